@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program and its tests need (asks for root through sudo).
+set -euo pipefail
+packages=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
+          libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev clang)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"

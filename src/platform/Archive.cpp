@@ -1,0 +1,371 @@
+#include "platform/Archive.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/TextCodec.h"
+
+namespace {
+constexpr std::uint16_t kNullTag = 0;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::uint32_t kBigClassTag = 0x80000000;
+constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
+constexpr std::size_t kMaxClassNameLength = 64;
+constexpr int kMaxNesting = 256;
+
+// A replaced file keeps its permissions; a new one gets the usual ones of the user's umask.
+mode_t PermissionsFor(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+}  // namespace
+
+CArchive::CArchive() : storing_(true) {}
+
+CArchive::CArchive(std::vector<std::uint8_t> bytes) : storing_(false), data_(std::move(bytes)) {
+    loaded_.push_back({nullptr, nullptr});
+}
+
+CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ArchiveError("Die Datei " + path.string() + " kann nicht geöffnet werden.");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    return CArchive(std::move(bytes));
+}
+
+void CArchive::SaveTo(const std::filesystem::path& path) const {
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+    std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0) throw ArchiveError("Die Datei " + path.string() + " kann nicht angelegt werden.");
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < data_.size();) {
+        const ssize_t n = ::write(fd, data_.data() + done, data_.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            ok = false;
+        }
+    }
+    if (ok) ::fchmod(fd, PermissionsFor(path));
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) {
+        ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        std::remove(tmpl.c_str());
+        throw ArchiveError("Fehler beim Schreiben von " + path.string() + ".");
+    }
+}
+
+// --- writing values ---
+
+void CArchive::WriteByte(std::uint8_t v) { data_.push_back(v); }
+
+void CArchive::WriteWord(std::uint16_t v) {
+    data_.push_back(static_cast<std::uint8_t>(v));
+    data_.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void CArchive::WriteDword(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void CArchive::WriteFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteDword(bits);
+}
+
+void CArchive::WriteDouble(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteDword(static_cast<std::uint32_t>(bits));
+    WriteDword(static_cast<std::uint32_t>(bits >> 32));
+}
+
+void CArchive::WriteBytes(const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    data_.insert(data_.end(), p, p + size);
+}
+
+void CArchive::WriteString(std::string_view utf8) { WriteRawString(ToSingleByte(utf8)); }
+
+void CArchive::WriteRawString(std::string_view singleByte) {
+    const std::size_t len = singleByte.size();
+    if (len < 0xFF) {
+        WriteByte(static_cast<std::uint8_t>(len));
+    } else if (len < 0xFFFE) {
+        WriteByte(0xFF);
+        WriteWord(static_cast<std::uint16_t>(len));
+    } else {
+        WriteByte(0xFF);
+        WriteWord(0xFFFF);
+        WriteDword(static_cast<std::uint32_t>(len));
+    }
+    WriteBytes(singleByte.data(), len);
+}
+
+void CArchive::WriteCount(std::size_t count) {
+    if (count < 0xFFFF) {
+        WriteWord(static_cast<std::uint16_t>(count));
+    } else {
+        WriteWord(0xFFFF);
+        WriteDword(static_cast<std::uint32_t>(count));
+    }
+}
+
+void CArchive::WriteByteArray(const std::vector<std::uint8_t>& bytes) {
+    WriteCount(bytes.size());
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void CArchive::WritePoint(std::int32_t x, std::int32_t y) {
+    WriteLong(x);
+    WriteLong(y);
+}
+
+void CArchive::WriteRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom) {
+    WriteLong(left);
+    WriteLong(right);
+    WriteLong(top);
+    WriteLong(bottom);
+}
+
+// --- reading values ---
+
+void CArchive::Need(std::size_t size) const {
+    if (storing_) throw ArchiveError("archive is not open for reading");
+    if (size > Remaining()) throw ArchiveError("unexpected end of data");
+}
+
+std::uint8_t CArchive::ReadByte() {
+    Need(1);
+    return data_[pos_++];
+}
+
+std::uint16_t CArchive::ReadWord() {
+    Need(2);
+    const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+}
+
+std::uint32_t CArchive::ReadDword() {
+    Need(4);
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+    pos_ += 4;
+    return v;
+}
+
+float CArchive::ReadFloat() {
+    const std::uint32_t bits = ReadDword();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+double CArchive::ReadDouble() {
+    const std::uint64_t low = ReadDword();
+    const std::uint64_t bits = low | (std::uint64_t{ReadDword()} << 32);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void CArchive::ReadBytes(void* bytes, std::size_t size) {
+    Need(size);
+    if (size) std::memcpy(bytes, data_.data() + pos_, size);
+    pos_ += size;
+}
+
+std::size_t CArchive::ReadStringLength(bool& wide) {
+    const std::uint8_t b = ReadByte();
+    if (b < 0xFF) return b;
+    const std::uint16_t w = ReadWord();
+    if (w == 0xFFFE) {
+        // 16-bit characters follow, after a length prefix of the same form.
+        if (wide) throw ArchiveError("malformed string length");
+        wide = true;
+        return ReadStringLength(wide);
+    }
+    if (w < 0xFFFF) return w;
+    return ReadDword();
+}
+
+std::string CArchive::ReadRawString() {
+    bool wide = false;
+    const std::size_t len = ReadStringLength(wide);
+    if (!wide) {
+        Need(len);
+        std::string s(reinterpret_cast<const char*>(data_.data() + pos_), len);
+        pos_ += len;
+        return s;
+    }
+    if (len > Remaining() / 2) throw ArchiveError("unexpected end of data");
+    std::u16string text(len, u'\0');
+    for (auto& c : text) c = ReadWord();
+    return ToSingleByte(FromUtf16(text));
+}
+
+std::string CArchive::ReadString() { return FromSingleByte(ReadRawString()); }
+
+std::size_t CArchive::ReadCount(std::size_t minBytesPerElement) {
+    std::size_t count = ReadWord();
+    if (count == 0xFFFF) count = ReadDword();
+    if (minBytesPerElement && count > Remaining() / minBytesPerElement) {
+        throw ArchiveError("count exceeds the data");
+    }
+    return count;
+}
+
+std::vector<std::uint8_t> CArchive::ReadByteArray() {
+    const std::size_t count = ReadCount(1);
+    std::vector<std::uint8_t> bytes(count);
+    ReadBytes(bytes.data(), count);
+    return bytes;
+}
+
+void CArchive::ReadPoint(std::int32_t& x, std::int32_t& y) {
+    x = ReadLong();
+    y = ReadLong();
+}
+
+void CArchive::ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                        std::int32_t& bottom) {
+    left = ReadLong();
+    right = ReadLong();
+    top = ReadLong();
+    bottom = ReadLong();
+}
+
+// --- reserved items ---
+
+void CArchive::ReservedBytes(int n) {
+    for (int i = 0; i < n; ++i) storing_ ? WriteByte(0) : void(ReadByte());
+}
+void CArchive::ReservedWords(int n) {
+    for (int i = 0; i < n; ++i) storing_ ? WriteWord(0) : void(ReadWord());
+}
+void CArchive::ReservedDwords(int n) {
+    for (int i = 0; i < n; ++i) storing_ ? WriteDword(0) : void(ReadDword());
+}
+void CArchive::ReservedStrings(int n) {
+    for (int i = 0; i < n; ++i) storing_ ? WriteRawString({}) : void(ReadRawString());
+}
+
+// --- object references ---
+
+std::uint32_t CArchive::NextIndex() {
+    if (mapCount_ >= kMaxMapCount) throw ArchiveError("too many objects");
+    return mapCount_++;
+}
+
+void CArchive::WriteObject(const CObject* obj) {
+    if (!obj) {
+        WriteWord(kNullTag);
+        return;
+    }
+    if (auto it = storedObjects_.find(obj); it != storedObjects_.end()) {
+        if (it->second < kBigObjectTag) {
+            WriteWord(static_cast<std::uint16_t>(it->second));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteDword(it->second);
+        }
+        return;
+    }
+    const CRuntimeClass* cls = obj->GetRuntimeClass();
+    if (auto it = storedClasses_.find(cls); it != storedClasses_.end()) {
+        if (it->second < kBigObjectTag) {
+            WriteWord(static_cast<std::uint16_t>(kClassTag | it->second));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteDword(kBigClassTag | it->second);
+        }
+    } else {
+        WriteWord(kNewClassTag);
+        WriteWord(static_cast<std::uint16_t>(cls->schema));
+        const std::size_t nameLen = std::strlen(cls->className);
+        WriteWord(static_cast<std::uint16_t>(nameLen));
+        WriteBytes(cls->className, nameLen);
+        storedClasses_[cls] = NextIndex();
+    }
+    storedObjects_[obj] = NextIndex();
+    const_cast<CObject*>(obj)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadNewClass() {
+    const std::uint16_t schema = ReadWord();
+    const std::uint16_t nameLen = ReadWord();
+    if (nameLen == 0 || nameLen >= kMaxClassNameLength) throw ArchiveError("bad class name");
+    std::string name(nameLen, '\0');
+    ReadBytes(name.data(), nameLen);
+    const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+    if (!cls) throw ArchiveError("unknown class " + name);
+    if (schema != cls->schema) throw ArchiveError("unsupported schema of class " + name);
+    loaded_.push_back({cls, nullptr});
+    NextIndex();
+    return cls;
+}
+
+// Reads the tag of a reference. Returns the class of a new object, or null when the tag names
+// an object index (null or back-reference), which is left in `tag`.
+const CRuntimeClass* CArchive::ReadClassTag(std::uint32_t& tag) {
+    const std::uint16_t word = ReadWord();
+    if (word == kNewClassTag) return ReadNewClass();
+    tag = word == kBigObjectTag ? ReadDword()
+                                : ((std::uint32_t{word} & kClassTag) << 16) | (word & ~kClassTag);
+    if (!(tag & kBigClassTag)) return nullptr;
+    const std::uint32_t classIndex = tag & ~kBigClassTag;
+    if (classIndex == 0 || classIndex >= loaded_.size() || loaded_[classIndex].object) {
+        throw ArchiveError("class tag names no class");
+    }
+    return loaded_[classIndex].cls;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool& isNew) {
+    isNew = false;
+    std::uint32_t tag = 0;
+    const CRuntimeClass* cls = ReadClassTag(tag);
+    if (!cls) {
+        if (tag == kNullTag) return nullptr;
+        if (tag >= loaded_.size() || !loaded_[tag].object) {
+            throw ArchiveError("reference to an object not read");
+        }
+        if (!loaded_[tag].object->IsKindOf(expected)) {
+            throw ArchiveError("reference to an object of the wrong class");
+        }
+        return loaded_[tag].object;
+    }
+    if (!cls->IsDerivedFrom(expected)) {
+        throw ArchiveError(std::string("unexpected class ") + cls->className);
+    }
+    std::unique_ptr<CObject> obj = cls->CreateObject();
+    if (!obj) throw ArchiveError(std::string("class cannot be created: ") + cls->className);
+    NextIndex();
+    loaded_.push_back({cls, obj.get()});
+    // Nested records recurse; a hostile file must not be able to exhaust the stack.
+    if (++depth_ > kMaxNesting) throw ArchiveError("objects nested too deeply");
+    obj->Serialize(*this);
+    --depth_;
+    isNew = true;
+    return obj.release();
+}

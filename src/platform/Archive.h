@@ -1,0 +1,194 @@
+#pragma once
+// The archive of project files: little-endian values, length-prefixed single-byte strings,
+// counts, and object references with class tags, byte-compatible with the stored files.
+// A loading archive trusts nothing it reads: every length, count, class tag and back-reference is
+// checked, and any fault throws ArchiveError, which the document layer reports.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Object.h"
+
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CArchive {
+public:
+    // A storing archive that collects the bytes in memory.
+    CArchive();
+    // A loading archive over the given bytes.
+    explicit CArchive(std::vector<std::uint8_t> bytes);
+
+    // A loading archive over a whole file; throws ArchiveError when it cannot be read.
+    static CArchive OpenForReading(const std::filesystem::path& path);
+    // Writes the collected bytes to the file atomically (temporary file, flush, rename):
+    // the old file stays as it was unless everything was written. Throws ArchiveError.
+    void SaveTo(const std::filesystem::path& path) const;
+
+    bool IsStoring() const { return storing_; }
+    bool IsLoading() const { return !storing_; }
+
+    const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    std::size_t Position() const { return pos_; }
+    std::size_t Remaining() const { return data_.size() - pos_; }
+
+    // Version of the project file being read, or the one being written; records gate on it.
+    int fileVersion = 0;
+
+    // --- values ---
+    void WriteByte(std::uint8_t v);
+    void WriteWord(std::uint16_t v);
+    void WriteDword(std::uint32_t v);
+    void WriteLong(std::int32_t v) { WriteDword(static_cast<std::uint32_t>(v)); }
+    void WriteTime(std::int32_t seconds) { WriteLong(seconds); }
+    void WriteFloat(float v);
+    void WriteDouble(double v);
+    void WriteBytes(const void* bytes, std::size_t size);
+    void WriteString(std::string_view utf8);  // stored in the file code page
+    void WriteRawString(std::string_view singleByte);  // already in single-byte form
+    void WriteCount(std::size_t count);
+    void WriteByteArray(const std::vector<std::uint8_t>& bytes);
+    void WritePoint(std::int32_t x, std::int32_t y);
+    void WriteRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+
+    std::uint8_t ReadByte();
+    std::uint16_t ReadWord();
+    std::uint32_t ReadDword();
+    std::int32_t ReadLong() { return static_cast<std::int32_t>(ReadDword()); }
+    std::int32_t ReadTime() { return ReadLong(); }
+    float ReadFloat();
+    double ReadDouble();
+    void ReadBytes(void* bytes, std::size_t size);
+    std::string ReadString();     // converted to UTF-8
+    std::string ReadRawString();  // the single-byte form as stored
+    // A count of elements that take at least minBytesPerElement bytes each; a count that the
+    // remaining bytes cannot hold fails.
+    std::size_t ReadCount(std::size_t minBytesPerElement = 1);
+    std::vector<std::uint8_t> ReadByteArray();
+    void ReadPoint(std::int32_t& x, std::int32_t& y);
+    void ReadRect(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom);
+
+    // Write or read the value by the archive's direction.
+    void Exchange(std::int32_t& v) { storing_ ? WriteLong(v) : void(v = ReadLong()); }
+    void Exchange(std::uint32_t& v) { storing_ ? WriteDword(v) : void(v = ReadDword()); }
+    void Exchange(std::uint16_t& v) { storing_ ? WriteWord(v) : void(v = ReadWord()); }
+    void Exchange(std::uint8_t& v) { storing_ ? WriteByte(v) : void(v = ReadByte()); }
+    void Exchange(float& v) { storing_ ? WriteFloat(v) : void(v = ReadFloat()); }
+    void Exchange(double& v) { storing_ ? WriteDouble(v) : void(v = ReadDouble()); }
+    void Exchange(std::string& v) { storing_ ? WriteString(v) : void(v = ReadString()); }
+
+    // Reserved items: written as zero or empty, read and dropped.
+    void ReservedBytes(int n);
+    void ReservedWords(int n);
+    void ReservedDwords(int n);
+    void ReservedTimes(int n) { ReservedDwords(n); }
+    void ReservedStrings(int n);
+
+    // --- object references ---
+    // Writes a reference: null, a new object (with its class tag) or a back-reference.
+    void WriteObject(const CObject* obj);
+    // Reads a reference to an object of class `expected` (or derived). A new object is created
+    // and read; its ownership goes to the caller (isNew true). A back-reference returns the object
+    // read before, owned elsewhere (isNew false). Null returns null.
+    CObject* ReadObject(const CRuntimeClass* expected, bool& isNew);
+
+    // Reads a reference to a new object owned by the caller; null elements give null when
+    // allowed. A back-reference fails: every element of an owning container is stored once.
+    template <class T>
+    std::unique_ptr<T> ReadOwnedObject(bool allowNull) {
+        bool isNew = false;
+        CObject* obj = ReadObject(RUNTIME_CLASS(T), isNew);
+        if (!obj) {
+            if (!allowNull) throw ArchiveError("unexpected null element");
+            return nullptr;
+        }
+        if (!isNew) throw ArchiveError("object referenced twice in an owning array");
+        return std::unique_ptr<T>(static_cast<T*>(obj));
+    }
+
+    template <class T>
+    void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items) {
+        WriteCount(items.size());
+        for (const auto& item : items) WriteObject(item.get());
+    }
+    template <class T>
+    std::vector<std::unique_ptr<T>> ReadObjectArray(bool allowNull) {
+        const std::size_t count = ReadCount(2);
+        std::vector<std::unique_ptr<T>> items;
+        items.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) items.push_back(ReadOwnedObject<T>(allowNull));
+        return items;
+    }
+
+    // A word-keyed map: count, then pairs of key WORD and object reference.
+    template <class T>
+    void WriteWordMap(const std::map<std::uint16_t, std::unique_ptr<T>>& map) {
+        WriteCount(map.size());
+        for (const auto& [key, value] : map) {
+            WriteWord(key);
+            WriteObject(value.get());
+        }
+    }
+    template <class T>
+    std::map<std::uint16_t, std::unique_ptr<T>> ReadWordMap() {
+        const std::size_t count = ReadCount(4);
+        std::map<std::uint16_t, std::unique_ptr<T>> map;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint16_t key = ReadWord();
+            map[key] = ReadOwnedObject<T>(true);  // a later pair with the same key replaces it
+        }
+        return map;
+    }
+
+private:
+    void Need(std::size_t size) const;
+    std::size_t ReadStringLength(bool& wide);
+    const CRuntimeClass* ReadClassTag(std::uint32_t& tag);
+    const CRuntimeClass* ReadNewClass();
+    std::uint32_t NextIndex();
+
+    bool storing_;
+    std::vector<std::uint8_t> data_;
+    std::size_t pos_ = 0;
+
+    // One index counter over the whole stream, for classes and objects alike.
+    std::uint32_t mapCount_ = 1;
+    std::unordered_map<const CRuntimeClass*, std::uint32_t> storedClasses_;
+    std::unordered_map<const CObject*, std::uint32_t> storedObjects_;
+    struct LoadedEntry {
+        const CRuntimeClass* cls;  // the class; for an object entry the object's class
+        CObject* object;           // null for a class entry
+    };
+    std::vector<LoadedEntry> loaded_;  // by index; index 0 is unused
+    int depth_ = 0;
+};
+
+template <class T>
+CArchive& operator<<(CArchive& ar, T v) requires std::is_arithmetic_v<T> {
+    T copy = v;
+    ar.Exchange(copy);
+    return ar;
+}
+template <class T>
+CArchive& operator>>(CArchive& ar, T& v) requires std::is_arithmetic_v<T> {
+    ar.Exchange(v);
+    return ar;
+}
+inline CArchive& operator<<(CArchive& ar, const std::string& v) {
+    ar.WriteString(v);
+    return ar;
+}
+inline CArchive& operator>>(CArchive& ar, std::string& v) {
+    v = ar.ReadString();
+    return ar;
+}

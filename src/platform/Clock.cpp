@@ -1,0 +1,16 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+const auto g_start = std::chrono::steady_clock::now();
+}
+
+std::uint32_t NowMs() {
+    const auto elapsed = std::chrono::steady_clock::now() - g_start;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void DelayMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

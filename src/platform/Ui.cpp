@@ -1,0 +1,35 @@
+#include "platform/Ui.h"
+
+namespace {
+
+class SilentUi final : public Ui {
+public:
+    int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
+    void Beep(unsigned) override {}
+    void PumpMessages() override {}
+    void RedrawViews() override {}
+    void SelectComponent(std::uint32_t) override {}
+    void ProgressOpen(const std::string&) override {}
+    void ProgressSetText(const std::string&) override {}
+    void ProgressSetRange(int) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressClose() override {}
+};
+
+SilentUi g_silentUi;
+Ui* g_ui = &g_silentUi;
+
+}  // namespace
+
+Ui& CurrentUi() { return *g_ui; }
+
+void SetCurrentUi(Ui* ui) { g_ui = ui ? ui : &g_silentUi; }
+
+int DefaultAnswer(unsigned type) {
+    switch (MessageButtons(type)) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL: return IDYES;
+        case MB_RETRYCANCEL: return IDRETRY;
+        default: return IDOK;
+    }
+}

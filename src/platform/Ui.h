@@ -1,0 +1,68 @@
+#pragma once
+// The one way the core reaches the user. The Qt program implements it; tests use a scripted fake.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+
+// Message box styles and answers (the values the old platform used).
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
+
+inline unsigned MessageButtons(unsigned type) { return type & 0xF; }
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // Shows a message box; `stringId` is the text's number (0 for a text of no number).
+    // Returns the answer (IDOK, IDYES, ...).
+    virtual int MessageBox(int stringId, const std::string& text, unsigned type) = 0;
+    // An acoustic signal; `type` is a message box icon style or 0.
+    virtual void Beep(unsigned type) = 0;
+    // Lets pending window messages be handled during a wait (never runs the idle steps).
+    virtual void PumpMessages() = 0;
+    // Asks the views to redraw the project.
+    virtual void RedrawViews() = 0;
+    // Selects the component with the given id on the plan (0: clear the selection).
+    virtual void SelectComponent(std::uint32_t id) = 0;
+
+    // The progress window of long operations.
+    virtual void ProgressOpen(const std::string& title) = 0;
+    virtual void ProgressSetText(const std::string& text) = 0;
+    virtual void ProgressSetRange(int maximum) = 0;
+    virtual void ProgressSetPos(int pos) = 0;
+    virtual void ProgressClose() = 0;
+};
+
+// The Ui in force; a silent one that takes every message's first answer until one is set.
+Ui& CurrentUi();
+void SetCurrentUi(Ui* ui);
+
+// Shows the string-table text `id`, formatted printf-style with the arguments.
+template <class... Args>
+int ShowMessage(int id, unsigned type, const Args&... args) {
+    const std::string& pattern = LoadString(id);
+    return CurrentUi().MessageBox(id, sizeof...(Args) ? Format(pattern, args...) : pattern, type);
+}
+
+// Shows a text that is not in the string table.
+inline int ShowText(const std::string& text, unsigned type) {
+    return CurrentUi().MessageBox(0, text, type);
+}
+
+// The answer a message box gives when nobody can be asked: its first button.
+int DefaultAnswer(unsigned type);

@@ -1,0 +1,103 @@
+#include "ui/QtUi.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+QString AppTitle() {
+    return QString::fromStdString(LoadString(128)).section(QLatin1Char('\n'), 0, 0);
+}
+
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
+namespace {
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & 0xF0) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONWARNING: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    const char* label;
+    QMessageBox::ButtonRole role;
+    int answer;
+};
+
+std::vector<ButtonSpec> ButtonsOf(unsigned type) {
+    switch (MessageButtons(type)) {
+        case MB_OKCANCEL:
+            return {{"OK", QMessageBox::AcceptRole, IDOK},
+                    {"Abbrechen", QMessageBox::RejectRole, IDCANCEL}};
+        case MB_YESNOCANCEL:
+            return {{"&Ja", QMessageBox::YesRole, IDYES},
+                    {"&Nein", QMessageBox::NoRole, IDNO},
+                    {"Abbrechen", QMessageBox::RejectRole, IDCANCEL}};
+        case MB_YESNO:
+            return {{"&Ja", QMessageBox::YesRole, IDYES}, {"&Nein", QMessageBox::NoRole, IDNO}};
+        case MB_RETRYCANCEL:
+            return {{"&Wiederholen", QMessageBox::AcceptRole, IDRETRY},
+                    {"Abbrechen", QMessageBox::RejectRole, IDCANCEL}};
+        default: return {{"OK", QMessageBox::AcceptRole, IDOK}};
+    }
+}
+
+}  // namespace
+
+int QtUi::MessageBox(int, const std::string& text, unsigned type) {
+    QMessageBox box(IconOf(type), AppTitle(), QString::fromStdString(text), QMessageBox::NoButton,
+                    parent_);
+    const auto specs = ButtonsOf(type);
+    std::vector<QAbstractButton*> buttons;
+    for (const auto& spec : specs) buttons.push_back(box.addButton(spec.label, spec.role));
+    const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && specs.size() > 1 ? 1 : 0;
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) return specs[i].answer;
+    }
+    // Closed by Escape or the title bar: the cancel answer where there is one.
+    return MessageButtons(type) == MB_YESNO ? IDNO : (specs.size() > 1 ? IDCANCEL : IDOK);
+}
+
+void QtUi::Beep(unsigned) { QApplication::beep(); }
+
+void QtUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+
+void QtUi::RedrawViews() {
+    if (onRedraw) onRedraw();
+}
+
+void QtUi::SelectComponent(std::uint32_t id) {
+    if (onSelect) onSelect(id);
+}
+
+void QtUi::ProgressOpen(const std::string& title) {
+    progress_ = std::make_unique<QProgressDialog>(parent_);
+    progress_->setWindowTitle(QString::fromStdString(title));
+    progress_->setCancelButtonText(QStringLiteral("Abbrechen"));
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->show();
+}
+
+void QtUi::ProgressSetText(const std::string& text) {
+    if (progress_) progress_->setLabelText(QString::fromStdString(text));
+}
+
+void QtUi::ProgressSetRange(int maximum) {
+    if (progress_) progress_->setRange(0, maximum);
+}
+
+void QtUi::ProgressSetPos(int pos) {
+    if (progress_) progress_->setValue(pos);
+}
+
+void QtUi::ProgressClose() { progress_.reset(); }

@@ -1,0 +1,42 @@
+#pragma once
+// The Qt program's implementation of the core's Ui: real message boxes, beeps, a progress window.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "platform/Ui.h"
+
+class QProgressDialog;
+class QWidget;
+
+class QtUi final : public Ui {
+public:
+    QtUi();
+    ~QtUi() override;
+
+    // The window that owns message boxes and the progress window (may be null).
+    void SetParentWindow(QWidget* parent) { parent_ = parent; }
+    // Hooks of the views; set by the main frame once it exists.
+    std::function<void()> onRedraw;
+    std::function<void(std::uint32_t)> onSelect;
+
+    int MessageBox(int stringId, const std::string& text, unsigned type) override;
+    void Beep(unsigned type) override;
+    void PumpMessages() override;
+    void RedrawViews() override;
+    void SelectComponent(std::uint32_t id) override;
+    void ProgressOpen(const std::string& title) override;
+    void ProgressSetText(const std::string& text) override;
+    void ProgressSetRange(int maximum) override;
+    void ProgressSetPos(int pos) override;
+    void ProgressClose() override;
+
+private:
+    QWidget* parent_ = nullptr;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+// The program's title: the first part of string 128.
+QString AppTitle();

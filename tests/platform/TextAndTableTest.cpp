@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/TextCodec.h"
+#include "platform/Ui.h"
+#include "support/ScriptedUi.h"
+
+TEST(TextCodec, Windows1252RoundTrip) {
+    const std::string text = "Größe: 5 € – Küche";
+    const std::string bytes = ToSingleByte(text);
+    EXPECT_EQ(bytes, "Gr\xF6\xDF" "e: 5 \x80 \x96 K\xFC" "che");
+    EXPECT_EQ(FromSingleByte(bytes), text);
+    EXPECT_EQ(SingleByteLength(text), bytes.size());
+}
+
+TEST(TextCodec, UnmappableAndMalformedBecomeQuestionMarks) {
+    EXPECT_EQ(ToSingleByte("a\xE2\x82"), "a?");       // cut sequence
+    EXPECT_EQ(ToSingleByte("Ж"), "?");                // not in 1252
+    EXPECT_EQ(ToSingleByte("Ж", CodePage::Cp1251), "\xC6");
+    EXPECT_EQ(FromSingleByte("\x8A", CodePage::Cp1250), "Š");
+    EXPECT_EQ(FromSingleByte("\xD0", CodePage::Cp1254), "Ğ");
+}
+
+TEST(TextCodec, TruncateCountsSingleBytes) {
+    EXPECT_EQ(TruncateSingleByte("äöüß", 2), "äö");
+    EXPECT_EQ(TruncateSingleByte("abc", 5), "abc");
+}
+
+TEST(StringTable, TextsLoadWithEscapesAndNoConflicts) {
+    EXPECT_EQ(LoadString(57344), "Tarvo RF-System");
+    EXPECT_EQ(LoadString(128).substr(0, 17), "Tarvo RF-System\n\n");
+    EXPECT_EQ(LoadString(1), "");
+    EXPECT_TRUE(StringTableProblems().empty()) << StringTableProblems().front();
+}
+
+TEST(Format, PrintfStyleWithStrings) {
+    const std::string name = "Küche";
+    EXPECT_EQ(Format(std::string("%s hat %d Kanäle (%02X)"), name, 4, 0xAB),
+              "Küche hat 4 Kanäle (AB)");
+}
+
+TEST(UiSeam, MessagesGoThroughTheCurrentUi) {
+    ScriptedUi ui;
+    ui.Answer(IDNO);
+    EXPECT_EQ(ShowMessage(57344, MB_YESNO), IDNO);
+    EXPECT_EQ(ShowText("frei", MB_OKCANCEL), IDOK);  // script empty: first button
+    ASSERT_EQ(ui.calls.size(), 2u);
+    EXPECT_EQ(ui.calls[0].stringId, 57344);
+    EXPECT_EQ(ui.calls[0].text, "Tarvo RF-System");
+    EXPECT_EQ(ui.calls[1].type, unsigned{MB_OKCANCEL});
+}
+
+TEST(Clock, MeasuresAndWrapsUnsigned) {
+    const std::uint32_t start = NowMs();
+    DelayMs(20);
+    EXPECT_GE(ElapsedMs(start), 20u);
+    EXPECT_LT(ElapsedMs(start), 2000u);
+    // Differences across the 32-bit wrap stay small.
+    const std::uint32_t before = 0xFFFFFFF0u, after = 0x10u;
+    EXPECT_EQ(after - before, 0x20u);
+}

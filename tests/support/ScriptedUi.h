@@ -1,0 +1,46 @@
+#pragma once
+// A Ui for tests: records every call and answers message boxes from a script.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.h"
+
+class ScriptedUi final : public Ui {
+public:
+    struct Call {
+        std::string kind;  // "message", "beep", "pump", "redraw", "select", "progress..."
+        int stringId = 0;
+        std::string text;
+        unsigned type = 0;
+    };
+
+    ScriptedUi() { SetCurrentUi(this); }
+    ~ScriptedUi() override { SetCurrentUi(nullptr); }
+
+    // Answers for the next message boxes, in order; after them each box gets its first button.
+    void Answer(int answer) { answers.push_back(answer); }
+
+    std::vector<int> MessageIds() const;
+    int CountMessages(int stringId) const;
+
+    int MessageBox(int stringId, const std::string& text, unsigned type) override;
+    void Beep(unsigned type) override { calls.push_back({"beep", 0, {}, type}); }
+    void PumpMessages() override { ++pumps; }
+    void RedrawViews() override { calls.push_back({"redraw", 0, {}, 0}); }
+    void SelectComponent(std::uint32_t id) override {
+        calls.push_back({"select", 0, std::to_string(id), 0});
+    }
+    void ProgressOpen(const std::string& title) override { calls.push_back({"progressOpen", 0, title, 0}); }
+    void ProgressSetText(const std::string& text) override { calls.push_back({"progressText", 0, text, 0}); }
+    void ProgressSetRange(int maximum) override {
+        calls.push_back({"progressRange", 0, std::to_string(maximum), 0});
+    }
+    void ProgressSetPos(int pos) override { calls.push_back({"progressPos", 0, std::to_string(pos), 0}); }
+    void ProgressClose() override { calls.push_back({"progressClose", 0, {}, 0}); }
+
+    std::vector<Call> calls;
+    std::deque<int> answers;
+    int pumps = 0;
+};
