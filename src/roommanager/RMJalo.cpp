@@ -1,0 +1,36 @@
+#include "roommanager/RMJalo.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMJalo, CObject)
+
+CRMJalo::CRMJalo(int index) : name(RMDefaultName(IDS_RM_SHADING_NAME, index)) {}
+
+void CRMJalo::Copy(const CRMJalo& source) {
+    name = source.name;
+    changed = source.changed;
+    cyclicSending = source.cyclicSending;
+    releaseValue = source.releaseValue;
+    hysteresis = source.hysteresis;
+    minimumTime = source.minimumTime;
+    programme.CopyFrom(source.programme);
+    release.Copy(source.release);
+}
+
+void CRMJalo::Serialize(CArchive& ar) {
+    ar.ReservedDwords(4);
+    ar.Exchange(name);
+    ar.ReservedDwords(1);
+    ar.Exchange(changed);
+    ar.Exchange(cyclicSending);
+    ar.Exchange(hysteresis);
+    ar.Exchange(minimumTime);
+    ar.ReservedDwords(1);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(2);
+    ar.Exchange(releaseValue);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(2);
+    programme.Serialize(ar);
+    release.Serialize(ar);
+}

@@ -1,0 +1,40 @@
+#include "roommanager/RMLogik.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMLogik, CObject)
+
+CRMLogik::CRMLogik(int index)
+    : name(RMDefaultName(IDS_RM_LOGIC_NAME, index)), logicOperator(kAnd) {}
+
+void CRMLogik::Copy(const CRMLogik& source) {
+    inUse = source.inUse;
+    name = source.name;
+    logicOperator = source.logicOperator;
+    fixedValue = source.fixedValue;
+    hysteresis = source.hysteresis;
+    minimumTime = source.minimumTime;
+    changed = source.changed;
+    operand1.Copy(source.operand1);
+    operand2.Copy(source.operand2);
+    target.Copy(source.target);
+}
+
+void CRMLogik::Serialize(CArchive& ar) {
+    ar.ReservedDwords(4);
+    ar.Exchange(name);
+    ar.ReservedDwords(1);
+    ar.Exchange(logicOperator);
+    ar.Exchange(changed);
+    ar.Exchange(inUse);
+    ar.Exchange(hysteresis);
+    ar.Exchange(minimumTime);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(2);
+    ar.Exchange(fixedValue);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(2);
+    operand1.Serialize(ar);
+    operand2.Serialize(ar);
+    target.Serialize(ar);
+}

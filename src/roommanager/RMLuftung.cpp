@@ -1,0 +1,26 @@
+#include "roommanager/RMLuftung.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMLuftung, CObject)
+
+CRMLuftung::CRMLuftung(int index) : name(RMDefaultName(IDS_RM_VENTILATION_NAME, index)) {}
+
+void CRMLuftung::Copy(const CRMLuftung& source) {
+    name = source.name;
+    changed = source.changed;
+    programme.CopyFrom(source.programme);
+}
+
+void CRMLuftung::Serialize(CArchive& ar) {
+    ar.ReservedDwords(4);
+    ar.Exchange(name);
+    ar.ReservedDwords(1);
+    ar.Exchange(changed);
+    ar.ReservedDwords(4);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(3);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(2);
+    programme.Serialize(ar);
+}

@@ -1,0 +1,28 @@
+#include "roommanager/RMSchaltuhr.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMSchaltuhr, CObject)
+
+CRMSchaltuhr::CRMSchaltuhr(int index) : name(RMDefaultName(IDS_RM_TIMESWITCH_NAME, index)) {}
+
+void CRMSchaltuhr::Copy(const CRMSchaltuhr& source) {
+    name = source.name;
+    changed = source.changed;
+    cyclicSending = source.cyclicSending;
+    programme.CopyFrom(source.programme);
+}
+
+void CRMSchaltuhr::Serialize(CArchive& ar) {
+    ar.ReservedDwords(4);
+    ar.Exchange(name);
+    ar.ReservedDwords(1);
+    ar.Exchange(changed);
+    ar.Exchange(cyclicSending);
+    ar.ReservedDwords(3);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(3);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(2);
+    programme.Serialize(ar);
+}

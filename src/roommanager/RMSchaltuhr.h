@@ -1,0 +1,28 @@
+#pragma once
+// One time switch of the Divo-Zovavez (object numbers 40-42): a named week programme whose
+// switching goes to the actuators connected to it.
+
+#include <cstdint>
+#include <string>
+
+#include "model/Zeitprogramm.h"
+#include "platform/Archive.h"
+#include "platform/Object.h"
+
+class CRMSchaltuhr : public CObject {
+    ZK_DECLARE_SERIAL(CRMSchaltuhr)
+public:
+    // For reading a record: empty name, the flags come from the record.
+    CRMSchaltuhr() = default;
+    // The defaults of time switch number index + 1.
+    explicit CRMSchaltuhr(int index);
+
+    void Copy(const CRMSchaltuhr& source);
+    void SetName(const std::string& text) { name = text; }
+    void Serialize(CArchive& ar) override;
+
+    std::string name;
+    std::int32_t changed = 0;
+    std::int32_t cyclicSending = 0;        // "Zyklisch Senden aktivieren"
+    CZeitprogramm programme{6, 0, 22, 0};  // its first value is the programme's changed flag
+};

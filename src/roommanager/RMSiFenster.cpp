@@ -1,0 +1,39 @@
+#include "roommanager/RMSiFenster.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMSiFenster, CObject)
+
+CRMSiFenster::CRMSiFenster(int /*index*/)
+    : closedText(LoadString(IDS_RM_WINDOW_CLOSED)),
+      openText(LoadString(IDS_RM_WINDOW_OPEN)),
+      cyclicReception(20),
+      valueJ(1) {}
+
+void CRMSiFenster::Copy(const CRMSiFenster& source) {
+    closedText = source.closedText;
+    openText = source.openText;
+    valueH = source.valueH;
+    valueG = source.valueG;
+    valueI = source.valueI;
+    cyclicReception = source.cyclicReception;
+    valueJ = source.valueJ;
+    changed = source.changed;
+}
+
+void CRMSiFenster::Serialize(CArchive& ar) {
+    ar.ReservedDwords(1);
+    ar.Exchange(changed);
+    ar.Exchange(closedText);
+    ar.Exchange(openText);
+    ar.Exchange(valueH);
+    ar.Exchange(valueG);
+    ar.ReservedDwords(1);
+    ar.Exchange(valueI);
+    ar.Exchange(cyclicReception);
+    ar.Exchange(valueJ);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(5);
+    ar.ReservedStrings(2);
+}

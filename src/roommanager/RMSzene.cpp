@@ -1,0 +1,30 @@
+#include "roommanager/RMSzene.h"
+
+#include "roommanager/RMPartTexts.h"
+
+ZK_IMPLEMENT_SERIAL(CRMSzene, CObject)
+
+CRMSzene::CRMSzene(int index) : name(RMDefaultName(IDS_RM_SCENE_NAME, index)) {}
+
+void CRMSzene::Copy(const CRMSzene& source) {
+    inUse = source.inUse;
+    name = source.name;
+    changed = source.changed;
+    for (int i = 0; i < kActionCount; ++i) actions[i].Copy(source.actions[i]);
+    release.Copy(source.release);
+}
+
+void CRMSzene::Serialize(CArchive& ar) {
+    ar.ReservedDwords(4);
+    ar.Exchange(name);
+    ar.ReservedDwords(1);
+    ar.Exchange(inUse);
+    ar.Exchange(changed);
+    ar.ReservedDwords(3);
+    ar.ReservedStrings(1);
+    ar.ReservedDwords(3);
+    ar.ReservedTimes(1);
+    ar.ReservedStrings(2);
+    release.Serialize(ar);
+    for (CRMVar& action : actions) action.Serialize(ar);
+}

@@ -1,0 +1,16 @@
+#include "roommanager/RMVar.h"
+
+ZK_IMPLEMENT_SERIAL(CRMVar, CObject)
+
+void CRMVar::Copy(const CRMVar& source) {
+    kind = source.kind;
+    index = source.index;
+    sub = source.sub;
+}
+
+void CRMVar::Serialize(CArchive& ar) {
+    ar.Exchange(kind);
+    ar.Exchange(index);
+    ar.Exchange(sub);
+    ar.ReservedDwords(5);
+}
