@@ -1,0 +1,18 @@
+#pragma once
+// Set points and switch points are kept as (degrees Celsius + 50) * 10, so that every
+// temperature the devices handle is a non-negative whole number: 710 is 21.0 °C.
+// Hystereses and offsets are plain tenths of a degree.
+
+#include <cmath>
+#include <cstdint>
+
+inline constexpr std::int32_t kComfortSetPoint = 710;  // 21.0 °C
+inline constexpr std::int32_t kEcoSetPoint = 680;      // 18.0 °C
+
+inline std::int32_t EncodeTemperature(double celsius) {
+    return static_cast<std::int32_t>(std::lround((celsius + 50.0) * 10.0));
+}
+
+inline double DecodeTemperature(std::int32_t encoded) {
+    return encoded / 10.0 - 50.0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Data of the multi-channel actuators. It holds nothing yet; its record is a fixed block of
+// reserved values so that the component record keeps its layout.
+
+#include "platform/Object.h"
+
+class CMCH : public CObject {
+    ZK_DECLARE_SERIAL(CMCH)
+public:
+    void CopyFrom(const CMCH&) {}
+    void Serialize(CArchive& ar) override;
+};
