@@ -1,0 +1,117 @@
+#include "comm/GatewayPort.h"
+
+#include <strings.h>
+
+#include "comm/HidTransport.h"
+#include "comm/SerialPort.h"
+
+namespace {
+
+int g_handle = -1;
+GatewayTransport g_transport = GatewayTransport::None;
+
+void SetOpen(GatewayTransport transport, int handle) {
+    g_transport = handle >= 0 ? transport : GatewayTransport::None;
+    g_handle = handle >= 0 ? handle : -1;
+}
+
+// The frame's size when its report went out whole, -1 when it does not fit the report, else 0.
+int HidWriteFrame(std::span<const std::uint8_t> frame) {
+    const auto report = BuildHidOutputReport(frame, HidOutputLength(g_handle));
+    if (!report) return -1;
+    const int length = static_cast<int>(report->size());
+    return HidWrite(g_handle, report->data(), length) == length ? static_cast<int>(frame.size())
+                                                                : 0;
+}
+
+int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
+    PortPurge(g_handle, 0);
+    const int size = static_cast<int>(frame.size());
+    if (PortWrite(g_handle, frame.data(), size) != size) return -1;
+    frame.clear();
+    const int waitMs = timeoutMs < 1 ? kSerialReplyTimeoutMs : timeoutMs;
+    std::uint8_t byte = 0;
+    while (static_cast<int>(frame.size()) < wanted && PortReadByte(g_handle, &byte, waitMs) == 1) {
+        frame.push_back(byte);
+    }
+    return static_cast<int>(frame.size());
+}
+
+int HidTransact(std::vector<std::uint8_t>& frame, int timeoutMs) {
+    if (HidWriteFrame(frame) != static_cast<int>(frame.size())) return -1;
+    frame.clear();
+    const int length = HidInputLength(g_handle);
+    std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
+    const int waitMs = timeoutMs < 1 ? kHidReplyTimeoutMs : timeoutMs;
+    if (length < 1 || HidRead(g_handle, report.data(), length, waitMs) != length) return 0;
+    if (auto reply = FrameFromHidReport(report)) frame = std::move(*reply);
+    return static_cast<int>(frame.size());
+}
+
+}  // namespace
+
+bool IsHidPortName(const std::string& portName) { return portName == kHidPortName; }
+
+int GatewayPortHandle() { return g_handle; }
+
+GatewayTransport GatewayOpenTransport() { return g_transport; }
+
+bool GatewayIsOpen() { return g_handle >= 0; }
+
+int GatewayOpenHid(const std::string& path) {
+    if (GatewayIsOpen()) return kHidNoFreeSlot;
+    const int slot = HidOpen(path);
+    SetOpen(GatewayTransport::Hid, slot);
+    return slot;
+}
+
+int GatewayOpenSerial(const std::string& name) {
+    if (GatewayIsOpen()) return kPortAccessDenied;
+    const int port = PortOpen(name, true);
+    SetOpen(GatewayTransport::Serial, port);
+    return port;
+}
+
+int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
+    if (frame.empty()) return -2;
+    switch (g_transport) {
+        case GatewayTransport::Serial:
+            return PortWrite(g_handle, frame.data(), static_cast<int>(frame.size()));
+        case GatewayTransport::Hid:
+            return HidWriteFrame(frame);
+        case GatewayTransport::None:
+            break;
+    }
+    return kPortNotOpen;
+}
+
+int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
+    if (frame.empty() || wanted < 1) return -2;
+    switch (g_transport) {
+        case GatewayTransport::Serial:
+            return SerialTransact(frame, wanted, timeoutMs);
+        case GatewayTransport::Hid:
+            return HidTransact(frame, timeoutMs);
+        case GatewayTransport::None:
+            break;
+    }
+    return -1;
+}
+
+void GatewayClosePort() {
+    if (g_transport == GatewayTransport::Serial) {
+        PortPurge(g_handle, 0);
+        PortClose(g_handle);
+    } else if (g_transport == GatewayTransport::Hid) {
+        HidClose(g_handle);
+    }
+    SetOpen(GatewayTransport::None, -1);
+}
+
+bool GatewayDeviceRemoved(const std::string& interfaceName) {
+    if (g_transport == GatewayTransport::Hid &&
+        strcasecmp(interfaceName.c_str(), HidGetPath(g_handle).c_str()) == 0) {
+        GatewayClosePort();
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The gateway's interface: one open transport for the whole program, the USB HID gateway or a
+// serial port, and the three operations every gateway exchange uses (write a frame, write a frame
+// and read its reply, close).
+//
+// The transport is chosen when the interface is opened and kept with the handle, so a change of
+// the configured port name while connected cannot send a frame down the wrong transport.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class GatewayTransport { None, Hid, Serial };
+
+// The configured port name that selects the USB HID gateway.
+inline constexpr const char* kHidPortName = "HID";
+
+// Default reply time-outs of GatewayTransact when the caller passes less than 1 ms.
+constexpr int kSerialReplyTimeoutMs = 500;
+constexpr int kHidReplyTimeoutMs = 2000;
+
+// True when a configured port name selects the HID transport.
+bool IsHidPortName(const std::string& portName);
+
+// The open interface's handle (HID slot or port index), -1 when none is open.
+int GatewayPortHandle();
+GatewayTransport GatewayOpenTransport();
+bool GatewayIsOpen();
+
+// Opens the HID gateway at `path` (its report lengths are read first; an open fails when they
+// cannot be read). Returns the slot or HidOpen's code; -1 too while an interface is open.
+int GatewayOpenHid(const std::string& path);
+// Opens the serial port `name` exclusively. Returns the port index or PortOpen's code;
+// kPortAccessDenied while an interface is open. The line is set up by the caller.
+int GatewayOpenSerial(const std::string& name);
+
+// Writes one frame. Serial: PortWrite's result. HID: the frame's size when the whole report went
+// out, -1 for a frame too long for the report, else 0. -2 for an empty frame; kPortNotOpen
+// while no interface is open.
+int GatewayWriteFrame(std::span<const std::uint8_t> frame);
+
+// Writes `frame` and reads the reply into it. Returns the reply's length, -2 for an empty frame
+// or wanted below 1, -1 when the frame was not written whole (or no interface is open).
+// Serial: the receive side is purged first; bytes are read one by one, each waited for up to
+// timeoutMs (500 when below 1), until one does not come or `wanted` bytes are in.
+// HID: one input report is read (time-out timeoutMs, 2000 when below 1); a full-length report
+// that carries a frame gives the reply.
+int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs);
+
+// Closes the open interface (serial: received bytes are discarded first); the handle becomes -1.
+void GatewayClosePort();
+
+// A device-removal notice: while a HID gateway is open and `interfaceName` is its path (in any
+// case), the interface is closed. Always returns true.
+bool GatewayDeviceRemoved(const std::string& interfaceName);
