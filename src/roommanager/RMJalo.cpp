@@ -4,9 +4,13 @@
 
 ZK_IMPLEMENT_SERIAL(CRMJalo, CObject)
 
-CRMJalo::CRMJalo(int index) : name(RMDefaultName(IDS_RM_SHADING_NAME, index)) {}
+std::string CRMJalo::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_SHADING_NAME, index);
+}
 
-void CRMJalo::Copy(const CRMJalo& source) {
+CRMJalo::CRMJalo(int index) : name(DefaultName(index)) {}
+
+void CRMJalo::CopyFrom(const CRMJalo& source) {
     name = source.name;
     changed = source.changed;
     cyclicSending = source.cyclicSending;

@@ -18,7 +18,10 @@ public:
     // The defaults of group number index + 1.
     explicit CRMJalo(int index);
 
-    void Copy(const CRMJalo& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMJalo& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

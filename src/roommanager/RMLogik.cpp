@@ -4,10 +4,13 @@
 
 ZK_IMPLEMENT_SERIAL(CRMLogik, CObject)
 
-CRMLogik::CRMLogik(int index)
-    : name(RMDefaultName(IDS_RM_LOGIC_NAME, index)), logicOperator(kAnd) {}
+std::string CRMLogik::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_LOGIC_NAME, index);
+}
 
-void CRMLogik::Copy(const CRMLogik& source) {
+CRMLogik::CRMLogik(int index) : name(DefaultName(index)), logicOperator(kAnd) {}
+
+void CRMLogik::CopyFrom(const CRMLogik& source) {
     inUse = source.inUse;
     name = source.name;
     logicOperator = source.logicOperator;

@@ -25,7 +25,10 @@ public:
     // The default link number index + 1.
     explicit CRMLogik(int index);
 
-    void Copy(const CRMLogik& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMLogik& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

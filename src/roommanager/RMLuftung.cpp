@@ -4,9 +4,13 @@
 
 ZK_IMPLEMENT_SERIAL(CRMLuftung, CObject)
 
-CRMLuftung::CRMLuftung(int index) : name(RMDefaultName(IDS_RM_VENTILATION_NAME, index)) {}
+std::string CRMLuftung::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_VENTILATION_NAME, index);
+}
 
-void CRMLuftung::Copy(const CRMLuftung& source) {
+CRMLuftung::CRMLuftung(int index) : name(DefaultName(index)) {}
+
+void CRMLuftung::CopyFrom(const CRMLuftung& source) {
     name = source.name;
     changed = source.changed;
     programme.CopyFrom(source.programme);

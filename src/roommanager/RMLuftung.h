@@ -16,7 +16,10 @@ public:
     // The defaults of ventilation number index + 1.
     explicit CRMLuftung(int index);
 
-    void Copy(const CRMLuftung& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMLuftung& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

@@ -12,7 +12,7 @@ void CRMRauchAllg::Reset() {
     actionTarget = CRMVar(0, 0, 0);
 }
 
-void CRMRauchAllg::Copy(const CRMRauchAllg& source) {
+void CRMRauchAllg::CopyFrom(const CRMRauchAllg& source) {
     actionOn = source.actionOn;
     beeperOn = source.beeperOn;
     actionMinutes = source.actionMinutes;

@@ -15,7 +15,7 @@ public:
 
     // Back to the factory settings.
     void Reset();
-    void Copy(const CRMRauchAllg& source);
+    void CopyFrom(const CRMRauchAllg& source);
     void Serialize(CArchive& ar) override;
 
     std::int32_t actionOn = 0;       // "Aktion bei Raucherkennung:"

@@ -4,15 +4,19 @@
 
 ZK_IMPLEMENT_SERIAL(CRMRauchEingang, CObject)
 
+std::string CRMRauchEingang::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_SMOKE_NAME, index);
+}
+
 CRMRauchEingang::CRMRauchEingang(int index)
-    : name(RMDefaultName(IDS_RM_SMOKE_NAME, index)),
+    : name(DefaultName(index)),
       onText(LoadString(IDS_RM_STATE_ON)),
       offText(LoadString(IDS_RM_STATE_OFF)),
       alarmState(1),
       valueE(1),
       cyclicReception(20) {}
 
-void CRMRauchEingang::Copy(const CRMRauchEingang& source) {
+void CRMRauchEingang::CopyFrom(const CRMRauchEingang& source) {
     name = source.name;
     onText = source.onText;
     offText = source.offText;

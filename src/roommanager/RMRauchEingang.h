@@ -15,7 +15,10 @@ public:
     // The defaults of smoke-detector input number index + 1.
     explicit CRMRauchEingang(int index);
 
-    void Copy(const CRMRauchEingang& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMRauchEingang& source);
     void SetName(const std::string& text) { name = text; }
     void SetOnText(const std::string& text) { onText = text; }
     void SetOffText(const std::string& text) { offText = text; }

@@ -4,10 +4,14 @@
 
 ZK_IMPLEMENT_SERIAL(CRMRaum, CObject)
 
+std::string CRMRaum::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_ROOM_NAME, index);
+}
+
 CRMRaum::CRMRaum() : name("??") {}
 
 CRMRaum::CRMRaum(int index)
-    : name(RMDefaultName(IDS_RM_ROOM_NAME, index)),
+    : name(DefaultName(index)),
       showPage(1),
       inertia(kInertiaMedium),
       heatingComfort(220),
@@ -19,7 +23,7 @@ CRMRaum::CRMRaum(int index)
       coolingNight(280),
       heatProtection(320) {}
 
-void CRMRaum::Copy(const CRMRaum& source) {
+void CRMRaum::CopyFrom(const CRMRaum& source) {
     name = source.name;
     optimiseSwitchOn = source.optimiseSwitchOn;
     heatingActuator = source.heatingActuator;

@@ -24,7 +24,10 @@ public:
     // The defaults of room number index + 1.
     explicit CRMRaum(int index);
 
-    void Copy(const CRMRaum& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMRaum& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

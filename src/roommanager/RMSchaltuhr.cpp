@@ -4,9 +4,13 @@
 
 ZK_IMPLEMENT_SERIAL(CRMSchaltuhr, CObject)
 
-CRMSchaltuhr::CRMSchaltuhr(int index) : name(RMDefaultName(IDS_RM_TIMESWITCH_NAME, index)) {}
+std::string CRMSchaltuhr::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_TIMESWITCH_NAME, index);
+}
 
-void CRMSchaltuhr::Copy(const CRMSchaltuhr& source) {
+CRMSchaltuhr::CRMSchaltuhr(int index) : name(DefaultName(index)) {}
+
+void CRMSchaltuhr::CopyFrom(const CRMSchaltuhr& source) {
     name = source.name;
     changed = source.changed;
     cyclicSending = source.cyclicSending;

@@ -17,7 +17,10 @@ public:
     // The defaults of time switch number index + 1.
     explicit CRMSchaltuhr(int index);
 
-    void Copy(const CRMSchaltuhr& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMSchaltuhr& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

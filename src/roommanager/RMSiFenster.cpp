@@ -10,7 +10,7 @@ CRMSiFenster::CRMSiFenster(int /*index*/)
       cyclicReception(20),
       valueJ(1) {}
 
-void CRMSiFenster::Copy(const CRMSiFenster& source) {
+void CRMSiFenster::CopyFrom(const CRMSiFenster& source) {
     closedText = source.closedText;
     openText = source.openText;
     valueH = source.valueH;

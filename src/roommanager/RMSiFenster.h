@@ -15,7 +15,7 @@ public:
     // The defaults of a new contact; every contact starts alike, whatever its index.
     explicit CRMSiFenster(int index);
 
-    void Copy(const CRMSiFenster& source);
+    void CopyFrom(const CRMSiFenster& source);
     void SetClosedText(const std::string& text) { closedText = text; }
     void SetOpenText(const std::string& text) { openText = text; }
     void Serialize(CArchive& ar) override;

@@ -4,8 +4,12 @@
 
 ZK_IMPLEMENT_SERIAL(CRMSicherheit, CObject)
 
+std::string CRMSicherheit::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_SECURITY_NAME, index);
+}
+
 CRMSicherheit::CRMSicherheit(int index)
-    : name(RMDefaultName(IDS_RM_SECURITY_NAME, index)),
+    : name(DefaultName(index)),
       onText(LoadString(IDS_RM_STATE_ON)),
       offText(LoadString(IDS_RM_STATE_OFF)),
       alarmState(1),
@@ -13,7 +17,7 @@ CRMSicherheit::CRMSicherheit(int index)
       cyclicReception(20),
       zone(1) {}
 
-void CRMSicherheit::Copy(const CRMSicherheit& source) {
+void CRMSicherheit::CopyFrom(const CRMSicherheit& source) {
     name = source.name;
     onText = source.onText;
     offText = source.offText;

@@ -15,7 +15,10 @@ public:
     // The defaults of security input number index + 1.
     explicit CRMSicherheit(int index);
 
-    void Copy(const CRMSicherheit& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMSicherheit& source);
     void SetName(const std::string& text) { name = text; }
     void SetOnText(const std::string& text) { onText = text; }
     void SetOffText(const std::string& text) { offText = text; }

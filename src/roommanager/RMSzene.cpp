@@ -4,9 +4,13 @@
 
 ZK_IMPLEMENT_SERIAL(CRMSzene, CObject)
 
-CRMSzene::CRMSzene(int index) : name(RMDefaultName(IDS_RM_SCENE_NAME, index)) {}
+std::string CRMSzene::DefaultName(int index) {
+    return RMDefaultName(IDS_RM_SCENE_NAME, index);
+}
 
-void CRMSzene::Copy(const CRMSzene& source) {
+CRMSzene::CRMSzene(int index) : name(DefaultName(index)) {}
+
+void CRMSzene::CopyFrom(const CRMSzene& source) {
     inUse = source.inUse;
     name = source.name;
     changed = source.changed;

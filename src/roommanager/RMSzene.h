@@ -19,7 +19,10 @@ public:
     // The default scene number index + 1.
     explicit CRMSzene(int index);
 
-    void Copy(const CRMSzene& source);
+    // The default name of the element with the zero-based index: its number is index + 1.
+    static std::string DefaultName(int index);
+
+    void CopyFrom(const CRMSzene& source);
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

@@ -56,7 +56,7 @@ T ReadExpectingRewrite(const Bytes& record, const Bytes& canonical) {
 template <class T>
 void ExpectCopyWritesSameRecord(const T& source) {
     T copy;
-    copy.Copy(source);
+    copy.CopyFrom(source);
     EXPECT_EQ(Hex(RecordBytes(copy)), Hex(RecordBytes(source)));
 }
 

@@ -96,7 +96,7 @@ TEST(Room, CopyTakesEveryValueAndTheProgramme) {
 
     ExpectCopyWritesSameRecord(source);
     CRMRaum copy(4);
-    copy.Copy(source);
+    copy.CopyFrom(source);
     EXPECT_EQ(copy.programme.Range(3, 1).startMinute, 30);
     EXPECT_EQ(copy.programme.name, "Bad");
 }

@@ -55,7 +55,7 @@ TEST(SecurityInput, RecordFieldsLandInTheirMembersAndCopyKeepsThem) {
     EXPECT_EQ(input.valueF, 9);
 
     CRMSicherheit copy(0);
-    copy.Copy(input);
+    copy.CopyFrom(input);
     EXPECT_EQ(copy.valueF, 9);
     ExpectCopyWritesSameRecord(input);
 }

@@ -60,7 +60,7 @@ TEST(ShadingGroup, ReleaseValueSurvivesBitExact) {
         EXPECT_EQ(Hex(RecordBytes(read)), Hex(record));
 
         CRMJalo copy;
-        copy.Copy(read);
+        copy.CopyFrom(read);
         EXPECT_EQ(Hex(RecordBytes(copy)), Hex(record));
     }
 }

@@ -51,7 +51,7 @@ TEST(SmokeDetectorInput, RecordFieldsLandInTheirMembersAndCopyKeepsThem) {
     EXPECT_EQ(input.valueF, 11);
 
     CRMRauchEingang copy(0);
-    copy.Copy(input);
+    copy.CopyFrom(input);
     EXPECT_EQ(copy.valueF, 11);
     ExpectCopyWritesSameRecord(input);
 }

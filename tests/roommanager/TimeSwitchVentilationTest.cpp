@@ -42,7 +42,7 @@ TEST(TimeSwitch, RecordFieldsLandInTheirMembersAndCopyKeepsThem) {
     CRMSchaltuhr source(0);
     source.programme.Range(0, 2).Set(20, 10, 23, 50);
     CRMSchaltuhr copy;
-    copy.Copy(source);
+    copy.CopyFrom(source);
     EXPECT_EQ(copy.programme.Range(0, 2).endMinute, 50);
     ExpectCopyWritesSameRecord(timeSwitch);
 }
