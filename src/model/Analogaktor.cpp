@@ -42,13 +42,38 @@ void CAnalogaktor::CopyFrom(const CAnalogaktor& other) {
 void CAnalogaktor::Serialize(CArchive& ar) {
     ExchangeRecordVersion(ar, 1);
     ar.ReservedDwords(3);
-    ExchangeFields(ar, {&value1, &preWarningBlinks, &blinkWhenLearning, &blinkOnWeakBattery,
-                        &lowerLimit, &upperLimit, &value7, &value8, &value9, &value10,
-                        &powerReturn, &preWarningTime, &pwmRestart, &output15, &output14,
-                        &output17, &output18, &output16, &secondPreWarningBlinks, &second22,
-                        &second23, &second24, &secondPreWarningTime, &second27, &second28,
-                        &second29, &second30, &second31, &secondLowerLimit, &secondUpperLimit,
-                        &second26, &secondLastValueInBasicMode});
+    ExchangeFields(ar, {&value1,
+                        &preWarningBlinks,
+                        &blinkWhenLearning,
+                        &blinkOnWeakBattery,
+                        &lowerLimit,
+                        &upperLimit,
+                        &value7,
+                        &value8,
+                        &value9,
+                        &value10,
+                        &powerReturn,
+                        &preWarningTime,
+                        &pwmRestart,
+                        &output15,
+                        &output14,
+                        &output17,
+                        &output18,
+                        &output16,
+                        &secondPreWarningBlinks,
+                        &second22,
+                        &second23,
+                        &second24,
+                        &secondPreWarningTime,
+                        &second27,
+                        &second28,
+                        &second29,
+                        &second30,
+                        &second31,
+                        &secondLowerLimit,
+                        &secondUpperLimit,
+                        &second26,
+                        &secondLastValueInBasicMode});
     ar.ReservedDwords(11);
     ar.ReservedTimes(1);
     ar.ReservedDwords(8);

@@ -32,7 +32,8 @@ void CEnergieMS::ApplySendSteps() {
 }
 
 void CEnergieMS::FindSendSteps() {
-    for (int q = 0; q < kQuantities; ++q) sendStep[q] = ::FindSendSteps(kSharedSendSteps, minInterval[q]);
+    for (int q = 0; q < kQuantities; ++q)
+        sendStep[q] = ::FindSendSteps(kSharedSendSteps, minInterval[q]);
 }
 
 std::string CEnergieMS::GetQuantityName(int index) {

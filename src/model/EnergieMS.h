@@ -27,15 +27,16 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Member numbers (the image layout counts by them) in the comments, by quantity index.
-    PerQuantity firstValue{0, 0, 0, 0};              // 1-4
-    PerQuantity secondValue{60, 120, 120, 120};      // 5-8; 5 is the energy's cyclic time
-    PerQuantity minInterval{};                       // 9-12, column 1
-    PerQuantity changeAmount{};                      // 13-16, column 2
-    PerQuantity secondChangeAmount{};                // 17-20, column 3
-    PerQuantity sendStep{kDefaultSendStep, kDefaultSendStep, kDefaultSendStep, kDefaultSendStep};  // 21-24
-    std::int32_t transmitPower = 1;                  // 25
-    std::int32_t transmitVoltage = 1;                // 26
-    std::int32_t transmitCurrent = 0;                // 27
+    PerQuantity firstValue{0, 0, 0, 0};          // 1-4
+    PerQuantity secondValue{60, 120, 120, 120};  // 5-8; 5 is the energy's cyclic time
+    PerQuantity minInterval{};                   // 9-12, column 1
+    PerQuantity changeAmount{};                  // 13-16, column 2
+    PerQuantity secondChangeAmount{};            // 17-20, column 3
+    PerQuantity sendStep{kDefaultSendStep, kDefaultSendStep, kDefaultSendStep,
+                         kDefaultSendStep};                                              // 21-24
+    std::int32_t transmitPower = 1;                                                      // 25
+    std::int32_t transmitVoltage = 1;                                                    // 26
+    std::int32_t transmitCurrent = 0;                                                    // 27
     std::array<std::int32_t, kCalibrationBytes> calibration{64, 32, 0, 128, 128, 0, 0};  // 28-34
-    std::int32_t extraFlag = 1;                      // 35
+    std::int32_t extraFlag = 1;                                                          // 35
 };

@@ -44,12 +44,12 @@ void CJalousie::Serialize(CArchive& ar) {
         KeepOnlyVersion0Fields();  // version 0 records end here
         return;
     }
-    ExchangeFields(ar, {&basicModeRunTime, &function, &safetyPosition, &safetyLink,
-                        &cycleExpiredAtRestart, &resetSafetyAtRestart, &secondStepDuration,
-                        &secondReversalPause, &secondBlinkWhenLearning, &secondPushModeTime,
-                        &secondCounterRunTime, &secondBasicModeRunTime, &secondFunction,
-                        &secondSafetyPosition, &secondSafetyLink, &secondCycleExpiredAtRestart,
-                        &secondResetSafetyAtRestart});
+    ExchangeFields(
+        ar, {&basicModeRunTime, &function, &safetyPosition, &safetyLink, &cycleExpiredAtRestart,
+             &resetSafetyAtRestart, &secondStepDuration, &secondReversalPause,
+             &secondBlinkWhenLearning, &secondPushModeTime, &secondCounterRunTime,
+             &secondBasicModeRunTime, &secondFunction, &secondSafetyPosition, &secondSafetyLink,
+             &secondCycleExpiredAtRestart, &secondResetSafetyAtRestart});
     ar.ReservedDwords(10);
 }
 

@@ -86,9 +86,9 @@ void CRCFeuchte::Serialize(CArchive& ar) {
     const std::int32_t version = ExchangeRecordVersion(ar, 2);
     ar.ReservedDwords(2);
     ar.Exchange(oemHeatingVariant);
-    ExchangeFields(ar, {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1,
-                        &setPoint2, &sendParameter1, &sendParameter2, &sendParameter3, &sendStep,
-                        &sendParameter4});
+    ExchangeFields(ar,
+                   {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1, &setPoint2,
+                    &sendParameter1, &sendParameter2, &sendParameter3, &sendStep, &sendParameter4});
     ExchangeFields(ar, {&humiditySwitchPoint, &humidityHysteresis, &temperatureOffset,
                         &humidityOffset, &wheelOffset, &humiditySendMode, &humiditySendParameter1,
                         &humiditySendParameter2, &humiditySendParameter3, &humiditySendStep,

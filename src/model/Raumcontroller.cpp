@@ -63,10 +63,10 @@ void CRaumcontroller::Serialize(CArchive& ar) {
     const std::int32_t version = ExchangeRecordVersion(ar, 2);
     ar.ReservedDwords(2);
     ar.Exchange(oemHeatingVariant);
-    ExchangeFields(ar, {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1,
-                        &sendParameter1, &sendParameter2, &sendParameter3, &sendStep,
-                        &sendParameter4, &setPoint2, &wheelOffset, &heatingActuatorMode,
-                        &furtherSetting6, &furtherSetting7});
+    ExchangeFields(
+        ar, {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1, &sendParameter1,
+             &sendParameter2, &sendParameter3, &sendStep, &sendParameter4, &setPoint2, &wheelOffset,
+             &heatingActuatorMode, &furtherSetting6, &furtherSetting7});
     ar.ReservedTimes(1);
     ar.ReservedDwords(4);
     ar.ReservedStrings(2);

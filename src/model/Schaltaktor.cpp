@@ -23,8 +23,8 @@ void CSchaltaktor::CopyFrom(const CSchaltaktor& other) {
 
 void CSchaltaktor::Serialize(CArchive& ar) {
     const std::int32_t version = ExchangeRecordVersion(ar, 1);
-    ExchangeFields(ar, {&secondPreWarningBlinks, &secondBlinkWhenLearning, &secondBlinkOnWeakBattery,
-                        &secondPowerReturn});
+    ExchangeFields(ar, {&secondPreWarningBlinks, &secondBlinkWhenLearning,
+                        &secondBlinkOnWeakBattery, &secondPowerReturn});
     ExchangeFields(ar, {&preWarningBlinks, &blinkWhenLearning, &blinkOnWeakBattery, &powerReturn,
                         &preWarningTime, &pwmRestart, &basicModePush});
     ExchangeFields(ar, {&secondPreWarningTime, &secondPwmRestart, &secondBasicModePush});

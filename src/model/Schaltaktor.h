@@ -18,21 +18,21 @@ public:
     static constexpr std::int32_t kPowerReturnOldValue = 2;
 
     // Member numbers (the image layout counts by them) in the comments.
-    std::int32_t preWarningBlinks = 2;        // 1, 0..127
-    std::int32_t blinkWhenLearning = 1;       // 2
-    std::int32_t blinkOnWeakBattery = 1;      // 3
-    std::int32_t preWarningTime = 15;         // 4, seconds 0..65535
-    std::int32_t pwmRestart = 0;              // 5
+    std::int32_t preWarningBlinks = 2;                // 1, 0..127
+    std::int32_t blinkWhenLearning = 1;               // 2
+    std::int32_t blinkOnWeakBattery = 1;              // 3
+    std::int32_t preWarningTime = 15;                 // 4, seconds 0..65535
+    std::int32_t pwmRestart = 0;                      // 5
     std::int32_t powerReturn = kPowerReturnOldValue;  // 6
-    std::int32_t basicModePush = 0;           // 7
+    std::int32_t basicModePush = 0;                   // 7
     // The second set keeps PWM restart before the pre-warning time.
-    std::int32_t secondPreWarningBlinks = 2;    // 8
-    std::int32_t secondBlinkWhenLearning = 1;   // 9
-    std::int32_t secondBlinkOnWeakBattery = 1;  // 10
-    std::int32_t secondPwmRestart = 0;          // 11
-    std::int32_t secondPreWarningTime = 15;     // 12
+    std::int32_t secondPreWarningBlinks = 2;                // 8
+    std::int32_t secondBlinkWhenLearning = 1;               // 9
+    std::int32_t secondBlinkOnWeakBattery = 1;              // 10
+    std::int32_t secondPwmRestart = 0;                      // 11
+    std::int32_t secondPreWarningTime = 15;                 // 12
     std::int32_t secondPowerReturn = kPowerReturnOldValue;  // 13
-    std::int32_t secondBasicModePush = 0;       // 14
+    std::int32_t secondBasicModePush = 0;                   // 14
 
 private:
     void SetSecondSetOfVersion0Record();

@@ -19,10 +19,10 @@ public:
 
     static constexpr std::int32_t kLedWhileKeyPressed = 255;
 
-    std::int32_t transmitPower = 194;      // 1
-    std::int32_t ledDuration = 100;        // 2, tenths of a second, or kLedWhileKeyPressed
-    std::int32_t ledOnKeyPress = 1;        // 3
-    std::int32_t ledOnRadioAck = 1;        // 4
-    std::int32_t orientationLed = 1;       // 5
-    std::int32_t versionWithLed = 0;       // 6
+    std::int32_t transmitPower = 194;  // 1
+    std::int32_t ledDuration = 100;    // 2, tenths of a second, or kLedWhileKeyPressed
+    std::int32_t ledOnKeyPress = 1;    // 3
+    std::int32_t ledOnRadioAck = 1;    // 4
+    std::int32_t orientationLed = 1;   // 5
+    std::int32_t versionWithLed = 0;   // 6
 };

@@ -44,9 +44,10 @@ void CBereich::Serialize(CArchive& ar) {
 
 // --- CZeitprogramm ---
 
-CZeitprogramm::CZeitprogramm(std::int32_t startHour, std::int32_t startMinute,
-                             std::int32_t endHour, std::int32_t endMinute) {
-    for (int day = 0; day < kDays; ++day) Range(day, 0).Set(startHour, startMinute, endHour, endMinute);
+CZeitprogramm::CZeitprogramm(std::int32_t startHour, std::int32_t startMinute, std::int32_t endHour,
+                             std::int32_t endMinute) {
+    for (int day = 0; day < kDays; ++day)
+        Range(day, 0).Set(startHour, startMinute, endHour, endMinute);
 }
 
 void CZeitprogramm::CopyFrom(const CZeitprogramm& other) {

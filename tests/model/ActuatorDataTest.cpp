@@ -1,52 +1,105 @@
 #include <gtest/gtest.h>
 
+#include "NumberedFields.h"
 #include "model/Analogaktor.h"
 #include "model/Dimmer.h"
 #include "model/Jalousie.h"
 #include "model/Schaltaktor.h"
-#include "NumberedFields.h"
 
 namespace {
 
 MemberList Members(CSchaltaktor& s) {
-    return {&s.preWarningBlinks,       &s.blinkWhenLearning,       &s.blinkOnWeakBattery,
-            &s.preWarningTime,         &s.pwmRestart,              &s.powerReturn,
-            &s.basicModePush,          &s.secondPreWarningBlinks,  &s.secondBlinkWhenLearning,
-            &s.secondBlinkOnWeakBattery, &s.secondPwmRestart,      &s.secondPreWarningTime,
-            &s.secondPowerReturn,      &s.secondBasicModePush};
+    return {&s.preWarningBlinks,
+            &s.blinkWhenLearning,
+            &s.blinkOnWeakBattery,
+            &s.preWarningTime,
+            &s.pwmRestart,
+            &s.powerReturn,
+            &s.basicModePush,
+            &s.secondPreWarningBlinks,
+            &s.secondBlinkWhenLearning,
+            &s.secondBlinkOnWeakBattery,
+            &s.secondPwmRestart,
+            &s.secondPreWarningTime,
+            &s.secondPowerReturn,
+            &s.secondBasicModePush};
 }
 
 MemberList Members(CJalousie& j) {
-    return {&j.stepDuration,          &j.runTime,
-            &j.reversalPause,         &j.blinkWhenLearning,
-            &j.pushModeTime,          &j.counterRunTime,
-            &j.basicModeRunTime,      &j.function,
-            &j.safetyPosition,        &j.safetyLink,
-            &j.cycleExpiredAtRestart, &j.resetSafetyAtRestart,
-            &j.secondStepDuration,    &j.secondReversalPause,
-            &j.secondBlinkWhenLearning, &j.secondPushModeTime,
-            &j.secondCounterRunTime,  &j.secondBasicModeRunTime,
-            &j.secondFunction,        &j.secondSafetyPosition,
-            &j.secondSafetyLink,      &j.secondCycleExpiredAtRestart,
+    return {&j.stepDuration,
+            &j.runTime,
+            &j.reversalPause,
+            &j.blinkWhenLearning,
+            &j.pushModeTime,
+            &j.counterRunTime,
+            &j.basicModeRunTime,
+            &j.function,
+            &j.safetyPosition,
+            &j.safetyLink,
+            &j.cycleExpiredAtRestart,
+            &j.resetSafetyAtRestart,
+            &j.secondStepDuration,
+            &j.secondReversalPause,
+            &j.secondBlinkWhenLearning,
+            &j.secondPushModeTime,
+            &j.secondCounterRunTime,
+            &j.secondBasicModeRunTime,
+            &j.secondFunction,
+            &j.secondSafetyPosition,
+            &j.secondSafetyLink,
+            &j.secondCycleExpiredAtRestart,
             &j.secondResetSafetyAtRestart};
 }
 
 MemberList Members(CDimmer& d) {
-    return {&d.value1,     &d.preWarningBlinks, &d.blinkWhenLearning, &d.blinkOnWeakBattery,
-            &d.lowerLimit, &d.upperLimit,       &d.value7,            &d.value8,
-            &d.value9,     &d.value10,          &d.pwmRestart,        &d.preWarningTime,
+    return {&d.value1,
+            &d.preWarningBlinks,
+            &d.blinkWhenLearning,
+            &d.blinkOnWeakBattery,
+            &d.lowerLimit,
+            &d.upperLimit,
+            &d.value7,
+            &d.value8,
+            &d.value9,
+            &d.value10,
+            &d.pwmRestart,
+            &d.preWarningTime,
             &d.powerReturn};
 }
 
 MemberList Members(CAnalogaktor& a) {
-    return {&a.value1,        &a.preWarningBlinks, &a.blinkWhenLearning, &a.blinkOnWeakBattery,
-            &a.lowerLimit,    &a.upperLimit,       &a.value7,            &a.value8,
-            &a.value9,        &a.value10,          &a.pwmRestart,        &a.preWarningTime,
-            &a.powerReturn,   &a.output14,         &a.output15,          &a.output16,
-            &a.output17,      &a.output18,         &a.secondLowerLimit,  &a.secondUpperLimit,
-            &a.secondPreWarningBlinks, &a.second22, &a.second23,         &a.second24,
-            &a.secondPreWarningTime,   &a.second26, &a.second27,         &a.second28,
-            &a.second29,      &a.second30,         &a.second31,          &a.secondLastValueInBasicMode};
+    return {&a.value1,
+            &a.preWarningBlinks,
+            &a.blinkWhenLearning,
+            &a.blinkOnWeakBattery,
+            &a.lowerLimit,
+            &a.upperLimit,
+            &a.value7,
+            &a.value8,
+            &a.value9,
+            &a.value10,
+            &a.pwmRestart,
+            &a.preWarningTime,
+            &a.powerReturn,
+            &a.output14,
+            &a.output15,
+            &a.output16,
+            &a.output17,
+            &a.output18,
+            &a.secondLowerLimit,
+            &a.secondUpperLimit,
+            &a.secondPreWarningBlinks,
+            &a.second22,
+            &a.second23,
+            &a.second24,
+            &a.secondPreWarningTime,
+            &a.second26,
+            &a.second27,
+            &a.second28,
+            &a.second29,
+            &a.second30,
+            &a.second31,
+            &a.secondLastValueInBasicMode};
 }
 
 // Numbered object -> record with the expected layout -> fresh object holding every member
@@ -77,8 +130,9 @@ TEST(SchaltaktorRecord, DefaultRecord) {
 }
 
 TEST(SchaltaktorRecord, FieldsStandInRecordOrderIncludingTheSwappedSecondSet) {
-    ExpectNumberedLayout<CSchaltaktor>(Cat({Dwords({1}), Numbered({8, 9, 10, 13, 1, 2, 3, 6, 4, 5, 7, 12, 11, 14}),
-                                            Zeros(24), EmptyStrings(2)}));
+    ExpectNumberedLayout<CSchaltaktor>(
+        Cat({Dwords({1}), Numbered({8, 9, 10, 13, 1, 2, 3, 6, 4, 5, 7, 12, 11, 14}), Zeros(24),
+             EmptyStrings(2)}));
 }
 
 TEST(SchaltaktorRecord, Version0ReplacesTheSecondSetWithPwmRestartOn) {
@@ -99,22 +153,21 @@ TEST(SchaltaktorRecord, Version0ReplacesTheSecondSetWithPwmRestartOn) {
 // --- blind actuator ---
 
 TEST(JalousieRecord, DefaultRecord) {
-    const Bytes expected =
-        Cat({Dwords({1, 0, 0, 0, 300, 600, 800, 5000, 0, 1, 1500}), Zeros(40), EmptyStrings(2),
-             Dwords({600, 10, 0, 0, 0, 1, 300, 800, 1, 1500, 5000, 600, 10, 0, 0, 0, 1}),
-             Zeros(40)});
+    const Bytes expected = Cat(
+        {Dwords({1, 0, 0, 0, 300, 600, 800, 5000, 0, 1, 1500}), Zeros(40), EmptyStrings(2),
+         Dwords({600, 10, 0, 0, 0, 1, 300, 800, 1, 1500, 5000, 600, 10, 0, 0, 0, 1}), Zeros(40)});
     EXPECT_EQ(Hex(RecordBytes(CJalousie())), Hex(expected));
 }
 
 TEST(JalousieRecord, FieldsStandInRecordOrder) {
-    ExpectNumberedLayout<CJalousie>(Cat({Dwords({1, 0, 0, 0}), Numbered({1, 2, 3, 6}), Zeros(4),
-                                         Numbered({4, 5}), Zeros(40), EmptyStrings(2),
-                                         NumberedRun(7, 23), Zeros(40)}));
+    ExpectNumberedLayout<CJalousie>(
+        Cat({Dwords({1, 0, 0, 0}), Numbered({1, 2, 3, 6}), Zeros(4), Numbered({4, 5}), Zeros(40),
+             EmptyStrings(2), NumberedRun(7, 23), Zeros(40)}));
 }
 
 TEST(JalousieRecord, Version0LoadsTheFirstTimingsAndLeavesTheRestAtDefaults) {
-    const Bytes v0 = Cat({Dwords({0, 0, 0, 0, 310, 620, 830, 5040, 0, 0, 1550}), Zeros(40),
-                          EmptyStrings(2)});
+    const Bytes v0 =
+        Cat({Dwords({0, 0, 0, 0, 310, 620, 830, 5040, 0, 0, 1550}), Zeros(40), EmptyStrings(2)});
     CJalousie loaded;
     NumberMembers(Members(loaded));  // not a fresh object: the defaults must still come back
     ReadRecord(loaded, v0);
@@ -151,8 +204,8 @@ TEST(DimmerRecord, DefaultRecord) {
 }
 
 TEST(DimmerRecord, FieldsElevenToThirteenStandReversed) {
-    ExpectNumberedLayout<CDimmer>(
-        Cat({Dwords({0, 0, 0, 0}), NumberedRun(1, 10), Numbered({13, 12, 11}), Zeros(40), EmptyStrings(2)}));
+    ExpectNumberedLayout<CDimmer>(Cat({Dwords({0, 0, 0, 0}), NumberedRun(1, 10),
+                                       Numbered({13, 12, 11}), Zeros(40), EmptyStrings(2)}));
 }
 
 TEST(Dimmer, ByteToPercent) {
@@ -166,9 +219,8 @@ TEST(Dimmer, ByteToPercent) {
 
 TEST(AnalogaktorRecord, DefaultRecord) {
     const Bytes expected =
-        Cat({Dwords({1, 0, 0, 0}),
-             Dwords({0, 2, 1, 1, 20, 100, 5, 50, 0, 0, 2, 15, 0, 1, 1, 0, 0, 1, 2, 1, 1, 0, 15,
-                     1, 1, 1, 0, 0, 20, 100, 2, 0}),
+        Cat({Dwords({1, 0, 0, 0}), Dwords({0, 2, 1, 1, 20, 100, 5, 50, 0, 0, 2, 15, 0,   1, 1, 0, 0,
+                                           1, 2, 1, 1, 0,  15,  1, 1,  1, 0, 0, 20, 100, 2, 0}),
              Zeros(44 + 4 + 32), EmptyStrings(2)});
     EXPECT_EQ(Hex(RecordBytes(CAnalogaktor())), Hex(expected));
 }
@@ -176,8 +228,8 @@ TEST(AnalogaktorRecord, DefaultRecord) {
 TEST(AnalogaktorRecord, EveryFieldComesBackInItsOwnPlace) {
     ExpectNumberedLayout<CAnalogaktor>(
         Cat({Dwords({1, 0, 0, 0}),
-             Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 12, 11, 15, 14, 17, 18, 16, 21, 22, 23,
-                       24, 25, 27, 28, 29, 30, 31, 19, 20, 26, 32}),
+             Numbered({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 12, 11, 15, 14, 17,
+                       18, 16, 21, 22, 23, 24, 25, 27, 28, 29, 30, 31, 19, 20, 26, 32}),
              Zeros(80), EmptyStrings(2)}));
 }
 

@@ -13,11 +13,14 @@
 
 using MemberList = std::vector<std::int32_t*>;
 
-inline std::int32_t NumberedValue(int member) { return 100 + member; }
+inline std::int32_t NumberedValue(int member) {
+    return 100 + member;
+}
 
 // Sets the members (given in member order, member 1 first) to their numbered values.
 inline void NumberMembers(const MemberList& members) {
-    for (std::size_t i = 0; i < members.size(); ++i) *members[i] = NumberedValue(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        *members[i] = NumberedValue(static_cast<int>(i) + 1);
 }
 
 // The record bytes of the numbered values of the given members, in the given order.

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "NumberedFields.h"
 #include "model/CelvanaRouter.h"
 #include "model/CelvanaSensor.h"
 #include "model/MCH.h"
 #include "model/Taster.h"
-#include "NumberedFields.h"
 
 namespace {
 
 MemberList Members(CTaster& t) {
-    return {&t.transmitPower, &t.ledDuration, &t.ledOnKeyPress, &t.ledOnRadioAck,
-            &t.orientationLed, &t.versionWithLed};
+    return {&t.transmitPower, &t.ledDuration,    &t.ledOnKeyPress,
+            &t.ledOnRadioAck, &t.orientationLed, &t.versionWithLed};
 }
 
 MemberList Members(CCelvanaSensor& s) {
@@ -18,7 +18,9 @@ MemberList Members(CCelvanaSensor& s) {
             &s.cyclicSendB, &s.cyclicIntervalA, &s.cyclicIntervalB, &s.reactionStep};
 }
 
-MemberList Members(CCelvanaRouter& r) { return {&r.delayFactor, &r.timeBase, &r.whFactor}; }
+MemberList Members(CCelvanaRouter& r) {
+    return {&r.delayFactor, &r.timeBase, &r.whFactor};
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ TEST(SmallDeviceRecords, FieldsStandInRecordOrderAndCopy) {
 TEST(CelvanaRouterRecord, WhFactorIsNotStoredAndKeepsItsValue) {
     CCelvanaRouter numbered;
     NumberMembers(Members(numbered));
-    const Bytes expected = Cat({Dwords({0, 0, 0, 0}), NumberedRun(1, 2), Zeros(60 + 20), EmptyStrings(2)});
+    const Bytes expected =
+        Cat({Dwords({0, 0, 0, 0}), NumberedRun(1, 2), Zeros(60 + 20), EmptyStrings(2)});
     EXPECT_EQ(Hex(RecordBytes(numbered)), Hex(expected));
 
     CCelvanaRouter loaded;
@@ -96,7 +99,8 @@ TEST(Taster, TransmitPowerSliderPositions) {
     for (auto [position, code] : positions) {
         EXPECT_EQ(CTaster::TransmitPowerForPosition(position), code) << position;
     }
-    const std::pair<std::int32_t, int> codes[] = {{194, 1}, {203, 2}, {132, 3}, {80, 4}, {100, 1}, {0, 1}};
+    const std::pair<std::int32_t, int> codes[] = {{194, 1}, {203, 2}, {132, 3},
+                                                  {80, 4},  {100, 1}, {0, 1}};
     for (auto [code, position] : codes) {
         EXPECT_EQ(CTaster::PositionForTransmitPower(code), position) << code;
     }
@@ -109,7 +113,7 @@ TEST(CelvanaSensor, SendTimeOffset) {
         std::int32_t offset;
     };
     const Case cases[] = {
-        {1, 1, 1, 5, false, 8}, {1, 1, 1, 5, true, 3}, {1, 1, 1, 0, false, 3},
+        {1, 1, 1, 5, false, 8}, {1, 1, 1, 5, true, 3},  {1, 1, 1, 0, false, 3},
         {0, 1, 1, 5, false, 0}, {2, 1, 1, 5, false, 0}, {1, 0, 1, 5, false, 0},
         {1, 1, 0, 5, true, 0},
     };
@@ -120,6 +124,7 @@ TEST(CelvanaSensor, SendTimeOffset) {
         sensor.cyclicSendB = c.cyclicB;
         sensor.reactionStep = c.reactionStep;
         EXPECT_EQ(sensor.GetSendTimeOffset(c.mainsPowered), c.offset)
-            << "mode " << c.mode << " cyclic " << c.cyclicA << c.cyclicB << " mains " << c.mainsPowered;
+            << "mode " << c.mode << " cyclic " << c.cyclicA << c.cyclicB << " mains "
+            << c.mainsPowered;
     }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "model/RCFeuchte.h"
+#include "model/Raumcontroller.h"
 #include "model/SendSteps.h"
+#include "model/TempSensor.h"
 
 TEST(SendSteps, OutOfRangeStepFallsBackToRowFour) {
     for (std::int32_t bad : {-1, 10, 1000, INT32_MIN}) {
@@ -23,9 +26,15 @@ TEST(SendSteps, NullFieldsAreLeftAlone) {
 }
 
 TEST(SendSteps, FindReturnsFirstMatchingRowElseFour) {
-    const SendStepTable duplicateFirstColumn = {{{1, 0, 0, 0}, {5, 1, 0, 0}, {5, 2, 0, 0},
-                                                 {7, 0, 0, 0}, {8, 0, 0, 0}, {9, 0, 0, 0},
-                                                 {11, 0, 0, 0}, {12, 0, 0, 0}, {13, 0, 0, 0},
+    const SendStepTable duplicateFirstColumn = {{{1, 0, 0, 0},
+                                                 {5, 1, 0, 0},
+                                                 {5, 2, 0, 0},
+                                                 {7, 0, 0, 0},
+                                                 {8, 0, 0, 0},
+                                                 {9, 0, 0, 0},
+                                                 {11, 0, 0, 0},
+                                                 {12, 0, 0, 0},
+                                                 {13, 0, 0, 0},
                                                  {14, 0, 0, 0}}};
     EXPECT_EQ(FindSendSteps(duplicateFirstColumn, 5), 1);
     EXPECT_EQ(FindSendSteps(duplicateFirstColumn, 14), 9);
@@ -34,10 +43,20 @@ TEST(SendSteps, FindReturnsFirstMatchingRowElseFour) {
     EXPECT_EQ(FindSendSteps(kSharedSendSteps, 2), 0);
 }
 
-TEST(SendSteps, SharedTableApplyThenFindRoundTripsEveryRow) {
-    for (std::int32_t row = 0; row < 10; ++row) {
-        std::int32_t step = row, first = 0;
-        ApplySendSteps(kSharedSendSteps, step, &first, nullptr, nullptr);
-        EXPECT_EQ(FindSendSteps(kSharedSendSteps, first), row);
+TEST(SendSteps, ApplyThenFindRoundTripsEveryRowOfEveryTable) {
+    const std::pair<const char*, const SendStepTable*> tables[] = {
+        {"shared", &kSharedSendSteps},
+        {"room controller", &CRaumcontroller::kSendSteps},
+        {"humidity", &CRCFeuchte::kHumiditySendSteps},
+        {"temperature sensor", &CTempSensor::kSendSteps},
+    };
+    for (auto [name, table] : tables) {
+        for (std::int32_t row = 0; row < 10; ++row) {
+            std::int32_t step = row, first = 0, second = 0, third = 0, fourth = 0;
+            ApplySendSteps(*table, step, &first, &second, &third, &fourth);
+            EXPECT_EQ((SendStepRow{first, second, third, fourth}), (*table)[row])
+                << name << " " << row;
+            EXPECT_EQ(FindSendSteps(*table, first), row) << name;
+        }
     }
 }

@@ -18,8 +18,8 @@ TEST(SwitchTimeByte, EncodesHourTimesEightPlusTensOfMinutes) {
         int readHour, readMinute;
     };
     const Case cases[] = {
-        {0, 0, 0x00, 0, 0},     {6, 0, 0x30, 6, 0},     {22, 0, 0xB0, 22, 0},
-        {23, 59, 0xBD, 23, 50}, {7, 30, 0x3B, 7, 30},   {12, 9, 0x60, 12, 0},
+        {0, 0, 0x00, 0, 0},     {6, 0, 0x30, 6, 0},   {22, 0, 0xB0, 22, 0},
+        {23, 59, 0xBD, 23, 50}, {7, 30, 0x3B, 7, 30}, {12, 9, 0x60, 12, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
@@ -53,8 +53,8 @@ TEST(Zeitprogramm, DefaultRunsSixToTwentyTwoInTheFirstRangeOfEveryDay) {
 TEST(Zeitprogramm, DefaultRecordMatchesHandLayout) {
     Bytes expected = Cat({Dwords({0, 0, 0, 0}), ArString(""), ArString(""), Dwords({10, 10, 10})});
     for (int day = 0; day < 7; ++day) {
-        expected = Cat({expected, RangeRecord(6, 0, 22, 0), RangeRecord(0, 0, 0, 0),
-                        RangeRecord(0, 0, 0, 0)});
+        expected = Cat(
+            {expected, RangeRecord(6, 0, 22, 0), RangeRecord(0, 0, 0, 0), RangeRecord(0, 0, 0, 0)});
     }
     EXPECT_EQ(Hex(RecordBytes(CZeitprogramm())), Hex(expected));
 }
@@ -64,7 +64,8 @@ TEST(Zeitprogramm, RecordKeepsRangesLevelsAndFirstValueButNotTheName) {
     prog.firstValue = 3;
     prog.levels = {1, 2, 3};
     prog.name = "Büro";
-    for (int i = 0; i < CZeitprogramm::kRanges; ++i) prog.ranges[i].Set(i % 24, i, 23 - i % 24, 59 - i);
+    for (int i = 0; i < CZeitprogramm::kRanges; ++i)
+        prog.ranges[i].Set(i % 24, i, 23 - i % 24, 59 - i);
 
     CZeitprogramm loaded;
     ReadRecord(loaded, RecordBytes(prog));
