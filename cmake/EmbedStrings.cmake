@@ -1,6 +1,8 @@
 # Writes the string-table files (IN, a list) into one C++ source (OUT) as raw string literals.
+# The list comes separated by '|' so that it survives the command line.
+string(REPLACE "|" ";" files "${IN}")
 set(body "")
-foreach(file IN LISTS IN)
+foreach(file IN LISTS files)
     file(READ ${file} content)
     get_filename_component(base ${file} NAME)
     string(APPEND body "    {\"${base}\", R\"zkstr(${content})zkstr\"},\n")
