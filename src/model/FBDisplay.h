@@ -1,0 +1,57 @@
+#pragma once
+// Settings of the remote control with display: device-wide settings, its outputs and its time
+// switches. The device has twelve outputs and three time switches; the lists hold at least
+// that many after a reset or a load, and every access by index is checked.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/FBDisplayEntries.h"
+#include "platform/Object.h"
+
+class CFBDisplay : public CObject {
+    ZK_DECLARE_SERIAL(CFBDisplay)
+public:
+    static constexpr int kOutputs = 12;
+    static constexpr int kTimeSwitches = 3;
+
+    // The operator code of a new remote: a program setting, 9157 unless configured.
+    static std::int32_t DefaultOperatorCode();
+
+    // Empty lists and the default settings.
+    CFBDisplay();
+
+    void CopyFrom(const CFBDisplay& other);
+    void Serialize(CArchive& ar) override;
+
+    // Twelve numbered outputs, three numbered time switches and the default settings.
+    void ResetToDefaults();
+    // Marks the device's outputs and time switches changed (and the programmes' first value).
+    void EnableAll();
+    // Deletes every output and time switch.
+    void Clear();
+
+    // Null for an index outside the list.
+    CFB_LCDAusgang* GetOutput(int index) const;
+    CFB_LCDSchaltuhr* GetTimeSwitch(int index) const;
+
+    std::int32_t autoDaylightSaving = 0;
+    std::int32_t backlightSeconds = 30;
+    std::int32_t operatorCode = 0;   // four digits
+    std::int32_t alwaysAskCode = 0;  // ask for the operator code every time
+    std::vector<std::unique_ptr<CFB_LCDAusgang>> outputs;
+    std::vector<std::unique_ptr<CFB_LCDSchaltuhr>> timeSwitches;
+    std::string text;
+    // Read back from the device: its software version (major, minor, third, build), a second
+    // version of four numbers and one more number.
+    std::array<std::int32_t, 4> softwareVersion{};
+    std::array<std::int32_t, 4> secondVersion{};
+    std::int32_t field16 = 0;
+
+private:
+    void SetDefaultSettings();
+    void TopUpEntries();
+};
