@@ -79,6 +79,7 @@ CFB_LCDSchaltuhr* CFBDisplay::GetTimeSwitch(int index) const {
 }
 
 void CFBDisplay::CopyFrom(const CFBDisplay& other) {
+    if (&other == this) return;  // clearing first would lose the entries
     Clear();
     autoDaylightSaving = other.autoDaylightSaving;
     backlightSeconds = other.backlightSeconds;
