@@ -1,0 +1,16 @@
+#pragma once
+// The program-wide reception thresholds of the route search. They follow the project option
+// "good connections only" and are set whenever that option is applied or a project is loaded.
+
+#include <cstdint>
+
+struct ReceptionThresholds {
+    std::int32_t usable;
+    std::int32_t good;
+    std::int32_t veryGood;
+};
+
+// Sets the thresholds for the option: 80/70/64 with good connections only, else 88/76/68.
+void ApplyGoodConnectionsOnly(bool goodOnly);
+// The thresholds in force; the wider ones until the option is first applied.
+const ReceptionThresholds& CurrentReceptionThresholds();
