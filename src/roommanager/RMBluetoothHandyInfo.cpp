@@ -1,0 +1,32 @@
+#include "roommanager/RMBluetoothHandyInfo.h"
+
+#include "platform/Archive.h"
+
+ZK_IMPLEMENT_SERIAL(CRMBluetoothHandyInfo, CObject)
+
+void CRMBluetoothHandyInfo::CopyFrom(const CRMBluetoothHandyInfo& other) {
+    text1 = other.text1;
+    text2 = other.text2;
+    text3 = other.text3;
+    value1 = other.value1;
+    value2 = other.value2;
+    version = other.version;
+}
+
+void CRMBluetoothHandyInfo::Serialize(CArchive& ar) {
+    ar.ReservedDwords(1);
+    ar.Exchange(version);
+    ar.ReservedDwords(2);
+    for (int i = 0; i < kRecords; ++i) {
+        ar.Exchange(text1[i]);
+        ar.Exchange(text2[i]);
+        ar.Exchange(text3[i]);
+        ar.Exchange(value1[i]);
+        ar.Exchange(value2[i]);
+    }
+    ar.ReservedStrings(16);
+    ar.ReservedDwords(15);
+    ar.ReservedTimes(2);
+    ar.ReservedDwords(8);
+    ar.ReservedStrings(10);
+}
