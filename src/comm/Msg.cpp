@@ -1,6 +1,7 @@
 #include "comm/Msg.h"
 
 #include <ctime>
+#include <map>
 #include <optional>
 
 #include "comm/TelegramTypes.h"
@@ -37,7 +38,8 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 }
 
 void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 bool IsWellFormedFrame(const std::vector<std::uint8_t>& frame) {
@@ -56,21 +58,20 @@ struct PayloadRule {
     int countIndex = -1;
 };
 
+// Payload lengths of the received data types that are not counted.
+const std::map<int, std::size_t> kFixedPayloadLengths = {
+    {1, 1},  {2, 1},  {12, 1},                                               // 1 byte
+    {3, 2},  {13, 2}, {41, 2}, {42, 2}, {43, 2}, {50, 2}, {51, 2}, {52, 2},  // 2 bytes
+    {9, 2},                                                                  // route values
+    {7, 3},  {25, 3}, {45, 3},                                               // 3 bytes
+    {4, 4},  {23, 4}, {30, 4}, {31, 4}, {32, 4}, {37, 4}, {38, 4}, {39, 4},  // 4 bytes
+    {40, 4}, {46, 4}, {47, 4}, {48, 4}, {49, 4}, {53, 4}, {55, 4}, {56, 4},  //
+    {10, 5}, {24, 5}, {27, 5},                                               // 5 bytes
+};
+
 // The payload rule of a received data type; none for the types without qualifier and payload.
 std::optional<PayloadRule> ReceivedPayloadRule(int dataType, int msgType, int requestFlag) {
     switch (dataType) {
-        case 1: case 2: case 12:
-            return PayloadRule{1};
-        case 3: case 13: case 41: case 42: case 43: case 50: case 51: case 52:
-        case 9:
-            return PayloadRule{2};
-        case 7: case 25: case 45:
-            return PayloadRule{3};
-        case 4: case 23: case 30: case 31: case 32: case 37: case 38: case 39: case 40:
-        case 46: case 47: case 48: case 49: case 53: case 55: case 56:
-            return PayloadRule{4};
-        case 10: case 24: case 27:
-            return PayloadRule{5};
         case MEMORY:
             return PayloadRule{3, 2};
         case MEMORY32:
@@ -80,8 +81,11 @@ std::optional<PayloadRule> ReceivedPayloadRule(int dataType, int msgType, int re
         case ARRAY:
             return msgType == MSG_STATUS ? PayloadRule{9} : PayloadRule{1, 0};
         default:
-            return std::nullopt;
+            break;
     }
+    const auto it = kFixedPayloadLengths.find(dataType);
+    if (it == kFixedPayloadLengths.end()) return std::nullopt;
+    return PayloadRule{it->second};
 }
 
 // The payload length that the bytes at p (avail of them) announce; none when the count byte
@@ -96,7 +100,9 @@ std::optional<std::size_t> PayloadLength(const PayloadRule& rule, const std::uin
 
 }  // namespace
 
-void ResetSequenceCounter() { g_sequenceCounter = 0; }
+void ResetSequenceCounter() {
+    g_sequenceCounter = 0;
+}
 
 std::uint32_t ReadU32LE(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
@@ -178,7 +184,9 @@ void CMsg::SetMemoryPayload(int newDataType, int newQualifier, std::uint32_t add
     }
 }
 
-std::uint8_t CMsg::GetPayloadByte(std::size_t i) const { return i < payload.size() ? payload[i] : 0; }
+std::uint8_t CMsg::GetPayloadByte(std::size_t i) const {
+    return i < payload.size() ? payload[i] : 0;
+}
 
 // --- encoding ---
 
@@ -195,8 +203,8 @@ bool CMsg::Encode(bool repeat) {
     raw.push_back(static_cast<std::uint8_t>(msgType >> 8));
     raw.push_back(0xFF);  // length, filled in below
     raw.push_back(static_cast<std::uint8_t>((msgClass & 0x0F) << 4 | (sequence & 0x0F)));
-    raw.push_back(static_cast<std::uint8_t>((origin & 7) << 5 | (confirmKind & 3) << 1 |
-                                            (requestFlag & 1)));
+    raw.push_back(
+        static_cast<std::uint8_t>((origin & 7) << 5 | (confirmKind & 3) << 1 | (requestFlag & 1)));
     raw.push_back(static_cast<std::uint8_t>((signalLevel & 7) << 3 | (batteryState & 7)));
     if (broadcast) {
         raw.push_back(static_cast<std::uint8_t>(routedValue));
@@ -268,8 +276,8 @@ std::unique_ptr<CMsg> CMsg::FromFrame(const std::vector<std::uint8_t>& frame, bo
         if (IsNoticeFrameType(type)) {
             msg->DecodeNotice(frame);
         } else if (type == kFrameReceivedTelegram && frame.size() >= kFrameOverhead) {
-            if (CheckCrc(frame) &&
-                !msg->DecodeTelegram(frame.data() + kTelegramOffset, frame.size() - kFrameOverhead)) {
+            if (CheckCrc(frame) && !msg->DecodeTelegram(frame.data() + kTelegramOffset,
+                                                        frame.size() - kFrameOverhead)) {
                 msg = std::make_unique<CMsg>();  // drop what was decoded before the fault
             }
             msg->TakeFrameTelegram(frame);

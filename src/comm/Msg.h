@@ -27,18 +27,18 @@ public:
     std::int32_t resentFlag = 0;  // decoded only
     std::int32_t origin = 0;
     std::int32_t batteryState = 0;
-    std::int32_t signalLevel = 0;      // 0..7
-    std::int32_t memoryAddress = -1;   // memory payloads (data types 6, 7, 26, 27); -1 when none
+    std::int32_t signalLevel = 0;       // 0..7
+    std::int32_t memoryAddress = -1;    // memory payloads (data types 6, 7, 26, 27); -1 when none
     std::int32_t trailerTimeStamp = 0;  // the gateway's reception time stamp, 0.104 ms steps
     std::int32_t trailerLevel = 0;      // reception level below reference, 0.1 dB steps
     std::int32_t dataType = 0;
     std::int32_t qualifier = 0;
     std::vector<std::uint8_t> payload;  // after the qualifier; received hop parts appended
     bool valid = false;  // a built request, or a received telegram that decoded and checked
-    std::int32_t routedValue = 0;    // class 4 only
-    std::vector<std::uint8_t> raw;   // the encoded telegram with its CRC
+    std::int32_t routedValue = 0;   // class 4 only
+    std::vector<std::uint8_t> raw;  // the encoded telegram with its CRC
     std::int32_t srcPrefix = 0;
-    std::uint32_t srcSerial = 0;     // the tool's own requests carry kToolSerial
+    std::uint32_t srcSerial = 0;  // the tool's own requests carry kToolSerial
     std::int32_t dstPrefix = 0;
     std::uint32_t dstSerial = 0;
     std::uint32_t class3Value1 = 0;  // class 3: read; class 1: the source serial

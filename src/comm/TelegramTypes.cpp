@@ -79,9 +79,9 @@ const std::map<int, const char*> kDataTypeNames = {
 };
 
 const std::map<int, const char*> kBatteryStateNames = {
-    {BATTERIE_LEER, "BATTERIE_LEER"},         {BATTERIE_SCHWACH, "BATTERIE_SCHWACH"},
-    {BATTERIE_MITTEL, "BATTERIE_MITTEL"},     {BATTERIE_FASTVOLL, "BATTERIE_FASTVOLL"},
-    {BATTERIE_VOLL, "BATTERIE_VOLL"},         {kBatteryMainsPowered, "Netzversorgt"},
+    {BATTERIE_LEER, "BATTERIE_LEER"},     {BATTERIE_SCHWACH, "BATTERIE_SCHWACH"},
+    {BATTERIE_MITTEL, "BATTERIE_MITTEL"}, {BATTERIE_FASTVOLL, "BATTERIE_FASTVOLL"},
+    {BATTERIE_VOLL, "BATTERIE_VOLL"},     {kBatteryMainsPowered, "Netzversorgt"},
 };
 
 const std::map<int, const char*> kClassComposerTexts = {
@@ -102,8 +102,10 @@ const std::map<int, const char*> kOriginComposerTexts = {
 };
 
 const std::map<int, const char*> kOriginMonitorTexts = {
-    {kOriginUserEvent, "user event, "},         {kOriginCyclic, "zyklisch, "},
-    {kOriginHomeManager, "home manager, "},     {kOriginEngineeringTool, "tool, "},
+    {kOriginUserEvent, "user event, "},
+    {kOriginCyclic, "zyklisch, "},
+    {kOriginHomeManager, "home manager, "},
+    {kOriginEngineeringTool, "tool, "},
     {kOriginAnswer, "answer, "},
 };
 
@@ -115,17 +117,25 @@ const std::map<int, const char*> kConfirmMonitorTexts = {
 
 }  // namespace
 
-std::string MessageTypeName(int msgType) { return Lookup(kMessageTypeNames, msgType); }
+std::string MessageTypeName(int msgType) {
+    return Lookup(kMessageTypeNames, msgType);
+}
 
-std::string DataTypeName(int dataType) { return Lookup(kDataTypeNames, dataType); }
+std::string DataTypeName(int dataType) {
+    return Lookup(kDataTypeNames, dataType);
+}
 
-std::string BatteryStateName(int state) { return Lookup(kBatteryStateNames, state); }
+std::string BatteryStateName(int state) {
+    return Lookup(kBatteryStateNames, state);
+}
 
 std::string MessageClassComposerText(int msgClass) {
     return Lookup(kClassComposerTexts, msgClass);
 }
 
-std::string OriginComposerText(int origin) { return Lookup(kOriginComposerTexts, origin); }
+std::string OriginComposerText(int origin) {
+    return Lookup(kOriginComposerTexts, origin);
+}
 
 std::string MessageClassMonitorText(int msgClass) {
     const std::string text = Lookup(kClassMonitorTexts, msgClass);
@@ -146,7 +156,9 @@ std::string ConfirmKindMonitorText(int confirmKind) {
     return it == kConfirmMonitorTexts.end() ? "unknown confirm, " : it->second;
 }
 
-std::string ResentFlagMonitorText(int resentFlag) { return resentFlag ? ", Resended" : ""; }
+std::string ResentFlagMonitorText(int resentFlag) {
+    return resentFlag ? ", Resended" : "";
+}
 
 std::string BatteryStateMonitorText(int state) {
     if (state == kBatteryMainsPowered) return "Netzversorgt, ";

@@ -7,6 +7,10 @@ constexpr ReceptionThresholds kAllowWeaker = {88, 76, 68};
 ReceptionThresholds g_thresholds = kAllowWeaker;
 }  // namespace
 
-void ApplyGoodConnectionsOnly(bool goodOnly) { g_thresholds = goodOnly ? kGoodOnly : kAllowWeaker; }
+void ApplyGoodConnectionsOnly(bool goodOnly) {
+    g_thresholds = goodOnly ? kGoodOnly : kAllowWeaker;
+}
 
-const ReceptionThresholds& CurrentReceptionThresholds() { return g_thresholds; }
+const ReceptionThresholds& CurrentReceptionThresholds() {
+    return g_thresholds;
+}

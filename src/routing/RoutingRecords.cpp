@@ -38,7 +38,9 @@ CWay::CWay(std::uint32_t address, std::int32_t value, std::int32_t extra)
     Hops.push_back(std::make_unique<CNeighbourEntry>(address, value));
 }
 
-CWay::CWay(const CWay& other) : CObject() { CopyFrom(other); }
+CWay::CWay(const CWay& other) : CObject() {
+    CopyFrom(other);
+}
 
 CWay& CWay::operator=(const CWay& other) {
     if (this != &other) CopyFrom(other);
@@ -70,9 +72,13 @@ void CWay::AddHop(const CNeighbourEntry& entry, std::int32_t minimum) {
     Hops.push_back(std::move(hop));
 }
 
-std::uint32_t CWay::GetFirstHopAddress() const { return Hops.empty() ? 0 : Hops.front()->Adress; }
+std::uint32_t CWay::GetFirstHopAddress() const {
+    return Hops.empty() ? 0 : Hops.front()->Adress;
+}
 
-std::uint32_t CWay::GetLastHopAddress() const { return Hops.empty() ? 0 : Hops.back()->Adress; }
+std::uint32_t CWay::GetLastHopAddress() const {
+    return Hops.empty() ? 0 : Hops.back()->Adress;
+}
 
 bool CWay::IsGoodEnough() const {
     const ReceptionThresholds& t = CurrentReceptionThresholds();
@@ -172,7 +178,9 @@ CSensorEntry::CSensorEntry(std::uint32_t address, std::uint32_t sensorChannel,
     }
 }
 
-void CSensorEntry::CopyFrom(const CSensorEntry& other) { *this = other; }
+void CSensorEntry::CopyFrom(const CSensorEntry& other) {
+    *this = other;
+}
 
 void CSensorEntry::Serialize(CArchive& ar) {
     ar.ReservedDwords(4);

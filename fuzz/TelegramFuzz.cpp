@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the telegram decoder, both as a whole gateway frame and as a telegram
+// with a correct CRC and length byte inside a well-formed frame (so the input gets past the CRC
+// to the payload, hop and way-list bounds). Nothing may read past the input.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "comm/Msg.h"
+#include "routing/RoutingRecords.h"
+
+namespace {
+
+std::vector<std::uint8_t> FrameAroundTelegram(std::vector<std::uint8_t> telegram) {
+    telegram[2] = static_cast<std::uint8_t>(telegram.size() + 2);
+    const std::uint16_t crc = CMsg::ComputeCrc(telegram);
+    telegram.push_back(static_cast<std::uint8_t>(crc));
+    telegram.push_back(static_cast<std::uint8_t>(crc >> 8));
+    std::vector<std::uint8_t> frame = {0x5A, static_cast<std::uint8_t>(telegram.size() + 8), 0x03};
+    frame.insert(frame.end(), telegram.begin(), telegram.end());
+    frame.insert(frame.end(), {0x00, 0x00, 0x00, 0x00, 0xA5});
+    return frame;
+}
+
+void CheckDecoded(const CMsg& msg, const std::vector<std::uint8_t>& frame) {
+    if (!msg.valid) return;
+    // A decoded telegram never holds more than its frame carried.
+    if (msg.raw.size() + 8 != frame.size()) __builtin_trap();
+    if (msg.payload.size() > msg.raw.size()) __builtin_trap();
+    if (msg.hops && msg.hops->Hops.size() * 4 > msg.raw.size()) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    CheckDecoded(*CMsg::FromFrame(bytes, false), bytes);
+
+    if (size >= 3 && size + 10 <= 255) {
+        const std::vector<std::uint8_t> frame = FrameAroundTelegram(bytes);
+        auto msg = CMsg::FromFrame(frame, false);
+        CheckDecoded(*msg, frame);
+        if (msg->valid) msg->Encode(true);
+    }
+    return 0;
+}
