@@ -168,8 +168,9 @@ Readiness WaitReady(int fd, short events, int timeoutMs) {
         result = poll(&entry, 1, std::max(timeoutMs, 0));
     } while (result < 0 && errno == EINTR);
     if (result <= 0) return Readiness::TimedOut;
-    if (entry.revents & events) return Readiness::Ready;
-    return Readiness::HungUp;
+    // A hung-up terminal also reports itself readable; its reads then bring nothing.
+    if (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) return Readiness::HungUp;
+    return Readiness::Ready;
 }
 
 int ApplySettings(PortRecord& record, termios& tio) {
@@ -178,8 +179,9 @@ int ApplySettings(PortRecord& record, termios& tio) {
     return 0;
 }
 
-// Checks the arguments of PortSetLine and writes them into `tio`.
-int ChangeLine(termios& tio, int baud, int dataBits, int parity, int stopBits) {
+}  // namespace
+
+int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int stopBits) {
     const bool dataOk = dataBits == 0 || (dataBits >= 5 && dataBits <= 8) || dataBits == 16;
     const bool parityOk = parity == 0 || parity == 'N' || parity == 'O' || parity == 'E';
     const bool stopOk = stopBits == 0 || stopBits == 1 || stopBits == 2;
@@ -203,6 +205,8 @@ int ChangeLine(termios& tio, int baud, int dataBits, int parity, int stopBits) {
     if (stopBits == 2) tio.c_cflag |= CSTOPB;
     return 0;
 }
+
+namespace {
 
 int SetModemLine(int port, int state, int bit) {
     PortRecord* record = nullptr;
@@ -387,8 +391,9 @@ int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs) {
     if (RingEmpty(*record)) FillRing(*record);
     if (record->inUse && RingEmpty(*record) && timeoutMs > 0) {
         const Readiness readiness = WaitReady(record->fd, POLLIN, timeoutMs);
-        if (readiness == Readiness::Ready) FillRing(*record);
-        if (readiness == Readiness::HungUp) DeviceGone(*record, EIO);
+        if (readiness != Readiness::TimedOut) FillRing(*record);
+        // Bytes that came before the hang-up are still delivered.
+        if (readiness == Readiness::HungUp && RingEmpty(*record)) DeviceGone(*record, EIO);
     }
     if (!record->inUse || RingEmpty(*record)) return 0;
     *buffer = record->ring[record->ringRead++];
@@ -443,7 +448,7 @@ int PortSetLine(int port, int baud, int dataBits, int parity, int stopBits) {
     if (const int code = CheckPort(port, record)) return code;
     termios tio{};
     if (tcgetattr(record->fd, &tio) != 0) return Fail(*record, kPortOsCallFailed);
-    if (const int code = ChangeLine(tio, baud, dataBits, parity, stopBits)) return code;
+    if (const int code = ChangeLineSettings(tio, baud, dataBits, parity, stopBits)) return code;
     return ApplySettings(*record, tio);
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct termios;
+
 constexpr int kPortCount = 10;
 
 constexpr int kPortAccessDenied = -1;   // the port is in use or may not be opened
@@ -94,6 +96,9 @@ int PortSetTimeout(int port, int ms);
 // Line settings; 0 keeps a value. Data bits 5..8 (16 is accepted but no device here takes it),
 // parity 'N', 'O' or 'E', stop bits 1 or 2; anything else kPortBadArgument.
 int PortSetLine(int port, int baud, int dataBits, int parity, int stopBits);
+// PortSetLine's checks and changes on a terminal setting, without applying it: 0,
+// kPortBadArgument, or kPortOsCallFailed for a rate or size that termios cannot express.
+int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int stopBits);
 // side 0: discards received bytes (driver and ring); side 1: discards bytes not yet sent.
 int PortPurge(int port, int side);
 // Collects the driver's line errors into the record and returns the accumulated kLine* flags.

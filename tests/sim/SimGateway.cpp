@@ -1,0 +1,534 @@
+#include "sim/SimGateway.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint32_t kStatusDelayMs = 20;  // the status frame follows its request
+constexpr std::size_t kNameSize = 20;
+constexpr std::size_t kConfigSize = 30;
+constexpr std::size_t kMaxDeviceAnswerBytes = 200;
+constexpr std::uint32_t kMaxChecksumLength = 1u << 20;
+constexpr std::uint16_t kReceptionLevel = 620;  // -62.0 dB
+
+std::uint64_t SimNowMs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+std::uint8_t ReadByte(const std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address) {
+    const auto it = memory.find(address);
+    return it == memory.end() ? 0xFF : it->second;
+}
+
+Bytes ReadRange(const std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address,
+                std::size_t count) {
+    Bytes out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(ReadByte(memory, address + i));
+    return out;
+}
+
+void WriteRange(std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address,
+                const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
+}
+
+void OpenPseudoTerminal(int& master, int& slave, std::string& slavePath) {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char name[128] = {};
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        throw std::runtime_error("simulated gateway: no pseudo-terminal");
+    }
+    slavePath = name;
+    slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios tio{};
+    if (slave < 0 || tcgetattr(slave, &tio) != 0) {
+        throw std::runtime_error("simulated gateway: pseudo-terminal not usable");
+    }
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+}
+
+}  // namespace
+
+SimGateway::SimGateway() : name_(kNameSize, 0), config_(kConfigSize, 0) {
+    const std::string defaultName = "Sim-Gateway";
+    std::copy(defaultName.begin(), defaultName.end(), name_.begin());
+    for (std::size_t i = 0; i < kConfigSize; ++i) config_[i] = static_cast<std::uint8_t>(i + 1);
+    OpenPseudoTerminal(masterFd_, slaveFd_, slavePath_);
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) throw std::runtime_error("simulated gateway: no event descriptor");
+    thread_ = std::thread([this] { Run(); });
+}
+
+SimGateway::~SimGateway() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    Wake();
+    thread_.join();
+    close(wakeFd_);
+    close(slaveFd_);
+    close(masterFd_);
+}
+
+// ---- the thread ---------------------------------------------------------------------------
+
+void SimGateway::Run() {
+    std::unique_lock lock(mutex_);
+    std::uint8_t buffer[512];
+    while (!stop_) {
+        ReleaseDue();
+        Flush();
+        pollfd fds[2] = {
+            {masterFd_, static_cast<short>(POLLIN | (writeBuffer_.empty() ? 0 : POLLOUT)), 0},
+            {wakeFd_, POLLIN, 0}};
+        const int timeoutMs = PollTimeoutMs();
+        lock.unlock();
+        poll(fds, 2, timeoutMs);
+        lock.lock();
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t drained = read(wakeFd_, &count, sizeof count);
+        }
+        if (fds[0].revents & POLLIN) {
+            const ssize_t got = read(masterFd_, buffer, sizeof buffer);
+            if (got > 0) HandleHostBytes(buffer, static_cast<std::size_t>(got));
+        }
+    }
+}
+
+void SimGateway::Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+int SimGateway::PollTimeoutMs() const {
+    if (outgoing_.empty()) return -1;
+    const std::uint64_t now = SimNowMs();
+    std::uint64_t due = outgoing_.front().dueMs;
+    for (const Outgoing& item : outgoing_) due = std::min(due, item.dueMs);
+    return due <= now ? 0 : static_cast<int>(due - now);
+}
+
+void SimGateway::Queue(Bytes bytes, std::uint32_t delayMs, bool isFrame) {
+    outgoing_.push_back({SimNowMs() + delayMs, outgoingOrder_++, std::move(bytes), isFrame});
+    Wake();
+}
+
+void SimGateway::ReleaseDue() {
+    std::stable_sort(outgoing_.begin(), outgoing_.end(), [](const Outgoing& a, const Outgoing& b) {
+        return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
+    });
+    const std::uint64_t now = SimNowMs();
+    auto it = outgoing_.begin();
+    for (; it != outgoing_.end() && it->dueMs <= now; ++it) {
+        if (it->isFrame) {
+            writeBuffer_.insert(writeBuffer_.end(), garbage_.begin(), garbage_.end());
+            log_.push_back({false, it->bytes, now});
+        }
+        writeBuffer_.insert(writeBuffer_.end(), it->bytes.begin(), it->bytes.end());
+    }
+    outgoing_.erase(outgoing_.begin(), it);
+    changed_.notify_all();
+}
+
+void SimGateway::Flush() {
+    while (!writeBuffer_.empty()) {
+        const ssize_t n = write(masterFd_, writeBuffer_.data(), writeBuffer_.size());
+        if (n <= 0) return;  // the line is full; poll() says when it takes more
+        writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
+    }
+}
+
+// ---- what the program sends ---------------------------------------------------------------
+
+void SimGateway::HandleHostBytes(const std::uint8_t* bytes, std::size_t size) {
+    hostBytes_.insert(hostBytes_.end(), bytes, bytes + size);
+    const auto now = static_cast<std::uint32_t>(SimNowMs());
+    for (const Bytes& frame : assembler_.PushBytes({bytes, size}, now)) HandleHostFrame(frame);
+}
+
+void SimGateway::HandleHostFrame(const Bytes& frame) {
+    log_.push_back({true, frame, SimNowMs()});
+    changed_.notify_all();
+    if (frame.size() < 4) return;
+    if (frame[2] == kFrameSendTelegram) {
+        HandleRadio(Bytes(frame.begin() + 3, frame.end() - 1));
+    } else {
+        HandleCommand(frame);
+    }
+}
+
+bool SimGateway::PassFault(FaultRule* rule, std::uint32_t& delayMs) {
+    if (!rule) return true;
+    ++rule->requestsSeen;
+    switch (rule->fault) {
+        case Fault::NoAnswer:
+            return false;
+        case Fault::AnswerOnSecondTry:
+            return rule->requestsSeen >= 2;
+        case Fault::LateAnswer:
+            delayMs += rule->delayMs;
+            return true;
+        case Fault::None:
+        case Fault::WrongCrc:
+            return true;
+    }
+    return true;
+}
+
+void SimGateway::HandleCommand(const Bytes& frame) {
+    const std::uint8_t code = frame[2];
+    const Bytes body(frame.begin() + 3, frame.end() - 1);
+    Bytes reply;
+    std::uint32_t delayMs = 0;
+    switch (code) {
+        case kCmdHandshake: {
+            Bytes id{0x5F, 0x2A, 0x5F, versionMajor_, versionMinor_};
+            id.resize(20, 0);
+            reply = MakeFrame(code, id);
+            break;
+        }
+        case kCmdReadName: reply = MakeFrame(code, name_); break;
+        case kCmdReadSerial: {
+            Bytes serial;
+            PutLE32(serial, serial_);
+            reply = MakeFrame(code, serial);
+            break;
+        }
+        case kCmdReadConfig: reply = MakeFrame(code, config_); break;
+        case kCmdWriteConfig:
+            if (body.empty() || body.size() > kConfigSize) break;
+            std::copy(body.begin(), body.end(), config_.begin());
+            reply = MakeFrame(code);
+            break;
+        case kCmdWriteName:
+            if (body.size() != kNameSize) break;
+            name_ = body;
+            reply = MakeFrame(code);
+            break;
+        case kCmdWriteSerial:
+            if (body.size() != 4) break;
+            serial_ = GetLE(body.data(), 4);
+            reply = MakeFrame(code);
+            break;
+        case kCmdSwitch:
+            if (body.size() != 2) break;
+            state_.switchOn = body[1] != 0;
+            reply = MakeFrame(code);
+            break;
+        case kCmdSampleCase:
+            if (body.size() != 9) break;
+            state_.sampleFirst = GetLE(&body[1], 4);
+            state_.sampleLast = GetLE(&body[5], 4);
+            reply = MakeFrame(code);
+            break;
+        case kCmdTelegram: reply = MakeFrame(code); break;
+        case kCmdRadioMode: if (!body.empty()) state_.radioMode = body[0]; break;
+        case kCmdThree: if (!body.empty()) state_.commandThree = body[0]; break;
+        case kCmdQuality: state_.qualitySettings = body; break;
+        case kCmdOne: ++state_.commandOneCount; break;
+        case kCmdReset: ++state_.resetCount; break;
+        case kCmdStatus:
+            reply = BatteryFrame();
+            delayMs = kStatusDelayMs;
+            break;
+        case kCmdWriteMemory:
+            if (frame.size() < 9 || frame.size() != frame[7] + 9u) break;
+            WriteMemory(frame);
+            reply = MakeFrame(code);
+            break;
+        case kCmdReadMemory: reply = ReadMemoryReply(frame); break;
+        case kCmdChecksum: reply = ChecksumReply(frame); break;
+        default: break;
+    }
+    const auto rule = commandFaults_.find(code);
+    if (!reply.empty() &&
+        PassFault(rule == commandFaults_.end() ? nullptr : &rule->second, delayMs)) {
+        Queue(reply, delayMs, true);
+    }
+    // The telegram of command '0' goes on air after the gateway took it.
+    if (code == kCmdTelegram) HandleRadio(body);
+}
+
+void SimGateway::WriteMemory(const Bytes& frame) {
+    WriteRange(memory_, GetLE(&frame[3], 4), &frame[8], frame[7]);
+}
+
+Bytes SimGateway::ReadMemoryReply(const Bytes& frame) const {
+    if (frame.size() != 9) return {};
+    const std::uint32_t address = GetLE(&frame[3], 4);
+    const std::uint8_t count = frame[7];
+    if (count + 9u > 255) return {};
+    Bytes body(frame.begin() + 3, frame.begin() + 8);
+    const Bytes data = ReadRange(memory_, address, count);
+    body.insert(body.end(), data.begin(), data.end());
+    return MakeFrame(kCmdReadMemory, body);
+}
+
+Bytes SimGateway::ChecksumReply(const Bytes& frame) const {
+    if (frame.size() != 14) return {};
+    const std::uint32_t address = GetLE(&frame[3], 4);
+    const std::uint32_t length = GetLE(&frame[7], 4);
+    if (length > kMaxChecksumLength) return {};
+    const Bytes data = ReadRange(memory_, address, length);
+    const auto start = static_cast<std::uint16_t>(GetLE(&frame[11], 2));
+    Bytes body(frame.begin() + 3, frame.begin() + 11);
+    PutLE16(body, Crc16(data.data(), data.size(), start));
+    return MakeFrame(kCmdChecksum, body);
+}
+
+Bytes SimGateway::BatteryFrame() const {
+    Bytes body{0, battery_.status, battery_.charging, battery_.powerSource,
+               static_cast<std::uint8_t>(battery_.temperature)};
+    PutLE16(body, battery_.chargeMinutes);
+    PutLE16(body, battery_.millivolts);
+    return MakeFrame(kFrameBattery, body);
+}
+
+// ---- the radio side -----------------------------------------------------------------------
+
+void SimGateway::HandleRadio(const Bytes& telegram) {
+    const auto request = DecodeTelegram(telegram);
+    if (!request) return;  // a broken telegram reaches no device
+    const auto device = devices_.find(request->dstSerial);
+    if (device == devices_.end()) return;
+    AnswerDevice(device->first, device->second, *request);
+}
+
+void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request) {
+    Bytes answer = DeviceAnswer(serial, device, request);
+    if (answer.empty()) return;
+    std::uint32_t delayMs = 0;
+    const auto rule = deviceFaults_.find(serial);
+    FaultRule* faultRule = rule == deviceFaults_.end() ? nullptr : &rule->second;
+    if (!PassFault(faultRule, delayMs)) return;
+    if (faultRule && faultRule->fault == Fault::WrongCrc) answer.back() ^= 0xFF;
+    // The gateway's sample-case filter passes only telegrams from the chosen address range.
+    if (state_.sampleFirst != 0 && (serial < state_.sampleFirst || serial > state_.sampleLast)) {
+        return;
+    }
+    radioClock_ = static_cast<std::uint16_t>(radioClock_ + 1250);
+    Queue(ReceivedTelegramFrame(answer, radioClock_, kReceptionLevel), delayMs, true);
+}
+
+Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request) {
+    const Bytes& p = request.payload;
+    const bool wide = request.dataType == kDataMemory32Req || request.dataType == kDataMemory32;
+    const std::size_t addressSize = wide ? 4 : 2;
+    if (p.size() < addressSize + 1) return {};
+    const std::uint32_t address = GetLE(p.data(), addressSize);
+    const std::uint8_t count = p[addressSize];
+    if (count > kMaxDeviceAnswerBytes) return {};
+
+    Telegram answer;
+    answer.msgType = request.msgType;
+    answer.sequence = request.sequence;
+    answer.origin = kOriginAnswer;
+    answer.batteryState = device.batteryState;
+    answer.signalLevel = 2;
+    answer.srcSerial = serial;
+    answer.dstSerial = kToolSerial;
+    answer.payload.assign(p.begin(), p.begin() + static_cast<long>(addressSize + 1));
+
+    const bool readRequest = request.dataType == kDataMemoryReq ||
+                             request.dataType == kDataMemory32Req;
+    const bool writeRequest = request.dataType == kDataMemory || request.dataType == kDataMemory32;
+    if (request.msgType == kMsgGetEeprom && readRequest) {
+        answer.dataType = wide ? kDataMemory32 : kDataMemory;
+        const Bytes data = ReadRange(device.memory, address, count);
+        answer.payload.insert(answer.payload.end(), data.begin(), data.end());
+    } else if (request.msgType == kMsgSetEeprom && writeRequest &&
+               p.size() >= addressSize + 1 + count) {
+        WriteRange(device.memory, address, &p[addressSize + 1], count);
+        answer.dataType = wide ? kDataMemory32Req : kDataMemoryReq;
+    } else {
+        return {};
+    }
+    return EncodeTelegram(answer);
+}
+
+// ---- public -------------------------------------------------------------------------------
+
+void SimGateway::SetVersion(std::uint8_t major, std::uint8_t minor) {
+    std::lock_guard lock(mutex_);
+    versionMajor_ = major;
+    versionMinor_ = minor;
+}
+
+void SimGateway::SetName(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    name_.assign(kNameSize, 0);
+    std::copy_n(name.begin(), std::min(name.size(), kNameSize), name_.begin());
+}
+
+void SimGateway::SetSerial(std::uint32_t serial) {
+    std::lock_guard lock(mutex_);
+    serial_ = serial;
+}
+
+void SimGateway::SetConfig(const Bytes& config) {
+    std::lock_guard lock(mutex_);
+    config_.assign(kConfigSize, 0);
+    std::copy_n(config.begin(), std::min(config.size(), kConfigSize), config_.begin());
+}
+
+void SimGateway::SetBatteryStatus(const BatteryStatus& status) {
+    std::lock_guard lock(mutex_);
+    battery_ = status;
+}
+
+void SimGateway::SetMemory(std::uint32_t address, const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    WriteRange(memory_, address, bytes.data(), bytes.size());
+}
+
+Bytes SimGateway::Memory(std::uint32_t address, std::size_t count) const {
+    std::lock_guard lock(mutex_);
+    return ReadRange(memory_, address, count);
+}
+
+GatewayState SimGateway::State() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::string SimGateway::Name() const {
+    std::lock_guard lock(mutex_);
+    return std::string(name_.begin(), std::find(name_.begin(), name_.end(), 0));
+}
+
+std::uint32_t SimGateway::Serial() const {
+    std::lock_guard lock(mutex_);
+    return serial_;
+}
+
+Bytes SimGateway::Config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+void SimGateway::AddDevice(std::uint32_t serial, std::uint8_t batteryState) {
+    std::lock_guard lock(mutex_);
+    devices_[serial].batteryState = batteryState;
+}
+
+void SimGateway::SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    WriteRange(devices_[serial].memory, address, bytes.data(), bytes.size());
+}
+
+Bytes SimGateway::DeviceMemory(std::uint32_t serial, std::uint32_t address,
+                               std::size_t count) const {
+    std::lock_guard lock(mutex_);
+    const auto device = devices_.find(serial);
+    return device == devices_.end() ? Bytes(count, 0xFF)
+                                    : ReadRange(device->second.memory, address, count);
+}
+
+void SimGateway::Announce(std::uint32_t serial) {
+    std::lock_guard lock(mutex_);
+    Telegram alive;
+    alive.msgType = kMsgAlive;
+    alive.origin = kOriginUserEvent;
+    alive.batteryState = devices_[serial].batteryState;
+    alive.srcSerial = serial;
+    radioClock_ = static_cast<std::uint16_t>(radioClock_ + 1250);
+    Queue(ReceivedTelegramFrame(EncodeTelegram(alive), radioClock_, kReceptionLevel), 0, true);
+}
+
+void SimGateway::SendBatteryStatus() {
+    std::lock_guard lock(mutex_);
+    Queue(BatteryFrame(), 0, true);
+}
+
+void SimGateway::SetCommandFault(std::uint8_t code, Fault fault, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    commandFaults_[code] = {fault, delayMs, 0};
+}
+
+void SimGateway::SetDeviceFault(std::uint32_t serial, Fault fault, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    deviceFaults_[serial] = {fault, delayMs, 0};
+}
+
+void SimGateway::SetGarbageBetweenFrames(const Bytes& garbage) {
+    std::lock_guard lock(mutex_);
+    garbage_ = garbage;
+}
+
+void SimGateway::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    commandFaults_.clear();
+    deviceFaults_.clear();
+    garbage_.clear();
+}
+
+void SimGateway::SendFrame(const Bytes& frame, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    Queue(frame, delayMs, true);
+}
+
+void SimGateway::SendBytes(const Bytes& bytes, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    Queue(bytes, delayMs, false);
+}
+
+std::vector<LoggedFrame> SimGateway::Log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+std::vector<Bytes> SimGateway::HostFrames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Bytes> frames;
+    for (const LoggedFrame& entry : log_) {
+        if (entry.fromHost) frames.push_back(entry.bytes);
+    }
+    return frames;
+}
+
+Bytes SimGateway::HostBytes() const {
+    std::lock_guard lock(mutex_);
+    return hostBytes_;
+}
+
+int SimGateway::CommandCount(std::uint8_t code) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(log_.begin(), log_.end(), [code](const LoggedFrame& e) {
+        return e.fromHost && e.bytes.size() > 2 && e.bytes[2] == code;
+    }));
+}
+
+void SimGateway::ClearLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+    hostBytes_.clear();
+}
+
+bool SimGateway::WaitForHostFrames(std::size_t count, std::uint32_t timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(), [](const auto& e) {
+                   return e.fromHost;
+               })) >= count;
+    });
+}
+
+}  // namespace sim

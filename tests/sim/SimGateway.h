@@ -1,0 +1,177 @@
+#pragma once
+// A simulated radio gateway behind a pseudo-terminal, for end-to-end tests of the serial link.
+//
+// Open the program's serial port on PortPath(): the gateway then answers its commands in gateway
+// frames, passes radio telegrams to a few simulated devices (announcements, memory read and write
+// answers), logs every frame in both directions, and misbehaves when told to. It runs on its own
+// thread and sleeps in poll() while the line is quiet.
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/FrameAssembler.h"
+#include "sim/SimTelegram.h"
+
+namespace sim {
+
+enum class Fault {
+    None,
+    NoAnswer,         // requests are taken but never answered
+    LateAnswer,       // answers come delayMs late
+    AnswerOnSecondTry,  // the first request is ignored, the next ones are answered
+    WrongCrc,         // device answers carry a broken CRC (gateway commands carry none)
+};
+
+struct LoggedFrame {
+    bool fromHost = false;  // true: the program sent it; false: the gateway sent it
+    Bytes bytes;
+    std::uint64_t timeMs = 0;  // the simulator's clock
+};
+
+struct BatteryStatus {
+    std::uint8_t status = 2;       // 1 full .. 6 error
+    std::uint8_t charging = 0;
+    std::uint8_t powerSource = 1;  // 0 battery, otherwise mains
+    std::int8_t temperature = 25;
+    std::uint16_t chargeMinutes = 0;
+    std::uint16_t millivolts = 4100;
+};
+
+// What the gateway was told by the commands that have no reply.
+struct GatewayState {
+    int radioMode = -1;
+    int commandThree = -1;
+    int commandOneCount = 0;
+    int resetCount = 0;
+    Bytes qualitySettings;  // body of the last '4'
+    std::uint32_t sampleFirst = 0;
+    std::uint32_t sampleLast = 0;
+    bool switchOn = false;
+};
+
+class SimGateway {
+public:
+    SimGateway();
+    ~SimGateway();
+    SimGateway(const SimGateway&) = delete;
+    SimGateway& operator=(const SimGateway&) = delete;
+
+    // The device path to open as the serial port.
+    const std::string& PortPath() const { return slavePath_; }
+
+    // The gateway's identity and data.
+    void SetVersion(std::uint8_t major, std::uint8_t minor);
+    void SetName(const std::string& name);  // at most 20 bytes are kept
+    void SetSerial(std::uint32_t serial);
+    void SetConfig(const Bytes& config);    // 30 bytes
+    void SetBatteryStatus(const BatteryStatus& status);
+    void SetMemory(std::uint32_t address, const Bytes& bytes);  // memory of commands F, G, H
+    Bytes Memory(std::uint32_t address, std::size_t count) const;
+    GatewayState State() const;
+    std::string Name() const;
+    std::uint32_t Serial() const;
+    Bytes Config() const;
+
+    // Simulated radio devices. Unwritten device memory reads as 0xFF.
+    void AddDevice(std::uint32_t serial, std::uint8_t batteryState = 7);
+    void SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes);
+    Bytes DeviceMemory(std::uint32_t serial, std::uint32_t address, std::size_t count) const;
+    // The device announces itself (MSG_ALLIVE, a user event).
+    void Announce(std::uint32_t serial);
+    // An unasked battery-status frame (type 54) with the current status.
+    void SendBatteryStatus();
+
+    // Misbehaviour: per gateway command code, per device, and garbage before every frame sent.
+    void SetCommandFault(std::uint8_t code, Fault fault, std::uint32_t delayMs = 0);
+    void SetDeviceFault(std::uint32_t serial, Fault fault, std::uint32_t delayMs = 0);
+    void SetGarbageBetweenFrames(const Bytes& garbage);
+    void ClearFaults();
+
+    // Sends a frame or raw bytes to the program after `delayMs`.
+    void SendFrame(const Bytes& frame, std::uint32_t delayMs = 0);
+    void SendBytes(const Bytes& bytes, std::uint32_t delayMs = 0);
+
+    // What happened on the line.
+    std::vector<LoggedFrame> Log() const;
+    std::vector<Bytes> HostFrames() const;  // frames the program sent, in order
+    Bytes HostBytes() const;                // every byte the program sent, frames or not
+    int CommandCount(std::uint8_t code) const;
+    void ClearLog();
+    // Waits until the program has sent `count` frames in all; false after `timeoutMs`.
+    bool WaitForHostFrames(std::size_t count, std::uint32_t timeoutMs) const;
+
+private:
+    struct FaultRule {
+        Fault fault = Fault::None;
+        std::uint32_t delayMs = 0;
+        int requestsSeen = 0;
+    };
+    struct Device {
+        std::uint8_t batteryState = 7;
+        std::map<std::uint32_t, std::uint8_t> memory;
+    };
+    struct Outgoing {
+        std::uint64_t dueMs;
+        std::uint64_t order;
+        Bytes bytes;
+        bool isFrame;
+    };
+
+    void Run();
+    void Wake();
+    void HandleHostBytes(const std::uint8_t* bytes, std::size_t size);
+    void HandleHostFrame(const Bytes& frame);
+    void HandleCommand(const Bytes& frame);
+    void HandleRadio(const Bytes& telegram);
+    void AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request);
+    Bytes DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request);
+    // Applies a fault rule to an answer; false when the answer is to be left out.
+    bool PassFault(FaultRule* rule, std::uint32_t& delayMs);
+    void Queue(Bytes bytes, std::uint32_t delayMs, bool isFrame);
+    void ReleaseDue();
+    void Flush();
+    int PollTimeoutMs() const;
+    Bytes ReadMemoryReply(const Bytes& frame) const;
+    void WriteMemory(const Bytes& frame);
+    Bytes ChecksumReply(const Bytes& frame) const;
+    Bytes BatteryFrame() const;
+
+    int masterFd_ = -1;
+    int slaveFd_ = -1;  // held open so that the line never hangs up between the program's opens
+    int wakeFd_ = -1;
+    std::string slavePath_;
+    std::thread thread_;
+    bool stop_ = false;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    FrameAssembler assembler_;
+    std::vector<Outgoing> outgoing_;
+    std::uint64_t outgoingOrder_ = 0;
+    Bytes writeBuffer_;
+
+    std::uint8_t versionMajor_ = 2;
+    std::uint8_t versionMinor_ = 7;
+    Bytes name_;
+    std::uint32_t serial_ = 0x00A1B2C3;
+    Bytes config_;
+    BatteryStatus battery_;
+    std::map<std::uint32_t, std::uint8_t> memory_;
+    GatewayState state_;
+    std::map<std::uint32_t, Device> devices_;
+    std::uint16_t radioClock_ = 0;
+
+    std::map<std::uint8_t, FaultRule> commandFaults_;
+    std::map<std::uint32_t, FaultRule> deviceFaults_;
+    Bytes garbage_;
+
+    std::vector<LoggedFrame> log_;
+    Bytes hostBytes_;
+};
+
+}  // namespace sim
