@@ -1,7 +1,7 @@
 #include "comm/FrameAssembler.h"
 
 std::optional<std::vector<std::uint8_t>> FrameAssembler::PushByte(std::uint8_t byte,
-                                                                   std::uint32_t nowMs) {
+                                                                  std::uint32_t nowMs) {
     // Unsigned difference: correct across the wrap of the millisecond clock.
     if (nowMs - lastByteMs_ > kMaxGapMs) partial_.clear();
     lastByteMs_ = nowMs;

@@ -50,13 +50,21 @@ int HidTransact(std::vector<std::uint8_t>& frame, int timeoutMs) {
 
 }  // namespace
 
-bool IsHidPortName(const std::string& portName) { return portName == kHidPortName; }
+bool IsHidPortName(const std::string& portName) {
+    return portName == kHidPortName;
+}
 
-int GatewayPortHandle() { return g_handle; }
+int GatewayPortHandle() {
+    return g_handle;
+}
 
-GatewayTransport GatewayOpenTransport() { return g_transport; }
+GatewayTransport GatewayOpenTransport() {
+    return g_transport;
+}
 
-bool GatewayIsOpen() { return g_handle >= 0; }
+bool GatewayIsOpen() {
+    return g_handle >= 0;
+}
 
 int GatewayOpenHid(const std::string& path) {
     if (GatewayIsOpen()) return kHidNoFreeSlot;

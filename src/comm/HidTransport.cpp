@@ -100,8 +100,7 @@ private:
 
 class HidapiBackend : public HidBackend {
 public:
-    std::vector<HidDeviceInfo> Enumerate(std::uint16_t vendorId,
-                                         std::uint16_t productId) override {
+    std::vector<HidDeviceInfo> Enumerate(std::uint16_t vendorId, std::uint16_t productId) override {
         std::vector<HidDeviceInfo> devices;
         if (hid_init() != 0) return devices;
         hid_device_info* list = hid_enumerate(vendorId, productId);
@@ -153,7 +152,9 @@ struct HidSlot {
 HidSlot g_slot;
 HidNotifyFn g_notify;
 
-HidSlot* OpenSlot(int slot) { return slot == 0 && g_slot.device ? &g_slot : nullptr; }
+HidSlot* OpenSlot(int slot) {
+    return slot == 0 && g_slot.device ? &g_slot : nullptr;
+}
 
 std::optional<HidReportLengths> ReadReportLengths(const std::string& path) {
     const auto descriptor = g_backend->ReadReportDescriptor(path);
@@ -332,4 +333,6 @@ int HidRead(int slot, std::uint8_t* buffer, int length, int timeoutMs) {
     return length;
 }
 
-void SetHidBackend(HidBackend* backend) { g_backend = backend ? backend : &g_hidapiBackend; }
+void SetHidBackend(HidBackend* backend) {
+    g_backend = backend ? backend : &g_hidapiBackend;
+}

@@ -26,8 +26,6 @@ constexpr std::uint16_t kGatewayProductId = 0x16A7;
 constexpr int kHidNoFreeSlot = -1;
 constexpr int kHidOpenFailed = -2;
 
-// Time-out of one report write.
-constexpr int kHidWriteTimeoutMs = 2000;
 // Longest serial-number text handed out.
 constexpr std::size_t kHidSerialNumberMaxBytes = 100;
 // Largest report the kernel's HID layer handles; a descriptor claiming more is not believed.

@@ -106,10 +106,18 @@ void MakeRaw(termios& tio) {
 void ReadLineSettings(const termios& tio, PortLineSettings& line) {
     line.baud = BaudForSpeed(cfgetospeed(&tio));
     switch (tio.c_cflag & CSIZE) {
-        case CS5: line.dataBits = 5; break;
-        case CS6: line.dataBits = 6; break;
-        case CS7: line.dataBits = 7; break;
-        default: line.dataBits = 8; break;
+        case CS5:
+            line.dataBits = 5;
+            break;
+        case CS6:
+            line.dataBits = 6;
+            break;
+        case CS7:
+            line.dataBits = 7;
+            break;
+        default:
+            line.dataBits = 8;
+            break;
     }
     line.parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
     line.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
@@ -118,11 +126,17 @@ void ReadLineSettings(const termios& tio, PortLineSettings& line) {
 }
 
 // Sets or clears modem lines; the result of a pseudo-terminal (no modem lines) is ignored here.
-void SetModemLines(int fd, int bits, bool on) { ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits); }
+void SetModemLines(int fd, int bits, bool on) {
+    ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
 
-void EmptyRing(PortRecord& record) { record.ringRead = record.ringFill = 0; }
+void EmptyRing(PortRecord& record) {
+    record.ringRead = record.ringFill = 0;
+}
 
-bool RingEmpty(const PortRecord& record) { return record.ringRead == record.ringFill; }
+bool RingEmpty(const PortRecord& record) {
+    return record.ringRead == record.ringFill;
+}
 
 void CloseRecord(PortRecord& record) {
     if (record.fd >= 0) {
@@ -178,35 +192,6 @@ int ApplySettings(PortRecord& record, termios& tio) {
     ReadLineSettings(tio, record.line);
     return 0;
 }
-
-}  // namespace
-
-int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int stopBits) {
-    const bool dataOk = dataBits == 0 || (dataBits >= 5 && dataBits <= 8) || dataBits == 16;
-    const bool parityOk = parity == 0 || parity == 'N' || parity == 'O' || parity == 'E';
-    const bool stopOk = stopBits == 0 || stopBits == 1 || stopBits == 2;
-    if (baud < 0 || !dataOk || !parityOk || !stopOk) return kPortBadArgument;
-    // Sixteen data bits exist only as an argument; no termios device sends them.
-    if (dataBits == 16) return kPortOsCallFailed;
-    if (baud != 0) {
-        speed_t speed;
-        if (!SpeedForBaud(baud, speed)) return kPortOsCallFailed;
-        cfsetispeed(&tio, speed);
-        cfsetospeed(&tio, speed);
-    }
-    if (dataBits != 0) {
-        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-        tio.c_cflag = (tio.c_cflag & ~CSIZE) | kSizes[dataBits - 5];
-    }
-    if (parity == 'N') tio.c_cflag &= ~(PARENB | PARODD);
-    if (parity == 'O') tio.c_cflag |= PARENB | PARODD;
-    if (parity == 'E') tio.c_cflag = (tio.c_cflag | PARENB) & ~PARODD;
-    if (stopBits == 1) tio.c_cflag &= ~CSTOPB;
-    if (stopBits == 2) tio.c_cflag |= CSTOPB;
-    return 0;
-}
-
-namespace {
 
 int SetModemLine(int port, int state, int bit) {
     PortRecord* record = nullptr;
@@ -319,8 +304,8 @@ int ResolvePortName(const std::string& name, const std::vector<std::string>& dev
 int PortOpen(const std::string& name, bool exclusive) {
     std::string path;
     const bool isPath = !name.empty() && name[0] == '/';
-    if (const int code = ResolvePortName(name, isPath ? std::vector<std::string>{}
-                                                      : SerialDeviceList(), path)) {
+    if (const int code =
+            ResolvePortName(name, isPath ? std::vector<std::string>{} : SerialDeviceList(), path)) {
         return code;
     }
     auto free = std::find_if(g_ports.begin(), g_ports.end(),
@@ -364,7 +349,8 @@ int PortWrite(int port, const std::uint8_t* bytes, int count) {
     const std::uint64_t deadline = MonotonicMs() + timeoutMs;
     int written = 0;
     while (written < count) {
-        const ssize_t n = write(record->fd, bytes + written, static_cast<std::size_t>(count - written));
+        const ssize_t n =
+            write(record->fd, bytes + written, static_cast<std::size_t>(count - written));
         if (n > 0) {
             written += static_cast<int>(n);
             continue;
@@ -443,6 +429,31 @@ int PortSetTimeout(int port, int ms) {
     return 0;
 }
 
+int ChangeLineSettings(termios& tio, int baud, int dataBits, int parity, int stopBits) {
+    const bool dataOk = dataBits == 0 || (dataBits >= 5 && dataBits <= 8) || dataBits == 16;
+    const bool parityOk = parity == 0 || parity == 'N' || parity == 'O' || parity == 'E';
+    const bool stopOk = stopBits == 0 || stopBits == 1 || stopBits == 2;
+    if (baud < 0 || !dataOk || !parityOk || !stopOk) return kPortBadArgument;
+    // Sixteen data bits exist only as an argument; no termios device sends them.
+    if (dataBits == 16) return kPortOsCallFailed;
+    if (baud != 0) {
+        speed_t speed;
+        if (!SpeedForBaud(baud, speed)) return kPortOsCallFailed;
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+    }
+    if (dataBits != 0) {
+        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+        tio.c_cflag = (tio.c_cflag & ~CSIZE) | kSizes[dataBits - 5];
+    }
+    if (parity == 'N') tio.c_cflag &= ~(PARENB | PARODD);
+    if (parity == 'O') tio.c_cflag |= PARENB | PARODD;
+    if (parity == 'E') tio.c_cflag = (tio.c_cflag | PARENB) & ~PARODD;
+    if (stopBits == 1) tio.c_cflag &= ~CSTOPB;
+    if (stopBits == 2) tio.c_cflag |= CSTOPB;
+    return 0;
+}
+
 int PortSetLine(int port, int baud, int dataBits, int parity, int stopBits) {
     PortRecord* record = nullptr;
     if (const int code = CheckPort(port, record)) return code;
@@ -482,7 +493,9 @@ const PortRecord* PortGetRecord(int port) {
     return CheckPort(port, record) == 0 ? record : nullptr;
 }
 
-int PortSetDtr(int port, int state) { return SetModemLine(port, state, TIOCM_DTR); }
+int PortSetDtr(int port, int state) {
+    return SetModemLine(port, state, TIOCM_DTR);
+}
 
 int PortSetRts(int port, int state) {
     PortRecord* record = nullptr;

@@ -17,19 +17,19 @@ struct termios;
 
 constexpr int kPortCount = 10;
 
-constexpr int kPortAccessDenied = -1;   // the port is in use or may not be opened
-constexpr int kPortNotFound = -2;       // no such device, or a name that names no port
+constexpr int kPortAccessDenied = -1;  // the port is in use or may not be opened
+constexpr int kPortNotFound = -2;      // no such device, or a name that names no port
 constexpr int kPortNoMemory = -3;
 constexpr int kPortNotOpen = -4;
 constexpr int kPortBadArgument = -5;
-constexpr int kPortAllInUse = -8;       // all ten records are taken
-constexpr int kPortBadIndex = -19;      // index outside 0..9
-constexpr int kPortRtsRefused = -20;    // RTS is driven by the hardware handshake (mode 3)
+constexpr int kPortAllInUse = -8;     // all ten records are taken
+constexpr int kPortBadIndex = -19;    // index outside 0..9
+constexpr int kPortRtsRefused = -20;  // RTS is driven by the hardware handshake (mode 3)
 constexpr int kPortOsCallFailed = -27;
 
 // Flow-control modes of PortSetFlowControl.
 constexpr int kFlowNone = 0;
-constexpr int kFlowXonXoff = 1;  // 2 means the same
+constexpr int kFlowXonXoff = 1;   // 2 means the same
 constexpr int kFlowHardware = 3;  // CTS output flow control with RTS handshake
 
 // Line-error flags of PortGetErrors.
@@ -62,7 +62,8 @@ struct PortRecord {
     std::size_t ringRead = 0;
     std::size_t ringFill = 0;
     unsigned lineErrors = 0;  // accumulated kLine* flags
-    std::array<int, 4> errorCounts{};  // the driver's overrun, buffer overrun, parity, framing counts
+    std::array<int, 4>
+        errorCounts{};  // the driver's overrun, buffer overrun, parity, framing counts
     int timeoutMs = kPortDefaultTimeoutMs;
     int flowMode = kFlowNone;
 };

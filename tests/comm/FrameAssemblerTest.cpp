@@ -50,8 +50,8 @@ std::vector<AssemblyCase> Cases() {
     std::vector<AssemblyCase> cases;
     cases.push_back({"WholeFrameAtOnce", {{1000, kDisconnect}}, {kDisconnect}});
     cases.push_back({"BytesOneHundredFiftyMsApart", Spaced(1000, 150, kDisconnect), {kDisconnect}});
-    cases.push_back({"GapOfExactlyTwoHundredMsKeepsThePart", Spaced(1000, 200, kDisconnect),
-                     {kDisconnect}});
+    cases.push_back(
+        {"GapOfExactlyTwoHundredMsKeepsThePart", Spaced(1000, 200, kDisconnect), {kDisconnect}});
     // The tail after the gap holds no start byte, so nothing comes out; the next frame does.
     cases.push_back({"GapOfTwoHundredFiftyMsDropsThePart",
                      {{1000, {0x5A, 0x05}}, {1250, {0x1A, 0x00, 0xA5}}, {1260, kAck}},
@@ -66,7 +66,8 @@ std::vector<AssemblyCase> Cases() {
     cases.push_back({"WrongEndByteDropsTheFrame",
                      {{1000, {0x5A, 0x0C, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 0x00}}, {1001, kAck}},
                      {kAck}});
-    cases.push_back({"TwoFramesInOneRead", {{1000, Concat(kAck, kDisconnect)}}, {kAck, kDisconnect}});
+    cases.push_back(
+        {"TwoFramesInOneRead", {{1000, Concat(kAck, kDisconnect)}}, {kAck, kDisconnect}});
     // The clock wraps at 2^32; the gap is measured across the wrap.
     cases.push_back({"GapAcrossTheClockWrapKeeps",
                      {{0xFFFFFFF0u, {0x5A, 0x05}}, {0x50, {0x1A, 0x00, 0xA5}}},

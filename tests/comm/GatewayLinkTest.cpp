@@ -61,7 +61,9 @@ protected:
     FrameAssembler assembler_;
 };
 
-std::uint32_t LE32(const Bytes& bytes, std::size_t at) { return sim::GetLE(&bytes[at], 4); }
+std::uint32_t LE32(const Bytes& bytes, std::size_t at) {
+    return sim::GetLE(&bytes[at], 4);
+}
 
 TEST_F(SerialGateway, HandshakeAndIdentityReplies) {
     sim_.SetVersion(3, 12);
@@ -104,7 +106,8 @@ TEST_F(SerialGateway, WriteFrameAndCommandsWithoutReply) {
 
 TEST_F(SerialGateway, SampleCaseFilterFrame) {
     // Sample case 1: serials 61470 to 61499.
-    const Bytes ack = Transact({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0, 0, 0x3B, 0xF0, 0, 0, 0xA5}, 4);
+    const Bytes ack =
+        Transact({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0, 0, 0x3B, 0xF0, 0, 0, 0xA5}, 4);
     EXPECT_EQ(ack, (Bytes{0x5A, 0x04, 0x39, 0xA5}));
     EXPECT_EQ(sim_.State().sampleFirst, 61470u);
     EXPECT_EQ(sim_.State().sampleLast, 61499u);
@@ -127,7 +130,8 @@ TEST_F(SerialGateway, GatewayMemoryWriteReadAndChecksum) {
     ASSERT_EQ(read.size(), 63u);
     EXPECT_EQ(Bytes(read.begin() + 8, read.end() - 1), Bytes(data.begin(), data.begin() + 54));
 
-    const Bytes sum = Transact({0x5A, 0x0E, 0x48, 0x00, 0x10, 0, 0, 55, 0, 0, 0, 0x34, 0x12, 0xA5}, 14);
+    const Bytes sum =
+        Transact({0x5A, 0x0E, 0x48, 0x00, 0x10, 0, 0, 55, 0, 0, 0, 0x34, 0x12, 0xA5}, 14);
     ASSERT_EQ(sum.size(), 14u);
     EXPECT_EQ(sim::GetLE(&sum[11], 2), sim::Crc16(data.data(), data.size(), 0x1234));
 }

@@ -114,7 +114,9 @@ struct InputReportCase {
 std::vector<InputReportCase> InputReportCases() {
     return {
         {"FrameAtStart", {0, 0x5A, 0x04, 0x39, 0xA5, 0, 0, 0}, Bytes{0x5A, 0x04, 0x39, 0xA5}},
-        {"FrameFillsTheReport", {0, 0x5A, 0x05, 0x1A, 0x00, 0xA5}, Bytes{0x5A, 0x05, 0x1A, 0x00, 0xA5}},
+        {"FrameFillsTheReport",
+         {0, 0x5A, 0x05, 0x1A, 0x00, 0xA5},
+         Bytes{0x5A, 0x05, 0x1A, 0x00, 0xA5}},
         {"NoStartByte", {0, 0x00, 0x04, 0x39, 0xA5, 0, 0, 0}, std::nullopt},
         {"LengthBeyondTheReport", {0, 0x5A, 0x06, 0x1A, 0x00, 0xA5}, std::nullopt},
         {"LastByteNotEndByte", {0, 0x5A, 0x04, 0x39, 0x00, 0xA5, 0, 0}, std::nullopt},
@@ -220,12 +222,12 @@ TEST_F(HidSlot, OpenNeedsReadableReportLengthsAndAFreeSlot) {
 }
 
 TEST_F(HidSlot, EnumerationAndSerialNumbers) {
-    backend_.devices = {{"/dev/hidraw1", "GW-0001"}, {"/dev/hidraw2", std::string(120, '7')},
-                        {"/dev/hidraw4", ""}};
+    backend_.devices = {
+        {"/dev/hidraw1", "GW-0001"}, {"/dev/hidraw2", std::string(120, '7')}, {"/dev/hidraw4", ""}};
     std::vector<std::string> paths{"kept"};
     EXPECT_EQ(HidEnumerate(kGatewayVendorId, kGatewayProductId, paths), 3);
-    EXPECT_EQ(paths, (std::vector<std::string>{"kept", "/dev/hidraw1", "/dev/hidraw2",
-                                               "/dev/hidraw4"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"kept", "/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw4"}));
     EXPECT_EQ(backend_.enumerated.front(), std::make_pair(kGatewayVendorId, kGatewayProductId));
 
     std::string serial;

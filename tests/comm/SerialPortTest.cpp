@@ -55,7 +55,7 @@ TEST(SerialPortNames, ComNamesAndPathsResolve) {
     const std::string longPath = "/" + std::string(254, 'p');
     const NameCase cases[] = {
         {"COM1", 0, "/dev/dev0"},
-        {"com3", 0, "/dev/dev2"},        // lower case is taken as upper case
+        {"com3", 0, "/dev/dev2"},  // lower case is taken as upper case
         {"Com12", 0, "/dev/dev11"},
         {"COM12junk", 0, "/dev/dev11"},  // only the first five characters count
         {"COM13", kPortNotFound, ""},    // no such device
@@ -168,7 +168,7 @@ TEST_F(SerialPortOnPty, ExclusiveOpenKeepsEveryoneElseOut) {
     ASSERT_EQ(PortClose(port_), 0);
     const int shared = PortOpen(pty_.Path(), false);
     EXPECT_GE(shared, 0);
-    EXPECT_GE(PortOpen(pty_.Path(), false), 0);           // shared opens coexist
+    EXPECT_GE(PortOpen(pty_.Path(), false), 0);  // shared opens coexist
     EXPECT_EQ(PortOpen(pty_.Path(), true), kPortAccessDenied);
 }
 
@@ -223,11 +223,15 @@ TEST(SerialPortLine, BadArgumentsAreRefused) {
         int baud, dataBits, parity, stopBits, result;
     };
     const BadLine cases[] = {
-        {0, 4, 0, 0, kPortBadArgument},   {0, 9, 0, 0, kPortBadArgument},
-        {0, 0, 'X', 0, kPortBadArgument}, {0, 0, 'n', 0, kPortBadArgument},
-        {0, 0, 0, 3, kPortBadArgument},   {-1, 0, 0, 0, kPortBadArgument},
+        {0, 4, 0, 0, kPortBadArgument},
+        {0, 9, 0, 0, kPortBadArgument},
+        {0, 0, 'X', 0, kPortBadArgument},
+        {0, 0, 'n', 0, kPortBadArgument},
+        {0, 0, 0, 3, kPortBadArgument},
+        {-1, 0, 0, 0, kPortBadArgument},
         // Valid arguments that termios cannot express.
-        {0, 16, 0, 0, kPortOsCallFailed}, {12345, 0, 0, 0, kPortOsCallFailed},
+        {0, 16, 0, 0, kPortOsCallFailed},
+        {12345, 0, 0, 0, kPortOsCallFailed},
     };
     for (const BadLine& c : cases) {
         termios tio{};

@@ -43,7 +43,8 @@ Bytes ReadRange(const std::map<std::uint32_t, std::uint8_t>& memory, std::uint32
 
 void WriteRange(std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address,
                 const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
+    for (std::size_t i = 0; i < count; ++i)
+        memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
 }
 
 void OpenPseudoTerminal(int& master, int& slave, std::string& slavePath) {
@@ -205,14 +206,18 @@ void SimGateway::HandleCommand(const Bytes& frame) {
             reply = MakeFrame(code, id);
             break;
         }
-        case kCmdReadName: reply = MakeFrame(code, name_); break;
+        case kCmdReadName:
+            reply = MakeFrame(code, name_);
+            break;
         case kCmdReadSerial: {
             Bytes serial;
             PutLE32(serial, serial_);
             reply = MakeFrame(code, serial);
             break;
         }
-        case kCmdReadConfig: reply = MakeFrame(code, config_); break;
+        case kCmdReadConfig:
+            reply = MakeFrame(code, config_);
+            break;
         case kCmdWriteConfig:
             if (body.empty() || body.size() > kConfigSize) break;
             std::copy(body.begin(), body.end(), config_.begin());
@@ -239,12 +244,24 @@ void SimGateway::HandleCommand(const Bytes& frame) {
             state_.sampleLast = GetLE(&body[5], 4);
             reply = MakeFrame(code);
             break;
-        case kCmdTelegram: reply = MakeFrame(code); break;
-        case kCmdRadioMode: if (!body.empty()) state_.radioMode = body[0]; break;
-        case kCmdThree: if (!body.empty()) state_.commandThree = body[0]; break;
-        case kCmdQuality: state_.qualitySettings = body; break;
-        case kCmdOne: ++state_.commandOneCount; break;
-        case kCmdReset: ++state_.resetCount; break;
+        case kCmdTelegram:
+            reply = MakeFrame(code);
+            break;
+        case kCmdRadioMode:
+            if (!body.empty()) state_.radioMode = body[0];
+            break;
+        case kCmdThree:
+            if (!body.empty()) state_.commandThree = body[0];
+            break;
+        case kCmdQuality:
+            state_.qualitySettings = body;
+            break;
+        case kCmdOne:
+            ++state_.commandOneCount;
+            break;
+        case kCmdReset:
+            ++state_.resetCount;
+            break;
         case kCmdStatus:
             reply = BatteryFrame();
             delayMs = kStatusDelayMs;
@@ -254,9 +271,14 @@ void SimGateway::HandleCommand(const Bytes& frame) {
             WriteMemory(frame);
             reply = MakeFrame(code);
             break;
-        case kCmdReadMemory: reply = ReadMemoryReply(frame); break;
-        case kCmdChecksum: reply = ChecksumReply(frame); break;
-        default: break;
+        case kCmdReadMemory:
+            reply = ReadMemoryReply(frame);
+            break;
+        case kCmdChecksum:
+            reply = ChecksumReply(frame);
+            break;
+        default:
+            break;
     }
     const auto rule = commandFaults_.find(code);
     if (!reply.empty() &&
@@ -347,8 +369,8 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
     answer.dstSerial = kToolSerial;
     answer.payload.assign(p.begin(), p.begin() + static_cast<long>(addressSize + 1));
 
-    const bool readRequest = request.dataType == kDataMemoryReq ||
-                             request.dataType == kDataMemory32Req;
+    const bool readRequest =
+        request.dataType == kDataMemoryReq || request.dataType == kDataMemory32Req;
     const bool writeRequest = request.dataType == kDataMemory || request.dataType == kDataMemory32;
     if (request.msgType == kMsgGetEeprom && readRequest) {
         answer.dataType = wide ? kDataMemory32 : kDataMemory;
@@ -525,9 +547,8 @@ void SimGateway::ClearLog() {
 bool SimGateway::WaitForHostFrames(std::size_t count, std::uint32_t timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(), [](const auto& e) {
-                   return e.fromHost;
-               })) >= count;
+        return static_cast<std::size_t>(std::count_if(
+                   log_.begin(), log_.end(), [](const auto& e) { return e.fromHost; })) >= count;
     });
 }
 

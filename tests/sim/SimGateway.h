@@ -21,10 +21,10 @@ namespace sim {
 
 enum class Fault {
     None,
-    NoAnswer,         // requests are taken but never answered
-    LateAnswer,       // answers come delayMs late
+    NoAnswer,           // requests are taken but never answered
+    LateAnswer,         // answers come delayMs late
     AnswerOnSecondTry,  // the first request is ignored, the next ones are answered
-    WrongCrc,         // device answers carry a broken CRC (gateway commands carry none)
+    WrongCrc,           // device answers carry a broken CRC (gateway commands carry none)
 };
 
 struct LoggedFrame {
@@ -34,7 +34,7 @@ struct LoggedFrame {
 };
 
 struct BatteryStatus {
-    std::uint8_t status = 2;       // 1 full .. 6 error
+    std::uint8_t status = 2;  // 1 full .. 6 error
     std::uint8_t charging = 0;
     std::uint8_t powerSource = 1;  // 0 battery, otherwise mains
     std::int8_t temperature = 25;
@@ -68,7 +68,7 @@ public:
     void SetVersion(std::uint8_t major, std::uint8_t minor);
     void SetName(const std::string& name);  // at most 20 bytes are kept
     void SetSerial(std::uint32_t serial);
-    void SetConfig(const Bytes& config);    // 30 bytes
+    void SetConfig(const Bytes& config);  // 30 bytes
     void SetBatteryStatus(const BatteryStatus& status);
     void SetMemory(std::uint32_t address, const Bytes& bytes);  // memory of commands F, G, H
     Bytes Memory(std::uint32_t address, std::size_t count) const;

@@ -25,13 +25,13 @@ enum : std::uint8_t {
     kCmdRadioMode = 0x1A,
     kCmdWriteConfig = 0x20,
     kCmdReadConfig = 0x22,
-    kCmdTelegram = 0x30,   // '0'
-    kCmdOne = 0x31,        // '1'
-    kCmdThree = 0x33,      // '3'
-    kCmdQuality = 0x34,    // '4'
-    kCmdStatus = 0x36,     // '6'
-    kCmdReset = 0x38,      // '8'
-    kCmdSampleCase = 0x39, // '9'
+    kCmdTelegram = 0x30,    // '0'
+    kCmdOne = 0x31,         // '1'
+    kCmdThree = 0x33,       // '3'
+    kCmdQuality = 0x34,     // '4'
+    kCmdStatus = 0x36,      // '6'
+    kCmdReset = 0x38,       // '8'
+    kCmdSampleCase = 0x39,  // '9'
     kCmdSwitch = 0x40,
     kCmdWriteSerial = 0x41,  // 'A'
     kCmdReadSerial = 0x42,   // 'B'
@@ -44,7 +44,12 @@ enum : std::uint8_t {
 
 // Message and data types the simulated devices understand.
 enum : std::uint16_t { kMsgAck = 1, kMsgAlive = 17, kMsgGetEeprom = 48, kMsgSetEeprom = 49 };
-enum : std::uint8_t { kDataMemory = 6, kDataMemoryReq = 7, kDataMemory32 = 26, kDataMemory32Req = 27 };
+enum : std::uint8_t {
+    kDataMemory = 6,
+    kDataMemoryReq = 7,
+    kDataMemory32 = 26,
+    kDataMemory32Req = 27
+};
 
 // The tool's address in its requests, and the answer origin of devices.
 constexpr std::uint32_t kToolSerial = 0x80;
