@@ -16,7 +16,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint32_t kStatusDelayMs = 20;  // the status frame follows its request
+// The status frame follows its request after the connect sequence has finished its exchanges.
+constexpr std::uint32_t kStatusDelayMs = 100;
 constexpr std::size_t kNameSize = 20;
 constexpr std::size_t kConfigSize = 30;
 constexpr std::size_t kMaxDeviceAnswerBytes = 200;
