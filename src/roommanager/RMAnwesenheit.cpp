@@ -9,7 +9,8 @@ void CRMAnwesenheit::Reset() {
     secondValue = 15;
     thirdValue = 60;
     release = CRMVar(CRMVar::kNone, 0, 0);
-    for (int day = 0; day < CZeitprogramm::kDays; ++day) timeProgramme.Range(day, 0).Set(0, 0, 24, 0);
+    for (int day = 0; day < CZeitprogramm::kDays; ++day)
+        timeProgramme.Range(day, 0).Set(0, 0, 24, 0);
 }
 
 void CRMAnwesenheit::CopyFrom(const CRMAnwesenheit& other) {

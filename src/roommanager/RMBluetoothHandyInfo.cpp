@@ -4,6 +4,15 @@
 
 ZK_IMPLEMENT_SERIAL(CRMBluetoothHandyInfo, CObject)
 
+namespace {
+constexpr int kPasskeyRecord = 12;
+const char* const kNoPasskeyMark = "NOKEY";
+}  // namespace
+
+bool CRMBluetoothHandyInfo::NeedsNoPasskey() const {
+    return text1[kPasskeyRecord] == kNoPasskeyMark;
+}
+
 void CRMBluetoothHandyInfo::CopyFrom(const CRMBluetoothHandyInfo& other) {
     text1 = other.text1;
     text2 = other.text2;

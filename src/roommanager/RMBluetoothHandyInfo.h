@@ -15,6 +15,10 @@ public:
 
     CRMBluetoothHandyInfo() = default;
 
+    // The chosen phone needs no Bluetooth passkey (its record 12 says "NOKEY"); the modem's
+    // passkey then goes back to its default.
+    bool NeedsNoPasskey() const;
+
     void CopyFrom(const CRMBluetoothHandyInfo& other);
     void Serialize(CArchive& ar) override;
 

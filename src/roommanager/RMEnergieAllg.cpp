@@ -7,7 +7,7 @@
 ZK_IMPLEMENT_SERIAL(CRMEnergieAllg, CObject)
 
 namespace {
-constexpr int IDS_RM_ENERGY_NAME = 43203;          // "Energie %d"
+constexpr int IDS_RM_ENERGY_NAME = 43203;           // "Energie %d"
 constexpr int IDS_RM_ENERGY_GRAPHICS_NAME = 43204;  // "Energie"
 }  // namespace
 
@@ -96,16 +96,16 @@ void CRMEnergieAllg::Serialize(CArchive& ar) {
     ar.ReservedDwords(3);
     ar.Exchange(name);
     ar.ReservedDwords(1);
-    for (std::int32_t* value : {&graphicsPageShown, &graphicsDataPoint, &graphicsDataPointInUse,
-                                &value51}) {
+    for (std::int32_t* value :
+         {&graphicsPageShown, &graphicsDataPoint, &graphicsDataPointInUse, &value51}) {
         ar.Exchange(*value);
     }
     ar.ReservedDwords(1);
     for (std::int32_t* value : {&value50, &value47, &value49, &value46}) ar.Exchange(*value);
 
     ar.ReservedStrings(6);
-    for (std::int32_t* value : {&value56, &lowerLimit1, &lowerLimit2, &value59, &upperLimit2,
-                                &upperLimit1}) {
+    for (std::int32_t* value :
+         {&value56, &lowerLimit1, &lowerLimit2, &value59, &upperLimit2, &upperLimit1}) {
         ar.Exchange(*value);
     }
     ar.ReservedDwords(54);

@@ -30,7 +30,7 @@ public:
         std::int32_t dataPointInUse = 0;
         std::array<std::int32_t, kFurther> furtherInUse{};
         std::array<std::int32_t, kFurther> furtherDataPoints{kNoDataPoint, kNoDataPoint,
-                                                            kNoDataPoint, kNoDataPoint};
+                                                             kNoDataPoint, kNoDataPoint};
     };
 
     CRMEnergieAllg();

@@ -13,8 +13,8 @@ const char* const kSecurityCodeSetting = "RM-Sicherheitscode";
 
 // --- CRMSicherheitVar ---
 
-CRMSicherheitVar::CRMSicherheitVar(std::int32_t type_, std::int32_t source_,
-                                   std::int32_t activeAt_, std::int32_t zone_)
+CRMSicherheitVar::CRMSicherheitVar(std::int32_t type_, std::int32_t source_, std::int32_t activeAt_,
+                                   std::int32_t zone_)
     : type(type_), source(source_), activeAt(activeAt_), zone(zone_) {}
 
 void CRMSicherheitVar::CopyFrom(const CRMSicherheitVar& other) {
@@ -89,11 +89,11 @@ void CRMSicherheitAllg::Serialize(CArchive& ar) {
     ar.ReservedDwords(1);
     ar.Exchange(valueR);
     ar.ReservedDwords(2);
-    for (std::int32_t* value : {&securityCode, &codeChangeable, &startPresenceSimulation,
-                                &presenceSimulationDelay, &changed, &valueO, &alarmOutput1,
-                                &alarmOutput2, &alarmBeeper, &alarmOutput1Minutes,
-                                &alarmOutput2Minutes, &beeperMinutes, &armingOutput,
-                                &alarmOutput1ForGood, &alarmOutput2ForGood, &beeperForGood}) {
+    for (std::int32_t* value :
+         {&securityCode, &codeChangeable, &startPresenceSimulation, &presenceSimulationDelay,
+          &changed, &valueO, &alarmOutput1, &alarmOutput2, &alarmBeeper, &alarmOutput1Minutes,
+          &alarmOutput2Minutes, &beeperMinutes, &armingOutput, &alarmOutput1ForGood,
+          &alarmOutput2ForGood, &beeperForGood}) {
         ar.Exchange(*value);
     }
     ar.ReservedTimes(1);

@@ -57,6 +57,7 @@ Bytes DistinctRecord() {
         for (int n : numbers) out = Cat({out, Dwords({1000 + n})});
         return out;
     };
+    // clang-format off
     return Cat({
         Dwords({0}), m({13, 44}), Dwords({0}),
         ArString("L1"), m({1, 3, 4}), ArString("L2"), m({5, 7, 8}), ArString("L3"), m({9, 11, 12}),
@@ -67,6 +68,7 @@ Bytes DistinctRecord() {
         Zeros(6), m({56, 57, 58, 59, 60, 61}), Zeros(4 * 54),
         VarRecord(10, 0, 2), VarRecord(11, 1, 2), VarRecord(12, 2, 2), VarRecord(13, 3, 2),
     });
+    // clang-format on
 }
 
 }  // namespace
@@ -85,13 +87,14 @@ TEST(RMEnergieAllg, NewSettingsShowNothingAndNameTheLines) {
     EXPECT_EQ(s.graphicsDataPoint, 153);
     EXPECT_EQ(s.name, "Energie");
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ((std::vector<int>{s.references[i].kind, s.references[i].index,
-                                    s.references[i].sub}),
-                  (std::vector<int>{30, i, 1}));
+        EXPECT_EQ(
+            (std::vector<int>{s.references[i].kind, s.references[i].index, s.references[i].sub}),
+            (std::vector<int>{30, i, 1}));
     }
 }
 
 TEST(RMEnergieAllg, DefaultRecordMatchesHandLayout) {
+    // clang-format off
     const Bytes expected = Cat({
         Dwords({0, 0, 1, 0}),
         ArString("Energie 1"), Dwords({153, 0, 0}), ArString("Energie 2"), Dwords({153, 0, 0}),
@@ -106,6 +109,7 @@ TEST(RMEnergieAllg, DefaultRecordMatchesHandLayout) {
         Zeros(6), Dwords({0, -25000, -1000, 0, 1000, 25000}), Zeros(4 * 54),
         VarRecord(30, 0, 1), VarRecord(30, 1, 1), VarRecord(30, 2, 1), VarRecord(30, 3, 1),
     });
+    // clang-format on
     EXPECT_EQ(Hex(RecordBytes(CRMEnergieAllg())), Hex(expected));
 }
 

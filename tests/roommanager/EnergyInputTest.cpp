@@ -15,6 +15,7 @@ CRMEnergie DistinctInput() {
     e.name = "Zähler Haus";
     e.unit = "kW";
     e.currency = "€";
+    // clang-format off
     std::int32_t* byNumber[] = {
         nullptr,      nullptr,      nullptr,      nullptr,       &e.value4,     &e.feedingType,
         &e.value6,    &e.value7,    &e.value8,    &e.value9,     &e.value10,    &e.value11,
@@ -22,6 +23,7 @@ CRMEnergie DistinctInput() {
         &e.value18,   &e.dataPoint1, &e.value20,  &e.dataPoint2, &e.value22,    &e.dataPoint3,
         &e.value24,   &e.value25,   &e.changed,   &e.value27,    &e.meterChannelFlags,
         &e.value29,   &e.value30,   &e.value31};
+    // clang-format on
     for (int n = 4; n <= 31; ++n) *byNumber[n] = 100 + n;
     e.secondUnit = "MWh";
     e.reference = CRMVar(CRMVar::kOutput, 2, 7);
@@ -55,6 +57,7 @@ TEST(RMEnergie, NewInputIsNamedByIndexAndHasNoFeedingDevice) {
 }
 
 TEST(RMEnergie, DefaultRecordMatchesHandLayout) {
+    // clang-format off
     const Bytes expected = Cat({
         Dwords({0, 0, 0, 0}),                                   // 0, changed, 15, 16
         ArString("Energie 2"), ArString("Wh "),                 // name, unit
@@ -66,10 +69,12 @@ TEST(RMEnergie, DefaultRecordMatchesHandLayout) {
         Dwords({0, 7, 1, 0, 0}), Zeros(4 * 4),                  // 11, 13, 30, 29, 31, four 0
         VarRecord(30, 0, 0),
     });
+    // clang-format on
     EXPECT_EQ(Hex(RecordBytes(CRMEnergie(1))), Hex(expected));
 }
 
 TEST(RMEnergie, RecordOrderWithDistinctValues) {
+    // clang-format off
     const Bytes expected = Cat({
         Dwords({0, 126, 115, 116}),
         ArString("Zähler Haus"), ArString("kW"),
@@ -81,6 +86,7 @@ TEST(RMEnergie, RecordOrderWithDistinctValues) {
         Dwords({111, 113, 130, 129, 131}), Zeros(4 * 4),
         VarRecord(10, 2, 7),
     });
+    // clang-format on
     EXPECT_EQ(Hex(RecordBytes(DistinctInput())), Hex(expected));
 
     CRMEnergie read;
@@ -101,6 +107,7 @@ TEST(RMEnergie, CopyTakesEveryMember) {
 TEST(RMEnergie, DefaultsByFeedingTypeAndMeterFlags) {
     // What a new input has before the defaults run: kept when the meter offers nothing usable.
     const Feed kept{0, 0, 1, 0, 3, 4};
+    // clang-format off
     const struct {
         std::int32_t type, flags;
         Feed feed;
@@ -120,6 +127,7 @@ TEST(RMEnergie, DefaultsByFeedingTypeAndMeterFlags) {
         {28, 0, {11, 1, 11, 9, 11, 5}},
         {70, 4, {11, 1, 11, 9, 11, 5}},            // flags only count for the meter
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + ", flags " + std::to_string(c.flags));
         CRMEnergie e(0);

@@ -87,10 +87,9 @@ TEST(RMBluetoothAllg, FactoryCodesComeFromTheSettings) {
 
 TEST(RMBluetoothAllg, DefaultRecordMatchesHandLayout) {
     ScopedSettings settings;
-    const Bytes expected = Cat({Dwords({0, 0, 0, 0}), Zeros(10), Zeros(16), ArString("9517"),
-                                ArString("9517"), Zeros(4),
-                                Dwords({0, 0, 1, 0, 0, 50, 1, 39321, 39321, 0}),
-                                Zeros(4 * (4 + 2 + 8)), Zeros(10)});
+    const Bytes expected = Cat(
+        {Dwords({0, 0, 0, 0}), Zeros(10), Zeros(16), ArString("9517"), ArString("9517"), Zeros(4),
+         Dwords({0, 0, 1, 0, 0, 50, 1, 39321, 39321, 0}), Zeros(4 * (4 + 2 + 8)), Zeros(10)});
     EXPECT_EQ(Hex(RecordBytes(CRMBluetoothAllg())), Hex(expected));
 }
 
@@ -101,10 +100,9 @@ TEST(RMBluetoothAllg, RecordOrderWithDistinctValues) {
                          ArString("0170" + std::to_string(i))});
     }
     // Members 1, 2, 3, 4, 6, 8, 7, 9, 10, 5.
-    const Bytes expected = Cat({Dwords({0, 1, 0, 0}), phoneBook, Zeros(16), ArString("geheim"),
-                                ArString("4711"), Zeros(4),
-                                Dwords({11, 12, 13, 14, 16, 18, 17, 19, 20, 15}),
-                                Zeros(4 * (4 + 2 + 8)), Zeros(10)});
+    const Bytes expected = Cat(
+        {Dwords({0, 1, 0, 0}), phoneBook, Zeros(16), ArString("geheim"), ArString("4711"), Zeros(4),
+         Dwords({11, 12, 13, 14, 16, 18, 17, 19, 20, 15}), Zeros(4 * (4 + 2 + 8)), Zeros(10)});
     EXPECT_EQ(Hex(RecordBytes(DistinctModem())), Hex(expected));
 
     CRMBluetoothAllg read;
@@ -165,9 +163,7 @@ TEST(RMBluetoothAnruf, RecordOrderWithDistinctValues) {
 }
 
 TEST(RMBluetoothAnruf, TheLaterOfTheTwoChangedValuesCounts) {
-    const struct {
-        int first, second;
-    } cases[] = {{0, 1}, {1, 0}};
+    const struct { int first, second; } cases[] = {{0, 1}, {1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + "," + std::to_string(c.second));
         CRMBluetoothAnruf read;
@@ -194,9 +190,7 @@ TEST(RMBluetoothAnruf, CallerPlacesOutsideTheFiveAreNoEntry) {
 // --- alarms ---
 
 TEST(RMBluetoothAlarm, WaitingTimeIsMinutesTimesSixtyAndThirtySecondsForZero) {
-    const struct {
-        int minutes, seconds;
-    } cases[] = {{0, 30}, {1, 60}, {5, 300}, {120, 7200}};
+    const struct { int minutes, seconds; } cases[] = {{0, 30}, {1, 60}, {5, 300}, {120, 7200}};
     for (const auto& c : cases) {
         EXPECT_EQ(CRMBluetoothAlarm::WaitingSeconds(c.minutes), c.seconds) << c.minutes;
     }
@@ -219,9 +213,9 @@ TEST(RMBluetoothAlarm, RecordHoldsMembersOneToTwelveInOrder) {
     a.secondWaitingSeconds = 11;
     a.secondFurtherNumber = 12;
     a.changed = 1;
-    const Bytes expected = Cat({Dwords({0, 1, 0, 0}),
-                                Dwords({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
-                                Zeros(4 * (10 + 2 + 8)), Zeros(4)});
+    const Bytes expected =
+        Cat({Dwords({0, 1, 0, 0}), Dwords({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+             Zeros(4 * (10 + 2 + 8)), Zeros(4)});
     EXPECT_EQ(Hex(RecordBytes(a)), Hex(expected));
     ExpectRoundTrip(a);
 

@@ -7,7 +7,9 @@
 namespace {
 
 // Record tail shared by both classes: a time value, four words and two empty strings.
-Bytes TimeFourWordsTwoStrings() { return Cat({Dwords({0, 0, 0, 0, 0}), Zeros(2)}); }
+Bytes TimeFourWordsTwoStrings() {
+    return Cat({Dwords({0, 0, 0, 0, 0}), Zeros(2)});
+}
 
 CRMAusgang DistinctOutput() {
     CRMAusgang out(0);
@@ -54,8 +56,9 @@ TEST(RMAusgang, DefaultRecordMatchesHandLayout) {
 
 TEST(RMAusgang, RecordPutsPresenceBeforeChangedAndAnalogBeforeType) {
     // 0, presence, changed, 0, name, start state, start value, analog, type, SMS, tail.
-    const Bytes expected = Cat({Dwords({0, 5, 6, 0}), ArString("Außenlicht"),
-                                Dwords({30, 77, 1, 17, 8}), Dwords({0}), TimeFourWordsTwoStrings()});
+    const Bytes expected =
+        Cat({Dwords({0, 5, 6, 0}), ArString("Außenlicht"), Dwords({30, 77, 1, 17, 8}), Dwords({0}),
+             TimeFourWordsTwoStrings()});
     EXPECT_EQ(Hex(RecordBytes(DistinctOutput())), Hex(expected));
 
     CRMAusgang read;
@@ -96,9 +99,9 @@ TEST(RMEingang, DefaultRecordMatchesHandLayout) {
 
 TEST(RMEingang, RecordOrderWithDistinctValues) {
     // 0, changed, 0, 0, name, on, off, type, analog, sixth, SMS, two words, tail.
-    const Bytes expected = Cat({Dwords({0, 7, 0, 0}), ArString("Fenster Süd"), ArString("°C"),
-                                ArString("zu"), Dwords({23, 1, 66, 8}), Dwords({0, 0}),
-                                TimeFourWordsTwoStrings()});
+    const Bytes expected =
+        Cat({Dwords({0, 7, 0, 0}), ArString("Fenster Süd"), ArString("°C"), ArString("zu"),
+             Dwords({23, 1, 66, 8}), Dwords({0, 0}), TimeFourWordsTwoStrings()});
     EXPECT_EQ(Hex(RecordBytes(DistinctInput())), Hex(expected));
 
     CRMEingang read;

@@ -18,7 +18,9 @@ CRMBluetoothHandyInfo DistinctPhoneData() {
     return info;
 }
 
-Bytes Tail() { return Cat({Zeros(16), Zeros(4 * (15 + 2 + 8)), Zeros(10)}); }
+Bytes Tail() {
+    return Cat({Zeros(16), Zeros(4 * (15 + 2 + 8)), Zeros(10)});
+}
 
 }  // namespace
 
@@ -60,4 +62,15 @@ TEST(RMBluetoothHandyInfo, RecordIndexOutsideTheThirtyIsIgnored) {
     EXPECT_EQ(Hex(RecordBytes(info)), Hex(before));
     EXPECT_EQ(info.Text1(30), "");
     EXPECT_EQ(info.Value1(-1), 0);
+}
+
+TEST(RMBluetoothHandyInfo, PhoneNeedsNoPasskeyWhenRecordTwelveSaysNokey) {
+    CRMBluetoothHandyInfo info;
+    EXPECT_FALSE(info.NeedsNoPasskey());
+    info.SetText1(11, "NOKEY");
+    EXPECT_FALSE(info.NeedsNoPasskey());
+    info.SetText1(12, "NOKEY");
+    EXPECT_TRUE(info.NeedsNoPasskey());
+    info.SetText1(12, "NOKEY ");
+    EXPECT_FALSE(info.NeedsNoPasskey());
 }

@@ -36,7 +36,8 @@ TEST(RMAnwesenheit, NewSimulationRunsAllDayEveryDayAndIsNeverReleased) {
 }
 
 TEST(RMAnwesenheit, DefaultRecordMatchesHandLayout) {
-    const Bytes expected = Cat({Head(0, 15, 60), Dwords({0, 0, 0}), Zeros(20), ProgrammeRecord(24)});
+    const Bytes expected =
+        Cat({Head(0, 15, 60), Dwords({0, 0, 0}), Zeros(20), ProgrammeRecord(24)});
     EXPECT_EQ(Hex(RecordBytes(CRMAnwesenheit())), Hex(expected));
 }
 
