@@ -5,6 +5,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "ui/IdleDriver.h"
+
 QString AppTitle() {
     return QString::fromStdString(LoadString(128)).section(QLatin1Char('\n'), 0, 0);
 }
@@ -51,8 +53,13 @@ std::vector<ButtonSpec> ButtonsOf(unsigned type) {
 }  // namespace
 
 int QtUi::MessageBox(int, const std::string& text, unsigned type) {
-    QMessageBox box(IconOf(type), AppTitle(), QString::fromStdString(text), QMessageBox::NoButton,
-                    parent_);
+    return ShowBox(parent_, AppTitle(), QString::fromStdString(text), type);
+}
+
+int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {
+    const IdlePause pause;
+    QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton,
+                    parent);
     const auto specs = ButtonsOf(type);
     std::vector<QAbstractButton*> buttons;
     for (const auto& spec : specs) buttons.push_back(box.addButton(spec.label, spec.role));
@@ -68,7 +75,10 @@ int QtUi::MessageBox(int, const std::string& text, unsigned type) {
 
 void QtUi::Beep(unsigned) { QApplication::beep(); }
 
-void QtUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+void QtUi::PumpMessages() {
+    const IdlePause pause;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 void QtUi::RedrawViews() {
     if (onRedraw) onRedraw();

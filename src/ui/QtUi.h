@@ -23,7 +23,11 @@ public:
     std::function<void(std::uint32_t)> onSelect;
 
     int MessageBox(int stringId, const std::string& text, unsigned type) override;
+    // A message box with a title of its own (the program's title otherwise), as the few windows
+    // need that ask under their own heading.
+    static int ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type);
     void Beep(unsigned type) override;
+    // Handles pending events for a moment; idle turns do not run meanwhile.
     void PumpMessages() override;
     void RedrawViews() override;
     void SelectComponent(std::uint32_t id) override;

@@ -1,0 +1,189 @@
+#include "ui/Commands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include "ui/Controls.h"
+#include "ui/IdleDriver.h"
+
+// --- CmdUI --------------------------------------------------------------------------------------
+
+void CmdUI::ApplyTo(QAction* action) const {
+    if (enabled_) action->setEnabled(*enabled_);
+    if (text_) action->setText(*text_);
+    if (!checked_) return;
+    action->setCheckable(true);
+    // Menus draw a radio mark for the members of an exclusive group.
+    if (radio_ && !action->actionGroup()) (new QActionGroup(action))->addAction(action);
+    action->setChecked(*checked_);
+}
+
+// --- CommandTarget ------------------------------------------------------------------------------
+
+void CommandTarget::OnCommand(int id, Handler handler) {
+    commands_[id] = std::move(handler);
+}
+
+void CommandTarget::OnCommandRange(int first, int last, RangeHandler handler) {
+    commandRanges_.push_back({first, last, std::move(handler)});
+}
+
+void CommandTarget::OnUpdate(int id, UpdateHandler handler) {
+    updates_[id] = std::move(handler);
+}
+
+void CommandTarget::OnUpdateRange(int first, int last, UpdateHandler handler) {
+    updateRanges_.push_back({first, last, std::move(handler)});
+}
+
+bool CommandTarget::RunCommand(int id) const {
+    if (auto it = commands_.find(id); it != commands_.end()) {
+        it->second();
+        return true;
+    }
+    for (const Range& range : commandRanges_) {
+        if (id >= range.first && id <= range.last) {
+            range.handler(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommandTarget::RunUpdate(CmdUI& ui) const {
+    if (auto it = updates_.find(ui.Id()); it != updates_.end()) {
+        it->second(ui);
+        return true;
+    }
+    for (const UpdateRange& range : updateRanges_) {
+        if (ui.Id() >= range.first && ui.Id() <= range.last) {
+            range.handler(ui);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommandTarget::HandlesCommand(int id) const {
+    if (commands_.count(id)) return true;
+    for (const Range& range : commandRanges_) {
+        if (id >= range.first && id <= range.last) return true;
+    }
+    return false;
+}
+
+// --- CommandRouter ------------------------------------------------------------------------------
+
+int ActionCommandId(const QAction* action) {
+    return action ? ControlId(action) : 0;
+}
+
+CommandRouter::CommandRouter(QObject* parent) : QObject(parent) {}
+
+void CommandRouter::SetTarget(Slot slot, CommandTarget* target) {
+    targets_[slot] = target;
+}
+
+CmdUI CommandRouter::Query(int id) const {
+    CmdUI ui(id);
+    for (const CommandTarget* target : targets_) {
+        if (target && target->RunUpdate(ui)) return ui;
+    }
+    bool handled = false;
+    for (const CommandTarget* target : targets_)
+        handled = handled || (target && target->HandlesCommand(id));
+    ui.Enable(handled);
+    return ui;
+}
+
+bool CommandRouter::Execute(int id) {
+    // The state is asked at the moment of the command: a stale button or shortcut cannot slip a
+    // command through that its state handler now refuses.
+    if (!Query(id).Enabled().value_or(true)) return false;
+    for (const CommandTarget* target : targets_) {
+        if (target && target->RunCommand(id)) return true;
+    }
+    return false;
+}
+
+QAction* CommandRouter::MakeAction(int id, const QString& text, QObject* parent) {
+    auto* action = new QAction(text, parent);
+    SetControlId(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    actions_.emplace_back(action);
+    return action;
+}
+
+void CommandRouter::UpdateActions() {
+    std::erase_if(actions_, [](const QPointer<QAction>& action) { return action.isNull(); });
+    for (const auto& action : actions_) Query(ActionCommandId(action)).ApplyTo(action);
+}
+
+void CommandRouter::UpdateMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        const int id = ActionCommandId(action);
+        if (id == 0 || action->isSeparator() || action->menu()) continue;
+        const CmdUI ui = Query(id);
+        if (ui.Removed()) {
+            menu->removeAction(action);
+        } else {
+            ui.ApplyTo(action);
+        }
+    }
+}
+
+void CommandRouter::WatchMenu(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    for (QAction* action : menu->actions()) {
+        if (QMenu* submenu = action->menu()) WatchMenu(submenu);
+    }
+    UpdateMenu(menu);
+}
+
+// --- PopupMenu ----------------------------------------------------------------------------------
+
+PopupMenu::PopupMenu() : menu_(std::make_unique<QMenu>()) {}
+
+PopupMenu::~PopupMenu() = default;
+
+void PopupMenu::Add(int id, const QString& text, bool enabled, bool checked) {
+    QAction* action = menu_->addAction(text);
+    action->setData(id);
+    action->setEnabled(enabled);
+    if (checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+}
+
+void PopupMenu::AddSeparator() {
+    menu_->addSeparator();
+}
+
+PopupMenu& PopupMenu::AddSubmenu(const QString& text, bool enabled) {
+    submenus_.push_back(std::make_unique<PopupMenu>());
+    PopupMenu& sub = *submenus_.back();
+    sub.menu_->setTitle(text);
+    menu_->addMenu(sub.menu_.get())->setEnabled(enabled);
+    return sub;
+}
+
+void PopupMenu::SetDefault(int id) {
+    for (QAction* action : menu_->actions()) {
+        if (!action->menu() && action->data().isValid() && action->data().toInt() == id) {
+            menu_->setDefaultAction(action);
+            return;
+        }
+    }
+}
+
+bool PopupMenu::IsEmpty() const {
+    return menu_->actions().isEmpty();
+}
+
+int PopupMenu::Track(const QPoint& globalPos) {
+    const IdlePause pause;
+    QAction* chosen = menu_->exec(globalPos);
+    return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
+}

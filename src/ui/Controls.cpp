@@ -1,0 +1,155 @@
+#include "ui/Controls.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+void SetControlId(QObject* control, int id) {
+    control->setObjectName(QString::number(id));
+}
+
+int ControlId(const QObject* control) {
+    bool ok = false;
+    const int id = control->objectName().toInt(&ok);
+    return ok ? id : 0;
+}
+
+QWidget* FindControl(const QWidget* parent, int id) {
+    return parent ? parent->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+void ShowControl(const QWidget* parent, int id, bool show) {
+    if (QWidget* control = FindControl(parent, id)) control->setVisible(show);
+}
+
+void EnableControl(const QWidget* parent, int id, bool enable) {
+    if (QWidget* control = FindControl(parent, id)) control->setEnabled(enable);
+}
+
+// --- Radio groups -------------------------------------------------------------------------------
+
+QButtonGroup* MakeRadioGroup(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(owner);
+    int index = 0;
+    for (QRadioButton* button : buttons) {
+        if (index == 0) group->setObjectName(button->objectName());
+        group->addButton(button, index++);
+    }
+    return group;
+}
+
+QButtonGroup* FindRadioGroup(const QWidget* owner, int firstId) {
+    return owner ? owner->findChild<QButtonGroup*>(QString::number(firstId)) : nullptr;
+}
+
+int RadioIndex(const QButtonGroup* group) {
+    return group ? group->checkedId() : -1;
+}
+
+void SetRadioIndex(QButtonGroup* group, int index) {
+    if (!group) return;
+    if (QAbstractButton* button = group->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group refuses to uncheck its last button; lift that for the moment.
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+    group->setExclusive(true);
+}
+
+// --- Combo boxes --------------------------------------------------------------------------------
+
+int AddComboItem(QComboBox* combo, const QString& text, int data) {
+    combo->addItem(text, data);
+    return combo->count() - 1;
+}
+
+bool SelectComboByData(QComboBox* combo, int data) {
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toInt() == data && combo->itemData(i).isValid()) {
+            combo->setCurrentIndex(i);
+            return true;
+        }
+    }
+    combo->setCurrentIndex(-1);
+    return false;
+}
+
+int SelectedComboData(const QComboBox* combo) {
+    const int index = combo->currentIndex();
+    if (index < 0) return -1;
+    const QVariant data = combo->itemData(index);
+    return data.isValid() ? data.toInt() : -1;
+}
+
+// --- Text limits --------------------------------------------------------------------------------
+
+QString ToStoredText(const QString& editText) {
+    QString text = editText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString FromStoredText(const QString& storedText) {
+    QString text = storedText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+namespace {
+
+int StoredLength(const QString& editText) {
+    return static_cast<int>(editText.size() + editText.count(QLatin1Char('\n')));
+}
+
+// The longest prefix of `text` whose stored form has at most `maxChars` characters.
+QString CutToStoredLength(const QString& text, int maxChars) {
+    int used = 0;
+    qsizetype keep = 0;
+    for (; keep < text.size(); ++keep) {
+        used += text[keep] == QLatin1Char('\n') ? 2 : 1;
+        if (used > maxChars) break;
+    }
+    return text.left(keep);
+}
+
+// Keeps a multi-line edit within its limit: anything typed or pasted beyond it is cut off.
+template <class Edit>
+void LimitMultiLine(Edit* edit, int maxChars) {
+    const char* property = "zkMaxChars";
+    const bool connected = edit->property(property).isValid();
+    edit->setProperty(property, maxChars);
+    auto enforce = [edit, property] {
+        const int limit = edit->property(property).toInt();
+        const QString text = edit->toPlainText();
+        if (StoredLength(text) <= limit) return;
+        const QSignalBlocker blocker(edit);
+        const int cursorPos = edit->textCursor().position();
+        edit->setPlainText(CutToStoredLength(text, limit));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(std::min<int>(cursorPos, static_cast<int>(edit->toPlainText().size())));
+        edit->setTextCursor(cursor);
+    };
+    if (!connected) QObject::connect(edit, &Edit::textChanged, edit, enforce);
+    enforce();
+}
+
+}  // namespace
+
+void LimitText(QWidget* edit, int maxChars) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->setMaxLength(maxChars);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit)) {
+        LimitMultiLine(plain, maxChars);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(edit)) {
+        LimitMultiLine(rich, maxChars);
+    } else if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) {
+        combo->lineEdit()->setMaxLength(maxChars);
+    }
+}

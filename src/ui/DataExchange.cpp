@@ -1,0 +1,315 @@
+#include "ui/DataExchange.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+#include <QtDebug>
+
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/UiStrings.h"
+
+QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2) {
+    QString out;
+    out.reserve(pattern.size() + arg1.size() + arg2.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern[i + 1];
+            if (next == QLatin1Char('1') || next == QLatin1Char('2')) {
+                out += next == QLatin1Char('1') ? arg1 : arg2;
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+namespace {
+
+QString ReadText(QWidget* control) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        return ToStoredText(plain->toPlainText());
+    if (auto* rich = qobject_cast<QTextEdit*>(control)) return ToStoredText(rich->toPlainText());
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    if (auto* box = qobject_cast<QGroupBox*>(control)) return box->title();
+    return control->property("text").toString();
+}
+
+// A combo box selects the first item that begins with the text (ignoring case); an editable one
+// that has no such item shows the text in its edit field.
+void WriteComboText(QComboBox* combo, const QString& text) {
+    const int exact = combo->findText(text, Qt::MatchFixedString);
+    const int index = exact >= 0 ? exact : combo->findText(text, Qt::MatchStartsWith);
+    if (index >= 0 && !(combo->isEditable() && exact < 0)) {
+        combo->setCurrentIndex(index);
+    } else if (combo->isEditable()) {
+        combo->setEditText(text);
+    }
+}
+
+void WriteText(QWidget* control, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(FromStoredText(text));
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->setPlainText(FromStoredText(text));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(FromStoredText(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        WriteComboText(combo, text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(text);
+    } else {
+        control->setProperty("text", text);
+    }
+}
+
+// Optional sign and decimal digits, with blanks around; nothing else.
+bool ParseInteger(const QString& text, long long& value, bool& overflow) {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end) return false;
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    overflow = ec == std::errc::result_out_of_range;
+    return stop == end && (ec == std::errc() || overflow);
+}
+
+// A decimal number with a point (the stored and shown form), with blanks around; nothing else.
+bool ParseReal(const QString& text, double& value) {
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end) return false;
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    return stop == end && ec == std::errc() && std::isfinite(value);
+}
+
+QString RealText(double value, int digits) {
+    return QString::number(value, 'g', digits);
+}
+
+}  // namespace
+
+DataExchange::DataExchange(QWidget* window, bool saveAndValidate)
+    : window_(window), saving_(saveAndValidate) {}
+
+QWidget* DataExchange::Control(int id) {
+    QWidget* control = FindControl(window_, id);
+    if (!control) qWarning("data exchange: no control %d", id);
+    last_ = control;
+    return control;
+}
+
+void DataExchange::FailWith(int stringId, const QString& arg1, const QString& arg2) {
+    const QString text = FormatNumbered(Q(LoadString(stringId)), arg1, arg2);
+    CurrentUi().MessageBox(stringId, S(text), MB_OK | MB_ICONWARNING);
+    Fail();
+}
+
+void DataExchange::Fail() {
+    failed_ = true;
+    if (!last_) return;
+    last_->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(last_)) line->selectAll();
+}
+
+// --- Text
+// -----------------------------------------------------------------------------------------
+
+void DataExchange::Text(int id, QString& value) {
+    if (!Active()) return;
+    QWidget* control = Control(id);
+    if (!control) return;
+    if (saving_) {
+        value = ReadText(control);
+    } else {
+        WriteText(control, value);
+    }
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    QString text = Q(value);
+    Text(id, text);
+    if (saving_ && Active()) value = S(text);
+}
+
+bool DataExchange::ExchangeInteger(int id, long long& value, long long minimum, long long maximum) {
+    if (!Active()) return false;
+    QWidget* control = Control(id);
+    if (!control) return false;
+    if (!saving_) {
+        WriteText(control, QString::number(value));
+        return false;
+    }
+    long long parsed = 0;
+    bool overflow = false;
+    if (!ParseInteger(ReadText(control), parsed, overflow)) {
+        FailWith(kStrParseInt);
+        return false;
+    }
+    if (overflow || parsed < minimum || parsed > maximum) {
+        FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool DataExchange::ExchangeReal(int id, double& value, int digits, double minimum, double maximum) {
+    if (!Active()) return false;
+    QWidget* control = Control(id);
+    if (!control) return false;
+    if (!saving_) {
+        WriteText(control, RealText(value, digits));
+        return false;
+    }
+    double parsed = 0;
+    if (!ParseReal(ReadText(control), parsed) || parsed < minimum || parsed > maximum) {
+        FailWith(kStrParseReal);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+void DataExchange::Text(int id, double& value) {
+    const double limit = std::numeric_limits<double>::max();
+    ExchangeReal(id, value, 15, -limit, limit);
+}
+
+void DataExchange::Text(int id, float& value) {
+    const double limit = std::numeric_limits<float>::max();
+    double wide = value;
+    if (ExchangeReal(id, wide, 6, -limit, limit)) value = static_cast<float>(wide);
+}
+
+// --- Validations --------------------------------------------------------------------------------
+
+void DataExchange::MaxChars(const QString& value, int maxChars) {
+    if (!Active() || !last_) return;
+    if (!saving_) {
+        LimitText(last_, maxChars);
+    } else if (value.size() > maxChars) {
+        FailWith(kStrMaxChars, QString::number(maxChars));
+    }
+}
+
+void DataExchange::MaxChars(const std::string& value, int maxChars) {
+    MaxChars(Q(value), maxChars);
+}
+
+void DataExchange::MinMax(long long value, long long minimum, long long maximum) {
+    if (!Active() || !saving_) return;
+    if (value < minimum || value > maximum) {
+        FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+    }
+}
+
+void DataExchange::MinMaxFloat(float value, float minimum, float maximum) {
+    if (!Active() || !saving_) return;
+    if (value < minimum || value > maximum) {
+        FailWith(kStrRealRange, RealText(minimum, 6), RealText(maximum, 6));
+    }
+}
+
+void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
+    if (!Active() || !saving_) return;
+    if (value < minimum || value > maximum) {
+        FailWith(kStrRealRange, RealText(minimum, 15), RealText(maximum, 15));
+    }
+}
+
+// --- Other controls -----------------------------------------------------------------------------
+
+void DataExchange::Check(int id, int& value) {
+    if (!Active()) return;
+    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    if (!button) return;
+    auto* box = qobject_cast<QCheckBox*>(button);
+    if (saving_) {
+        value = box ? (box->checkState() == Qt::PartiallyChecked ? 2
+                       : box->isChecked()                        ? 1
+                                                                 : 0)
+                    : (button->isChecked() ? 1 : 0);
+    } else if (box && value == 2) {
+        box->setCheckState(Qt::PartiallyChecked);
+    } else {
+        button->setChecked(value != 0);
+    }
+}
+
+void DataExchange::Check(int id, bool& value) {
+    int state = value ? 1 : 0;
+    Check(id, state);
+    if (saving_ && Active()) value = state != 0;
+}
+
+void DataExchange::Radio(int firstId, int& index) {
+    if (!Active()) return;
+    QButtonGroup* group = FindRadioGroup(window_, firstId);
+    if (!group) {
+        qWarning("data exchange: no radio group %d", firstId);
+        return;
+    }
+    last_ = group->button(0);
+    if (saving_) {
+        index = RadioIndex(group);
+    } else {
+        SetRadioIndex(group, index);
+    }
+}
+
+void DataExchange::Slider(int id, int& position) {
+    if (!Active()) return;
+    auto* slider = qobject_cast<QAbstractSlider*>(Control(id));
+    if (!slider) return;
+    if (saving_) {
+        position = slider->value();
+    } else {
+        slider->setValue(position);
+    }
+}
+
+void DataExchange::ComboIndex(int id, int& index) {
+    if (!Active()) return;
+    auto* combo = qobject_cast<QComboBox*>(Control(id));
+    if (!combo) return;
+    if (saving_) {
+        index = combo->currentIndex();
+    } else {
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+}
+
+void DataExchange::ComboData(int id, int& data) {
+    if (!Active()) return;
+    auto* combo = qobject_cast<QComboBox*>(Control(id));
+    if (!combo) return;
+    if (saving_) {
+        data = SelectedComboData(combo);
+    } else {
+        SelectComboByData(combo, data);
+    }
+}

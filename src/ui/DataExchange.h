@@ -1,0 +1,89 @@
+#pragma once
+// Moving values between a window's controls and its value members, with the validation messages
+// the users know ("Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein." ...).
+//
+// A window's DoDataExchange lists its controls in order; each call either fills the control from
+// the member (loading) or reads the control into the member (saving). A validation call checks the
+// value just exchanged. The first failure shows its message, puts the focus on the offending
+// control and turns every further call into a no-op; the exchange then reports failure.
+//
+//   void DoDataExchange(DataExchange& dx) override {
+//       dx.Text(1031, name_);   dx.MaxChars(name_, 21);
+//       dx.Text(1032, count_);  dx.MinMax(count_, 1, 100);
+//       dx.Check(1040, enabled_);
+//       dx.Radio(1050, mode_);
+//   }
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <QString>
+
+class QWidget;
+
+class DataExchange {
+public:
+    DataExchange(QWidget* window, bool saveAndValidate);
+
+    bool Saving() const { return saving_; }
+    bool Failed() const { return failed_; }
+    // The control of the last exchange (the one a failure puts the focus on).
+    QWidget* LastControl() const { return last_; }
+
+    // --- Text controls: line and multi-line edits, statics, buttons' captions, combo boxes ------
+    void Text(int id, std::string& value);
+    void Text(int id, QString& value);
+    template <class T>
+    requires std::integral<T> &&
+        (!std::same_as<T, bool>)&&(std::signed_integral<T> ||
+                                   sizeof(T) < sizeof(long long)) void Text(int id, T& value) {
+        long long wide = value;
+        if (ExchangeInteger(id, wide, std::numeric_limits<T>::min(),
+                            std::numeric_limits<T>::max())) {
+            value = static_cast<T>(wide);
+        }
+    }
+    void Text(int id, double& value);
+    void Text(int id, float& value);
+
+    // --- Validations of the value just exchanged (nothing happens while loading) --------------
+    // Text length; while loading it limits the control to that many characters.
+    void MaxChars(const std::string& value, int maxChars);
+    void MaxChars(const QString& value, int maxChars);
+    void MinMax(long long value, long long minimum, long long maximum);
+    void MinMaxFloat(float value, float minimum, float maximum);
+    void MinMaxDouble(double value, double minimum, double maximum);
+
+    // --- Other controls
+    // --------------------------------------------------------------------------- Check box: 0
+    // clear, 1 ticked, 2 undetermined (three-state boxes).
+    void Check(int id, int& value);
+    void Check(int id, bool& value);
+    // Radio group named by its first button's number: index of the checked button, -1 for none.
+    void Radio(int firstId, int& index);
+    void Slider(int id, int& position);
+    // Combo box by position of the selection (-1: none).
+    void ComboIndex(int id, int& index);
+    // Combo box by item data of the selection (-1: none; a value no item carries selects none).
+    void ComboData(int id, int& data);
+
+    // Ends the exchange as failed after a check of the caller's own (which has told the user).
+    void Fail();
+
+private:
+    QWidget* Control(int id);
+    bool ExchangeInteger(int id, long long& value, long long minimum, long long maximum);
+    bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
+    bool Active() const { return !failed_; }
+    void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
+
+    QWidget* window_;
+    QWidget* last_ = nullptr;
+    bool saving_;
+    bool failed_ = false;
+};
+
+// Replaces %1 and %2 of a message pattern (the data-exchange messages use numbered placeholders).
+QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2 = {});

@@ -1,0 +1,172 @@
+#include "ui/Dialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/Ui.h"
+#include "ui/IdleDriver.h"
+#include "ui/UiStrings.h"
+
+// --- WindowBase ---------------------------------------------------------------------------------
+
+WindowBase::~WindowBase() = default;
+
+bool WindowBase::UpdateData(bool saveAndValidate) {
+    DataExchange dx(self_, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void WindowBase::SetTimer(int timerId, int ms) {
+    auto& timer = timers_[timerId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, self_,
+                         [this, timerId] { OnTimer(timerId); });
+    }
+    timer->start(ms);
+}
+
+void WindowBase::KillTimer(int timerId) {
+    if (auto it = timers_.find(timerId); it != timers_.end()) it->second->stop();
+}
+
+bool WindowBase::OnCommand(int) {
+    return false;
+}
+
+QPushButton* WindowBase::CommandButton(QPushButton* button, int id) {
+    SetControlId(button, id);
+    QObject::connect(button, &QAbstractButton::clicked, self_, [this, id] { OnCommand(id); });
+    return button;
+}
+
+// --- Dialog -------------------------------------------------------------------------------------
+
+Dialog::Dialog(int resourceId, QWidget* parent) : QDialog(parent), WindowBase(this) {
+    if (resourceId != 0) SetControlId(this, resourceId);
+}
+
+Dialog::~Dialog() = default;
+
+int Dialog::DoModal() {
+    if (!parentWidget()) {
+        if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
+            setParent(owner, windowFlags());
+        }
+    }
+    const IdlePause pause;
+    modal_ = true;
+    ended_ = false;
+    initialized_ = false;
+    result_ = IDCANCEL;
+    Initialize();
+    if (!ended_) QDialog::exec();
+    modal_ = false;
+    return result_;
+}
+
+void Dialog::Create(QWidget* parent, bool deleteOnDestroy) {
+    if (parent) setParent(parent, windowFlags());
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnDestroy);
+    modal_ = false;
+    ended_ = false;
+    initialized_ = false;
+    Initialize();
+    if (!ended_) show();
+}
+
+void Dialog::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    OnInitDialog();
+}
+
+void Dialog::EndDialog(int result) {
+    result_ = result;
+    ended_ = true;
+    if (modal_) {
+        QDialog::done(result);
+    } else {
+        hide();
+    }
+}
+
+void Dialog::DestroyWindow() {
+    hide();
+    if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
+}
+
+bool Dialog::OnCommand(int id) {
+    switch (id) {
+        case IDOK:
+            OnOK();
+            return true;
+        case IDCANCEL:
+            OnCancel();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Dialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+QLayout* Dialog::MakeOkCancelRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = CommandButton(new QPushButton(Q(LoadString(kStrButtonOk)), this), IDOK);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    row->addWidget(CommandButton(new QPushButton(Q(LoadString(kStrButtonCancel)), this), IDCANCEL));
+    return row;
+}
+
+void Dialog::accept() {
+    OnCommand(IDOK);
+}
+
+void Dialog::reject() {
+    OnCommand(IDCANCEL);
+}
+
+// Enter presses the default button; without one it is the OK command, unless the dialog's OK
+// button is hidden or disabled (then Enter does nothing).
+bool Dialog::PressDefaultCommand() {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    if (auto* ok = Control<QAbstractButton>(IDOK)) {
+        if (ok->isVisible() && ok->isEnabled()) ok->click();
+        return true;
+    }
+    OnCommand(IDOK);
+    return true;
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        PressDefaultCommand();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Dialogs and what they share with property pages.
+//
+// A dialog builds its controls in its constructor (numbered, see Controls.h) and follows the
+// familiar life: OnInitDialog once before it is first shown (the base runs one data exchange into
+// the controls), command buttons reach OnCommand with their number (1 OK and 2 Cancel call OnOK
+// and OnCancel), OnOK validates with UpdateData(true) and ends the dialog, timers tick in OnTimer
+// until killed. DoModal runs it modally and returns the code EndDialog was given (IDOK, IDCANCEL,
+// ...); Create shows it modeless. Idle turns are paused while a modal dialog runs.
+
+#include <map>
+#include <memory>
+
+#include <QDialog>
+#include <QTimer>
+
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+class QAbstractButton;
+class QPushButton;
+
+// Data exchange, numbered controls, command buttons and timers: shared by dialogs and pages.
+class WindowBase {
+public:
+    virtual ~WindowBase();
+
+    // true: controls -> members with validation; false: members -> controls. Returns false when a
+    // validation failed (the user has been told).
+    bool UpdateData(bool saveAndValidate = true);
+
+    QWidget* Control(int id) const { return FindControl(self_, id); }
+    template <class T>
+    T* Control(int id) const {
+        return FindControl<T>(self_, id);
+    }
+
+    // A repeating timer under `timerId`, ticking OnTimer(timerId) every `ms` until killed; setting
+    // it again restarts it with the new interval.
+    void SetTimer(int timerId, int ms);
+    void KillTimer(int timerId);
+
+    // Runs the handler of command `id` (a numbered button's click); returns whether one ran.
+    virtual bool OnCommand(int id);
+
+protected:
+    explicit WindowBase(QWidget* self) : self_(self) {}
+
+    virtual void DoDataExchange(DataExchange&) {}
+    virtual void OnTimer(int) {}
+
+    // Numbers the button and sends its clicks to OnCommand.
+    QPushButton* CommandButton(QPushButton* button, int id);
+
+private:
+    QWidget* self_;
+    std::map<int, std::unique_ptr<QTimer>> timers_;
+};
+
+class Dialog : public QDialog, public WindowBase {
+    Q_OBJECT
+public:
+    // `resourceId` numbers the dialog itself (its objectName), as its controls are numbered.
+    explicit Dialog(int resourceId, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    // Runs the dialog modally; returns the code of EndDialog (IDCANCEL when closed otherwise).
+    int DoModal();
+    // Shows the dialog modeless. With deleteOnDestroy the object deletes itself once destroyed.
+    void Create(QWidget* parent = nullptr, bool deleteOnDestroy = false);
+    // Runs OnInitDialog unless that happened already (DoModal and Create call it).
+    void Initialize();
+
+    // Ends a modal run with `result`; hides a modeless dialog.
+    void EndDialog(int result);
+    // Closes a modeless dialog for good (it deletes itself when created so).
+    void DestroyWindow();
+
+    bool IsModal() const { return modal_; }
+    int Result() const { return result_; }
+
+    bool OnCommand(int id) override;
+
+protected:
+    // Return value as usual: true lets the dialog set the focus itself.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // The "OK" and "Abbrechen" buttons (ids 1 and 2) in a right-aligned row.
+    QLayout* MakeOkCancelRow();
+
+    // Enter, Escape and the title bar's close box go through the command handlers.
+    void accept() override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool PressDefaultCommand();
+
+    int result_ = 0;
+    bool modal_ = false;
+    bool initialized_ = false;
+    bool ended_ = false;
+};

@@ -1,0 +1,179 @@
+#include "ui/PropertySheet.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/Ui.h"
+#include "ui/UiStrings.h"
+
+// --- PropertyPage -------------------------------------------------------------------------------
+
+PropertyPage::PropertyPage(int resourceId, const QString& caption)
+    : WindowBase(this), caption_(caption) {
+    if (resourceId != 0) SetControlId(this, resourceId);
+}
+
+PropertyPage::~PropertyPage() = default;
+
+void PropertyPage::SetCaption(const QString& caption) {
+    caption_ = caption;
+}
+
+void PropertyPage::SetModified(bool modified) {
+    modified_ = modified;
+    if (sheet_) sheet_->RefreshApplyButton();
+}
+
+void PropertyPage::Create() {
+    if (created_) return;
+    created_ = true;
+    CreateControls();
+    OnInitDialog();
+}
+
+bool PropertyPage::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+// The first activation follows OnInitDialog, which has filled the controls; a later one shows the
+// members again, which the page's last OnKillActive stored.
+bool PropertyPage::OnSetActive() {
+    if (shownBefore_) UpdateData(false);
+    shownBefore_ = true;
+    return true;
+}
+
+bool PropertyPage::OnKillActive() {
+    return UpdateData(true);
+}
+
+bool PropertyPage::OnApply() {
+    OnOK();
+    return true;
+}
+
+// --- PropertySheet ------------------------------------------------------------------------------
+
+PropertySheet::PropertySheet(const QString& title, QWidget* parent)
+    : Dialog(0, parent), tabs_(new QTabWidget(this)) {
+    setWindowTitle(title);
+    tabs_->setUsesScrollButtons(true);
+    connect(tabs_, &QTabWidget::currentChanged, this, &PropertySheet::OnTabChanged);
+
+    auto* ok = CommandButton(new QPushButton(Q(LoadString(kStrButtonOk)), this), IDOK);
+    ok->setDefault(true);
+    auto* cancel = CommandButton(new QPushButton(Q(LoadString(kStrButtonCancel)), this), IDCANCEL);
+    applyButton_ = CommandButton(new QPushButton(Q(LoadString(kStrButtonApply)), this), kIdApply);
+    applyButton_->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(applyButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_, 1);
+    layout->addLayout(buttons);
+}
+
+PropertySheet::~PropertySheet() = default;
+
+void PropertySheet::AddPage(PropertyPage* page) {
+    page->sheet_ = this;
+    pages_.push_back(page);
+    const QSignalBlocker blocker(tabs_);
+    tabs_->addTab(page, page->Caption());
+}
+
+PropertyPage* PropertySheet::Page(int index) const {
+    return index >= 0 && index < PageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool PropertySheet::SetActivePage(int index) {
+    if (active_ < 0) {
+        startPage_ = index;
+        return true;
+    }
+    return ActivatePage(index);
+}
+
+bool PropertySheet::ActivatePage(int index) {
+    PropertyPage* page = Page(index);
+    auto showActiveTab = [this] {
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setCurrentIndex(active_);
+    };
+    if (!page || index == active_) {
+        showActiveTab();
+        return page != nullptr;
+    }
+    if (PropertyPage* current = ActivePage(); current && !current->OnKillActive()) {
+        showActiveTab();
+        return false;
+    }
+    const int previous = active_;
+    page->Create();
+    active_ = index;
+    showActiveTab();
+    if (!page->OnSetActive()) {
+        active_ = previous;
+        showActiveTab();
+        if (PropertyPage* back = ActivePage()) back->OnSetActive();
+        return false;
+    }
+    return true;
+}
+
+void PropertySheet::OnTabChanged(int index) {
+    ActivatePage(index);
+}
+
+void PropertySheet::RefreshApplyButton() {
+    bool any = false;
+    for (const PropertyPage* page : pages_) any = any || page->IsModified();
+    applyButton_->setEnabled(any);
+}
+
+bool PropertySheet::OnInitDialog() {
+    active_ = -1;
+    const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
+    if (PageCount() > 0) ActivatePage(start);
+    return true;
+}
+
+bool PropertySheet::ApplyAllPages() {
+    for (PropertyPage* page : pages_) {
+        if (page->IsCreated() && !page->OnApply()) return false;
+    }
+    for (PropertyPage* page : pages_) page->modified_ = false;
+    RefreshApplyButton();
+    return true;
+}
+
+bool PropertySheet::Apply() {
+    if (PropertyPage* current = ActivePage(); current && !current->OnKillActive()) return false;
+    return ApplyAllPages();
+}
+
+void PropertySheet::OnOK() {
+    if (Apply()) EndDialog(IDOK);
+}
+
+void PropertySheet::OnCancel() {
+    for (PropertyPage* page : pages_) {
+        if (page->IsCreated()) page->OnCancel();
+    }
+    EndDialog(IDCANCEL);
+}
+
+bool PropertySheet::OnCommand(int id) {
+    if (id == kIdApply) {
+        Apply();
+        return true;
+    }
+    return Dialog::OnCommand(id);
+}

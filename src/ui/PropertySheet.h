@@ -1,0 +1,104 @@
+#pragma once
+// Property sheets: a modal dialog of tabbed pages with "OK", "Abbrechen" and "Übernehmen".
+//
+// Pages are added before the sheet runs; each page builds its controls and runs OnInitDialog only
+// when it is first shown ("created"), so a page the user never opens costs nothing and writes
+// nothing. Leaving a page asks its OnKillActive (the base validates with UpdateData(true)); false
+// keeps the page. A page shown again refreshes its controls from its members (OnSetActive).
+// SetModified(true) lights the apply button. OK and apply first ask the current page's
+// OnKillActive, then call OnApply (the base calls OnOK) on every created page; OK then ends the
+// sheet with IDOK. Cancel calls OnCancel on every created page and ends with IDCANCEL.
+
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/Dialog.h"
+
+class PropertySheet;
+class QPushButton;
+class QTabWidget;
+
+class PropertyPage : public QWidget, public WindowBase {
+    Q_OBJECT
+public:
+    // `resourceId` numbers the page; `caption` is its tab's text.
+    PropertyPage(int resourceId, const QString& caption);
+    ~PropertyPage() override;
+
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    // Whether the page's controls exist (it has been shown during this run of its sheet).
+    bool IsCreated() const { return created_; }
+    bool IsModified() const { return modified_; }
+    // Marks the page changed (lights the sheet's apply button) or unchanged.
+    void SetModified(bool modified = true);
+    PropertySheet* Sheet() const { return sheet_; }
+
+    // The page interface the sheet calls.
+    virtual bool OnSetActive();
+    virtual bool OnKillActive();
+    virtual bool OnApply();
+    virtual void OnOK() {}
+    virtual void OnCancel() {}
+
+protected:
+    // Builds the page's controls; runs once, right before OnInitDialog.
+    virtual void CreateControls() {}
+    virtual bool OnInitDialog();
+
+private:
+    friend class PropertySheet;
+    void Create();
+
+    PropertySheet* sheet_ = nullptr;
+    QString caption_;
+    bool created_ = false;
+    bool shownBefore_ = false;
+    bool modified_ = false;
+};
+
+class PropertySheet : public Dialog {
+    Q_OBJECT
+public:
+    explicit PropertySheet(const QString& title, QWidget* parent = nullptr);
+    ~PropertySheet() override;
+
+    // The sheet takes ownership of the page.
+    void AddPage(PropertyPage* page);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    PropertyPage* Page(int index) const;
+    PropertyPage* ActivePage() const { return Page(active_); }
+    int ActiveIndex() const { return active_; }
+    // Before the sheet runs: the page to open with. While it runs: switches pages as a tab click
+    // does; returns false when the current page refused to be left or the new one to be shown.
+    bool SetActivePage(int index);
+
+    // Asks every page whether it is modified and sets the apply button accordingly.
+    void RefreshApplyButton();
+
+    bool OnCommand(int id) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // The apply button: true when every page accepted.
+    bool Apply();
+
+private:
+    bool ActivatePage(int index);
+    bool ApplyAllPages();
+    void OnTabChanged(int index);
+
+    std::vector<PropertyPage*> pages_;
+    QTabWidget* tabs_;
+    QPushButton* applyButton_;
+    int active_ = -1;
+    int startPage_ = 0;
+    bool switching_ = false;
+};
+
+// The command number of a sheet's apply button.
+inline constexpr int kIdApply = 12321;

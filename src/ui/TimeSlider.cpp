@@ -1,0 +1,78 @@
+#include "ui/TimeSlider.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QSlider>
+
+#include "ui/Controls.h"
+#include "ui/TimeScale.h"
+
+int TimeToSliderPos(TimeScale scale, int time) {
+    return scale == TimeScale::Fine ? SecondsToSliderPos(time) : SecondsToSliderPosCoarse(time);
+}
+
+int SliderPosToTime(TimeScale scale, int position) {
+    return scale == TimeScale::Fine ? SliderPosToSeconds(position)
+                                    : SliderPosToSecondsCoarse(position);
+}
+
+namespace {
+
+constexpr const char* kScaleProperty = "zkTimeScale";
+
+// Remembers the label and the text of a set-up slider and keeps the label current while the user
+// moves the slider. Child of the slider, found again on the next set-up.
+class TimeSliderText : public QObject {
+public:
+    TimeSliderText(QSlider* slider) : QObject(slider), slider_(slider) {
+        setObjectName(QStringLiteral("zkTimeSliderText"));
+        // actionTriggered comes for user moves only (mouse, keys, wheel), not for setValue.
+        connect(slider, &QSlider::actionTriggered, this,
+                [this] { ShowTime(SliderPosToTime(Scale(), slider_->sliderPosition())); });
+    }
+    void Bind(QLabel* label, TimeText text) {
+        label_ = label;
+        text_ = text ? std::move(text) : TimeText(FormatSeconds);
+    }
+    void ShowTime(int time) {
+        if (label_) label_->setText(Q(text_(time)));
+    }
+
+private:
+    TimeScale Scale() const {
+        return static_cast<TimeScale>(slider_->property(kScaleProperty).toInt());
+    }
+
+    QSlider* slider_;
+    QLabel* label_ = nullptr;
+    TimeText text_;
+};
+
+TimeSliderText* TextOf(QSlider* slider) {
+    auto* text = slider->findChild<TimeSliderText*>(QStringLiteral("zkTimeSliderText"),
+                                                    Qt::FindDirectChildrenOnly);
+    return text ? text : new TimeSliderText(slider);
+}
+
+}  // namespace
+
+void SetupTimeSlider(QSlider* slider, QLabel* label, int minimum, int maximum, int value,
+                     TimeScale scale, TimeText text) {
+    slider->setProperty(kScaleProperty, static_cast<int>(scale));
+    slider->setRange(TimeToSliderPos(scale, minimum), TimeToSliderPos(scale, maximum));
+    const int clamped = std::clamp(value, minimum, std::max(minimum, maximum));
+    slider->setValue(TimeToSliderPos(scale, clamped));
+    TimeSliderText* binding = TextOf(slider);
+    binding->Bind(label, std::move(text));
+    binding->ShowTime(clamped);
+}
+
+int TimeSliderValue(const QSlider* slider) {
+    const auto scale = static_cast<TimeScale>(slider->property(kScaleProperty).toInt());
+    return SliderPosToTime(scale, slider->value());
+}
+
+void ShowTimeSliderControls(QWidget* dialog, bool show) {
+    for (int id : {1019, 1021, 1092}) ShowControl(dialog, id, show);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Time sliders of the device dialogs: a slider whose position indexes one of the two time scales
+// (TimeScale.h) and a static beside it that shows the time in words. The model always stores the
+// time, never the position.
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QSlider;
+class QWidget;
+
+enum class TimeScale { Fine, Coarse };
+// The value text of a time (FormatSeconds, FormatMinutes, or a dialog's own variant).
+using TimeText = std::function<std::string(int time)>;
+
+// Sets the slider's range to the positions of `minimum` .. `maximum`, clamps `value` into that
+// range, moves the slider to its position and writes its text into `label`. From then on, every
+// move of the slider by the user writes the text of the time at the new position.
+void SetupTimeSlider(QSlider* slider, QLabel* label, int minimum, int maximum, int value,
+                     TimeScale scale = TimeScale::Fine, TimeText text = {});
+// The time at the slider's position, on the scale it was set up with.
+int TimeSliderValue(const QSlider* slider);
+
+// Shows or hides an actuator dialog's second time slider (1019) with its value text (1021) and its
+// caption check box (1092).
+void ShowTimeSliderControls(QWidget* dialog, bool show);
+
+// Position and time conversions of a scale.
+int TimeToSliderPos(TimeScale scale, int time);
+int SliderPosToTime(TimeScale scale, int position);

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "support/ScriptedUi.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+// A window with one control of each kind that data exchange serves.
+struct Form {
+    Form() {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{name, count, level, setPoint, remark, info, enabled,
+                                             radioA, radioB, radioC, kinds, items, slider}) {
+            layout->addWidget(w);
+        }
+        group = MakeRadioGroup(&window, {radioA, radioB, radioC});
+        AddComboItem(kinds, "Schalten", 10);
+        AddComboItem(kinds, "Dimmen", 20);
+        AddComboItem(kinds, "Jalousie", 50);
+        items->addItems({"eins", "zwei", "drei"});
+        slider->setRange(0, 79);
+    }
+
+    QWidget window;
+    QLineEdit* name = Numbered(new QLineEdit, 1001);
+    QLineEdit* count = Numbered(new QLineEdit, 1002);
+    QLineEdit* level = Numbered(new QLineEdit, 1003);
+    QLineEdit* setPoint = Numbered(new QLineEdit, 1004);
+    QPlainTextEdit* remark = Numbered(new QPlainTextEdit, 1005);
+    QLabel* info = Numbered(new QLabel, 1006);
+    QCheckBox* enabled = Numbered(new QCheckBox("aktiv"), 1007);
+    QRadioButton* radioA = Numbered(new QRadioButton("A"), 1010);
+    QRadioButton* radioB = Numbered(new QRadioButton("B"), 1011);
+    QRadioButton* radioC = Numbered(new QRadioButton("C"), 1012);
+    QComboBox* kinds = Numbered(new QComboBox, 1020);
+    QComboBox* items = Numbered(new QComboBox, 1021);
+    QSlider* slider = Numbered(new QSlider(Qt::Horizontal), 1030);
+    QButtonGroup* group = nullptr;
+};
+
+// The members a window would hold, exchanged in one order.
+struct Values {
+    std::string name = "Flur";
+    int count = 12;
+    std::uint8_t level = 200;
+    float setPoint = 21.5f;
+    std::string remark = "erste Zeile\r\nzweite Zeile";
+    std::string info = "Info";
+    int enabled = 1;
+    int radio = 1;
+    int kind = 20;
+    int item = 2;
+    int slider = 42;
+
+    void Exchange(DataExchange& dx) {
+        dx.Text(1001, name);
+        dx.MaxChars(name, 21);
+        dx.Text(1002, count);
+        dx.MinMax(count, 1, 100);
+        dx.Text(1003, level);
+        dx.Text(1004, setPoint);
+        dx.MinMaxFloat(setPoint, 5.0f, 30.0f);
+        dx.Text(1005, remark);
+        dx.MaxChars(remark, 255);
+        dx.Text(1006, info);
+        dx.Check(1007, enabled);
+        dx.Radio(1010, radio);
+        dx.ComboData(1020, kind);
+        dx.ComboIndex(1021, item);
+        dx.Slider(1030, slider);
+    }
+};
+
+bool Load(Form& form, Values& values) {
+    DataExchange dx(&form.window, false);
+    values.Exchange(dx);
+    return !dx.Failed();
+}
+
+bool Save(Form& form, Values& values) {
+    DataExchange dx(&form.window, true);
+    values.Exchange(dx);
+    return !dx.Failed();
+}
+
+}  // namespace
+
+TEST(DataExchange, LoadFillsEveryKindOfControl) {
+    Form form;
+    Values values;
+    ASSERT_TRUE(Load(form, values));
+    EXPECT_EQ(form.name->text(), "Flur");
+    EXPECT_EQ(form.name->maxLength(), 21);
+    EXPECT_EQ(form.count->text(), "12");
+    EXPECT_EQ(form.level->text(), "200");
+    EXPECT_EQ(form.setPoint->text(), "21.5");
+    EXPECT_EQ(form.remark->toPlainText(), "erste Zeile\nzweite Zeile");
+    EXPECT_EQ(form.info->text(), "Info");
+    EXPECT_TRUE(form.enabled->isChecked());
+    EXPECT_TRUE(form.radioB->isChecked());
+    EXPECT_EQ(form.kinds->currentText(), "Dimmen");
+    EXPECT_EQ(form.items->currentText(), "drei");
+    EXPECT_EQ(form.slider->value(), 42);
+}
+
+TEST(DataExchange, SaveReadsTheControlsBack) {
+    Form form;
+    Values values;
+    ASSERT_TRUE(Load(form, values));
+    form.name->setText("Küche");
+    form.count->setText(" 7 ");
+    form.level->setText("0");
+    form.setPoint->setText("5");
+    form.remark->setPlainText("a\nb\nc");
+    form.enabled->setChecked(false);
+    form.radioC->setChecked(true);
+    form.kinds->setCurrentIndex(2);
+    form.items->setCurrentIndex(0);
+    form.slider->setValue(79);
+
+    ScriptedUi ui;
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(values.name, "Küche");
+    EXPECT_EQ(values.count, 7);
+    EXPECT_EQ(values.level, 0);
+    EXPECT_EQ(values.setPoint, 5.0f);
+    EXPECT_EQ(values.remark,
+              "a\r\nb\r\nc");  // stored with the line breaks the files have always had
+    EXPECT_EQ(values.enabled, 0);
+    EXPECT_EQ(values.radio, 2);
+    EXPECT_EQ(values.kind, 50);
+    EXPECT_EQ(values.item, 0);
+    EXPECT_EQ(values.slider, 79);
+}
+
+// Each bad entry gets its message; the exchange stops there and reports failure.
+TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
+    struct Case {
+        QLineEdit* Form::*field;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&Form::count, "abc", "Geben Sie bitte eine ganze Zahl ein."},
+        {&Form::count, "", "Geben Sie bitte eine ganze Zahl ein."},
+        {&Form::count, "1.5", "Geben Sie bitte eine ganze Zahl ein."},
+        {&Form::count, "101", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
+        {&Form::count, "0", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
+        {&Form::count, "99999999999",
+         "Geben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
+        {&Form::level, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
+        {&Form::level, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
+        {&Form::setPoint, "21,5", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, "warm", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, "30.5", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+        {&Form::setPoint, "4.99", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+    };
+    for (const Case& c : cases) {
+        Form form;
+        Values values;
+        ASSERT_TRUE(Load(form, values));
+        (form.*c.field)->setText(c.entry);
+        form.slider->setValue(3);  // after the bad field: must stay unread
+
+        ScriptedUi ui;
+        EXPECT_FALSE(Save(form, values)) << c.entry;
+        ASSERT_EQ(ui.calls.size(), 1u) << c.entry;
+        EXPECT_EQ(ui.calls[0].text, c.message) << c.entry;
+        EXPECT_EQ(ui.calls[0].type, MB_OK | MB_ICONWARNING);
+        EXPECT_EQ(values.slider, 42) << c.entry;
+    }
+}
+
+// Edits stop typing at the limit; a control that does not (a static) is still checked on saving.
+TEST(DataExchange, TooLongTextIsRefusedWithTheLengthMessage) {
+    QWidget window;
+    auto* caption = Numbered(new QLabel(&window), 1);
+    std::string text = "Wohnzimmer";
+    DataExchange load(&window, false);
+    load.Text(1, text);
+    load.MaxChars(text, 21);
+    caption->setText(QString(22, 'x'));
+
+    ScriptedUi ui;
+    DataExchange save(&window, true);
+    save.Text(1, text);
+    save.MaxChars(text, 21);
+    EXPECT_TRUE(save.Failed());
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, "Geben Sie bitte nicht mehr als 21 Zeichen ein.");
+}
+
+TEST(DataExchange, FailurePutsTheFocusOnTheOffendingControl) {
+    Form form;
+    Values values;
+    ASSERT_TRUE(Load(form, values));
+    form.window.show();
+    QApplication::setActiveWindow(&form.window);
+    form.name->setFocus();
+    form.count->setText("500");
+    ScriptedUi ui;
+    EXPECT_FALSE(Save(form, values));
+    EXPECT_TRUE(form.count->hasFocus());
+    EXPECT_EQ(form.count->selectedText(), "500");
+}
+
+TEST(DataExchange, MultiLineLimitCutsAndCountsLineBreaksTwice) {
+    QPlainTextEdit edit;
+    LimitText(&edit, 10);
+    edit.setPlainText("12345\n7890123");  // stored: 5 + 2 + 7 characters
+    EXPECT_EQ(edit.toPlainText(), "12345\n789");
+    edit.setPlainText(QString(300, 'n'));
+    EXPECT_EQ(edit.toPlainText().size(), 10);
+}
+
+TEST(DataExchange, ComboByItemDataKeepsNoSelectionAsMinusOne) {
+    Form form;
+    Values values;
+    values.kind = 30;  // no item carries it
+    ASSERT_TRUE(Load(form, values));
+    EXPECT_EQ(form.kinds->currentIndex(), -1);
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.kind, -1);
+
+    // Items without data never match, not even data 0.
+    form.kinds->addItem("ohne Daten");
+    EXPECT_FALSE(SelectComboByData(form.kinds, 0));
+    EXPECT_EQ(SelectedComboData(form.kinds), -1);
+    form.kinds->setCurrentIndex(3);
+    EXPECT_EQ(SelectedComboData(form.kinds), -1);
+    EXPECT_TRUE(SelectComboByData(form.kinds, 10));
+    EXPECT_EQ(form.kinds->currentIndex(), 0);
+}
+
+TEST(DataExchange, RadioGroupAsIndexWithMinusOneForNone) {
+    Form form;
+    Values values;
+    for (int index : {0, 2, 1}) {
+        values.radio = index;
+        ASSERT_TRUE(Load(form, values));
+        EXPECT_EQ(RadioIndex(form.group), index);
+    }
+    values.radio = -1;
+    ASSERT_TRUE(Load(form, values));
+    EXPECT_FALSE(form.radioA->isChecked() || form.radioB->isChecked() || form.radioC->isChecked());
+    values.radio = 5;
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.radio, -1);
+
+    // The buttons exclude one another.
+    form.radioA->click();
+    form.radioC->click();
+    EXPECT_EQ(RadioIndex(form.group), 2);
+    EXPECT_FALSE(form.radioA->isChecked());
+}
+
+TEST(DataExchange, ThreeStateCheckBox) {
+    Form form;
+    form.enabled->setTristate(true);
+    Values values;
+    for (int state : {2, 0, 1}) {
+        values.enabled = state;
+        ASSERT_TRUE(Load(form, values));
+        values.enabled = -7;
+        ASSERT_TRUE(Save(form, values));
+        EXPECT_EQ(values.enabled, state);
+    }
+}
+
+TEST(DataExchange, ComboTextSelectsByBeginningOrShowsTheText) {
+    QWidget window;
+    auto* list = Numbered(new QComboBox(&window), 1);
+    list->addItems({"Montag", "Dienstag", "Mittwoch"});
+    auto* editable = Numbered(new QComboBox(&window), 2);
+    editable->setEditable(true);
+    editable->addItems({"Montag", "Dienstag"});
+
+    std::string day = "mitt";
+    std::string free = "Feiertag";
+    DataExchange load(&window, false);
+    load.Text(1, day);
+    load.Text(2, free);
+    EXPECT_EQ(list->currentText(), "Mittwoch");
+    EXPECT_EQ(editable->currentText(), "Feiertag");
+}
+
+TEST(DataExchange, NumberedPlaceholdersAreReplaced) {
+    EXPECT_EQ(FormatNumbered("%1 bis %2, %3 und 100%", "a", "b"), "a bis b, %3 und 100%");
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "UiTestSupport.h"
+#include "support/ScriptedUi.h"
+#include "ui/Dialog.h"
+
+namespace {
+
+constexpr int kOkOnly = 1049;
+
+// A small dialog: a name of at most 21 characters and a count 1..100.
+class SampleDialog : public Dialog {
+public:
+    SampleDialog() : Dialog(280) {
+        setWindowTitle("Umbenennen");
+        auto* form = new QFormLayout;
+        form->addRow("Name:", Numbered(new QLineEdit(this), 1000));
+        form->addRow("Anzahl:", Numbered(new QLineEdit(this), 1001));
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addLayout(MakeOkCancelRow());
+    }
+
+    std::string name = "Taster";
+    int count = 1;
+    int initCalls = 0;
+    int ticks = 0;
+    bool endInInit = false;
+    int timerMs = 0;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Text(1000, name);
+        dx.MaxChars(name, 21);
+        dx.Text(1001, count);
+        dx.MinMax(count, 1, 100);
+    }
+    bool OnInitDialog() override {
+        ++initCalls;
+        Dialog::OnInitDialog();
+        if (timerMs) SetTimer(7, timerMs);
+        if (endInInit) EndDialog(IDCANCEL);
+        return true;
+    }
+    void OnTimer(int id) override {
+        KillTimer(id);  // a deferred check runs once
+        ++ticks;
+    }
+};
+
+// The button row of the device dialogs: a hidden "OK + Laden" (1), "OK" (1049), "Abbrechen".
+class DeviceStyleDialog : public Dialog {
+public:
+    explicit DeviceStyleDialog(bool okOnlyIsDefault) : Dialog(0) {
+        auto* layout = new QHBoxLayout(this);
+        auto* load = CommandButton(new QPushButton("OK + Laden", this), IDOK);
+        load->hide();
+        load->setEnabled(false);
+        auto* ok = CommandButton(new QPushButton("OK", this), kOkOnly);
+        ok->setDefault(okOnlyIsDefault);
+        ok->setAutoDefault(okOnlyIsDefault);
+        auto* cancel = CommandButton(new QPushButton("Abbrechen", this), IDCANCEL);
+        // Without a default, no button may become one by itself either.
+        for (QPushButton* button : {load, cancel}) button->setAutoDefault(okOnlyIsDefault);
+        layout->addWidget(load);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        layout->addWidget(Numbered(new QLineEdit(this), 1000));
+    }
+    int withoutLoad = 0;
+
+    bool OnCommand(int id) override {
+        if (id != kOkOnly) return Dialog::OnCommand(id);
+        withoutLoad = 1;
+        OnOK();
+        return true;
+    }
+};
+
+Dialog* ModalDialog() {
+    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+void Click(Dialog* dialog, int id) {
+    dialog->Control<QAbstractButton>(id)->click();
+}
+
+}  // namespace
+
+TEST(Dialog, OkValidatesAndEndsWithTheEnteredValues) {
+    SampleDialog dialog;
+    Soon([] {
+        Dialog* d = ModalDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Control<QLineEdit>(1000)->text(), "Taster");  // filled by OnInitDialog
+        d->Control<QLineEdit>(1000)->setText("Flur links");
+        d->Control<QLineEdit>(1001)->setText("42");
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Flur links");
+    EXPECT_EQ(dialog.count, 42);
+    EXPECT_EQ(dialog.initCalls, 1);
+}
+
+TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
+    ScriptedUi ui;
+    SampleDialog dialog;
+    bool stillOpen = false;
+    Soon([&] {
+        Dialog* d = ModalDialog();
+        ASSERT_NE(d, nullptr);
+        d->Control<QLineEdit>(1001)->setText("101");
+        Click(d, IDOK);
+        stillOpen = d->isVisible();
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
+    EXPECT_EQ(ui.calls.at(0).text, "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
+}
+
+TEST(Dialog, EscapeAndTheCloseBoxCancel) {
+    for (bool closeBox : {false, true}) {
+        SampleDialog dialog;
+        Soon([closeBox] {
+            Dialog* d = ModalDialog();
+            ASSERT_NE(d, nullptr);
+            if (closeBox) {
+                d->close();
+            } else {
+                PressKey(d, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << closeBox;
+    }
+}
+
+// Enter is the default button; the hidden "OK + Laden" of a device dialog is never pressed.
+TEST(Dialog, EnterPressesTheDefaultButtonOnly) {
+    {
+        SampleDialog dialog;
+        Soon([] { PressKey(ModalDialog()->Control(1000), Qt::Key_Return); });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    }
+    {
+        DeviceStyleDialog dialog(true);
+        Soon([] { PressKey(ModalDialog()->Control(1000), Qt::Key_Return); });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.withoutLoad, 1);
+    }
+    {
+        DeviceStyleDialog dialog(false);
+        bool stillOpen = false;
+        Soon([&] {
+            Dialog* d = ModalDialog();
+            PressKey(d->Control(1000), Qt::Key_Return);
+            stillOpen = d->isVisible();
+            Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(dialog.withoutLoad, 0);
+    }
+}
+
+TEST(Dialog, EndingInOnInitDialogReturnsWithoutShowing) {
+    SampleDialog dialog;
+    dialog.endInInit = true;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Dialog, EachModalRunStartsWithOnInitDialog) {
+    SampleDialog dialog;
+    Soon([] { Click(ModalDialog(), IDCANCEL); });
+    dialog.DoModal();
+    Soon([] { Click(ModalDialog(), IDCANCEL); });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.initCalls, 2);
+}
+
+TEST(Dialog, TimerKilledOnItsFirstTickRunsOnce) {
+    SampleDialog dialog;
+    dialog.timerMs = 10;
+    Soon([] { Click(ModalDialog(), IDCANCEL); }, 150);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.ticks, 1);
+}
+
+TEST(Dialog, ModelessDialogHidesOnEndAndDeletesItselfWhenDestroyed) {
+    QPointer<SampleDialog> dialog = new SampleDialog;
+    dialog->Create(nullptr, true);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->initCalls, 1);
+    EXPECT_FALSE(dialog->IsModal());
+
+    Click(dialog, IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->Result(), IDOK);
+    ASSERT_FALSE(dialog.isNull());
+
+    dialog->DestroyWindow();
+    RunLoopUntil([&] { return dialog.isNull(); });
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST(Dialog, ControlsAreFoundByTheirNumber) {
+    SampleDialog dialog;
+    EXPECT_EQ(dialog.objectName(), "280");
+    ASSERT_NE(dialog.Control<QLineEdit>(1001), nullptr);
+    EXPECT_EQ(ControlId(dialog.Control(1001)), 1001);
+    EXPECT_EQ(dialog.Control(4711), nullptr);
+    EXPECT_EQ(dialog.Control<QLabel>(1001), nullptr);  // a number of another kind of control
+    ShowControl(&dialog, 1001, false);
+    EXPECT_TRUE(dialog.Control(1001)->isHidden());
+    EnableControl(&dialog, 1000, false);
+    EXPECT_FALSE(dialog.Control(1000)->isEnabled());
+}

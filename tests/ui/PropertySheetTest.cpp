@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "UiTestSupport.h"
+#include "support/ScriptedUi.h"
+#include "ui/PropertySheet.h"
+
+namespace {
+
+// A page with one number 0..10 that records what the sheet asked of it.
+class CountingPage : public PropertyPage {
+public:
+    CountingPage(int id, const QString& caption) : PropertyPage(id, caption) {}
+
+    int value = 5;
+    int stored = -1;
+    int creations = 0;
+    int inits = 0;
+    int okCalls = 0;
+    int cancelCalls = 0;
+
+    QLineEdit* Edit() const { return Control<QLineEdit>(2000); }
+
+protected:
+    void CreateControls() override {
+        ++creations;
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Numbered(new QLineEdit(this), 2000));
+        layout->addStretch(1);
+    }
+    bool OnInitDialog() override {
+        ++inits;
+        return PropertyPage::OnInitDialog();
+    }
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Text(2000, value);
+        dx.MinMax(value, 0, 10);
+    }
+    void OnOK() override {
+        ++okCalls;
+        stored = value;
+    }
+    void OnCancel() override { ++cancelCalls; }
+};
+
+struct Sheet {
+    Sheet() {
+        for (int i = 0; i < 3; ++i) {
+            pages[i] = new CountingPage(106, QString("Raum %1").arg(i + 1));
+            sheet.AddPage(pages[i]);
+        }
+    }
+    QTabWidget* Tabs() const { return sheet.findChild<QTabWidget*>(); }
+    QAbstractButton* Button(int id) const { return sheet.Control<QAbstractButton>(id); }
+
+    PropertySheet sheet{"Divo-Zovavez 1"};
+    CountingPage* pages[3] = {};
+};
+
+}  // namespace
+
+TEST(PropertySheet, PagesAreCreatedWhenFirstShownAndOnlyTheseApply) {
+    Sheet s;
+    Soon([&] {
+        EXPECT_TRUE(s.pages[0]->IsCreated());
+        EXPECT_FALSE(s.pages[1]->IsCreated());
+        EXPECT_FALSE(s.pages[2]->IsCreated());
+        EXPECT_EQ(s.pages[0]->Edit()->text(), "5");
+        s.Tabs()->setCurrentIndex(2);
+        EXPECT_EQ(s.sheet.ActiveIndex(), 2);
+        s.Tabs()->setCurrentIndex(0);
+        s.Tabs()->setCurrentIndex(2);
+        s.Button(IDOK)->click();
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDOK);
+    EXPECT_EQ(s.pages[0]->okCalls, 1);
+    EXPECT_EQ(s.pages[2]->okCalls, 1);
+    EXPECT_EQ(s.pages[1]->okCalls, 0);
+    EXPECT_FALSE(s.pages[1]->IsCreated());
+    EXPECT_EQ(s.pages[1]->creations, 0);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(s.pages[i]->creations, 1);
+        EXPECT_EQ(s.pages[i]->inits, 1);
+    }
+}
+
+// A page with a bad entry can be left neither to another page nor by OK.
+TEST(PropertySheet, KillActiveVetoKeepsThePage) {
+    ScriptedUi ui;
+    Sheet s;
+    Soon([&] {
+        s.pages[0]->Edit()->setText("11");
+        s.Tabs()->setCurrentIndex(1);
+        EXPECT_EQ(s.sheet.ActiveIndex(), 0);
+        EXPECT_EQ(s.Tabs()->currentIndex(), 0);
+        EXPECT_FALSE(s.pages[1]->IsCreated());
+
+        s.Button(IDOK)->click();
+        EXPECT_TRUE(s.sheet.isVisible());
+
+        s.pages[0]->Edit()->setText("7");
+        s.Button(IDOK)->click();
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDOK);
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{48103, 48103}));
+    EXPECT_EQ(ui.calls[0].text, "Geben Sie bitte eine ganze Zahl zwischen 0 und 10 ein.");
+    EXPECT_EQ(s.pages[0]->okCalls, 1);
+    EXPECT_EQ(s.pages[0]->stored, 7);
+}
+
+TEST(PropertySheet, ApplyWritesCreatedPagesAndStaysOpen) {
+    Sheet s;
+    bool enabledBefore = true;
+    bool enabledAfterModify = false;
+    bool enabledAfterApply = true;
+    bool openAfterApply = false;
+    Soon([&] {
+        enabledBefore = s.Button(kIdApply)->isEnabled();
+        s.pages[0]->Edit()->setText("9");
+        s.pages[0]->SetModified(true);
+        enabledAfterModify = s.Button(kIdApply)->isEnabled();
+        s.Button(kIdApply)->click();
+        enabledAfterApply = s.Button(kIdApply)->isEnabled();
+        openAfterApply = s.sheet.isVisible();
+        s.Button(IDCANCEL)->click();
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDCANCEL);
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfterModify);
+    EXPECT_FALSE(enabledAfterApply);
+    EXPECT_TRUE(openAfterApply);
+    EXPECT_EQ(s.pages[0]->okCalls, 1);
+    EXPECT_EQ(s.pages[0]->stored, 9);
+    EXPECT_FALSE(s.pages[0]->IsModified());
+    EXPECT_EQ(s.pages[0]->cancelCalls, 1);
+    EXPECT_EQ(s.pages[1]->cancelCalls, 0);
+}
+
+TEST(PropertySheet, CancelWritesNothing) {
+    Sheet s;
+    Soon([&] {
+        s.pages[0]->Edit()->setText("2");
+        s.Tabs()->setCurrentIndex(1);
+        PressKey(s.pages[1]->Edit(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDCANCEL);
+    for (CountingPage* page : s.pages) EXPECT_EQ(page->okCalls, 0);
+    EXPECT_EQ(s.pages[0]->stored, -1);
+}
+
+// A page shown again shows its members, which leaving it last time stored.
+TEST(PropertySheet, PageShownAgainShowsItsMembers) {
+    Sheet s;
+    Soon([&] {
+        s.pages[0]->Edit()->setText("3");
+        s.Tabs()->setCurrentIndex(1);
+        EXPECT_EQ(s.pages[0]->value, 3);
+        s.pages[0]->value = 8;
+        s.Tabs()->setCurrentIndex(0);
+        EXPECT_EQ(s.pages[0]->Edit()->text(), "8");
+        s.Button(IDCANCEL)->click();
+    });
+    s.sheet.DoModal();
+}
+
+TEST(PropertySheet, StartsOnTheChosenPage) {
+    Sheet s;
+    s.sheet.SetActivePage(2);
+    Soon([&] {
+        EXPECT_EQ(s.Tabs()->currentIndex(), 2);
+        EXPECT_FALSE(s.pages[0]->IsCreated());
+        EXPECT_TRUE(s.pages[2]->IsCreated());
+        s.Button(IDOK)->click();
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDOK);
+    EXPECT_EQ(s.pages[0]->okCalls, 0);
+    EXPECT_EQ(s.pages[2]->okCalls, 1);
+    EXPECT_EQ(s.Tabs()->tabText(2), "Raum 3");
+}
