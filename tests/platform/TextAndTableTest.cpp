@@ -61,3 +61,16 @@ TEST(Clock, MeasuresAndWrapsUnsigned) {
     const std::uint32_t before = 0xFFFFFFF0u, after = 0x10u;
     EXPECT_EQ(after - before, 0x20u);
 }
+
+#include "platform/Crc16.h"
+
+TEST(Crc16, CheckValueAndSelfCheck) {
+    const std::string digits = "123456789";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(digits.data());
+    EXPECT_EQ(Crc16(bytes, digits.size()), 0x2189);
+    std::vector<std::uint8_t> withCrc(bytes, bytes + digits.size());
+    withCrc.push_back(0x89);
+    withCrc.push_back(0x21);
+    EXPECT_EQ(Crc16(withCrc.data(), withCrc.size()), 0);
+    EXPECT_EQ(Crc16(nullptr, 0), 0);
+}

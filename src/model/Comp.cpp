@@ -1,0 +1,623 @@
+#include "model/Comp.h"
+
+#include <algorithm>
+
+#include "platform/Archive.h"
+#include "platform/Crc16.h"
+#include "platform/Format.h"
+#include "platform/TextCodec.h"
+
+ZK_IMPLEMENT_SERIAL(CComp, CObject)
+
+namespace {
+
+// Where the next new component lands on the plan; the document resets them.
+std::int32_t g_nextPlanX = 40;
+std::int32_t g_nextPlanY = 10;
+int g_loadingMode = 0;
+
+constexpr int kBatteryFull = 4;
+constexpr int kRecordVersion = 13;
+
+// Target slots and battery state of a component the user places, by type.
+struct PlacedKind {
+    int slots;
+    int batteryState;  // 0: the table sets none
+};
+
+PlacedKind PlacedKindOf(int type) {
+    switch (type) {
+        case 1: return {1, 4};
+        case 2: return {2, 4};
+        case 3: return {4, 4};
+        case 5: return {1, 0};
+        case 16: case 17: case 18: case 25: case 27: case 52: return {1, 7};
+        case 19: return {2, 7};
+        case 20: case 23: case 24: case 29: case 48: case 68: return {2, 4};
+        case 21: case 49: case 50: return {12, 4};
+        case 22: case 28: case 60: case 63: case 70: return {100, 7};
+        case 26: case 67: return {251, 7};
+        case 51: return {2, 0};
+        case 53: case 57: case 66: case 71: return {2, 7};
+        case 54: return {4, 7};
+        case 55: case 58: case 61: case 69: return {1, 7};
+        case 56: case 65: return {1, 4};
+        case 59: return {8, 7};
+        case 62: return {45, 7};
+        default: return {0, 0};
+    }
+}
+
+// The output actuators create their slot without a table entry.
+bool CreatesTargetEntries(int type) {
+    return !(type == 16 || type == 17 || type == 18 || type == 25 || type == 27 || type == 52);
+}
+
+template <class T>
+void CopyEntries(std::vector<std::unique_ptr<T>>& to, const std::vector<std::unique_ptr<T>>& from) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& entry : from) {
+        auto copy = std::make_unique<T>();
+        copy->CopyFrom(*entry);
+        to.push_back(std::move(copy));
+    }
+}
+
+template <class T>
+void ExchangeEntries(CArchive& ar, std::vector<std::unique_ptr<T>>& entries) {
+    if (ar.IsStoring()) {
+        ar.WriteObjectArray(entries);
+    } else {
+        entries = ar.ReadObjectArray<T>(false);
+    }
+}
+
+void ExchangeBytes(CArchive& ar, std::vector<std::uint8_t>& bytes) {
+    if (ar.IsStoring()) {
+        ar.WriteByteArray(bytes);
+    } else {
+        bytes = ar.ReadByteArray();
+    }
+}
+
+}  // namespace
+
+std::uint16_t Crc16OfString(const std::string& text) {
+    const std::string bytes = ToSingleByte(text);
+    return Crc16(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// --- construction and copy ---
+
+CComp::CComp() { ApplyLimitDefaults(); }
+
+CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t version,
+             std::array<std::int32_t, 3> areas, int nameNumber) {
+    type = type_;
+    id = id_;
+    foundOnRadio = placedByUser ? 0 : 1;
+    planned = placedByUser ? 1 : 0;
+    name = devicetypes::GetFoundDeviceName(type);
+    if (type == 36 || type == 37) foundOnRadio = 0;
+    parameterImage.assign(kImageSize, 0);
+    readMask = kReadMaskFound | (type == 32 ? 0x8u : 0u);
+    ApplyCreationValues();
+    x = NextPlanX();
+    y = NextPlanY();
+    g_nextPlanX += 15;
+    g_nextPlanY += 60;
+    area1 = areas[0];
+    area2 = areas[1];
+    area3 = areas[2];
+    batteryState = kBatteryFull;  // replaced by the device's telegrams
+    UpdateIconIndex();
+    if (!placedByUser) return;
+
+    readMask |= kReadMaskPlaced;
+    UpdateIconIndex();
+    SetUpPlacedKind(version);
+    ApplyVersionAndName(version, nameNumber);
+    if (type == 5 && swMajor > 10) raumcontroller.oemHeatingVariant = 1;
+    if (type == 51 && swMajor > 10) rcFeuchte.oemHeatingVariant = 1;
+    UpdateIconIndex();
+}
+
+CComp::CComp(const CComp& other) : CObject() {
+    ApplyLimitDefaults();
+    CopyFrom(other, true);
+}
+
+CComp::~CComp() = default;
+
+// The fixed creation values that depend on the type.
+void CComp::ApplyCreationValues() {
+    ApplyLimitDefaults();
+    aux27 = type == 55 ? 0 : 1;
+}
+
+void CComp::ApplyLimitDefaults() {
+    if (type == 54) {
+        limit1 = limit2 = limit3 = 128;
+        limit4 = 0;
+    } else if (type == 51) {
+        limit1 = limit2 = 0;
+        limit3 = limit4 = 4000;
+    } else {
+        limit1 = limit2 = limit3 = limit4 = 4000;
+    }
+}
+
+void CComp::CreateTargetSlots(int slots) {
+    targetSlots = slots;
+    targetEntries.clear();
+    if (!CreatesTargetEntries(type)) return;
+    for (int i = 0; i < slots; ++i) targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0, 0, 0));
+}
+
+void CComp::SetUpPlacedKind(std::uint16_t version) {
+    const PlacedKind kind = PlacedKindOf(type);
+    CreateTargetSlots(kind.slots);
+    if (kind.batteryState) batteryState = kind.batteryState;
+    if (type == 26 || type == 67) {
+        roomManager.SetDefaults();
+        if (version) SetRoomManagerVersion(version);
+    } else if (type == 29) {
+        binareingang.contactAKind = 1;  // the motion detector's second value
+    } else if (type == 50) {
+        fbDisplay.ResetToDefaults();
+    }
+}
+
+// The configuration keeps its version as the device reports it: five hardware numbers, then
+// four software numbers.
+void CComp::SetRoomManagerVersion(std::uint16_t version) {
+    const int major = version & 0xFF;
+    const int minor = version >> 8;
+    roomManager.softwareVersion[0] = major;
+    if (minor) roomManager.softwareVersion[1] = minor;
+    roomManager.versionText = FormatV("0,0,0,0,0, %d,%d,%d,%d", major, roomManager.softwareVersion[1],
+                                      roomManager.softwareVersion[2], roomManager.softwareVersion[3]);
+}
+
+void CComp::ApplyVersionAndName(std::uint16_t version, int nameNumber) {
+    name = devicetypes::GetDefaultTypeName(type);
+    const int major = version & 0xFF;
+    const int minor = version >> 8;
+    if (version) {
+        swMajor = major;
+        if (minor) swMinor = minor;
+    }
+    if (nameNumber == -1) {
+        if (version) {
+            name += minor ? FormatV("_V%d.%02d", major, minor) : FormatV("_V%d", major);
+        }
+    } else if (nameNumber > 0) {
+        name += FormatV("_%d", nameNumber);
+    }
+}
+
+void CComp::CopyFrom(const CComp& s, bool withIdentity) {
+    type = s.type;
+    name = s.name;
+    password = s.password;
+    aux1 = s.aux1;
+    aux2 = s.aux2;
+    aux3 = s.aux3;
+    targetSlots = s.targetSlots;
+    foundOnRadio = s.foundOnRadio;
+    wrongPassword = s.wrongPassword;
+    badVersion = s.badVersion;
+    switchState = s.switchState;
+    aux4 = s.aux4;
+    batteryState = s.batteryState;
+    parameterImage = s.parameterImage;
+    secondImage = s.secondImage;
+    windowBase = s.windowBase;
+    area1 = s.area1;
+    area2 = s.area2;
+    area3 = s.area3;
+    lastLoaded = s.lastLoaded;
+    readMask = s.readMask;
+    pendingMask = s.pendingMask;
+    x = s.x;
+    y = s.y;
+    placed = s.placed;
+    iconIndex = s.iconIndex;
+    hwWord1 = s.hwWord1;
+    hwWord2 = s.hwWord2;
+    swMajor = s.swMajor;
+    swMinor = s.swMinor;
+    sampleSerial = s.sampleSerial;
+    ownSerial = s.ownSerial;
+    delayClassCode = s.delayClassCode;
+    aux8to23 = s.aux8to23;
+    limit1 = s.limit1;
+    limit2 = s.limit2;
+    limit3 = s.limit3;
+    limit4 = s.limit4;
+    aux24 = s.aux24;
+    aux25 = s.aux25;
+    aux26 = s.aux26;
+    aux27 = s.aux27;
+    resetMark = s.resetMark;
+    retriesLeft = s.retriesLeft;
+    sampleSlot = s.sampleSlot;
+    sampleFirst = s.sampleFirst;
+    sampleLast = s.sampleLast;
+    thirdImage = s.thirdImage;
+    aux28 = s.aux28;
+    aux29 = s.aux29;
+    aux30 = s.aux30;
+    deviceCrc = s.deviceCrc;
+    testActive = s.testActive;
+    testEvent1 = s.testEvent1;
+    testValue1 = s.testValue1;
+    testEvent2 = s.testEvent2;
+    testValue2 = s.testValue2;
+    testInterval = s.testInterval;
+    testStop = s.testStop;
+    testPhase = s.testPhase;
+    testResends = s.testResends;
+    testAnswerWait = s.testAnswerWait;
+
+    schaltaktor.CopyFrom(s.schaltaktor);
+    jalousie.CopyFrom(s.jalousie);
+    dimmer.CopyFrom(s.dimmer);
+    binareingang.CopyFrom(s.binareingang);
+    tempSensor.CopyFrom(s.tempSensor);
+    raumcontroller.CopyFrom(s.raumcontroller);
+    analogIn.CopyFrom(s.analogIn);
+    analogaktor.CopyFrom(s.analogaktor);
+    roomManager.CopyFrom(s.roomManager);
+    rcFeuchte.CopyFrom(s.rcFeuchte);
+    fbDisplay.CopyFrom(s.fbDisplay);
+    impulsIn.CopyFrom(s.impulsIn);
+    energieMS.CopyFrom(s.energieMS);
+    heizungsaktor.CopyFrom(s.heizungsaktor);
+    taster.CopyFrom(s.taster);
+    fbAlarm.CopyFrom(s.fbAlarm);
+    bosCos.CopyFrom(s.bosCos);
+    testgerat.CopyFrom(s.testgerat);
+    mepDevice.CopyFrom(s.mepDevice);
+    basicController.CopyFrom(s.basicController);
+    celvanaSensor.CopyFrom(s.celvanaSensor);
+    celvanaRouter.CopyFrom(s.celvanaRouter);
+    ethernetCI.CopyFrom(s.ethernetCI);
+    heizVentil.CopyFrom(s.heizVentil);
+    mch.CopyFrom(s.mch);
+
+    if (!withIdentity) return;
+    id = s.id;
+    planned = s.planned;
+    description = s.description;
+    CopyEntries(sensorEntries, s.sensorEntries);
+    CopyEntries(targetEntries, s.targetEntries);
+    CopyEntries(routingEntries, s.routingEntries);
+    CopyEntries(neighbourEntries, s.neighbourEntries);
+}
+
+// --- plan place counters ---
+
+void CComp::SetPlanPlaceCounters(std::int32_t newX, std::int32_t newY) {
+    g_nextPlanX = newX;
+    g_nextPlanY = newY;
+}
+std::int32_t CComp::NextPlanX() { return g_nextPlanX; }
+std::int32_t CComp::NextPlanY() { return g_nextPlanY; }
+
+// --- set-up ---
+
+void CComp::ResetSetupDefaults() {
+    sampleSlot = 0;
+    sampleFirst = 0;
+    sampleLast = 0;
+    ownSerial = static_cast<std::int32_t>(id);
+    thirdImage.assign(kThirdImageSize, 0);
+    aux28 = 60;
+    aux29 = 50;
+    aux30 = 0;
+    ApplyLimitDefaults();
+}
+
+void CComp::SetImageByte(std::uint8_t value, std::size_t offset) {
+    if (offset < parameterImage.size()) parameterImage[offset] = value;
+}
+
+std::int32_t CComp::GetDelayClass() const {
+    return delayClassCode == 0 ? 0 : (delayClassCode - 700) / 20;
+}
+
+// --- tables ---
+
+void CComp::ClearTargets() {
+    for (auto& entry : targetEntries) {
+        entry->AdressNext = 0;
+        entry->AdressTarget = 0;
+        entry->ChannelTarget = 0;
+    }
+}
+
+void CComp::MarkTargetsChanged(int n) {
+    for (std::size_t i = 0; i < targetEntries.size(); ++i) {
+        if (n == kAllTargets || static_cast<std::size_t>(n) == i) targetEntries[i]->Changed = 1;
+    }
+}
+
+bool CComp::HasTarget(int n) const {
+    for (std::size_t i = 0; i < targetEntries.size(); ++i) {
+        if ((n == -1 || static_cast<std::size_t>(n) == i) && targetEntries[i]->HoldsTarget()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CComp::HasRoutedTarget(int n) const {
+    for (std::size_t i = 0; i < targetEntries.size(); ++i) {
+        const CTargetEntry& e = *targetEntries[i];
+        if ((n == -1 || static_cast<std::size_t>(n) == i) && e.HoldsTarget() &&
+            e.AdressTarget != e.AdressNext) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CComp::HasAnyLink() const {
+    return HasTarget(-1) || !sensorEntries.empty() || !routingEntries.empty();
+}
+
+void CComp::MoveSensorEntryForward() {
+    auto hasFlags = [](const std::unique_ptr<CSensorEntry>& e, bool with4000) {
+        const bool f4 = (e->Flags & 4) != 0;
+        const bool f4000 = (e->Flags & 0x4000) != 0;
+        return f4 && f4000 == with4000;
+    };
+    auto moving = std::find_if(sensorEntries.begin(), sensorEntries.end(),
+                               [&](const auto& e) { return hasFlags(e, false); });
+    auto place = std::find_if(sensorEntries.begin(), sensorEntries.end(),
+                              [&](const auto& e) { return hasFlags(e, true); });
+    if (moving == sensorEntries.end() || place == sensorEntries.end() || place > moving) return;
+    std::rotate(place, moving, moving + 1);
+}
+
+// --- block masks ---
+
+bool CComp::IsBlockRead(std::uint32_t mask, bool all) const {
+    if (all) return (mask & ~(readMask | kBlocksAlwaysRead)) == 0;
+    if (mask == kReadMaskPlaced) return readMask == kReadMaskPlaced;
+    return (mask & readMask) != 0;
+}
+
+bool CComp::IsBlockPending(std::uint32_t mask) const {
+    std::uint32_t counted = pendingMask;
+    if (g_loadingMode == 1) {
+        counted &= ~0x00403820u;
+        if (type == 70) counted &= ~kBlockDataPointList;
+    }
+    return (mask & counted) != 0;
+}
+
+void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
+    pendingMask |= mask;
+    if (mask & kBlockTargetTable) MarkTargetsChanged(targetSlot);
+}
+
+void CComp::SetLoadingMode(int mode) { g_loadingMode = mode; }
+int CComp::LoadingMode() { return g_loadingMode; }
+
+// --- names, versions and kinds ---
+
+devicetypes::VersionTextSources CComp::VersionSources() const {
+    devicetypes::VersionTextSources s;
+    s.type = type;
+    s.swMajor = swMajor;
+    s.swMinor = swMinor;
+    s.hwWord1 = hwWord1;
+    s.hwWord2 = hwWord2;
+    if (type == 24) s.dataVersion = analogIn.softwareVersion;
+    if (type == 53) s.dataVersion = impulsIn.softwareVersion;
+    if (type == 26 || type == 67) {
+        const auto& v = roomManager.softwareVersion;
+        const auto& w = roomManager.hardwareVersion;
+        s.fourPart = {v[0], v[1], v[2], v[3]};
+        s.secondFourPart = {w[0], w[1], w[2], w[3]};
+    }
+    if (type == 50) {
+        const auto& v = fbDisplay.softwareVersion;
+        const auto& w = fbDisplay.secondVersion;
+        s.fourPart = {v[0], v[1], v[2], v[3]};
+        s.secondFourPart = {w[0], w[1], w[2], w[3]};
+    }
+    if (type == 62) s.secondVersionWord = mepDevice.meterVersion;
+    if (type == 70) s.secondVersionWord = ethernetCI.versionWord;
+    return s;
+}
+
+std::string CComp::GetVersionText(bool withSecond) const {
+    return devicetypes::GetVersionText(VersionSources(), withSecond);
+}
+
+std::string CComp::GetVersionTextWithHardware() const {
+    return devicetypes::GetVersionTextWithHardware(VersionSources());
+}
+
+bool CComp::TakesDelayClass() const {
+    return devicetypes::TakesDelayClass(batteryState, readMask, foundOnRadio != 0);
+}
+
+bool CComp::IsCyclicSendOn(int channel) const {
+    bool first = false;
+    bool second = false;
+    switch (type) {
+        case 5: first = raumcontroller.cyclicSending != 0; break;
+        case 19: case 20: case 29:
+            first = binareingang.cyclicSendA != 0;
+            second = binareingang.cyclicSendB != 0;
+            break;
+        case 23: first = tempSensor.cyclicSendingA != 0; break;
+        case 24: first = analogIn.field3 != 0; break;  // channel A cyclic send
+        case 51: first = rcFeuchte.cyclicSending != 0; break;
+        case 53: first = impulsIn.sendOnA != 0; break;
+        case 57: first = bosCos.valueA != 0; break;
+        case 68: first = celvanaSensor.cyclicSendA != 0; break;
+        case 62: first = mepDevice.hourlyOutputSending != 0; break;
+        default: break;
+    }
+    return devicetypes::IsCyclicSendOn(type, channel, first, second);
+}
+
+bool CComp::HasRoutingEntries(int mode) const {
+    const auto withFlag8 = std::count_if(routingEntries.begin(), routingEntries.end(),
+                                         [](const auto& e) { return (e->Flags & 8) != 0; });
+    const int without = static_cast<int>(routingEntries.size() - static_cast<std::size_t>(withFlag8));
+    return devicetypes::HasRoutingEntries(mode, static_cast<int>(withFlag8), without);
+}
+
+int CComp::GetUsedChannelCount() const {
+    int mode = 0;
+    if (type == 19 || type == 20 || type == 29) mode = binareingang.operatingMode;
+    if (type == 68) mode = celvanaSensor.operatingMode;
+    return devicetypes::GetUsedChannelCount(type, targetSlots, mode);
+}
+
+int CComp::IconTypeDetail() const {
+    switch (type) {
+        case 5: return raumcontroller.oemHeatingVariant;
+        case 19: case 20: return binareingang.operatingMode;
+        case 25: return analogaktor.output14;
+        case 51: return rcFeuchte.oemHeatingVariant;
+        case 70: return ethernetCI.flags;
+        default: return 0;
+    }
+}
+
+int CComp::ComputeIconIndex() const {
+    devicetypes::IconState state;
+    state.type = type;
+    state.typeDetail = IconTypeDetail();
+    state.readMask = readMask;
+    state.foundOnRadio = foundOnRadio != 0;
+    state.wrongPassword = wrongPassword != 0;
+    state.badVersion = badVersion != 0;
+    return devicetypes::GetIconIndex(state);
+}
+
+void CComp::UpdateIconIndex() { iconIndex = ComputeIconIndex(); }
+
+devicetypes::DeviceKind CComp::Kind() const {
+    return {type, swMajor, swMinor, targetSlots, roomManager.SoftwareVersion()};
+}
+
+int CComp::GetFreeRoutingEntries(int mode, int reserve) const {
+    const auto without = std::count_if(routingEntries.begin(), routingEntries.end(),
+                                       [](const auto& e) { return (e->Flags & 8) == 0; });
+    return devicetypes::GetFreeRoutingEntries(Kind(), mode, reserve,
+                                              static_cast<int>(routingEntries.size()),
+                                              static_cast<int>(without));
+}
+
+// --- the archive record ---
+
+void CComp::Serialize(CArchive& ar) {
+    const std::int32_t ownIcon = iconIndex;
+    if (ar.IsStoring()) UpdateIconIndex();  // the file holds the computed icon
+    std::int32_t version = kRecordVersion;
+    ar.Exchange(version);
+    if (version > kRecordVersion) version = kRecordVersion;
+    SerializeFields(ar);
+    if (ar.IsLoading()) UpgradeOldRecord(version);
+    SerializeTables(ar, version);
+    SerializeDeviceData(ar);
+    if (ar.IsStoring()) iconIndex = ownIcon;
+}
+
+void CComp::SerializeFields(CArchive& ar) {
+    ar.ReservedDwords(3);
+    ar.Exchange(type);
+    ar.Exchange(id);
+    ar.Exchange(name);
+    ar.Exchange(password);
+    for (auto* v : {&aux1, &aux2, &aux3, &targetSlots, &batteryState, &x, &y, &iconIndex, &hwWord1,
+                    &swMajor, &sampleSerial, &delayClassCode, &sampleFirst, &sampleLast,
+                    &sampleSlot, &foundOnRadio, &Aux(8), &Aux(9), &aux28, &aux29, &aux30}) {
+        ar.Exchange(*v);
+    }
+    ar.Exchange(readMask);
+    ar.Exchange(pendingMask);
+    ar.Exchange(aux4);
+    ar.Exchange(placed);
+    for (int n = 11; n <= 23; ++n) ar.Exchange(Aux(n));
+    for (auto* v : {&limit1, &limit2, &limit3, &limit4, &aux27, &swMinor, &Aux(10), &area1,
+                    &area2, &area3, &hwWord2, &planned, &aux24, &lastLoaded}) {
+        ar.Exchange(*v);
+    }
+    std::int32_t lastLoadedAgain = lastLoaded;  // stored twice; the second is dropped
+    ar.Exchange(lastLoadedAgain);
+    ar.Exchange(aux25);
+    ar.Exchange(aux26);
+    ar.ReservedDwords(14);
+    ar.Exchange(description);
+    ar.ReservedStrings(7);
+}
+
+void CComp::UpgradeOldRecord(std::int32_t version) {
+    if (version == 0) readMask |= kBlockExtraParameters;
+    if (version < 4) aux27 = 1;
+    if (version < 5) readMask |= kBlockDataPointList;
+    if (version < 6) swMinor = -1;
+    if (version < 7) area1 = area2 = area3 = 0;
+    if (version < 8) hwWord2 = -1;
+    if (version < 9) description.clear();
+    if (version < 10) planned = 0;
+    if (version < 12) readMask |= 0x20000000;
+    if (version < 13) aux24 = 70;
+}
+
+void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
+    ExchangeBytes(ar, parameterImage);
+    ExchangeBytes(ar, thirdImage);
+    if (ar.IsLoading()) {
+        if (parameterImage.size() < kImageSize) parameterImage.resize(kImageSize, 0);
+        if (thirdImage.size() < kThirdImageSize) thirdImage.resize(kThirdImageSize, 0);
+    }
+    ExchangeEntries(ar, sensorEntries);
+    ExchangeEntries(ar, targetEntries);
+    if (ar.IsLoading() && version < 11) {
+        const bool pending = IsBlockPending(kBlockTargetTable);
+        for (auto& entry : targetEntries) entry->Changed = pending ? 1 : 0;
+    }
+    ExchangeEntries(ar, routingEntries);
+    ExchangeEntries(ar, neighbourEntries);
+}
+
+void CComp::SerializeDeviceData(CArchive& ar) {
+    schaltaktor.Serialize(ar);
+    jalousie.Serialize(ar);
+    dimmer.Serialize(ar);
+    binareingang.Serialize(ar);
+    tempSensor.Serialize(ar);
+    raumcontroller.Serialize(ar);
+
+    const int p = ar.fileVersion;
+    if (type == 24) analogIn.Serialize(ar);
+    if (type == 25) analogaktor.Serialize(ar);
+    if (type == 26 || type == 67) roomManager.Serialize(ar);
+    if (type == 51) rcFeuchte.Serialize(ar);
+    if (type == 50) fbDisplay.Serialize(ar);
+    if (type == 53) impulsIn.Serialize(ar);
+    if (type == 54) energieMS.Serialize(ar);
+    if (type == 55 && p > 147) heizungsaktor.Serialize(ar);
+    if (p > 148 && (type == 1 || type == 2 || type == 3) && swMajor > 136) taster.Serialize(ar);
+    if (type == 56 && p > 149) fbAlarm.Serialize(ar);
+    if (type == 57 && p > 149) bosCos.Serialize(ar);
+    if (type == 58 && p > 150) testgerat.Serialize(ar);
+    if (type == 62 && p > 151) mepDevice.Serialize(ar);
+    if (type == 63 && p > 152) basicController.Serialize(ar);
+    if (type == 68 && p > 158) celvanaSensor.Serialize(ar);
+    if (type == 69 && p > 158) celvanaRouter.Serialize(ar);
+    if (type == 70 && p > 160) ethernetCI.Serialize(ar);
+    if (type == 65 && p > 160) heizVentil.Serialize(ar);
+    if ((type == 66 || type == 71) && p > 162) mch.Serialize(ar);
+}

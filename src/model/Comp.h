@@ -1,0 +1,271 @@
+#pragma once
+// One radio device of the project. There is no subclass per device kind: every component embeds
+// one data object of every device-type class, and its type code decides which one is live.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/AnalogIn.h"
+#include "model/Analogaktor.h"
+#include "model/BasicController.h"
+#include "model/Binareingang.h"
+#include "model/BosCos.h"
+#include "model/CelvanaRouter.h"
+#include "model/CelvanaSensor.h"
+#include "model/DeviceTypeLayout.h"
+#include "model/DeviceTypes.h"
+#include "model/Dimmer.h"
+#include "model/EnergieMS.h"
+#include "model/EthernetCI.h"
+#include "model/FBAlarm.h"
+#include "model/FBDisplay.h"
+#include "model/HeizVentil.h"
+#include "model/Heizungsaktor.h"
+#include "model/ImpulsIn.h"
+#include "model/Jalousie.h"
+#include "model/MCH.h"
+#include "model/MepDevice.h"
+#include "model/RCFeuchte.h"
+#include "model/Raumcontroller.h"
+#include "model/Schaltaktor.h"
+#include "model/Taster.h"
+#include "model/TempSensor.h"
+#include "model/Testgerat.h"
+#include "platform/Object.h"
+#include "roommanager/RoomManager.h"
+#include "routing/RoutingRecords.h"
+
+class CComp : public CObject {
+    ZK_DECLARE_SERIAL(CComp)
+public:
+    static constexpr std::size_t kImageSize = 30000;
+    static constexpr std::size_t kThirdImageSize = 20;
+    static constexpr std::uint32_t kReadMaskPlaced = devicetypes::kWorkingBlocks;
+    static constexpr std::uint32_t kReadMaskFound = 0x02890000;
+    static constexpr std::uint32_t kBlockTargetTable = 0x00002000;
+    static constexpr std::uint32_t kBlockSampleCase = 0x00020400;
+    static constexpr std::uint32_t kBlockExtraParameters = 0x04000000;
+    static constexpr std::uint32_t kBlockDataPointList = 0x08000000;
+    static constexpr std::uint32_t kBlocksAlwaysRead = 0x10010008;
+    static constexpr int kAllTargets = 65535;
+
+    // The archive's constructor: every member at its creation value, no image, no tables.
+    CComp();
+    // A new component. placedByUser: placed on the plan by the user (else created for a device
+    // that announced itself). version: low byte major, high byte minor, 0 unknown. areas: the
+    // area numbers of depths 1 to 3 (zeros: unassigned). nameNumber: -1 adds the version suffix,
+    // a positive number "_n", 0 nothing.
+    CComp(int type, std::uint32_t id, bool placedByUser, std::uint16_t version,
+          std::array<std::int32_t, 3> areas = {0, 0, 0}, int nameNumber = 0);
+    // A copy with identity.
+    CComp(const CComp& other);
+    CComp& operator=(const CComp&) = delete;
+    ~CComp() override;
+
+    void CopyFrom(const CComp& source, bool withIdentity);
+    void Serialize(CArchive& ar) override;
+
+    // --- plan place counters shared by all new components ---
+    static void SetPlanPlaceCounters(std::int32_t x, std::int32_t y);
+    static std::int32_t NextPlanX();
+    static std::int32_t NextPlanY();
+
+    // --- set-up ---
+    void ResetSetupDefaults();
+    void SetImageMarker() { SetImageByte(205, 92); }
+    void SetImageByte(std::uint8_t value, std::size_t offset);
+    void SetAux27(std::int32_t flag) { aux27 = flag != 0 ? 1 : 0; }
+    void SetDelayClass(std::int32_t n) { delayClassCode = n == 0 ? 0 : 20 * n + 700; }
+    std::int32_t GetDelayClass() const;
+
+    // --- tables ---
+    void DeleteSensorEntries() { sensorEntries.clear(); }
+    void DeleteTargetEntries() { targetEntries.clear(); }
+    void DeleteRoutingEntries() { routingEntries.clear(); }
+    void DeleteNeighbourEntries() { neighbourEntries.clear(); }
+    void ClearTargets();
+    // Marks target slot n changed (kAllTargets: every slot).
+    void MarkTargetsChanged(int n);
+    bool HasTarget(int n) const;
+    bool HasRoutedTarget(int n) const;
+    bool HasAnyLink() const;
+    void MoveSensorEntryForward();
+
+    // --- block masks ---
+    bool IsBlockRead(std::uint32_t mask, bool all) const;
+    bool IsBlockPending(std::uint32_t mask) const;
+    void SetBlocksPending(std::uint32_t mask, int targetSlot);
+    // While the program-wide loading mode is 1, some blocks do not count as pending.
+    static void SetLoadingMode(int mode);
+    static int LoadingMode();
+
+    // --- names, versions and kinds (the device-type table) ---
+    std::string GetName() const { return name; }
+    static std::string GetTypeNameById(int code) { return devicetypes::GetTypeNameById(code); }
+    std::string GetTypeName() const { return devicetypes::GetTypeNameById(type); }
+    std::string GetDefaultTypeName() const { return devicetypes::GetDefaultTypeName(type); }
+    std::string GetFixedTypeName(bool variant) const {
+        return devicetypes::GetFixedTypeName(type, variant);
+    }
+    std::string GetVersionText(bool withSecond) const;
+    std::string GetVersionTextWithHardware() const;
+    int GetHwVariant() const { return devicetypes::GetHwVariant(hwWord1); }
+    int GetHwVersion1() const { return devicetypes::GetHwVersion1(hwWord1, hwWord2); }
+    int GetHwVersion2() const { return devicetypes::GetHwVersion2(hwWord2); }
+    bool IsHardwareFlagClear() const { return devicetypes::IsHardwareFlagClear(hwWord2); }
+
+    bool IsMainsPowered() const { return devicetypes::IsMainsPowered(batteryState); }
+    bool TakesDelayClass() const;
+    bool IsKnownType() const { return devicetypes::IsKnownType(type); }
+    bool IsOldActuatorFirmware() const { return devicetypes::IsOldActuatorFirmware(type, swMajor); }
+    bool IsOldSensorFirmware() const { return devicetypes::IsOldSensorFirmware(type, swMajor); }
+    bool IsOldInputFirmware(bool flag) const {
+        return devicetypes::IsOldInputFirmware(type, swMajor, flag);
+    }
+    bool IsSpecialKind32To40() const { return devicetypes::IsSpecialKind32To40(type); }
+    bool HasSensorTable() const { return devicetypes::HasSensorTable(type); }
+    bool IsMultiRoleKind() const { return devicetypes::IsMultiRoleKind(type); }
+    bool IsOutputActuator() const { return devicetypes::IsOutputActuator(type); }
+    bool HasRoutingTable() const { return devicetypes::HasRoutingTable(type, swMajor); }
+    bool HasTargetTable() const { return devicetypes::HasTargetTable(type); }
+    bool IsBinarySender() const { return devicetypes::IsBinarySender(type); }
+    bool HasBlockAt84() const { return devicetypes::HasBlockAt84(type, swMajor); }
+    bool IsNewRadioGeneration() const { return devicetypes::IsNewRadioGeneration(type, swMajor); }
+    bool SendsDataPoints() const { return devicetypes::SendsDataPoints(type); }
+    bool IsCyclicSendOn(int channel) const;
+    bool HasIconIndex41To43() const { return devicetypes::HasIconIndex41To43(iconIndex); }
+    bool HasRoutingEntries(int mode) const;
+    int GetUsedChannelCount() const;
+    void UpdateIconIndex();
+    int ComputeIconIndex() const;
+
+    // --- device memory layout by kind ---
+    devicetypes::DeviceKind Kind() const;
+    int GetParameterBlockLength() const { return devicetypes::GetParameterBlockLength(Kind()); }
+    int GetParameterBlockAddress() const { return devicetypes::GetParameterBlockAddress(Kind()); }
+    static int GetTargetEntrySize() { return devicetypes::GetTargetEntrySize(); }
+    int GetTargetCount() const { return devicetypes::GetTargetCount(Kind()); }
+    int GetTargetTableSize() const { return devicetypes::GetTargetTableSize(Kind()); }
+    int GetTargetTableAddress() const { return devicetypes::GetTargetTableAddress(Kind()); }
+    int GetSensorEntrySize() const { return devicetypes::GetSensorEntrySize(Kind()); }
+    int GetSensorCount() const { return devicetypes::GetSensorCount(Kind()); }
+    int GetSensorTableSize() const { return devicetypes::GetSensorTableSize(Kind()); }
+    int GetSensorTableAddress() const { return devicetypes::GetSensorTableAddress(Kind()); }
+    int GetBlockAt280Length() const { return devicetypes::GetBlockAt280Length(Kind()); }
+    int GetExtraBlockLength() const { return devicetypes::GetExtraBlockLength(Kind()); }
+    int GetExtraBlockAddress() const { return devicetypes::GetExtraBlockAddress(Kind()); }
+    int GetRoutingTableAddress() const { return devicetypes::GetRoutingTableAddress(Kind()); }
+    int GetMaxRoutingEntries(bool shortForm) const {
+        return devicetypes::GetMaxRoutingEntries(Kind(), shortForm);
+    }
+    int GetFreeRoutingEntries(int mode, int reserve) const;
+
+    // --- fields (the record order is in Serialize) ---
+    std::int32_t type = 0;
+    std::uint32_t id = 0;
+    std::string name;
+    std::string password;
+    std::int32_t aux1 = 0, aux2 = 0, aux3 = 0;
+    std::int32_t targetSlots = 0;
+    std::int32_t foundOnRadio = 0;
+    std::int32_t planned = 0;
+    std::uint8_t wrongPassword = 0;  // not archived
+    std::uint8_t badVersion = 0;     // not archived
+    std::int32_t switchState = 0;    // not archived
+    std::int32_t aux4 = 0;           // CRC-16 of the device password as last written
+    std::int32_t batteryState = 0;
+    std::vector<std::uint8_t> parameterImage;
+    std::vector<std::uint8_t> secondImage;  // the read window's buffer; not archived
+    std::int32_t windowBase = -1;           // not archived
+    std::int32_t area1 = 0, area2 = 0, area3 = 0;
+    std::int32_t lastLoaded = 0;  // seconds
+    std::uint32_t readMask = 0;
+    std::uint32_t pendingMask = 0;
+    std::int32_t x = 0, y = 0;
+    std::int32_t placed = 0;
+    std::string description;
+    std::int32_t iconIndex = 0;
+    std::int32_t hwWord1 = 0;
+    std::int32_t hwWord2 = -1;
+    std::int32_t swMajor = 0;
+    std::int32_t swMinor = -1;
+    std::int32_t sampleSerial = 0;
+    std::int32_t ownSerial = 0;  // not archived
+    std::int32_t delayClassCode = 0;
+    std::array<std::int32_t, 16> aux8to23{};  // aux8 .. aux23
+    std::int32_t limit1 = 4000, limit2 = 4000, limit3 = 4000, limit4 = 4000;
+    std::int32_t aux24 = 70;
+    std::int32_t aux25 = 0, aux26 = 0;
+    std::int32_t aux27 = 1;
+    std::uint8_t resetMark = 0;    // not archived
+    std::int32_t retriesLeft = 0;  // not archived
+    std::int32_t sampleSlot = 0;
+    std::int32_t sampleFirst = 0, sampleLast = 0;
+    std::vector<std::uint8_t> thirdImage = std::vector<std::uint8_t>(kThirdImageSize, 0);
+    std::int32_t aux28 = 60, aux29 = 50, aux30 = 0;
+    std::int32_t deviceCrc = 0;  // not archived
+    // Test operation (not archived).
+    std::uint8_t testActive = 0;
+    std::int32_t testEvent1 = 80, testValue1 = 50;
+    std::int32_t testEvent2 = 0, testValue2 = 100;
+    std::int32_t testInterval = 1000;
+    std::int32_t testStop = 0;
+    std::int32_t testPhase = 0;
+    std::int32_t testResends = 0, testAnswerWait = 200;
+
+    std::int32_t& Aux(int n) { return aux8to23[static_cast<std::size_t>(n - 8)]; }
+    std::int32_t Aux(int n) const { return aux8to23[static_cast<std::size_t>(n - 8)]; }
+
+    std::vector<std::unique_ptr<CSensorEntry>> sensorEntries;
+    std::vector<std::unique_ptr<CTargetEntry>> targetEntries;
+    std::vector<std::unique_ptr<CRoutingEntry>> routingEntries;
+    std::vector<std::unique_ptr<CNeighbourEntry>> neighbourEntries;
+
+    // The embedded device-type data, one of each.
+    CSchaltaktor schaltaktor;
+    CJalousie jalousie;
+    CDimmer dimmer;
+    CBinareingang binareingang;
+    CTempSensor tempSensor;
+    CRaumcontroller raumcontroller;
+    CAnalogIn analogIn;
+    CAnalogaktor analogaktor;
+    CRoomManager roomManager;
+    CRCFeuchte rcFeuchte;
+    CFBDisplay fbDisplay;
+    CImpulsIn impulsIn;
+    CEnergieMS energieMS;
+    CHeizungsaktor heizungsaktor;
+    CTaster taster;
+    CFBAlarm fbAlarm;
+    CBosCos bosCos;
+    CTestgerat testgerat;
+    CMepDevice mepDevice;
+    CBasicController basicController;
+    CCelvanaSensor celvanaSensor;
+    CCelvanaRouter celvanaRouter;
+    CEthernetCI ethernetCI;
+    CHeizVentil heizVentil;
+    CMCH mch;
+
+private:
+    void ApplyCreationValues();
+    void ApplyLimitDefaults();
+    void CreateTargetSlots(int slots);
+    void SetUpPlacedKind(std::uint16_t version);
+    void SetRoomManagerVersion(std::uint16_t version);
+    void ApplyVersionAndName(std::uint16_t version, int nameNumber);
+    devicetypes::VersionTextSources VersionSources() const;
+    int IconTypeDetail() const;
+    void SerializeFields(CArchive& ar);
+    void UpgradeOldRecord(std::int32_t version);
+    void SerializeTables(CArchive& ar, std::int32_t version);
+    void SerializeDeviceData(CArchive& ar);
+};
+
+// CRC-16 (reflected polynomial 0x8408, start 0, no final inversion) over the single-byte form of
+// the text; 0 for an empty text.
+std::uint16_t Crc16OfString(const std::string& text);

@@ -1,0 +1,308 @@
+#include "model/Comp.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ArchiveTestUtil.h"
+
+namespace {
+
+// Every type code the program names, plus the placeholders of unknown devices.
+const int kAllTypes[] = {1,  2,  3,  5,  16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                         29, 32, 33, 36, 37, 40, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                         59, 60, 61, 62, 63, 65, 66, 67, 68, 69, 70, 71};
+
+std::unique_ptr<CComp> ReadComp(const Bytes& bytes, int fileVersion = 163) {
+    auto comp = std::make_unique<CComp>();
+    ReadRecord(*comp, bytes, fileVersion);
+    return comp;
+}
+
+}  // namespace
+
+TEST(CompConstruction, PlacedComponentsGetSlotsBatteryAndMasks) {
+    struct Case {
+        int type;
+        int slots;
+        std::size_t entries;
+        int battery;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 4},     {3, 4, 4, 4},       {16, 1, 0, 7},    {18, 1, 0, 7},
+        {19, 2, 2, 7},    {20, 2, 2, 4},      {21, 12, 12, 4},  {22, 100, 100, 7},
+        {26, 251, 251, 7}, {54, 4, 4, 7},     {55, 1, 1, 7},    {56, 1, 1, 4},
+        {59, 8, 8, 7},    {62, 45, 45, 7},    {65, 1, 1, 4},    {71, 2, 2, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        CComp comp(c.type, 0, true, 0);
+        EXPECT_EQ(comp.targetSlots, c.slots);
+        EXPECT_EQ(comp.targetEntries.size(), c.entries);
+        EXPECT_EQ(comp.batteryState, c.battery);
+        EXPECT_EQ(comp.readMask, 0x3ffffff8u);
+        EXPECT_EQ(comp.pendingMask, 0u);
+        EXPECT_EQ(comp.planned, 1);
+        EXPECT_EQ(comp.foundOnRadio, 0);
+        EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+    }
+}
+
+TEST(CompConstruction, AnnouncedDevicesGetPlaceholderNamesAndNoSlots) {
+    const std::pair<int, const char*> cases[] = {
+        {16, "unbekannt"},     {32, "unbekannt (B)"}, {33, "unbekannt (N)"},
+        {36, "unbekannt (S)"}, {37, "unbekannt (A)"},
+    };
+    for (const auto& [type, name] : cases) {
+        SCOPED_TRACE(type);
+        CComp comp(type, 0x123456, false, 0x0205, {0, 0, 0}, -1);
+        EXPECT_EQ(comp.name, name);
+        EXPECT_TRUE(comp.targetEntries.empty());
+        EXPECT_EQ(comp.targetSlots, 0);
+        EXPECT_EQ(comp.readMask, type == 32 ? 0x02890008u : 0x02890000u);
+        EXPECT_EQ(comp.foundOnRadio, type == 36 || type == 37 ? 0 : 1);
+        EXPECT_EQ(comp.planned, 0);
+    }
+}
+
+TEST(CompConstruction, VersionWordAndNameNumber) {
+    CComp a(16, 0, true, 0x0205, {0, 0, 0}, -1);
+    EXPECT_EQ(a.name, "Schaltaktor_V5.02");
+    EXPECT_EQ(a.swMajor, 5);
+    EXPECT_EQ(a.swMinor, 2);
+    CComp b(16, 0, true, 5, {0, 0, 0}, -1);
+    EXPECT_EQ(b.name, "Schaltaktor_V5");
+    EXPECT_EQ(b.swMinor, -1);
+    CComp c(19, 0, true, 0, {0, 0, 0}, 3);
+    EXPECT_EQ(c.name, "Bin 230_3");
+    CComp d(62, 0, true, 0, {1, 2, 3}, 0);
+    EXPECT_EQ(d.name, "MEP-Device");
+    EXPECT_EQ(d.area2, 2);
+}
+
+TEST(CompConstruction, TypeDefaultsAndPlanPlaces) {
+    CComp::SetPlanPlaceCounters(40, 10);
+    CComp first(16, 0, true, 0);
+    CComp second(17, 0, true, 0);
+    EXPECT_EQ(second.x - first.x, 15);
+    EXPECT_EQ(second.y - first.y, 60);
+    EXPECT_EQ(first.x, 40);
+
+    CComp energy(54, 0, true, 0);
+    EXPECT_EQ((std::vector<int>{energy.limit1, energy.limit2, energy.limit3, energy.limit4}),
+              (std::vector<int>{128, 128, 128, 0}));
+    CComp humidity(51, 0, true, 11);
+    EXPECT_EQ((std::vector<int>{humidity.limit1, humidity.limit3}), (std::vector<int>{0, 4000}));
+    EXPECT_EQ(humidity.rcFeuchte.oemHeatingVariant, 1);
+    EXPECT_EQ(CComp(55, 0, true, 0).aux27, 0);
+    EXPECT_EQ(CComp(29, 0, true, 0).binareingang.contactAKind, 1);
+}
+
+TEST(CompVersionTexts, ByKind) {
+    CComp actuator(16, 0, true, 0);
+    actuator.swMajor = 7;
+    actuator.swMinor = 3;
+    EXPECT_EQ(actuator.GetVersionText(false), "7.03");
+    actuator.swMinor = -1;
+    EXPECT_EQ(actuator.GetVersionText(false), "7");
+
+    CComp unknown(36, 0, false, 0);
+    EXPECT_EQ(unknown.GetVersionText(false), "???");
+
+    CComp manager(26, 0, true, 0);
+    manager.roomManager.versionText = "1,2,3,4,5, 2,5,1,33";
+    manager.roomManager.ParseVersionText();
+    EXPECT_EQ(manager.GetVersionText(false), "2f.1 (33)");
+    manager.roomManager.versionText = "1,2,3,4,5, 2,30,1,33";
+    manager.roomManager.ParseVersionText();
+    EXPECT_EQ(manager.GetVersionText(false), "2.30.1 (33)");
+}
+
+TEST(CompLayout, TableAddressesFollowTheVersion) {
+    CComp manager(26, 0, true, 0);
+    manager.roomManager.versionText = "1,2,3,4,5, 38,0,0,0";
+    manager.roomManager.ParseVersionText();
+    EXPECT_EQ(manager.GetTargetCount(), 131);
+    EXPECT_EQ(manager.GetTargetTableSize(), 1310);
+    manager.roomManager.versionText = "1,2,3,4,5, 39,0,0,0";
+    manager.roomManager.ParseVersionText();
+    EXPECT_EQ(manager.GetTargetCount(), 251);
+    EXPECT_EQ(manager.GetTargetTableAddress(), 2000);
+
+    CComp eci(70, 0, true, 0);
+    eci.swMajor = 0;
+    eci.swMinor = 120;
+    EXPECT_EQ((std::vector<int>{eci.GetTargetTableAddress(), eci.GetSensorTableAddress(),
+                                eci.GetRoutingTableAddress()}),
+              (std::vector<int>{2050, 1350, 3050}));
+    eci.swMajor = 1;
+    EXPECT_EQ((std::vector<int>{eci.GetTargetTableAddress(), eci.GetSensorTableAddress(),
+                                eci.GetRoutingTableAddress()}),
+              (std::vector<int>{2050, 3050, 8192}));
+}
+
+TEST(CompMasks, ReadAndPendingTests) {
+    CComp comp(16, 0, true, 0);
+    EXPECT_TRUE(comp.IsBlockRead(0x3ffffff8, false));
+    comp.readMask &= ~0x20u;
+    EXPECT_FALSE(comp.IsBlockRead(0x3ffffff8, false));
+    EXPECT_TRUE(comp.IsBlockRead(0x30, false));           // any of
+    EXPECT_FALSE(comp.IsBlockRead(0x30, true));           // all of
+    comp.readMask = 0;
+    EXPECT_TRUE(comp.IsBlockRead(0x10010008, true));      // always counted as read
+
+    CComp button(1, 0, true, 0);
+    button.targetEntries[0]->Changed = 0;
+    button.SetBlocksPending(CComp::kBlockTargetTable, CComp::kAllTargets);
+    EXPECT_EQ(button.targetEntries[0]->Changed, 1u);
+    EXPECT_TRUE(button.IsBlockPending(0x2000));
+    CComp::SetLoadingMode(1);
+    EXPECT_FALSE(button.IsBlockPending(0x2000));  // not counted while loading mode 1
+    CComp::SetLoadingMode(0);
+}
+
+TEST(CompMisc, DelayClassCrcAndTargets) {
+    CComp comp(1, 0, true, 0);
+    comp.SetDelayClass(3);
+    EXPECT_EQ(comp.delayClassCode, 760);
+    EXPECT_EQ(comp.GetDelayClass(), 3);
+    comp.SetDelayClass(0);
+    EXPECT_EQ(comp.GetDelayClass(), 0);
+    EXPECT_EQ(Crc16OfString("123456789"), 0x2189);
+    EXPECT_EQ(Crc16OfString(""), 0);
+
+    EXPECT_FALSE(comp.HasAnyLink());
+    comp.targetEntries[0]->AdressTarget = 5;
+    comp.targetEntries[0]->AdressNext = 5;
+    EXPECT_TRUE(comp.HasTarget(0));
+    EXPECT_FALSE(comp.HasRoutedTarget(0));
+    comp.targetEntries[0]->AdressNext = 6;
+    EXPECT_TRUE(comp.HasRoutedTarget(-1));
+    comp.targetEntries[0]->Flags = 128;
+    EXPECT_FALSE(comp.HasTarget(-1));
+    comp.ClearTargets();
+    EXPECT_EQ(comp.targetEntries.size(), 1u);
+    EXPECT_EQ(comp.targetEntries[0]->AdressTarget, 0u);
+}
+
+TEST(CompCopy, DeepAndIdentityOnlyOnRequest) {
+    CComp original(3, 0x4711, true, 0x0105, {0, 0, 0}, -1);
+    original.description = "Flur";
+    original.parameterImage[10] = 7;
+    original.sensorEntries.push_back(std::make_unique<CSensorEntry>());
+    original.schaltaktor.powerReturn = 0;
+
+    CComp copy(original);
+    EXPECT_EQ(copy.id, 0x4711u);
+    EXPECT_EQ(copy.description, "Flur");
+    ASSERT_EQ(copy.targetEntries.size(), 4u);
+    EXPECT_NE(copy.targetEntries[0].get(), original.targetEntries[0].get());
+    copy.targetEntries[0]->AdressTarget = 99;
+    copy.parameterImage[10] = 8;
+    copy.schaltaktor.powerReturn = 1;
+    EXPECT_EQ(original.targetEntries[0]->AdressTarget, 0u);
+    EXPECT_EQ(original.parameterImage[10], 7);
+    EXPECT_EQ(original.schaltaktor.powerReturn, 0);
+
+    CComp other(16, 0x99, true, 0);
+    other.CopyFrom(original, false);
+    EXPECT_EQ(other.type, 3);
+    EXPECT_EQ(other.id, 0x99u);  // identity stays
+    EXPECT_TRUE(other.sensorEntries.empty());
+    EXPECT_TRUE(other.description.empty());
+}
+
+TEST(CompRecord, StartsWithVersionAndReservedWords) {
+    CComp comp(16, 0x30001, true, 0);
+    const Bytes bytes = RecordBytes(comp);
+    EXPECT_EQ(Hex(Bytes(bytes.begin(), bytes.begin() + 24)),
+              Hex(Dwords({13, 0, 0, 0, 16, 0x30001})));
+}
+
+TEST(CompRecord, EveryTypeRoundTrips) {
+    for (int type : kAllTypes) {
+        SCOPED_TRACE(type);
+        CComp comp(type, 0x30000 + static_cast<std::uint32_t>(type), true, 0x0389, {1, 2, 3}, -1);
+        comp.password = "geheim";
+        comp.description = "Küche";
+        comp.pendingMask = 0x20;
+        comp.parameterImage[29999] = 0xAB;
+        comp.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(7, 80));
+        ExpectRoundTrip(comp);
+        const auto read = ReadComp(RecordBytes(comp));
+        EXPECT_EQ(read->name, comp.name);
+        EXPECT_EQ(read->password, "geheim");
+        EXPECT_EQ(read->targetEntries.size(), comp.targetEntries.size());
+        EXPECT_EQ(read->parameterImage[29999], 0xAB);
+    }
+}
+
+TEST(CompRecord, StoredIconIsTheComputedOne) {
+    CComp comp(16, 1, true, 0);
+    comp.iconIndex = 55;
+    const Bytes bytes = RecordBytes(comp);
+    EXPECT_EQ(comp.iconIndex, 55);  // the component keeps its own
+    EXPECT_EQ(ReadComp(bytes)->iconIndex, comp.ComputeIconIndex());
+}
+
+TEST(CompRecord, VersionZeroRecordIsUpgraded) {
+    CComp comp(16, 1, true, 0x0305);
+    comp.readMask = 0;
+    comp.aux27 = 0;
+    comp.area1 = 4;
+    comp.hwWord2 = 3;
+    comp.description = "x";
+    comp.aux24 = 5;
+    Bytes bytes = RecordBytes(comp);
+    bytes[0] = 0;  // record version 0: the same layout, older meaning
+    const auto read = ReadComp(bytes);
+    EXPECT_EQ(read->readMask, 0x04000000u | 0x08000000u | 0x20000000u);
+    EXPECT_EQ(read->aux27, 1);
+    EXPECT_EQ(read->swMinor, -1);
+    EXPECT_EQ(read->area1, 0);
+    EXPECT_EQ(read->hwWord2, -1);
+    EXPECT_TRUE(read->description.empty());
+    EXPECT_EQ(read->planned, 0);
+    EXPECT_EQ(read->aux24, 70);
+}
+
+TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
+    CComp comp(3, 1, true, 0);
+    comp.pendingMask = CComp::kBlockTargetTable;
+    for (auto& e : comp.targetEntries) e->Changed = 0;
+    Bytes bytes = RecordBytes(comp);
+    bytes[0] = 10;
+    for (const auto& e : ReadComp(bytes)->targetEntries) EXPECT_EQ(e->Changed, 1u);
+    comp.pendingMask = 0;
+    bytes = RecordBytes(comp);
+    bytes[0] = 10;
+    for (const auto& e : ReadComp(bytes)->targetEntries) EXPECT_EQ(e->Changed, 0u);
+}
+
+TEST(CompRecord, PushButtonDataOnlyFromVersion137) {
+    CComp button(1, 1, true, 0);
+    button.swMajor = 136;
+    const std::size_t without = RecordBytes(button).size();
+    button.swMajor = 137;
+    const std::size_t with = RecordBytes(button).size();
+    EXPECT_GT(with, without);
+    EXPECT_EQ(RecordBytes(button, 148).size(), without);  // and only in files above 148
+}
+
+TEST(CompRecord, ShortImageGrowsTo30000) {
+    CComp comp(16, 1, true, 0);
+    comp.parameterImage.assign(100, 0x11);
+    const auto read = ReadComp(RecordBytes(comp));
+    ASSERT_EQ(read->parameterImage.size(), CComp::kImageSize);
+    EXPECT_EQ(read->parameterImage[99], 0x11);
+    EXPECT_EQ(read->parameterImage[100], 0);
+}
+
+TEST(CompRecord, TruncatedOrNullEntriesFail) {
+    CComp comp(3, 1, true, 0);
+    Bytes bytes = RecordBytes(comp);
+    for (std::size_t cut : {std::size_t{10}, bytes.size() / 2, bytes.size() - 1}) {
+        CComp read;
+        CArchive ar(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        ar.fileVersion = 163;
+        EXPECT_THROW(read.Serialize(ar), ArchiveError);
+    }
+}
