@@ -83,10 +83,9 @@ INSTANTIATE_TEST_SUITE_P(HidTransport, HidDescriptor, testing::ValuesIn(Descript
                          [](const auto& info) { return info.param.name; });
 
 TEST(HidTransport, MalformedDescriptorsGiveNoLengths) {
-    Bytes cut = VendorDescriptor(64, 64);
-    cut.resize(cut.size() - 3);  // ends inside an item's data
-    cut.push_back(0x96);
-    cut.push_back(0x40);
+    const Bytes whole = VendorDescriptor(64, 64);
+    Bytes cut(whole.begin(), whole.end() - 3);
+    cut.insert(cut.end(), {0x96, 0x40});  // a two-byte item with one byte of data
     EXPECT_FALSE(ParseHidReportLengths(cut).has_value());
     // 2^32-1 fields of 255 bits would be a report no device sends.
     const Bytes huge{0x75, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 0x02};
