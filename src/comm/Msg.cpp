@@ -1,5 +1,7 @@
 #include "comm/Msg.h"
 
+#include "platform/Crc16.h"
+
 #include <ctime>
 #include <map>
 #include <optional>
@@ -244,17 +246,7 @@ std::vector<std::uint8_t> CMsg::BuildSendFrame() const {
 // --- CRC ---
 
 std::uint16_t CMsg::ComputeCrc(const std::uint8_t* bytes, std::size_t size) {
-    std::uint16_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        std::uint8_t byte = bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool low = ((crc ^ byte) & 1) != 0;
-            crc = static_cast<std::uint16_t>(crc >> 1);
-            if (low) crc ^= 0x8408;
-            byte = static_cast<std::uint8_t>(byte >> 1);
-        }
-    }
-    return crc;
+    return Crc16(bytes, size);
 }
 
 std::uint16_t CMsg::ComputeCrc(const std::vector<std::uint8_t>& bytes) {
