@@ -8,10 +8,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QWidget>
 #include <QtDebug>
@@ -48,6 +50,7 @@ QString ReadText(QWidget* control) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
     if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
     if (auto* box = qobject_cast<QGroupBox*>(control)) return box->title();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) return spin->text();
     return control->property("text").toString();
 }
 
@@ -78,6 +81,10 @@ void WriteText(QWidget* control, const QString& text) {
         WriteComboText(combo, text);
     } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
         box->setTitle(text);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(text.toInt());
+    } else if (auto* real = qobject_cast<QDoubleSpinBox*>(control)) {
+        real->setValue(text.toDouble());
     } else {
         control->setProperty("text", text);
     }

@@ -1,9 +1,17 @@
 #include "ui/Dialog.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "platform/Ui.h"
@@ -15,9 +23,45 @@
 WindowBase::~WindowBase() = default;
 
 bool WindowBase::UpdateData(bool saveAndValidate) {
+    const bool outer = !exchanging_;
+    exchanging_ = true;
     DataExchange dx(self_, saveAndValidate);
     DoDataExchange(dx);
+    if (outer) exchanging_ = false;
     return !dx.Failed();
+}
+
+void WindowBase::OnUserChange(QWidget* control, std::function<void()> handler) {
+    // Signals that only user actions send.
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        QObject::connect(line, &QLineEdit::textEdited, self_, [handler] { handler(); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QObject::connect(combo, &QComboBox::activated, self_, [handler] { handler(); });
+        if (QLineEdit* edit = combo->lineEdit()) {
+            QObject::connect(edit, &QLineEdit::textEdited, self_, [handler] { handler(); });
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QObject::connect(button, &QAbstractButton::clicked, self_, [handler] { handler(); });
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+        QObject::connect(slider, &QAbstractSlider::actionTriggered, self_,
+                         [handler] { handler(); });
+    } else {
+        // The rest report every change; one made while the user works in the control is his.
+        auto byUser = [this, control, handler] {
+            if (!exchanging_ && control->hasFocus()) handler();
+        };
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+            QObject::connect(plain, &QPlainTextEdit::textChanged, self_, byUser);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+            QObject::connect(rich, &QTextEdit::textChanged, self_, byUser);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            QObject::connect(spin, &QSpinBox::valueChanged, self_, byUser);
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(control)) {
+            QObject::connect(real, &QDoubleSpinBox::valueChanged, self_, byUser);
+        } else if (auto* time = qobject_cast<QDateTimeEdit*>(control)) {
+            QObject::connect(time, &QDateTimeEdit::dateTimeChanged, self_, byUser);
+        }
+    }
 }
 
 void WindowBase::SetTimer(int timerId, int ms) {

@@ -8,6 +8,7 @@
 // until killed. DoModal runs it modally and returns the code EndDialog was given (IDOK, IDCANCEL,
 // ...); Create shows it modeless. Idle turns are paused while a modal dialog runs.
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,14 @@ public:
     // Runs the handler of command `id` (a numbered button's click); returns whether one ran.
     virtual bool OnCommand(int id);
 
+    // Calls `handler` whenever the user changes the control: typing into an edit, choosing in a
+    // combo box, clicking a button, moving a slider, stepping a spin box. Filling the control by
+    // data exchange or by the program does not count (multi-line edits and spin boxes count
+    // changes while they have the keyboard focus). The usual handler is SetModified on a page.
+    void OnUserChange(QWidget* control, std::function<void()> handler);
+    // Whether a data exchange is running (handlers of change signals may want to know).
+    bool Exchanging() const { return exchanging_; }
+
 protected:
     explicit WindowBase(QWidget* self) : self_(self) {}
 
@@ -55,6 +64,7 @@ protected:
 private:
     QWidget* self_;
     std::map<int, std::unique_ptr<QTimer>> timers_;
+    bool exchanging_ = false;
 };
 
 class Dialog : public QDialog, public WindowBase {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "UiTestSupport.h"
@@ -225,4 +231,85 @@ TEST(Dialog, ControlsAreFoundByTheirNumber) {
     EXPECT_TRUE(dialog.Control(1001)->isHidden());
     EnableControl(&dialog, 1000, false);
     EXPECT_FALSE(dialog.Control(1000)->isEnabled());
+}
+
+namespace {
+
+// Every kind of control, each reporting user changes into one counter.
+class ChangeCountingDialog : public Dialog {
+public:
+    ChangeCountingDialog() : Dialog(0) {
+        auto* layout = new QVBoxLayout(this);
+        auto* combo = Numbered(new QComboBox(this), 2);
+        combo->addItems({"eins", "zwei", "drei"});
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 Numbered(new QLineEdit(this), 1), combo, Numbered(new QCheckBox("x", this), 3),
+                 Numbered(new QSlider(Qt::Horizontal, this), 4),
+                 Numbered(new QPlainTextEdit(this), 5), Numbered(new QSpinBox(this), 6)}) {
+            layout->addWidget(w);
+            OnUserChange(w, [this] { ++changes; });
+        }
+    }
+    int changes = 0;
+    std::string text = "a";
+    int index = 0;
+    int check = 0;
+    int slider = 0;
+    std::string remark = "r";
+    int spin = 0;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Text(1, text);
+        dx.ComboIndex(2, index);
+        dx.Check(3, check);
+        dx.Slider(4, slider);
+        dx.Text(5, remark);
+        dx.Text(6, spin);
+    }
+};
+
+void Type(QWidget* target, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+}  // namespace
+
+// Only the user's actions count as changes (they light a sheet's apply button); filling the
+// controls does not.
+TEST(Dialog, UserChangesAreReportedFillingIsNot) {
+    ChangeCountingDialog d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.text = "neu";
+    d.index = 2;
+    d.check = 1;
+    d.slider = 50;
+    d.remark = "anders";
+    d.spin = 7;
+    d.UpdateData(false);
+    d.Control<QLineEdit>(1)->setText("Programm");
+    EXPECT_EQ(d.changes, 0);
+    EXPECT_EQ(d.Control<QSpinBox>(6)->value(), 7);
+
+    Type(d.Control(1), "x");
+    EXPECT_EQ(d.changes, 1);
+    PressKey(d.Control(2), Qt::Key_Up);
+    EXPECT_EQ(d.changes, 2);
+    d.Control<QCheckBox>(3)->click();
+    EXPECT_EQ(d.changes, 3);
+    d.Control<QSlider>(4)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(d.changes, 4);
+    d.Control(5)->setFocus();
+    Type(d.Control(5), "y");
+    EXPECT_EQ(d.changes, 5);
+    d.Control(6)->setFocus();
+    PressKey(d.Control(6), Qt::Key_Up);
+    EXPECT_EQ(d.changes, 6);
+
+    d.UpdateData(false);  // the focused controls are filled again: still no change
+    EXPECT_EQ(d.changes, 6);
+    ASSERT_TRUE(d.UpdateData(true));
+    EXPECT_EQ(d.spin, 7);
 }
