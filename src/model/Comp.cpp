@@ -161,6 +161,7 @@ void CComp::SetUpPlacedKind(std::uint16_t version) {
     if (kind.batteryState) batteryState = kind.batteryState;
     if (type == 26 || type == 67) {
         roomManager.SetDefaults();
+        roomManager.CreateDefaultObjects();
         if (version) SetRoomManagerVersion(version);
     } else if (type == 29) {
         binareingang.contactAKind = 1;  // the motion detector's second value

@@ -1,5 +1,7 @@
 #include "roommanager/RMVar.h"
 
+#include "roommanager/RoomManager.h"
+
 ZK_IMPLEMENT_SERIAL(CRMVar, CObject)
 
 void CRMVar::Copy(const CRMVar& source) {
@@ -13,4 +15,8 @@ void CRMVar::Serialize(CArchive& ar) {
     ar.Exchange(index);
     ar.Exchange(sub);
     ar.ReservedDwords(5);
+}
+
+bool CRMVar::IsValid(const CRoomManager& configuration) const {
+    return configuration.IsValidReference(*this);
 }

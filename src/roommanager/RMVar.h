@@ -7,6 +7,8 @@
 #include "platform/Archive.h"
 #include "platform/Object.h"
 
+class CRoomManager;
+
 class CRMVar : public CObject {
     ZK_DECLARE_SERIAL(CRMVar)
 public:
@@ -35,6 +37,8 @@ public:
 
     void Copy(const CRMVar& source);
     void Serialize(CArchive& ar) override;
+    // Whether the reference can be used with this configuration.
+    bool IsValid(const CRoomManager& configuration) const;
 
     std::int32_t kind = kNone;
     std::int32_t index = 0;

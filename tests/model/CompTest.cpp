@@ -270,11 +270,13 @@ TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
     for (auto& e : comp.targetEntries) e->Changed = 0;
     Bytes bytes = RecordBytes(comp);
     bytes[0] = 10;
-    for (const auto& e : ReadComp(bytes)->targetEntries) EXPECT_EQ(e->Changed, 1u);
+    const auto pendingRead = ReadComp(bytes);
+    for (const auto& e : pendingRead->targetEntries) EXPECT_EQ(e->Changed, 1u);
     comp.pendingMask = 0;
     bytes = RecordBytes(comp);
     bytes[0] = 10;
-    for (const auto& e : ReadComp(bytes)->targetEntries) EXPECT_EQ(e->Changed, 0u);
+    const auto loadedRead = ReadComp(bytes);
+    for (const auto& e : loadedRead->targetEntries) EXPECT_EQ(e->Changed, 0u);
 }
 
 TEST(CompRecord, PushButtonDataOnlyFromVersion137) {
