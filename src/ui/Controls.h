@@ -38,10 +38,10 @@ void ShowControl(const QWidget* parent, int id, bool show);
 void EnableControl(const QWidget* parent, int id, bool enable);
 
 // Qt strings from and to the model's UTF-8 strings.
-inline QString Q(const std::string& text) {
+inline QString QStr(const std::string& text) {
     return QString::fromStdString(text);
 }
-inline std::string S(const QString& text) {
+inline std::string StdStr(const QString& text) {
     return text.toStdString();
 }
 

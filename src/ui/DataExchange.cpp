@@ -130,8 +130,8 @@ QWidget* DataExchange::Control(int id) {
 }
 
 void DataExchange::FailWith(int stringId, const QString& arg1, const QString& arg2) {
-    const QString text = FormatNumbered(Q(LoadString(stringId)), arg1, arg2);
-    CurrentUi().MessageBox(stringId, S(text), MB_OK | MB_ICONWARNING);
+    const QString text = FormatNumbered(QStr(LoadString(stringId)), arg1, arg2);
+    CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     Fail();
 }
 
@@ -157,9 +157,9 @@ void DataExchange::Text(int id, QString& value) {
 }
 
 void DataExchange::Text(int id, std::string& value) {
-    QString text = Q(value);
+    QString text = QStr(value);
     Text(id, text);
-    if (saving_ && Active()) value = S(text);
+    if (saving_ && Active()) value = StdStr(text);
 }
 
 bool DataExchange::ExchangeInteger(int id, long long& value, long long minimum, long long maximum) {
@@ -224,7 +224,7 @@ void DataExchange::MaxChars(const QString& value, int maxChars) {
 }
 
 void DataExchange::MaxChars(const std::string& value, int maxChars) {
-    MaxChars(Q(value), maxChars);
+    MaxChars(QStr(value), maxChars);
 }
 
 void DataExchange::MinMax(long long value, long long minimum, long long maximum) {

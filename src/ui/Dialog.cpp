@@ -97,7 +97,10 @@ Dialog::Dialog(int resourceId, QWidget* parent) : QDialog(parent), WindowBase(th
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
-    if (!parentWidget()) {
+    // Without an owner of its own the dialog stays above the active window while it runs, and
+    // only then: its lifetime stays the caller's.
+    const bool borrowsOwner = !parentWidget();
+    if (borrowsOwner) {
         if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
             setParent(owner, windowFlags());
         }
@@ -110,6 +113,7 @@ int Dialog::DoModal() {
     Initialize();
     if (!ended_) QDialog::exec();
     modal_ = false;
+    if (borrowsOwner && parentWidget()) setParent(nullptr, windowFlags());
     return result_;
 }
 
@@ -173,10 +177,11 @@ void Dialog::OnCancel() {
 QLayout* Dialog::MakeOkCancelRow() {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* ok = CommandButton(new QPushButton(Q(LoadString(kStrButtonOk)), this), IDOK);
+    auto* ok = CommandButton(new QPushButton(QStr(LoadString(kStrButtonOk)), this), IDOK);
     ok->setDefault(true);
     row->addWidget(ok);
-    row->addWidget(CommandButton(new QPushButton(Q(LoadString(kStrButtonCancel)), this), IDCANCEL));
+    row->addWidget(
+        CommandButton(new QPushButton(QStr(LoadString(kStrButtonCancel)), this), IDCANCEL));
     return row;
 }
 

@@ -64,10 +64,12 @@ PropertySheet::PropertySheet(const QString& title, QWidget* parent)
     tabs_->setUsesScrollButtons(true);
     connect(tabs_, &QTabWidget::currentChanged, this, &PropertySheet::OnTabChanged);
 
-    auto* ok = CommandButton(new QPushButton(Q(LoadString(kStrButtonOk)), this), IDOK);
+    auto* ok = CommandButton(new QPushButton(QStr(LoadString(kStrButtonOk)), this), IDOK);
     ok->setDefault(true);
-    auto* cancel = CommandButton(new QPushButton(Q(LoadString(kStrButtonCancel)), this), IDCANCEL);
-    applyButton_ = CommandButton(new QPushButton(Q(LoadString(kStrButtonApply)), this), kIdApply);
+    auto* cancel =
+        CommandButton(new QPushButton(QStr(LoadString(kStrButtonCancel)), this), IDCANCEL);
+    applyButton_ =
+        CommandButton(new QPushButton(QStr(LoadString(kStrButtonApply)), this), kIdApply);
     applyButton_->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;

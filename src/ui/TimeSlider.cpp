@@ -36,7 +36,7 @@ public:
         text_ = text ? std::move(text) : TimeText(FormatSeconds);
     }
     void ShowTime(int time) {
-        if (label_) label_->setText(Q(text_(time)));
+        if (label_) label_->setText(QStr(text_(time)));
     }
 
 private:
