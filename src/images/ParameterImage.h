@@ -1,0 +1,80 @@
+#pragma once
+// The codec between a component's settings and the image of its device's parameter memory.
+//
+// BuildParameterImage writes the blocks still to be loaded (pendingMask) into the component's
+// image just before the device loader transfers them; DecodeParameterImage turns one block read
+// back from the device (mode = exactly that block's bit) into settings again.
+//
+// This file holds the frame and the blocks every device type shares (header, name, password,
+// position and areas, sample case, measurement block) and the four tables. The blocks that depend
+// on the device type come from DeviceBlocks.h, the Divo-Zovavez's from RoomManagerImage.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CComp;
+
+// Block bits of the two masks (bits 3..29 name the blocks).
+namespace imageblocks {
+constexpr std::uint32_t kParameters = 0x20;          // bit 5: the type's parameter block
+constexpr std::uint32_t kRoutingTable = 0x40;        // bit 6
+constexpr std::uint32_t kClearAreas = 0x80;          // bit 7
+constexpr std::uint32_t kIdentification = 0x10;      // bit 4: read only
+constexpr std::uint32_t kSampleSerial = 0x400;       // bit 10
+constexpr std::uint32_t kName = 0x800;               // bit 11
+constexpr std::uint32_t kSensorTable = 0x1000;       // bit 12
+constexpr std::uint32_t kTargetTable = 0x2000;       // bit 13
+constexpr std::uint32_t kDelayClass = 0x4000;        // bit 14
+constexpr std::uint32_t kTail = 0x8000;              // bit 15
+constexpr std::uint32_t kNeighbours = 0x10000;       // bit 16: read only
+constexpr std::uint32_t kSampleCase = 0x20000;       // bit 17
+constexpr std::uint32_t kPassword = 0x40000;         // bit 18
+constexpr std::uint32_t kHeader = 0x200000;          // bit 21
+constexpr std::uint32_t kPositionAndAreas = 0x400000;  // bit 22
+constexpr std::uint32_t kMeasurement = 0x1000000;    // bit 24
+constexpr std::uint32_t kExtraParameters = 0x4000000;  // bit 26
+}  // namespace imageblocks
+
+// Fixed addresses of the common blocks in device memory.
+namespace imageaddr {
+constexpr std::size_t kSampleSerial = 4;
+constexpr std::size_t kType = 8;
+constexpr std::size_t kSwMajor = 10;
+constexpr std::size_t kSwMinor = 11;
+constexpr std::size_t kHwWord1 = 12;
+constexpr std::size_t kHwWord2 = 13;
+constexpr std::size_t kTargetSlots = 14;
+constexpr std::size_t kDelayClass = 16;
+constexpr std::size_t kPlanX = 26;
+constexpr std::size_t kPlanY = 27;
+constexpr std::size_t kPassword = 30;
+constexpr std::size_t kPasswordCrc = 47;
+constexpr std::size_t kAux27Flag = 49;
+constexpr std::size_t kName = 50;
+constexpr std::size_t kNameWidth = 22;
+constexpr std::size_t kAux24 = 72;
+constexpr std::size_t kTail = 100;
+constexpr std::size_t kAreaRecord = 120;
+constexpr std::size_t kPositionExtension = 129;
+constexpr std::size_t kMeasurement = 280;
+constexpr std::size_t kSampleCase = 300;
+constexpr std::size_t kNeighbours = 900;
+constexpr int kNeighbourRecords = 50;
+}  // namespace imageaddr
+
+// Fills the component's image for every pending block (the name always).
+void BuildParameterImage(CComp& comp);
+// Decodes the block named by `mode` (one block bit); any other mode does nothing.
+void DecodeParameterImage(CComp& comp, std::uint32_t mode);
+
+// The project password as the codec sees it: the document installs the source (none: empty).
+// The builder gives it to a device without a password; the password decoder compares with it.
+void SetProjectPasswordSource(std::function<std::string()> source);
+std::string ImageProjectPassword();
+
+// During a password-selective read-in the loader names the password given for it; a device
+// password equal to it does not count as foreign. std::nullopt outside such a read-in.
+void SetSelectiveReadInPassword(std::optional<std::string> password);

@@ -1,0 +1,264 @@
+#include "images/TableBlocks.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "images/ImageEncoding.h"
+#include "images/ParameterImage.h"
+#include "model/Comp.h"
+#include "model/PercentToByte.h"
+
+namespace {
+
+constexpr std::size_t kRoutingEntryBytes = 15;
+constexpr std::size_t kSensorHeadBytes = 7;
+constexpr std::size_t kFunctionSlotBytes = 6;
+// The four function slots of a long sensor entry lie in the order 0, 2, 1, 3.
+constexpr std::size_t kFunctionSlotOffset[CSensorEntry::kSlots] = {7, 19, 13, 25};
+constexpr std::uint8_t kTargetRemoved = 0x80;
+constexpr std::uint8_t kTimeFlag = 0x80;
+constexpr std::uint8_t kTimeFurtherFlag = 0x40;  // slot 0 only
+// A blind run time the device cannot hold in 16 bits, kept as 0xFFFF.
+constexpr std::int32_t kBlindEndlessTime = 45000;
+constexpr std::int32_t kBlindDefaultTime = 600;
+
+std::size_t AsSize(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+bool IsDimmingOrAnalog(int type) { return type == 17 || type == 25; }
+bool IsBlind(int type) { return type == 18 || type == 27; }
+
+// Dimming actuators from version 6 and analog actuators from 7 keep two flags in the time byte.
+bool HasTimeFlags(const CComp& c) {
+    return (c.type == 17 && c.swMajor >= 6) || (c.type == 25 && c.swMajor >= 7);
+}
+
+// The inverse of PercentToByte: the nearest percentage.
+std::int32_t ByteToPercent(std::uint8_t value) { return (value * 100 + 127) / 255; }
+
+// --- sensor table ---
+
+void PutFunctionSlot(const CComp& c, ImageBytes image, const CSensorEntry* e, int s,
+                     std::size_t at) {
+    if (!e) {
+        ImageClear(image, at, IsDimmingOrAnalog(c.type) || c.type == 27 ? 6 : 4);
+        return;
+    }
+    int time = (e->BZ[s] * 10) & 0xFF;
+    if (HasTimeFlags(c)) {
+        if (e->Reserve[s] != 0) time |= kTimeFlag;
+        if (s == 0 && e->DAndimmen != 0) time |= kTimeFurtherFlag;
+    }
+    const bool endless = c.type == 27 && e->EZ[s] == kBlindEndlessTime;
+    ImagePutByte(image, e->Funktion[s], at);
+    ImagePutByte(image, time, at + 1);
+    ImagePutU16(image, endless ? 0xFFFF : e->EZ[s], at + 2);
+    if (IsDimmingOrAnalog(c.type)) {
+        ImagePutByte(image, e->DSpeed[s], at + 4);
+        ImagePutByte(image, PercentToByte(e->DPreset[s]), at + 5);
+    } else if (c.type == 27) {
+        ImagePutU16(image, e->BZ[s], at + 4);
+    }
+}
+
+void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int s,
+                     std::size_t at) {
+    e.Funktion[s] = ImageGetByte(image, at);
+    const std::uint8_t time = ImageGetByte(image, at + 1);
+    if (HasTimeFlags(c)) {
+        const std::uint8_t timeBits = s == 0 ? 0x3F : 0x7F;
+        e.BZ[s] = (time & timeBits) / 10;
+        e.Reserve[s] = (time & kTimeFlag) ? 1 : 0;
+        if (s == 0) e.DAndimmen = (time & kTimeFurtherFlag) ? 1 : 0;
+    } else {
+        e.BZ[s] = time / 10;
+    }
+    e.EZ[s] = ImageGetU16(image, at + 2);
+    if (IsBlind(c.type) && e.EZ[s] == 0) e.EZ[s] = kBlindDefaultTime;
+    if (c.type == 27 && e.EZ[s] == 0xFFFF) e.EZ[s] = kBlindEndlessTime;
+    if (IsDimmingOrAnalog(c.type)) {
+        e.DSpeed[s] = ImageGetByte(image, at + 4);
+        e.DPreset[s] = ByteToPercent(ImageGetByte(image, at + 5));
+    } else if (c.type == 27) {
+        e.BZ[s] = ImageGetU16(image, at + 4);
+    }
+}
+
+void PutSensorEntry(const CComp& c, ImageBytes image, const CSensorEntry* e, std::size_t at,
+                    bool longForm) {
+    ImagePutByte(image, e ? e->ChannelSensor : 0, at);
+    ImagePutU32(image, e ? e->Adress : 0, at + 1);
+    ImagePutByte(image, e ? e->ChannelAktor : 0, at + 5);
+    ImagePutByte(image, e ? e->Flags : 0, at + 6);
+    if (!longForm) return;
+    for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+        PutFunctionSlot(c, image, e, s, at + kFunctionSlotOffset[s]);
+    }
+}
+
+// --- target and routing entries ---
+
+void PutTargetEntry(ImageBytes image, const CTargetEntry& e, std::size_t at) {
+    ImagePutU32(image, e.AdressNext, at);
+    ImagePutByte(image, e.ChannelTarget, at + 4);
+    ImagePutU32(image, e.AdressTarget, at + 5);
+    ImagePutByte(image, e.Flags, at + 9);
+}
+
+void PutRoutingEntry(ImageBytes image, const CRoutingEntry* e, std::size_t at) {
+    if (!e) {
+        ImageClear(image, at, kRoutingEntryBytes);
+        return;
+    }
+    ImagePutByte(image, e->ChannelFirst, at);
+    ImagePutU32(image, e->AdressFirst, at + 1);
+    ImagePutU32(image, e->AdressNext, at + 5);
+    ImagePutByte(image, e->ChannelLast, at + 9);
+    ImagePutU32(image, e->AdressLast, at + 10);
+    ImagePutByte(image, e->Flags, at + 14);
+}
+
+// Updates a known neighbour's reception value, else appends the neighbour.
+void SetNeighbour(CComp& c, std::uint32_t address, std::int32_t value) {
+    for (auto& n : c.neighbourEntries) {
+        if (n->Adress == address) {
+            n->Rssi = value;
+            return;
+        }
+    }
+    c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(address, value));
+}
+
+}  // namespace
+
+// --- build ---
+
+void BuildSensorTable(CComp& c) {
+    const int count = c.GetSensorCount();
+    if (!c.IsBlockPending(imageblocks::kSensorTable) || count <= 0) return;
+    c.MoveSensorEntryForward();
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    const std::size_t base = AsSize(c.GetSensorTableAddress());
+    const bool longForm = size > kSensorHeadBytes;
+    for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
+        const std::size_t at = base + slot * size;
+        if (!ImageFits(c.parameterImage, at, size)) break;
+        const CSensorEntry* e = slot < c.sensorEntries.size() ? c.sensorEntries[slot].get() : nullptr;
+        PutSensorEntry(c, c.parameterImage, e, at, longForm);
+    }
+}
+
+void BuildRoutingTable(CComp& c) {
+    const int count = c.GetMaxRoutingEntries(true);
+    if (!c.IsBlockPending(imageblocks::kRoutingTable) || count <= 0) return;
+    const std::size_t base = AsSize(c.GetRoutingTableAddress());
+    for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
+        const std::size_t at = base + slot * kRoutingEntryBytes;
+        if (!ImageFits(c.parameterImage, at, kRoutingEntryBytes)) break;
+        const CRoutingEntry* e =
+            slot < c.routingEntries.size() ? c.routingEntries[slot].get() : nullptr;
+        PutRoutingEntry(c.parameterImage, e, at);
+    }
+}
+
+void RemoveDeletedTargets(CComp& c) {
+    const std::size_t slots = std::min(AsSize(c.targetSlots), c.targetEntries.size());
+    for (std::size_t i = 0; i < slots; ++i) {
+        CTargetEntry& e = *c.targetEntries[i];
+        if ((e.Flags & kTargetRemoved) == 0) continue;
+        e.AdressNext = 0;
+        e.AdressTarget = 0;
+        e.ChannelTarget = 0;
+        e.Flags = 0;
+        c.pendingMask |= imageblocks::kTargetTable;
+        c.MarkTargetsChanged(static_cast<int>(i));
+    }
+}
+
+void BuildTargetTable(CComp& c) {
+    if (!c.IsBlockPending(imageblocks::kTargetTable)) return;
+    const std::size_t slots = std::min({AsSize(c.targetSlots), c.targetEntries.size(),
+                                        AsSize(c.GetTargetCount())});
+    const std::size_t size = AsSize(CComp::GetTargetEntrySize());
+    const std::size_t base = AsSize(c.GetTargetTableAddress());
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::size_t at = base + i * size;
+        if (!ImageFits(c.parameterImage, at, size)) break;
+        PutTargetEntry(c.parameterImage, *c.targetEntries[i], at);
+    }
+}
+
+// --- decode ---
+
+void DecodeSensorTable(CComp& c) {
+    if (!c.HasSensorTable()) return;
+    c.DeleteSensorEntries();
+    ConstImageBytes image = c.parameterImage;
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    const std::size_t base = AsSize(c.GetSensorTableAddress());
+    const bool longForm = size > kSensorHeadBytes;
+    for (std::size_t slot = 0; slot < AsSize(c.GetSensorCount()); ++slot) {
+        const std::size_t at = base + slot * size;
+        if (!ImageFits(image, at, size)) break;
+        const std::uint32_t address = ImageGetU32(image, at + 1);
+        if (address == 0) break;
+        auto e = std::make_unique<CSensorEntry>();
+        e->Adress = address;
+        e->ChannelSensor = ImageGetByte(image, at);
+        e->ChannelAktor = ImageGetByte(image, at + 5);
+        e->Flags = ImageGetByte(image, at + 6);
+        if (longForm) {
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                GetFunctionSlot(c, image, *e, s, at + kFunctionSlotOffset[s]);
+            }
+        }
+        c.sensorEntries.push_back(std::move(e));
+    }
+}
+
+void DecodeRoutingTable(CComp& c) {
+    if (!c.HasRoutingTable()) return;
+    c.DeleteRoutingEntries();
+    ConstImageBytes image = c.parameterImage;
+    const std::size_t base = AsSize(c.GetRoutingTableAddress());
+    for (std::size_t slot = 0; slot < AsSize(c.GetMaxRoutingEntries(true)); ++slot) {
+        const std::size_t at = base + slot * kRoutingEntryBytes;
+        if (!ImageFits(image, at, kRoutingEntryBytes)) break;
+        const std::uint32_t next = ImageGetU32(image, at + 5);
+        if (next == 0) break;
+        c.routingEntries.push_back(std::make_unique<CRoutingEntry>(
+            ImageGetU32(image, at + 1), ImageGetByte(image, at), next, ImageGetU32(image, at + 10),
+            ImageGetByte(image, at + 9), ImageGetByte(image, at + 14)));
+    }
+}
+
+// Every slot becomes an entry, empty ones included; slots beyond the device's table are empty.
+void DecodeTargetTable(CComp& c) {
+    if (!c.HasTargetTable()) return;
+    c.DeleteTargetEntries();
+    ConstImageBytes image = c.parameterImage;
+    const std::size_t size = AsSize(CComp::GetTargetEntrySize());
+    const std::size_t base = AsSize(c.GetTargetTableAddress());
+    const std::size_t held = AsSize(c.GetTargetCount());
+    for (std::size_t i = 0; i < AsSize(c.targetSlots); ++i) {
+        const std::size_t at = base + i * size;
+        if (!ImageFits(image, at, size)) break;
+        if (i >= held) {
+            c.targetEntries.push_back(std::make_unique<CTargetEntry>(0, 0, 0, 0));
+            continue;
+        }
+        c.targetEntries.push_back(std::make_unique<CTargetEntry>(
+            ImageGetU32(image, at), ImageGetU32(image, at + 5), ImageGetByte(image, at + 4),
+            ImageGetByte(image, at + 9)));
+    }
+}
+
+void DecodeNeighbourList(CComp& c) {
+    if (!c.IsMainsPowered()) return;
+    ConstImageBytes image = c.parameterImage;
+    for (int i = 0; i < imageaddr::kNeighbourRecords; ++i) {
+        const std::size_t at = imageaddr::kNeighbours + 5 * static_cast<std::size_t>(i);
+        const std::uint32_t address = ImageGetU32(image, at);
+        if (address == 0) break;
+        SetNeighbour(c, address, ImageGetByte(image, at + 4));
+    }
+}

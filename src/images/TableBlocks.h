@@ -1,0 +1,19 @@
+#pragma once
+// The sensor, target, routing and neighbour tables of the parameter image. Each loop stops at the
+// count the device type fixes and at the end of the image, whatever the component's tables or
+// its target-slot count say (those come from files and devices).
+
+class CComp;
+
+// Build steps, in the order the builder runs them; each checks its own block bit.
+void BuildSensorTable(CComp& comp);
+void BuildRoutingTable(CComp& comp);
+// Empties every target slot marked for removal (flag 0x80) and marks the target table pending;
+// runs whatever the pending mask says.
+void RemoveDeletedTargets(CComp& comp);
+void BuildTargetTable(CComp& comp);
+
+void DecodeSensorTable(CComp& comp);
+void DecodeRoutingTable(CComp& comp);
+void DecodeTargetTable(CComp& comp);
+void DecodeNeighbourList(CComp& comp);
