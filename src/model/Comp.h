@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@
 #include "platform/Object.h"
 #include "roommanager/RoomManager.h"
 #include "routing/RoutingRecords.h"
+
+class CMsg;
 
 class CComp : public CObject {
     ZK_DECLARE_SERIAL(CComp)
@@ -163,6 +166,137 @@ public:
     }
     int GetFreeRoutingEntries(int mode, int reserve) const;
 
+    // ==== component operations ===================================================================
+    // (CompOperations.cpp: received telegrams, masks, sample case, areas, versions;
+    //  CompTables.cpp: neighbour, sensor, target and routing tables;
+    //  CompRequests.cpp: the requests to the own device; CompRoomManager.cpp: Divo-Zovavez blocks)
+
+    static constexpr std::uint32_t kBlockRoutingTable = 0x00000040;
+    static constexpr std::uint32_t kBlockSensorTable = 0x00001000;
+    static constexpr std::uint32_t kBlockDelayClass = 0x00004000;
+    static constexpr std::uint32_t kBlockPassword = 0x00040000;
+    // Flags of IsDataPointInUse: look at the sensor table, at the target slots.
+    static constexpr int kUseSensorEntries = 0x1000;
+    static constexpr int kUseTargetSlots = 0x2000;
+
+    // --- received telegram ---
+    // Takes over what a telegram of this device carries: battery state, neighbour reports,
+    // memory read answers (into the open read window or the parameter image) and the memory
+    // checksum. The receive poll hands over only valid telegrams whose sender is this device.
+    // Every address, count and index the telegram gives is checked; a memory answer that does
+    // not fit changes nothing.
+    void ProcessReceivedMsg(const CMsg& msg);
+
+    // --- neighbours (serials are device ids; a neighbour's value is its effective value) ---
+    void SetNeighbour(std::uint32_t serial, std::int32_t rssi);
+    // False when the serial is no neighbour.
+    bool UpdateNeighbourRssi(std::uint32_t serial, std::int32_t rssi);
+    bool ChangeNeighbourSerial(std::uint32_t oldSerial, std::uint32_t newSerial);
+    bool IsNeighbour(std::uint32_t serial) const { return FindNeighbour(serial) >= 0; }
+    int FindNeighbour(std::uint32_t serial) const;
+    // kRssiUnreachable when the serial is no neighbour.
+    std::int32_t GetNeighbourRssi(std::uint32_t serial) const;
+    bool IsNeighbourWithin(std::uint32_t serial, std::int32_t limit) const;
+    bool DeleteNeighbourEntry(int i);
+    // Ascending by value; neighbours of equal value keep their order.
+    void SortNeighbourEntries();
+
+    // --- sensor table ---
+    // 255 as a channel matches any channel; -1 when none matches or no sensor is given.
+    int FindSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
+                        std::uint32_t actuatorChannel) const;
+    bool HasRoomForSensorEntries(int n) const;
+    // Function and flags 0; null when the table is full.
+    CSensorEntry* AppendSensorEntry(std::uint32_t serial, std::uint32_t sensorChannel,
+                                    std::uint32_t actuatorChannel);
+    // An existing entry only takes the flags. A new one gets the default function of the two
+    // device kinds when `kind` is 10; false when it does not fit (or no sensor is given).
+    bool AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
+                        std::uint32_t actuatorChannel, std::int32_t kind, std::uint32_t flags);
+    // A copy of the entry takes the place of every entry of the same sensor and sensor channel.
+    void ReplaceSensorEntry(const CSensorEntry& entry);
+    bool MarkSensorEntryForDeletion(const CComp* sensor, std::uint32_t sensorChannel,
+                                    std::uint32_t actuatorChannel);
+    // Whether the deleted entry was "In Group"; false also when i is out of range.
+    bool DeleteSensorEntry(int i);
+    bool HasSensorFunction38Or39() const;
+    // how: kUseSensorEntries and/or kUseTargetSlots. The Divo-Zovavez's room temperature 80 is
+    // always in use unless `extra` is set.
+    bool IsDataPointInUse(int dataPoint, int how, bool extra) const;
+    // The sensor address of the k-th (from 0) sensor entry for the data point and its sensor
+    // channel; 0 when there is none.
+    std::uint32_t FindSensorOfDataPoint(int dataPoint, int k, std::uint32_t& channelOut) const;
+    // For the gateway-like and multi-channel kinds: "{name, name}" of the components linked with
+    // this one at the data point, cut with "..." once 50 characters are reached; else empty.
+    std::string GetLinkedDeviceNamesText(int dataPoint,
+                                         std::span<const std::unique_ptr<CComp>> comps) const;
+
+    // --- target table ---
+    // True when anything changed; false also for a slot that does not exist.
+    bool SetTarget(int i, std::uint32_t next, std::uint32_t target, std::uint32_t channel,
+                   std::uint32_t flags);
+    // While the program-wide manual-routing mode is on, targets set carry flag 16.
+    static void SetManualRoutingMode(bool on);
+    static bool ManualRoutingMode();
+
+    // --- routing table ---
+    // Entry with that first address and channel (and next address when not 0; and last address
+    // and channel when the last address is not 0); -1 when none.
+    int FindRoutingEntry(std::uint32_t first, std::uint32_t firstChannel, std::uint32_t next,
+                         std::uint32_t last, std::uint32_t lastChannel) const;
+    // An entry for (first, channel, next) takes the flags; else a new one is appended when the
+    // table has room. Whether the entry is stored.
+    bool AddRoutingEntry(std::uint32_t first, std::uint32_t firstChannel, std::uint32_t next,
+                         std::uint32_t last, std::uint32_t lastChannel, std::uint32_t flags);
+    bool DeleteRoutingEntry(int i);
+
+    // --- transfer retries ---
+    void SetRetries(std::int32_t n);
+    // Counts one retry off; true while any remain.
+    bool DecrementRetries();
+    bool HasRetries() const { return retriesLeft > 0; }
+
+    // --- masks and resets ---
+    // The blocks the device holds must be read again (after a reset, or a device taken over).
+    void ClearReadBlocks();
+    void MarkAllForLoad();
+    // The project's view of a factory reset of the device.
+    void ResetDeviceData();
+
+    // --- sample case, areas ---
+    // n 0 takes the component out of its slot; n from 1 puts it into slot n with `serial`.
+    void SetSampleCaseSlot(int n, std::int32_t serial);
+    // 1 when any area number differs, 0 when all are equal, -1 without a component.
+    int IsInDifferentArea(const CComp* other) const;
+    // -1 and -2 match any area number.
+    bool IsInArea(std::int32_t a1, std::int32_t a2, std::int32_t a3) const;
+
+    // --- requests to the own device (sent once through CurrentCompSender(); false when no
+    // sender is installed or the telegram could not be sent) ---
+    bool SendFactoryReset() const;
+    bool SendKill() const;
+    bool SendCommand102(std::uint16_t value) const;
+    bool SendCommand103() const;
+    bool SendCommand18() const;
+    bool SendStatusRequest() const;
+    // The time value (seconds since 1970) goes as four little-endian bytes.
+    bool SendTime(std::int32_t timeValue) const;
+    bool SendDate(std::int32_t timeValue) const;
+    // With repeat set the telegram keeps the sequence number of the previous send.
+    bool SendCommand19(bool repeat) const;
+
+    // --- version and password ---
+    bool IsVersionSupported() const;
+    bool MayHavePassword() const;
+    void SetPassword(const std::string& text) { password = text; }
+    int GetMaxBytesPerTelegram() const;
+
+    // --- Divo-Zovavez blocks ---
+    // Whether any data point of the block of that kind is in use. With bit 8 of `option` an
+    // output or input (kinds 10, 20) counts only while it is not analog; for kind 100 `option`
+    // picks one of the six numbers of every energy input.
+    bool IsRoomManagerBlockUsed(int kind, int option) const;
+
     // --- fields (the record order is in Serialize) ---
     std::int32_t type = 0;
     std::uint32_t id = 0;
@@ -252,6 +386,14 @@ public:
     CMCH mch;
 
 private:
+    // Parts of ProcessReceivedMsg.
+    void TakeNeighbourReport(const CMsg& msg);
+    void TakeMemoryAnswer(const CMsg& msg);
+    void TakeChecksumAnswer(const CMsg& msg);
+    // The function a new sensor entry gets when the connection asks for the standard one.
+    std::int32_t DefaultSensorFunction(const CComp& sensor, std::uint32_t sensorChannel) const;
+    std::uint32_t LanRoutingFlag(std::uint32_t next) const;
+
     void ApplyCreationValues();
     void ApplyLimitDefaults();
     void CreateTargetSlots(int slots);
@@ -269,3 +411,11 @@ private:
 // CRC-16 (reflected polynomial 0x8408, start 0, no final inversion) over the single-byte form of
 // the text; 0 for an empty text.
 std::uint16_t Crc16OfString(const std::string& text);
+
+// Whether the Divo-Zovavez among `comps` that holds this energy input (at index i) has the input's
+// object number 190 + 6 i for its software version; false when none holds it.
+bool IsEnergyInputAvailable(const CRMEnergie& input, std::span<const std::unique_ptr<CComp>> comps);
+// Whether the Divo-Zovavez among `comps` that holds these settings has any energy input number;
+// false when none holds them.
+bool IsEnergyGeneralAvailable(const CRMEnergieAllg& settings,
+                              std::span<const std::unique_ptr<CComp>> comps);

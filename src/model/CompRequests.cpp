@@ -1,0 +1,87 @@
+// The small requests a component sends to its own device. They go once through the sender that
+// the gateway link installs; the caller waits for the answer itself.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "model/Comp.h"
+#include "model/CompSender.h"
+
+namespace {
+
+CompSender* g_sender = nullptr;
+
+// Message types without a protocol name.
+constexpr int kMsgCommand18 = 18;
+constexpr int kMsgCommand19 = 19;
+constexpr int kMsgCommand102 = 102;
+constexpr int kMsgCommand103 = 103;
+
+// The time and date requests carry their value with this data type.
+constexpr int kDataTypeClock = 14;
+// Signal value of the tool's own requests.
+constexpr int kToolSignalValue = 120;
+// Number of 16-bit values in the payload of request 102.
+constexpr int kCommand102Values = 4;
+
+std::vector<std::uint8_t> LittleEndian32(std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+bool Send(CMsg& msg, bool repeat = false) { return g_sender && g_sender->Send(msg, repeat); }
+
+}  // namespace
+
+CompSender* CurrentCompSender() { return g_sender; }
+void SetCompSender(CompSender* sender) { g_sender = sender; }
+
+namespace {
+
+// A direct request from the tool to the device, without data.
+std::unique_ptr<CMsg> NewRequest(int msgType, std::uint32_t device) {
+    return std::make_unique<CMsg>(msgType, kClassDirect, 1, kConfirmNone, kOriginEngineeringTool, 0,
+                                  CMsg::kToolSerial, 0, device, 0, 0, kBatteryMainsPowered,
+                                  kToolSignalValue, NO_DATA);
+}
+
+bool SendPlain(int msgType, std::uint32_t device) {
+    auto msg = NewRequest(msgType, device);
+    return Send(*msg);
+}
+
+bool SendClock(int msgType, std::uint32_t device, std::int32_t timeValue) {
+    auto msg = NewRequest(msgType, device);
+    const std::vector<std::uint8_t> bytes = LittleEndian32(timeValue);
+    msg->SetPayload(kDataTypeClock, 0, &bytes);
+    return Send(*msg);
+}
+
+}  // namespace
+
+bool CComp::SendFactoryReset() const { return SendPlain(MSG_FACTORY, id); }
+bool CComp::SendKill() const { return SendPlain(MSG_KILL, id); }
+bool CComp::SendCommand103() const { return SendPlain(kMsgCommand103, id); }
+bool CComp::SendCommand18() const { return SendPlain(kMsgCommand18, id); }
+bool CComp::SendStatusRequest() const { return SendPlain(MSG_STATUS, id); }
+bool CComp::SendTime(std::int32_t timeValue) const { return SendClock(MSG_TIME, id, timeValue); }
+bool CComp::SendDate(std::int32_t timeValue) const { return SendClock(MSG_DATE, id, timeValue); }
+
+// The value first, the other values 0xFFFF (not set).
+bool CComp::SendCommand102(std::uint16_t value) const {
+    auto msg = NewRequest(kMsgCommand102, id);
+    std::vector<std::uint8_t> bytes(2 * kCommand102Values, 0xFF);
+    bytes[0] = static_cast<std::uint8_t>(value);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+    msg->SetPayload(USHORT_NO_KOMMA, 0, &bytes);
+    return Send(*msg);
+}
+
+bool CComp::SendCommand19(bool repeat) const {
+    auto msg = NewRequest(kMsgCommand19, id);
+    return Send(*msg, repeat);
+}
