@@ -1,0 +1,21 @@
+#pragma once
+// Choosing between radio ways that end at the same device.
+
+#include <memory>
+#include <vector>
+
+#include "routing/RoutingRecords.h"
+
+using WayList = std::vector<std::unique_ptr<CWay>>;
+
+// Returns i or j, whichever names the better way: between two ways whose worst link is good,
+// fewer hops win; otherwise a worst link more than 3 better wins; then fewer hops, then the
+// smaller worst link; on a full tie j.
+std::size_t PickBetterWay(const WayList& ways, std::size_t i, std::size_t j);
+
+// Index of the best way (on a full tie the earlier one); the list must not be empty.
+std::size_t PickBestWay(const WayList& ways);
+
+// Empties `frontier`, then keeps one way per last hop of `ways` (the better one; on a full tie the
+// later) and moves a copy of each survivor into `frontier`. `ways` is left empty.
+void MergeWaysByLastHop(WayList& ways, WayList& frontier);
