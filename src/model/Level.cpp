@@ -159,9 +159,14 @@ void CLevel::Serialize(CArchive& ar) {
         return;
     }
     children = ar.ReadObjectArray<CLevel>(false);
-    // Nodes read belong to the document that reads the tree.
-    for (auto& child : children) child->ownerDocument = ownerDocument;
     RelinkChildren();
+    // Nodes read belong to the document that reads the tree.
+    for (auto& child : children) child->SetOwnerOfSubtree(ownerDocument);
+}
+
+void CLevel::SetOwnerOfSubtree(AreaTreeOwner* owner) {
+    ownerDocument = owner;
+    for (auto& child : children) child->SetOwnerOfSubtree(owner);
 }
 
 // ---------------------------------------------------------------------------------------------

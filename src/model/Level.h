@@ -171,6 +171,7 @@ public:
 
 private:
     void RelinkChildren();
+    void SetOwnerOfSubtree(AreaTreeOwner* owner);
     std::string NumberPath() const;
     const CArea* FindArea() const;
     std::unique_ptr<CLevel> CopyNode() const;
