@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include "images/ImageEncoding.h"
+#include "images/ParameterImage.h"
+#include "model/Comp.h"
+#include "model/PercentToByte.h"
+#include "support/ArchiveTestUtil.h"
+
+namespace {
+
+using namespace imageblocks;
+
+constexpr std::size_t kSensorAt = 1200;  // types below 22
+constexpr std::size_t kLongEntry = 31;
+
+Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
+    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
+                 image.begin() + static_cast<std::ptrdiff_t>(at + n));
+}
+
+CComp Placed(int type, int swMajor = 0) {
+    CComp c(type, 0x30000, true, 0);
+    c.swMajor = swMajor;
+    return c;
+}
+
+void Build(CComp& c, std::uint32_t pending) {
+    c.pendingMask = pending;
+    BuildParameterImage(c);
+}
+
+// An entry whose four function slots differ in every value.
+std::unique_ptr<CSensorEntry> DistinctEntry(std::uint32_t address) {
+    auto e = std::make_unique<CSensorEntry>(address, 2, 1, 15, 0x08);
+    for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+        e->Funktion[s] = 10 + s;
+        e->BZ[s] = s + 1;
+        e->EZ[s] = 1000 + s;
+        e->DSpeed[s] = 20 + s;
+        e->DPreset[s] = 30 + 10 * s;
+    }
+    return e;
+}
+
+void ExpectSameSensorEntry(const CSensorEntry& a, const CSensorEntry& b) {
+    EXPECT_EQ(a.Adress, b.Adress);
+    EXPECT_EQ(a.ChannelSensor, b.ChannelSensor);
+    EXPECT_EQ(a.ChannelAktor, b.ChannelAktor);
+    EXPECT_EQ(a.Flags, b.Flags);
+    for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(a.Funktion[s], b.Funktion[s]);
+        EXPECT_EQ(a.BZ[s], b.BZ[s]);
+        EXPECT_EQ(a.EZ[s], b.EZ[s]);
+        EXPECT_EQ(a.DSpeed[s], b.DSpeed[s]);
+        EXPECT_EQ(a.DPreset[s], b.DPreset[s]);
+        EXPECT_EQ(a.Reserve[s], b.Reserve[s]);
+    }
+    EXPECT_EQ(a.DAndimmen, b.DAndimmen);
+}
+
+}  // namespace
+
+// --- sensor table ---
+
+TEST(ImageSensorTable, LongEntriesStoreTheirSlotsInTheOrderZeroTwoOneThree) {
+    CComp c = Placed(16);
+    c.sensorEntries.push_back(DistinctEntry(0x30005));
+    Build(c, kSensorTable);
+    const Bytes& img = c.parameterImage;
+    EXPECT_EQ(Hex(Slice(img, kSensorAt, 7)), Hex(Cat({{2}, LE32(0x30005), {1, 0x08}})));
+    struct Slot {
+        std::size_t offset;
+        int slot;
+    };
+    for (const Slot& k : {Slot{7, 0}, Slot{13, 2}, Slot{19, 1}, Slot{25, 3}}) {
+        SCOPED_TRACE(k.slot);
+        const std::size_t at = kSensorAt + k.offset;
+        EXPECT_EQ(img[at], 10 + k.slot);
+        EXPECT_EQ(img[at + 1], 10 * (k.slot + 1));
+        EXPECT_EQ(ImageGetU16(img, at + 2), 1000 + k.slot);
+        EXPECT_EQ(Hex(Slice(img, at + 4, 2)), Hex({0, 0}));  // a switching actuator has none
+    }
+}
+
+TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
+    struct Case {
+        int type;
+        bool writesBytesFourAndFive;
+    };
+    for (const Case& k : {Case{1, false}, Case{16, false}, Case{17, true}, Case{27, true}}) {
+        SCOPED_TRACE(k.type);
+        CComp c = Placed(k.type);
+        for (std::uint32_t a : {0x30005u, 0x30006u, 0x30007u}) {
+            c.sensorEntries.push_back(DistinctEntry(a));
+        }
+        std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
+        Build(c, kSensorTable);
+        const Bytes& img = c.parameterImage;
+        EXPECT_EQ(ImageGetU32(img, kSensorAt + 2 * kLongEntry + 1), 0x30007u);
+        const Bytes keep = k.writesBytesFourAndFive ? Zeros(2) : Bytes{0xEE, 0xEE};
+        const Bytes emptySlot = Cat({Zeros(4), keep});
+        const Bytes emptyEntry = Cat({Zeros(7), emptySlot, emptySlot, emptySlot, emptySlot});
+        for (std::size_t slot = 3; slot < 15; ++slot) {
+            EXPECT_EQ(Hex(Slice(img, kSensorAt + slot * kLongEntry, kLongEntry)),
+                      Hex(emptyEntry))
+                << "slot " << slot;
+        }
+        EXPECT_EQ(img[kSensorAt + 15 * kLongEntry], 0xEE);  // fifteen slots, no more
+    }
+}
+
+TEST(ImageSensorTable, ShortEntriesHoldOnlyTheHead) {
+    CComp c = Placed(22);  // 100 short entries at 6000
+    c.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x30009, 3, 120, 15, 0x2004));
+    std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
+    Build(c, kSensorTable);
+    const Bytes& img = c.parameterImage;
+    EXPECT_EQ(Hex(Slice(img, 6000, 14)), Hex(Cat({{3}, LE32(0x30009), {120, 0x04}, Zeros(7)})));
+    EXPECT_EQ(Hex(Slice(img, 6000 + 99 * 7, 8)), Hex(Cat({Zeros(7), {0xEE}})));
+}
+
+TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
+    struct Case {
+        int type;
+        int swMajor;
+        bool flags;
+    };
+    for (const Case& k : {Case{17, 6, true}, Case{17, 5, false}, Case{25, 7, true},
+                          Case{25, 6, false}}) {
+        SCOPED_TRACE(testing::Message() << k.type << " V" << k.swMajor);
+        CComp c = Placed(k.type, k.swMajor);
+        auto e = DistinctEntry(0x30005);
+        e->Reserve[0] = 1;
+        e->Reserve[3] = 1;
+        e->DAndimmen = 1;
+        if (!k.flags) {
+            e->Reserve[0] = e->Reserve[3] = 0;
+            e->DAndimmen = 0;
+        }
+        c.sensorEntries.push_back(std::move(e));
+        Build(c, kSensorTable);
+        const Bytes& img = c.parameterImage;
+        const std::size_t slot0 = kSensorAt + 7;
+        const std::size_t slot3 = kSensorAt + 25;
+        EXPECT_EQ(img[slot0 + 1], k.flags ? 10 | 0x80 | 0x40 : 10);
+        EXPECT_EQ(img[slot3 + 1], k.flags ? 40 | 0x80 : 40);
+        EXPECT_EQ(img[slot0 + 4], 20);
+        EXPECT_EQ(img[slot0 + 5], PercentToByte(30));
+
+        CComp back = Placed(k.type, k.swMajor);
+        back.parameterImage = img;
+        DecodeParameterImage(back, kSensorTable);
+        ASSERT_EQ(back.sensorEntries.size(), 1u);
+        ExpectSameSensorEntry(*back.sensorEntries[0], *c.sensorEntries[0]);
+    }
+}
+
+TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
+    for (int base : {0, 60}) {  // 15 entries x 4 slots cover 0..59, then 60..100
+        CComp c = Placed(17, 6);
+        for (int i = 0; i < 15; ++i) {
+            auto e = std::make_unique<CSensorEntry>(0x30001 + i, 0, 0, 14, 0);
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                e->DPreset[s] = std::min(100, base + 4 * i + s);
+            }
+            c.sensorEntries.push_back(std::move(e));
+        }
+        Build(c, kSensorTable);
+        CComp back = Placed(17, 6);
+        back.parameterImage = c.parameterImage;
+        DecodeParameterImage(back, kSensorTable);
+        ASSERT_EQ(back.sensorEntries.size(), 15u);
+        for (std::size_t i = 0; i < 15; ++i) {
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                EXPECT_EQ(back.sensorEntries[i]->DPreset[s], c.sensorEntries[i]->DPreset[s]);
+            }
+        }
+    }
+}
+
+TEST(ImageSensorTable, BlindRunTimes) {
+    CComp c = Placed(27);
+    auto e = DistinctEntry(0x30005);
+    e->EZ[0] = 45000;  // endless
+    e->EZ[1] = 0;      // reads back as the default run time
+    e->BZ[2] = 300;    // beyond the time byte, kept in bytes 4..5
+    c.sensorEntries.push_back(std::move(e));
+    Build(c, kSensorTable);
+    const Bytes& img = c.parameterImage;
+    EXPECT_EQ(ImageGetU16(img, kSensorAt + 7 + 2), 0xFFFF);
+    EXPECT_EQ(ImageGetU16(img, kSensorAt + 13 + 4), 300);
+
+    CComp back = Placed(27);
+    back.parameterImage = img;
+    DecodeParameterImage(back, kSensorTable);
+    ASSERT_EQ(back.sensorEntries.size(), 1u);
+    const CSensorEntry& r = *back.sensorEntries[0];
+    EXPECT_EQ(r.EZ[0], 45000);
+    EXPECT_EQ(r.EZ[1], 600);
+    EXPECT_EQ(r.EZ[2], 1002);
+    EXPECT_EQ(r.BZ[2], 300);
+
+    CComp blind18 = Placed(18);
+    blind18.parameterImage = img;
+    DecodeParameterImage(blind18, kSensorTable);
+    EXPECT_EQ(blind18.sensorEntries[0]->EZ[1], 600);
+    EXPECT_EQ(blind18.sensorEntries[0]->EZ[0], 0xFFFF);  // only the type 27 knows "endless"
+}
+
+TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds) {
+    Bytes image(30000, 0);
+    for (std::size_t slot : {0u, 1u, 3u}) {
+        ImagePutByte(image, 4, kSensorAt + slot * kLongEntry);
+        ImagePutU32(image, 0x30010 + slot, kSensorAt + slot * kLongEntry + 1);
+    }
+    CComp c = Placed(16);
+    c.sensorEntries.push_back(DistinctEntry(0x39999));
+    c.parameterImage = image;
+    DecodeParameterImage(c, kSensorTable);
+    ASSERT_EQ(c.sensorEntries.size(), 2u);
+    EXPECT_EQ(c.sensorEntries[1]->Adress, 0x30011u);
+    EXPECT_EQ(c.sensorEntries[1]->ChannelSensor, 4u);
+
+    CComp button = Placed(1);
+    button.sensorEntries.push_back(DistinctEntry(0x39999));
+    button.parameterImage = image;
+    DecodeParameterImage(button, kSensorTable);
+    ASSERT_EQ(button.sensorEntries.size(), 1u);
+    EXPECT_EQ(button.sensorEntries[0]->Adress, 0x39999u);
+}
+
+TEST(ImageSensorTable, FullShortTableOfARoomManagerRoundTrips) {
+    CComp c = Placed(67);
+    for (int i = 0; i < 70; ++i) {
+        c.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x30100 + i, i, 100 + i, 15, 1));
+    }
+    Build(c, kSensorTable);
+    EXPECT_EQ(ImageGetU32(c.parameterImage, 5000 + 69 * 7 + 1), 0x30100u + 69);
+    CComp back = Placed(67);
+    back.parameterImage = c.parameterImage;
+    DecodeParameterImage(back, kSensorTable);
+    ASSERT_EQ(back.sensorEntries.size(), 70u);
+    EXPECT_EQ(back.sensorEntries[69]->ChannelAktor, 169u);
+}
+
+// --- routing table ---
+
+TEST(ImageRoutingTable, EntriesThenZeroSlotsUpToTheMaximum) {
+    CComp c = Placed(16);
+    c.routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(0x30001, 2, 0x30002, 0x30003, 4, 0x11));
+    std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
+    Build(c, kRoutingTable);
+    const Bytes& img = c.parameterImage;
+    EXPECT_EQ(Hex(Slice(img, 500, 15)),
+              Hex(Cat({{2}, LE32(0x30001), LE32(0x30002), {4}, LE32(0x30003), {0x11}})));
+    EXPECT_EQ(Hex(Slice(img, 515, 14 * 15)), Hex(Zeros(14 * 15)));
+    EXPECT_EQ(img[500 + 15 * 15], 0xEE);
+}
+
+TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
+    CComp source = Placed(16);
+    source.routingEntries.push_back(std::make_unique<CRoutingEntry>(1, 2, 3, 4, 5, 6));
+    Build(source, kRoutingTable);
+    Bytes image = source.parameterImage;
+    ImagePutU32(image, 0x30099, 500 + 2 * 15 + 5);  // a third slot behind the empty second
+
+    CComp c = Placed(16);
+    c.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
+    c.parameterImage = image;
+    DecodeParameterImage(c, kRoutingTable);
+    ASSERT_EQ(c.routingEntries.size(), 1u);
+    const CRoutingEntry& r = *c.routingEntries[0];
+    EXPECT_EQ((std::array{r.AdressFirst, r.ChannelFirst, r.AdressNext, r.AdressLast,
+                          r.ChannelLast, r.Flags}),
+              (std::array<std::uint32_t, 6>{1, 2, 3, 4, 5, 6}));
+
+    CComp sensor = Placed(23);  // keeps no routing table
+    sensor.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
+    sensor.parameterImage = image;
+    DecodeParameterImage(sensor, kRoutingTable);
+    EXPECT_EQ(sensor.routingEntries.size(), 1u);
+}
+
+// --- target table ---
+
+TEST(ImageTargetTable, EntriesAtTheTableAddress) {
+    CComp c = Placed(3);  // four slots at 360
+    c.targetEntries[1]->AdressNext = 0x30002;
+    c.targetEntries[1]->AdressTarget = 0x30003;
+    c.targetEntries[1]->ChannelTarget = 7;
+    c.targetEntries[1]->Flags = 4;
+    Build(c, kTargetTable);
+    EXPECT_EQ(Hex(Slice(c.parameterImage, 370, 10)),
+              Hex(Cat({LE32(0x30002), {7}, LE32(0x30003), {4}})));
+}
+
+TEST(ImageTargetTable, RemovedTargetsAreEmptiedAndMarkedEvenWithNothingPending) {
+    CComp c = Placed(3);
+    for (auto& e : c.targetEntries) e->Changed = 0;
+    CTargetEntry& removed = *c.targetEntries[2];
+    removed.AdressNext = 0x30002;
+    removed.AdressTarget = 0x30003;
+    removed.ChannelTarget = 5;
+    removed.Flags = 0x84;
+    c.pendingMask = 0;
+    BuildParameterImage(c);
+    const CTargetEntry& e = *c.targetEntries[2];
+    EXPECT_EQ((std::array{e.AdressNext, e.AdressTarget, e.ChannelTarget, e.Flags}),
+              (std::array<std::uint32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(e.Changed, 1u);
+    EXPECT_EQ(c.targetEntries[1]->Changed, 0u);
+    EXPECT_NE(c.pendingMask & kTargetTable, 0u);
+    // Marked in the same build, so the emptied slot is written at once.
+    EXPECT_EQ(Hex(Slice(c.parameterImage, 380, 10)), Hex(Zeros(10)));
+}
+
+TEST(ImageTargetTable, WritesNoMoreThanSlotsEntriesAndTheTypesCount) {
+    struct Case {
+        int type;
+        int swMajor;
+        int slots;
+        std::size_t entries;
+        std::size_t address;
+        std::size_t written;
+    };
+    const Case cases[] = {
+        {2, 0, 2, 5, 360, 2},       // two slots, five entries
+        {2, 0, 5, 2, 360, 2},       // five slots, two entries
+        {67, 38, 251, 251, 2000, 131},
+        {67, 39, 251, 251, 2000, 251},
+        {22, 0, 300, 300, 2200, 100},
+        // A slot count from a damaged file: the table stops at the end of the image.
+        {2, 0, 5000, 5000, 360, (30000 - 360) / 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.type << " " << k.slots << "/" << k.entries);
+        CComp c = Placed(k.type, k.swMajor);
+        if (k.type == 67) c.roomManager.softwareVersion[0] = k.swMajor;
+        c.targetSlots = k.slots;
+        c.targetEntries.clear();
+        for (std::size_t i = 0; i < k.entries; ++i) {
+            c.targetEntries.push_back(std::make_unique<CTargetEntry>(1, 1, 1, 1));
+        }
+        Build(c, kTargetTable);
+        ASSERT_EQ(c.parameterImage.size(), 30000u);
+        const std::size_t last = k.address + (k.written - 1) * 10;
+        EXPECT_EQ(ImageGetU32(c.parameterImage, last), 1u);
+        if (last + 10 + 10 <= 30000) {
+            EXPECT_EQ(ImageGetU32(c.parameterImage, last + 10), 0u);
+        }
+    }
+}
+
+TEST(ImageTargetTable, DecodeMakesOneEntryPerSlotEmptyOnesIncluded) {
+    CComp c = Placed(2);
+    ImagePutU32(c.parameterImage, 0x30002, 360);
+    ImagePutByte(c.parameterImage, 3, 364);
+    ImagePutU32(c.parameterImage, 0x30003, 365);
+    ImagePutByte(c.parameterImage, 0x80, 379);
+    DecodeParameterImage(c, kTargetTable);
+    ASSERT_EQ(c.targetEntries.size(), 2u);
+    const CTargetEntry& a = *c.targetEntries[0];
+    EXPECT_EQ((std::array{a.AdressNext, a.ChannelTarget, a.AdressTarget, a.Flags}),
+              (std::array<std::uint32_t, 4>{0x30002, 3, 0x30003, 0}));
+    EXPECT_EQ(c.targetEntries[1]->AdressTarget, 0u);
+    EXPECT_EQ(c.targetEntries[1]->Flags, 0x80u);
+
+    CComp damaged = Placed(2);
+    damaged.targetSlots = 1000000;
+    DecodeParameterImage(damaged, kTargetTable);
+    EXPECT_EQ(damaged.targetEntries.size(), (30000u - 360) / 10);
+
+    CComp actuator = Placed(16);  // keeps no target table
+    actuator.targetEntries.push_back(std::make_unique<CTargetEntry>(1, 1, 1, 1));
+    DecodeParameterImage(actuator, kTargetTable);
+    EXPECT_EQ(actuator.targetEntries.size(), 1u);
+}
+
+// --- neighbour list ---
+
+TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
+    Bytes image(30000, 0);
+    ImagePutU32(image, 0x30001, 900);
+    ImagePutByte(image, 70, 904);
+    ImagePutU32(image, 0x30002, 905);
+    ImagePutByte(image, 85, 909);
+    ImagePutU32(image, 0x30003, 915);  // behind the empty third record
+    for (int battery : {7, 4}) {
+        SCOPED_TRACE(battery);
+        CComp c = Placed(16);
+        c.batteryState = battery;
+        c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(0x30002, 100));
+        c.parameterImage = image;
+        DecodeParameterImage(c, kNeighbours);
+        if (battery != 7) {
+            ASSERT_EQ(c.neighbourEntries.size(), 1u);
+            EXPECT_EQ(c.neighbourEntries[0]->Rssi, 100);
+            continue;
+        }
+        ASSERT_EQ(c.neighbourEntries.size(), 2u);
+        EXPECT_EQ(c.neighbourEntries[0]->Rssi, 85);  // known neighbour: value updated
+        EXPECT_EQ(c.neighbourEntries[1]->Adress, 0x30001u);
+        EXPECT_EQ(c.neighbourEntries[1]->Rssi, 70);
+    }
+}
+
+TEST(ImageNeighbours, FiftyRecordsAtMost) {
+    CComp c = Placed(16);
+    for (int i = 0; i < 60; ++i) ImagePutU32(c.parameterImage, 0x30001 + i, 900 + 5 * i);
+    DecodeParameterImage(c, kNeighbours);
+    EXPECT_EQ(c.neighbourEntries.size(), 50u);
+}
