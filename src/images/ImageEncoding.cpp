@@ -294,6 +294,12 @@ std::uint16_t ImagePutPassword(ImageBytes image, const std::string& password, st
 
 // --- characters replaced ---
 
-void ClearCharactersReplaced() { g_charactersReplaced = false; }
-void SetCharactersReplaced() { g_charactersReplaced = true; }
-bool WereCharactersReplaced() { return g_charactersReplaced; }
+void ClearCharactersReplaced() {
+    g_charactersReplaced = false;
+}
+void SetCharactersReplaced() {
+    g_charactersReplaced = true;
+}
+bool WereCharactersReplaced() {
+    return g_charactersReplaced;
+}

@@ -50,8 +50,12 @@ std::uint16_t ImageGetU16BigEndian(ConstImageBytes image, std::size_t address);
 std::string ImageGetString(ConstImageBytes image, std::size_t address, std::size_t width);
 
 // --- tenths: a setting kept times ten, stored divided by ten (truncated toward zero) ---
-constexpr std::int32_t ToTenths(std::int32_t setting) { return setting / 10; }
-constexpr std::int32_t FromTenths(std::int32_t stored) { return stored * 10; }
+constexpr std::int32_t ToTenths(std::int32_t setting) {
+    return setting / 10;
+}
+constexpr std::int32_t FromTenths(std::int32_t stored) {
+    return stored * 10;
+}
 
 // --- switching time: one byte, hour * 8 + minutes / 10 ---
 bool ImagePutSwitchTime(ImageBytes image, std::int32_t hour, std::int32_t minute,
@@ -80,10 +84,8 @@ void EncodeWeekTimerRanges(ImageBytes image, const CZeitprogramm& programme, std
 void DecodeWeekTimerRanges(ConstImageBytes image, CZeitprogramm& programme, std::size_t address);
 // For each day: start and end minute of day of its first range only. 28 bytes.
 constexpr std::size_t kWeekTimerMinutesBytes = 28;
-void EncodeWeekTimerMinutes(ImageBytes image, const CZeitprogramm& programme,
-                            std::size_t address);
-void DecodeWeekTimerMinutes(ConstImageBytes image, CZeitprogramm& programme,
-                            std::size_t address);
+void EncodeWeekTimerMinutes(ImageBytes image, const CZeitprogramm& programme, std::size_t address);
+void DecodeWeekTimerMinutes(ConstImageBytes image, CZeitprogramm& programme, std::size_t address);
 
 // --- plan position: tenths of x and y, 12 bits each ---
 // Low 8 bits of x/10 and y/10 as two bytes; the high 4 bits of x/10 in the low nibble and of

@@ -18,7 +18,9 @@ constexpr std::uint8_t kAux27Clear = 0xAA;
 constexpr int kHeatingActuator = 55;
 constexpr int kRadiatorThermostat = 65;
 
-bool IsRoomManager(const CComp& c) { return c.type == 26 || c.type == 67; }
+bool IsRoomManager(const CComp& c) {
+    return c.type == 26 || c.type == 67;
+}
 
 // The header bytes at 18..25 and the aux fields they hold (21 holds aux14 in tenths).
 struct HeaderByte {
@@ -32,8 +34,22 @@ constexpr int kHeaderTenthsAux = 14;
 // --- measurement block at 280: its layout by type ---
 
 enum class Width { I8, I16, U16, U32 };
-enum class Field { Aux16, Aux17, Aux18, Aux19, Aux20, Aux21, Aux22, Aux23, Aux25, Aux26,
-                   Limit1, Limit2, Limit3, Limit4 };
+enum class Field {
+    Aux16,
+    Aux17,
+    Aux18,
+    Aux19,
+    Aux20,
+    Aux21,
+    Aux22,
+    Aux23,
+    Aux25,
+    Aux26,
+    Limit1,
+    Limit2,
+    Limit3,
+    Limit4
+};
 struct MeasurementField {
     std::size_t offset;
     Width width;
@@ -45,63 +61,91 @@ constexpr MeasurementField kHumidityLayout[] = {
     {0, Width::I8, Field::Aux17},  {1, Width::I16, Field::Aux18}, {3, Width::U16, Field::Aux22},
     {5, Width::U16, Field::Aux23}, {7, Width::I8, Field::Limit1}, {8, Width::I16, Field::Limit2}};
 constexpr MeasurementField kAnalogInputLayout[] = {
-    {0, Width::I8, Field::Aux16},    {1, Width::I8, Field::Aux17},    {2, Width::I16, Field::Aux18},
-    {4, Width::I8, Field::Aux19},    {5, Width::I8, Field::Aux20},    {6, Width::I16, Field::Aux21},
-    {8, Width::I16, Field::Limit1},  {10, Width::I16, Field::Limit2}, {12, Width::I16, Field::Limit3},
-    {14, Width::I16, Field::Limit4}};
+    {0, Width::I8, Field::Aux16},    {1, Width::I8, Field::Aux17},
+    {2, Width::I16, Field::Aux18},   {4, Width::I8, Field::Aux19},
+    {5, Width::I8, Field::Aux20},    {6, Width::I16, Field::Aux21},
+    {8, Width::I16, Field::Limit1},  {10, Width::I16, Field::Limit2},
+    {12, Width::I16, Field::Limit3}, {14, Width::I16, Field::Limit4}};
 constexpr MeasurementField kImpulseLayout[] = {{0, Width::U32, Field::Aux25},
                                                {4, Width::U32, Field::Aux26}};
 constexpr MeasurementField kEnergyLayout[] = {{0, Width::U32, Field::Aux25},
                                               {4, Width::I8, Field::Limit1},
                                               {5, Width::I8, Field::Limit2},
                                               {6, Width::I8, Field::Limit3}};
-constexpr MeasurementField kOldRoomControllerLayout[] = {
-    {0, Width::I8, Field::Aux16},  {1, Width::I8, Field::Aux17}, {2, Width::I16, Field::Aux18},
-    {4, Width::U16, Field::Aux22}, {6, Width::U16, Field::Aux23}};
+constexpr MeasurementField kOldRoomControllerLayout[] = {{0, Width::I8, Field::Aux16},
+                                                         {1, Width::I8, Field::Aux17},
+                                                         {2, Width::I16, Field::Aux18},
+                                                         {4, Width::U16, Field::Aux22},
+                                                         {6, Width::U16, Field::Aux23}};
 constexpr MeasurementField kCommonLayout[] = {
     {0, Width::I8, Field::Aux16}, {1, Width::I8, Field::Aux17}, {2, Width::I16, Field::Aux18},
     {4, Width::I8, Field::Aux19}, {5, Width::I8, Field::Aux20}, {6, Width::I16, Field::Aux21}};
 
 Layout MeasurementLayout(const CComp& c) {
     switch (c.type) {
-        case 51: return kHumidityLayout;
-        case 24: return kAnalogInputLayout;
-        case 5: return c.swMajor >= 10 ? Layout(kHumidityLayout) : Layout(kOldRoomControllerLayout);
-        case 53: return kImpulseLayout;
-        case 54: return kEnergyLayout;
-        default: return kCommonLayout;
+        case 51:
+            return kHumidityLayout;
+        case 24:
+            return kAnalogInputLayout;
+        case 5:
+            return c.swMajor >= 10 ? Layout(kHumidityLayout) : Layout(kOldRoomControllerLayout);
+        case 53:
+            return kImpulseLayout;
+        case 54:
+            return kEnergyLayout;
+        default:
+            return kCommonLayout;
     }
 }
 
 std::int32_t& FieldOf(CComp& c, Field f) {
     switch (f) {
-        case Field::Aux25: return c.aux25;
-        case Field::Aux26: return c.aux26;
-        case Field::Limit1: return c.limit1;
-        case Field::Limit2: return c.limit2;
-        case Field::Limit3: return c.limit3;
-        case Field::Limit4: return c.limit4;
-        default: return c.Aux(16 + static_cast<int>(f));  // Aux16 .. Aux23 come first
+        case Field::Aux25:
+            return c.aux25;
+        case Field::Aux26:
+            return c.aux26;
+        case Field::Limit1:
+            return c.limit1;
+        case Field::Limit2:
+            return c.limit2;
+        case Field::Limit3:
+            return c.limit3;
+        case Field::Limit4:
+            return c.limit4;
+        default:
+            return c.Aux(16 + static_cast<int>(f));  // Aux16 .. Aux23 come first
     }
 }
 
 void PutMeasurementField(ImageBytes image, std::int32_t value, const MeasurementField& f) {
     const std::size_t at = imageaddr::kMeasurement + f.offset;
     switch (f.width) {
-        case Width::I8: ImagePutByte(image, value, at); break;
-        case Width::I16: ImagePutI16(image, value, at); break;
-        case Width::U16: ImagePutU16(image, value, at); break;
-        case Width::U32: ImagePutU32(image, value, at); break;
+        case Width::I8:
+            ImagePutByte(image, value, at);
+            break;
+        case Width::I16:
+            ImagePutI16(image, value, at);
+            break;
+        case Width::U16:
+            ImagePutU16(image, value, at);
+            break;
+        case Width::U32:
+            ImagePutU32(image, value, at);
+            break;
     }
 }
 
 std::int32_t GetMeasurementField(ConstImageBytes image, const MeasurementField& f) {
     const std::size_t at = imageaddr::kMeasurement + f.offset;
     switch (f.width) {
-        case Width::I8: return ImageGetI8(image, at);
-        case Width::I16: return ImageGetI16(image, at);
-        case Width::U16: return ImageGetU16(image, at);
-        case Width::U32: return static_cast<std::int32_t>(ImageGetU32(image, at));
+        case Width::I8:
+            return ImageGetI8(image, at);
+        case Width::I16:
+            return ImageGetI16(image, at);
+        case Width::U16:
+            return ImageGetU16(image, at);
+        case Width::U32:
+            return static_cast<std::int32_t>(ImageGetU32(image, at));
     }
     return 0;
 }
@@ -305,7 +349,9 @@ void SetProjectPasswordSource(std::function<std::string()> source) {
     g_projectPassword = std::move(source);
 }
 
-std::string ImageProjectPassword() { return g_projectPassword ? g_projectPassword() : std::string(); }
+std::string ImageProjectPassword() {
+    return g_projectPassword ? g_projectPassword() : std::string();
+}
 
 void SetSelectiveReadInPassword(std::optional<std::string> password) {
     g_selectiveReadInPassword = std::move(password);
@@ -345,21 +391,52 @@ void BuildParameterImage(CComp& c) {
 void DecodeParameterImage(CComp& c, std::uint32_t mode) {
     using namespace imageblocks;
     switch (mode) {
-        case kName: DecodeName(c); break;
-        case kPassword: DecodePassword(c); break;
-        case kIdentification: DecodeIdentification(c); break;
-        case kPositionAndAreas: DecodePositionAndAreas(c); break;
-        case kHeader: DecodeHeader(c); break;
-        case kDelayClass: c.delayClassCode = ImageGetU16(c.parameterImage, imageaddr::kDelayClass); break;
-        case kTail: DecodeTail(c); break;
-        case kSampleCase: DecodeSampleCase(c); break;
-        case kMeasurement: DecodeMeasurement(c); break;
-        case kSensorTable: DecodeSensorTable(c); break;
-        case kRoutingTable: DecodeRoutingTable(c); break;
-        case kTargetTable: DecodeTargetTable(c); break;
-        case kNeighbours: DecodeNeighbourList(c); break;
-        case kParameters: DecodeTypeParameters(c); break;
-        case kExtraParameters: DecodeExtraBlock(c); break;
-        default: break;
+        case kName:
+            DecodeName(c);
+            break;
+        case kPassword:
+            DecodePassword(c);
+            break;
+        case kIdentification:
+            DecodeIdentification(c);
+            break;
+        case kPositionAndAreas:
+            DecodePositionAndAreas(c);
+            break;
+        case kHeader:
+            DecodeHeader(c);
+            break;
+        case kDelayClass:
+            c.delayClassCode = ImageGetU16(c.parameterImage, imageaddr::kDelayClass);
+            break;
+        case kTail:
+            DecodeTail(c);
+            break;
+        case kSampleCase:
+            DecodeSampleCase(c);
+            break;
+        case kMeasurement:
+            DecodeMeasurement(c);
+            break;
+        case kSensorTable:
+            DecodeSensorTable(c);
+            break;
+        case kRoutingTable:
+            DecodeRoutingTable(c);
+            break;
+        case kTargetTable:
+            DecodeTargetTable(c);
+            break;
+        case kNeighbours:
+            DecodeNeighbourList(c);
+            break;
+        case kParameters:
+            DecodeTypeParameters(c);
+            break;
+        case kExtraParameters:
+            DecodeExtraBlock(c);
+            break;
+        default:
+            break;
     }
 }

@@ -22,10 +22,16 @@ constexpr std::uint8_t kTimeFurtherFlag = 0x40;  // slot 0 only
 constexpr std::int32_t kBlindEndlessTime = 45000;
 constexpr std::int32_t kBlindDefaultTime = 600;
 
-std::size_t AsSize(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+std::size_t AsSize(int n) {
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
 
-bool IsDimmingOrAnalog(int type) { return type == 17 || type == 25; }
-bool IsBlind(int type) { return type == 18 || type == 27; }
+bool IsDimmingOrAnalog(int type) {
+    return type == 17 || type == 25;
+}
+bool IsBlind(int type) {
+    return type == 18 || type == 27;
+}
 
 // Dimming actuators from version 6 and analog actuators from 7 keep two flags in the time byte.
 bool HasTimeFlags(const CComp& c) {
@@ -33,7 +39,9 @@ bool HasTimeFlags(const CComp& c) {
 }
 
 // The inverse of PercentToByte: the nearest percentage.
-std::int32_t ByteToPercent(std::uint8_t value) { return (value * 100 + 127) / 255; }
+std::int32_t ByteToPercent(std::uint8_t value) {
+    return (value * 100 + 127) / 255;
+}
 
 // --- sensor table ---
 
@@ -142,7 +150,8 @@ void BuildSensorTable(CComp& c) {
     for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
         const std::size_t at = base + slot * size;
         if (!ImageFits(c.parameterImage, at, size)) break;
-        const CSensorEntry* e = slot < c.sensorEntries.size() ? c.sensorEntries[slot].get() : nullptr;
+        const CSensorEntry* e =
+            slot < c.sensorEntries.size() ? c.sensorEntries[slot].get() : nullptr;
         PutSensorEntry(c, c.parameterImage, e, at, longForm);
     }
 }
@@ -176,8 +185,8 @@ void RemoveDeletedTargets(CComp& c) {
 
 void BuildTargetTable(CComp& c) {
     if (!c.IsBlockPending(imageblocks::kTargetTable)) return;
-    const std::size_t slots = std::min({AsSize(c.targetSlots), c.targetEntries.size(),
-                                        AsSize(c.GetTargetCount())});
+    const std::size_t slots =
+        std::min({AsSize(c.targetSlots), c.targetEntries.size(), AsSize(c.GetTargetCount())});
     const std::size_t size = AsSize(CComp::GetTargetEntrySize());
     const std::size_t base = AsSize(c.GetTargetTableAddress());
     for (std::size_t i = 0; i < slots; ++i) {

@@ -28,8 +28,8 @@ TEST(ImageValues, WritersStoreLittleEndianAndBigEndianWhereNamed) {
     ImagePutU16BigEndian(image, 0xFE80, 13);
     ImagePutFloat(image, 1.5f, 16);
     EXPECT_EQ(Hex(Slice(image, 0, 20)),
-              Hex({0x34, 0x12, 0xFE, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x04, 0x03, 0x02, 0x01, 0xFF,
-                   0xFE, 0x80, 0x00, 0x00, 0x00, 0xC0, 0x3F}));
+              Hex({0x34, 0x12, 0xFE, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x04, 0x03,
+                   0x02, 0x01, 0xFF, 0xFE, 0x80, 0x00, 0x00, 0x00, 0xC0, 0x3F}));
     EXPECT_EQ(ImageGetU16(image, 0), 0x1234);
     EXPECT_EQ(ImageGetI16(image, 2), -2);
     EXPECT_EQ(ImageGetU32(image, 4), 0x89ABCDEFu);
@@ -94,8 +94,8 @@ TEST(ImageStrings, ReaderStopsAtZeroWidthOrImageEnd) {
     image[1] = 0xFC;
     EXPECT_EQ(ImageGetString(image, 0, 5), text);
     for (std::size_t i = 10; i < 20; ++i) image[i] = 'x';
-    EXPECT_EQ(ImageGetString(image, 10, 4), "xxxx");          // no zero inside the width
-    EXPECT_EQ(ImageGetString(image, 17, 22), "xxx");          // cut at the end of the image
+    EXPECT_EQ(ImageGetString(image, 10, 4), "xxxx");  // no zero inside the width
+    EXPECT_EQ(ImageGetString(image, 17, 22), "xxx");  // cut at the end of the image
 }
 
 TEST(ImageTimes, SwitchingTimeKeepsTensOfMinutes) {
@@ -104,8 +104,11 @@ TEST(ImageTimes, SwitchingTimeKeepsTensOfMinutes) {
         std::uint8_t byte;
         int readHour, readMinute;
     };
-    const Case cases[] = {{0, 0, 0, 0, 0},       {6, 0, 48, 6, 0},   {22, 0, 176, 22, 0},
-                          {23, 59, 189, 23, 50}, {12, 35, 99, 12, 30}};
+    const Case cases[] = {{0, 0, 0, 0, 0},
+                          {6, 0, 48, 6, 0},
+                          {22, 0, 176, 22, 0},
+                          {23, 59, 189, 23, 50},
+                          {12, 35, 99, 12, 30}};
     for (const Case& c : cases) {
         Bytes image(2, 0);
         ImagePutSwitchTime(image, c.hour, c.minute, 1);
@@ -175,12 +178,12 @@ TEST(ImageWeekTimers, MinuteFormsCarryAllRangesOrOnlyTheFirst) {
     const CZeitprogramm p = DistinctProgramme();
     Bytes ranges(100, 0);
     EncodeWeekTimerRanges(ranges, p, 0);
-    EXPECT_EQ(ImageGetU16(ranges, 4), 1 * 60 + 10);   // day 1, range 2 start
+    EXPECT_EQ(ImageGetU16(ranges, 4), 1 * 60 + 10);    // day 1, range 2 start
     EXPECT_EQ(ImageGetU16(ranges, 82), 16 * 60 + 40);  // day 7, range 3 end
 
     Bytes minutes(40, 0xEE);
     EncodeWeekTimerMinutes(minutes, p, 0);
-    EXPECT_EQ(ImageGetU16(minutes, 4), 2 * 60);        // day 2 start, first range
+    EXPECT_EQ(ImageGetU16(minutes, 4), 2 * 60);         // day 2 start, first range
     EXPECT_EQ(ImageGetU16(minutes, 26), 16 * 60 + 20);  // day 7 end
     EXPECT_EQ(minutes[28], 0xEE);
 

@@ -27,7 +27,9 @@ public:
     }
 };
 
-CComp Placed(int type, std::uint16_t version = 0) { return CComp(type, 0x30000, true, version); }
+CComp Placed(int type, std::uint16_t version = 0) {
+    return CComp(type, 0x30000, true, version);
+}
 
 // Builds the given blocks into a fresh image and returns it.
 Bytes BuildBlocks(CComp& c, std::uint32_t pending) {
@@ -130,7 +132,8 @@ TEST(ImageParameterBlock, ByteFortyNineCarriesAux27) {
         int aux27;
         std::uint8_t at49;
     };
-    const Case cases[] = {{16, 1, 0x55}, {16, 0, 0xAA}, {23, 5, 0x55}, {55, 1, 0x00}, {55, 0, 0x00}};
+    const Case cases[] = {
+        {16, 1, 0x55}, {16, 0, 0xAA}, {23, 5, 0x55}, {55, 1, 0x00}, {55, 0, 0x00}};
     for (const Case& k : cases) {
         CComp c = Placed(k.type);
         c.aux27 = k.aux27;
@@ -210,13 +213,13 @@ TEST(ImageAreas, DecodeAcceptsOnlyAProperMarker) {
     // Image: areas 4, 5, 6; position bytes 26 = 44, 27 = 55.
     const Case cases[] = {
         {0x81, 0x00, {4, 5, 6}, 440, 550, 1},
-        {0x81, 0x21, {4, 5, 6}, 3000, 5670, 1},   // tenths 300, 567
-        {0x81, 0xFF, {4, 5, 6}, 440, 550, 1},     // no extension
-        {0x82, 0x00, {1, 2, 3}, 440, 550, 1},     // higher record kind: areas stay
-        {0x80, 0x21, {0, 0, 0}, 440, 550, 1},     // low nibble 0: extension ignored
-        {0x41, 0x21, {0, 0, 0}, 440, 550, 1},     // top bits not 10
-        {0x81, 0x08, {4, 5, 6}, 7, 7, 0},         // tenth x 2092: out of the plan
-        {0x81, 0x40, {4, 5, 6}, 7, 7, 0},         // tenth y 1079
+        {0x81, 0x21, {4, 5, 6}, 3000, 5670, 1},  // tenths 300, 567
+        {0x81, 0xFF, {4, 5, 6}, 440, 550, 1},    // no extension
+        {0x82, 0x00, {1, 2, 3}, 440, 550, 1},    // higher record kind: areas stay
+        {0x80, 0x21, {0, 0, 0}, 440, 550, 1},    // low nibble 0: extension ignored
+        {0x41, 0x21, {0, 0, 0}, 440, 550, 1},    // top bits not 10
+        {0x81, 0x08, {4, 5, 6}, 7, 7, 0},        // tenth x 2092: out of the plan
+        {0x81, 0x40, {4, 5, 6}, 7, 7, 0},        // tenth y 1079
     };
     for (const Case& k : cases) {
         CComp c = Placed(16);
@@ -274,8 +277,7 @@ TEST(ImageCommonBlocks, HeaderTailSampleCaseAndDelayClassAtTheirAddresses) {
     c.aux30 = 1;
     c.Aux(15) = 0x0203;
     for (std::size_t i = 0; i < 20; ++i) c.thirdImage[i] = static_cast<std::uint8_t>(100 + i);
-    const Bytes image =
-        BuildBlocks(c, kSampleSerial | kDelayClass | kHeader | kTail | kSampleCase);
+    const Bytes image = BuildBlocks(c, kSampleSerial | kDelayClass | kHeader | kTail | kSampleCase);
     EXPECT_EQ(Hex(Slice(image, 4, 4)), Hex({0x44, 0x33, 0x22, 0x11}));
     EXPECT_EQ(Hex(Slice(image, 16, 2)), Hex({0xF8, 0x02}));
     EXPECT_EQ(Hex(Slice(image, 18, 8)), Hex({1, 2, 3, 15, 0, 4, 5, 6}));
@@ -348,8 +350,15 @@ TEST(ImageMeasurementBlock, LayoutByType) {
         {51, 0, Cat({{0xFE}, LE16(0xFED4), LE16(7000), LE16(8000), {10}, LE16(0xFFEC), Zeros(6)})},
         {5, 10, Cat({{0xFE}, LE16(0xFED4), LE16(7000), LE16(8000), {10}, LE16(0xFFEC), Zeros(6)})},
         {5, 9, Cat({{0xFF, 0xFE}, LE16(0xFED4), LE16(7000), LE16(8000), Zeros(8)})},
-        {24, 0, Cat({{0xFF, 0xFE}, LE16(0xFED4), {4, 5}, LE16(600), LE16(10), LE16(0xFFEC),
-                     LE16(30), LE16(40)})},
+        {24, 0,
+         Cat({{0xFF, 0xFE},
+              LE16(0xFED4),
+              {4, 5},
+              LE16(600),
+              LE16(10),
+              LE16(0xFFEC),
+              LE16(30),
+              LE16(40)})},
         {53, 0, Cat({LE32(0x12345678), LE32(0xCAFE), Zeros(8)})},
         {54, 0, Cat({LE32(0x12345678), {10, 0xEC, 30}, Zeros(9)})},
         {16, 0, Cat({{0xFF, 0xFE}, LE16(0xFED4), {4, 5}, LE16(600), Zeros(8)})},
@@ -402,10 +411,10 @@ TEST(ImageIdentification, TypeVersionsSlotsAndTheReadMaskOfMissingTables) {
         std::uint32_t addedToReadMask;
     };
     const Case cases[] = {
-        {16, 7, 7, kTargetTable},                              // actuator: no target table
-        {1, 4, 5, kSensorTable | kRoutingTable | 0x8},         // push button on battery
-        {24, 4, 5, kSensorTable | kRoutingTable | 0x8},        // analog input below 6
-        {24, 4, 6, kSensorTable | 0x8},                        // from 6 it routes
+        {16, 7, 7, kTargetTable},                        // actuator: no target table
+        {1, 4, 5, kSensorTable | kRoutingTable | 0x8},   // push button on battery
+        {24, 4, 5, kSensorTable | kRoutingTable | 0x8},  // analog input below 6
+        {24, 4, 6, kSensorTable | 0x8},                  // from 6 it routes
         {19, 7, 7, kSensorTable},
     };
     for (const Case& k : cases) {
@@ -458,12 +467,12 @@ TEST(ImageName, DecodeTurnsTheFixedNameIntoTheDefaultName) {
     };
     const Case cases[] = {
         {52, "Router", kIdentification, 0, "Routingaktor", true},
-        {50, "FB Display", kIdentification, 0, "FB Display", false},   // equal already
+        {50, "FB Display", kIdentification, 0, "FB Display", false},  // equal already
         {50, "Fernbedienung LCD", kIdentification, 0, "FB Display", true},
-        {52, "Router", 0, 0, "Router", false},                         // not identified yet
+        {52, "Router", 0, 0, "Router", false},  // not identified yet
         {52, "Router", kIdentification, 1, "Router", false},
         {52, "Küchenrouter", kIdentification, 0, "Küchenrouter", false},
-        {36, "", kIdentification, 0, "", false},                       // placeholder kind
+        {36, "", kIdentification, 0, "", false},  // placeholder kind
     };
     for (const Case& k : cases) {
         CComp c = Placed(k.type);

@@ -102,8 +102,7 @@ TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
         const Bytes emptySlot = Cat({Zeros(4), keep});
         const Bytes emptyEntry = Cat({Zeros(7), emptySlot, emptySlot, emptySlot, emptySlot});
         for (std::size_t slot = 3; slot < 15; ++slot) {
-            EXPECT_EQ(Hex(Slice(img, kSensorAt + slot * kLongEntry, kLongEntry)),
-                      Hex(emptyEntry))
+            EXPECT_EQ(Hex(Slice(img, kSensorAt + slot * kLongEntry, kLongEntry)), Hex(emptyEntry))
                 << "slot " << slot;
         }
         EXPECT_EQ(img[kSensorAt + 15 * kLongEntry], 0xEE);  // fifteen slots, no more
@@ -126,8 +125,8 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
         int swMajor;
         bool flags;
     };
-    for (const Case& k : {Case{17, 6, true}, Case{17, 5, false}, Case{25, 7, true},
-                          Case{25, 6, false}}) {
+    for (const Case& k :
+         {Case{17, 6, true}, Case{17, 5, false}, Case{25, 7, true}, Case{25, 6, false}}) {
         SCOPED_TRACE(testing::Message() << k.type << " V" << k.swMajor);
         CComp c = Placed(k.type, k.swMajor);
         auto e = DistinctEntry(0x30005);
@@ -272,8 +271,8 @@ TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
     DecodeParameterImage(c, kRoutingTable);
     ASSERT_EQ(c.routingEntries.size(), 1u);
     const CRoutingEntry& r = *c.routingEntries[0];
-    EXPECT_EQ((std::array{r.AdressFirst, r.ChannelFirst, r.AdressNext, r.AdressLast,
-                          r.ChannelLast, r.Flags}),
+    EXPECT_EQ((std::array{r.AdressFirst, r.ChannelFirst, r.AdressNext, r.AdressLast, r.ChannelLast,
+                          r.Flags}),
               (std::array<std::uint32_t, 6>{1, 2, 3, 4, 5, 6}));
 
     CComp sensor = Placed(23);  // keeps no routing table
@@ -326,8 +325,8 @@ TEST(ImageTargetTable, WritesNoMoreThanSlotsEntriesAndTheTypesCount) {
         std::size_t written;
     };
     const Case cases[] = {
-        {2, 0, 2, 5, 360, 2},       // two slots, five entries
-        {2, 0, 5, 2, 360, 2},       // five slots, two entries
+        {2, 0, 2, 5, 360, 2},  // two slots, five entries
+        {2, 0, 5, 2, 360, 2},  // five slots, two entries
         {67, 38, 251, 251, 2000, 131},
         {67, 39, 251, 251, 2000, 251},
         {22, 0, 300, 300, 2200, 100},
