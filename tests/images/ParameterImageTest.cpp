@@ -438,7 +438,9 @@ TEST(ImageIdentification, TypeVersionsSlotsAndTheReadMaskOfMissingTables) {
         EXPECT_EQ(c.hwWord2, 0x42);
         EXPECT_EQ(c.targetSlots, 2);
         EXPECT_EQ(c.readMask, k.addedToReadMask);
-        if (k.type == 24) EXPECT_EQ(c.analogIn.softwareVersion, 3);
+        if (k.type == 24) {
+            EXPECT_EQ(c.analogIn.softwareVersion, 3);
+        }
     }
 }
 
