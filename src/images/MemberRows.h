@@ -1,0 +1,65 @@
+#pragma once
+// Device-type blocks described as tables: each row names an image address, how the value is
+// stored there and the data-class member it comes from. One table serves both directions, so
+// what the builder writes and what the decoder reads back cannot drift apart.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+#include "images/ImageEncoding.h"
+
+namespace memberrows {
+
+// How many bytes a value takes and whether reading it back extends its sign.
+enum class Width : std::uint8_t { U8, I8, U16, I16 };
+
+// The conversion between the member and the stored number.
+enum class Scale : std::uint8_t {
+    None,
+    Times2,   // stored as member * 2; read back halved
+    Per100,   // stored as member / 100 (truncated); read back * 100
+    Times60,  // stored as member * 60; read back / 60 (truncated)
+    Percent,  // stored through PercentToByte; read back through CDimmer::ByteToPercent
+};
+
+template <class T>
+struct Row {
+    std::size_t address;
+    std::int32_t T::*member;
+    Width width = Width::U8;
+    Scale scale = Scale::None;
+    // The row exists only on devices of this major software version and above.
+    std::int32_t fromSwMajor = 0;
+    // Some bytes are written for the device but never taken back from it.
+    bool readBack = true;
+};
+
+std::int64_t ToStored(Scale scale, std::int32_t member);
+std::int32_t FromStored(Scale scale, std::int64_t stored);
+
+void PutValue(ImageBytes image, Width width, std::int64_t value, std::size_t address);
+std::int64_t GetValue(ConstImageBytes image, Width width, std::size_t address);
+
+// The rows' class is taken from the data, so a plain array of rows can be passed.
+template <class T>
+using Rows = std::type_identity_t<std::span<const Row<T>>>;
+
+template <class T>
+void PutRows(ImageBytes image, const T& data, Rows<T> rows, std::int32_t swMajor) {
+    for (const Row<T>& row : rows) {
+        if (swMajor < row.fromSwMajor) continue;
+        PutValue(image, row.width, ToStored(row.scale, data.*row.member), row.address);
+    }
+}
+
+template <class T>
+void GetRows(ConstImageBytes image, T& data, Rows<T> rows, std::int32_t swMajor) {
+    for (const Row<T>& row : rows) {
+        if (swMajor < row.fromSwMajor || !row.readBack) continue;
+        data.*row.member = FromStored(row.scale, GetValue(image, row.width, row.address));
+    }
+}
+
+}  // namespace memberrows
