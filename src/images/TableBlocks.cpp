@@ -125,17 +125,6 @@ void PutRoutingEntry(ImageBytes image, const CRoutingEntry* e, std::size_t at) {
     ImagePutByte(image, e->Flags, at + 14);
 }
 
-// Updates a known neighbour's reception value, else appends the neighbour.
-void SetNeighbour(CComp& c, std::uint32_t address, std::int32_t value) {
-    for (auto& n : c.neighbourEntries) {
-        if (n->Adress == address) {
-            n->Rssi = value;
-            return;
-        }
-    }
-    c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(address, value));
-}
-
 }  // namespace
 
 // --- build ---
@@ -268,6 +257,6 @@ void DecodeNeighbourList(CComp& c) {
         const std::size_t at = imageaddr::kNeighbours + 5 * static_cast<std::size_t>(i);
         const std::uint32_t address = ImageGetU32(image, at);
         if (address == 0) break;
-        SetNeighbour(c, address, ImageGetByte(image, at + 4));
+        c.SetNeighbour(address, ImageGetByte(image, at + 4));
     }
 }

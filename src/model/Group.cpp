@@ -26,13 +26,6 @@ std::size_t Links(const CWay& way) { return way.Hops.empty() ? 0 : way.Hops.size
 
 }  // namespace
 
-std::int32_t LinkValueTo(const CComp& comp, std::uint32_t address) {
-    for (const auto& entry : comp.neighbourEntries) {
-        if (entry->Adress == address) return entry->EffectiveRssi();
-    }
-    return kNoLink;
-}
-
 // --- membership ---
 
 bool CGroup::Contains(std::uint32_t id, int kind, bool onlyNonRouters) const {
@@ -217,7 +210,7 @@ CComp* CGroup::FindBestRouter(std::uint32_t address, std::int32_t minimum) const
     CComp* best = nullptr;
     std::int32_t bestValue = 0;
     for (CComp* receiver : receivers) {
-        const std::int32_t value = LinkValueTo(*receiver, address);
+        const std::int32_t value = receiver->GetNeighbourRssi(address);
         if (value < minimum || value >= kNoRouterValue) continue;
         if (!best || value < bestValue || (value == bestValue && IsRouter(best))) {
             best = receiver;
@@ -247,7 +240,7 @@ void CGroup::AddNeighbourRoutersOfToReach() {
     for (CComp* comp : toReach) {
         for (CComp* receiver : receivers) {
             if (routers.size() >= receivers.size()) return;
-            if (LinkValueTo(*comp, receiver->id) < kNoLink) MakeRouter(receiver);
+            if (comp->GetNeighbourRssi(receiver->id) < kNoLink) MakeRouter(receiver);
         }
     }
 }
@@ -262,7 +255,7 @@ void CGroup::AddPreferredRouters() {
     }
     if (CComp* best = FindBestRouter(toward, 0)) {
         MakeRouter(best);
-        MakeRouter(FindBestRouter(toward, LinkValueTo(*best, toward) + 1));
+        MakeRouter(FindBestRouter(toward, best->GetNeighbourRssi(toward) + 1));
     }
 }
 

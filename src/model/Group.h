@@ -71,6 +71,3 @@ private:
     void AddPreferredRouters();
     void AddSensorNeighbourRouters();
 };
-
-// The link value of `comp` to `address` from its neighbour table; 120 when there is none.
-std::int32_t LinkValueTo(const CComp& comp, std::uint32_t address);
