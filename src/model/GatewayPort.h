@@ -1,0 +1,39 @@
+#pragma once
+// What the project document needs of the gateway link: open and close the interface, send a
+// request telegram and wait for the device's answer. The gateway link implements it; the live
+// document gets its port from the factory installed by the program (tests install a fake).
+// Secondary documents (undo copies, import sources) never have a port.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CMsg;
+class CZinkoDoc;
+
+class GatewayPort {
+public:
+    virtual ~GatewayPort() = default;
+
+    // Opens the configured interface, with up to three tries; true when it is open.
+    virtual bool Connect() = 0;
+    virtual void Disconnect() = 0;
+    virtual bool IsConnected() const = 0;
+    // Forgets the state of the last exchange (the document's initialisation).
+    virtual void Reset() = 0;
+    // Passes the request telegram to the gateway for transmission (gateway command '0'). With
+    // repeat set the telegram keeps the sequence number of its previous send. False when it
+    // could not be sent.
+    virtual bool SendTelegram(CMsg& request, bool repeat) = 0;
+    // Polls the gateway for at most `ms` milliseconds, each received telegram pushing the
+    // deadline back, until the answer the document expects arrives (CZinkoDoc::ExpectAnswer).
+    // True when it arrived.
+    virtual bool WaitForAnswer(std::uint32_t ms) = 0;
+};
+
+// Makes the port of a live document; the port may keep the document to report answers to it.
+using GatewayPortFactory = std::function<std::unique_ptr<GatewayPort>(CZinkoDoc& doc)>;
+
+// Installs the factory (an empty one: live documents get no port and never connect).
+void SetGatewayPortFactory(GatewayPortFactory factory);
+std::unique_ptr<GatewayPort> MakeGatewayPort(CZinkoDoc& doc);

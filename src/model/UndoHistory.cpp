@@ -1,0 +1,88 @@
+#include "model/UndoHistory.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+CUndoHistory* g_history = nullptr;
+}  // namespace
+
+CUndoHistory::CUndoHistory() = default;
+CUndoHistory::~CUndoHistory() = default;
+
+void CUndoHistory::Clear() {
+    copies_.clear();
+    index_ = -1;
+}
+
+void CUndoHistory::PushSnapshot(bool clearFirst) {
+    if (clearFirst) Clear();
+    CZinkoDoc* live = LiveDocument();
+    if (!live) return;
+    auto copy = std::make_unique<CZinkoDoc>(true);
+    copy->CopyDocument(*live);
+    ++index_;
+    copies_.insert(copies_.begin() + index_, std::move(copy));
+    copies_.erase(copies_.begin() + index_ + 1, copies_.end());  // the redo tail
+    while (index_ >= kMaxCopies) {
+        copies_.erase(copies_.begin());
+        --index_;
+    }
+}
+
+int CUndoHistory::RedoCount() const {
+    return index_ < Size() ? Size() - index_ - 1 : 0;
+}
+
+bool CUndoHistory::CanUndo() const {
+    return index_ > 0 && !IsTransferRunning();
+}
+bool CUndoHistory::CanRedo() const {
+    return RedoCount() > 0 && !IsTransferRunning();
+}
+
+int CUndoHistory::UndoSteps(int n) {
+    if (IsTransferRunning()) return 0;
+    return RestoreStep(-std::clamp(n, 0, std::max(index_, 0)));
+}
+
+int CUndoHistory::RedoSteps(int n) {
+    if (IsTransferRunning()) return 0;
+    return RestoreStep(std::clamp(n, 0, RedoCount()));
+}
+
+// Puts the copy `steps` away from the index into the live document; the number of steps taken.
+int CUndoHistory::RestoreStep(int steps) {
+    CZinkoDoc* live = LiveDocument();
+    if (steps == 0 || !live) return 0;
+    index_ += steps;
+    live->CopyDocument(*copies_[static_cast<std::size_t>(index_)]);
+    if (live->view) live->view->RefreshAreaBar();
+    live->ShowNotes(live->showNotes != 0);
+    CurrentUi().RedrawViews();
+    return std::abs(steps);
+}
+
+CUndoHistory* CurrentUndoHistory() {
+    return g_history;
+}
+void SetUndoHistory(CUndoHistory* history) {
+    g_history = history;
+}
+
+void PushUndoSnapshot(bool clearFirst) {
+    if (g_history) g_history->PushSnapshot(clearFirst);
+}
+void ClearUndoHistory() {
+    if (g_history) g_history->Clear();
+}
+int UndoSteps(int n) {
+    return g_history ? g_history->UndoSteps(n) : 0;
+}
+int RedoSteps(int n) {
+    return g_history ? g_history->RedoSteps(n) : 0;
+}

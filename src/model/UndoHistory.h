@@ -1,0 +1,52 @@
+#pragma once
+// The undo and redo history of whole-project copies. The application object owns the history and
+// installs it program-wide; every edit of the project then takes a copy of the live document
+// through PushUndoSnapshot. At most six copies are kept, the newest equal to the live document.
+
+#include <memory>
+#include <vector>
+
+class CZinkoDoc;
+
+class CUndoHistory {
+public:
+    static constexpr int kMaxCopies = 6;
+
+    CUndoHistory();
+    ~CUndoHistory();
+    CUndoHistory(const CUndoHistory&) = delete;
+    CUndoHistory& operator=(const CUndoHistory&) = delete;
+
+    // Takes a copy of the live document after an edit (with clearFirst the history restarts
+    // with it); the redo tail goes, and the oldest copies beyond six.
+    void PushSnapshot(bool clearFirst);
+    void Clear();
+    // Move n steps back or forward in the live document; the number of steps taken, 0 while a
+    // read-in or load runs or when there is nothing to undo or redo.
+    int UndoSteps(int n);
+    int RedoSteps(int n);
+
+    // The entry that equals the live document; -1 when the history is empty.
+    int UndoIndex() const { return index_; }
+    // Entries behind the index.
+    int RedoCount() const;
+    int Size() const { return static_cast<int>(copies_.size()); }
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+private:
+    int RestoreStep(int steps);
+
+    std::vector<std::unique_ptr<CZinkoDoc>> copies_;  // oldest first
+    int index_ = -1;
+};
+
+// The history in force (installed by the application object), or null.
+CUndoHistory* CurrentUndoHistory();
+void SetUndoHistory(CUndoHistory* history);
+
+// The program-wide calls of the edits; they do nothing while no history is installed.
+void PushUndoSnapshot(bool clearFirst);
+void ClearUndoHistory();
+int UndoSteps(int n);
+int RedoSteps(int n);

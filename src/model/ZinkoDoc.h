@@ -1,0 +1,287 @@
+#pragma once
+// The project: the one document of the program. It owns the components, the received telegrams,
+// the area tree and area maps, the plan decorations and the Ethernet-interface list.
+//
+// There are two kinds of document. The live document is the one the user sees: it opens the
+// gateway, registers itself program-wide and keeps the program-wide project state (password,
+// plan place counters, reception thresholds) in step with itself. Secondary documents (undo
+// copies, import sources, a file being read) never touch the gateway or any program-wide state.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "comm/CompPtrList.h"
+#include "comm/Msg.h"
+#include "model/Comp.h"
+#include "model/EciList.h"
+#include "model/GatewayPort.h"
+#include "model/Level.h"
+#include "model/PlanDecorations.h"
+
+class CArchive;
+
+// What the document asks of the program's windows (the Qt plan view and main frame implement it).
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void ClearIconList() = 0;
+    virtual void SetPlanScrollSizes(std::int32_t width, std::int32_t height) = 0;
+    // The plan control that parents the note windows.
+    virtual NoteWindowParent* NoteParent() = 0;
+    virtual PlanPoint ScrollOffset() const = 0;
+    // Rebuilds the area tree shown in the topology bar.
+    virtual void RefreshAreaBar() = 0;
+};
+
+// A font of the plan: face, height in tenths of a point, weight.
+struct DocumentFont {
+    std::string face;
+    int tenthPoints = 0;
+    int weight = 0;
+};
+
+class CZinkoDoc : public CObject, public AreaTreeOwner {
+public:
+    static const CRuntimeClass kRuntimeClass;  // not creatable from a file
+    const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    static constexpr std::int32_t kFileVersion = 163;
+    static constexpr int kAreaDepths = 3;
+
+    // secondary: an undo copy or import source, which empties its lists and stays away from the
+    // gateway and the program-wide state. Otherwise the live document: initialised, connected to
+    // the gateway unless this is the program's first start, and registered program-wide.
+    explicit CZinkoDoc(bool secondary);
+    ~CZinkoDoc() override;
+    CZinkoDoc(const CZinkoDoc&) = delete;
+    CZinkoDoc& operator=(const CZinkoDoc&) = delete;
+
+    bool IsSecondary() const { return secondary; }
+    bool IsLive() const;
+
+    // --- life cycle ---
+    // A new project: contents reset, initialisation, the undo history restarted.
+    bool OnNewDocument();
+    void ResetContents();
+    void Initialise();
+    // Deep copy for undo copies and the undo/redo exchange: components, area tree and maps,
+    // picture, frames, notes, Ethernet-interface list and password. Shares nothing with source.
+    void CopyDocument(const CZinkoDoc& source);
+
+    // The route search's reception limits follow the live document's good-connections option.
+    void ApplyQualityThresholds() const;
+
+    // The project password as this document holds it: the program-wide one for the live
+    // document, the document's own copy for any other.
+    std::string CurrentPassword() const;
+
+    // --- delete-all routines ---
+    void DeleteReceivedTelegrams() { answers.clear(); }
+    void DeleteMessageLog() { messageLog.clear(); }
+    void DeleteAllComps() { comps.clear(); }
+    void DeleteAllAreas();
+    void DeleteAllGroupFrames() { frames.clear(); }
+    void DeleteAllNotes();
+    void DeleteAreaFrames() { areaFrames.clear(); }
+
+    // --- components ---
+    CComp* FindCompById(std::uint32_t id) const;
+    // "alle", "Gateway", a component's name, or the number.
+    std::string GetAddressName(std::uint32_t address) const;
+    // False for placeholders and unconfirmed found devices; strict: also for planned ones.
+    static bool IsRadioDevice(const CComp* comp, bool strict);
+    // Gives every component without a place a free place on the plan.
+    void PlaceNewComp();
+    void ClampCompPlace(CComp& comp) const;
+    bool IsPlaceFree(const CComp& comp, std::int32_t x, std::int32_t y) const;
+    // One line per device kind with its count, senders or receivers, for the read-in window.
+    std::vector<std::string> DeviceCountLines(bool receivers) const;
+
+    // --- areas ---
+    // The key of the depth's area of that name, added when missing and asked (the document is
+    // then modified); -1 for a bad depth, an empty name, or no room.
+    std::int32_t FindOrAddArea(int depth, const std::string& name, bool add);
+    // Makes sure the tree has the component's area path; refreshes the area bar when it grew.
+    void EnsureAreaPath(const CComp& comp);
+    CAreaMap* AreaMap(int depth);
+
+    // --- Ethernet-interface list (DocEciList.cpp) ---
+    // Rebuilds the list from the project's interfaces; its time stamp changes only with its
+    // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
+    void UpdateEciList();
+    void CheckEciComps();
+
+    // --- notes ---
+    void ShowNotes(bool show);
+
+    // --- gateway ---
+    void OnConnectGateway();
+    void OnDisconnectGateway();
+    bool IsGatewayConnected() const { return gateway && gateway->IsConnected(); }
+    // Appends the program's own event to the message log as a gateway notice frame
+    // 5A 06 02 code value A5; values above 255 are logged as 255.
+    void LogGatewayEvent(std::uint8_t code, std::int32_t value);
+    // Takes one complete frame that the receive poll collected (defined with the receive poll).
+    void HandleGatewayFrame(const std::vector<std::uint8_t>& frame);
+    // Arms the wait for an answer from `serial`; clears the answered flag.
+    void ExpectAnswer(std::uint32_t serial, std::int32_t mode, std::int32_t value,
+                      std::int32_t match);
+    // Sends one switching telegram to the component and waits for its answer, repeating it up
+    // to `resends` times.
+    void SendSwitchCommand(CComp& comp, std::int32_t event, std::int32_t value,
+                           std::int32_t resends, std::int32_t answerWait);
+    // One idle step of the test operation.
+    void TestOperationStep();
+
+    // --- modified flag and title ---
+    void SetModifiedFlag(bool modified = true) { isModified = modified; }
+    bool IsModified() const { return isModified; }
+    void SetTitle(const std::string& newTitle);
+
+    // --- AreaTreeOwner ---
+    const CAreaMap* AreaMapOfDepth(int depth) const override;
+    std::string AreaTreeTitle() const override { return title; }
+    std::vector<CComp*> AreaTreeComps() const override;
+    CComp* CompWithId(std::uint32_t id) const override { return FindCompById(id); }
+    void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
+                                       std::int32_t kind, std::int32_t targetValue) override;
+    void ClearRouteFailureText() override { routeFailureText.clear(); }
+    bool RecalcAllConnections() override;
+    void ShowRouteFailures() override;
+
+    // --- members ---
+    std::uint8_t dirtyMark = 0;
+    const bool secondary;
+    DocumentFont smallFont{"Arial Narrow", 70, 100};
+    DocumentFont mainFont{"Tahoma", 85, 400};
+    std::vector<std::unique_ptr<CMsg>> messageLog;  // every received frame and logged event
+    std::vector<std::unique_ptr<CMsg>> answers;     // answers to the current request
+    std::vector<std::unique_ptr<CComp>> comps;
+    std::unique_ptr<CLevel> rootLevel;
+    std::array<CAreaMap, kAreaDepths> areaMaps;  // depth 1, 2, 3
+    DocumentView* view = nullptr;                // not owned
+    CPlanPicture planPicture;
+    std::vector<std::unique_ptr<CGroupFrame>> frames;
+    std::vector<std::unique_ptr<CNotiz>> notes;
+    std::vector<std::unique_ptr<CGroupFrame>> areaFrames;  // around the area chosen in the area bar
+    std::vector<std::unique_ptr<CObject>> extraList;
+    std::uint8_t showNotes = 1;
+    std::uint8_t showPicture = 1;
+    std::uint8_t showFrames = 1;
+    std::int32_t loadedVersion = -1;  // version of the file read; -1 when none was taken
+    std::uint8_t loaderFinishing = 0;
+    std::uint8_t deviceReplaced = 0;
+    std::unique_ptr<GatewayPort> gateway;  // the live document's only
+    std::vector<std::uint8_t> transferBuffer;
+    std::vector<std::uint8_t> emptySensorEntry;  // 15 bytes '*' with bytes 1..4 zero
+    std::vector<std::uint8_t> zeroByte;          // one byte 0
+    std::vector<std::uint8_t> emptyTargetEntry;  // 5 bytes '*' with bytes 0..3 zero
+    CMsg request;
+    std::uint32_t expectedSerial = 0;
+    std::int32_t expectedMode = 0;
+    std::int32_t expectedValue = -1;
+    std::int32_t expectedMatch = 0;
+    std::uint8_t answered = 0;  // set by the receive poll when the expected answer came
+    CComp* singleTarget = nullptr;
+    CCompPtrList selection;
+    CCompPtrList pendingRemovals;
+    std::string text;
+    std::string routeFailureText;
+    std::int32_t recording = 1;
+    // The project's routing options, kept in the project file.
+    std::int32_t autoPathSearch = 0;
+    std::int32_t remotePathSearch = 0;
+    std::int32_t goodConnectionsOnly = 1;
+    std::uint8_t unknownTypeNoticeShown = 0;
+    std::uint8_t secondNoticeShown = 0;
+    std::uint32_t lastTestTelegramMs = 0;
+    CECIList eciList;
+    std::string password;  // the project password as this document last read or wrote it
+    std::string title;
+    bool isModified = false;
+
+    // ==== document services ======================================================================
+    // (ZinkoDocTexts.cpp: descriptions; ZinkoDocChecks.cpp: checks and PRC numbers;
+    //  ZinkoDocOpenSave.cpp: opening, saving and the project password)
+
+    // --- description texts ---
+    // The suffix that names a channel (or data point) of the component; empty for no component
+    // or one with fewer than two target slots.
+    static std::string DescribeChannel(const CComp* comp, int channel);
+    // What function slot k (0..3) of the sensor entry makes the actuator do; empty for nothing.
+    static std::string DescribeFunction(const CComp& actuator, const CSensorEntry& entry, int k);
+
+    // --- checks (each may show a message) ---
+    // Once per document: the notice that some device types are unknown to this version.
+    void CheckUnknownDeviceTypes();
+    // Old devices whose cyclic sending the device software cannot do as set: the given component
+    // only, or (null) the whole project. True when one was found and reported.
+    bool CheckBinaryInputCyclicSend(const CComp* comp);
+    bool CheckTempSensorCyclicSend(const CComp* comp);
+    bool CheckAnalogInCyclicSend(const CComp* comp);
+    // One empty sensor-table entry of the component's entry size in the transfer buffer.
+    const std::vector<std::uint8_t>& BuildEmptyTableEntry(const CComp& comp);
+
+    // --- PRC numbers of the Celvana sensors (68) and routers (69) ---
+    // mode 0: the smallest free number; 1: the highest in use; 2: the component's own number
+    // while it is free, else as 0. Other modes and other device types give 0.
+    std::int32_t GetFreePrcNumber(const CComp& comp, int mode) const;
+    void UpdatePrcNumbers();
+
+    // --- opening and saving ---
+    // Reads the project; a file that cannot be read leaves the open project as it was.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // Whether the project may be closed: warns of devices still to load, then asks to save.
+    bool SaveModified();
+    // Saves under the project's path (asking for one when it has none), then the backup copy.
+    bool OnFileSave();
+    // Saves under `path` (atomically); the project takes that path. True on success.
+    bool OnSaveDocument(const std::filesystem::path& path);
+    const std::filesystem::path& GetPathName() const { return pathName; }
+
+    // --- project password and the end of a read-in ---
+    void OnDefinePassword();
+    void OnRemovePassword();
+    void OnResetAllDevices();
+    void RemoveRejectedDevices();
+    void AskPasswordOfFoundDevices();
+    // Points old sensors' targets at the device that the routing table ends at; comp null: all.
+    bool RepairOldSensorTargets(CComp* comp, bool showMessage);
+    // Update handlers: loading passwords is possible; the password status shown to the user
+    // (whether one is set, never the password).
+    bool CanLoadPasswords() const;
+    std::string PasswordStatusText() const;
+
+    std::filesystem::path pathName;               // the project file; empty for a new project
+    std::uint8_t deferredLoadRequest = 0;         // the next idle pass starts a load of changes
+    std::uint8_t removeMarkedCompsRequest = 0;    // the load's end removes unconfirmed finds
+    std::uint8_t removeMarkedCompsCompanion = 0;  // set together with the request
+    // ==== end of document services ===============================================================
+
+private:
+    void MarkSecondary();
+    void ApplyRoutingOptionDefaults();
+    void BuildTransferPatterns();
+    void ResetPlanPicture();
+    void CopyAreas(const CZinkoDoc& source);
+    void CopyDecorations(const CZinkoDoc& source);
+    CComp* FirstCompUnderTest() const;
+};
+
+// --- program-wide state of the project ---
+
+// The live document, or null.
+CZinkoDoc* LiveDocument();
+// The project's device-access password (the live one). Never log it.
+std::string GetProjectPassword();
+void SetProjectPassword(const std::string& password);
+// The message monitor's choice to show unknown addresses in hexadecimal.
+void SetAddressNamesInHex(bool hex);
+bool AddressNamesInHex();
+// The program setting that the project option "automatic path search" of a new project takes.
+bool AutoPathSearchDefault();
