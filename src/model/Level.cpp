@@ -27,7 +27,9 @@ constexpr std::int32_t kMaxAreaKey = 0xFFFF;
 
 AreaTreeOwner* g_liveOwner = nullptr;
 
-bool IsChildNumber(int n) { return n >= 1 && n <= CLevel::kMaxChildren; }
+bool IsChildNumber(int n) {
+    return n >= 1 && n <= CLevel::kMaxChildren;
+}
 
 }  // namespace
 
@@ -65,9 +67,13 @@ CArea* CAreaMap::Lookup(Key key) const {
     return it == areas.end() ? nullptr : it->second.get();
 }
 
-void CAreaMap::SetAt(Key key, std::unique_ptr<CArea> area) { areas[key] = std::move(area); }
+void CAreaMap::SetAt(Key key, std::unique_ptr<CArea> area) {
+    areas[key] = std::move(area);
+}
 
-bool CAreaMap::RemoveKey(Key key) { return areas.erase(key) != 0; }
+bool CAreaMap::RemoveKey(Key key) {
+    return areas.erase(key) != 0;
+}
 
 std::int32_t CAreaMap::HighestKey() const {
     return areas.empty() ? -1 : static_cast<std::int32_t>(areas.rbegin()->first);
@@ -109,9 +115,13 @@ CLevel::CLevel(std::int32_t levelNumber, std::int32_t levelDepth, std::int32_t k
 
 CLevel::~CLevel() = default;
 
-AreaTreeOwner* CLevel::LiveOwner() { return g_liveOwner; }
+AreaTreeOwner* CLevel::LiveOwner() {
+    return g_liveOwner;
+}
 
-void CLevel::SetLiveOwner(AreaTreeOwner* owner) { g_liveOwner = owner; }
+void CLevel::SetLiveOwner(AreaTreeOwner* owner) {
+    g_liveOwner = owner;
+}
 
 void CLevel::CopyFrom(const CLevel& other) {
     if (&other == this) return;
@@ -295,7 +305,9 @@ std::unique_ptr<CLevel> CLevel::DetachChild(int childNumber) {
     return child;
 }
 
-bool CLevel::DeleteChild(int childNumber) { return DetachChild(childNumber) != nullptr; }
+bool CLevel::DeleteChild(int childNumber) {
+    return DetachChild(childNumber) != nullptr;
+}
 
 bool CLevel::IsInSubtreeOf(const CLevel* node) const {
     for (const CLevel* n = this; n; n = n->parent) {
@@ -328,8 +340,8 @@ std::unique_ptr<CLevel> CLevel::CloneTree(AreaTreeControl* control,
     clone->parent = newParent;
     AreaTreeControl::Item item = nullptr;
     if (control) {
-        item = control->InsertItem(parentItem, clone->GetCaption(withPath), depth, depth,
-                                   clone.get());
+        item =
+            control->InsertItem(parentItem, clone->GetCaption(withPath), depth, depth, clone.get());
     }
     for (const auto& child : children) {
         clone->children.push_back(child->CloneTree(control, item, clone.get(), withPath));
@@ -402,8 +414,8 @@ bool CLevel::ClearRoutesOfTargets(const std::vector<CComp*>& comps, bool acrossA
             const auto channel = static_cast<std::int32_t>(slot);
             const std::uint32_t targetChannel = entry.ChannelTarget;
             ownerDocument->RemoveSensorEntriesEverywhere(comp->id, channel, 0, 0);
-            const int found = target->FindSensorEntry(comp, static_cast<std::uint32_t>(channel),
-                                                      targetChannel);
+            const int found =
+                target->FindSensorEntry(comp, static_cast<std::uint32_t>(channel), targetChannel);
             if (found >= 0) {
                 target->sensorEntries[static_cast<std::size_t>(found)]->Flags &=
                     ~CSensorEntry::kFlagCalculated;
@@ -462,8 +474,7 @@ std::int32_t FindOrAddArea(CAreaMap& map, int depth, const std::string& name, bo
         if (area->name == name) return key;
     }
     if (!add) return -1;
-    const std::int32_t key =
-        std::max(map.HighestKey() + 1, (depth + 1) * kAreaKeyBlock + 1);
+    const std::int32_t key = std::max(map.HighestKey() + 1, (depth + 1) * kAreaKeyBlock + 1);
     // Keys are 16-bit: a larger one would alias an area of another key.
     if (key > kMaxAreaKey) return -1;
     map.SetAt(static_cast<CAreaMap::Key>(key), std::make_unique<CArea>(name, depth, key));
@@ -494,7 +505,8 @@ bool EnsureAreaPath(CLevel& root, const CComp& comp) {
 void PurgeUnusedAreas(const CLevel& root, std::span<CAreaMap, 3> maps) {
     for (int depth = 1; depth <= CLevel::kMaxDepth; ++depth) {
         std::vector<std::int32_t> usedKeys;
-        for (const CLevel* node = root.FindFirstAtDepth(depth); node; node = node->GetNextInTree()) {
+        for (const CLevel* node = root.FindFirstAtDepth(depth); node;
+             node = node->GetNextInTree()) {
             usedKeys.push_back(node->areaKey);
         }
         std::erase_if(maps[static_cast<std::size_t>(depth - 1)].areas, [&](const auto& entry) {

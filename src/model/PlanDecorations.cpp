@@ -16,11 +16,19 @@ namespace {
 constexpr int kTextNoteDefault = 57608;
 constexpr std::int32_t kPlanOrigin = 8;
 
-void ZoomToFull(std::int32_t& c) { c = 2 * c - kPlanOrigin; }
-void ZoomLeadingToHalf(std::int32_t& c) { c += (kPlanOrigin - c) / 2; }
-void ZoomTrailingToHalf(std::int32_t& c) { c -= (c - kPlanOrigin) / 2; }
+void ZoomToFull(std::int32_t& c) {
+    c = 2 * c - kPlanOrigin;
+}
+void ZoomLeadingToHalf(std::int32_t& c) {
+    c += (kPlanOrigin - c) / 2;
+}
+void ZoomTrailingToHalf(std::int32_t& c) {
+    c -= (c - kPlanOrigin) / 2;
+}
 
-bool Near(std::int32_t a, std::int32_t b) { return std::abs(a - b) <= CPlanTracker::kSnapDistance; }
+bool Near(std::int32_t a, std::int32_t b) {
+    return std::abs(a - b) <= CPlanTracker::kSnapDistance;
+}
 
 void SkipBytes(CArchive& ar, std::size_t count) {
     std::array<std::uint8_t, 4096> chunk{};
@@ -258,8 +266,7 @@ std::optional<Bitmap> CPlanPicture::ReadBitmap(CArchive& ar) {
 // CGroupFrame
 
 CGroupFrame::CGroupFrame()
-    : captionFont{"Arial", 9, 700, true},
-      zoomedCaptionFont{"Arial Narrow", 7, 100, true} {
+    : captionFont{"Arial", 9, 700, true}, zoomedCaptionFont{"Arial Narrow", 7, 100, true} {
     tracker.style = CPlanTracker::kDecorationStyle;
     tracker.minWidth = kMinSize;
     tracker.minHeight = kMinSize;
@@ -276,7 +283,9 @@ CGroupFrame::CGroupFrame(const std::string& frameCaption, const PlanRect& rect,
     fixedZoom = isFixedZoom ? 1 : 0;
 }
 
-CGroupFrame::CGroupFrame(const CGroupFrame& other) : CGroupFrame() { CopyFrom(other); }
+CGroupFrame::CGroupFrame(const CGroupFrame& other) : CGroupFrame() {
+    CopyFrom(other);
+}
 
 CGroupFrame& CGroupFrame::operator=(const CGroupFrame& other) {
     CopyFrom(other);

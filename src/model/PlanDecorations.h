@@ -28,7 +28,9 @@ struct PlanRect {
     std::int32_t Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     // Left and top edges inside, right and bottom edges outside.
-    bool Contains(PlanPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool Contains(PlanPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     void Offset(std::int32_t dx, std::int32_t dy);
     void Inflate(std::int32_t dx, std::int32_t dy);
     bool operator==(const PlanRect&) const = default;

@@ -9,15 +9,15 @@ const PictureDecoder* g_decoder = nullptr;
 
 bool IsSupportedDepth(std::uint16_t bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        return true;
-    default:
-        return false;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -47,6 +47,10 @@ BitmapDescription Bitmap32Description(std::int32_t width, std::int32_t height) {
     return d;
 }
 
-const PictureDecoder* CurrentPictureDecoder() { return g_decoder; }
+const PictureDecoder* CurrentPictureDecoder() {
+    return g_decoder;
+}
 
-void SetPictureDecoder(const PictureDecoder* decoder) { g_decoder = decoder; }
+void SetPictureDecoder(const PictureDecoder* decoder) {
+    g_decoder = decoder;
+}

@@ -29,13 +29,14 @@ public:
         }
         return nullptr;
     }
-    void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t channel, std::int32_t kind,
-                                       std::int32_t target) override {
+    void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t channel,
+                                       std::int32_t kind, std::int32_t target) override {
         removed.emplace_back(sensorId, channel, kind, target);
         // Like the real service: the entries of that sensor channel leave every table.
         for (const auto& c : comps) {
             std::erase_if(c->sensorEntries, [&](const auto& e) {
-                return e->Adress == sensorId && e->ChannelSensor == static_cast<std::uint32_t>(channel);
+                return e->Adress == sensorId &&
+                       e->ChannelSensor == static_cast<std::uint32_t>(channel);
             });
         }
     }
@@ -80,7 +81,8 @@ void ExpectLinked(const CLevel& node) {
     for (std::size_t i = 0; i < node.children.size(); ++i) {
         const CLevel& child = *node.children[i];
         EXPECT_EQ(child.parent, &node);
-        EXPECT_EQ(child.nextSibling, i + 1 < node.children.size() ? node.children[i + 1].get() : nullptr);
+        EXPECT_EQ(child.nextSibling,
+                  i + 1 < node.children.size() ? node.children[i + 1].get() : nullptr);
         ExpectLinked(child);
     }
 }
@@ -126,8 +128,8 @@ TEST(AreaTreeNumbers, FreeChildNumberFollowsTheHighestUntil255IsTaken) {
     std::vector<int> allBut17 = all;
     allBut17.erase(allBut17.begin() + 16);
     const Case cases[] = {
-        {{}, 1},           {{1, 2, 254}, 255}, {{1, 2, 255}, 3}, {{3, 255, 1}, 2},
-        {{0, 300, 4}, 5},  {allBut17, 17},     {all, -1},
+        {{}, 1},          {{1, 2, 254}, 255}, {{1, 2, 255}, 3}, {{3, 255, 1}, 2},
+        {{0, 300, 4}, 5}, {allBut17, 17},     {all, -1},
     };
     for (const auto& c : cases) {
         CLevel node;
@@ -221,7 +223,7 @@ TEST_F(AreaTree, FindByPathDescendsFromTheRootUntilTheFirstZero) {
         CLevel* expected;
     };
     const Case cases[] = {
-        {3, 1, 2, c1b}, {3, 1, 0, c1},   {3, 0, 7, c},        {0, 0, 0, &root},
+        {3, 1, 2, c1b},     {3, 1, 0, c1},        {3, 0, 7, c},         {0, 0, 0, &root},
         {3, 2, 0, nullptr}, {256, 0, 0, nullptr}, {3, 1, 256, nullptr}, {-1, 0, 0, nullptr},
     };
     for (const auto& k : cases) {
@@ -402,9 +404,17 @@ TEST(AreaTreeRecord, LevelRecordNestsTheChildrenWithClassTags) {
     Add(root, 5);
     const Bytes level = Cat({LE16(0xFFFF), LE16(1), LE16(6), Bytes{'C', 'L', 'e', 'v', 'e', 'l'}});
     const Bytes expected = Cat({
-        Dwords({0, 1, 0, 1, 0, 0, 0}), ArString(""), LE16(2),
-        level, Dwords({1, 2, 16385, 1, 0, 0, 0}), ArString(""), LE16(0),
-        LE16(0x8001), Dwords({1, 5, 0, 1, 0, 0, 0}), ArString(""), LE16(0),
+        Dwords({0, 1, 0, 1, 0, 0, 0}),
+        ArString(""),
+        LE16(2),
+        level,
+        Dwords({1, 2, 16385, 1, 0, 0, 0}),
+        ArString(""),
+        LE16(0),
+        LE16(0x8001),
+        Dwords({1, 5, 0, 1, 0, 0, 0}),
+        ArString(""),
+        LE16(0),
     });
     EXPECT_EQ(Hex(RecordBytes(root)), Hex(expected));
 }
