@@ -37,7 +37,8 @@ struct MemoryAnswer {
 };
 
 std::uint32_t PayloadU16(const CMsg& msg, std::size_t offset) {
-    return msg.GetPayloadByte(offset) | (static_cast<std::uint32_t>(msg.GetPayloadByte(offset + 1)) << 8);
+    return msg.GetPayloadByte(offset) |
+           (static_cast<std::uint32_t>(msg.GetPayloadByte(offset + 1)) << 8);
 }
 
 // False for other data types and for an answer whose count runs past its payload.
@@ -65,10 +66,17 @@ void CComp::ProcessReceivedMsg(const CMsg& msg) {
         batteryState = msg.batteryState;
     }
     switch (msg.msgType) {
-        case kMsgNeighbourReport: TakeNeighbourReport(msg); break;
-        case MSG_GET_EEPROM: TakeMemoryAnswer(msg); break;
-        case MSG_GET_CRC: TakeChecksumAnswer(msg); break;
-        default: break;
+        case kMsgNeighbourReport:
+            TakeNeighbourReport(msg);
+            break;
+        case MSG_GET_EEPROM:
+            TakeMemoryAnswer(msg);
+            break;
+        case MSG_GET_CRC:
+            TakeChecksumAnswer(msg);
+            break;
+        default:
+            break;
     }
 }
 
@@ -87,7 +95,8 @@ void CComp::TakeMemoryAnswer(const CMsg& msg) {
     const std::uint64_t address = answer.address;
     if (windowBase >= 0 && address >= static_cast<std::uint64_t>(windowBase) &&
         address < static_cast<std::uint64_t>(windowBase) + secondImage.size()) {
-        const std::size_t offset = static_cast<std::size_t>(address - static_cast<std::uint64_t>(windowBase));
+        const std::size_t offset =
+            static_cast<std::size_t>(address - static_cast<std::uint64_t>(windowBase));
         const std::size_t n = std::min(answer.count, secondImage.size() - offset);
         std::copy_n(data, n, secondImage.begin() + static_cast<std::ptrdiff_t>(offset));
         return;
@@ -111,7 +120,9 @@ void CComp::TakeChecksumAnswer(const CMsg& msg) {
 
 // --- transfer retries ---
 
-void CComp::SetRetries(std::int32_t n) { retriesLeft = IsMainsPowered() ? n : 0; }
+void CComp::SetRetries(std::int32_t n) {
+    retriesLeft = IsMainsPowered() ? n : 0;
+}
 
 bool CComp::DecrementRetries() {
     if (retriesLeft > 0) --retriesLeft;
@@ -198,22 +209,64 @@ bool CComp::IsInArea(std::int32_t a1, std::int32_t a2, std::int32_t a3) const {
 bool CComp::IsVersionSupported() const {
     const int major = (type == 26 || type == 67) ? roomManager.SoftwareVersion() : swMajor;
     switch (type) {
-        case 1: case 2: case 3: return major <= 5 || (major >= 128 && major <= 138);
-        case 5: case 51: return major <= 13;
-        case 16: case 17: case 18: case 23: case 27: case 29: case 52: return major <= 7;
-        case 19: return major <= 8;
-        case 20: case 48: case 49: case 56: case 57: return major <= 6;
-        case 21: case 58: case 59: case 60: case 61: case 63: case 64: case 65: case 66:
-        case 68: case 69: case 70: case 71: return true;
-        case 22: case 28: return major <= 10;
-        case 24: case 50: return major <= 9;
-        case 25: return major <= 8;
-        case 26: case 67: return major <= 39;
-        case 53: return major <= 11;
-        case 54: return major <= 4;
-        case 55: return major <= 9;
-        case 62: return major <= 1;
-        default: return false;
+        case 1:
+        case 2:
+        case 3:
+            return major <= 5 || (major >= 128 && major <= 138);
+        case 5:
+        case 51:
+            return major <= 13;
+        case 16:
+        case 17:
+        case 18:
+        case 23:
+        case 27:
+        case 29:
+        case 52:
+            return major <= 7;
+        case 19:
+            return major <= 8;
+        case 20:
+        case 48:
+        case 49:
+        case 56:
+        case 57:
+            return major <= 6;
+        case 21:
+        case 58:
+        case 59:
+        case 60:
+        case 61:
+        case 63:
+        case 64:
+        case 65:
+        case 66:
+        case 68:
+        case 69:
+        case 70:
+        case 71:
+            return true;
+        case 22:
+        case 28:
+            return major <= 10;
+        case 24:
+        case 50:
+            return major <= 9;
+        case 25:
+            return major <= 8;
+        case 26:
+        case 67:
+            return major <= 39;
+        case 53:
+            return major <= 11;
+        case 54:
+            return major <= 4;
+        case 55:
+            return major <= 9;
+        case 62:
+            return major <= 1;
+        default:
+            return false;
     }
 }
 
@@ -228,15 +281,30 @@ int CComp::GetMaxBytesPerTelegram() const {
     constexpr int kNarrow = 8;
     constexpr int kWide = 24;
     switch (type) {
-        case 1: case 2: case 3: return swMajor >= 138 ? kWide : kNarrow;
-        case 16: case 17: case 18: case 27: return swMajor >= 7 ? kWide : kNarrow;
-        case 5: case 51: return swMajor >= 13 ? kWide : kNarrow;
+        case 1:
+        case 2:
+        case 3:
+            return swMajor >= 138 ? kWide : kNarrow;
+        case 16:
+        case 17:
+        case 18:
+        case 27:
+            return swMajor >= 7 ? kWide : kNarrow;
+        case 5:
+        case 51:
+            return swMajor >= 13 ? kWide : kNarrow;
         case 67: {
             const int major = roomManager.softwareVersion[0];
             const int minor = roomManager.softwareVersion[1];
             return major > 37 || (major == 37 && minor >= 1) ? kWide : kNarrow;
         }
-        case 59: case 65: case 66: case 70: case 71: return kWide;
-        default: return kNarrow;
+        case 59:
+        case 65:
+        case 66:
+        case 70:
+        case 71:
+            return kWide;
+        default:
+            return kNarrow;
     }
 }

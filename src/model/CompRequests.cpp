@@ -33,12 +33,18 @@ std::vector<std::uint8_t> LittleEndian32(std::int32_t value) {
             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 
-bool Send(CMsg& msg, bool repeat = false) { return g_sender && g_sender->Send(msg, repeat); }
+bool Send(CMsg& msg, bool repeat = false) {
+    return g_sender && g_sender->Send(msg, repeat);
+}
 
 }  // namespace
 
-CompSender* CurrentCompSender() { return g_sender; }
-void SetCompSender(CompSender* sender) { g_sender = sender; }
+CompSender* CurrentCompSender() {
+    return g_sender;
+}
+void SetCompSender(CompSender* sender) {
+    g_sender = sender;
+}
 
 namespace {
 
@@ -63,13 +69,27 @@ bool SendClock(int msgType, std::uint32_t device, std::int32_t timeValue) {
 
 }  // namespace
 
-bool CComp::SendFactoryReset() const { return SendPlain(MSG_FACTORY, id); }
-bool CComp::SendKill() const { return SendPlain(MSG_KILL, id); }
-bool CComp::SendCommand103() const { return SendPlain(kMsgCommand103, id); }
-bool CComp::SendCommand18() const { return SendPlain(kMsgCommand18, id); }
-bool CComp::SendStatusRequest() const { return SendPlain(MSG_STATUS, id); }
-bool CComp::SendTime(std::int32_t timeValue) const { return SendClock(MSG_TIME, id, timeValue); }
-bool CComp::SendDate(std::int32_t timeValue) const { return SendClock(MSG_DATE, id, timeValue); }
+bool CComp::SendFactoryReset() const {
+    return SendPlain(MSG_FACTORY, id);
+}
+bool CComp::SendKill() const {
+    return SendPlain(MSG_KILL, id);
+}
+bool CComp::SendCommand103() const {
+    return SendPlain(kMsgCommand103, id);
+}
+bool CComp::SendCommand18() const {
+    return SendPlain(kMsgCommand18, id);
+}
+bool CComp::SendStatusRequest() const {
+    return SendPlain(MSG_STATUS, id);
+}
+bool CComp::SendTime(std::int32_t timeValue) const {
+    return SendClock(MSG_TIME, id, timeValue);
+}
+bool CComp::SendDate(std::int32_t timeValue) const {
+    return SendClock(MSG_DATE, id, timeValue);
+}
 
 // The value first, the other values 0xFFFF (not set).
 bool CComp::SendCommand102(std::uint16_t value) const {

@@ -22,7 +22,9 @@ constexpr int kOptionBinaryOnly = 8;
 constexpr int kFirstEnergyNumber = 190;
 constexpr int kNumbersPerEnergyInput = 6;
 
-bool IsRoomManagerType(int type) { return type == 26 || type == 67; }
+bool IsRoomManagerType(int type) {
+    return type == 26 || type == 67;
+}
 
 }  // namespace
 
@@ -49,19 +51,24 @@ bool CComp::IsRoomManagerBlockUsed(int kind, int option) const {
                 const CRMEingang* input = RMElement(roomManager.inputs, i);
                 return !binaryOnly || (input && input->analog == 0);
             });
-        case kKindShading: return anyInRange(50, CRoomManager::kShadingGroups, always);
+        case kKindShading:
+            return anyInRange(50, CRoomManager::kShadingGroups, always);
         case kKindEnergyInputs:
             for (int k = 0; k < CRoomManager::kEnergyInputs; ++k) {
                 if (inUse(kFirstEnergyNumber + option + kNumbersPerEnergyInput * k)) return true;
             }
             return false;
-        case kKindRoomTemperature: return anyInRange(80, CRoomManager::kRooms, always);
-        case kKindRoomHumidity: return anyInRange(160, CRoomManager::kRooms, always);
-        default: return false;
+        case kKindRoomTemperature:
+            return anyInRange(80, CRoomManager::kRooms, always);
+        case kKindRoomHumidity:
+            return anyInRange(160, CRoomManager::kRooms, always);
+        default:
+            return false;
     }
 }
 
-bool IsEnergyInputAvailable(const CRMEnergie& input, std::span<const std::unique_ptr<CComp>> comps) {
+bool IsEnergyInputAvailable(const CRMEnergie& input,
+                            std::span<const std::unique_ptr<CComp>> comps) {
     for (const auto& comp : comps) {
         if (!comp || !IsRoomManagerType(comp->type)) continue;
         const auto& inputs = comp->roomManager.energyInputs;
@@ -77,11 +84,13 @@ bool IsEnergyInputAvailable(const CRMEnergie& input, std::span<const std::unique
 bool IsEnergyGeneralAvailable(const CRMEnergieAllg& settings,
                               std::span<const std::unique_ptr<CComp>> comps) {
     for (const auto& comp : comps) {
-        if (!comp || !IsRoomManagerType(comp->type) || &comp->roomManager.energyGeneral != &settings) {
+        if (!comp || !IsRoomManagerType(comp->type) ||
+            &comp->roomManager.energyGeneral != &settings) {
             continue;
         }
         for (int k = 0; k < CRoomManager::kEnergyInputs; ++k) {
-            if (comp->roomManager.ObjectNumberExists(kFirstEnergyNumber + kNumbersPerEnergyInput * k)) {
+            if (comp->roomManager.ObjectNumberExists(kFirstEnergyNumber +
+                                                     kNumbersPerEnergyInput * k)) {
                 return true;
             }
         }

@@ -51,10 +51,16 @@ bool HasInputKind(int type) {
 
 int InputKind(const CComp& sensor) {
     switch (sensor.type) {
-        case 19: case 20: case 29: return sensor.binareingang.operatingMode;
-        case 57: return sensor.bosCos.operatingMode;
-        case 68: return sensor.celvanaSensor.operatingMode;
-        default: return -1;
+        case 19:
+        case 20:
+        case 29:
+            return sensor.binareingang.operatingMode;
+        case 57:
+            return sensor.bosCos.operatingMode;
+        case 68:
+            return sensor.celvanaSensor.operatingMode;
+        default:
+            return -1;
     }
 }
 
@@ -74,7 +80,9 @@ bool IsSwitchInput(const CComp& sensor, std::uint32_t channel) {
 }
 
 // Controllers and sensors that switch on and off by a threshold.
-bool IsThresholdSensor(int type) { return type == 5 || type == 51 || type == 23 || type == 24; }
+bool IsThresholdSensor(int type) {
+    return type == 5 || type == 51 || type == 23 || type == 24;
+}
 
 }  // namespace
 
@@ -108,7 +116,8 @@ bool CComp::ChangeNeighbourSerial(std::uint32_t oldSerial, std::uint32_t newSeri
 
 std::int32_t CComp::GetNeighbourRssi(std::uint32_t serial) const {
     const int i = FindNeighbour(serial);
-    return i < 0 ? kRssiUnreachable : neighbourEntries[static_cast<std::size_t>(i)]->EffectiveRssi();
+    return i < 0 ? kRssiUnreachable
+                 : neighbourEntries[static_cast<std::size_t>(i)]->EffectiveRssi();
 }
 
 bool CComp::IsNeighbourWithin(std::uint32_t serial, std::int32_t limit) const {
@@ -122,8 +131,9 @@ bool CComp::DeleteNeighbourEntry(int i) {
 }
 
 void CComp::SortNeighbourEntries() {
-    std::stable_sort(neighbourEntries.begin(), neighbourEntries.end(),
-                     [](const auto& a, const auto& b) { return a->EffectiveRssi() < b->EffectiveRssi(); });
+    std::stable_sort(
+        neighbourEntries.begin(), neighbourEntries.end(),
+        [](const auto& a, const auto& b) { return a->EffectiveRssi() < b->EffectiveRssi(); });
 }
 
 // --- sensor table ---
@@ -148,23 +158,29 @@ bool CComp::HasRoomForSensorEntries(int n) const {
 CSensorEntry* CComp::AppendSensorEntry(std::uint32_t serial, std::uint32_t sensorChannel,
                                        std::uint32_t actuatorChannel) {
     if (!HasRoomForSensorEntries(1)) return nullptr;
-    sensorEntries.push_back(std::make_unique<CSensorEntry>(serial, sensorChannel, actuatorChannel, 0, 0));
+    sensorEntries.push_back(
+        std::make_unique<CSensorEntry>(serial, sensorChannel, actuatorChannel, 0, 0));
     return sensorEntries.back().get();
 }
 
 // The standard function of the actuator's settings dialog for this kind of sensor.
 std::int32_t CComp::DefaultSensorFunction(const CComp& sensor, std::uint32_t sensorChannel) const {
     switch (type) {
-        case 16: case 52: case 58: case 61:
+        case 16:
+        case 52:
+        case 58:
+        case 61:
             return IsPulseSensor(sensor, sensorChannel) ? kFunctionPulseSwitch : kKindStandard;
         case 17:
             return IsPulseSensor(sensor, sensorChannel) ? kFunctionPushDimming : kKindStandard;
-        case 18: case 27:
+        case 18:
+        case 27:
             if (IsThresholdSensor(sensor.type)) return kKindOpenClose;
             if (IsSwitchInput(sensor, sensorChannel)) return kKindSequenceBothSides;
             if (IsPulseSensor(sensor, sensorChannel)) return kKindSequenceOneSide;
             return kKindStandard;
-        default: return kKindStandard;
+        default:
+            return kKindStandard;
     }
 }
 
@@ -178,7 +194,8 @@ bool CComp::AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
     }
     if (!HasRoomForSensorEntries(1)) return false;
     if (kind == kKindStandard) kind = DefaultSensorFunction(*sensor, sensorChannel);
-    auto entry = std::make_unique<CSensorEntry>(sensor->id, sensorChannel, actuatorChannel, kind, flags);
+    auto entry =
+        std::make_unique<CSensorEntry>(sensor->id, sensorChannel, actuatorChannel, kind, flags);
     if (type == 18 || type == 27) {
         const std::int32_t runTime = jalousie.runTime > 0 ? jalousie.runTime : kDefaultBlindRunTime;
         for (int k = 0; k < CSensorEntry::kSlots; ++k) {
@@ -195,7 +212,8 @@ void CComp::ReplaceSensorEntry(const CSensorEntry& entry) {
     CSensorEntry replacement;
     replacement.CopyFrom(entry);
     for (auto& e : sensorEntries) {
-        if (e->Adress != replacement.Adress || e->ChannelSensor != replacement.ChannelSensor) continue;
+        if (e->Adress != replacement.Adress || e->ChannelSensor != replacement.ChannelSensor)
+            continue;
         auto copy = std::make_unique<CSensorEntry>();
         copy->CopyFrom(replacement);
         e = std::move(copy);
@@ -212,7 +230,8 @@ bool CComp::MarkSensorEntryForDeletion(const CComp* sensor, std::uint32_t sensor
 
 bool CComp::DeleteSensorEntry(int i) {
     if (!ValidIndex(sensorEntries, i)) return false;
-    const bool inGroup = (sensorEntries[static_cast<std::size_t>(i)]->Flags & CSensorEntry::kFlagInGroup) != 0;
+    const bool inGroup =
+        (sensorEntries[static_cast<std::size_t>(i)]->Flags & CSensorEntry::kFlagInGroup) != 0;
     sensorEntries.erase(sensorEntries.begin() + i);
     return inGroup;
 }
@@ -253,33 +272,48 @@ std::uint32_t CComp::FindSensorOfDataPoint(int dataPoint, int k, std::uint32_t& 
 std::string CComp::GetLinkedDeviceNamesText(int dataPoint,
                                             std::span<const std::unique_ptr<CComp>> comps) const {
     switch (type) {
-        case 22: case 28: case 59: case 60: case 63: case 65: case 66: case 69: case 70: case 71:
+        case 22:
+        case 28:
+        case 59:
+        case 60:
+        case 63:
+        case 65:
+        case 66:
+        case 69:
+        case 70:
+        case 71:
             break;
-        default: return {};
+        default:
+            return {};
     }
     if (dataPoint < 0) return {};
     const auto point = static_cast<std::uint32_t>(dataPoint);
     std::string names;
     for (const auto& other : comps) {
         if (!other || other.get() == this) continue;
-        const bool sendsHere = std::any_of(sensorEntries.begin(), sensorEntries.end(), [&](const auto& e) {
-            return e->Adress == other->id && e->ChannelAktor == point;
-        });
-        const bool receivesFromHere =
-            std::any_of(other->sensorEntries.begin(), other->sensorEntries.end(),
-                        [&](const auto& e) { return e->Adress == id && e->ChannelSensor == point; });
+        const bool sendsHere = std::any_of(
+            sensorEntries.begin(), sensorEntries.end(),
+            [&](const auto& e) { return e->Adress == other->id && e->ChannelAktor == point; });
+        const bool receivesFromHere = std::any_of(
+            other->sensorEntries.begin(), other->sensorEntries.end(),
+            [&](const auto& e) { return e->Adress == id && e->ChannelSensor == point; });
         if (!sendsHere && !receivesFromHere) continue;
         if (!names.empty()) names += LoadString(kLinkedNamesSeparator);
         names += other->name;
-        if (SingleByteLength(names) >= kLinkedNamesLimit) return Format(LoadString(kLinkedNamesCutText), names);
+        if (SingleByteLength(names) >= kLinkedNamesLimit)
+            return Format(LoadString(kLinkedNamesCutText), names);
     }
     return names.empty() ? std::string() : Format(LoadString(kLinkedNamesText), names);
 }
 
 // --- target table ---
 
-void CComp::SetManualRoutingMode(bool on) { g_manualRoutingMode = on; }
-bool CComp::ManualRoutingMode() { return g_manualRoutingMode; }
+void CComp::SetManualRoutingMode(bool on) {
+    g_manualRoutingMode = on;
+}
+bool CComp::ManualRoutingMode() {
+    return g_manualRoutingMode;
+}
 
 // An Ethernet interface reaches its next hop over the LAN while the route calculation gives the
 // link the LAN value.

@@ -54,6 +54,11 @@ std::unique_ptr<CMsg> Receive(const Telegram& t) {
     return msg;
 }
 
+// A direct telegram of a mains-powered device.
+std::unique_ptr<CMsg> Direct(int msgType, int dataType, const Bytes& payload) {
+    return Receive({msgType, kClassDirect, 7, dataType, payload, {}});
+}
+
 // A memory answer put together field by field, for payloads no decoder would let through.
 std::unique_ptr<CMsg> RawAnswer(int dataType, Bytes payload) {
     auto msg = std::make_unique<CMsg>();
@@ -123,12 +128,12 @@ TEST(CompReceive, InvalidTelegramChangesNothing) {
 
 TEST(CompReceive, NeighbourReportAddsOrUpdatesTheNeighbour) {
     auto comp = Device();
-    comp->ProcessReceivedMsg(*Receive({20, kClassDirect, 7, 10, Cat({LE32(0x00045678), {72}}), {}}));
+    comp->ProcessReceivedMsg(*Direct(20, 10, Cat({LE32(0x00045678), {72}})));
     ASSERT_EQ(comp->neighbourEntries.size(), 1u);
     EXPECT_EQ(comp->neighbourEntries[0]->Adress, 0x00045678u);
     EXPECT_EQ(comp->neighbourEntries[0]->Rssi, 72);
 
-    comp->ProcessReceivedMsg(*Receive({20, kClassDirect, 7, 10, Cat({LE32(0x00045678), {91}}), {}}));
+    comp->ProcessReceivedMsg(*Direct(20, 10, Cat({LE32(0x00045678), {91}})));
     ASSERT_EQ(comp->neighbourEntries.size(), 1u);
     EXPECT_EQ(comp->neighbourEntries[0]->Rssi, 91);
 }
@@ -161,7 +166,7 @@ TEST(CompReceive, MemoryAnswerLandsInTheImageOnlyWhenItFits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto comp = Device();
-        comp->ProcessReceivedMsg(*Receive({MSG_GET_EEPROM, kClassDirect, 7, c.dataType, c.payload, {}}));
+        comp->ProcessReceivedMsg(*Direct(MSG_GET_EEPROM, c.dataType, c.payload));
         if (c.written) {
             const std::size_t count = c.payload[c.dataType == MEMORY ? 2 : 4];
             const Bytes data(c.payload.end() - static_cast<std::ptrdiff_t>(count), c.payload.end());
@@ -182,7 +187,7 @@ TEST(CompReceive, MemoryAnswerWhoseCountRunsPastItsBytesIsDropped) {
 
 TEST(CompReceive, MemoryAnswerOfOtherDataTypesIsIgnored) {
     auto comp = Device();
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_EEPROM, kClassDirect, 7, MEMORY_REQ, Cat({LE16(0x10), {1}}), {}}));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_EEPROM, MEMORY_REQ, Cat({LE16(0x10), {1}})));
     comp->ProcessReceivedMsg(*RawAnswer(DATA_TYPE_UCHAR, Memory16(0x10, {9})));
     EXPECT_EQ(comp->parameterImage, std::vector<std::uint8_t>(CComp::kImageSize, 0));
 }
@@ -193,35 +198,35 @@ TEST(CompReceive, OpenReadWindowTakesAnswersStartingInsideIt) {
     comp->secondImage.assign(8, 0);
 
     // Starts inside: cut at the window's end; the image stays untouched.
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_EEPROM, kClassDirect, 7, MEMORY, Memory16(1004, {1, 2, 3, 4, 5, 6}), {}}));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_EEPROM, MEMORY, Memory16(1004, {1, 2, 3, 4, 5, 6})));
     EXPECT_EQ(comp->secondImage, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 2, 3, 4}));
     EXPECT_EQ(Range(comp->parameterImage, 1000, 16), Bytes(16, 0));
 
     // Starts before the window: goes to the image as a whole.
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_EEPROM, kClassDirect, 7, MEMORY, Memory16(998, {7, 8, 9}), {}}));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_EEPROM, MEMORY, Memory16(998, {7, 8, 9})));
     EXPECT_EQ(Range(comp->parameterImage, 998, 3), (Bytes{7, 8, 9}));
     EXPECT_EQ(comp->secondImage[0], 0);
 
     // Starts right behind the window.
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_EEPROM, kClassDirect, 7, MEMORY32, Memory32(1008, {5}), {}}));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_EEPROM, MEMORY32, Memory32(1008, {5})));
     EXPECT_EQ(comp->parameterImage[1008], 5);
 }
 
 TEST(CompReceive, ChecksumAnswerSetsTheDeviceChecksum) {
     auto a = Device();
-    a->ProcessReceivedMsg(*Receive({MSG_GET_CRC, kClassDirect, 7, MEMORY, Memory16(0, {0, 0, 0x34, 0x12}), {}}));
+    a->ProcessReceivedMsg(*Direct(MSG_GET_CRC, MEMORY, Memory16(0, {0, 0, 0x34, 0x12})));
     EXPECT_EQ(a->deviceCrc, 0x1234);
 
     auto b = Device();
-    b->ProcessReceivedMsg(*Receive({MSG_GET_CRC, kClassDirect, 7, MEMORY32, Memory32(0, {0, 0, 0, 0, 0xCD, 0xAB}), {}}));
+    b->ProcessReceivedMsg(*Direct(MSG_GET_CRC, MEMORY32, Memory32(0, {0, 0, 0, 0, 0xCD, 0xAB})));
     EXPECT_EQ(b->deviceCrc, 0xABCD);
 }
 
 TEST(CompReceive, ChecksumAnswerWithoutItsBytesOrOfOtherTypeIsIgnored) {
     auto comp = Device();
     comp->deviceCrc = 77;
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_CRC, kClassDirect, 7, MEMORY, Memory16(0, {0, 0, 0x34}), {}}));
-    comp->ProcessReceivedMsg(*Receive({MSG_GET_CRC, kClassDirect, 7, 10, {1, 2, 3, 4, 5}, {}}));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_CRC, MEMORY, Memory16(0, {0, 0, 0x34})));
+    comp->ProcessReceivedMsg(*Direct(MSG_GET_CRC, 10, {1, 2, 3, 4, 5}));
     EXPECT_EQ(comp->deviceCrc, 77);
 }
 
@@ -371,7 +376,7 @@ TEST(CompSampleCase, SlotsCoverThirtySerialsEach) {
 TEST(CompSampleCase, LeavingTheSlotGivesBackTheOwnSerial) {
     CComp comp(16, kDevice, true, 0);
     comp.SetSampleCaseSlot(3, 61560);
-    comp.id = 61560;  // the device took the slot's serial
+    comp.id = 61560;                   // the device took the slot's serial
     comp.SetSampleCaseSlot(4, 61590);  // a second slot keeps the first own serial
     comp.pendingMask = 0;
     comp.SetSampleCaseSlot(0, 0);
@@ -419,12 +424,12 @@ TEST(CompVersion, SupportedVersionsByKind) {
         bool supported;
     };
     const Case cases[] = {
-        {1, 5, true},    {1, 6, false},   {1, 127, false}, {1, 128, true},  {3, 138, true},
-        {2, 139, false}, {5, 13, true},   {51, 14, false}, {16, 7, true},   {27, 8, false},
-        {19, 8, true},   {19, 9, false},  {20, 6, true},   {57, 7, false},  {21, 250, true},
-        {71, 99, true},  {22, 10, true},  {28, 11, false}, {24, 9, true},   {50, 10, false},
-        {25, 8, true},   {25, 9, false},  {53, 11, true},  {53, 12, false}, {54, 4, true},
-        {54, 5, false},  {55, 9, true},   {55, 10, false}, {62, 1, true},   {62, 2, false},
+        {1, 5, true},    {1, 6, false},  {1, 127, false}, {1, 128, true},  {3, 138, true},
+        {2, 139, false}, {5, 13, true},  {51, 14, false}, {16, 7, true},   {27, 8, false},
+        {19, 8, true},   {19, 9, false}, {20, 6, true},   {57, 7, false},  {21, 250, true},
+        {71, 99, true},  {22, 10, true}, {28, 11, false}, {24, 9, true},   {50, 10, false},
+        {25, 8, true},   {25, 9, false}, {53, 11, true},  {53, 12, false}, {54, 4, true},
+        {54, 5, false},  {55, 9, true},  {55, 10, false}, {62, 1, true},   {62, 2, false},
         {4, 0, false},   {33, 0, false},
     };
     for (const auto& c : cases) {
@@ -453,9 +458,9 @@ TEST(CompVersion, MaxBytesPerTelegram) {
         int bytes;
     };
     const Case cases[] = {
-        {1, 137, 0, 8},  {2, 138, 0, 24}, {16, 6, 0, 8},   {18, 7, 0, 24},  {27, 7, 0, 24},
-        {5, 12, 0, 8},   {51, 13, 0, 24}, {67, 37, 0, 8},  {67, 37, 1, 24}, {67, 38, 0, 24},
-        {26, 40, 5, 8},  {59, 0, 0, 24},  {70, 0, 0, 24},  {19, 99, 0, 8},
+        {1, 137, 0, 8}, {2, 138, 0, 24}, {16, 6, 0, 8},  {18, 7, 0, 24},  {27, 7, 0, 24},
+        {5, 12, 0, 8},  {51, 13, 0, 24}, {67, 37, 0, 8}, {67, 37, 1, 24}, {67, 38, 0, 24},
+        {26, 40, 5, 8}, {59, 0, 0, 24},  {70, 0, 0, 24}, {19, 99, 0, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.major << "." << c.minor);
@@ -546,11 +551,20 @@ TEST(CompRequests, EachRequestGoesDirectlyFromTheToolToTheDevice) {
         {"103", [](const CComp& c) { return c.SendCommand103(); }, 103, NO_DATA, {}},
         {"18", [](const CComp& c) { return c.SendCommand18(); }, 18, NO_DATA, {}},
         {"19", [](const CComp& c) { return c.SendCommand19(false); }, 19, NO_DATA, {}},
-        {"102", [](const CComp& c) { return c.SendCommand102(1000); }, 102, 13,
+        {"102",
+         [](const CComp& c) { return c.SendCommand102(1000); },
+         102,
+         13,
          {0xE8, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"time", [](const CComp& c) { return c.SendTime(0x5F5E1000); }, 55, 14,
+        {"time",
+         [](const CComp& c) { return c.SendTime(0x5F5E1000); },
+         55,
+         14,
          {0x00, 0x10, 0x5E, 0x5F}},
-        {"date", [](const CComp& c) { return c.SendDate(0x01020304); }, 56, 14,
+        {"date",
+         [](const CComp& c) { return c.SendDate(0x01020304); },
+         56,
+         14,
          {0x04, 0x03, 0x02, 0x01}},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,9 @@ std::vector<std::int32_t> Functions(const CSensorEntry& e) {
     return {e.Funktion[0], e.Funktion[1], e.Funktion[2], e.Funktion[3]};
 }
 
-std::vector<std::int32_t> RunTimes(const CSensorEntry& e) { return {e.BZ[0], e.BZ[1], e.BZ[2], e.BZ[3]}; }
+std::vector<std::int32_t> RunTimes(const CSensorEntry& e) {
+    return {e.BZ[0], e.BZ[1], e.BZ[2], e.BZ[3]};
+}
 
 int Beeps(const ScriptedUi& ui) {
     int n = 0;
@@ -315,8 +317,8 @@ TEST(CompSensorTable, DataPointInUseBySensorEntryOrTargetSlot) {
         bool inUse;
     };
     const Case cases[] = {
-        {5, 0x1000, true}, {5, 0x2000, false}, {5, 0x3000, true},  {1, 0x2000, true},
-        {1, 0x1000, false}, {2, 0x3000, false}, {3, 0x3000, false}, {0, 0x3000, false},
+        {5, 0x1000, true},    {5, 0x2000, false},  {5, 0x3000, true},  {1, 0x2000, true},
+        {1, 0x1000, false},   {2, 0x3000, false},  {3, 0x3000, false}, {0, 0x3000, false},
         {100, 0x3000, false}, {-1, 0x3000, false}, {1, 0, false},
     };
     for (const auto& c : cases) {
@@ -410,7 +412,7 @@ TEST(CompTargetTable, MeterInterfaceTakesASlotWithoutTarget) {
 TEST(CompTargetTable, EthernetInterfaceMarksRoutedTargetsOverTheLan) {
     CComp eci(70, kSensorId, true, 0);
     AddNeighbour(eci, 0x70001, 80, 30);  // a LAN link during the calculation
-    AddNeighbour(eci, 0x70002, 30);       // the value counts, however it came
+    AddNeighbour(eci, 0x70002, 30);      // the value counts, however it came
     eci.SetTarget(0, 0x70001, kOtherId, 0, 2);
     eci.SetTarget(1, 0x70001, 0x70001, 0, 2);
     eci.SetTarget(2, 0x70002, kOtherId, 0, 2);
@@ -498,9 +500,9 @@ TEST(CompRoomManagerBlocks, BlocksAreUsedWhenAnyOfTheirDataPointsIs) {
     EXPECT_TRUE(rm.IsRoomManagerBlockUsed(130, 0));  // room 1's temperature always counts
 
     rm.SetTarget(129, kOtherId, kOtherId, 0, 0);  // output 10 switches an actuator
-    rm.AppendSensorEntry(kSensorId, 0, 105);       // input 6 listens to a sensor
-    rm.AppendSensorEntry(kSensorId, 1, 55);        // shading group 6
-    rm.AppendSensorEntry(kSensorId, 2, 165);       // humidity of room 6
+    rm.AppendSensorEntry(kSensorId, 0, 105);      // input 6 listens to a sensor
+    rm.AppendSensorEntry(kSensorId, 1, 55);       // shading group 6
+    rm.AppendSensorEntry(kSensorId, 2, 165);      // humidity of room 6
     EXPECT_TRUE(rm.IsRoomManagerBlockUsed(10, 0));
     EXPECT_TRUE(rm.IsRoomManagerBlockUsed(20, 0));
     EXPECT_TRUE(rm.IsRoomManagerBlockUsed(50, 0));
