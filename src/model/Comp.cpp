@@ -339,9 +339,11 @@ void CComp::ClearTargets() {
     }
 }
 
+// Marks slot n changed, or every slot when n names none (callers pass kAllTargets).
 void CComp::MarkTargetsChanged(int n) {
+    const bool every = n < 0 || static_cast<std::size_t>(n) >= targetEntries.size();
     for (std::size_t i = 0; i < targetEntries.size(); ++i) {
-        if (n == kAllTargets || static_cast<std::size_t>(n) == i) targetEntries[i]->Changed = 1;
+        if (every || static_cast<std::size_t>(n) == i) targetEntries[i]->Changed = 1;
     }
 }
 

@@ -90,7 +90,7 @@ public:
     void DeleteRoutingEntries() { routingEntries.clear(); }
     void DeleteNeighbourEntries() { neighbourEntries.clear(); }
     void ClearTargets();
-    // Marks target slot n changed (kAllTargets: every slot).
+    // Marks target slot n changed; every slot when n is out of range (kAllTargets).
     void MarkTargetsChanged(int n);
     bool HasTarget(int n) const;
     bool HasRoutedTarget(int n) const;
