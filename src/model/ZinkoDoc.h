@@ -73,6 +73,18 @@ public:
     // picture, frames, notes, Ethernet-interface list and password. Shares nothing with source.
     void CopyDocument(const CZinkoDoc& source);
 
+    // --- project file (ProjectFile.cpp) ---
+    void Serialize(CArchive& ar) override;
+    // Reads a project into a fresh document and takes it over only when the whole file was read;
+    // any fault leaves this project as it was and is reported. True on success.
+    bool ReadProjectFile(const std::filesystem::path& path);
+    bool ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
+    bool ReadProjectArchive(CArchive& ar, const std::string& fileName);
+    // Writes the project (atomically: the old file stays unless all was written). True on success.
+    bool WriteProjectFile(const std::filesystem::path& path);
+    std::vector<std::uint8_t> WriteProjectBytes();
+    // Removes from the area maps the areas that no tree node names.
+    void PurgeUnusedAreas();
     // The route search's reception limits follow the live document's good-connections option.
     void ApplyQualityThresholds() const;
 
@@ -263,6 +275,31 @@ public:
     std::uint8_t removeMarkedCompsCompanion = 0;  // set together with the request
     // ==== end of document services ===============================================================
 
+    // ==== gateway link ============================================================================
+    // (ZinkoDocGateway.cpp: received frames, expected answers, the gateway menu)
+
+    // Whether a received telegram is the expected answer (ExpectAnswer: serial, message type,
+    // memory address, match mode). A match narrows the expectation to this sender and message
+    // type and records the answer's addresses.
+    bool IsExpectedAnswer(const CMsg& msg);
+    // "Gateway Reset": resets the gateway, waits and connects again (not while a transfer runs).
+    void OnGatewayReset();
+    // "Test (Quality Settings)...": the quality settings dialog; after "OK + Laden" the link
+    // reconnects and sends all five quality values.
+    void OnGatewayQualityTest();
+    // "Alle Tabellen löschen": empties every target, sensor and routing table and marks them for
+    // loading, without asking.
+    void OnDeleteAllTables();
+
+    std::int32_t answerSrcPrefix = 0;  // addresses of the last expected answer
+    std::int32_t answerDstPrefix = 0;
+    std::uint32_t answerDstSerial = 0;
+    // Set by the device loader while it waits for devices to announce themselves: unknown
+    // senders then become new components.
+    std::uint8_t announcementWanted = 0;
+    std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
+    // ==== end of gateway link =====================================================================
+
 private:
     void MarkSecondary();
     void ApplyRoutingOptionDefaults();
@@ -271,6 +308,16 @@ private:
     void CopyAreas(const CZinkoDoc& source);
     void CopyDecorations(const CZinkoDoc& source);
     CComp* FirstCompUnderTest() const;
+    // Project file parts.
+    void WriteProject(CArchive& ar);
+    void ReadProject(CArchive& ar);
+    void ExchangeHeader(CArchive& ar, std::uint32_t& version, std::string& filePassword);
+    bool ReadComps(CArchive& ar);
+    void ExchangeAreaMaps(CArchive& ar);
+    void ExchangeDecorations(CArchive& ar);
+    void DropNullNotes();
+    void AttachNotesToView();
+    void TakeOverProject(CZinkoDoc& read);
 };
 
 // --- program-wide state of the project ---

@@ -1,0 +1,65 @@
+#pragma once
+// The live project's gateway: the document's gateway port and the components' sender, built on
+// the gateway link object. It keeps the connected flag and carries out the gateway menu's
+// connect, disconnect, reset and quality-test sequences.
+
+#include <cstdint>
+#include <functional>
+
+#include "comm/Gateway.h"
+#include "model/CompSender.h"
+#include "model/GatewayPort.h"
+
+class CZinkoDoc;
+
+// The quality settings dialog (dialog 168): edits the link's five quality values; true when it
+// ended with "OK + Laden". The program's windows install it.
+using GatewayQualityDialog = std::function<bool(CGateway& link)>;
+void SetGatewayQualityDialog(GatewayQualityDialog dialog);
+
+class GatewayLink final : public GatewayPort, public CompSender {
+public:
+    // Becomes the components' sender and the receiver of USB removal notices.
+    explicit GatewayLink(CZinkoDoc& doc);
+    ~GatewayLink() override;
+    GatewayLink(const GatewayLink&) = delete;
+    GatewayLink& operator=(const GatewayLink&) = delete;
+
+    // "Verbinden": up to three opening tries, a pause after a gateway that did not answer; on
+    // success command '1', the status request and the sample-case filter when a case is set.
+    // A failure is reported with the port name and leaves the interface closed.
+    bool Connect() override;
+    // "Trennen": radio mode 0, the serial line quietened, the interface closed. Nothing happens
+    // while a read-in or a load runs.
+    void Disconnect() override;
+    bool IsConnected() const override { return connected_; }
+    void Reset() override {}
+    // Encodes the request (a repeat keeps its sequence number) and hands it over with
+    // command '0'.
+    bool SendTelegram(CMsg& request, bool repeat) override;
+    // Waits for the document's expected answer; true when it came.
+    bool WaitForAnswer(std::uint32_t ms) override;
+
+    // The components' requests go out as radio-telegram frames.
+    bool Send(CMsg& msg, bool repeat) override;
+
+    // "Gateway Reset" after its checks: resets the gateway, waits and connects again.
+    void ResetGateway();
+    // "Test (Quality Settings)..." after "OK + Laden": reconnects so that the handshake sends
+    // all five quality values.
+    void ReconnectWithQualitySettings();
+
+    CGateway& Link() { return link_; }
+
+private:
+    CZinkoDoc& doc_;
+    CGateway link_;
+    bool connected_ = false;
+};
+
+// Gives every live document a GatewayLink from now on.
+void InstallGatewayLink();
+// The document's gateway link, or null when it has none.
+GatewayLink* GatewayLinkOf(CZinkoDoc& doc);
+// Opens the quality settings dialog on the link; false without a dialog or when cancelled.
+bool RunGatewayQualityDialog(CGateway& link);

@@ -1,0 +1,34 @@
+#include "comm/LinkSettings.h"
+
+#include <cstdint>
+
+#include "platform/Settings.h"
+
+namespace {
+
+constexpr const char* kBeepOnErrorKey = "BeepOnError";
+
+int g_sampleCase = 0;
+std::function<bool()> g_selectionModeQuery;
+bool g_abortRequested = false;
+
+}  // namespace
+
+bool BeepOnError() { return CurrentSettings().GetInt(kBeepOnErrorKey, 0) != 0; }
+void SetBeepOnError(bool on) { CurrentSettings().SetInt(kBeepOnErrorKey, on ? 1 : 0); }
+
+int SampleCaseNumber() { return g_sampleCase; }
+void SetSampleCaseNumber(int n) { g_sampleCase = n; }
+
+std::uint32_t SampleCaseFirstSerial(int n) {
+    return (3u * static_cast<std::uint32_t>(n) + 6144u) * 10u;
+}
+
+void SetPlanSelectionModeQuery(std::function<bool()> query) {
+    g_selectionModeQuery = std::move(query);
+}
+
+bool IsPlanSelectionModeOn() { return g_selectionModeQuery && g_selectionModeQuery(); }
+
+bool IsAbortRequested() { return g_abortRequested; }
+void SetAbortRequested(bool requested) { g_abortRequested = requested; }

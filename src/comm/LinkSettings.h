@@ -1,0 +1,31 @@
+#pragma once
+// Program-wide values that the gateway link reads but other parts of the program set: the
+// monitor's "Beep on error" option, the sample-case number of the options dialog, the plan's
+// selection mode and the abort request of a running read-in or load.
+
+#include <cstdint>
+#include <functional>
+
+// "Beep on error" of the message monitor (a program setting, off by default): type-2 notices of
+// the gateway then beep twice.
+bool BeepOnError();
+void SetBeepOnError(bool on);
+
+// The sample-case number (0: none). It is kept in memory only, never with the project. While it
+// is set, the gateway passes only telegrams from the case's serial range and the receive poll
+// drops any other.
+int SampleCaseNumber();
+void SetSampleCaseNumber(int n);
+// The serial range of sample case n: (3n + 6144) x 10 up to 29 above.
+std::uint32_t SampleCaseFirstSerial(int n);
+constexpr std::uint32_t kSampleCaseSerialSpan = 29;
+
+// Whether the plan's selection mode is on (then a user event at a device does not select its
+// icon). The plan installs the query; without one the mode counts as off.
+void SetPlanSelectionModeQuery(std::function<bool()> query);
+bool IsPlanSelectionModeOn();
+
+// The abort request of the running long operation: set by the progress window's "Beenden" and
+// "Abbrechen", cleared when an operation is armed and by the step that acts on it.
+bool IsAbortRequested();
+void SetAbortRequested(bool requested);

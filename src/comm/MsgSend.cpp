@@ -1,0 +1,30 @@
+// Sending a telegram through the gateway.
+
+#include "comm/GatewayPort.h"
+#include "comm/Msg.h"
+#include "comm/ReceivePoll.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The longest hold-back of a telegram behind the last reception.
+constexpr std::uint32_t kMaxGapWaitMs = 3000;
+
+// Waits until `minGapMs` have passed since the last radio reception, at most kMaxGapWaitMs.
+// Before the first reception the unsigned difference is large, so nothing is waited for.
+void HoldBackBehindReception(std::uint32_t minGapMs) {
+    const std::uint32_t start = NowMs();
+    while (NowMs() - LastRadioTelegramMs() < minGapMs && NowMs() - start < kMaxGapWaitMs) {
+        DelayMs(1);
+    }
+}
+
+}  // namespace
+
+bool CMsg::Send(bool repeat, int minGapMs) {
+    if (!GatewayIsOpen()) return false;
+    if (!Encode(repeat)) return false;
+    const std::vector<std::uint8_t> frame = BuildSendFrame();
+    if (minGapMs > 0) HoldBackBehindReception(static_cast<std::uint32_t>(minGapMs));
+    return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
+}

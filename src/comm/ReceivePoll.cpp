@@ -1,0 +1,110 @@
+#include "comm/ReceivePoll.h"
+
+#include <optional>
+
+#include "comm/FrameAssembler.h"
+#include "comm/GatewayPort.h"
+#include "comm/HidTransport.h"
+#include "comm/LinkSettings.h"
+#include "comm/SerialPort.h"
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// A serial poll waits this long for a byte before it decides that nothing more is coming.
+constexpr int kSerialPollWaitMs = 10;
+
+FrameAssembler g_assembler;
+std::uint32_t g_lastRadioMs = 0;
+bool g_exchangeActive = false;
+
+// The next frame from the HID gateway; nothing when no report is waiting, an empty frame for a
+// report that carries none.
+std::optional<std::vector<std::uint8_t>> ReadHidFrame() {
+    const int slot = GatewayPortHandle();
+    const int length = HidInputLength(slot);
+    if (length < 1) return std::nullopt;
+    std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
+    if (HidRead(slot, report.data(), length, 0) != length) return std::nullopt;
+    return FrameFromHidReport(report).value_or(std::vector<std::uint8_t>{});
+}
+
+// The next byte from the serial gateway, fed to the frame assembler; nothing when none came.
+// The frame it completes, or an empty one.
+std::optional<std::vector<std::uint8_t>> ReadSerialFrame() {
+    std::uint8_t byte = 0;
+    if (PortReadByte(GatewayPortHandle(), &byte, kSerialPollWaitMs) != 1) return std::nullopt;
+    return g_assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
+}
+
+bool CanPoll() { return GatewayIsOpen() && !g_exchangeActive; }
+
+// Signed distance of two wrapping clock values: positive when `a` is later than `b`.
+std::int32_t Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }
+
+}  // namespace
+
+std::uint32_t LastRadioTelegramMs() { return g_lastRadioMs; }
+void NoteRadioTelegramReceived(std::uint32_t nowMs) { g_lastRadioMs = nowMs; }
+
+bool IsGatewayExchangeActive() { return g_exchangeActive; }
+void BeginGatewayExchange() { g_exchangeActive = true; }
+void EndGatewayExchange() { g_exchangeActive = false; }
+
+void ResetReceiveState() {
+    g_assembler.Reset();
+    g_lastRadioMs = 0;
+}
+
+int PollGatewayFrames(const GatewayFrameHandler& handle) {
+    int handed = 0;
+    while (CanPoll()) {
+        const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
+        const auto frame = hid ? ReadHidFrame() : ReadSerialFrame();
+        if (!frame) break;
+        if (frame->empty()) continue;
+        ++handed;
+        handle(*frame);
+    }
+    return handed;
+}
+
+namespace {
+int PollDocument(CZinkoDoc& doc) {
+    return PollGatewayFrames(
+        [&doc](const std::vector<std::uint8_t>& frame) { doc.HandleGatewayFrame(frame); });
+}
+}  // namespace
+
+void PollGateway(CZinkoDoc& doc) { PollDocument(doc); }
+
+bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
+                    const bool* stopFlag) {
+    const std::uint32_t start = NowMs();
+    if (ms == 0) return true;
+    std::uint32_t base = start;
+    for (;;) {
+        const std::uint32_t now = NowMs();
+        if (mode == kWaitForAnswer) {
+            if (doc.answered) return false;
+        } else if (now - start > capMs) {
+            return false;
+        }
+        if (Later(LastRadioTelegramMs(), base) > 0) base = LastRadioTelegramMs();
+
+        // A HID poll does not wait for input; a short pause keeps the wait from spinning a core.
+        const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
+        if (PollDocument(doc) == 0 && hid) DelayMs(1);
+        const std::uint32_t deadline = base + ms;
+
+        const bool transferRunning = IsTransferRunning();
+        if (transferRunning || stopFlag) CurrentUi().PumpMessages();
+        // The user ended the read-in or load: the wait is over, and it counts as unanswered.
+        if (transferRunning && IsAbortRequested()) return true;
+        if (!transferRunning && stopFlag && !*stopFlag) return true;
+        if (Later(now, deadline) >= 0) return true;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The receive side of the gateway link. Nothing reads the gateway on a thread of its own: the
+// user-interface thread polls it on every idle turn, inside every wait for an answer and from
+// the message monitor's timer. The poll collects complete gateway frames and hands them to the
+// project document.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CZinkoDoc;
+
+// --- program-wide receive state ---
+
+// When the last radio telegram was received (NowMs), 0 before the first.
+std::uint32_t LastRadioTelegramMs();
+void NoteRadioTelegramReceived(std::uint32_t nowMs);
+
+// The exchange flag: set while a gateway command waits for its reply, so that the poll leaves
+// the reply to the command.
+bool IsGatewayExchangeActive();
+void BeginGatewayExchange();
+void EndGatewayExchange();
+
+// Holds the exchange flag for its lifetime; an exchange inside another (one chunk of a memory
+// transfer) leaves the flag set for the outer one.
+class GatewayExchange {
+public:
+    GatewayExchange() : outer_(IsGatewayExchangeActive()) { BeginGatewayExchange(); }
+    ~GatewayExchange() {
+        if (!outer_) EndGatewayExchange();
+    }
+    GatewayExchange(const GatewayExchange&) = delete;
+    GatewayExchange& operator=(const GatewayExchange&) = delete;
+
+private:
+    bool outer_;
+};
+
+// Forgets the frame under assembly and the time of the last reception (a new program run).
+void ResetReceiveState();
+
+// --- polling ---
+
+using GatewayFrameHandler = std::function<void(const std::vector<std::uint8_t>& frame)>;
+
+// Reads what the open interface holds and hands every complete frame to `handle`, until no
+// input is left (serial: a byte waited for up to 10 ms does not come; HID: no report is
+// waiting). Nothing happens while no interface is open or the exchange flag is set. A handler
+// may close the interface; the poll then stops. Returns the number of frames handed on.
+int PollGatewayFrames(const GatewayFrameHandler& handle);
+
+// The poll of the project document: every frame goes to CZinkoDoc::HandleGatewayFrame.
+void PollGateway(CZinkoDoc& doc);
+
+// --- waits ---
+
+// Answer mode of WaitForGateway: ends as soon as the expected answer arrived.
+constexpr int kWaitForAnswer = 2;
+
+// Polls the gateway and waits. The deadline is `ms` after the later of the start and the last
+// reception of a radio telegram, so every reception pushes it back.
+// Mode kWaitForAnswer: false as soon as the document's expected answer arrived, true when the
+// deadline passed without it. Other modes: true when `ms` passed without reception, false when
+// `capMs` passed since the start.
+// Window messages are pumped while a read-in or a load runs, and when a stop flag is given;
+// a stop flag that became false ends the wait with true. So does an abort request of the
+// running read-in or load, within one poll turn. `ms` 0 returns true at once.
+bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
+                    const bool* stopFlag = nullptr);

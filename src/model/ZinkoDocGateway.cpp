@@ -1,0 +1,178 @@
+// The project document's side of the gateway link: frames from the receive poll, the expected
+// answer of a running request, and the gateway menu.
+
+#include "comm/GatewayLink.h"
+#include "comm/GatewayStringIds.h"
+#include "comm/LinkSettings.h"
+#include "comm/ReceivePoll.h"
+#include "comm/TelegramTypes.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// Match modes of ExpectAnswer.
+constexpr std::int32_t kMatchAnyOrigin = 0;
+constexpr std::int32_t kMatchBatteryUserEvent = 1;  // a battery device that was actuated
+constexpr std::int32_t kMatchUserEvent = 2;
+
+// Battery-status frame (type 54), by frame offset.
+constexpr std::size_t kBatteryStatusAt = 4;
+constexpr std::size_t kPowerSourceAt = 6;
+constexpr std::size_t kBatteryFrameMinSize = kPowerSourceAt + 2;  // up to the power source, end
+constexpr std::uint8_t kBatteryNearlyEmpty = 3;
+constexpr std::uint8_t kBatteryEmpty = 4;
+
+// Placeholder device types for senders that are no component yet.
+constexpr int kTypeAnnounced = 33;  // announced itself with MSG_ALLIVE
+constexpr int kTypeAnswered = 32;   // gave the awaited answer
+
+// Not-yet-loaded bits of the three tables.
+constexpr std::uint32_t kBlockTargets = 1u << 13;
+constexpr std::uint32_t kBlockSensors = 1u << 12;
+constexpr std::uint32_t kBlockRouting = 1u << 6;
+
+void Beeps(int count) {
+    for (int i = 0; i < count; ++i) CurrentUi().Beep(MB_ICONWARNING);
+}
+
+bool IsGatewayNotice(int type) {
+    return type == kFrameInfoNotice || type == kFrameQualityReport || type == kFrameBatteryStatus;
+}
+
+bool MatchModeAccepts(std::int32_t mode, const CMsg& msg) {
+    switch (mode) {
+        case kMatchAnyOrigin:
+            return true;
+        case kMatchBatteryUserEvent:
+            return msg.origin == kOriginUserEvent && msg.batteryState != kBatteryMainsPowered;
+        case kMatchUserEvent:
+            return msg.origin == kOriginUserEvent;
+        default:
+            return false;
+    }
+}
+
+// While a sample case is set only its devices count; the gateway filters too, but a telegram
+// that was on its way before the filter was set must not reach the project.
+bool OutsideSampleCase(std::uint32_t serial) {
+    const int n = SampleCaseNumber();
+    if (n == 0) return false;
+    const std::uint32_t first = SampleCaseFirstSerial(n);
+    return serial < first || serial > first + kSampleCaseSerialSpan;
+}
+
+void HandleGatewayBattery(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
+    // Only a gateway that runs on its battery can run out of power.
+    if (frame.size() < kBatteryFrameMinSize || frame[kPowerSourceAt] != 0) return;
+    const std::uint8_t status = frame[kBatteryStatusAt];
+    if (status == kBatteryNearlyEmpty) {
+        ShowMessage(gateway_text::kBatteryLow, MB_OK | MB_ICONWARNING);
+    } else if (status == kBatteryEmpty) {
+        doc.OnDisconnectGateway();
+        ShowMessage(gateway_text::kBatteryEmpty, MB_OK | MB_ICONWARNING);
+    }
+}
+
+void HandleGatewayNotice(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
+    doc.messageLog.push_back(CMsg::FromFrame(frame, true));
+    const int type = frame[2];
+    if (type == kFrameInfoNotice && BeepOnError()) Beeps(2);
+    if (type == kFrameBatteryStatus) HandleGatewayBattery(doc, frame);
+}
+
+// While the device loader waits for announcements, an unknown device that announces itself, or
+// that gave the awaited answer of a battery device, becomes a placeholder component.
+void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
+    const bool announced = msg.msgType == MSG_ALLIVE;
+    if (!announced && !(expected && doc.expectedMatch == kMatchBatteryUserEvent)) return;
+    if (doc.FindCompById(msg.srcSerial)) return;
+    doc.comps.push_back(std::make_unique<CComp>(announced ? kTypeAnnounced : kTypeAnswered,
+                                            msg.srcSerial, false, 0,
+                                            std::array<std::int32_t, 3>{0, 0, 0}, -1));
+    CurrentUi().RedrawViews();
+}
+
+void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
+    NoteRadioTelegramReceived(NowMs());
+    doc.messageLog.push_back(CMsg::FromFrame(frame, true));
+    if (!doc.messageLog.back()->valid) {
+        Beeps(3);
+        return;
+    }
+    if (OutsideSampleCase(doc.messageLog.back()->srcSerial)) return;
+
+    doc.answers.push_back(CMsg::FromFrame(frame, false));
+    const CMsg& msg = *doc.answers.back();
+    const bool expected = doc.IsExpectedAnswer(msg);
+    if (doc.announcementWanted) AddAnnouncedDevice(doc, msg, expected);
+    for (const auto& comp : doc.comps) {
+        if (comp->id != msg.srcSerial) continue;
+        comp->ProcessReceivedMsg(msg);
+        if (msg.origin == kOriginUserEvent && !IsPlanSelectionModeOn()) {
+            CurrentUi().SelectComponent(comp->id);
+        }
+    }
+    if (expected) doc.answered = 1;
+}
+
+}  // namespace
+
+void CZinkoDoc::HandleGatewayFrame(const std::vector<std::uint8_t>& frame) {
+    if (frame.size() < 4) return;
+    const int type = frame[2];
+    if (IsGatewayNotice(type)) {
+        HandleGatewayNotice(*this, frame);
+    } else if (type == kFrameReceivedTelegram) {
+        HandleRadioTelegram(*this, frame);
+    }
+}
+
+bool CZinkoDoc::IsExpectedAnswer(const CMsg& msg) {
+    if (expectedMode != 0 && msg.msgType != expectedMode) return false;
+    if (expectedSerial != 0 && msg.srcSerial != expectedSerial) return false;
+    if (expectedValue != -1 && msg.memoryAddress != expectedValue) return false;
+    if (!MatchModeAccepts(expectedMatch, msg)) return false;
+    expectedSerial = msg.srcSerial;
+    expectedMode = msg.msgType;
+    answerSrcPrefix = msg.srcPrefix;
+    answerDstPrefix = msg.dstPrefix;
+    answerDstSerial = msg.dstSerial;
+    return true;
+}
+
+// --- gateway menu ---
+
+void CZinkoDoc::OnGatewayReset() {
+    if (IsTransferRunning()) return;
+    if (GatewayLink* link = GatewayLinkOf(*this)) link->ResetGateway();
+}
+
+void CZinkoDoc::OnGatewayQualityTest() {
+    GatewayLink* link = GatewayLinkOf(*this);
+    if (!link || !RunGatewayQualityDialog(link->Link())) return;
+    if (IsTransferRunning()) return;
+    link->ReconnectWithQualitySettings();
+}
+
+void CZinkoDoc::OnDeleteAllTables() {
+    for (const auto& comp : comps) {
+        if (comp->HasTargetTable()) {
+            comp->ClearTargets();
+            comp->SetBlocksPending(kBlockTargets, CComp::kAllTargets);
+        }
+        if (comp->HasSensorTable()) {
+            comp->DeleteSensorEntries();
+            comp->SetBlocksPending(kBlockSensors, 0);
+        }
+        if (comp->HasRoutingTable()) {
+            comp->DeleteRoutingEntries();
+            comp->SetBlocksPending(kBlockRouting, 0);
+        }
+    }
+    tablesCleared = 1;
+    PushUndoSnapshot(false);
+}

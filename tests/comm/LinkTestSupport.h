@@ -1,0 +1,96 @@
+#pragma once
+// A fixture for tests of the gateway link against the simulated gateway: fresh settings with the
+// simulator's pseudo-terminal as the configured port, a scripted Ui, and every piece of
+// program-wide link state put back afterwards.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "comm/ReceivePoll.h"
+#include "comm/SerialPort.h"
+#include "model/LongOperations.h"
+#include "platform/Settings.h"
+#include "sim/SimGateway.h"
+#include "support/ScriptedUi.h"
+
+class LinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetCurrentSettings(&settings);
+        settings.SetString("com", sim.PortPath());
+        settings.SetInt("first", 1);  // live documents do not connect on their own
+        savedTiming = CurrentGatewayTiming();
+        ResetReceiveState();
+    }
+    void TearDown() override {
+        GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
+        SetReadInActive(false);
+        SetLoadActive(false);
+        SetAbortRequested(false);
+        SetSampleCaseNumber(0);
+        SetPlanSelectionModeQuery({});
+        ResetReceiveState();
+        SetCurrentSettings(nullptr);
+    }
+
+    // Opens the simulator's port with the line set up as the connect sequence does it.
+    void OpenLine() {
+        ASSERT_GE(GatewayOpenSerial(sim.PortPath()), 0);
+        const int port = GatewayPortHandle();
+        PortSetTimeout(port, 0);
+        PortSetLine(port, 115200, 8, 'N', 1);
+        PortSetFlowControl(port, kFlowHardware);
+    }
+
+    // Waits shortened for tests whose subject is not the length of the waits.
+    static void ShortWaits() {
+        GatewayTiming& t = CurrentGatewayTiming();
+        t.commandPauseMs = 1;
+        t.serialSettleMs = 1;
+        t.serialRetryPauseMs = 5;
+        t.reconnectPauseMs = 5;
+        t.resetPauseMs = 5;
+        t.replyTimeoutMs = 40;
+    }
+
+    // The frames the program sent, once the simulator has taken `count` of them.
+    std::vector<sim::Bytes> HostFrames(std::size_t count) {
+        EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
+        return sim.HostFrames();
+    }
+
+    // The command codes of the frames the program sent.
+    std::vector<std::uint8_t> SentCodes() const {
+        std::vector<std::uint8_t> codes;
+        for (const sim::Bytes& frame : sim.HostFrames()) codes.push_back(frame[2]);
+        return codes;
+    }
+
+    // When the program sent its n-th frame with this code (the simulator's clock), -1 if never.
+    std::int64_t SentAt(std::uint8_t code, int n) const {
+        for (const sim::LoggedFrame& f : sim.Log()) {
+            if (f.fromHost && f.bytes.size() > 2 && f.bytes[2] == code && n-- == 0) {
+                return static_cast<std::int64_t>(f.timeMs);
+            }
+        }
+        return -1;
+    }
+
+    Settings settings;
+    ScriptedUi ui;
+    sim::SimGateway sim;
+    GatewayTiming savedTiming;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline long MillisSince(SteadyClock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
+}
