@@ -1,0 +1,46 @@
+#pragma once
+// The program-wide edit modes of the plan and the plan state kept for the live project. The modes
+// survive a new or opened project; the plan state belongs to the project on show.
+
+#include <cstdint>
+
+class CComp;
+
+struct PlanModes {
+    bool selection = false;
+    bool connection = false;
+    bool groupFrame = false;
+    bool manualRouting = false;  // mirrored into CComp::SetManualRoutingMode
+    bool zoom50 = false;
+    bool routerDisplay = false;
+    bool placement = false;  // while the user picks a place for a new note or device
+};
+
+PlanModes& Modes();
+
+// The view filters (line-display modes) of the plan.
+enum ViewFilter : int {
+    kFilterNoConnections = 0,
+    kFilterAllConnections = 1,
+    kFilterGoodRoutes = 2,
+    kFilterReception = 3,
+    kFilterBadReception = 4,
+    kFilterBadRoutes = 5,
+    kFilterUncomputed = 6,
+    kFilterOneRoute = 7,
+};
+
+struct PlanState {
+    int viewFilter = kFilterAllConnections;
+    const CComp* highlighted = nullptr;
+    bool passwordHintGiven = false;  // once per project
+    bool notesVisibleBeforeZoom = false;
+    bool zoomRemembered = false;
+};
+
+// The plan state of the project on show; reset for every new or opened project.
+PlanState& Plan();
+void ResetPlanState();
+
+// Sets manual routing mode in both places that keep it.
+void SetManualRoutingFlag(bool on);

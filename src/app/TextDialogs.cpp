@@ -1,0 +1,239 @@
+#include "app/TextDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+#include "ui/QtUi.h"
+
+namespace {
+constexpr int kToggleEvent = 97;
+constexpr int kIdentifyAnswerWait = 200;
+}  // namespace
+
+// --- CNameDlg -----------------------------------------------------------------------------------
+
+CNameDlg::CNameDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setWindowTitle("Umbenennen");
+    auto* form = new QFormLayout;
+    auto* edit = Numbered(new QLineEdit(this), kEditName);
+    edit->setMinimumWidth(220);
+    form->addRow("Name:", edit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(MakeOkCancelRow());
+}
+
+void CNameDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(kEditName, text);
+    dx.MaxChars(text, kMaxChars);
+}
+
+// --- CTextEditDlg -------------------------------------------------------------------------------
+
+CTextEditDlg::CTextEditDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setWindowTitle("Ändern");
+    auto* edit = Numbered(new QPlainTextEdit(this), kEditText);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setMinimumSize(320, 120);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this] { UpdateScrollBar(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edit);
+    layout->addLayout(MakeOkCancelRow());
+}
+
+bool CTextEditDlg::OnInitDialog() {
+    if (!title.empty()) setWindowTitle(QStr(title));
+    Dialog::OnInitDialog();
+    UpdateScrollBar();
+    return true;
+}
+
+void CTextEditDlg::DoDataExchange(DataExchange& dx) {
+    QString shown = FromStoredText(QStr(text));
+    dx.Text(kEditText, shown);
+    dx.MaxChars(ToStoredText(shown), kMaxChars);
+    if (dx.Saving() && !dx.Failed()) text = StdStr(ToStoredText(shown));
+}
+
+// The scroll bar shows exactly when the lines no longer get their room.
+void CTextEditDlg::UpdateScrollBar() {
+    auto* edit = Control<QPlainTextEdit>(kEditText);
+    if (!edit) return;
+    int lines = 0;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    const int height = edit->viewport()->height();
+    const bool needed = lines > 0 && height / lines < kMinLineHeight;
+    edit->setVerticalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+// --- CRenameDeviceDlg ---------------------------------------------------------------------------
+
+CRenameDeviceDlg::CRenameDeviceDlg(CComp& comp, CZinkoDoc* doc, QWidget* parent)
+    : Dialog(kResource, parent), comp_(comp), doc_(doc) {
+    auto* form = new QFormLayout;
+    form->addRow("Gerätetyp:", Numbered(new QLabel(this), kTypeText));
+    auto* edit = Numbered(new QLineEdit(this), kEditName);
+    edit->setMaxLength(kMaxChars);
+    edit->setMinimumWidth(220);
+    form->addRow("Name:", edit);
+    auto* further = Numbered(new QCheckBox("Funktion auch für weitere Geräte aufrufen", this),
+                             kCheckFurther);
+    auto* identify = CommandButton(new QPushButton("Identifizieren", this), kButtonIdentify);
+    auto* take = CommandButton(new QPushButton("Ü&bernehmen", this), IDOK);
+    take->setDefault(true);
+    auto* skip = CommandButton(new QPushButton("Über&springen", this), IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(identify);
+    buttons->addStretch(1);
+    buttons->addWidget(take);
+    buttons->addWidget(skip);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(further);
+    layout->addLayout(buttons);
+}
+
+bool CRenameDeviceDlg::OnInitDialog() {
+    setWindowTitle(QStr(Format("'%s' umbenennen", comp_.GetName())));
+    Control<QLabel>(kTypeText)->setText(QStr(comp_.GetTypeName()));
+    Control<QLineEdit>(kEditName)->setText(QStr(comp_.GetName()));
+    Control<QCheckBox>(kCheckFurther)->setChecked(true);
+    ShowControl(this, kButtonIdentify, comp_.IsMainsPowered());
+    return true;
+}
+
+bool CRenameDeviceDlg::OnCommand(int id) {
+    if (id == kButtonIdentify) {
+        if (doc_) doc_->SendSwitchCommand(comp_, kToggleEvent, 0, 0, kIdentifyAnswerWait);
+        return true;
+    }
+    return Dialog::OnCommand(id);
+}
+
+void CRenameDeviceDlg::TakeCheckBox() {
+    offerForFurther = Control<QCheckBox>(kCheckFurther)->isChecked();
+}
+
+void CRenameDeviceDlg::OnOK() {
+    const std::string name = StdStr(Control<QLineEdit>(kEditName)->text());
+    if (!name.empty() && name != comp_.GetName()) {
+        comp_.name = name;
+        comp_.pendingMask |= kNameBlock;
+    }
+    TakeCheckBox();
+    EndDialog(IDOK);
+}
+
+void CRenameDeviceDlg::OnCancel() {
+    TakeCheckBox();
+    EndDialog(IDCANCEL);
+}
+
+// --- CInformationDlg ----------------------------------------------------------------------------
+
+CInformationDlg::CInformationDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setWindowTitle("Information");
+    auto* edit = Numbered(new QPlainTextEdit(this), kEditText);
+    edit->setReadOnly(true);
+    edit->setMinimumSize(460, 240);
+    auto* more = CommandButton(new QPushButton("Weitere Informationen...", this), kButtonMore);
+    auto* ok = CommandButton(new QPushButton("OK", this), IDOK);
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(more);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    auto* info = Numbered(new QLabel(this), kInfoLine);
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    layout->addWidget(edit, 1);
+    layout->addLayout(buttons);
+}
+
+bool CInformationDlg::OnInitDialog() {
+    if (!title.empty()) setWindowTitle(QStr(title));
+    Control<QPlainTextEdit>(kEditText)->setPlainText(FromStoredText(QStr(text)));
+    auto* info = Control<QLabel>(kInfoLine);
+    info->setText(QStr(infoLine));
+    info->setVisible(!infoLine.empty());
+    ShowControl(this, kButtonMore, !furtherText.empty());
+    return true;
+}
+
+bool CInformationDlg::OnCommand(int id) {
+    if (id == kButtonMore) {
+        ShowText(furtherText, MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    return Dialog::OnCommand(id);
+}
+
+// --- CStaticLink --------------------------------------------------------------------------------
+
+namespace {
+
+CStaticLink::Opener& CurrentOpener() {
+    static CStaticLink::Opener opener = [](const QString& target) {
+        const QUrl url = QUrl::fromUserInput(target);
+        return url.isValid() && QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+}  // namespace
+
+void CStaticLink::SetOpener(Opener opener) {
+    CurrentOpener() = std::move(opener);
+}
+
+CStaticLink::CStaticLink(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    ApplyLook();
+}
+
+void CStaticLink::ApplyLook() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, LinkColour());
+    setPalette(colours);
+}
+
+bool CStaticLink::Follow() {
+    const std::string& numbered = LoadString(ControlId(this));
+    for (const QString& candidate : {link, text(), QStr(numbered)}) {
+        if (!candidate.isEmpty() && CurrentOpener()(candidate)) {
+            visited_ = true;
+            ApplyLook();
+            update();
+            return true;
+        }
+    }
+    CurrentUi().Beep(0);
+    return false;
+}
+
+void CStaticLink::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Follow();
+    QLabel::mouseReleaseEvent(event);
+}
