@@ -148,13 +148,17 @@ TEST(ImageParameterBlock, DecodeOfByteFortyNineAndTheThermostatsByteSeventyTwo) 
     struct Case {
         int type;
         std::uint8_t at49;
+        std::uint8_t at234;
         int aux27;
     };
-    const Case cases[] = {{16, 0xAA, 0}, {16, 0x55, 1}, {16, 0x00, 1}, {55, 0xAA, 7}};
+    // The heating actuator keeps its flag at 234 and ignores byte 49.
+    const Case cases[] = {
+        {16, 0xAA, 0, 0}, {16, 0x55, 0, 1}, {16, 0x00, 0, 1}, {55, 0xAA, 1, 1}, {55, 0x55, 0, 0}};
     for (const Case& k : cases) {
         CComp c = Placed(k.type);
         c.aux27 = 7;
         c.parameterImage[49] = k.at49;
+        c.parameterImage[234] = k.at234;
         DecodeParameterImage(c, kParameters);
         EXPECT_EQ(c.aux27, k.aux27) << k.type << "/" << int(k.at49);
     }
