@@ -171,11 +171,12 @@ CZinkoDoc::CZinkoDoc(bool isSecondary) : secondary(isSecondary) {
         MarkSecondary();
         return;
     }
+    // Registered first, so that the area tree it builds belongs to it.
+    g_liveDocument = this;
+    CLevel::SetLiveOwner(this);
     gateway = MakeGatewayPort(*this);
     Initialise();
     if (!IsFirstStart()) OnConnectGateway();
-    g_liveDocument = this;
-    CLevel::SetLiveOwner(this);
 }
 
 CZinkoDoc::~CZinkoDoc() {

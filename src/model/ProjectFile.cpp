@@ -1,0 +1,221 @@
+// The project file: the document record with the components, the area tree and maps, the
+// Ethernet-interface list and the plan decorations, gated by the file's format version.
+
+#include <algorithm>
+
+#include "model/DocStringIds.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// Below this version the good-connections option was not kept and the header had one reserved
+// string less.
+constexpr std::uint32_t kFirstVersionWithOptions = 120;
+constexpr std::uint32_t kFirstVersionWithAreaTree = 154;
+constexpr std::uint32_t kFirstVersionWithAreaMaps = 157;
+constexpr std::uint32_t kFirstVersionWithEciList = 161;
+
+// The header's constant second reserved string.
+constexpr const char* kReservedConstant = "abcdefghijkl0123456";
+
+// Picture, frames and notes are in 156, 158, 160 and from 162 on; 157, 159 and 161 lack them.
+bool HasDecorations(std::uint32_t version) {
+    return version == 156 || version == 158 || version == 160 || version >= 162;
+}
+
+template <class T>
+void ExchangeArray(CArchive& ar, std::vector<std::unique_ptr<T>>& items, bool allowNull) {
+    if (ar.IsStoring()) {
+        ar.WriteObjectArray(items);
+    } else {
+        items = ar.ReadObjectArray<T>(allowNull);
+    }
+}
+
+}  // namespace
+
+void CZinkoDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        WriteProject(ar);
+    } else {
+        ReadProject(ar);
+    }
+}
+
+// Fields 1 to 10: version, password, the three routing options and the reserved values.
+void CZinkoDoc::ExchangeHeader(CArchive& ar, std::uint32_t& version, std::string& filePassword) {
+    ar.Exchange(version);
+    ar.Exchange(filePassword);
+    ar.ReservedDwords(2);
+    ar.Exchange(autoPathSearch);
+    ar.Exchange(remotePathSearch);
+    ar.Exchange(goodConnectionsOnly);
+    ar.ReservedDwords(29);
+    ar.ReservedTimes(2);
+    ar.ReservedDwords(16);
+    ar.ReservedStrings(1);
+    if (ar.IsStoring()) {
+        ar.WriteRawString(kReservedConstant);
+    } else if (version >= kFirstVersionWithOptions) {
+        ar.ReadRawString();
+    }
+    ar.ReservedStrings(7);
+}
+
+void CZinkoDoc::WriteProject(CArchive& ar) {
+    std::uint32_t version = kFileVersion;
+    std::string filePassword = CurrentPassword();
+    ExchangeHeader(ar, version, filePassword);
+    password = filePassword;
+    ar.fileVersion = kFileVersion;
+    loadedVersion = kFileVersion;
+    ar.WriteObjectArray(comps);
+    rootLevel->Serialize(ar);
+    PurgeUnusedAreas();
+    ExchangeAreaMaps(ar);
+    eciList.Serialize(ar);
+    UpdateEciList();
+    ExchangeDecorations(ar);
+}
+
+void CZinkoDoc::ReadProject(CArchive& ar) {
+    std::uint32_t version = 0;
+    std::string filePassword;
+    ExchangeHeader(ar, version, filePassword);
+    if (!secondary) SetProjectPassword(filePassword);
+    if (version < kFirstVersionWithOptions) goodConnectionsOnly = 0;
+    ApplyQualityThresholds();
+    if (version > static_cast<std::uint32_t>(kFileVersion)) {
+        ShowMessage(doc_text::kNewerFileVersion, MB_OK);
+        return;
+    }
+    password = filePassword;
+    ar.fileVersion = static_cast<int>(version);
+    loadedVersion = static_cast<std::int32_t>(version);
+    if (!ReadComps(ar)) {
+        ShowMessage(doc_text::kDataLengthMismatch, MB_OK);
+        loadedVersion = -1;
+        return;
+    }
+    if (version >= kFirstVersionWithAreaTree) rootLevel->Serialize(ar);
+    if (version >= kFirstVersionWithAreaMaps) ExchangeAreaMaps(ar);
+    if (version >= kFirstVersionWithEciList) {
+        eciList.Serialize(ar);
+        UpdateEciList();
+    }
+    if (HasDecorations(version)) ExchangeDecorations(ar);
+    DropNullNotes();
+    AttachNotesToView();
+    if (!secondary) PlaceNewComp();
+}
+
+// False when the array held a null element; the components read stay, without the gaps.
+bool CZinkoDoc::ReadComps(CArchive& ar) {
+    comps = ar.ReadObjectArray<CComp>(true);
+    const auto nulls = std::erase(comps, nullptr);
+    return nulls == 0;
+}
+
+void CZinkoDoc::ExchangeAreaMaps(CArchive& ar) {
+    for (auto& map : areaMaps) map.Serialize(ar);
+}
+
+void CZinkoDoc::ExchangeDecorations(CArchive& ar) {
+    planPicture.Serialize(ar);
+    ExchangeArray(ar, frames, false);
+    ExchangeArray(ar, notes, true);  // a null note is dropped, not an error
+}
+
+void CZinkoDoc::DropNullNotes() {
+    std::erase(notes, nullptr);
+}
+
+// The notes' windows belong to the live document's plan; other documents have none.
+void CZinkoDoc::AttachNotesToView() {
+    NoteWindowParent* parent = (IsLive() && view) ? view->NoteParent() : nullptr;
+    for (auto& note : notes) {
+        note->ownerWindow = parent;
+        if (!IsLive()) note->DestroyWindow();
+    }
+    if (IsLive() && showNotes) ShowNotes(true);
+}
+
+void CZinkoDoc::PurgeUnusedAreas() {
+    ::PurgeUnusedAreas(*rootLevel, std::span<CAreaMap, kAreaDepths>(areaMaps));
+}
+
+// --- opening and saving ---
+
+bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    try {
+        CArchive ar = CArchive::OpenForReading(path);
+        return ReadProjectArchive(ar, name);
+    } catch (const ArchiveError&) {
+        ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);
+        return false;
+    }
+}
+
+bool CZinkoDoc::ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::string& fileName) {
+    CArchive ar(std::move(bytes));
+    return ReadProjectArchive(ar, fileName);
+}
+
+bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
+    // A fresh secondary document reads the file, so that a fault at any byte leaves this project,
+    // the project password and the route search's limits as they were.
+    auto read = std::make_unique<CZinkoDoc>(true);
+    try {
+        read->Serialize(ar);
+    } catch (const std::exception&) {
+        ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, fileName);
+        return false;
+    }
+    if (read->loadedVersion < 0) return false;  // refused with its own message
+    TakeOverProject(*read);
+    return true;
+}
+
+void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
+    ResetContents();
+    Initialise();
+    comps = std::move(read.comps);
+    rootLevel = std::move(read.rootLevel);
+    read.rootLevel = std::make_unique<CLevel>();
+    for (std::size_t d = 0; d < areaMaps.size(); ++d)
+        areaMaps[d].areas.swap(read.areaMaps[d].areas);
+    std::swap(planPicture, read.planPicture);
+    frames = std::move(read.frames);
+    notes = std::move(read.notes);
+    eciList.CopyFrom(read.eciList);
+    autoPathSearch = read.autoPathSearch;
+    remotePathSearch = read.remotePathSearch;
+    goodConnectionsOnly = read.goodConnectionsOnly;
+    loadedVersion = read.loadedVersion;
+    password = read.password;
+    if (IsLive()) SetProjectPassword(password);
+    ApplyQualityThresholds();
+    AttachNotesToView();
+    if (!secondary) PlaceNewComp();
+}
+
+std::vector<std::uint8_t> CZinkoDoc::WriteProjectBytes() {
+    CArchive ar;
+    Serialize(ar);
+    return ar.Bytes();
+}
+
+bool CZinkoDoc::WriteProjectFile(const std::filesystem::path& path) {
+    try {
+        CArchive ar;
+        Serialize(ar);
+        ar.SaveTo(path);
+        return true;
+    } catch (const ArchiveError&) {
+        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        return false;
+    }
+}
