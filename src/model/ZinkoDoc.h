@@ -275,8 +275,7 @@ public:
     std::uint8_t removeMarkedCompsCompanion = 0;  // set together with the request
     // ==== end of document services ===============================================================
 
-    // ==== gateway link
-    // ============================================================================
+    // ==== gateway link ============================================================================
     // (ZinkoDocGateway.cpp: received frames, expected answers, the gateway menu)
 
     // Whether a received telegram is the expected answer (ExpectAnswer: serial, message type,
@@ -299,8 +298,7 @@ public:
     // senders then become new components.
     std::uint8_t announcementWanted = 0;
     std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
-    // ==== end of gateway link
-    // =====================================================================
+    // ==== end of gateway link =====================================================================
 
 private:
     void MarkSecondary();
