@@ -1,0 +1,329 @@
+// The gateway menu of the live project end to end: "Verbinden", "Trennen", "Gateway Reset",
+// "Test (Quality Settings)..." and "Alle Tabellen löschen", the gateway's battery reports, and
+// telegrams sent through the link, against the simulated gateway over a pseudo-terminal.
+
+#include <sys/resource.h>
+
+#include <iostream>
+
+#include "comm/GatewayLink.h"
+#include "comm/GatewayStringIds.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "LinkTestSupport.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
+#include "support/ArchiveTestUtil.h"
+
+namespace {
+
+using sim::Bytes;
+
+constexpr std::uint32_t kDevice = 196700;
+
+const std::vector<Bytes> kConnectFrames = {
+    {0x5A, 4, 0x0B, 0xA5},        {0x5A, 4, 0x44, 0xA5},    {0x5A, 4, 0x42, 0xA5},
+    {0x5A, 4, 0x22, 0xA5},        {0x5A, 5, 0x33, 1, 0xA5}, {0x5A, 5, 0x1A, 1, 0xA5},
+    {0x5A, 6, 0x34, 255, 255, 0xA5}, {0x5A, 4, 0x31, 0xA5},    {0x5A, 4, 0x36, 0xA5}};
+
+std::vector<std::string> HexAll(const std::vector<Bytes>& frames) {
+    std::vector<std::string> texts;
+    for (const Bytes& frame : frames) texts.push_back(Hex(frame));
+    return texts;
+}
+
+class GatewayMenu : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        InstallGatewayLink();
+        doc = std::make_unique<CZinkoDoc>(false);
+    }
+    void TearDown() override {
+        SetLoadActive(false);
+        doc.reset();
+        SetGatewayPortFactory({});
+        SetGatewayQualityDialog({});
+        LinkTest::TearDown();
+    }
+    GatewayLink& Link() { return *GatewayLinkOf(*doc); }
+    // Polls as the idle loop does, for `forMs`.
+    void IdleFor(std::uint32_t forMs) {
+        const std::uint32_t start = NowMs();
+        while (NowMs() - start < forMs) PollGateway(*doc);
+    }
+
+    std::unique_ptr<CZinkoDoc> doc;
+};
+
+TEST_F(GatewayMenu, ConnectSendsTheHandshakeThenCommandOneAndTheStatusRequest) {
+    sim.SetVersion(4, 2);
+    sim.SetName("Werkhalle");
+    doc->OnConnectGateway();
+    EXPECT_TRUE(doc->IsGatewayConnected());
+    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(HexAll(HostFrames(kConnectFrames.size())), HexAll(kConnectFrames));
+    EXPECT_EQ(Link().Link().versionMajor, 4);
+    EXPECT_EQ(Link().Link().name, "Werkhalle");
+    // Every command waits 20 ms before it goes out.
+    const auto log = sim.Log();
+    std::int64_t previous = -1000;
+    for (const sim::LoggedFrame& f : log) {
+        if (!f.fromHost) continue;
+        EXPECT_GE(static_cast<std::int64_t>(f.timeMs) - previous, 19) << Hex(f.bytes);
+        previous = static_cast<std::int64_t>(f.timeMs);
+    }
+    // The status asked for arrives later through the poll.
+    IdleFor(400);
+    ASSERT_EQ(doc->messageLog.size(), 1u);
+    EXPECT_EQ(doc->messageLog[0]->GetPayloadByte(0), kFrameBatteryStatus);
+}
+
+TEST_F(GatewayMenu, ConnectSetsTheSampleCaseFilterWhenACaseIsSet) {
+    SetSampleCaseNumber(1);
+    doc->OnConnectGateway();
+    std::vector<Bytes> expected = kConnectFrames;
+    expected.push_back({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00,
+                        0xA5});
+    EXPECT_EQ(HexAll(HostFrames(expected.size())), HexAll(expected));
+    EXPECT_EQ(sim.State().sampleFirst, 61470u);
+}
+
+TEST_F(GatewayMenu, AGatewayThatAnswersOnlyTheSecondTryIsConnectedAfterAPause) {
+    sim.SetCommandFault(0x0B, sim::Fault::AnswerOnSecondTry);
+    doc->OnConnectGateway();
+    EXPECT_TRUE(doc->IsGatewayConnected());
+    EXPECT_TRUE(ui.MessageIds().empty());
+    const auto codes = SentCodes();
+    ASSERT_GE(codes.size(), 2u);
+    // The closed first try sent nothing more, not even the disconnect's radio mode.
+    EXPECT_EQ(codes[0], 0x0B);
+    EXPECT_EQ(codes[1], 0x0B);
+    // The first identification waits out its reply, then 1000 ms pause and 300 ms line set-up.
+    EXPECT_GE(SentAt(0x0B, 1) - SentAt(0x0B, 0), 500 + 1000 + 300);
+}
+
+TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
+    ShortWaits();
+    sim.SetCommandFault(0x0B, sim::Fault::NoAnswer);
+    doc->OnConnectGateway();
+    EXPECT_FALSE(doc->IsGatewayConnected());
+    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_EQ(sim.CommandCount(0x0B), 3);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_NE(ui.calls.back().text.find("( " + sim.PortPath() + " )"), std::string::npos);
+}
+
+TEST_F(GatewayMenu, AnUnavailablePortIsReportedWithoutFurtherTries) {
+    settings.SetString("com", "/dev/no-such-gateway-port");
+    doc->OnConnectGateway();
+    EXPECT_FALSE(doc->IsGatewayConnected());
+    EXPECT_EQ(ui.MessageIds(),
+              (std::vector<int>{gateway_text::kPortUnavailable, gateway_text::kNoConnection}));
+    EXPECT_TRUE(sim.HostBytes().empty());
+}
+
+TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
+    doc->OnConnectGateway();
+    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    sim.ClearLog();
+
+    SetLoadActive(true);
+    doc->OnDisconnectGateway();  // not during a load
+    EXPECT_TRUE(doc->IsGatewayConnected());
+    EXPECT_TRUE(GatewayIsOpen());
+    SetLoadActive(false);
+
+    doc->OnDisconnectGateway();
+    EXPECT_FALSE(doc->IsGatewayConnected());
+    EXPECT_FALSE(GatewayIsOpen());
+    ASSERT_TRUE(sim.WaitForHostFrames(1, 1000));
+    DelayMs(30);
+    EXPECT_EQ(Hex(sim.HostBytes()), Hex({0x5A, 0x05, 0x1A, 0x00, 0xA5}));
+    EXPECT_EQ(sim.State().radioMode, 0);
+}
+
+TEST_F(GatewayMenu, BatteryReportsAreShownOnlyWhileTheGatewayRunsOnItsBattery) {
+    sim.SetBatteryStatus({4, 0, 1});  // empty, but on mains power
+    doc->OnConnectGateway();
+    IdleFor(300);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_TRUE(doc->IsGatewayConnected());
+
+    sim.SetBatteryStatus({3, 0, 0});  // nearly empty on battery
+    sim.SendBatteryStatus();
+    IdleFor(200);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kBatteryLow});
+    EXPECT_TRUE(doc->IsGatewayConnected());
+
+    sim.ClearLog();
+    sim.SetBatteryStatus({4, 0, 0});  // empty on battery
+    sim.SendBatteryStatus();
+    IdleFor(200);
+    EXPECT_EQ(ui.MessageIds(),
+              (std::vector<int>{gateway_text::kBatteryLow, gateway_text::kBatteryEmpty}));
+    EXPECT_FALSE(doc->IsGatewayConnected());
+    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{0x1A});
+    EXPECT_EQ(doc->messageLog.size(), 3u);
+}
+
+TEST_F(GatewayMenu, GatewayResetResetsAndConnectsAgain) {
+    ShortWaits();
+    doc->OnConnectGateway();
+    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    sim.ClearLog();
+
+    SetLoadActive(true);
+    doc->OnGatewayReset();
+    SetLoadActive(false);
+    DelayMs(30);
+    EXPECT_TRUE(sim.HostFrames().empty());
+
+    doc->OnGatewayReset();
+    EXPECT_TRUE(doc->IsGatewayConnected());
+    std::vector<Bytes> expected = {{0x5A, 4, 0x38, 0xA5}};
+    expected.insert(expected.end(), kConnectFrames.begin(), kConnectFrames.end());
+    EXPECT_EQ(HexAll(HostFrames(expected.size())), HexAll(expected));
+    EXPECT_EQ(sim.State().resetCount, 1);
+}
+
+TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
+    ShortWaits();
+    doc->OnConnectGateway();
+    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    sim.ClearLog();
+
+    // Without the dialog, or when it is cancelled, nothing happens.
+    doc->OnGatewayQualityTest();
+    SetGatewayQualityDialog([](CGateway&) { return false; });
+    doc->OnGatewayQualityTest();
+    DelayMs(30);
+    EXPECT_TRUE(sim.HostFrames().empty());
+
+    SetGatewayQualityDialog([](CGateway& link) {
+        link.spikeThreshold = 40;
+        link.preambleThreshold = 41;
+        link.deltaDecibel = 5;
+        link.violationCountMax = 20;
+        link.violationCountMaxRx = 3;
+        return true;
+    });
+    doc->OnGatewayQualityTest();
+    EXPECT_TRUE(doc->IsGatewayConnected());
+    EXPECT_EQ(Hex(sim.State().qualitySettings), Hex({40, 41, 5, 20, 3}));
+    EXPECT_FALSE(Link().Link().extendedQuality);
+    EXPECT_EQ(SentCodes().front(), 0x0B);  // closed without the disconnect sequence
+}
+
+TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
+    struct Case {
+        int type;
+        std::uint32_t pending;
+    };
+    const Case cases[] = {{1, 0x2000}, {16, 0x1000 | 0x40}, {59, 0x2000 | 0x1000 | 0x40}, {32, 0}};
+    for (const Case& c : cases) {
+        doc->comps.push_back(std::make_unique<CComp>(c.type, kDevice + c.type, true, 0));
+        CComp& comp = *doc->comps.back();
+        comp.pendingMask = 0;
+        comp.sensorEntries.push_back(std::make_unique<CSensorEntry>());
+        comp.routingEntries.push_back(std::make_unique<CRoutingEntry>());
+        for (auto& target : comp.targetEntries) target->AdressTarget = 77;
+        ASSERT_EQ(comp.HasTarget(-1), comp.HasTargetTable());
+    }
+    doc->OnDeleteAllTables();
+    EXPECT_EQ(doc->tablesCleared, 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const CComp& comp = *doc->comps[i];
+        SCOPED_TRACE(comp.type);
+        EXPECT_EQ(comp.pendingMask, cases[i].pending);
+        EXPECT_EQ(comp.sensorEntries.empty(), comp.HasSensorTable());
+        EXPECT_EQ(comp.routingEntries.empty(), comp.HasRoutingTable());
+        EXPECT_FALSE(comp.HasTarget(-1));
+    }
+}
+
+TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
+    doc->OnConnectGateway();
+    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    IdleFor(200);  // the status report
+    sim.AddDevice(kDevice);
+    sim.SetDeviceMemory(kDevice, 0x40, {1, 2, 3, 4});
+    doc->comps.push_back(std::make_unique<CComp>(16, kDevice, true, 0));
+    sim.ClearLog();
+
+    // Through the document's port: command '0', then the wait for the answer.
+    CMsg request(MSG_GET_EEPROM, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kDevice, 0, 0, 7, 120,
+                 NO_DATA);
+    request.SetMemoryPayload(MEMORY_REQ, 0, 0x40, 4, nullptr, -1);
+    doc->DeleteReceivedTelegrams();
+    ASSERT_TRUE(doc->gateway->SendTelegram(request, false));
+    doc->ExpectAnswer(kDevice, MSG_GET_EEPROM, 0x40, 0);
+    EXPECT_TRUE(doc->gateway->WaitForAnswer(1000));
+    ASSERT_EQ(doc->answers.size(), 1u);
+    EXPECT_EQ(doc->answers[0]->memoryAddress, 0x40);
+    const auto& image = doc->comps.back()->parameterImage;
+    ASSERT_GE(image.size(), 0x44u);
+    EXPECT_EQ(Hex(Bytes(image.begin() + 0x40, image.begin() + 0x44)), Hex({1, 2, 3, 4}));
+    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{0x30});
+
+    // The components' requests go out as radio-telegram frames.
+    EXPECT_EQ(CurrentCompSender(), &Link());
+    sim.ClearLog();
+    ASSERT_TRUE(doc->comps.back()->SendStatusRequest());
+    ASSERT_TRUE(sim.WaitForHostFrames(1, 1000));
+    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
+
+    // A repeat keeps the sequence number.
+    ASSERT_TRUE(request.Send(false, 0));
+    ASSERT_TRUE(request.Send(true, 0));
+    const auto frames = HostFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1][6] & 0x0F, frames[2][6] & 0x0F);
+    EXPECT_EQ(Hex(frames[2]), Hex(request.BuildSendFrame()));
+}
+
+TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
+    CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kDevice, 0, 0, 7, 120, NO_DATA);
+    EXPECT_FALSE(msg.Send(false, 0));
+    CMsg invalid;
+    OpenLine();
+    EXPECT_FALSE(invalid.Send(false, 0));
+
+    auto start = SteadyClock::now();
+    EXPECT_TRUE(msg.Send(false, 150));  // nothing received yet: no wait
+    EXPECT_LT(MillisSince(start), 100);
+
+    NoteRadioTelegramReceived(NowMs());
+    start = SteadyClock::now();
+    EXPECT_TRUE(msg.Send(false, 150));
+    EXPECT_GE(MillisSince(start), 140);
+    EXPECT_LT(MillisSince(start), 400);
+}
+
+// The idle loop polls the connected gateway continuously; the serial poll's short wait for input
+// must keep that from occupying a processor core.
+TEST_F(GatewayMenu, IdlePollingWhileConnectedUsesLittleProcessorTime) {
+    doc->OnConnectGateway();
+    ASSERT_TRUE(doc->IsGatewayConnected());
+    IdleFor(300);
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = SteadyClock::now();
+    IdleFor(2000);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuUs = [](const rusage& r) {
+        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000L + r.ru_utime.tv_usec +
+               r.ru_stime.tv_usec;
+    };
+    const double share = double(cpuUs(after) - cpuUs(before)) / (MillisSince(start) * 1000.0);
+    std::cout << "idle poll while connected: " << share * 100 << " % of one core\n";
+    RecordProperty("IdleCpuPercent", std::to_string(share * 100));
+    EXPECT_LT(share, 0.10);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// The receive side: the poll over the simulated gateway's line, the document's handling of each
+// frame, the matching of expected answers, and the waits.
+
+#include <algorithm>
+#include <functional>
+
+#include "comm/GatewayStringIds.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "LinkTestSupport.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
+#include "support/ArchiveTestUtil.h"
+
+namespace {
+
+using sim::Bytes;
+
+constexpr std::uint32_t kDevice = 196700;
+
+Bytes RadioFrame(std::uint32_t src, std::uint16_t msgType, std::uint8_t origin = kOriginAnswer,
+                 std::uint8_t battery = 7) {
+    sim::Telegram t;
+    t.msgType = msgType;
+    t.origin = origin;
+    t.batteryState = battery;
+    t.srcSerial = src;
+    t.dstSerial = CMsg::kToolSerial;
+    return sim::ReceivedTelegramFrame(sim::EncodeTelegram(t), 1000, 500);
+}
+
+Bytes BatteryFrame(std::uint8_t status, std::uint8_t powerSource) {
+    return sim::MakeFrame(54, {0, status, 0, powerSource, 25, 0, 0, 0x04, 0x10});
+}
+
+// A gateway port that only counts disconnects.
+class CountingPort final : public GatewayPort {
+public:
+    explicit CountingPort(int& disconnects) : disconnects_(disconnects) {}
+    bool Connect() override { return true; }
+    void Disconnect() override { ++disconnects_; }
+    bool IsConnected() const override { return true; }
+    void Reset() override {}
+    bool SendTelegram(CMsg&, bool) override { return true; }
+    bool WaitForAnswer(std::uint32_t) override { return false; }
+
+private:
+    int& disconnects_;
+};
+
+// A Ui whose message pumping runs a test's action (the way a button press reaches a wait).
+class PumpingUi final : public Ui {
+public:
+    PumpingUi(Ui& restore, std::function<void()> onPump)
+        : restore_(restore), onPump_(std::move(onPump)) {
+        SetCurrentUi(this);
+    }
+    ~PumpingUi() override { SetCurrentUi(&restore_); }
+    int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
+    void Beep(unsigned) override {}
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump_) onPump_();
+    }
+    void RedrawViews() override {}
+    void SelectComponent(std::uint32_t) override {}
+    void ProgressOpen(const std::string&) override {}
+    void ProgressSetText(const std::string&) override {}
+    void ProgressSetRange(int) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressClose() override {}
+    int pumps = 0;
+
+private:
+    Ui& restore_;
+    std::function<void()> onPump_;
+};
+
+class FrameHandling : public LinkTest {
+protected:
+    int Beeps() const {
+        int n = 0;
+        for (const auto& call : ui.calls) n += call.kind == "beep";
+        return n;
+    }
+    bool Selected(std::uint32_t id) const {
+        for (const auto& call : ui.calls) {
+            if (call.kind == "select" && call.text == std::to_string(id)) return true;
+        }
+        return false;
+    }
+    CComp& AddComp(std::uint32_t id, int type = 16) {
+        doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        return *doc.comps.back();
+    }
+
+    CZinkoDoc doc{true};
+};
+
+TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
+    doc.HandleGatewayFrame(sim::MakeFrame(2, {7, 1}));
+    doc.HandleGatewayFrame(sim::MakeFrame(49, Bytes(13, 1)));
+    doc.HandleGatewayFrame(BatteryFrame(2, 1));
+    doc.HandleGatewayFrame(sim::MakeFrame(7, {1, 2}));  // no notice
+    doc.HandleGatewayFrame({0x5A, 3, 2});                // too short
+    ASSERT_EQ(doc.messageLog.size(), 3u);
+    for (const auto& msg : doc.messageLog) {
+        EXPECT_EQ(msg->msgType, kGatewayNoticeMsgType);
+        EXPECT_NE(msg->receiveTime, 0);
+    }
+    EXPECT_TRUE(doc.answers.empty());
+    EXPECT_EQ(Beeps(), 0);
+
+    SetBeepOnError(true);
+    doc.HandleGatewayFrame(sim::MakeFrame(2, {7, 1}));
+    EXPECT_EQ(Beeps(), 2);
+    doc.HandleGatewayFrame(sim::MakeFrame(49, Bytes(13, 1)));
+    EXPECT_EQ(Beeps(), 2);
+}
+
+TEST_F(FrameHandling, GatewayBatteryIsReportedOnlyWhileItRunsOnIt) {
+    struct Case {
+        std::uint8_t status;
+        std::uint8_t powerSource;
+        int message;
+        int disconnects;
+    };
+    const Case cases[] = {
+        {3, 0, gateway_text::kBatteryLow, 0},   {4, 0, gateway_text::kBatteryEmpty, 1},
+        {3, 1, 0, 0},                           {4, 1, 0, 0},
+        {4, 255, 0, 0},                         {2, 0, 0, 0},
+        {5, 0, 0, 0},                           {1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " power "
+                                        << int(c.powerSource));
+        int disconnects = 0;
+        doc.gateway = std::make_unique<CountingPort>(disconnects);
+        ui.calls.clear();
+        doc.HandleGatewayFrame(BatteryFrame(c.status, c.powerSource));
+        EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
+        EXPECT_EQ(disconnects, c.disconnects);
+        doc.gateway.reset();
+    }
+    // A battery frame cut before its power-source byte says nothing.
+    doc.HandleGatewayFrame({0x5A, 6, 54, 0, 4, 0xA5});
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
+    CComp& comp = AddComp(kDevice);
+    CComp& other = AddComp(kDevice + 1);
+    comp.batteryState = 7;
+    other.batteryState = 7;
+    const std::uint32_t before = NowMs();
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginAnswer, 3));
+
+    ASSERT_EQ(doc.messageLog.size(), 1u);
+    ASSERT_EQ(doc.answers.size(), 1u);
+    EXPECT_NE(doc.messageLog[0]->receiveTime, 0);
+    EXPECT_EQ(doc.answers[0]->receiveTime, 0);
+    EXPECT_EQ(doc.answers[0]->srcSerial, kDevice);
+    EXPECT_EQ(comp.batteryState, 3);
+    EXPECT_EQ(other.batteryState, 7);
+    EXPECT_GE(LastRadioTelegramMs() - before, 0u);
+    EXPECT_LT(LastRadioTelegramMs() - before, 1000u);
+    EXPECT_FALSE(Selected(kDevice));  // an answer is no user event
+}
+
+TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
+    AddComp(kDevice);
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginUserEvent));
+    EXPECT_TRUE(Selected(kDevice));
+
+    ui.calls.clear();
+    SetPlanSelectionModeQuery([] { return true; });
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginUserEvent));
+    EXPECT_FALSE(Selected(kDevice));
+}
+
+TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
+    CComp& comp = AddComp(kDevice);
+    comp.batteryState = 7;
+    doc.ExpectAnswer(0, 0, -1, 0);
+    Bytes frame = RadioFrame(kDevice, MSG_ON, kOriginUserEvent, 2);
+    frame[10] ^= 0x01;
+    doc.HandleGatewayFrame(frame);
+    EXPECT_EQ(doc.messageLog.size(), 1u);
+    EXPECT_FALSE(doc.messageLog[0]->valid);
+    EXPECT_TRUE(doc.answers.empty());
+    EXPECT_EQ(Beeps(), 3);
+    EXPECT_EQ(comp.batteryState, 7);
+    EXPECT_EQ(doc.answered, 0);
+    EXPECT_FALSE(Selected(kDevice));
+}
+
+TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
+    SetSampleCaseNumber(1);  // serials 61470 to 61499
+    for (const std::uint32_t serial : {61469u, 61470u, 61499u, 61500u}) {
+        doc.HandleGatewayFrame(RadioFrame(serial, MSG_ON));
+    }
+    EXPECT_EQ(doc.messageLog.size(), 4u);
+    ASSERT_EQ(doc.answers.size(), 2u);
+    EXPECT_EQ(doc.answers[0]->srcSerial, 61470u);
+    EXPECT_EQ(doc.answers[1]->srcSerial, 61499u);
+}
+
+TEST_F(FrameHandling, UnknownSendersBecomePlaceholdersWhileAnnouncementsAreWanted) {
+    AddComp(kDevice);
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));
+    EXPECT_EQ(doc.comps.size(), 1u);  // not asked for
+
+    doc.announcementWanted = 1;
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ALLIVE));       // known
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));   // announced
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));   // now known
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 2, MSG_ON));       // not awaited
+    doc.ExpectAnswer(0, MSG_ON, -1, 1);
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
+    doc.ExpectAnswer(0, MSG_ON, -1, 2);
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 4, MSG_ON, kOriginUserEvent, 4));  // mode 2
+
+    ASSERT_EQ(doc.comps.size(), 3u);
+    EXPECT_EQ(doc.comps[1]->id, kDevice + 1);
+    EXPECT_EQ(doc.comps[1]->type, 33);
+    EXPECT_EQ(doc.comps[2]->id, kDevice + 3);
+    EXPECT_EQ(doc.comps[2]->type, 32);
+    EXPECT_EQ(doc.comps[2]->batteryState, 4);  // and it took the telegram at once
+    EXPECT_TRUE(std::any_of(ui.calls.begin(), ui.calls.end(),
+                            [](const auto& c) { return c.kind == "redraw"; }));
+}
+
+struct MatchCase {
+    const char* name;
+    std::uint32_t serial;
+    std::int32_t msgType;
+    std::int32_t address;
+    std::int32_t mode;
+    bool matches;
+};
+
+TEST_F(FrameHandling, ExpectedAnswerMatching) {
+    // The telegram: MSG_GET_EEPROM from kDevice, memory address 0x120, a user event of a
+    // battery device.
+    const MatchCase cases[] = {
+        {"anything", 0, 0, -1, 0, true},
+        {"its sender", kDevice, 0, -1, 0, true},
+        {"another sender", kDevice + 1, 0, -1, 0, false},
+        {"its type", 0, MSG_GET_EEPROM, -1, 0, true},
+        {"another type", 0, MSG_SET_EEPROM, -1, 0, false},
+        {"its address", 0, 0, 0x120, 0, true},
+        {"another address", 0, 0, 0x121, 0, false},
+        {"battery user event", 0, 0, -1, 1, true},
+        {"user event", 0, 0, -1, 2, true},
+        {"unknown mode", 0, 0, -1, 3, false},
+    };
+    CMsg msg;
+    msg.valid = true;
+    msg.msgType = MSG_GET_EEPROM;
+    msg.srcSerial = kDevice;
+    msg.srcPrefix = 1;
+    msg.dstPrefix = 2;
+    msg.dstSerial = 0x80;
+    msg.memoryAddress = 0x120;
+    msg.origin = kOriginUserEvent;
+    msg.batteryState = 4;
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ExpectAnswer(c.serial, c.msgType, c.address, c.mode);
+        EXPECT_EQ(doc.IsExpectedAnswer(msg), c.matches);
+    }
+
+    // Mode 1 wants a battery device, modes 1 and 2 a user event.
+    const struct {
+        int origin;
+        int battery;
+        int mode;
+        bool matches;
+    } origins[] = {{kOriginAnswer, 4, 0, true},  {kOriginAnswer, 4, 1, false},
+                   {kOriginAnswer, 4, 2, false}, {kOriginUserEvent, 7, 1, false},
+                   {kOriginUserEvent, 7, 2, true}};
+    for (const auto& o : origins) {
+        msg.origin = o.origin;
+        msg.batteryState = o.battery;
+        doc.ExpectAnswer(0, 0, -1, o.mode);
+        EXPECT_EQ(doc.IsExpectedAnswer(msg), o.matches)
+            << "origin " << o.origin << " battery " << o.battery << " mode " << o.mode;
+    }
+}
+
+TEST_F(FrameHandling, AMatchNarrowsTheExpectationToThatAnswer) {
+    doc.ExpectAnswer(0, 0, -1, 0);
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON));
+    EXPECT_EQ(doc.answered, 1);
+    EXPECT_EQ(doc.expectedSerial, kDevice);
+    EXPECT_EQ(doc.expectedMode, MSG_ON);
+    EXPECT_EQ(doc.answerDstSerial, CMsg::kToolSerial);
+
+    doc.answered = 0;
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ON));
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_OFF));
+    EXPECT_EQ(doc.answered, 0);
+    EXPECT_EQ(doc.answers.size(), 3u);  // every telegram is kept, awaited or not
+}
+
+// --- the poll over the line ---
+
+class Polling : public FrameHandling {
+protected:
+    void SetUp() override {
+        FrameHandling::SetUp();
+        OpenLine();
+    }
+    // Polls for `forMs`, collecting the frames.
+    std::vector<Bytes> PollFor(std::uint32_t forMs) {
+        std::vector<Bytes> frames;
+        const std::uint32_t start = NowMs();
+        while (NowMs() - start < forMs) {
+            PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); });
+        }
+        return frames;
+    }
+};
+
+TEST_F(Polling, FramesAreAssembledAcrossPausesAndNoiseIsSkipped) {
+    const Bytes frame = sim::MakeFrame(2, {9, 1});
+    sim.SendBytes({0x00, 0xA5, 0x13});
+    sim.SendBytes({frame[0], frame[1], frame[2]}, 20);
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 170);  // 150 ms after the first part
+    std::vector<Bytes> frames = PollFor(400);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], frame);
+
+    // A pause of 250 ms drops the part received; the rest alone is no frame.
+    sim.SendBytes({frame[0], frame[1], frame[2]});
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 250);
+    EXPECT_TRUE(PollFor(450).empty());
+
+    // A wrong end byte drops the frame; the next one comes through.
+    Bytes broken = frame;
+    broken.back() = 0x00;
+    sim.SendBytes(broken);
+    sim.SendFrame(sim::MakeFrame(2, {10, 1}), 10);
+    frames = PollFor(250);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], 10);
+}
+
+TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
+    sim.SendFrame(sim::MakeFrame(2, {9, 1}));
+    DelayMs(50);
+    BeginGatewayExchange();
+    EXPECT_TRUE(PollFor(100).empty());
+    EndGatewayExchange();
+    EXPECT_EQ(PollFor(100).size(), 1u);
+}
+
+TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
+    sim.SendFrame(sim::MakeFrame(2, {1, 1}));
+    sim.SendFrame(sim::MakeFrame(2, {2, 1}));
+    DelayMs(50);
+    int handled = 0;
+    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) {
+                  ++handled;
+                  GatewayClosePort();
+              }),
+              1);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 0);
+}
+
+TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
+    AddComp(kDevice);
+    sim.AddDevice(kDevice);
+    sim.Announce(kDevice);
+    sim.SendFrame(BatteryFrame(2, 1));
+    const std::uint32_t start = NowMs();
+    while (doc.messageLog.size() < 2 && NowMs() - start < 1000) PollGateway(doc);
+    ASSERT_EQ(doc.messageLog.size(), 2u);
+    EXPECT_EQ(doc.answers.size(), 1u);
+}
+
+// --- waits ---
+
+TEST_F(Polling, AZeroWaitReturnsAtOnceWithoutPolling) {
+    sim.SendFrame(sim::MakeFrame(2, {1, 1}));
+    DelayMs(50);
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 0, 0));
+    EXPECT_TRUE(doc.messageLog.empty());
+}
+
+TEST_F(Polling, AnswerModeEndsOnTheAnswerWithFalse) {
+    doc.ExpectAnswer(kDevice, 0, -1, 0);
+    sim.SendFrame(RadioFrame(kDevice + 1, MSG_ON), 50);
+    sim.SendFrame(RadioFrame(kDevice, MSG_ON), 100);
+    const auto start = SteadyClock::now();
+    EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, 2000, 0));
+    EXPECT_LT(MillisSince(start), 600);
+    EXPECT_EQ(doc.answers.size(), 2u);
+}
+
+TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
+    doc.ExpectAnswer(kDevice, 0, -1, 0);
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 150, 0));
+    EXPECT_GE(MillisSince(start), 150);
+    EXPECT_LT(MillisSince(start), 400);
+}
+
+TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
+    doc.ExpectAnswer(kDevice, 0, -1, 0);
+    for (std::uint32_t at = 100; at <= 600; at += 100) {
+        sim.SendFrame(RadioFrame(kDevice + 1, MSG_ON), at);
+    }
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 250, 0));
+    EXPECT_GE(MillisSince(start), 600 + 250 - 20);
+    EXPECT_LT(MillisSince(start), 600 + 250 + 300);
+}
+
+TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
+    auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, 0, 150, 1000));
+    EXPECT_GE(MillisSince(start), 150);
+    EXPECT_LT(MillisSince(start), 400);
+
+    for (std::uint32_t at = 50; at <= 1000; at += 50) {
+        sim.SendFrame(RadioFrame(kDevice, MSG_ON), at);
+    }
+    doc.ExpectAnswer(0, 0, -1, 0);
+    start = SteadyClock::now();
+    EXPECT_FALSE(WaitForGateway(doc, 0, 150, 400));
+    EXPECT_GE(MillisSince(start), 400);
+    EXPECT_LT(MillisSince(start), 700);
+    // Answers came, and still only the cap ended the wait.
+    EXPECT_EQ(doc.answered, 1);
+}
+
+TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
+    PumpingUi pumping(ui, nullptr);
+    WaitForGateway(doc, kWaitForAnswer, 50, 0);
+    EXPECT_EQ(pumping.pumps, 0);
+
+    bool running = true;
+    WaitForGateway(doc, kWaitForAnswer, 50, 0, &running);
+    EXPECT_GT(pumping.pumps, 0);
+
+    pumping.pumps = 0;
+    SetLoadActive(true);
+    WaitForGateway(doc, kWaitForAnswer, 50, 0);
+    EXPECT_GT(pumping.pumps, 0);
+}
+
+TEST_F(Polling, AClearedStopFlagEndsTheWait) {
+    bool running = true;
+    PumpingUi pumping(ui, [&] { running = pumping.pumps < 3; });
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 5000, 0, &running));
+    EXPECT_LT(MillisSince(start), 500);
+    EXPECT_EQ(pumping.pumps, 3);
+}
+
+TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
+    SetLoadActive(true);
+    PumpingUi pumping(ui, [] { SetAbortRequested(true); });
+    for (const int mode : {kWaitForAnswer, 0}) {
+        SCOPED_TRACE(mode);
+        SetAbortRequested(false);
+        pumping.pumps = 0;
+        doc.ExpectAnswer(kDevice, 0, -1, 0);
+        const auto start = SteadyClock::now();
+        EXPECT_TRUE(WaitForGateway(doc, mode, 5000, 10000));
+        EXPECT_EQ(pumping.pumps, 1);
+        EXPECT_LT(MillisSince(start), 200);
+    }
+    // Outside a read-in or load a stale request does not cut waits short.
+    SetLoadActive(false);
+    SetAbortRequested(true);
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 100, 0));
+    EXPECT_GE(MillisSince(start), 100);
+}
+
+}  // namespace
