@@ -74,7 +74,8 @@ void PutLE32(Bytes& bytes, std::uint32_t value) {
 
 std::uint32_t GetLE(const Bytes& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
     return value;
 }
 
@@ -110,7 +111,9 @@ GatewayTiming& CurrentGatewayTiming() {
     return timing;
 }
 
-void SetUsbGatewayChooser(UsbGatewayChooser chooser) { g_usbChooser = std::move(chooser); }
+void SetUsbGatewayChooser(UsbGatewayChooser chooser) {
+    g_usbChooser = std::move(chooser);
+}
 
 std::string GatewayPortName() {
     return CurrentSettings().GetString(kPortSettingKey, kDefaultPort);
@@ -178,8 +181,8 @@ bool CGateway::Identify() {
     if (!GatewayIsOpen()) return false;
     PurgeSerialReceiveSide();
     Bytes frame = BuildFrame(kCmdIdentify);
-    const int got =
-        GatewayTransact(frame, static_cast<int>(kIdentifySize), CurrentGatewayTiming().replyTimeoutMs);
+    const int got = GatewayTransact(frame, static_cast<int>(kIdentifySize),
+                                    CurrentGatewayTiming().replyTimeoutMs);
     if (got != static_cast<int>(kIdentifySize) || frame[2] != kCmdIdentify ||
         !std::equal(std::begin(kIdentifyMarker), std::end(kIdentifyMarker), frame.begin() + 3)) {
         return false;
@@ -262,8 +265,8 @@ bool CGateway::RequestAck(Bytes frame) {
 }
 
 bool CGateway::ReadConfig() {
-    const auto reply =
-        Request(BuildFrame(kCmdReadConfig), kConfigReplySize, CurrentGatewayTiming().replyTimeoutMs);
+    const auto reply = Request(BuildFrame(kCmdReadConfig), kConfigReplySize,
+                               CurrentGatewayTiming().replyTimeoutMs);
     if (!reply) return false;
     config.assign(reply->begin() + 3, reply->begin() + 3 + kConfigSize);
     return true;
@@ -319,8 +322,8 @@ bool CGateway::WriteSerial() {
 }
 
 bool CGateway::ReadSerial() {
-    const auto reply =
-        Request(BuildFrame(kCmdReadSerial), kSerialReplySize, CurrentGatewayTiming().replyTimeoutMs);
+    const auto reply = Request(BuildFrame(kCmdReadSerial), kSerialReplySize,
+                               CurrentGatewayTiming().replyTimeoutMs);
     if (!reply) return false;
     serial = GetLE(*reply, 3, 4);
     return true;
@@ -332,8 +335,12 @@ bool CGateway::SetSwitch(bool on) {
     return RequestAck(BuildFrame(kCmdSwitch, body));
 }
 
-bool CGateway::SetSwitchOn() { return SetSwitch(true); }
-bool CGateway::SetSwitchOff() { return SetSwitch(false); }
+bool CGateway::SetSwitchOn() {
+    return SetSwitch(true);
+}
+bool CGateway::SetSwitchOff() {
+    return SetSwitch(false);
+}
 
 bool CGateway::WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes,
                            GatewayProgress* progress) {

@@ -50,8 +50,8 @@ class CGateway : public CObject {
     ZK_DECLARE_SERIAL(CGateway)
 public:
     // Results of Open.
-    static constexpr int kOpenFailed = 0;      // already open, choice cancelled, port unavailable
-    static constexpr int kOpenNoAnswer = 1;    // opened, but the gateway did not identify itself
+    static constexpr int kOpenFailed = 0;    // already open, choice cancelled, port unavailable
+    static constexpr int kOpenNoAnswer = 1;  // opened, but the gateway did not identify itself
     static constexpr int kOpenConnected = 2;
 
     static constexpr std::size_t kConfigSize = 30;

@@ -23,7 +23,9 @@ void RegisterRemovalNotice() {
         [](HidDeviceEvent, const std::string& path) { GatewayDeviceRemoved(path); }, false);
 }
 
-void UnregisterRemovalNotice() { HidRegisterNotification({}, true); }
+void UnregisterRemovalNotice() {
+    HidRegisterNotification({}, true);
+}
 
 // Leaves the serial line as the gateway expects it between connections.
 void QuietenSerialLine() {
@@ -36,9 +38,13 @@ void QuietenSerialLine() {
 
 }  // namespace
 
-void SetGatewayQualityDialog(GatewayQualityDialog dialog) { g_qualityDialog = std::move(dialog); }
+void SetGatewayQualityDialog(GatewayQualityDialog dialog) {
+    g_qualityDialog = std::move(dialog);
+}
 
-bool RunGatewayQualityDialog(CGateway& link) { return g_qualityDialog && g_qualityDialog(link); }
+bool RunGatewayQualityDialog(CGateway& link) {
+    return g_qualityDialog && g_qualityDialog(link);
+}
 
 GatewayLink::GatewayLink(CZinkoDoc& doc) : doc_(doc) {
     SetCompSender(this);
@@ -89,7 +95,9 @@ bool GatewayLink::WaitForAnswer(std::uint32_t ms) {
     return !WaitForGateway(doc_, kWaitForAnswer, ms, 0);
 }
 
-bool GatewayLink::Send(CMsg& msg, bool repeat) { return msg.Send(repeat, 0); }
+bool GatewayLink::Send(CMsg& msg, bool repeat) {
+    return msg.Send(repeat, 0);
+}
 
 void GatewayLink::ResetGateway() {
     connected_ = false;
@@ -113,8 +121,11 @@ void GatewayLink::ReconnectWithQualitySettings() {
 }
 
 void InstallGatewayLink() {
-    SetGatewayPortFactory(
-        [](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> { return std::make_unique<GatewayLink>(doc); });
+    SetGatewayPortFactory([](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> {
+        return std::make_unique<GatewayLink>(doc);
+    });
 }
 
-GatewayLink* GatewayLinkOf(CZinkoDoc& doc) { return dynamic_cast<GatewayLink*>(doc.gateway.get()); }
+GatewayLink* GatewayLinkOf(CZinkoDoc& doc) {
+    return dynamic_cast<GatewayLink*>(doc.gateway.get());
+}

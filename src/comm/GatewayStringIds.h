@@ -2,16 +2,16 @@
 // String-table numbers of the gateway link's texts.
 
 namespace gateway_text {
-inline constexpr int kPortUnavailable = 46301;   // the serial port cannot be opened (port name)
-inline constexpr int kNoConnection = 46302;      // the gateway did not answer (port name)
-inline constexpr int kBatteryLow = 46303;        // the gateway's battery is nearly empty
-inline constexpr int kBatteryEmpty = 46304;      // the gateway switched off, battery empty
+inline constexpr int kPortUnavailable = 46301;  // the serial port cannot be opened (port name)
+inline constexpr int kNoConnection = 46302;     // the gateway did not answer (port name)
+inline constexpr int kBatteryLow = 46303;       // the gateway's battery is nearly empty
+inline constexpr int kBatteryEmpty = 46304;     // the gateway switched off, battery empty
 // Menu entries of the gateway menu.
-inline constexpr int kMenuConnect = 46310;         // "Verbinden"
-inline constexpr int kMenuDisconnect = 46311;      // "Trennen"
-inline constexpr int kMenuReset = 46312;           // "Gateway Reset"
-inline constexpr int kMenuQualityTest = 46313;     // "Test (Quality Settings)..."
-inline constexpr int kMenuDeleteAllTables = 46314; // "Alle Tabellen löschen"
+inline constexpr int kMenuConnect = 46310;          // "Verbinden"
+inline constexpr int kMenuDisconnect = 46311;       // "Trennen"
+inline constexpr int kMenuReset = 46312;            // "Gateway Reset"
+inline constexpr int kMenuQualityTest = 46313;      // "Test (Quality Settings)..."
+inline constexpr int kMenuDeleteAllTables = 46314;  // "Alle Tabellen löschen"
 // Dialog 168, the quality settings: caption, the five field labels (controls 1322, 1337, 1342,
 // 1352, 1347 in this order), the two buttons and the note.
 inline constexpr int kQualityCaption = 46320;

@@ -14,11 +14,19 @@ bool g_abortRequested = false;
 
 }  // namespace
 
-bool BeepOnError() { return CurrentSettings().GetInt(kBeepOnErrorKey, 0) != 0; }
-void SetBeepOnError(bool on) { CurrentSettings().SetInt(kBeepOnErrorKey, on ? 1 : 0); }
+bool BeepOnError() {
+    return CurrentSettings().GetInt(kBeepOnErrorKey, 0) != 0;
+}
+void SetBeepOnError(bool on) {
+    CurrentSettings().SetInt(kBeepOnErrorKey, on ? 1 : 0);
+}
 
-int SampleCaseNumber() { return g_sampleCase; }
-void SetSampleCaseNumber(int n) { g_sampleCase = n; }
+int SampleCaseNumber() {
+    return g_sampleCase;
+}
+void SetSampleCaseNumber(int n) {
+    g_sampleCase = n;
+}
 
 std::uint32_t SampleCaseFirstSerial(int n) {
     return (3u * static_cast<std::uint32_t>(n) + 6144u) * 10u;
@@ -28,7 +36,13 @@ void SetPlanSelectionModeQuery(std::function<bool()> query) {
     g_selectionModeQuery = std::move(query);
 }
 
-bool IsPlanSelectionModeOn() { return g_selectionModeQuery && g_selectionModeQuery(); }
+bool IsPlanSelectionModeOn() {
+    return g_selectionModeQuery && g_selectionModeQuery();
+}
 
-bool IsAbortRequested() { return g_abortRequested; }
-void SetAbortRequested(bool requested) { g_abortRequested = requested; }
+bool IsAbortRequested() {
+    return g_abortRequested;
+}
+void SetAbortRequested(bool requested) {
+    g_abortRequested = requested;
+}

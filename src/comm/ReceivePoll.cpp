@@ -40,19 +40,33 @@ std::optional<std::vector<std::uint8_t>> ReadSerialFrame() {
     return g_assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 
-bool CanPoll() { return GatewayIsOpen() && !g_exchangeActive; }
+bool CanPoll() {
+    return GatewayIsOpen() && !g_exchangeActive;
+}
 
 // Signed distance of two wrapping clock values: positive when `a` is later than `b`.
-std::int32_t Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }
+std::int32_t Later(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b);
+}
 
 }  // namespace
 
-std::uint32_t LastRadioTelegramMs() { return g_lastRadioMs; }
-void NoteRadioTelegramReceived(std::uint32_t nowMs) { g_lastRadioMs = nowMs; }
+std::uint32_t LastRadioTelegramMs() {
+    return g_lastRadioMs;
+}
+void NoteRadioTelegramReceived(std::uint32_t nowMs) {
+    g_lastRadioMs = nowMs;
+}
 
-bool IsGatewayExchangeActive() { return g_exchangeActive; }
-void BeginGatewayExchange() { g_exchangeActive = true; }
-void EndGatewayExchange() { g_exchangeActive = false; }
+bool IsGatewayExchangeActive() {
+    return g_exchangeActive;
+}
+void BeginGatewayExchange() {
+    g_exchangeActive = true;
+}
+void EndGatewayExchange() {
+    g_exchangeActive = false;
+}
 
 void ResetReceiveState() {
     g_assembler.Reset();
@@ -79,7 +93,9 @@ int PollDocument(CZinkoDoc& doc) {
 }
 }  // namespace
 
-void PollGateway(CZinkoDoc& doc) { PollDocument(doc); }
+void PollGateway(CZinkoDoc& doc) {
+    PollDocument(doc);
+}
 
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag) {

@@ -91,8 +91,8 @@ void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
     if (!announced && !(expected && doc.expectedMatch == kMatchBatteryUserEvent)) return;
     if (doc.FindCompById(msg.srcSerial)) return;
     doc.comps.push_back(std::make_unique<CComp>(announced ? kTypeAnnounced : kTypeAnswered,
-                                            msg.srcSerial, false, 0,
-                                            std::array<std::int32_t, 3>{0, 0, 0}, -1));
+                                                msg.srcSerial, false, 0,
+                                                std::array<std::int32_t, 3>{0, 0, 0}, -1));
     CurrentUi().RedrawViews();
 }
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "LinkTestSupport.h"
 #include "comm/Gateway.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
 #include "platform/Clock.h"
-#include "LinkTestSupport.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -36,7 +36,8 @@ TEST_F(GatewayCommands, CommandsWithoutReplySendExactlyTheirFrame) {
         {"radio mode 0", [](CGateway& g) { return g.SetRadioMode(0); }, {0x5A, 5, 0x1A, 0, 0xA5}},
         {"'3' on", [](CGateway& g) { return g.SetCommand3(true); }, {0x5A, 5, 0x33, 1, 0xA5}},
         {"'3' off", [](CGateway& g) { return g.SetCommand3(false); }, {0x5A, 5, 0x33, 0, 0xA5}},
-        {"'4' short", [](CGateway& g) { return g.SendQualitySettings(); },
+        {"'4' short",
+         [](CGateway& g) { return g.SendQualitySettings(); },
          {0x5A, 6, 0x34, 255, 255, 0xA5}},
         {"'1'", [](CGateway& g) { return g.SendCommand1(); }, {0x5A, 4, 0x31, 0xA5}},
         {"'6'", [](CGateway& g) { return g.RequestStatus(); }, {0x5A, 4, 0x36, 0xA5}},
@@ -90,10 +91,10 @@ TEST_F(GatewayCommands, HandshakeTakesTheGatewaysIdentity) {
     EXPECT_EQ(gateway.config, config);
     const auto frames = HostFrames(7);
     ASSERT_EQ(frames.size(), 7u);
-    const std::vector<Bytes> expected = {
-        {0x5A, 4, 0x0B, 0xA5}, {0x5A, 4, 0x44, 0xA5},    {0x5A, 4, 0x42, 0xA5},
-        {0x5A, 4, 0x22, 0xA5}, {0x5A, 5, 0x33, 1, 0xA5}, {0x5A, 5, 0x1A, 1, 0xA5},
-        {0x5A, 6, 0x34, 255, 255, 0xA5}};
+    const std::vector<Bytes> expected = {{0x5A, 4, 0x0B, 0xA5},          {0x5A, 4, 0x44, 0xA5},
+                                         {0x5A, 4, 0x42, 0xA5},          {0x5A, 4, 0x22, 0xA5},
+                                         {0x5A, 5, 0x33, 1, 0xA5},       {0x5A, 5, 0x1A, 1, 0xA5},
+                                         {0x5A, 6, 0x34, 255, 255, 0xA5}};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Hex(frames[i]), Hex(expected[i]));
 }
 
@@ -133,8 +134,8 @@ TEST_F(GatewayCommands, SampleCaseFilterFrames) {
     EXPECT_TRUE(gateway.SetSampleCaseFilter(0));
     const auto frames = HostFrames(2);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(Hex(frames[0]), Hex({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0,
-                                   0x00, 0x00, 0xA5}));
+    EXPECT_EQ(Hex(frames[0]),
+              Hex({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00, 0xA5}));
     EXPECT_EQ(Hex(frames[1]), Hex({0x5A, 0x0D, 0x39, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA5}));
 }
 
@@ -147,8 +148,8 @@ TEST_F(GatewayCommands, NameIsWrittenAsTwentySingleBytesAndReadBack) {
     const std::vector<NameCase> cases = {
         {"Halle", {'H', 'a', 'l', 'l', 'e'}, "Halle"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R',
-          'S', 'T'},
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+          'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T'},
          "ABCDEFGHIJKLMNOPQRST"},
         {"Küche", {'K', 0xFC, 'c', 'h', 'e'}, "Küche"},
     };
@@ -327,9 +328,9 @@ TEST(GatewayRecord, KeepsOnlyItsReservedValue) {
     gateway.reserved = 0x01020304;
     gateway.name = "Halle";
     gateway.versionMajor = 3;
-    const ::Bytes expected = Cat({Dwords({0x01020304}), Zeros(4 * (32 + 2 + 16)), ArString(""),
-                                  ArString(""), ArString(""), ArString(""), ArString(""),
-                                  ArString(""), ArString(""), ArString("")});
+    const ::Bytes expected =
+        Cat({Dwords({0x01020304}), Zeros(4 * (32 + 2 + 16)), ArString(""), ArString(""),
+             ArString(""), ArString(""), ArString(""), ArString(""), ArString(""), ArString("")});
     EXPECT_EQ(Hex(RecordBytes(gateway)), Hex(expected));
 
     CGateway read;

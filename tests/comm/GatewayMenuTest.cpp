@@ -6,11 +6,11 @@
 
 #include <iostream>
 
+#include "LinkTestSupport.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
-#include "LinkTestSupport.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
@@ -22,8 +22,8 @@ using sim::Bytes;
 constexpr std::uint32_t kDevice = 196700;
 
 const std::vector<Bytes> kConnectFrames = {
-    {0x5A, 4, 0x0B, 0xA5},        {0x5A, 4, 0x44, 0xA5},    {0x5A, 4, 0x42, 0xA5},
-    {0x5A, 4, 0x22, 0xA5},        {0x5A, 5, 0x33, 1, 0xA5}, {0x5A, 5, 0x1A, 1, 0xA5},
+    {0x5A, 4, 0x0B, 0xA5},           {0x5A, 4, 0x44, 0xA5},    {0x5A, 4, 0x42, 0xA5},
+    {0x5A, 4, 0x22, 0xA5},           {0x5A, 5, 0x33, 1, 0xA5}, {0x5A, 5, 0x1A, 1, 0xA5},
     {0x5A, 6, 0x34, 255, 255, 0xA5}, {0x5A, 4, 0x31, 0xA5},    {0x5A, 4, 0x36, 0xA5}};
 
 std::vector<std::string> HexAll(const std::vector<Bytes>& frames) {
@@ -84,8 +84,8 @@ TEST_F(GatewayMenu, ConnectSetsTheSampleCaseFilterWhenACaseIsSet) {
     SetSampleCaseNumber(1);
     doc->OnConnectGateway();
     std::vector<Bytes> expected = kConnectFrames;
-    expected.push_back({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00,
-                        0xA5});
+    expected.push_back(
+        {0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00, 0xA5});
     EXPECT_EQ(HexAll(HostFrames(expected.size())), HexAll(expected));
     EXPECT_EQ(sim.State().sampleFirst, 61470u);
 }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "LinkTestSupport.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
-#include "LinkTestSupport.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
@@ -102,7 +102,7 @@ TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
     doc.HandleGatewayFrame(sim::MakeFrame(49, Bytes(13, 1)));
     doc.HandleGatewayFrame(BatteryFrame(2, 1));
     doc.HandleGatewayFrame(sim::MakeFrame(7, {1, 2}));  // no notice
-    doc.HandleGatewayFrame({0x5A, 3, 2});                // too short
+    doc.HandleGatewayFrame({0x5A, 3, 2});               // too short
     ASSERT_EQ(doc.messageLog.size(), 3u);
     for (const auto& msg : doc.messageLog) {
         EXPECT_EQ(msg->msgType, kGatewayNoticeMsgType);
@@ -126,14 +126,18 @@ TEST_F(FrameHandling, GatewayBatteryIsReportedOnlyWhileItRunsOnIt) {
         int disconnects;
     };
     const Case cases[] = {
-        {3, 0, gateway_text::kBatteryLow, 0},   {4, 0, gateway_text::kBatteryEmpty, 1},
-        {3, 1, 0, 0},                           {4, 1, 0, 0},
-        {4, 255, 0, 0},                         {2, 0, 0, 0},
-        {5, 0, 0, 0},                           {1, 0, 0, 0},
+        {3, 0, gateway_text::kBatteryLow, 0},
+        {4, 0, gateway_text::kBatteryEmpty, 1},
+        {3, 1, 0, 0},
+        {4, 1, 0, 0},
+        {4, 255, 0, 0},
+        {2, 0, 0, 0},
+        {5, 0, 0, 0},
+        {1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " power "
-                                        << int(c.powerSource));
+        SCOPED_TRACE(testing::Message()
+                     << "status " << int(c.status) << " power " << int(c.powerSource));
         int disconnects = 0;
         doc.gateway = std::make_unique<CountingPort>(disconnects);
         ui.calls.clear();
@@ -211,10 +215,10 @@ TEST_F(FrameHandling, UnknownSendersBecomePlaceholdersWhileAnnouncementsAreWante
     EXPECT_EQ(doc.comps.size(), 1u);  // not asked for
 
     doc.announcementWanted = 1;
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ALLIVE));       // known
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));   // announced
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));   // now known
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 2, MSG_ON));       // not awaited
+    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ALLIVE));      // known
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));  // announced
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));  // now known
+    doc.HandleGatewayFrame(RadioFrame(kDevice + 2, MSG_ON));      // not awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 1);
     doc.HandleGatewayFrame(RadioFrame(kDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 2);
@@ -276,8 +280,10 @@ TEST_F(FrameHandling, ExpectedAnswerMatching) {
         int battery;
         int mode;
         bool matches;
-    } origins[] = {{kOriginAnswer, 4, 0, true},  {kOriginAnswer, 4, 1, false},
-                   {kOriginAnswer, 4, 2, false}, {kOriginUserEvent, 7, 1, false},
+    } origins[] = {{kOriginAnswer, 4, 0, true},
+                   {kOriginAnswer, 4, 1, false},
+                   {kOriginAnswer, 4, 2, false},
+                   {kOriginUserEvent, 7, 1, false},
                    {kOriginUserEvent, 7, 2, true}};
     for (const auto& o : origins) {
         msg.origin = o.origin;
