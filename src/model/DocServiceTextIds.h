@@ -71,4 +71,25 @@ inline constexpr int kTempSensorCyclicList = 62383;
 inline constexpr int kTempSensorCyclicOne = 62384;
 inline constexpr int kAnalogInCyclicList = 62385;
 inline constexpr int kAnalogInCyclicOne = 62386;
+
+// Opening, saving and the project password.
+inline constexpr int kOverwriteNotice = 45980;
+inline constexpr int kOpenedNotFullyLoaded = 45981;
+inline constexpr int kSensorDataPrepared = 45982;
+inline constexpr int kOneIncompatible = 45983;
+inline constexpr int kSeveralIncompatible = 45984;
+inline constexpr int kOneWrongPassword = 45985;
+inline constexpr int kSeveralWrongPasswords = 45986;
+inline constexpr int kFoundDevicesPasswordPrompt = 45987;
+inline constexpr int kDeleteUnconfirmedQuestion = 45988;
+inline constexpr int kLoadPasswordNowQuestion = 45989;
+inline constexpr int kProjectPasswordGiven = 45990;
+inline constexpr int kNotFullyLoaded = 45991;
+inline constexpr int kDefinePasswordPrompt = 45992;
+inline constexpr int kRemovePasswordQuestion = 45993;
+inline constexpr int kResetAllQuestion = 45994;
+inline constexpr int kAskToSave = 45995;
+inline constexpr int kUntitled = 45996;
+inline constexpr int kPasswordSet = 45997;
+inline constexpr int kNoPassword = 45998;
 }  // namespace docsvc_text

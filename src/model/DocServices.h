@@ -1,0 +1,47 @@
+#pragma once
+// What the project's opening, saving and password commands need beside the document itself:
+// the dialogs they ask in (the Qt program implements them, tests script them), the component
+// password checks and the name of the time-stamped backup copy.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+class CComp;
+
+// The project settings dialog as the password question of found devices uses it.
+struct FoundDevicePasswordRequest {
+    std::string prompt;                   // shown above the entry
+    bool useAsProjectPassword = false;    // in: preset of the option; out: the user's choice
+    std::string entry;                    // out: the typed password (entered in a masked field)
+    bool skipUnconfirmedDevices = false;  // out: reset or delete devices whose password is unknown
+};
+
+class ProjectDialogs {
+public:
+    virtual ~ProjectDialogs() = default;
+    // Asks for the password of devices found on the radio; true for OK.
+    virtual bool AskFoundDevicePassword(FoundDevicePasswordRequest& request) = 0;
+    // Asks for the project password in a masked field that starts with `password` and returns the
+    // entry in it; true for OK.
+    virtual bool AskProjectPassword(const std::string& prompt, std::string& password) = 0;
+    // The file to save a project under that has none yet; false when the user cancels.
+    virtual bool AskSavePath(std::filesystem::path& path) = 0;
+    // The plan drops the component's icon; the document deletes the component right after.
+    virtual void ForgetComp(const CComp& comp) = 0;
+};
+
+// The dialogs in force, or null (then the commands that need them do nothing).
+ProjectDialogs* CurrentProjectDialogs();
+void SetProjectDialogs(ProjectDialogs* dialogs);
+
+// Whether the component's device password equals `text`.
+bool HasPassword(const CComp& comp, const std::string& text);
+// A found device whose password is `text` joins the project: it takes the project password (its
+// password block then waits to be loaded), is no longer an unconfirmed find and gets its icon
+// back. False, changing nothing, when its password is another.
+bool ConfirmPassword(CComp& comp, const std::string& text, const std::string& projectPassword);
+
+// The backup copy's name: the file name with "_YYYY-MM-DD_HHhMM" before its last '.', or at its
+// end without one. Dots in folder names never count.
+std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when);

@@ -1,0 +1,423 @@
+// Opening and saving the project, the backup copy, and the project password: defining and
+// removing it, and the password question for devices that a read-in found protected by another.
+
+#include <algorithm>
+
+#include "model/DocServiceTextIds.h"
+#include "model/DocServices.h"
+#include "model/DocStringIds.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+#include "platform/Format.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using namespace docsvc_text;
+
+ProjectDialogs* g_projectDialogs = nullptr;
+
+// The blocks of a device that loading writes; the lowest three bits are no memory blocks.
+constexpr std::uint32_t kLoadableBlocks = 0x3ffffff8;
+
+bool HasBlocksToLoad(const CComp& c) {
+    return (c.pendingMask & kLoadableBlocks) != 0;
+}
+
+// Planned devices are not there yet: nothing can be loaded into them.
+bool IsDeviceToLoad(const CComp& c) {
+    return HasBlocksToLoad(c) && !c.planned;
+}
+
+template <class Pred>
+bool AnyComp(const std::vector<std::unique_ptr<CComp>>& comps, Pred pred) {
+    return std::any_of(comps.begin(), comps.end(), [&pred](const auto& c) { return pred(*c); });
+}
+
+bool IsPasswordKnownFromDevice(const CComp& c) {
+    return c.IsBlockRead(CComp::kBlockPassword, false);
+}
+
+// The project password lives program-wide for the live document, in the document otherwise.
+void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
+    doc.password = text;
+    if (doc.IsLive()) SetProjectPassword(text);
+}
+
+// The component takes the password, and its password block waits to be loaded.
+void GivePassword(CComp& c, const std::string& text) {
+    c.password = text;
+    c.pendingMask |= CComp::kBlockPassword;
+}
+
+bool AskYesNo(int textId) {
+    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// --- removing components ---
+
+void DeleteComp(CZinkoDoc& doc, const CComp* comp) {
+    if (ProjectDialogs* dialogs = CurrentProjectDialogs()) dialogs->ForgetComp(*comp);
+    std::erase(doc.selection, comp);
+    std::erase(doc.pendingRemovals, comp);
+    if (doc.singleTarget == comp) doc.singleTarget = nullptr;
+    const bool wasInterface = comp->type == 70;
+    std::erase_if(doc.comps, [comp](const auto& c) { return c.get() == comp; });
+    if (wasInterface) doc.UpdateEciList();
+    doc.SetModifiedFlag();
+}
+
+template <class Pred>
+int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
+    std::vector<const CComp*> doomed;
+    for (const auto& c : doc.comps) {
+        if (pred(*c)) doomed.push_back(c.get());
+    }
+    for (const CComp* c : doomed) DeleteComp(doc, c);
+    return static_cast<int>(doomed.size());
+}
+
+void DeleteUnconfirmedFinds(CZinkoDoc& doc) {
+    DeleteCompsWhere(doc, [](const CComp& c) { return c.foundOnRadio != 0; });
+    CurrentUi().RedrawViews();
+}
+
+std::string CountLine(int count, int oneId, int severalId) {
+    return count == 1 ? LoadString(oneId) : Format(LoadString(severalId), count);
+}
+
+// --- saving ---
+
+std::tm LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// Writes the bytes so that the file is either the old one or all of the new one.
+bool WriteAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    try {
+        CArchive out;
+        out.WriteBytes(bytes.data(), bytes.size());
+        out.SaveTo(path);
+        return true;
+    } catch (const ArchiveError&) {
+        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        return false;
+    }
+}
+
+// Saves the project under `path` and gives back the bytes written, for the backup copy.
+bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
+                   std::vector<std::uint8_t>& bytes) {
+    try {
+        bytes = doc.WriteProjectBytes();
+    } catch (const std::exception&) {
+        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONERROR, path.string());
+        return false;
+    }
+    if (!WriteAtomically(path, bytes)) return false;
+    doc.pathName = path;
+    doc.SetTitle(path.filename().string());
+    doc.SetModifiedFlag(false);
+    return true;
+}
+
+bool IsBackupOn() {
+    return CurrentSettings().GetInt("Backup", 0) != 0;
+}
+
+}  // namespace
+
+// ==== seam and component password checks =======================================================
+
+ProjectDialogs* CurrentProjectDialogs() {
+    return g_projectDialogs;
+}
+void SetProjectDialogs(ProjectDialogs* dialogs) {
+    g_projectDialogs = dialogs;
+}
+
+bool HasPassword(const CComp& comp, const std::string& text) {
+    return comp.password == text;
+}
+
+bool ConfirmPassword(CComp& comp, const std::string& text, const std::string& projectPassword) {
+    if (!HasPassword(comp, text)) return false;
+    if (comp.password != projectPassword) GivePassword(comp, projectPassword);
+    comp.foundOnRadio = 0;
+    comp.UpdateIconIndex();
+    return true;
+}
+
+std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when) {
+    const std::string stamp = FormatV("_%4d-%02d-%02d_%02dh%02d", when.tm_year + 1900,
+                                      when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min);
+    std::string name = path.filename().string();
+    const auto dot = name.rfind('.');
+    name.insert(dot == std::string::npos ? name.size() : dot, stamp);
+    return path.parent_path() / name;
+}
+
+// ==== opening =================================================================================
+
+bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
+    // The file is read into a fresh document that replaces this project only when all of it was
+    // read, so a bad file leaves the open project (and its modified state) as it was.
+    if (!ReadProjectFile(path)) return false;
+    pathName = path;
+    SetTitle(path.filename().string());
+    SetModifiedFlag(false);
+    deferredLoadRequest = 0;
+    removeMarkedCompsRequest = 0;
+    removeMarkedCompsCompanion = 0;
+
+    ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
+    if (AnyComp(comps, HasBlocksToLoad)) ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
+    CheckBinaryInputCyclicSend(nullptr);
+    CheckTempSensorCyclicSend(nullptr);
+    CheckAnalogInCyclicSend(nullptr);
+    CheckUnknownDeviceTypes();
+    RepairOldSensorTargets(nullptr, true);
+    // The history of the previous project means nothing for this one.
+    PushUndoSnapshot(true);
+    return true;
+}
+
+// ==== saving ==================================================================================
+
+bool CZinkoDoc::SaveModified() {
+    if (AnyComp(comps, IsDeviceToLoad)) ShowMessage(kNotFullyLoaded, MB_OK | MB_ICONWARNING);
+    if (!IsModified()) return true;
+    const std::string name = !pathName.empty() ? pathName.filename().string()
+                             : !title.empty()  ? title
+                                               : LoadString(kUntitled);
+    switch (ShowMessage(kAskToSave, MB_YESNOCANCEL | MB_ICONQUESTION, name)) {
+        case IDYES:
+            return OnFileSave();
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CZinkoDoc::OnFileSave() {
+    std::filesystem::path path = pathName;
+    if (path.empty()) {
+        ProjectDialogs* dialogs = CurrentProjectDialogs();
+        if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!SaveProjectAs(*this, path, bytes)) return false;
+    // The copy holds exactly what was just saved; the project keeps its own path.
+    if (IsBackupOn()) WriteAtomically(BackupPathFor(path, LocalTimeNow()), bytes);
+    return true;
+}
+
+bool CZinkoDoc::OnSaveDocument(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    return SaveProjectAs(*this, path, bytes);
+}
+
+// ==== project password =========================================================================
+
+void CZinkoDoc::OnDefinePassword() {
+    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    std::string entry = CurrentPassword();
+    if (!dialogs || !dialogs->AskProjectPassword(LoadString(kDefinePasswordPrompt), entry)) return;
+    SetModifiedFlag();
+    SetDocumentPassword(*this, entry);
+    bool anyChanged = false;
+    for (const auto& c : comps) {
+        if (c->foundOnRadio || HasPassword(*c, entry)) continue;
+        GivePassword(*c, entry);
+        anyChanged = true;
+    }
+    if (anyChanged && AskYesNo(kLoadPasswordNowQuestion)) deferredLoadRequest = 1;
+    PushUndoSnapshot(false);
+}
+
+void CZinkoDoc::OnRemovePassword() {
+    if (!AskYesNo(kRemovePasswordQuestion)) return;
+    SetModifiedFlag();
+    SetDocumentPassword(*this, "");
+    for (const auto& c : comps) {
+        if (c->foundOnRadio) continue;
+        const bool mayHoldOne = IsPasswordKnownFromDevice(*c) ||
+                                c->IsBlockPending(CComp::kBlockPassword) || !c->password.empty();
+        if (!mayHoldOne) continue;
+        GivePassword(*c, "");
+        deferredLoadRequest = 1;
+    }
+    PushUndoSnapshot(false);
+}
+
+void CZinkoDoc::OnResetAllDevices() {
+    SetModifiedFlag();
+    if (!AskYesNo(kResetAllQuestion)) return;
+    SetDocumentPassword(*this, "");
+    for (const auto& c : comps) c->ResetDeviceData();
+    deferredLoadRequest = 1;
+    PushUndoSnapshot(false);
+}
+
+bool CZinkoDoc::CanLoadPasswords() const {
+    if (IsTransferRunning()) return false;
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const auto& c) { return c->IsBlockPending(CComp::kBlockPassword); });
+}
+
+std::string CZinkoDoc::PasswordStatusText() const {
+    return LoadString(CurrentPassword().empty() ? kNoPassword : kPasswordSet);
+}
+
+// ==== end of a read-in =========================================================================
+
+void CZinkoDoc::RemoveRejectedDevices() {
+    // A device that is both incompatible and locked counts once, as incompatible.
+    const int incompatible =
+        DeleteCompsWhere(*this, [](const CComp& c) { return c.badVersion != 0; });
+    const int locked = DeleteCompsWhere(*this, [](const CComp& c) { return c.wrongPassword != 0; });
+    DeleteCompsWhere(*this, [](const CComp& c) { return c.type == 32 || c.type == 33; });
+    CurrentUi().RedrawViews();
+
+    std::vector<std::string> lines;
+    if (incompatible)
+        lines.push_back(CountLine(incompatible, kOneIncompatible, kSeveralIncompatible));
+    if (locked) lines.push_back(CountLine(locked, kOneWrongPassword, kSeveralWrongPasswords));
+    if (lines.empty()) return;
+    std::string text = lines.front();
+    if (lines.size() > 1) text += "\n" + lines.back();
+    ShowText(text, MB_OK | MB_ICONWARNING);
+}
+
+namespace {
+
+// Found devices whose password block was read: they are protected by another password.
+int CountLockedFinds(const CZinkoDoc& doc) {
+    return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
+        return c->foundOnRadio && IsPasswordKnownFromDevice(*c);
+    }));
+}
+
+bool AnyToLoadInLoadSelection(const CZinkoDoc& doc) {
+    if (doc.selection.empty()) return AnyComp(doc.comps, IsDeviceToLoad);
+    return std::any_of(doc.selection.begin(), doc.selection.end(),
+                       [](const CComp* c) { return c && IsDeviceToLoad(*c); });
+}
+
+// A found device whose password nobody knows becomes an empty device that loading fills anew.
+void ResetUnconfirmedFind(CZinkoDoc& doc, CComp& c) {
+    if (c.IsOutputActuator()) return;
+    c.password.clear();
+    c.ResetDeviceData();
+    if (c.IsMainsPowered()) c.resetMark = 1;
+    doc.deferredLoadRequest = 1;
+}
+
+// Applies the dialog's answer; true when the question is settled.
+bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& answer) {
+    const std::string before = doc.CurrentPassword();
+    if (answer.useAsProjectPassword && answer.entry != before)
+        SetDocumentPassword(doc, answer.entry);
+    const std::string project = doc.CurrentPassword();
+    const bool projectPasswordChanged = project != before;
+
+    bool confirmed = false;
+    for (const auto& c : doc.comps) {
+        if (!IsPasswordKnownFromDevice(*c)) continue;
+        if (!c->foundOnRadio) {
+            if (!HasPassword(*c, project)) GivePassword(*c, project);
+        } else if (answer.skipUnconfirmedDevices) {
+            ResetUnconfirmedFind(doc, *c);
+        } else if (ConfirmPassword(*c, answer.entry, project)) {
+            confirmed = true;
+        }
+    }
+
+    if (confirmed && projectPasswordChanged) {
+        if (AnyToLoadInLoadSelection(doc) && AskYesNo(kLoadPasswordNowQuestion)) {
+            doc.deferredLoadRequest = 1;
+        }
+    } else if (confirmed) {
+        ShowMessage(kProjectPasswordGiven, MB_OK | MB_ICONINFORMATION);
+    }
+
+    if (!answer.skipUnconfirmedDevices) return false;
+    if (!AnyComp(doc.comps, HasBlocksToLoad)) {
+        DeleteUnconfirmedFinds(doc);
+    } else {
+        // The load's end removes the finds that are still unconfirmed then.
+        doc.removeMarkedCompsRequest = 1;
+        doc.removeMarkedCompsCompanion = 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CZinkoDoc::AskPasswordOfFoundDevices() {
+    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    if (!dialogs) return;
+    while (CountLockedFinds(*this) > 0) {
+        FoundDevicePasswordRequest request;
+        request.prompt = LoadString(kFoundDevicesPasswordPrompt);
+        request.useAsProjectPassword = CurrentPassword().empty();
+        if (!dialogs->AskFoundDevicePassword(request)) {
+            if (!AskYesNo(kDeleteUnconfirmedQuestion)) continue;
+            DeleteUnconfirmedFinds(*this);
+            return;
+        }
+        if (ApplyFoundDevicePassword(*this, request)) return;
+    }
+}
+
+// ==== target repair for old sensors ============================================================
+
+namespace {
+
+// Old sensor firmware addresses the final receiver itself. A direct target that only routes the
+// sensor's telegram on is replaced by the receiver at the end of that route, provided the
+// receiver does listen to this sensor channel on the route's last channel.
+bool RepairTargetSlot(const CZinkoDoc& doc, CComp& sensor, int slot) {
+    CTargetEntry& target = *sensor.targetEntries[static_cast<std::size_t>(slot)];
+    const auto channel = static_cast<std::uint32_t>(slot);
+    const CComp* router = doc.FindCompById(target.AdressTarget);
+    if (!router || router->FindSensorEntry(&sensor, channel, target.ChannelTarget) >= 0)
+        return false;
+    const int r = router->FindRoutingEntry(sensor.id, channel, 0, 0, 0);
+    if (r < 0) return false;
+    const CRoutingEntry& route = *router->routingEntries[static_cast<std::size_t>(r)];
+    const CComp* receiver = doc.FindCompById(route.AdressLast);
+    if (!receiver || receiver->FindSensorEntry(&sensor, channel, route.ChannelLast) < 0)
+        return false;
+    target.AdressTarget = route.AdressLast;
+    target.ChannelTarget = route.ChannelLast;
+    sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+    return true;
+}
+
+}  // namespace
+
+bool CZinkoDoc::RepairOldSensorTargets(CComp* comp, bool showMessage) {
+    std::string names;
+    for (const auto& c : comps) {
+        if ((comp && c.get() != comp) || !c->IsOldSensorFirmware()) continue;
+        const int slots = std::min<int>(c->targetSlots, static_cast<int>(c->targetEntries.size()));
+        for (int n = 0; n < slots; ++n) {
+            if (!c->HasTarget(n) || c->HasRoutedTarget(n)) continue;
+            if (RepairTargetSlot(*this, *c, n)) names += c->GetName() + "\n";
+        }
+    }
+    if (names.empty()) return false;
+    if (showMessage) {
+        CurrentUi().MessageBox(kSensorDataPrepared, LoadString(kSensorDataPrepared) + names,
+                               MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
+}
