@@ -75,6 +75,14 @@ void ForEachElement(const RMArray<T>& items, F&& f) {
     }
 }
 
+// Calls f(element) for the first `count` elements: the ones the device has.
+template <class T, class F>
+void ForFirstElements(const RMArray<T>& items, int count, F&& f) {
+    for (int i = 0; i < count; ++i) {
+        if (T* element = RMElement(items, i)) f(*element);
+    }
+}
+
 // An element array of the record: count, then each element with its class tag. Every element
 // read must be there and of the array's class.
 template <class T>
@@ -241,34 +249,37 @@ void CRoomManager::CopyFrom(const CRoomManager& source) {
 }
 
 void CRoomManager::SetAllChanged() {
-    ForEachElement(outputs, [](CRMAusgang& e) { e.changed = 1; });
-    ForEachElement(inputs, [](CRMEingang& e) { e.changed = 1; });
+    // Arrays of a fixed device capacity are marked as far as the device has elements; the
+    // others element by element.
+    ForFirstElements(outputs, kOutputs, [](CRMAusgang& e) { e.changed = 1; });
+    ForFirstElements(inputs, kInputs, [](CRMEingang& e) { e.changed = 1; });
 
     // Elements with a week programme: the programme's first value is its changed flag.
     auto markWithProgramme = [](auto& e) {
         e.changed = 1;
         e.programme.firstValue = 1;
     };
-    ForEachElement(timeSwitches, markWithProgramme);
+    ForFirstElements(timeSwitches, kTimeSwitches, markWithProgramme);
     ForEachElement(shadingGroups, markWithProgramme);
-    ForEachElement(ventilations, markWithProgramme);
+    ForFirstElements(ventilations, kVentilations, markWithProgramme);
     ForEachElement(rooms, markWithProgramme);
     ForEachElement(logicLinks, [](CRMLogik& e) { e.changed = 1; });
     ForEachElement(scenes, [](CRMSzene& e) { e.changed = 1; });
     presenceSimulation.changed = 1;
     presenceSimulation.timeProgramme.firstValue = 1;
 
-    ForEachElement(securityInputs, [](CRMSicherheit& e) { e.changed = 1; });
-    ForEachElement(windowContacts, [](CRMSiFenster& e) { e.changed = 1; });
-    ForEachElement(smokeInputs, [](CRMRauchEingang& e) { e.changed = 1; });
+    ForFirstElements(securityInputs, kSecurityInputs, [](CRMSicherheit& e) { e.changed = 1; });
+    ForFirstElements(windowContacts, kWindowContacts, [](CRMSiFenster& e) { e.changed = 1; });
+    ForFirstElements(smokeInputs, kSmokeInputs, [](CRMRauchEingang& e) { e.changed = 1; });
     securityGeneral.changed = 1;
     smokeGeneral.changed = 1;
 
     energyGeneral.changed = 1;
     ForEachElement(energyInputs, [](CRMEnergie& e) { e.changed = 1; });
 
-    ForEachElement(alarms, [](CRMBluetoothAlarm& e) { e.changed = 1; });
-    ForEachElement(textTemplates, [](CRMBluetoothTextvorlagen& e) { e.changed = 1; });
+    ForFirstElements(alarms, kAlarms, [](CRMBluetoothAlarm& e) { e.changed = 1; });
+    ForFirstElements(textTemplates, kTextTemplates,
+                     [](CRMBluetoothTextvorlagen& e) { e.changed = 1; });
     modemSettings.changed = 1;
     callSettings.changed = 1;
 }

@@ -123,6 +123,37 @@ TEST(RoomManager, SetAllChangedMarksEveryFlag) {
     for (const auto& [name, value] : ChangedFlags(*c)) EXPECT_EQ(value, 1) << name;
 }
 
+TEST(RoomManager, SetAllChangedLeavesElementsBeyondTheDeviceCapacityOfFixedArrays) {
+    // Twice the default elements: the arrays of fixed capacity are marked up to their count,
+    // rooms, shading groups, logic links, scenes and energy inputs element by element.
+    CRoomManager c;
+    c.CreateDefaultObjects();
+    c.CreateDefaultObjects();
+    c.SetAllChanged();
+
+    std::vector<std::string> unmarked;
+    for (const auto& [name, value] : ChangedFlags(c)) {
+        if (value == 0) unmarked.push_back(name);
+    }
+    std::vector<std::string> expected;
+    auto beyond = [&](const std::string& name, int first, int end, bool programme = false) {
+        for (int i = first; i < end; ++i) {
+            expected.push_back(name + " " + std::to_string(i));
+            if (programme) expected.push_back(name + " " + std::to_string(i) + " programme");
+        }
+    };
+    beyond("output", 10, 20);
+    beyond("input", 10, 20);
+    beyond("timeSwitch", 3, 6, true);
+    beyond("ventilation", 1, 2, true);
+    beyond("security", 10, 20);
+    beyond("windowContact", 3, 6);
+    beyond("smoke", 5, 10);
+    beyond("alarm", 3, 6);
+    beyond("template", 3, 6);
+    EXPECT_EQ(unmarked, expected);
+}
+
 TEST(RoomManager, CopyIsDeepAndKeepsItsOwnArchiveBuffer) {
     const auto source = CustomisedDivoZovavez();
     source->archiveState = 3;
