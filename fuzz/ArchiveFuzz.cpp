@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ar.ReadDword();
         ar.ReadString();
         auto nodes = ar.ReadObjectArray<FuzzNode>(true);
-        auto map = ar.ReadWordMap<FuzzNode>();
+        auto map = ar.ReadWordMap<FuzzNode>(true);
         ar.ReadByteArray();
     } catch (const ArchiveError&) {
     }

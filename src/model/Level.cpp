@@ -94,9 +94,7 @@ void CAreaMap::Serialize(CArchive& ar) {
         ar.WriteWordMap(areas);
         return;
     }
-    areas = ar.ReadWordMap<CArea>();
-    // A null entry names no area; keeping it would only make every lookup check for it.
-    std::erase_if(areas, [](const auto& entry) { return entry.second == nullptr; });
+    areas = ar.ReadWordMap<CArea>(false);  // a null area is a damaged file
 }
 
 // ---------------------------------------------------------------------------------------------

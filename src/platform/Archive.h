@@ -140,12 +140,12 @@ public:
         }
     }
     template <class T>
-    std::map<std::uint16_t, std::unique_ptr<T>> ReadWordMap() {
+    std::map<std::uint16_t, std::unique_ptr<T>> ReadWordMap(bool allowNull) {
         const std::size_t count = ReadCount(4);
         std::map<std::uint16_t, std::unique_ptr<T>> map;
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint16_t key = ReadWord();
-            map[key] = ReadOwnedObject<T>(true);  // a later pair with the same key replaces it
+            map[key] = ReadOwnedObject<T>(allowNull);  // a later pair with the key replaces it
         }
         return map;
     }

@@ -457,11 +457,11 @@ TEST(AreaTreeRecord, AreaRecordAndMapForm) {
     EXPECT_EQ(read.Lookup(32770)->number, 32770);
 }
 
-TEST(AreaTreeRecord, MapReadDropsNullEntries) {
+TEST(AreaTreeRecord, MapWithANullEntryIsADamagedFile) {
     const Bytes bytes = Cat({LE16(1), LE16(16385), LE16(0)});
     CAreaMap read;
-    ReadRecord(read, bytes);
-    EXPECT_TRUE(read.IsEmpty());
+    CArchive ar(bytes);
+    EXPECT_THROW(read.Serialize(ar), ArchiveError);
 }
 
 TEST(AreaTreeRecord, MapCopyIsDeep) {

@@ -322,7 +322,7 @@ TEST(ArchiveMaps, WordKeyedMapRoundTrip) {
     CArchive ar;
     ar.WriteWordMap(map);
     CArchive in(ar.Bytes());
-    auto read = in.ReadWordMap<TestItem>();
+    auto read = in.ReadWordMap<TestItem>(false);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read.at(24577)->value, 3);
     CArchive again;
