@@ -111,9 +111,10 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         }
         if (Later(LastRadioTelegramMs(), base) > 0) base = LastRadioTelegramMs();
 
-        // A HID poll does not wait for input; a short pause keeps the wait from spinning a core.
-        const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
-        if (PollDocument(doc) == 0 && hid) DelayMs(1);
+        // Only the serial poll waits for input; otherwise a short pause when nothing came keeps
+        // the wait from spinning a core.
+        const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
+        if (PollDocument(doc) == 0 && !serial) DelayMs(1);
         const std::uint32_t deadline = base + ms;
 
         const bool transferRunning = IsTransferRunning();
