@@ -1,8 +1,7 @@
 #pragma once
 // What the Divo-Zovavez shows of its energy inputs: an overview page of three lines (each one
 // data point under a name, plus up to four data points added up) and a graphics page.
-// A data point names an energy input by its index (0..4); the in-use member beside it holds the
-// kind of value shown (the high byte of the page's item: 0, 3 or 48). kNoDataPoint means none.
+// Data points are the energy inputs' object numbers; kNoDataPoint means none.
 
 #include <array>
 #include <cstdint>

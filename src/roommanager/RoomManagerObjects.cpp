@@ -161,15 +161,9 @@ void SetElementName(T* element, const std::string& name) {
 
 // --- energy overview slots ---
 
-// An overview slot names its energy input by the index in the low four bits of its value; the
-// slot's high part (its in-use member) says which of the input's values it shows.
 bool HoldsEnergyInput(std::int32_t dataPoint, int input) {
-    return (dataPoint & 0x0F) == input;
-}
-
-// Below version 37 a slot's high part and value together are the energy input's index.
-bool HoldsWholeEnergyInput(std::int32_t dataPoint, std::int32_t highPart, int input) {
-    return std::int64_t{highPart} * 256 + dataPoint == input;
+    const int first = RMEnergyInputNumber(input);
+    return dataPoint >= first && dataPoint < first + kRMNumbersPerEnergyInput;
 }
 
 // Empties a slot (data point with its in-use value) that shows the energy input.
@@ -384,7 +378,8 @@ void CRoomManager::SetDefaultName(int number) {
     }
 }
 
-// Every energy overview slot that shows the given input (by its zero-based index) is emptied.
+// The energy overview slots hold the object numbers of the energy inputs; every slot that shows
+// the given input is emptied.
 void CRoomManager::RemoveEnergyInputReferences(int input) {
     if (SoftwareVersion() < kVersionFullCapacity) {
         RemoveEnergyInputReferencesByLine(input);
@@ -412,7 +407,7 @@ void CRoomManager::RemoveEnergyInputReferences(int input) {
 // Below version 37 a line shows one data point only.
 void CRoomManager::RemoveEnergyInputReferencesByLine(int input) {
     for (CRMEnergieAllg::Line& line : energyGeneral.lines) {
-        if (!HoldsWholeEnergyInput(line.dataPoint, line.dataPointInUse, input)) continue;
+        if (!HoldsEnergyInput(line.dataPoint, input)) continue;
         line.flag = 0;
         line.dataPoint = CRMEnergieAllg::kNoDataPoint;
         line.dataPointInUse = 0;

@@ -134,20 +134,20 @@ TEST(RMEnergieAllg, CopyTakesEveryMember) {
 
 TEST(RMEnergieAllg, RemovingANumberClearsEverySlotHoldingIt) {
     CRMEnergieAllg s;
-    s.lines[0].dataPoint = 1;
+    s.lines[0].dataPoint = 196;
     s.lines[0].dataPointInUse = 1;
-    s.lines[2].furtherDataPoints[1] = 1;
+    s.lines[2].furtherDataPoints[1] = 196;
     s.lines[2].furtherInUse[1] = 1;
-    s.lines[1].furtherDataPoints[0] = 2;  // another input's number stays
+    s.lines[1].furtherDataPoints[0] = 202;  // another input's number stays
     s.lines[1].furtherInUse[0] = 1;
 
-    EXPECT_TRUE(s.RemoveReference(1));
+    EXPECT_TRUE(s.RemoveReference(196));
 
     EXPECT_EQ(s.lines[0].dataPoint, 153);
     EXPECT_EQ(s.lines[0].dataPointInUse, 0);
     EXPECT_EQ(s.lines[2].furtherDataPoints[1], 153);
     EXPECT_EQ(s.lines[2].furtherInUse[1], 0);
-    EXPECT_EQ(s.lines[1].furtherDataPoints[0], 2);
+    EXPECT_EQ(s.lines[1].furtherDataPoints[0], 202);
     EXPECT_EQ(s.lines[1].furtherInUse[0], 1);
     EXPECT_EQ(s.changed, 1);
 }
@@ -156,19 +156,19 @@ TEST(RMEnergieAllg, RemovingANumberThatNoSlotHoldsChangesNothing) {
     CRMEnergieAllg s = DistinctSettings();
     s.changed = 0;
     const Bytes before = RecordBytes(s);
-    EXPECT_FALSE(s.RemoveReference(0));
+    EXPECT_FALSE(s.RemoveReference(190));
     EXPECT_EQ(Hex(RecordBytes(s)), Hex(before));
 }
 
 TEST(RMEnergieAllg, RemovingTheGraphicsDataPointHidesTheGraphicsPage) {
     CRMEnergieAllg s;
-    s.graphicsDataPoint = 3;
+    s.graphicsDataPoint = 208;
     s.graphicsDataPointInUse = 1;
     s.value56 = 1;
-    EXPECT_TRUE(s.RemoveReference(3));
+    EXPECT_TRUE(s.RemoveReference(208));
     EXPECT_EQ(s.graphicsPageShown, 0);
     EXPECT_EQ(s.value56, 0);
-    EXPECT_EQ(s.graphicsDataPoint, 3);
+    EXPECT_EQ(s.graphicsDataPoint, 208);
     EXPECT_EQ(s.graphicsDataPointInUse, 1);
     EXPECT_EQ(s.changed, 1);
 }

@@ -70,7 +70,7 @@ const NumberCase kNumberCases[] = {
 };
 // clang-format on
 
-// An overview line that is switched on and shows the energy input `dataPoint` first.
+// An overview line that is switched on and shows `dataPoint` first.
 CRMEnergieAllg::Line ShownLine(std::int32_t dataPoint, std::int32_t inUse = 0,
                                std::int32_t thirdValue = 0) {
     CRMEnergieAllg::Line line;
@@ -178,40 +178,38 @@ TEST(ObjectNumbers, SetObjectChangedMarksTheObjectBehindTheNumber) {
     EXPECT_TRUE(SetFlags(*c).empty());
 }
 
-// The overview slots name an energy input by its index (0..4) in the value; the high part (the
-// in-use member) is the kind of value shown: 0 or 3 energy, 48 costs.
 TEST(ObjectNumbers, ChangedEnergyInputLeavesTheOverviewFromVersion37) {
     const auto c = NewDivoZovavez();
     c->softwareVersion[0] = 37;
     CRMEnergieAllg& e = c->energyGeneral;
     // Line 1 shows input 2 and, further, input 1: it stays on with input 1.
-    e.lines[0] = ShownLine(1, 3);
-    e.lines[0].furtherDataPoints[0] = 0;
+    e.lines[0] = ShownLine(196, 3);
+    e.lines[0].furtherDataPoints[0] = 190;
     e.lines[0].furtherInUse[0] = 3;
-    // Line 2 shows the costs of input 2 only: it is switched off.
-    e.lines[1] = ShownLine(1, 48, 4);
-    // Line 3 adds the costs of input 2 to input 4.
-    e.lines[2] = ShownLine(3);
-    e.lines[2].furtherDataPoints[2] = 1;
+    // Line 2 shows input 2 only (its last number): it is switched off.
+    e.lines[1] = ShownLine(201, 48, 4);
+    // Line 3 adds input 2 to input 4.
+    e.lines[2] = ShownLine(208);
+    e.lines[2].furtherDataPoints[2] = 199;
     e.lines[2].furtherInUse[2] = 48;
-    e.graphicsDataPoint = 1;
-    e.graphicsDataPointInUse = 3;
+    e.graphicsDataPoint = 197;
+    e.graphicsDataPointInUse = 1;
     e.value56 = 1;
 
-    EXPECT_TRUE(c->SetObjectChanged(199));  // a number of input 2
+    EXPECT_TRUE(c->SetObjectChanged(199));
 
     EXPECT_EQ(c->energyInputs[1]->changed, 1);
     EXPECT_EQ(e.changed, 1);
     EXPECT_EQ(e.lines[0].dataPoint, 153);
     EXPECT_EQ(e.lines[0].dataPointInUse, 0);
-    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 0);
+    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 190);
     EXPECT_EQ(e.lines[0].furtherInUse[0], 3);
     EXPECT_EQ(e.lines[0].flag, 1);
     EXPECT_EQ(e.lines[1].dataPoint, 153);
     EXPECT_EQ(e.lines[1].dataPointInUse, 0);
     EXPECT_EQ(e.lines[1].flag, 0);
     EXPECT_EQ(e.lines[1].thirdValue, 4);
-    EXPECT_EQ(e.lines[2].dataPoint, 3);
+    EXPECT_EQ(e.lines[2].dataPoint, 208);
     EXPECT_EQ(e.lines[2].furtherDataPoints[2], 153);
     EXPECT_EQ(e.lines[2].furtherInUse[2], 0);
     EXPECT_EQ(e.lines[2].flag, 1);
@@ -223,35 +221,31 @@ TEST(ObjectNumbers, ChangedEnergyInputLeavesTheOverviewFromVersion37) {
     // An input that nothing shows changes nothing in the overview.
     const auto other = NewDivoZovavez();
     other->softwareVersion[0] = 37;
-    other->energyGeneral.lines[0] = ShownLine(1, 3);
-    EXPECT_TRUE(other->SetObjectChanged(214));  // input 5
+    other->energyGeneral.lines[0].dataPoint = 196;
+    EXPECT_TRUE(other->SetObjectChanged(214));
     EXPECT_EQ(other->energyGeneral.changed, 0);
-    EXPECT_EQ(other->energyGeneral.lines[0].dataPoint, 1);
-    EXPECT_EQ(other->energyGeneral.lines[0].flag, 1);
+    EXPECT_EQ(other->energyGeneral.lines[0].dataPoint, 196);
 }
 
 TEST(ObjectNumbers, ChangedEnergyInputSwitchesOffItsLineBelowVersion37) {
     const auto c = NewDivoZovavez();
     c->softwareVersion[0] = 36;
     CRMEnergieAllg& e = c->energyGeneral;
-    e.lines[0] = ShownLine(1, 0, 1);
-    e.lines[0].furtherDataPoints[0] = 1;  // not shown below 37, left alone
-    e.lines[1] = ShownLine(0, 0, 1);
-    e.lines[2] = ShownLine(1, 3, 1);  // compared whole: 3 * 256 + 1 is no input index
-    e.graphicsDataPoint = 1;
+    e.lines[0] = ShownLine(196, 0, 1);
+    e.lines[0].furtherDataPoints[0] = 197;  // not shown below 37, left alone
+    e.lines[1] = ShownLine(190, 0, 1);
+    e.graphicsDataPoint = 196;
 
-    EXPECT_TRUE(c->SetObjectChanged(196));  // input 2
+    EXPECT_TRUE(c->SetObjectChanged(196));
 
     EXPECT_EQ(e.changed, 1);
     EXPECT_EQ(e.lines[0].dataPoint, 153);
     EXPECT_EQ(e.lines[0].flag, 0);
     EXPECT_EQ(e.lines[0].thirdValue, 0);
-    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 1);
-    EXPECT_EQ(e.lines[1].dataPoint, 0);
+    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 197);
+    EXPECT_EQ(e.lines[1].dataPoint, 190);
     EXPECT_EQ(e.lines[1].flag, 1);
-    EXPECT_EQ(e.lines[2].dataPoint, 1);
-    EXPECT_EQ(e.lines[2].flag, 1);
-    EXPECT_EQ(e.graphicsDataPoint, 1);
+    EXPECT_EQ(e.graphicsDataPoint, 196);
 }
 
 TEST(ObjectNumbers, ObjectNamesAreCutToWhatTheDeviceShows) {
