@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -233,6 +235,174 @@ TEST(CompRecord, EveryTypeRoundTrips) {
         EXPECT_EQ(read->targetEntries.size(), comp.targetEntries.size());
         EXPECT_EQ(read->parameterImage[29999], 0xAB);
     }
+}
+
+// Every archived field of a switching actuator holds a value of its own, so the record shows by
+// its bytes which field stands where.
+CComp NumberedActuator() {
+    CComp comp(16, 0x1004, true, 0);
+    comp.name = "Name";
+    comp.password = "Pw";
+    comp.aux1 = 11, comp.aux2 = 12, comp.aux3 = 13;
+    comp.targetSlots = 14;
+    comp.batteryState = 15;
+    comp.x = 16, comp.y = 17;
+    comp.hwWord1 = 18;
+    comp.swMajor = 19;
+    comp.sampleSerial = 20;
+    comp.delayClassCode = 21;
+    comp.sampleFirst = 22, comp.sampleLast = 23;
+    comp.sampleSlot = 24;
+    comp.foundOnRadio = 25;
+    comp.Aux(8) = 26, comp.Aux(9) = 27;
+    comp.aux28 = 28, comp.aux29 = 29, comp.aux30 = 30;
+    comp.readMask = 31;  // blocks missing: the computed icon is 0
+    comp.pendingMask = 32;
+    comp.aux4 = 33;
+    comp.placed = 34;
+    for (int n = 11; n <= 23; ++n) comp.Aux(n) = 30 + n;  // 41 .. 53
+    comp.limit1 = 61, comp.limit2 = 62, comp.limit3 = 63, comp.limit4 = 64;
+    comp.aux27 = 65;
+    comp.swMinor = 66;
+    comp.Aux(10) = 67;
+    comp.area1 = 68, comp.area2 = 69, comp.area3 = 70;
+    comp.hwWord2 = 71;
+    comp.planned = 72;
+    comp.aux24 = 73;
+    comp.lastLoaded = 74;
+    comp.aux25 = 75, comp.aux26 = 76;
+    comp.description = "Notiz";
+    comp.parameterImage = {0xAA, 0xBB};
+    for (std::uint8_t i = 0; i < CComp::kThirdImageSize; ++i) comp.thirdImage[i] = 0xC0 + i;
+    return comp;
+}
+
+// The record of NumberedActuator, item by item; `secondTime` is the copy of lastLoaded.
+Bytes NumberedActuatorRecord(std::int64_t secondTime) {
+    Bytes third;
+    for (std::uint8_t i = 0; i < CComp::kThirdImageSize; ++i) third.push_back(0xC0 + i);
+    const CComp defaults;
+    return Cat({Dwords({13, 0, 0, 0, 16, 0x1004}), ArString("Name"), ArString("Pw"),
+                Dwords({11, 12, 13, 14, 15, 16, 17, 0, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                        29, 30, 31, 32, 33, 34}),
+                Dwords({41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}),
+                Dwords({61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, secondTime, 75, 76}),
+                Zeros(14 * 4), ArString("Notiz"), Zeros(7),                 // items 37 to 39
+                LE16(2), Bytes{0xAA, 0xBB}, LE16(20), third,               // the two images
+                LE16(0), LE16(0), LE16(0), LE16(0),                         // the four tables
+                RecordBytes(defaults.schaltaktor), RecordBytes(defaults.jalousie),
+                RecordBytes(defaults.dimmer), RecordBytes(defaults.binareingang),
+                RecordBytes(defaults.tempSensor), RecordBytes(defaults.raumcontroller)});
+}
+
+TEST(CompRecord, FieldsStandInRecordOrder) {
+    EXPECT_EQ(Hex(RecordBytes(NumberedActuator())), Hex(NumberedActuatorRecord(74)));
+
+    // Reading puts each value back into its own field; the second time value is dropped.
+    const auto read = ReadComp(NumberedActuatorRecord(99));
+    const CComp want = NumberedActuator();
+    EXPECT_EQ(read->id, want.id);
+    EXPECT_EQ(read->name, "Name");
+    EXPECT_EQ(read->password, "Pw");
+    EXPECT_EQ(read->description, "Notiz");
+    EXPECT_EQ(read->lastLoaded, 74);
+    EXPECT_EQ(read->iconIndex, 0);
+    const std::vector<std::int32_t> got = {
+        read->aux1,        read->aux2,        read->aux3,        read->targetSlots,
+        read->batteryState, read->x,          read->y,           read->hwWord1,
+        read->swMajor,     read->sampleSerial, read->delayClassCode, read->sampleFirst,
+        read->sampleLast,  read->sampleSlot,  read->foundOnRadio, read->aux28,
+        read->aux29,       read->aux30,       read->aux4,        read->placed,
+        read->limit1,      read->limit2,      read->limit3,      read->limit4,
+        read->aux27,       read->swMinor,     read->area1,       read->area2,
+        read->area3,       read->hwWord2,     read->planned,     read->aux24,
+        read->aux25,       read->aux26};
+    const std::vector<std::int32_t> expected = {
+        want.aux1,        want.aux2,        want.aux3,        want.targetSlots,
+        want.batteryState, want.x,          want.y,           want.hwWord1,
+        want.swMajor,     want.sampleSerial, want.delayClassCode, want.sampleFirst,
+        want.sampleLast,  want.sampleSlot,  want.foundOnRadio, want.aux28,
+        want.aux29,       want.aux30,       want.aux4,        want.placed,
+        want.limit1,      want.limit2,      want.limit3,      want.limit4,
+        want.aux27,       want.swMinor,     want.area1,       want.area2,
+        want.area3,       want.hwWord2,     want.planned,     want.aux24,
+        want.aux25,       want.aux26};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(read->aux8to23, want.aux8to23);
+    EXPECT_EQ(read->readMask, 31u);
+    EXPECT_EQ(read->pendingMask, 32u);
+    EXPECT_EQ(read->thirdImage, want.thirdImage);
+    ASSERT_EQ(read->parameterImage.size(), CComp::kImageSize);
+    EXPECT_EQ(read->parameterImage[1], 0xBB);
+}
+
+// Which device-type record follows the six fixed ones, by type, file version and software version.
+TEST(CompRecord, FurtherDeviceDataByTypeAndFileVersion) {
+    using RecordOf = Bytes (*)(const CComp&, int);
+    struct Case {
+        int type;
+        int swMajor;
+        int gate;  // present only in files above this version; 0: in every file
+        RecordOf record;
+        // Entry arrays inside the object refer to classes by the stream's own numbering, which
+        // differs in a record of its own: only the size can be compared.
+        bool tagged = false;
+    };
+    const Case cases[] = {
+        {24, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.analogIn, p); }},
+        {25, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.analogaktor, p); }},
+        {26, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.roomManager, p); }, true},
+        {67, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.roomManager, p); }, true},
+        {51, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.rcFeuchte, p); }},
+        {50, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.fbDisplay, p); }, true},
+        {53, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.impulsIn, p); }},
+        {54, 0, 0, [](const CComp& c, int p) { return RecordBytes(c.energieMS, p); }},
+        {55, 0, 147, [](const CComp& c, int p) { return RecordBytes(c.heizungsaktor, p); }},
+        {1, 137, 148, [](const CComp& c, int p) { return RecordBytes(c.taster, p); }},
+        {2, 137, 148, [](const CComp& c, int p) { return RecordBytes(c.taster, p); }},
+        {3, 200, 148, [](const CComp& c, int p) { return RecordBytes(c.taster, p); }},
+        {56, 0, 149, [](const CComp& c, int p) { return RecordBytes(c.fbAlarm, p); }},
+        {57, 0, 149, [](const CComp& c, int p) { return RecordBytes(c.bosCos, p); }},
+        {58, 0, 150, [](const CComp& c, int p) { return RecordBytes(c.testgerat, p); }},
+        {62, 0, 151, [](const CComp& c, int p) { return RecordBytes(c.mepDevice, p); }},
+        {63, 0, 152, [](const CComp& c, int p) { return RecordBytes(c.basicController, p); }},
+        {68, 0, 158, [](const CComp& c, int p) { return RecordBytes(c.celvanaSensor, p); }},
+        {69, 0, 158, [](const CComp& c, int p) { return RecordBytes(c.celvanaRouter, p); }},
+        {70, 0, 160, [](const CComp& c, int p) { return RecordBytes(c.ethernetCI, p); }},
+        {65, 0, 160, [](const CComp& c, int p) { return RecordBytes(c.heizVentil, p); }},
+        {66, 0, 162, [](const CComp& c, int p) { return RecordBytes(c.mch, p); }},
+        {71, 0, 162, [](const CComp& c, int p) { return RecordBytes(c.mch, p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CComp comp(c.type, 1, true, 0);
+        comp.swMajor = c.swMajor;
+        // The same component under a type without further data: the record without the object.
+        CComp bare(comp);
+        bare.type = 0;
+        const int absentIn = c.gate;
+        for (int p : {c.gate > 0 ? c.gate + 1 : 119, 163}) {
+            SCOPED_TRACE(p);
+            const Bytes with = RecordBytes(comp, p);
+            const Bytes object = c.record(comp, p);
+            ASSERT_EQ(with.size(), RecordBytes(bare, p).size() + object.size());
+            if (!c.tagged) {
+                EXPECT_TRUE(std::equal(object.begin(), object.end(),
+                                       with.end() - static_cast<long>(object.size())));
+            }
+            ReadComp(with, p);  // and reading takes exactly that much
+        }
+        if (absentIn > 0) {
+            EXPECT_EQ(RecordBytes(comp, absentIn).size(), RecordBytes(bare, absentIn).size());
+            ReadComp(RecordBytes(comp, absentIn), absentIn);
+        }
+    }
+    // The push buttons carry their data only from software version 137.
+    CComp button(2, 1, true, 0);
+    button.swMajor = 136;
+    CComp bare(button);
+    bare.type = 0;
+    EXPECT_EQ(RecordBytes(button).size(), RecordBytes(bare).size());
 }
 
 TEST(CompRecord, StoredIconIsTheComputedOne) {
