@@ -498,12 +498,12 @@ void CZinkoDoc::LogGatewayEvent(std::uint8_t code, std::int32_t value) {
     messageLog.push_back(CMsg::FromFrame(frame, true));
 }
 
-void CZinkoDoc::ExpectAnswer(std::uint32_t serial, std::int32_t mode, std::int32_t value,
-                             std::int32_t match) {
+void CZinkoDoc::ExpectAnswer(std::uint32_t serial, std::int32_t messageType,
+                             std::int32_t memoryAddress, std::int32_t matchMode) {
     expectedSerial = serial;
-    expectedMode = mode;
-    expectedValue = value;
-    expectedMatch = match;
+    expectedMsgType = messageType;
+    expectedAddress = memoryAddress;
+    expectedMatchMode = matchMode;
     answered = 0;
 }
 

@@ -140,9 +140,10 @@ public:
     void LogGatewayEvent(std::uint8_t code, std::int32_t value);
     // Takes one complete frame that the receive poll collected (defined with the receive poll).
     void HandleGatewayFrame(const std::vector<std::uint8_t>& frame);
-    // Arms the wait for an answer from `serial`; clears the answered flag.
-    void ExpectAnswer(std::uint32_t serial, std::int32_t mode, std::int32_t value,
-                      std::int32_t match);
+    // Arms the wait for an answer from `serial` (0: any) of a message type (0: any) at a memory
+    // address (-1: any) in a match mode; clears the answered flag.
+    void ExpectAnswer(std::uint32_t serial, std::int32_t messageType,
+                      std::int32_t memoryAddress, std::int32_t matchMode);
     // Sends one switching telegram to the component and waits for its answer, repeating it up
     // to `resends` times.
     void SendSwitchCommand(CComp& comp, std::int32_t event, std::int32_t value,
@@ -195,9 +196,9 @@ public:
     std::vector<std::uint8_t> emptyTargetEntry;  // 5 bytes '*' with bytes 0..3 zero
     CMsg request;
     std::uint32_t expectedSerial = 0;
-    std::int32_t expectedMode = 0;
-    std::int32_t expectedValue = -1;
-    std::int32_t expectedMatch = 0;
+    std::int32_t expectedMsgType = 0;
+    std::int32_t expectedAddress = -1;
+    std::int32_t expectedMatchMode = 0;
     std::uint8_t answered = 0;  // set by the receive poll when the expected answer came
     CComp* singleTarget = nullptr;
     CCompPtrList selection;

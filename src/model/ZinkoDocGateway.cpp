@@ -88,7 +88,7 @@ void HandleGatewayNotice(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
 // that gave the awaited answer of a battery device, becomes a placeholder component.
 void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
     const bool announced = msg.msgType == MSG_ALLIVE;
-    if (!announced && !(expected && doc.expectedMatch == kMatchBatteryUserEvent)) return;
+    if (!announced && !(expected && doc.expectedMatchMode == kMatchBatteryUserEvent)) return;
     if (doc.FindCompById(msg.srcSerial)) return;
     doc.comps.push_back(std::make_unique<CComp>(announced ? kTypeAnnounced : kTypeAnswered,
                                                 msg.srcSerial, false, 0,
@@ -132,12 +132,12 @@ void CZinkoDoc::HandleGatewayFrame(const std::vector<std::uint8_t>& frame) {
 }
 
 bool CZinkoDoc::IsExpectedAnswer(const CMsg& msg) {
-    if (expectedMode != 0 && msg.msgType != expectedMode) return false;
+    if (expectedMsgType != 0 && msg.msgType != expectedMsgType) return false;
     if (expectedSerial != 0 && msg.srcSerial != expectedSerial) return false;
-    if (expectedValue != -1 && msg.memoryAddress != expectedValue) return false;
-    if (!MatchModeAccepts(expectedMatch, msg)) return false;
+    if (expectedAddress != -1 && msg.memoryAddress != expectedAddress) return false;
+    if (!MatchModeAccepts(expectedMatchMode, msg)) return false;
     expectedSerial = msg.srcSerial;
-    expectedMode = msg.msgType;
+    expectedMsgType = msg.msgType;
     answerSrcPrefix = msg.srcPrefix;
     answerDstPrefix = msg.dstPrefix;
     answerDstSerial = msg.dstSerial;

@@ -299,7 +299,7 @@ TEST_F(FrameHandling, AMatchNarrowsTheExpectationToThatAnswer) {
     doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON));
     EXPECT_EQ(doc.answered, 1);
     EXPECT_EQ(doc.expectedSerial, kDevice);
-    EXPECT_EQ(doc.expectedMode, MSG_ON);
+    EXPECT_EQ(doc.expectedMsgType, MSG_ON);
     EXPECT_EQ(doc.answerDstSerial, CMsg::kToolSerial);
 
     doc.answered = 0;
