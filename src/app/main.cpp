@@ -1,18 +1,13 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "app/MainWindow.h"
-#include "ui/QtUi.h"
+#include "app/ZinkoApp.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QtUi ui;
-    SetCurrentUi(&ui);
-    auto window = CreateMainWindow();
-    ui.SetParentWindow(window.get());
-    window->show();
-    const int result = app.exec();
-    ui.SetParentWindow(nullptr);
-    SetCurrentUi(nullptr);
-    return result;
+    QApplication qtApp(argc, argv);
+    QApplication::setOrganizationName("zinko");
+    QApplication::setApplicationName("Tarvo RF-System");
+    CZinkoApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
+    QApplication::exec();
+    return app.ExitInstance();
 }

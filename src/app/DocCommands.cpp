@@ -1,0 +1,444 @@
+#include "app/DocCommands.h"
+
+#include <QFileDialog>
+
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
+#include "app/ZinkoView.h"
+#include "comm/GatewayLink.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+
+namespace {
+
+constexpr std::uint32_t kAllBlocks = 0x3ffffff8;
+constexpr std::uint32_t kPasswordBlock = CComp::kBlockPassword;
+constexpr int kMaxSampleCaseComps = 30;
+constexpr int kFewRoutes = 6;
+constexpr int kManyRoutes = 13;
+
+bool AnyComp(const CZinkoDoc& doc, const std::function<bool(const CComp&)>& test) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(), [&](const auto& c) { return test(*c); });
+}
+
+bool HasUncomputedConnection(const CComp& comp) {
+    return std::any_of(comp.sensorEntries.begin(), comp.sensorEntries.end(), [](const auto& e) {
+        return (e->Flags & CSensorEntry::kFlagBadConn) != 0;
+    });
+}
+
+// "Image-Files (*.bmp; ...)|*.bmp; ...||" -> "Image-Files (*.bmp *.jpg ...)".
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = QStr(filter).split('|', Qt::SkipEmptyParts);
+    if (parts.size() < 2) return QStr(filter);
+    QString patterns = parts[1];
+    patterns.replace(';', ' ');
+    return parts[0].section('(', 0, 0).trimmed() + " (" + patterns.simplified() + ")";
+}
+
+}  // namespace
+
+CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
+    CommandContext c;
+    c.gatewayOpen = doc && doc->IsGatewayConnected();
+    c.readIn = IsReadInActive();
+    c.load = IsLoadActive();
+    c.modes = Modes();
+    c.viewFilter = Plan().viewFilter;
+    c.manualRoutingAllowed = Program().manualRouting;
+    if (const CUndoHistory* history = CurrentUndoHistory()) {
+        c.undoIndex = history->UndoIndex();
+        c.redoCount = history->RedoCount();
+    }
+    if (!doc) return c;
+    c.compCount = static_cast<int>(doc->comps.size());
+    c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
+        return !comp.planned && comp.IsBlockPending(kAllBlocks);
+    });
+    c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
+    c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
+    c.notesExist = !doc->notes.empty();
+    c.notesVisible = doc->showNotes != 0;
+    c.pictureLoaded = !doc->planPicture.path.empty();
+    c.pictureVisible = doc->showPicture != 0;
+    c.framesExist = !doc->frames.empty();
+    c.framesVisible = doc->showFrames != 0;
+    return c;
+}
+
+CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame_(frame) {
+    RegisterModeCommands();
+    RegisterViewCommands();
+    RegisterProjectCommands();
+    RegisterStates();
+}
+
+void CDocCommands::UpdateAllViews() {
+    frame_.View()->UpdateAllViews();
+}
+
+// --- edit modes ---------------------------------------------------------------------------------
+
+void CDocCommands::RegisterModeCommands() {
+    OnCommand(cmd::kConnectionMode, [this] { ToggleConnectionMode(); });
+    OnCommand(cmd::kSelectionMode, [this] { SetSelectionMode(!Modes().selection); });
+    OnCommand(cmd::kInsertGroupFrame, [this] { SetGroupFrameMode(!Modes().groupFrame); });
+    OnCommand(cmd::kManualRouting, [this] { SetManualRoutingMode(true); });
+    OnCommand(cmd::kZoom50, [this] { SetZoom50(true); });
+    OnCommand(cmd::kZoom100, [this] { SetZoom50(false); });
+}
+
+void CDocCommands::ToggleConnectionMode() {
+    PlanModes& modes = Modes();
+    modes.connection = !modes.connection;
+    if (!modes.connection) return;
+    modes.groupFrame = false;
+    if (modes.selection) SetSelectionMode(false);
+    doc_.SetModifiedFlag();
+    // Neighbour entries of devices that left the project go.
+    for (const auto& comp : doc_.comps) {
+        for (int i = static_cast<int>(comp->neighbourEntries.size()) - 1; i >= 0; --i) {
+            if (!doc_.FindCompById(comp->neighbourEntries[static_cast<std::size_t>(i)]->Adress))
+                comp->DeleteNeighbourEntry(i);
+        }
+    }
+    if (!Plan().passwordHintGiven) {
+        Plan().passwordHintGiven = true;
+        const std::string password = GetProjectPassword();
+        if (password.empty()) {
+            ShowMessage(shell_text::kNoPasswordHint, MB_OK | MB_ICONINFORMATION);
+        } else if (AnyComp(doc_, [](const CComp& c) {
+                       return c.password.empty() || (c.readMask & kPasswordBlock) == 0;
+                   })) {
+            ShowMessage(shell_text::kPasswordGivenHint, MB_OK | MB_ICONINFORMATION);
+            for (const auto& comp : doc_.comps) {
+                if (!comp->password.empty() && (comp->readMask & kPasswordBlock) != 0) continue;
+                comp->SetPassword(password);
+                comp->pendingMask |= kPasswordBlock;
+            }
+        }
+    }
+    PushUndoSnapshot(false);
+}
+
+void CDocCommands::SetSelectionMode(bool on) {
+    CPlanListCtrl* plan = frame_.View()->Plan();
+    Modes().selection = on;
+    if (on) {
+        Modes().connection = false;
+        Modes().groupFrame = false;
+        plan->SetMultipleSelection(true);
+    } else {
+        plan->ClearItemSelection();
+        plan->SetMultipleSelection(false);
+    }
+}
+
+void CDocCommands::SetGroupFrameMode(bool on) {
+    Modes().groupFrame = on;
+    if (!on) return;
+    Modes().connection = false;
+    if (Modes().selection) SetSelectionMode(false);
+    doc_.showFrames = 1;
+    for (const auto& frame : doc_.frames) frame->selected = 0;
+    UpdateAllViews();
+    doc_.SetModifiedFlag();
+}
+
+void CDocCommands::DeleteGroupFrame(int index) {
+    if (index < 0 || index >= static_cast<int>(doc_.frames.size())) return;
+    doc_.frames.erase(doc_.frames.begin() + index);
+    doc_.SetModifiedFlag();
+}
+
+void CDocCommands::SetManualRoutingMode(bool on) {
+    CPlanListCtrl* plan = frame_.View()->Plan();
+    if (on) {
+        if (!AnyComp(doc_, [](const CComp& c) { return c.HasTargetTable(); })) return;
+        Modes().connection = false;
+        Modes().groupFrame = false;
+        if (Modes().selection) SetSelectionMode(false);
+        doc_.planPicture.selected = 0;
+        for (const auto& frame : doc_.frames) frame->selected = 0;
+        SetManualRoutingFlag(true);
+        frame_.SetIdlePrompt(shell_text::kManualRoutingPrompt);
+        plan->setCursor(Qt::CrossCursor);
+        return;
+    }
+    SetManualRoutingFlag(false);
+    frame_.SetIdlePrompt(shell_text::kIdlePrompt);
+    plan->unsetCursor();
+    UpdateAllViews();
+}
+
+void CDocCommands::SetZoom50(bool on) {
+    PlanModes& modes = Modes();
+    if (modes.zoom50 == on) return;
+    CZinkoView* view = frame_.View();
+    const QPoint scroll = view->ScrollPosition();
+    if (on) {
+        Plan().zoomRemembered = true;
+        Plan().notesVisibleBeforeZoom = doc_.showNotes != 0;
+        modes.zoom50 = true;
+        view->Plan()->ApplyZoom();
+        view->SetScrollPosition(scroll / 2);
+        for (const auto& note : doc_.notes) note->HideWindow();
+    } else {
+        modes.zoom50 = false;
+        view->Plan()->ApplyZoom();
+        view->SetScrollPosition(scroll * 2);
+        if (Plan().notesVisibleBeforeZoom) doc_.ShowNotes(true);
+    }
+    UpdateAllViews();
+}
+
+// --- view filters -------------------------------------------------------------------------------
+
+void CDocCommands::RegisterViewCommands() {
+    const std::pair<int, int> filters[] = {
+        {cmd::kFilterNone, kFilterNoConnections},  {cmd::kFilterUnchecked, kFilterUncomputed},
+        {cmd::kFilterAll, kFilterAllConnections},  {cmd::kFilterGoodRoutes, kFilterGoodRoutes},
+        {cmd::kFilterBadRoutes, kFilterBadRoutes}, {cmd::kFilterReception, kFilterReception},
+        {cmd::kFilterBadReception, kFilterBadReception}};
+    for (auto [id, filter] : filters) OnCommand(id, [this, filter] { SetViewFilter(filter); });
+    OnCommand(cmd::kRouterDisplay, [this] { ToggleRouterDisplay(); });
+    OnCommand(cmd::kShowNotes, [this] {
+        doc_.ShowNotes(doc_.showNotes == 0);
+        UpdateAllViews();
+        doc_.SetModifiedFlag();
+    });
+    OnCommand(cmd::kShowPicture, [this] {
+        doc_.showPicture = doc_.showPicture ? 0 : 1;
+        UpdateAllViews();
+        doc_.SetModifiedFlag();
+    });
+    OnCommand(cmd::kShowFrames, [this] {
+        doc_.showFrames = doc_.showFrames ? 0 : 1;
+        UpdateAllViews();
+        doc_.SetModifiedFlag();
+    });
+}
+
+void CDocCommands::RefreshIcons(bool keepRouters) {
+    for (const auto& comp : doc_.comps) {
+        if (keepRouters && comp->HasIconIndex41To43()) continue;
+        comp->UpdateIconIndex();
+    }
+}
+
+void CDocCommands::SetViewFilter(int filter) {
+    RefreshIcons(Modes().routerDisplay);
+    Plan().viewFilter = filter;
+    Plan().highlighted = nullptr;
+    if (filter == kFilterReception) ClearDrawingModes();
+    UpdateAllViews();
+}
+
+void CDocCommands::ClearDrawingModes() {
+    Modes().connection = false;
+    Modes().groupFrame = false;
+}
+
+void CDocCommands::ToggleRouterDisplay() {
+    PlanModes& modes = Modes();
+    modes.routerDisplay = !modes.routerDisplay;
+    RefreshIcons(false);
+    if (modes.routerDisplay) {
+        for (const auto& comp : doc_.comps) {
+            const int entries = static_cast<int>(comp->routingEntries.size());
+            if (!comp->HasRoutingTable() || comp->aux27 == 0 || entries == 0) continue;
+            comp->iconIndex = entries < kFewRoutes    ? 41
+                              : entries < kManyRoutes ? 42
+                                                      : 43;
+        }
+    }
+    ClearDrawingModes();
+    Plan().highlighted = nullptr;
+    UpdateAllViews();
+}
+
+// --- project commands ---------------------------------------------------------------------------
+
+void CDocCommands::RegisterProjectCommands() {
+    OnCommand(cmd::kFileSave, [this] { doc_.OnFileSave(); });
+    OnCommand(cmd::kFileSaveAs, [this] { SaveAs(); });
+    OnCommand(cmd::kInsertPicture, [this] { InsertPicture(); });
+    OnCommand(cmd::kInsertNote, [this] { InsertNote(); });
+    OnCommand(cmd::kOptions, [this] { RunOptions(); });
+    OnCommand(cmd::kConnectGateway, [this] { doc_.OnConnectGateway(); });
+    OnCommand(cmd::kDisconnectGateway, [this] { doc_.OnDisconnectGateway(); });
+    OnCommand(cmd::kGatewayReset, [this] { doc_.OnGatewayReset(); });
+    OnCommand(cmd::kGatewayQualityTest, [this] { doc_.OnGatewayQualityTest(); });
+    OnCommand(cmd::kDeleteAllTables, [this] {
+        doc_.OnDeleteAllTables();
+        UpdateAllViews();
+    });
+    OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
+    OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
+}
+
+bool CDocCommands::SaveAs() {
+    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    std::filesystem::path path = doc_.GetPathName();
+    if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
+    return doc_.OnSaveDocument(path);
+}
+
+void CDocCommands::InsertPicture() {
+    const QString file = QFileDialog::getOpenFileName(
+        &frame_, "Hintergrundbild", QString(), QtFileFilter(LoadString(shell_text::kPictureFilter)));
+    if (file.isEmpty()) return;
+    if (!doc_.planPicture.SetFromFile(file.toStdString())) {
+        ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    doc_.planPicture.tracker.SetZoom(Modes().zoom50);
+    doc_.SetModifiedFlag();
+    PushUndoSnapshot(false);
+    UpdateAllViews();
+}
+
+void CDocCommands::InsertNote() {
+    CPlanListCtrl* plan = frame_.View()->Plan();
+    Modes().placement = true;
+    frame_.UpdateCommandStates();
+    for (const auto& frame : doc_.frames) frame->selected = 0;
+    UpdateAllViews();
+    QPoint at;
+    if (plan->WaitForPlacementClick(at, true)) {
+        auto note = std::make_unique<CNotiz>(plan);
+        note->rect = PlanRect{at.x(), at.y(), at.x() + 180, at.y() + 100};
+        doc_.notes.push_back(std::move(note));
+        doc_.ShowNotes(true);
+        doc_.SetModifiedFlag();
+        PushUndoSnapshot(false);
+    }
+    Modes().placement = false;
+}
+
+void CDocCommands::RunOptions() {
+    COptionsDlg dialog(&frame_);
+    dialog.settings = Program();
+    dialog.settings.sampleCase = SampleCaseNumber();
+    dialog.autoPathSearch = doc_.autoPathSearch;
+    dialog.remotePathSearch = doc_.remotePathSearch;
+    dialog.goodConnectionsOnly = doc_.goodConnectionsOnly;
+    if (dialog.DoModal() != IDOK) return;
+    const bool hasConnections =
+        AnyComp(doc_, [](const CComp& c) { return !c.sensorEntries.empty(); });
+    if (hasConnections && dialog.autoPathSearch != doc_.autoPathSearch) {
+        ShowMessage(shell_text::kAutoPathChanged, MB_OK | MB_ICONINFORMATION);
+    }
+    doc_.autoPathSearch = dialog.autoPathSearch;
+    doc_.remotePathSearch = dialog.remotePathSearch;
+    doc_.goodConnectionsOnly = dialog.goodConnectionsOnly;
+    Program() = dialog.settings;
+    PublishProgramSettings(Program());
+    doc_.ApplyQualityThresholds();
+    SetSampleCaseNumber(Program().sampleCase);
+    if (GatewayLink* link = GatewayLinkOf(doc_); link && link->IsConnected()) {
+        link->Link().SetSampleCaseFilter(Program().sampleCase);
+    }
+    if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
+}
+
+void CDocCommands::CreateSampleCase(int n) {
+    if (static_cast<int>(doc_.comps.size()) > kMaxSampleCaseComps) {
+        ShowMessage(shell_text::kSampleCaseTooMany, MB_OK | MB_ICONWARNING, kMaxSampleCaseComps);
+        return;
+    }
+    std::int32_t serial = (n * 3 + 6144) * 10;
+    for (const auto& comp : doc_.comps) comp->SetSampleCaseSlot(n, serial++);
+    doc_.deferredLoadRequest = 1;
+}
+
+// --- command states -----------------------------------------------------------------------------
+
+void CDocCommands::RegisterStates() {
+    const int ids[] = {
+        cmd::kConnectGateway,   cmd::kDisconnectGateway, cmd::kGatewayReset,      cmd::kReadIn,
+        cmd::kReadReception,    cmd::kLoadChanges,       cmd::kRecord,            cmd::kGatewaySoftwareUpdate,
+        cmd::kFileNew,          cmd::kFileOpen,          cmd::kFileSave,          cmd::kFileSaveAs,
+        cmd::kAppAbout,         cmd::kFilePrint,         cmd::kFilePrintPreview,  cmd::kFilePrintSetup,
+        cmd::kContextHelp,      cmd::kRecalcAll,         cmd::kResetAllDevices,   cmd::kLoadAll,
+        cmd::kReplaceDevice,    cmd::kDeleteAllTables,   cmd::kDeleteRoutingTables,
+        cmd::kDefinePassword,   cmd::kRemovePassword,    cmd::kDeviceList,        cmd::kOptions,
+        cmd::kDefineTopology,   cmd::kInsertPicture,     cmd::kVirtualDevices,    cmd::kOverview,
+        cmd::kConnectionMode,   cmd::kSelectionMode,     cmd::kInsertGroupFrame,  cmd::kInsertNote,
+        cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
+        cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
+        cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
+        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes};
+    for (int id : ids) {
+        OnUpdate(id, [this, id](CmdUI& ui) {
+            const CommandContext context = CurrentCommandContext(&doc_);
+            const auto state = EvaluateCommandState(id, context);
+            if (!state) return;
+            // A command that nothing carries out yet stays grey whatever the rules allow.
+            bool handled = HandlesCommand(id);
+            if (CommandRouter* router = &frame_.Router()) {
+                for (auto slot : {CommandRouter::View, CommandRouter::Frame, CommandRouter::App}) {
+                    if (CommandTarget* target = router->Target(slot))
+                        handled = handled || target->HandlesCommand(id);
+                }
+            }
+            ui.Enable(state->enabled && handled);
+            if (state->checked) {
+                if (state->radio) {
+                    ui.SetRadio(*state->checked);
+                } else {
+                    ui.SetCheck(*state->checked ? 1 : 0);
+                }
+            }
+            if (state->removed) ui.Remove();
+            if (id == cmd::kConnectionMode && context.viewFilter != kFilterAllConnections)
+                Modes().connection = false;
+        });
+    }
+    OnUpdate(cmd::kPanePassword, [this](CmdUI& ui) { ui.SetText(QStr(doc_.PasswordStatusText())); });
+}
+
+// --- the project's dialogs ----------------------------------------------------------------------
+
+bool QtProjectDialogs::AskFoundDevicePassword(FoundDevicePasswordRequest& request) {
+    CProjectSettingsDlg dialog(frame_);
+    dialog.infoText = request.prompt;
+    dialog.showNewPasswordBox = true;
+    dialog.showForgotten = true;
+    dialog.useAsNewPassword = request.useAsProjectPassword;
+    if (dialog.DoModal() != IDOK) return false;
+    request.entry = dialog.password;
+    request.useAsProjectPassword = dialog.useAsNewPassword;
+    request.skipUnconfirmedDevices = dialog.passwordForgotten;
+    return true;
+}
+
+bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string& password) {
+    CProjectSettingsDlg dialog(frame_);
+    dialog.infoText = prompt;
+    dialog.password = password;
+    if (dialog.DoModal() != IDOK) return false;
+    password = dialog.password;
+    return true;
+}
+
+bool QtProjectDialogs::AskSavePath(std::filesystem::path& path) {
+    const QString file = QFileDialog::getSaveFileName(
+        frame_, "Speichern unter", QStr(path.string()), "Dateityp VYR (*.vyr)");
+    if (file.isEmpty()) return false;
+    path = StdStr(file.endsWith(".vyr", Qt::CaseInsensitive) ? file : file + ".vyr");
+    return true;
+}
+
+void QtProjectDialogs::ForgetComp(const CComp& comp) {
+    if (frame_) frame_->View()->Plan()->ForgetComp(comp);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The document's side of the main menu: the plan's edit modes, the view filters, the decorations,
+// the options, saving, the gateway and password commands, and the states of all of them.
+
+#include "app/CommandStates.h"
+#include "model/DocServices.h"
+#include "ui/Commands.h"
+
+class CMainFrame;
+class CZinkoDoc;
+class CZinkoView;
+
+// What the program knows of itself and the project for the command states.
+CommandContext CurrentCommandContext(const CZinkoDoc* doc);
+
+class CDocCommands : public CommandTarget {
+public:
+    CDocCommands(CZinkoDoc& doc, CMainFrame& frame);
+
+    // --- edit modes ---
+    void ToggleConnectionMode();
+    void SetSelectionMode(bool on);
+    void SetGroupFrameMode(bool on);
+    void SetManualRoutingMode(bool on);
+    void SetZoom50(bool on);
+    void DeleteGroupFrame(int index);
+    // --- view filters ---
+    void SetViewFilter(int filter);
+    void ToggleRouterDisplay();
+    // --- decorations ---
+    void InsertPicture();
+    void InsertNote();
+    // --- options ---
+    void RunOptions();
+    // Gives the components serial numbers of sample case n and asks for them to be loaded.
+    void CreateSampleCase(int n);
+    // --- files ---
+    bool SaveAs();
+
+private:
+    void RegisterModeCommands();
+    void RegisterViewCommands();
+    void RegisterProjectCommands();
+    void RegisterStates();
+    void RefreshIcons(bool keepRouters);
+    void UpdateAllViews();
+    void ClearDrawingModes();
+
+    CZinkoDoc& doc_;
+    CMainFrame& frame_;
+};
+
+// The project's dialogs as the document's opening, saving and password commands ask them.
+class QtProjectDialogs final : public ProjectDialogs {
+public:
+    explicit QtProjectDialogs(CMainFrame* frame) : frame_(frame) {}
+    bool AskFoundDevicePassword(FoundDevicePasswordRequest& request) override;
+    bool AskProjectPassword(const std::string& prompt, std::string& password) override;
+    bool AskSavePath(std::filesystem::path& path) override;
+    void ForgetComp(const CComp& comp) override;
+
+private:
+    CMainFrame* frame_;
+};

@@ -1,0 +1,314 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/MenuLayout.h"
+#include "app/ShellStrings.h"
+#include "app/ToolbarArt.h"
+#include "app/ZinkoView.h"
+#include "platform/StringTable.h"
+#include "ui/Controls.h"
+#include "ui/QtUi.h"
+
+namespace {
+
+// "S&peichern\tStrg+S" -> the shortcut Ctrl+S.
+QKeySequence ShortcutOf(const std::string& text) {
+    const auto tab = text.find('\t');
+    if (tab == std::string::npos) return {};
+    QString keys = QStr(text.substr(tab + 1));
+    keys.replace("Strg", "Ctrl");
+    return QKeySequence::fromString(keys);
+}
+
+// The status text of a command's prompt: the part before the tool tip.
+QString PromptOf(int id) {
+    return QStr(LoadString(id)).section('\n', 0, 0);
+}
+QString ToolTipOf(int id, const QString& menuText) {
+    const QString tip = QStr(LoadString(id)).section('\n', 1, 1);
+    if (!tip.isEmpty()) return tip;
+    QString plain = menuText.section('\t', 0, 0);
+    return plain.remove('&');
+}
+
+QLabel* IndicatorPane(const QString& text, QWidget* parent) {
+    auto* pane = new QLabel(text, parent);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("NUM") + 12);
+    pane->setEnabled(false);  // the lock states are not known here: the pane stays grey
+    return pane;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
+    : QMainWindow(parent), router_(router), view_(new CZinkoView(this)) {
+    setObjectName("MainFrame");
+    setWindowTitle(AppTitle());
+    setCentralWidget(view_);
+    setAcceptDrops(true);
+    BuildMenus();
+    BuildToolbar();
+    LoadToolbarImages();
+    BuildStatusBar();
+    BuildAreaBar();
+    RegisterFrameCommands();
+    SetIdlePrompt(shell_text::kIdlePrompt);
+    resize(1100, 760);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+// --- menus --------------------------------------------------------------------------------------
+
+QAction* CMainFrame::CommandAction(const MenuItem& item) {
+    if (auto it = actions_.find(item.id); it != actions_.end()) return it->second;
+    QAction* action = router_.MakeAction(item.id, QStr(item.text), this);
+    const QKeySequence shortcut = ShortcutOf(item.text);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setStatusTip(PromptOf(item.id));
+    action->setToolTip(ToolTipOf(item.id, QStr(item.text)));
+    // The window keeps every command, so that shortcuts work whatever menu is shown.
+    addAction(action);
+    actions_[item.id] = action;
+    return action;
+}
+
+QMenu* CMainFrame::BuildPopup(const MenuItem& popup) {
+    auto* menu = new QMenu(QStr(popup.text), this);
+    for (const MenuItem& item : popup.children) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+        } else if (item.IsPopup()) {
+            menu->addMenu(BuildPopup(item));
+        } else {
+            menu->addAction(CommandAction(item));
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RemoveHiddenEntries(menu); });
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowStatusPrompt(action); });
+    return menu;
+}
+
+void CMainFrame::BuildMenus() {
+    for (const MenuItem& popup : MainMenuLayout()) fullMenu_.push_back(BuildPopup(popup));
+    blankItem_ = new QAction(QString(), this);
+    SetControlId(blankItem_, cmd::kBlankMenuItem);
+    blankItem_->setEnabled(false);
+    for (QMenu* menu : fullMenu_) {
+        menuBar()->addMenu(menu);
+        router_.WatchMenu(menu);
+    }
+}
+
+// These entries are in the menu table but never show.
+void CMainFrame::RemoveHiddenEntries(QMenu* menu) {
+    for (int id : HiddenMenuCommands()) {
+        if (QAction* action = Action(id)) menu->removeAction(action);
+    }
+}
+
+void CMainFrame::ShowStatusPrompt(QAction* action) {
+    const QString tip = action ? action->statusTip() : QString();
+    if (tip.isEmpty()) {
+        statusBar()->clearMessage();
+    } else {
+        statusBar()->showMessage(tip);
+    }
+}
+
+void CMainFrame::ShowFullMenu(bool full) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (full) {
+        for (QMenu* menu : fullMenu_) bar->addMenu(menu);
+    } else {
+        bar->addAction(blankItem_);
+    }
+    fullMenuShown_ = full;
+    bar->update();
+}
+
+std::vector<QMenu*> CMainFrame::ShownMenus() const {
+    std::vector<QMenu*> menus;
+    for (QAction* action : menuBar()->actions()) {
+        if (QMenu* menu = action->menu()) menus.push_back(menu);
+    }
+    return menus;
+}
+
+QMenu* CMainFrame::Popup(const QString& title) const {
+    for (QMenu* menu : fullMenu_) {
+        if (menu->title() == title) return menu;
+    }
+    return nullptr;
+}
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+// --- toolbar ------------------------------------------------------------------------------------
+
+void CMainFrame::BuildToolbar() {
+    toolbar_ = addToolBar("Standard");
+    toolbar_->setObjectName("59392");
+    toolbar_->setMovable(true);
+    toolbar_->setFloatable(true);
+    toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : ToolbarButtons()) {
+        if (id == 0) {
+            toolbar_->addSeparator();
+        } else if (QAction* action = Action(id)) {
+            toolbar_->addAction(action);
+        }
+    }
+}
+
+void CMainFrame::LoadToolbarImages() {
+    const int size = Program().toolbar != 0 ? kToolbarLargeSize : kToolbarNormalSize;
+    for (int id : ToolbarButtons()) {
+        if (QAction* action = id != 0 ? Action(id) : nullptr) action->setIcon(ToolbarIcon(id, size));
+    }
+    toolbar_->setIconSize(QSize(size, size));
+}
+
+// --- status bar ---------------------------------------------------------------------------------
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("59393");
+    messagePane_ = new QLabel(bar);
+    bar->addWidget(messagePane_, 1);
+    bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorCaps)), bar));
+    bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorNum)), bar));
+    bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorScroll)), bar));
+    passwordPane_ = Numbered(new QLabel(bar), cmd::kPanePassword);
+    passwordPane_->setFrameShape(QFrame::Panel);
+    passwordPane_->setFrameShadow(QFrame::Sunken);
+    passwordPane_->setMinimumWidth(
+        passwordPane_->fontMetrics().horizontalAdvance(QStr(LoadString(shell_text::kPasswordPaneWidth))) + 8);
+    bar->addPermanentWidget(passwordPane_);
+}
+
+void CMainFrame::SetIdlePrompt(int stringId) {
+    idlePrompt_ = QStr(LoadString(stringId));
+    messagePane_->setText(idlePrompt_);
+    statusBar()->clearMessage();
+}
+
+QString CMainFrame::IdlePrompt() const {
+    return idlePrompt_;
+}
+
+QString CMainFrame::PasswordPaneText() const {
+    return passwordPane_->text();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    router_.UpdateActions();
+    const CmdUI pane = router_.Query(cmd::kPanePassword);
+    passwordPane_->setText(pane.Text().value_or(QString()));
+}
+
+// --- area-tree bar ------------------------------------------------------------------------------
+
+void CMainFrame::BuildAreaBar() {
+    areaBar_ = Numbered(new QDockWidget("Projekt Topologie", this), kAreaBarId);
+    auto* content = new QWidget(areaBar_);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+    areaTree_ = new QTreeWidget(content);
+    areaTree_->setHeaderHidden(true);
+    layout->addWidget(areaTree_, 1);
+    auto* close = new QPushButton("Ausblenden", content);
+    SetControlId(close, kAreaBarButton);
+    connect(close, &QPushButton::clicked, this, [this] { router_.Execute(cmd::kAreaBar); });
+    layout->addWidget(close);
+    areaBar_->setWidget(content);
+    areaBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::LeftDockWidgetArea, areaBar_);
+    areaBar_->hide();
+    view_->areaBarVisible = [this] { return AreaBarVisible(); };
+    view_->areaBarFlag = [this] { return areaBarFlag; };
+    view_->refreshAreaTree = [this] { RefreshAreaTree(); };
+}
+
+bool CMainFrame::AreaBarVisible() const {
+    return areaBar_ && areaBar_->isVisible();
+}
+
+QRect CMainFrame::AreaTreeScreenRect() const {
+    if (!AreaBarVisible()) return {};
+    return QRect(areaTree_->mapToGlobal(QPoint(0, 0)), areaTree_->size());
+}
+
+void CMainFrame::RefreshAreaTree() {
+    if (fillAreaTree) fillAreaTree(*areaTree_);
+}
+
+// --- the frame's own commands -------------------------------------------------------------------
+
+void CMainFrame::RegisterFrameCommands() {
+    OnCommand(cmd::kAreaBar, [this] { areaBar_->setVisible(!areaBar_->isVisible()); });
+    OnUpdate(cmd::kAreaBar, [this](CmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(AreaBarVisible());
+    });
+    OnCommand(cmd::kToolbarStandard, [this] {
+        Program().toolbar = 0;
+        LoadToolbarImages();
+    });
+    OnCommand(cmd::kToolbarLarge, [this] {
+        Program().toolbar = 1;
+        LoadToolbarImages();
+    });
+    OnUpdate(cmd::kToolbarStandard, [](CmdUI& ui) { ui.SetCheck(Program().toolbar == 0); });
+    OnUpdate(cmd::kToolbarLarge, [](CmdUI& ui) { ui.SetCheck(Program().toolbar != 0); });
+    // The document sees the command first and opens the message monitor.
+    OnCommand(cmd::kRecord, [] {});
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (canClose && !canClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) files << url.toLocalFile();
+    }
+    if (!files.isEmpty() && openDroppedFiles) openDroppedFiles(files);
+    event->acceptProposedAction();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The main window: the menu built from the menu table (swapped for a one-item menu while a
+// read-in or a load runs), the toolbar in two sizes, the status bar of five panes with its idle
+// prompt, the hidden area-tree bar at the left and the plan view in the middle.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "ui/Commands.h"
+
+class CZinkoView;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+struct MenuItem;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kAreaBarId = 339;
+    static constexpr int kAreaBarButton = 2790;
+
+    explicit CMainFrame(CommandRouter& router, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CZinkoView* View() const { return view_; }
+    CommandRouter& Router() const { return router_; }
+
+    // The full menu (true) or the one-item blank menu (false).
+    void ShowFullMenu(bool full);
+    bool IsFullMenuShown() const { return fullMenuShown_; }
+    // The menu bar's popups as they are now (the blank menu has none).
+    std::vector<QMenu*> ShownMenus() const;
+    QMenu* Popup(const QString& title) const;
+
+    // The status bar's prompt when no command prompt is shown.
+    void SetIdlePrompt(int stringId);
+    QString IdlePrompt() const;
+    QString PasswordPaneText() const;
+
+    // The action of a command of the menu or the toolbar; null for none.
+    QAction* Action(int id) const;
+    QToolBar* ToolBar() const { return toolbar_; }
+    void LoadToolbarImages();
+
+    // --- area-tree bar ---
+    bool AreaBarVisible() const;
+    QTreeWidget* AreaTree() const { return areaTree_; }
+    QRect AreaTreeScreenRect() const;
+    bool areaBarFlag = false;
+    void RefreshAreaTree();
+    // Fills the area tree from the project (set by the area-tree bar's code).
+    std::function<void(QTreeWidget&)> fillAreaTree;
+
+    // Refreshes the states of the toolbar's buttons and the status bar's panes.
+    void UpdateCommandStates();
+
+    // Called before the window closes; false keeps it open (the project was not saved).
+    std::function<bool()> canClose;
+    // Called with the files dropped onto the window.
+    std::function<void(const QStringList&)> openDroppedFiles;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    QMenu* BuildPopup(const MenuItem& popup);
+    QAction* CommandAction(const MenuItem& item);
+    void BuildToolbar();
+    void BuildStatusBar();
+    void BuildAreaBar();
+    void RegisterFrameCommands();
+    void RemoveHiddenEntries(QMenu* menu);
+    void ShowStatusPrompt(QAction* action);
+
+    CommandRouter& router_;
+    CZinkoView* view_;
+    std::vector<QMenu*> fullMenu_;
+    QAction* blankItem_ = nullptr;
+    bool fullMenuShown_ = true;
+    std::map<int, QAction*> actions_;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* passwordPane_ = nullptr;
+    QString idlePrompt_;
+    QDockWidget* areaBar_ = nullptr;
+    QTreeWidget* areaTree_ = nullptr;
+};

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <memory>
-
-class QMainWindow;
-
-// Builds the program's main window.
-std::unique_ptr<QMainWindow> CreateMainWindow();

@@ -1,0 +1,952 @@
+#include "app/PlanListCtrl.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/DeviceIcons.h"
+#include "app/PlanModes.h"
+#include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
+#include "app/ZinkoView.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/TextCodec.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/IdleDriver.h"
+
+namespace {
+
+constexpr int kCellMargin = 8;   // the icon's cell is this much wider on each side
+constexpr int kLabelGap = 2;
+constexpr int kToggleEvent = 97;
+constexpr int kSwitchAnswerWait = 200;
+constexpr int kFrameMinSize = CGroupFrame::kMinSize;
+
+QRect ToQRect(const PlanRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+PlanRect ToPlanRect(const QRect& r) {
+    return PlanRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+QFont PlanQFont(const DocumentFont& font) {
+    QFont result(QStr(font.face));
+    result.setPointSizeF(font.tenthPoints / 10.0);
+    result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    return result;
+}
+
+QFont PlanQFont(const PlanFont& font) {
+    QFont result(QStr(font.face));
+    result.setPointSizeF(font.points / 10.0);
+    result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    result.setUnderline(font.underline);
+    return result;
+}
+
+// Moves the rectangle into the area (as far as it fits).
+QRect MovedInto(QRect r, const QRect& area) {
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    return r;
+}
+
+QImage PictureImage(const Bitmap& bitmap) {
+    const BitmapDescription& d = bitmap.description;
+    if (!IsSupportedBitmapDescription(d)) return {};
+    if (bitmap.bits.size() < static_cast<std::size_t>(d.bytesPerLine) * static_cast<std::size_t>(d.height))
+        return {};
+    QImage::Format format = QImage::Format_Invalid;
+    if (d.bitsPerPixel == 32) format = QImage::Format_RGB32;
+    if (d.bitsPerPixel == 24) format = QImage::Format_BGR888;
+    if (format == QImage::Format_Invalid) return {};
+    return QImage(bitmap.bits.data(), d.width, d.height, d.bytesPerLine, format).copy();
+}
+
+// A note shown on the plan until the note window of its own arrives: title and text in a small
+// framed box.
+class PlainNoteWindow final : public NoteWindow {
+public:
+    PlainNoteWindow(QWidget* parent, const CNotiz& note) : box_(new QLabel(parent)) {
+        box_->setFrameShape(QFrame::Box);
+        box_->setAutoFillBackground(true);
+        QPalette colours = box_->palette();
+        colours.setColor(QPalette::Window, QColor(255, 250, 200));
+        box_->setPalette(colours);
+        box_->setWordWrap(true);
+        box_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        box_->setMargin(4);
+        box_->setText(QString("<b>%1</b><br>%2")
+                          .arg(QStr(note.secondText).toHtmlEscaped(),
+                               FromStoredText(QStr(note.text)).toHtmlEscaped().replace('\n', "<br>")));
+    }
+    ~PlainNoteWindow() override { delete box_; }
+    void ShowAt(const PlanRect& rect) override {
+        QRect r = ToQRect(rect);
+        if (rect.IsEmpty()) r = QRect(r.topLeft(), QSize(160, 90));
+        box_->setGeometry(r);
+        box_->show();
+        box_->raise();
+    }
+    void Hide() override { box_->hide(); }
+
+private:
+    QLabel* box_;
+};
+
+}  // namespace
+
+CPlanListCtrl::CPlanListCtrl(CZinkoView* view) : QWidget(view), view_(view) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    ApplyZoom();
+}
+
+CPlanListCtrl::~CPlanListCtrl() = default;
+
+// --- items --------------------------------------------------------------------------------------
+
+CComp* CPlanListCtrl::ItemComp(int item) const {
+    return item >= 0 && item < ItemCount() ? items_[static_cast<std::size_t>(item)].comp : nullptr;
+}
+
+QFont CPlanListCtrl::LabelFont() const {
+    if (!doc_) return font();
+    return PlanQFont(Modes().zoom50 ? doc_->smallFont : doc_->mainFont);
+}
+
+int CPlanListCtrl::IconSize() const {
+    return Modes().zoom50 ? kSmallIconSize : kLargeIconSize;
+}
+
+int CPlanListCtrl::LabelWidth(const CComp& comp) const {
+    return QFontMetrics(LabelFont()).horizontalAdvance(QStr(comp.GetName())) + 4;
+}
+
+QPoint CPlanListCtrl::ShownPosition(const CComp& comp) const {
+    QPoint shown(comp.x, comp.y);
+    if (Modes().zoom50) shown = QPoint((comp.x + 8) / 2, (comp.y + 8) / 2);
+    const int overhang = std::max(0, LabelWidth(comp) - IconSize());
+    shown.setX(std::max(shown.x(), kEdgeMargin + overhang / 2));
+    shown.setY(std::max(shown.y(), 2));
+    return shown;
+}
+
+bool CPlanListCtrl::AddComp(CComp* comp) {
+    if (!comp) return true;
+    items_.push_back({comp, ShownPosition(*comp)});
+    update(ItemBounds(ItemCount() - 1));
+    return true;
+}
+
+bool CPlanListCtrl::DeleteComp(CComp* comp, bool, bool) {
+    if (!doc_ || !comp) return true;
+    doc_->SetModifiedFlag();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].comp == comp) {
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    std::erase(selection_, comp);
+    // The recalculation of the connections that touch the component comes with the routing
+    // operations; then the component leaves the project.
+    std::erase_if(doc_->comps, [comp](const auto& owned) { return owned.get() == comp; });
+    update();
+    return true;
+}
+
+void CPlanListCtrl::RemoveAllComps() {
+    if (labelEdit_) EndLabelEdit(std::nullopt);
+    items_.clear();
+    dragItem_ = -1;
+    connectSource_ = -1;
+    update();
+}
+
+void CPlanListCtrl::ForgetComp(const CComp& comp) {
+    std::erase_if(items_, [&comp](const Item& item) { return item.comp == &comp; });
+    std::erase(selection_, &comp);
+    dragItem_ = -1;
+    connectSource_ = -1;
+    update();
+}
+
+CComp* CPlanListCtrl::FindItemByCompId(std::uint32_t id, int* index) const {
+    if (id == 0) return nullptr;
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].comp->id == id) {
+            if (index) *index = i;
+            return items_[static_cast<std::size_t>(i)].comp;
+        }
+    }
+    return nullptr;
+}
+
+CComp* CPlanListCtrl::GetDragComp() const {
+    return ItemComp(dragItem_);
+}
+
+bool CPlanListCtrl::UpdateCompIcon(const CComp& comp) {
+    int index = -1;
+    if (!FindItemByCompId(comp.id, &index)) return false;
+    update(ItemBounds(index));
+    return true;
+}
+
+// --- geometry -----------------------------------------------------------------------------------
+
+QPoint CPlanListCtrl::ItemPosition(int item) const {
+    return item >= 0 && item < ItemCount() ? items_[static_cast<std::size_t>(item)].position
+                                           : QPoint();
+}
+
+QRect CPlanListCtrl::ItemIconRect(int item) const {
+    const int size = IconSize();
+    return QRect(ItemPosition(item) - QPoint(kCellMargin, 0),
+                 QSize(size + 2 * kCellMargin, size));
+}
+
+QRect CPlanListCtrl::ItemLabelRect(int item) const {
+    const CComp* comp = ItemComp(item);
+    if (!comp) return {};
+    const QRect icon = ItemIconRect(item);
+    const int width = LabelWidth(*comp);
+    const int height = QFontMetrics(LabelFont()).height();
+    return QRect(icon.center().x() - width / 2 + 1, icon.bottom() + 1 + kLabelGap, width, height);
+}
+
+QRect CPlanListCtrl::ItemBounds(int item) const {
+    return ItemIconRect(item).united(ItemLabelRect(item));
+}
+
+int CPlanListCtrl::HitTest(QPoint point, bool* onLabel) const {
+    // The last item lies on top.
+    for (int i = ItemCount() - 1; i >= 0; --i) {
+        const QRect icon(ItemPosition(i), QSize(IconSize(), IconSize()));
+        const bool label = ItemLabelRect(i).contains(point);
+        if (icon.contains(point) || label) {
+            if (onLabel) *onLabel = label && !icon.contains(point);
+            return i;
+        }
+    }
+    if (onLabel) *onLabel = false;
+    return -1;
+}
+
+void CPlanListCtrl::ApplyZoom() {
+    const bool half = Modes().zoom50;
+    setFixedSize(half ? kPlanWidth / 2 : kPlanWidth, half ? kPlanHeight / 2 : kPlanHeight);
+    for (Item& item : items_) item.position = ShownPosition(*item.comp);
+    update();
+}
+
+QRect CPlanListCtrl::VisibleArea() const {
+    return view_ ? view_->VisiblePlanRect() : rect();
+}
+
+// --- selection ----------------------------------------------------------------------------------
+
+bool CPlanListCtrl::IsItemSelected(int item) const {
+    return item >= 0 && item < ItemCount() && items_[static_cast<std::size_t>(item)].selected;
+}
+
+void CPlanListCtrl::SelectItem(int item, bool select) {
+    if (item < 0 || item >= ItemCount()) return;
+    if (select && !multiple_) ClearItemSelection();
+    items_[static_cast<std::size_t>(item)].selected = select;
+    SyncSelection();
+    update(ItemBounds(item));
+}
+
+void CPlanListCtrl::ClearItemSelection() {
+    for (Item& item : items_) item.selected = false;
+    SyncSelection();
+    update();
+}
+
+void CPlanListCtrl::SelectComp(std::uint32_t id) {
+    int index = -1;
+    if (id == 0 || !FindItemByCompId(id, &index)) {
+        if (!multiple_) ClearItemSelection();
+        return;
+    }
+    SelectItem(index, true);
+}
+
+bool CPlanListCtrl::IsInSelection(const CComp* comp) const {
+    return std::find(selection_.begin(), selection_.end(), comp) != selection_.end();
+}
+
+void CPlanListCtrl::SetMultipleSelection(bool multiple) {
+    multiple_ = multiple;
+}
+
+// The selection of selection mode follows the list's selected items.
+void CPlanListCtrl::SyncSelection() {
+    if (Modes().selection) {
+        selection_.clear();
+        for (const Item& item : items_) {
+            if (item.selected) selection_.push_back(item.comp);
+        }
+    }
+    emit selectionChanged();
+}
+
+void CPlanListCtrl::SelectOnPress(int item, Qt::KeyboardModifiers modifiers) {
+    if (item < 0) {
+        if (!(modifiers & Qt::ControlModifier)) ClearItemSelection();
+        return;
+    }
+    if (multiple_ && (modifiers & Qt::ControlModifier)) {
+        items_[static_cast<std::size_t>(item)].selected = !IsItemSelected(item);
+        SyncSelection();
+        update();
+        return;
+    }
+    if (multiple_ && IsItemSelected(item)) return;  // a press on the selection may drag it all
+    SelectItem(item, true);
+}
+
+// --- painting -----------------------------------------------------------------------------------
+
+void CPlanListCtrl::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    DrawPicture(p);
+    DrawItems(p, event->rect());
+    if (paintLines) paintLines(p);
+    if (doc_ && doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
+        DrawTracker(p, tracking_ == Tracking::Picture
+                           ? trackRect_
+                           : ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50)));
+    }
+    if (path_.size() > 1) {
+        p.setPen(QPen(QColor(30, 30, 30), 1, Qt::DashLine));
+        p.drawLine(path_.front(), path_.back());
+    }
+    DrawFrames(p);
+    if (band_) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlpha(30);
+        p.setBrush(fill);
+        p.drawRect(band_->normalized());
+    }
+    DrawDragImage(p);
+}
+
+void CPlanListCtrl::DrawPicture(QPainter& p) const {
+    if (!doc_ || !doc_->showPicture || !doc_->planPicture.HasBitmap()) return;
+    static const Bitmap* cachedFor = nullptr;
+    static QImage cached;
+    const Bitmap& bitmap = *doc_->planPicture.bitmap;
+    if (cachedFor != &bitmap || cached.isNull()) {
+        cached = PictureImage(bitmap);
+        cachedFor = &bitmap;
+    }
+    if (cached.isNull()) return;
+    const QRect target =
+        ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+    p.drawImage(target, cached);
+}
+
+void CPlanListCtrl::DrawItems(QPainter& p, const QRect& exposed) const {
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (ItemBounds(i).intersects(exposed)) DrawItem(p, i);
+    }
+}
+
+void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
+    const CComp& comp = *ItemComp(item);
+    const bool selected = IsItemSelected(item);
+    const QPoint at = ItemPosition(item);
+    const QPixmap icon = DeviceIconPixmap(DeviceIconIndex(comp), IconSize(), comp.planned != 0);
+    p.drawPixmap(at, icon);
+    if (selected) {
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(70);
+        p.fillRect(QRect(at, icon.size() / icon.devicePixelRatio()), tint);
+    }
+    if (labelEdit_ && labelItem_ == item) return;
+    const QRect label = ItemLabelRect(item);
+    p.setFont(LabelFont());
+    if (selected) {
+        p.fillRect(label, palette().color(QPalette::Highlight));
+        p.setPen(palette().color(QPalette::HighlightedText));
+    } else {
+        p.setPen(Qt::black);
+    }
+    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, QStr(comp.GetName()));
+}
+
+void CPlanListCtrl::DrawFrames(QPainter& p) const {
+    if (!doc_) return;
+    const bool half = Modes().zoom50;
+    auto draw = [&](CGroupFrame& frame) {
+        frame.FollowPlanZoom(half);
+        const QFont caption = PlanQFont(frame.CaptionFontFor(half));
+        frame.WidenForCaption(QFontMetrics(caption).horizontalAdvance(QStr(frame.caption)));
+        const QRect r = ToQRect(frame.tracker.rect);
+        const std::uint32_t c = frame.colour;
+        const QColor colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        p.setPen(QPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+        p.setFont(caption);
+        p.setPen(colour.darker(160));
+        const PlanPoint origin = frame.CaptionOrigin();
+        p.drawText(QPoint(origin.x, origin.y + QFontMetrics(caption).ascent()), QStr(frame.caption));
+        if (frame.selected) {
+            DrawTracker(p, tracking_ == Tracking::Frame && trackedFrame_ == &frame ? trackRect_ : r);
+        }
+    };
+    if (doc_->showFrames) {
+        for (const auto& frame : doc_->frames) draw(*frame);
+    }
+    for (const auto& frame : doc_->areaFrames) draw(*frame);
+}
+
+void CPlanListCtrl::DrawTracker(QPainter& p, const QRect& r) const {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(60, 60, 60), 1, Qt::DotLine));
+    p.drawRect(r);
+    const int h = CPlanTracker::kDefaultHandleSize;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    for (QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(),
+                          QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
+                          QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y())}) {
+        p.drawRect(QRect(corner - QPoint(h / 2, h / 2), QSize(h, h)));
+    }
+}
+
+void CPlanListCtrl::DrawDragImage(QPainter& p) const {
+    if (dragItem_ < 0) return;
+    p.setOpacity(0.55);
+    std::vector<int> dragged;
+    if (multiDrag_) {
+        for (int i = 0; i < ItemCount(); ++i) {
+            if (IsItemSelected(i)) dragged.push_back(i);
+        }
+    } else {
+        dragged.push_back(dragItem_);
+    }
+    const QPoint delta = dragPoint_ - pressPoint_;
+    for (int i : dragged) {
+        const CComp& comp = *ItemComp(i);
+        p.drawPixmap(ItemPosition(i) + delta, DeviceIconPixmap(DeviceIconIndex(comp), IconSize()));
+        p.setFont(LabelFont());
+        p.setPen(Qt::black);
+        p.drawText(ItemLabelRect(i).translated(delta), Qt::AlignCenter, QStr(comp.GetName()));
+    }
+    p.setOpacity(1);
+}
+
+// --- left button down ---------------------------------------------------------------------------
+
+bool CPlanListCtrl::IsItemEditable(int item) const {
+    const CComp* comp = ItemComp(item);
+    return comp && CZinkoDoc::IsRadioDevice(comp, false) &&
+           comp->IsBlockRead(0x3ffffff8, true);
+}
+
+// The picture's or a selected frame's tracker under the point starts a move or resize.
+bool CPlanListCtrl::PressOnTracker(QPoint point) {
+    const int grip = CPlanTracker::kDefaultHandleSize;
+    auto hit = [&](const QRect& r) { return r.adjusted(-grip, -grip, grip, grip).contains(point); };
+    auto handleAt = [&](const QRect& r) {
+        const QPoint handles[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+                                  {r.center().x(), r.top()}, {r.right(), r.center().y()},
+                                  {r.center().x(), r.bottom()}, {r.left(), r.center().y()}};
+        for (int i = 0; i < 8; ++i) {
+            if ((point - handles[i]).manhattanLength() <= grip) return static_cast<CPlanTracker::Handle>(i);
+        }
+        return CPlanTracker::Middle;
+    };
+    if (doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
+        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+        if (hit(r)) {
+            tracking_ = Tracking::Picture;
+            trackHandle_ = handleAt(r);
+            trackStart_ = trackRect_ = r;
+            pressPoint_ = point;
+            return true;
+        }
+    }
+    if (!doc_->showFrames) return false;
+    for (const auto& frame : doc_->frames) {
+        if (!frame->selected) continue;
+        frame->FollowPlanZoom(Modes().zoom50);
+        const QRect r = ToQRect(frame->tracker.rect);
+        if (hit(r)) {
+            tracking_ = Tracking::Frame;
+            trackedFrame_ = frame.get();
+            trackHandle_ = handleAt(r);
+            trackStart_ = trackRect_ = r;
+            pressPoint_ = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
+    const CComp* comp = ItemComp(item);
+    return comp && comp->GetUsedChannelCount() == 2 && point.x() >= ItemIconRect(item).center().x();
+}
+
+void CPlanListCtrl::StartConnect(int item, QPoint point) {
+    if (doc_) doc_->ShowNotes(false);
+    connectSource_ = item;
+    path_ = {point};
+    sourceRightHalf_ = RightHalf(item, point);
+}
+
+void CPlanListCtrl::StartDrag(int item, QPoint point) {
+    dragItem_ = item;
+    dragPoint_ = pressPoint_ = point;
+    const int iconWidth = ItemIconRect(item).width();
+    const int width = std::max(iconWidth, ItemLabelRect(item).width());
+    hotspotX_ = width / 2;
+    hotspotY_ = IconSize() / 2;
+    grabOffsetX_ = iconWidth / 2 - 8;
+    grabOffsetY_ = IconSize() / 2;
+}
+
+void CPlanListCtrl::PressInGroupFrameMode(QPoint point) {
+    band_ = QRect(point, QSize(1, 1));
+    bandIsFrame_ = true;
+}
+
+void CPlanListCtrl::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const QPoint point = event->position().toPoint();
+    if (placing_) {
+        placementPoint_ = point;
+        placementCancelled_ = event->button() != Qt::LeftButton;
+        placing_ = false;
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !doc_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (labelEdit_) EndLabelEdit(labelEdit_->text());
+    const PlanModes& modes = Modes();
+    bool onLabel = false;
+    const int item = HitTest(point, &onLabel);
+    labelCandidate_ = -1;
+    if (modes.groupFrame) {
+        PressInGroupFrameMode(point);
+    } else if (PressOnTracker(point)) {
+        return;
+    } else if (item >= 0 && !IsItemEditable(item)) {
+        return;  // the click is ignored entirely
+    } else if (item < 0) {
+        if (modes.selection) {
+            band_ = QRect(point, QSize(1, 1));
+            bandIsFrame_ = false;
+        }
+    } else if (modes.selection) {
+        pendingMultiDrag_ = item;
+        pressPoint_ = point;
+    } else if (modes.connection || modes.manualRouting) {
+        StartConnect(item, point);
+    } else if (onLabel) {
+        if (IsItemSelected(item)) labelCandidate_ = item;
+    } else {
+        StartDrag(item, point);
+    }
+    if (view_) downScroll_ = view_->ScrollPosition();
+    if (!modes.groupFrame) SelectOnPress(item, event->modifiers());
+}
+
+// --- mouse move ---------------------------------------------------------------------------------
+
+void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const PlanModes& modes = Modes();
+    const bool held = event->buttons() & Qt::LeftButton;
+    if (modes.connection || modes.groupFrame || modes.manualRouting || placing_) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        unsetCursor();
+    }
+    if (held && view_ && (dragItem_ >= 0 || band_ || connectSource_ >= 0)) {
+        view_->AutoScrollTowards(mapTo(view_->viewport(), point));
+    }
+    if (tracking_ != Tracking::None && held) {
+        QRect moved = trackStart_;
+        const QPoint delta = point - pressPoint_;
+        switch (trackHandle_) {
+            case CPlanTracker::Middle: moved.translate(delta); break;
+            case CPlanTracker::TopLeft: moved.setTopLeft(moved.topLeft() + delta); break;
+            case CPlanTracker::TopRight: moved.setTopRight(moved.topRight() + delta); break;
+            case CPlanTracker::BottomRight: moved.setBottomRight(moved.bottomRight() + delta); break;
+            case CPlanTracker::BottomLeft: moved.setBottomLeft(moved.bottomLeft() + delta); break;
+            case CPlanTracker::Top: moved.setTop(moved.top() + delta.y()); break;
+            case CPlanTracker::Right: moved.setRight(moved.right() + delta.x()); break;
+            case CPlanTracker::Bottom: moved.setBottom(moved.bottom() + delta.y()); break;
+            case CPlanTracker::Left: moved.setLeft(moved.left() + delta.x()); break;
+        }
+        trackRect_ = moved.normalized();
+        update();
+        return;
+    }
+    if (pendingMultiDrag_ >= 0 && held &&
+        (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        // The list's begin-drag: the whole selection moves.
+        const int item = pendingMultiDrag_;
+        pendingMultiDrag_ = -1;
+        StartDrag(item, pressPoint_);
+        multiDrag_ = true;
+    }
+    if (dragItem_ >= 0) {
+        const QRect visible = VisibleArea();
+        dragPoint_ = QPoint(std::clamp(point.x(), visible.left(), visible.right()),
+                            std::clamp(point.y(), visible.top(), visible.bottom()));
+        update();
+        return;
+    }
+    if (band_) {
+        band_->setBottomRight(point);
+        update();
+        return;
+    }
+    if ((modes.connection || modes.manualRouting) && connectSource_ >= 0) {
+        if (VisibleArea().contains(point) && held) {
+            path_.push_back(point);
+            update();
+        } else {
+            UpdateAllViews();
+            connectSource_ = -1;
+            path_.clear();
+        }
+    }
+}
+
+// --- left button up -----------------------------------------------------------------------------
+
+void CPlanListCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !doc_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (view_) view_->StopAutoScroll();
+    const int item = HitTest(point);
+    const PlanModes& modes = Modes();
+    pendingMultiDrag_ = -1;
+    if (tracking_ != Tracking::None) {
+        FinishTracker();
+    } else if (band_ && bandIsFrame_) {
+        FinishGroupFrame();
+    } else if (band_) {
+        FinishRubberBand();
+    } else if (modes.manualRouting || modes.connection) {
+        ReleaseConnect(item, point, modes.manualRouting);
+    } else if (dragItem_ >= 0) {
+        if (multiDrag_) {
+            DropSelection(point);
+        } else if (point != pressPoint_) {
+            DropSingle(point);
+        } else {
+            dragItem_ = -1;
+            update();
+        }
+    } else if (labelCandidate_ >= 0 && labelCandidate_ == item) {
+        EditLabel(item);
+    }
+    labelCandidate_ = -1;
+    lastUpPoint_ = point;
+}
+
+void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
+    doc_->ShowNotes(doc_->showNotes != 0);
+    CComp* a = ItemComp(connectSource_);
+    CComp* b = ItemComp(item);
+    if (a && b && a != b) {
+        const bool bRight = RightHalf(item, point);
+        if (manual) {
+            if (addRouteSegment) addRouteSegment(*a, sourceRightHalf_, *b, bRight);
+        } else if ((a->HasSensorTable() && b->HasTargetTable()) ||
+                   (a->HasTargetTable() && b->HasSensorTable())) {
+            if (connectDevices) connectDevices(*a, sourceRightHalf_, *b, bRight);
+            PushUndoSnapshot(false);
+        } else {
+            CurrentUi().Beep(MB_ICONWARNING);
+            CurrentUi().Beep(MB_ICONWARNING);
+            ShowMessage(shell_text::kInvalidConnection, MB_OK | MB_ICONWARNING);
+        }
+    }
+    UpdateAllViews();
+    connectSource_ = -1;
+    path_.clear();
+}
+
+// One icon dropped: its centre lands on the point, the item kept inside the plan.
+void CPlanListCtrl::DropSingle(QPoint point) {
+    CComp* comp = ItemComp(dragItem_);
+    doc_->SetModifiedFlag();
+    const bool half = Modes().zoom50;
+    // Worked out at full size: at the 50 % zoom the point and the item's extent are scaled up.
+    const QPoint full = half ? point * 2 - QPoint(8, 8) : point;
+    const int scale = half ? 2 : 1;
+    const int iconCell = ItemIconRect(dragItem_).width() * scale;
+    const int labelWidth = ItemLabelRect(dragItem_).width() * scale;
+    const int labelHeight = ItemLabelRect(dragItem_).height() * scale + (half ? 8 : 0);
+    const int iconHeight = IconSize() * scale;
+    const int width = std::max(iconCell, labelWidth);
+    const QRect plan(0, 0, kPlanWidth, kPlanHeight);
+    QPoint topLeft = full - QPoint(width / 2, iconHeight / 2);
+    topLeft.setX(std::clamp(topLeft.x(), plan.left() + kEdgeMargin,
+                            plan.right() - kEdgeMargin - width));
+    topLeft.setY(std::clamp(topLeft.y(), plan.top() + kEdgeMargin,
+                            plan.bottom() - kEdgeMargin - iconHeight - labelHeight));
+    const int hotspotX = width / 2;
+    const int grabX = iconCell / 2 - 8 * scale;
+    comp->x = topLeft.x() + hotspotX - grabX;
+    comp->y = topLeft.y();
+    comp->placed = 1;
+    comp->pendingMask |= kBlockPlace;
+    dragItem_ = -1;
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+}
+
+// The selection moves as a whole by the drag's distance, kept inside the plan.
+void CPlanListCtrl::DropSelection(QPoint point) {
+    doc_->SetModifiedFlag();
+    const bool half = Modes().zoom50;
+    const int scale = half ? 2 : 1;
+    QRect bounds;
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (IsItemSelected(i)) bounds = bounds.united(ItemBounds(i));
+    }
+    QRect fullBounds(bounds.topLeft() * scale, bounds.size() * scale);
+    QPoint delta = (point - pressPoint_) * scale;
+    const QRect plan(0, 0, kPlanWidth, kPlanHeight);
+    const QRect inner = plan.adjusted(kEdgeMargin, kEdgeMargin, -kEdgeMargin, -kEdgeMargin);
+    const QRect moved = MovedInto(fullBounds.translated(delta), inner);
+    delta = moved.topLeft() - fullBounds.topLeft();
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (!IsItemSelected(i)) continue;
+        CComp* comp = ItemComp(i);
+        comp->x += delta.x();
+        comp->y += delta.y();
+        comp->placed = 1;
+        comp->pendingMask |= kBlockPlace;
+    }
+    dragItem_ = -1;
+    multiDrag_ = false;
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+}
+
+void CPlanListCtrl::FinishTracker() {
+    const QRect placed = MovedInto(trackRect_, VisibleArea());
+    if (tracking_ == Tracking::Picture) {
+        CPlanTracker& tracker = doc_->planPicture.tracker;
+        tracker.SetZoom(Modes().zoom50);
+        tracker.rect = ToPlanRect(placed);
+    } else if (trackedFrame_) {
+        trackedFrame_->tracker.rect = ToPlanRect(placed);
+    }
+    tracking_ = Tracking::None;
+    trackedFrame_ = nullptr;
+    doc_->SetModifiedFlag();
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+}
+
+void CPlanListCtrl::FinishGroupFrame() {
+    QRect r = band_->normalized();
+    band_.reset();
+    r.setWidth(std::max(r.width(), kFrameMinSize));
+    r.setHeight(std::max(r.height(), kFrameMinSize));
+    for (const auto& frame : doc_->frames) frame->selected = 0;
+    r = MovedInto(r, VisibleArea());
+    PlanRect rect = ToPlanRect(r);
+    if (Modes().zoom50) ZoomRectToFull(rect);
+    CNameDlg name(this);
+    name.text = "Gruppe";
+    if (name.DoModal() == IDOK && !name.text.empty()) {
+        const std::uint32_t colour = MakeRgb(kGroupFrameColour & 0xFF, (kGroupFrameColour >> 8) & 0xFF,
+                                             (kGroupFrameColour >> 16) & 0xFF);
+        doc_->frames.push_back(std::make_unique<CGroupFrame>(name.text, rect, colour, false, false));
+        doc_->SetModifiedFlag();
+    }
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+}
+
+void CPlanListCtrl::FinishRubberBand() {
+    const QRect r = band_->normalized();
+    band_.reset();
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (r.intersects(ItemBounds(i))) items_[static_cast<std::size_t>(i)].selected = true;
+    }
+    SyncSelection();
+    update();
+}
+
+void CPlanListCtrl::CancelDrag() {
+    dragItem_ = -1;
+    multiDrag_ = false;
+    pendingMultiDrag_ = -1;
+    update();
+}
+
+void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int item = HitTest(event->position().toPoint());
+    if (item < 0 || !doc_ || event->button() != Qt::LeftButton) return;
+    CancelDrag();
+    labelCandidate_ = -1;
+    doc_->SendSwitchCommand(*ItemComp(item), kToggleEvent, 0, 0, kSwitchAnswerWait);
+}
+
+void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && placing_) {
+        placementCancelled_ = true;
+        placing_ = false;
+        return;
+    }
+    if (event->key() == Qt::Key_F2) {
+        for (int i = 0; i < ItemCount(); ++i) {
+            if (IsItemSelected(i)) {
+                if (IsItemEditable(i) && !Modes().selection && !Modes().groupFrame) EditLabel(i);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Escape cancels the label edit; leaving the edit ends it as Enter does.
+bool CPlanListCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (labelEdit_ && watched == labelEdit_) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            EndLabelEdit(std::nullopt);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            QMetaObject::invokeMethod(
+                this, [this] { if (labelEdit_) EndLabelEdit(labelEdit_->text()); },
+                Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPlanListCtrl::UpdateAllViews() {
+    if (view_) {
+        view_->UpdateAllViews();
+    } else {
+        update();
+    }
+}
+
+// --- label editing ------------------------------------------------------------------------------
+
+void CPlanListCtrl::EditLabel(int item) {
+    CComp* comp = ItemComp(item);
+    if (!comp || labelEdit_) return;
+    savedLabel_ = QStr(comp->GetName());
+    if (Modes().selection || Modes().groupFrame || !IsItemEditable(item)) return;
+    labelItem_ = item;
+    labelEdit_ = new QLineEdit(savedLabel_, this);
+    labelEdit_->setFont(LabelFont());
+    labelEdit_->setAlignment(Qt::AlignCenter);
+    const QRect label = ItemLabelRect(item);
+    const int width = std::max(label.width() + 24, 120);
+    labelEdit_->setGeometry(label.center().x() - width / 2, label.top() - 2, width,
+                            label.height() + 6);
+    labelEdit_->selectAll();
+    labelEdit_->show();
+    labelEdit_->setFocus();
+    connect(labelEdit_, &QLineEdit::returnPressed, this,
+            [this] { EndLabelEdit(labelEdit_->text()); });
+    labelEdit_->installEventFilter(this);
+    update();
+}
+
+bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
+    if (!labelEdit_) return false;
+    QLineEdit* edit = labelEdit_;
+    labelEdit_ = nullptr;
+    const int item = labelItem_;
+    labelItem_ = -1;
+    edit->hide();
+    edit->deleteLater();
+    CComp* comp = ItemComp(item);
+    bool taken = false;
+    if (comp && text) {
+        const std::string name = StdStr(*text);
+        if (static_cast<int>(ToSingleByte(name).size()) > kMaxLabelChars) {
+            ShowMessage(shell_text::kNameTooLong, MB_OK | MB_ICONWARNING, kMaxLabelChars);
+        } else if (!name.empty()) {
+            comp->name = name;
+            comp->pendingMask |= kBlockName;
+            EnsureLabelRoom(item);
+            PushUndoSnapshot(false);
+            taken = true;
+        }
+    }
+    setFocus();
+    UpdateAllViews();
+    return taken;
+}
+
+void CPlanListCtrl::EnsureLabelRoom(int item) {
+    CComp* comp = ItemComp(item);
+    if (!comp) return;
+    Item& entry = items_[static_cast<std::size_t>(item)];
+    entry.position = ShownPosition(*comp);
+    const QRect label = ItemLabelRect(item);
+    if (label.left() < 0) entry.position.rx() -= label.left();
+    if (label.right() >= width()) entry.position.rx() -= label.right() - width() + 1;
+    const QPoint shown = entry.position;
+    comp->x = Modes().zoom50 ? shown.x() * 2 - 8 : shown.x();
+}
+
+// --- placement pick -----------------------------------------------------------------------------
+
+bool CPlanListCtrl::WaitForPlacementClick(QPoint& point, bool) {
+    placing_ = true;
+    placementCancelled_ = false;
+    setCursor(Qt::CrossCursor);
+    setFocus();
+    {
+        const IdlePause pause;
+        while (placing_ && isVisible()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        }
+    }
+    placing_ = false;
+    unsetCursor();
+    if (!isVisible()) placementCancelled_ = true;
+    point = placementCancelled_ ? QPoint(0, 0) : placementPoint_;
+    return !placementCancelled_;
+}
+
+std::unique_ptr<NoteWindow> CPlanListCtrl::CreateNoteWindow(CNotiz& note) {
+    return std::make_unique<PlainNoteWindow>(this, note);
+}

@@ -1,0 +1,301 @@
+#include "app/ZinkoApp.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QUrl>
+
+#include "app/AboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ShellStrings.h"
+#include "app/ZinkoView.h"
+#include "comm/GatewayLink.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "comm/ReceivePoll.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/QtUi.h"
+
+namespace {
+
+CZinkoApp* g_app = nullptr;
+
+// While the gateway is open the idle turns poll it; between turns the loop rests this long.
+constexpr int kGatewayPollRestMs = 10;
+
+constexpr const char* kRecentSection = "Recent File List";
+
+}  // namespace
+
+CZinkoApp* TheApp() {
+    return g_app;
+}
+
+CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
+    g_app = this;
+    if (!ui_) {
+        ownUi_ = std::make_unique<QtUi>();
+        ui_ = ownUi_.get();
+    }
+    SetCurrentUi(ui_);
+    SetCurrentSettings(&settings_);
+    SetPictureDecoder(&pictureDecoder_);
+    SetUndoHistory(&history_);
+    idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc); };
+    idleSteps.testOperation = [](CZinkoDoc& doc) { doc.TestOperationStep(); };
+    helpViewer_ = [](const QString& file, int, quintptr) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    };
+    RegisterCommands();
+}
+
+CZinkoApp::~CZinkoApp() {
+    if (!exited_) ExitInstance();
+    idle_.Stop();
+    SetProjectDialogs(nullptr);
+    SetPlanSelectionModeQuery({});
+    docCommands_.reset();
+    doc_.reset();
+    frame_.reset();
+    if (ownUi_) ownUi_->SetParentWindow(nullptr);
+    SetUndoHistory(nullptr);
+    SetPictureDecoder(nullptr);
+    SetCurrentSettings(nullptr);
+    SetCurrentUi(nullptr);
+    if (g_app == this) g_app = nullptr;
+}
+
+// --- start-up -----------------------------------------------------------------------------------
+
+bool CZinkoApp::InitInstance(const QStringList& arguments) {
+    // The file types are registered by the installation (desktop entry and MIME types).
+    ReadSettings();
+    if (Program().firstStart) ShowMessage(shell_text::kWelcome, MB_OK);
+    LoadRecentFiles();
+    CreateDocumentTemplate();
+    if (!ProcessCommandLine(arguments)) return false;
+    helpPath_ = HelpPathFor(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
+                            "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                            ".HLP");
+    if (showMainWindow) frame_->show();
+    RefreshWindowTitle();
+    InstallIdleDriver();
+    return true;
+}
+
+void CZinkoApp::ReadSettings() {
+    const auto file = OpenSettingsFile();
+    ReadProgramSettings(*file, Program());
+    PublishProgramSettings(Program());
+}
+
+void CZinkoApp::CreateDocumentTemplate() {
+    InstallGatewayLink();
+    frame_ = std::make_unique<CMainFrame>(router_);
+    if (ownUi_) {
+        ownUi_->SetParentWindow(frame_.get());
+        ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
+        ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
+    }
+    projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
+    SetProjectDialogs(projectDialogs_.get());
+    SetPlanSelectionModeQuery([] { return Modes().selection; });
+    doc_ = std::make_unique<CZinkoDoc>(false);
+    frame_->View()->SetDocument(doc_.get());
+    docCommands_ = std::make_unique<CDocCommands>(*doc_, *frame_);
+    router_.SetTarget(CommandRouter::View, frame_->View());
+    router_.SetTarget(CommandRouter::Document, docCommands_.get());
+    router_.SetTarget(CommandRouter::Frame, frame_.get());
+    router_.SetTarget(CommandRouter::App, this);
+    frame_->canClose = [this] { return doc_->SaveModified(); };
+    frame_->openDroppedFiles = [this](const QStringList& files) { OpenDocumentFile(files.first()); };
+    if (QMenu* file = frame_->Popup("&Datei")) {
+        connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileActions(); });
+    }
+    UpdateRecentFileActions();
+}
+
+bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument.startsWith('-')) continue;
+        return OpenDocumentFile(argument);
+    }
+    return NewDocument();
+}
+
+void CZinkoApp::InstallIdleDriver() {
+    idle_.SetHandler([this](long count) { return OnIdle(count); });
+    idle_.AddUiUpdater([this] {
+        frame_->UpdateCommandStates();
+        RefreshWindowTitle();
+    });
+    idle_.SetWaitPolicy([] {
+        return IdleDriver::Wait{-1, GatewayIsOpen() ? kGatewayPollRestMs : 0};
+    });
+    idle_.Start();
+}
+
+// --- idle ---------------------------------------------------------------------------------------
+
+bool CZinkoApp::OnIdle(long count) {
+    if (idle_.BaseIdle(count)) return true;
+    if (CZinkoDoc* doc = LiveDocument()) {
+        for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load,
+                                 &idleSteps.testOperation}) {
+            if (*step) (*step)(*doc);
+        }
+    }
+    return GatewayIsOpen();
+}
+
+// --- exit ---------------------------------------------------------------------------------------
+
+int CZinkoApp::ExitInstance() {
+    if (exited_) return 0;
+    exited_ = true;
+    const auto file = OpenSettingsFile();
+    WriteProgramSettings(*file, Program());
+    SaveRecentFiles();
+    history_.Clear();
+    return 0;
+}
+
+// --- projects -----------------------------------------------------------------------------------
+
+void CZinkoApp::ResetViewForProject() {
+    ResetPlanState();
+    frame_->View()->OnInitialUpdate();
+    frame_->View()->UpdateAllViews();
+    RefreshWindowTitle();
+}
+
+bool CZinkoApp::NewDocument() {
+    if (!doc_->SaveModified()) return false;
+    doc_->OnNewDocument();
+    doc_->pathName.clear();
+    doc_->SetTitle({});
+    doc_->SetModifiedFlag(false);
+    ResetViewForProject();
+    return true;
+}
+
+bool CZinkoApp::OpenDocumentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        ShowMessage(shell_text::kFileNotFound, MB_OK | MB_ICONERROR, StdStr(path));
+        return false;
+    }
+    if (!doc_->SaveModified()) return false;
+    if (!doc_->OnOpenDocument(StdStr(QFileInfo(path).absoluteFilePath()))) return false;
+    AddToRecentFiles(QFileInfo(path).absoluteFilePath());
+    ResetViewForProject();
+    return true;
+}
+
+void CZinkoApp::OnFileOpen() {
+    const QString file =
+        QFileDialog::getOpenFileName(frame_.get(), "Öffnen", QString(), "Dateityp VYR (*.vyr)");
+    if (!file.isEmpty()) OpenDocumentFile(file);
+}
+
+void CZinkoApp::RefreshWindowTitle() {
+    if (!frame_ || !doc_) return;
+    const QString name = doc_->title.empty() ? QStr(LoadString(45996)) : QStr(doc_->title);
+    frame_->setWindowTitle(name + " - " + AppTitle());
+}
+
+// --- recent files -------------------------------------------------------------------------------
+
+void CZinkoApp::LoadRecentFiles() {
+    const auto file = OpenSettingsFile();
+    file->beginGroup(kRecentSection);
+    recentFiles_.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = file->value(QString("File%1").arg(i)).toString();
+        if (!path.isEmpty()) recentFiles_ << path;
+    }
+    file->endGroup();
+}
+
+void CZinkoApp::SaveRecentFiles() {
+    const auto file = OpenSettingsFile();
+    file->beginGroup(kRecentSection);
+    file->remove("");
+    for (int i = 0; i < recentFiles_.size(); ++i) file->setValue(QString("File%1").arg(i + 1), recentFiles_[i]);
+    file->endGroup();
+    file->sync();
+}
+
+void CZinkoApp::AddToRecentFiles(const QString& path) {
+    recentFiles_.removeAll(path);
+    recentFiles_.prepend(path);
+    while (recentFiles_.size() > kRecentFileCount) recentFiles_.removeLast();
+    UpdateRecentFileActions();
+}
+
+void CZinkoApp::UpdateRecentFileActions() {
+    if (!frame_) return;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction* action = frame_->Action(cmd::kFileMru1 + i);
+        if (!action) continue;
+        const bool used = i < recentFiles_.size();
+        action->setVisible(used);
+        if (used) action->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(recentFiles_[i]).fileName()));
+    }
+}
+
+// --- help ---------------------------------------------------------------------------------------
+
+QString CZinkoApp::HelpPathFor(const QString& helpPath) {
+    if (!helpPath.toLower().endsWith(".hlp")) return helpPath;
+    return helpPath.left(helpPath.size() - 4) + ".chm";
+}
+
+int CZinkoApp::HelpViewerCommand(int helpCommand) {
+    switch (helpCommand) {
+        case 1: return 15;
+        case 3: return 2;
+        case 11: return 0;
+        default: return 1;
+    }
+}
+
+void CZinkoApp::WinHelp(quintptr data, int command) {
+    if (QFileInfo::exists(helpPath_)) {
+        if (helpViewer_) helpViewer_(helpPath_, HelpViewerCommand(command), data);
+        return;
+    }
+    ShowText(LoadString(shell_text::kHelpFileNotFound) + "\n" + StdStr(helpPath_), MB_OK);
+}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void CZinkoApp::RegisterCommands() {
+    OnCommand(cmd::kEditUndo, [] { UndoSteps(1); });
+    OnCommand(cmd::kEditRedo, [] { RedoSteps(1); });
+    for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {
+        OnUpdate(id, [this, id](CmdUI& ui) {
+            const auto state = EvaluateCommandState(id, CurrentCommandContext(doc_.get()));
+            ui.Enable(state && state->enabled);
+        });
+    }
+    OnCommand(cmd::kAppAbout, [this] { CAboutDlg(frame_.get()).DoModal(); });
+    OnCommand(cmd::kFileNew, [this] { NewDocument(); });
+    OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
+    OnCommandRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](int id) {
+        const int index = id - cmd::kFileMru1;
+        if (index < recentFiles_.size()) OpenDocumentFile(recentFiles_[index]);
+    });
+    OnCommand(cmd::kAppExit, [this] { frame_->close(); });
+    OnCommand(cmd::kHelpFinder, [this] { WinHelp(0, 11); });
+    OnCommand(cmd::kHelp, [this] { WinHelp(0, 3); });
+    OnCommand(cmd::kHelpIndex, [this] { WinHelp(0, 3); });
+}

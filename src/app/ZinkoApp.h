@@ -1,0 +1,111 @@
+#pragma once
+// The application object: start-up in its fixed order, the idle steps of the live project, the
+// undo and redo history, the program settings, the recent files, help and the about box.
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QStringList>
+
+#include "app/AppSettings.h"
+#include "app/QtPictureDecoder.h"
+#include "model/UndoHistory.h"
+#include "ui/Commands.h"
+#include "ui/IdleDriver.h"
+
+class CDocCommands;
+class CMainFrame;
+class CZinkoDoc;
+class QtProjectDialogs;
+class QtUi;
+class Ui;
+
+class CZinkoApp : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kRecentFileCount = 4;
+
+    // With a Ui of the caller's (tests) the program shows its messages there.
+    explicit CZinkoApp(Ui* ui = nullptr);
+    ~CZinkoApp() override;
+
+    // Start-up; `arguments` are the command line without the program's name. False when the
+    // program cannot start (a project named on the command line could not be opened).
+    bool InitInstance(const QStringList& arguments);
+    // One idle turn; true asks for further turns.
+    bool OnIdle(long count);
+    // Writes the settings back and lets the history go; the exit code.
+    int ExitInstance();
+
+    CZinkoDoc* Document() const { return doc_.get(); }
+    CMainFrame* Frame() const { return frame_.get(); }
+    CommandRouter& Router() { return router_; }
+    CUndoHistory& History() { return history_; }
+    IdleDriver& Idle() { return idle_; }
+
+    // The steps of an idle turn on the live project, in this order. The receive poll and the
+    // test operation are there from the start; the read-in and the load steps come with their
+    // operations.
+    struct IdleSteps {
+        std::function<void(CZinkoDoc&)> poll;
+        std::function<void(CZinkoDoc&)> readIn;
+        std::function<void(CZinkoDoc&)> load;
+        std::function<void(CZinkoDoc&)> testOperation;
+    };
+    IdleSteps idleSteps;
+
+    // --- projects ---
+    bool NewDocument();
+    bool OpenDocumentFile(const QString& path);
+    const QStringList& RecentFiles() const { return recentFiles_; }
+    void AddToRecentFiles(const QString& path);
+    void RefreshWindowTitle();
+
+    // --- help ---
+    // The help file's name from the class library's help path: only an extension ".hlp" (in
+    // any case) changes, to ".chm"; the rest keeps its case.
+    static QString HelpPathFor(const QString& helpPath);
+    // The viewer's command for a help request: context help 1 -> 15, index 3 -> 2,
+    // finder 11 -> 0, others -> 1.
+    static int HelpViewerCommand(int helpCommand);
+    QString HelpPath() const { return helpPath_; }
+    void SetHelpPath(const QString& path) { helpPath_ = path; }
+    using HelpViewer = std::function<bool(const QString& file, int command, quintptr data)>;
+    void SetHelpViewer(HelpViewer viewer) { helpViewer_ = std::move(viewer); }
+    void WinHelp(quintptr data, int command);
+
+    // Whether start-up shows the main window (tests may keep it hidden).
+    bool showMainWindow = true;
+
+private:
+    void ReadSettings();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void CreateDocumentTemplate();
+    bool ProcessCommandLine(const QStringList& arguments);
+    void InstallIdleDriver();
+    void RegisterCommands();
+    void UpdateRecentFileActions();
+    void ResetViewForProject();
+    void OnFileOpen();
+
+    std::unique_ptr<QtUi> ownUi_;
+    Ui* ui_ = nullptr;
+    FileBackedSettings settings_;
+    QtPictureDecoder pictureDecoder_;
+    CUndoHistory history_;
+    CommandRouter router_;
+    IdleDriver idle_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CZinkoDoc> doc_;
+    std::unique_ptr<CDocCommands> docCommands_;
+    std::unique_ptr<QtProjectDialogs> projectDialogs_;
+    QStringList recentFiles_;
+    QString helpPath_;
+    HelpViewer helpViewer_;
+    bool exited_ = false;
+};
+
+// The program's application object, or null.
+CZinkoApp* TheApp();

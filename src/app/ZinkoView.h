@@ -1,0 +1,91 @@
+#pragma once
+// The one view of the project: a scrolling window over the plan control. It decides which
+// components the plan shows (the area filter), draws the frames around the devices of the area
+// chosen in the area-tree bar, and carries the plan's scroll sizes.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QScrollArea>
+#include <QTimer>
+
+#include "model/ZinkoDoc.h"
+#include "ui/Commands.h"
+
+class CLevel;
+class CPlanListCtrl;
+
+// An object the view owns on behalf of other windows; kind 1 filters the plan by an area.
+struct PlanObject {
+    static constexpr int kAreaFilter = 1;
+    int kind = kAreaFilter;
+    std::intptr_t owner = 0;
+    std::array<std::int32_t, 3> area{-1, -1, -1};
+};
+
+class CZinkoView : public QScrollArea, public DocumentView, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit CZinkoView(QWidget* parent = nullptr);
+    ~CZinkoView() override;
+
+    // Registers the view as the document's view.
+    void SetDocument(CZinkoDoc* doc);
+    CZinkoDoc* Document() const { return doc_; }
+    CPlanListCtrl* Plan() const { return plan_; }
+
+    void OnInitialUpdate();
+    // Puts the document's components onto the plan again (the area filter applies) and the area
+    // frames around the chosen area's devices.
+    void OnDraw();
+    // The document's views show its current state: the plan is filled again and repainted.
+    void UpdateAllViews();
+
+    // --- plan objects ---
+    void AddPlanObject(const PlanObject& object);
+    // Owner 0: all of them.
+    void DeletePlanObjects(std::intptr_t owner);
+    const std::vector<PlanObject>& PlanObjects() const { return planObjects_; }
+
+    // --- scrolling ---
+    QPoint ScrollPosition() const;
+    void SetScrollPosition(QPoint position);
+    // The part of the plan in sight, in the plan's coordinates.
+    QRect VisiblePlanRect() const;
+    // Scrolls while a drag nears the edge; the steps and intervals grow the longer it goes.
+    void AutoScrollTowards(QPoint viewportPoint);
+    void StopAutoScroll();
+
+    // Hooks of the area-tree bar (the frame sets them): whether the bar shows and is flagged,
+    // the node chosen in it, and clearing its bold marks.
+    std::function<bool()> areaBarVisible;
+    std::function<bool()> areaBarFlag;
+    std::function<CLevel*()> selectedAreaNode;
+    std::function<void()> clearAreaMarks;
+    // Rebuilds the area tree (the frame's).
+    std::function<void()> refreshAreaTree;
+
+    // --- DocumentView ---
+    void ClearIconList() override;
+    void SetPlanScrollSizes(std::int32_t width, std::int32_t height) override;
+    NoteWindowParent* NoteParent() override;
+    PlanPoint ScrollOffset() const override;
+    void RefreshAreaBar() override;
+
+private:
+    bool PassesAreaFilter(const CComp& comp) const;
+    void AddAreaFrames();
+    void ScrollStep();
+
+    CZinkoDoc* doc_ = nullptr;
+    CPlanListCtrl* plan_;
+    std::vector<PlanObject> planObjects_;
+    bool firstUpdate_ = true;
+    QTimer scrollTimer_;
+    QPoint scrollTarget_;
+    int scrollStep_ = 5;
+    int scrollInterval_ = 500;
+    int scrollTicks_ = 0;
+};
