@@ -581,10 +581,9 @@ void CComp::UpgradeOldRecord(std::int32_t version) {
 void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     ExchangeBytes(ar, parameterImage);
     ExchangeBytes(ar, thirdImage);
-    if (ar.IsLoading()) {
-        if (parameterImage.size() < kImageSize) parameterImage.resize(kImageSize, 0);
-        if (thirdImage.size() < kThirdImageSize) thirdImage.resize(kThirdImageSize, 0);
-    }
+    // Only the parameter image is grown; the third image stays as stored (its readers check
+    // its length), so the record is written back as it was read.
+    if (ar.IsLoading() && parameterImage.size() < kImageSize) parameterImage.resize(kImageSize, 0);
     ExchangeEntries(ar, sensorEntries);
     ExchangeEntries(ar, targetEntries);
     if (ar.IsLoading() && version < 11) {

@@ -468,6 +468,18 @@ TEST(CompRecord, ShortImageGrowsTo30000) {
     EXPECT_EQ(read->parameterImage[100], 0);
 }
 
+TEST(CompRecord, ThirdImageStaysAsStored) {
+    for (std::size_t size : {0u, 5u}) {
+        SCOPED_TRACE(size);
+        CComp comp(16, 1, true, 0);
+        comp.thirdImage.assign(size, 0x22);
+        const Bytes stored = RecordBytes(comp);
+        const auto read = ReadComp(stored);
+        EXPECT_EQ(read->thirdImage, Bytes(size, 0x22));  // not padded to its usual 20 bytes
+        EXPECT_EQ(Hex(RecordBytes(*read)), Hex(stored));
+    }
+}
+
 TEST(CompRecord, TruncatedOrNullEntriesFail) {
     CComp comp(3, 1, true, 0);
     Bytes bytes = RecordBytes(comp);
