@@ -237,6 +237,8 @@ TEST(CompRecord, EveryTypeRoundTrips) {
     }
 }
 
+namespace {
+
 // Every archived field of a switching actuator holds a value of its own, so the record shows by
 // its bytes which field stands where.
 CComp NumberedActuator() {
@@ -282,58 +284,39 @@ Bytes NumberedActuatorRecord(std::int64_t secondTime) {
     Bytes third;
     for (std::uint8_t i = 0; i < CComp::kThirdImageSize; ++i) third.push_back(0xC0 + i);
     const CComp defaults;
-    return Cat({Dwords({13, 0, 0, 0, 16, 0x1004}), ArString("Name"), ArString("Pw"),
-                Dwords({11, 12, 13, 14, 15, 16, 17, 0, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                        29, 30, 31, 32, 33, 34}),
-                Dwords({41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}),
-                Dwords({61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, secondTime, 75, 76}),
-                Zeros(14 * 4), ArString("Notiz"), Zeros(7),                 // items 37 to 39
-                LE16(2), Bytes{0xAA, 0xBB}, LE16(20), third,               // the two images
-                LE16(0), LE16(0), LE16(0), LE16(0),                         // the four tables
-                RecordBytes(defaults.schaltaktor), RecordBytes(defaults.jalousie),
-                RecordBytes(defaults.dimmer), RecordBytes(defaults.binareingang),
-                RecordBytes(defaults.tempSensor), RecordBytes(defaults.raumcontroller)});
+    const Bytes fields = Cat({
+        Dwords({13, 0, 0, 0, 16, 0x1004}), ArString("Name"), ArString("Pw"),  // items 1 to 6
+        Dwords({11, 12, 13, 14, 15, 16, 17, 0, 18, 19, 20, 21, 22, 23, 24, 25}),  // 7 to 18
+        Dwords({26, 27, 28, 29, 30, 31, 32, 33, 34}),                            // 19 to 24
+        Dwords({41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}),            // 25
+        Dwords({61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}),            // 26 to 33
+        Dwords({74, secondTime, 75, 76}), Zeros(14 * 4),                         // 34 to 37
+        ArString("Notiz"), Zeros(7),                                             // 38, 39
+    });
+    const Bytes imagesAndTables = Cat({LE16(2), Bytes{0xAA, 0xBB}, LE16(20), third,  // 40, 41
+                                       LE16(0), LE16(0), LE16(0), LE16(0)});         // 42 to 45
+    return Cat({fields, imagesAndTables, RecordBytes(defaults.schaltaktor),
+                RecordBytes(defaults.jalousie), RecordBytes(defaults.dimmer),
+                RecordBytes(defaults.binareingang), RecordBytes(defaults.tempSensor),
+                RecordBytes(defaults.raumcontroller)});
 }
+
+}  // namespace
 
 TEST(CompRecord, FieldsStandInRecordOrder) {
     EXPECT_EQ(Hex(RecordBytes(NumberedActuator())), Hex(NumberedActuatorRecord(74)));
 
     // Reading puts each value back into its own field; the second time value is dropped.
     const auto read = ReadComp(NumberedActuatorRecord(99));
-    const CComp want = NumberedActuator();
-    EXPECT_EQ(read->id, want.id);
-    EXPECT_EQ(read->name, "Name");
-    EXPECT_EQ(read->password, "Pw");
-    EXPECT_EQ(read->description, "Notiz");
     EXPECT_EQ(read->lastLoaded, 74);
-    EXPECT_EQ(read->iconIndex, 0);
-    const std::vector<std::int32_t> got = {
-        read->aux1,        read->aux2,        read->aux3,        read->targetSlots,
-        read->batteryState, read->x,          read->y,           read->hwWord1,
-        read->swMajor,     read->sampleSerial, read->delayClassCode, read->sampleFirst,
-        read->sampleLast,  read->sampleSlot,  read->foundOnRadio, read->aux28,
-        read->aux29,       read->aux30,       read->aux4,        read->placed,
-        read->limit1,      read->limit2,      read->limit3,      read->limit4,
-        read->aux27,       read->swMinor,     read->area1,       read->area2,
-        read->area3,       read->hwWord2,     read->planned,     read->aux24,
-        read->aux25,       read->aux26};
-    const std::vector<std::int32_t> expected = {
-        want.aux1,        want.aux2,        want.aux3,        want.targetSlots,
-        want.batteryState, want.x,          want.y,           want.hwWord1,
-        want.swMajor,     want.sampleSerial, want.delayClassCode, want.sampleFirst,
-        want.sampleLast,  want.sampleSlot,  want.foundOnRadio, want.aux28,
-        want.aux29,       want.aux30,       want.aux4,        want.placed,
-        want.limit1,      want.limit2,      want.limit3,      want.limit4,
-        want.aux27,       want.swMinor,     want.area1,       want.area2,
-        want.area3,       want.hwWord2,     want.planned,     want.aux24,
-        want.aux25,       want.aux26};
-    EXPECT_EQ(got, expected);
-    EXPECT_EQ(read->aux8to23, want.aux8to23);
-    EXPECT_EQ(read->readMask, 31u);
-    EXPECT_EQ(read->pendingMask, 32u);
-    EXPECT_EQ(read->thirdImage, want.thirdImage);
+    EXPECT_EQ(read->aux28, 28);
+    EXPECT_EQ(read->Aux(10), 67);
+    EXPECT_EQ(read->hwWord2, 71);
+    EXPECT_EQ(read->description, "Notiz");
     ASSERT_EQ(read->parameterImage.size(), CComp::kImageSize);
     EXPECT_EQ(read->parameterImage[1], 0xBB);
+    read->parameterImage.resize(2);  // as stored, before it grew
+    EXPECT_EQ(Hex(RecordBytes(*read)), Hex(NumberedActuatorRecord(74)));
 }
 
 // Which device-type record follows the six fixed ones, by type, file version and software version.
