@@ -1,0 +1,208 @@
+// The application object: start-up and exit with the settings file, the undo history behind the
+// menu, the blank menu of long operations, opening and saving projects, help.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSettings>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int StoredInt(const char* name) {
+    QSettings file(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    return file.value(QString("zinko/") + name, -1).toInt();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteSettings(0); }
+    // Starts the program with the command line's arguments.
+    CZinkoApp& Start(const QStringList& arguments = {}) {
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        started = app->InitInstance(arguments);
+        return *app;
+    }
+    bool Enabled(int id) { return app->Router().Query(id).Enabled().value_or(false); }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    bool started = false;
+};
+
+TEST_F(AppTest, WelcomesOnTheFirstStartOnlyAndWritesFirstBackAsZero) {
+    ForgetSettings();
+    Start();
+    EXPECT_EQ(ui.CountMessages(shell_text::kWelcome), 1);
+    app->ExitInstance();
+    EXPECT_EQ(StoredInt("first"), 0);
+    app.reset();
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
+        .setValue("zinko/com", "/nonexistent/gateway");
+    ui.calls.clear();
+    Start();
+    EXPECT_EQ(ui.CountMessages(shell_text::kWelcome), 0);
+}
+
+TEST_F(AppTest, SevenSnapshotsLeaveFiveUndosThenUndoIsGreyed) {
+    Start();
+    for (int i = 0; i < 7; ++i) PushUndoSnapshot(i == 0);
+    int undone = 0;
+    while (Enabled(cmd::kEditUndo) && undone < 10) {
+        app->Router().Execute(cmd::kEditUndo);
+        ++undone;
+    }
+    EXPECT_EQ(undone, 5);
+    EXPECT_TRUE(Enabled(cmd::kEditRedo));
+    // An edit after two redos drops the rest of the redo tail.
+    app->Router().Execute(cmd::kEditRedo);
+    app->Router().Execute(cmd::kEditRedo);
+    PushUndoSnapshot(false);
+    EXPECT_FALSE(Enabled(cmd::kEditRedo));
+}
+
+TEST_F(AppTest, UndoAndRedoAreGreyedWhileATransferRuns) {
+    Start();
+    PushUndoSnapshot(true);
+    PushUndoSnapshot(false);
+    ASSERT_TRUE(Enabled(cmd::kEditUndo));
+    SetLoadActive(true);
+    EXPECT_FALSE(Enabled(cmd::kEditUndo));
+    EXPECT_FALSE(app->Router().Execute(cmd::kEditUndo));
+    SetLoadActive(false);
+    EXPECT_TRUE(Enabled(cmd::kEditUndo));
+}
+
+TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
+    Start();
+    CMainFrame& frame = *app->Frame();
+    const auto full = frame.ShownMenus();
+    ASSERT_GE(full.size(), 6u);
+    SetReadInActive(true);
+    frame.ShowFullMenu(false);
+    EXPECT_TRUE(frame.ShownMenus().empty());
+    ASSERT_EQ(frame.menuBar()->actions().size(), 1);
+    EXPECT_TRUE(frame.menuBar()->actions().front()->text().isEmpty());
+    // The shortcuts stay with the window, and their commands are greyed meanwhile.
+    QAction* save = frame.Action(cmd::kFileSave);
+    EXPECT_TRUE(frame.actions().contains(save));
+    EXPECT_FALSE(Enabled(cmd::kFileSave));
+    SetReadInActive(false);
+    frame.ShowFullMenu(true);
+    EXPECT_EQ(frame.ShownMenus(), full);
+    EXPECT_TRUE(Enabled(cmd::kFileSave));
+}
+
+TEST_F(AppTest, OpensTheProjectOnTheCommandLineAndSavesItByteIdentical) {
+    const auto folder = TempFolder();
+    const auto path = folder / "anlage.vyr";
+    {
+        Start();
+        for (int i = 0; i < 12; ++i) {
+            AddComp(*app->Document(), i % 2 ? 16 : 1, 60 + 90 * (i % 6), 40 + 90 * (i / 6),
+                    "Gerät " + std::to_string(i + 1));
+        }
+        ASSERT_TRUE(app->Document()->WriteProjectFile(path));
+        app.reset();
+    }
+    const auto written = ReadBytes(path);
+    Start({QString::fromStdString(path.string())});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app->Document()->comps.size(), 12u);
+    EXPECT_EQ(app->Frame()->View()->Plan()->ItemCount(), 12);
+    EXPECT_EQ(app->RecentFiles().value(0).toStdString(), path.string());
+
+    std::filesystem::remove(path);
+    QAction* save = app->Frame()->Action(cmd::kFileSave);
+    EXPECT_EQ(save->shortcut(), QKeySequence("Ctrl+S"));
+    app->Frame()->UpdateCommandStates();
+    save->trigger();
+    EXPECT_EQ(ReadBytes(path), written);
+}
+
+TEST_F(AppTest, AProjectThatCannotBeOpenedEndsTheStart) {
+    Start({"/nonexistent/folder/plan.vyr"});
+    EXPECT_FALSE(started);
+}
+
+TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {
+    Start();
+    for (const char* name : {"a.vyr", "b.vyr", "c.vyr", "d.vyr", "e.vyr", "c.vyr"}) {
+        app->AddToRecentFiles(name);
+    }
+    EXPECT_EQ(app->RecentFiles(), QStringList({"c.vyr", "e.vyr", "d.vyr", "b.vyr"}));
+    app->ExitInstance();
+    app.reset();
+    Start();
+    EXPECT_EQ(app->RecentFiles(), QStringList({"c.vyr", "e.vyr", "d.vyr", "b.vyr"}));
+}
+
+TEST(HelpPath, OnlyTheExtensionChanges) {
+    const std::pair<QString, QString> cases[] = {
+        {"/opt/Tarvo/Zinko.HLP", "/opt/Tarvo/Zinko.chm"},
+        {"/opt/Tarvo/zinko.hlp", "/opt/Tarvo/zinko.chm"},
+        {"/opt/Tarvo/Zinko.Hlp", "/opt/Tarvo/Zinko.chm"},
+        {"/opt/Tarvo/Zinko.chm", "/opt/Tarvo/Zinko.chm"},
+        {"/opt/Tarvo/HLP", "/opt/Tarvo/HLP"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(CZinkoApp::HelpPathFor(path), expected) << path.toStdString();
+}
+
+TEST(HelpPath, RequestsMapToTheViewersCommands) {
+    const std::pair<int, int> cases[] = {{1, 15}, {3, 2}, {11, 0}, {0, 1}, {4, 1}};
+    for (auto [request, command] : cases) EXPECT_EQ(CZinkoApp::HelpViewerCommand(request), command);
+}
+
+TEST_F(AppTest, HelpWithoutItsFileSaysSoAndWithItOpensTheViewer) {
+    Start();
+    app->SetHelpPath("/nonexistent/Zinko.chm");
+    app->WinHelp(0, 11);
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_EQ(ui.calls.back().text, "Help file not found:\n/nonexistent/Zinko.chm");
+
+    const auto file = TempFolder() / "Zinko.chm";
+    std::ofstream(file) << "help";
+    int shownCommand = -1;
+    app->SetHelpViewer([&](const QString&, int command, quintptr) {
+        shownCommand = command;
+        return true;
+    });
+    app->SetHelpPath(QString::fromStdString(file.string()));
+    app->WinHelp(0, 1);
+    EXPECT_EQ(shownCommand, 15);
+}
+
+TEST_F(AppTest, IdleTurnsRunTheStepsInOrderAndAskForMoreOnlyWithAnOpenGateway) {
+    Start();
+    std::string order;
+    app->idleSteps.poll = [&](CZinkoDoc&) { order += "p"; };
+    app->idleSteps.readIn = [&](CZinkoDoc&) { order += "r"; };
+    app->idleSteps.load = [&](CZinkoDoc&) { order += "l"; };
+    app->idleSteps.testOperation = [&](CZinkoDoc&) { order += "t"; };
+    // Count 0 is the base work only.
+    EXPECT_TRUE(app->OnIdle(0));
+    EXPECT_EQ(order, "");
+    EXPECT_FALSE(app->OnIdle(1));
+    EXPECT_EQ(order, "prlt");
+}
+
+}  // namespace

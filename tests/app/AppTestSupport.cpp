@@ -1,0 +1,111 @@
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+
+namespace {
+
+QtMessageHandler g_standardMessages = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (g_standardMessages) g_standardMessages(type, context, message);
+}
+
+std::unique_ptr<QTemporaryDir>& SettingsDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_standardMessages = qInstallMessageHandler(QuietMessages);
+        SettingsDir() = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir()->path());
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        app_.reset();
+        SettingsDir().reset();
+    }
+
+private:
+    int argc_ = 1;
+    char arg0_[10] = "app_tests";
+    char* argv_[2] = {arg0_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+}  // namespace
+
+QString TestSettingsFolder() {
+    return SettingsDir()->path();
+}
+
+void ForgetSettings() {
+    QDir(TestSettingsFolder() + "/zinko").removeRecursively();
+}
+
+void WriteSettings(int first, int conmode) {
+    QSettings file(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    file.beginGroup("zinko");
+    file.setValue("com", "/nonexistent/gateway");
+    file.setValue("first", first);
+    file.setValue("conmode", conmode);
+    file.endGroup();
+    file.sync();
+}
+
+void RunLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Soon(std::function<void()> action, int ms) {
+    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(action));
+}
+
+std::filesystem::path TempFolder() {
+    static int counter = 0;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("app_tests_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) {
+    std::uint32_t id = 196608;
+    while (doc.FindCompById(id)) ++id;
+    auto comp = std::make_unique<CComp>(type, id, true, 0);
+    comp->x = x;
+    comp->y = y;
+    comp->placed = 1;
+    comp->name = name;
+    doc.comps.push_back(std::move(comp));
+    return *doc.comps.back();
+}
+
+void Snapshot(QWidget* widget, const char* name) {
+    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+    const QPixmap picture = widget->grab();
+    EXPECT_FALSE(picture.isNull());
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+    }
+}

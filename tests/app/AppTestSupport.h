@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the application tests: one offscreen application object for the program, settings
+// in a temporary folder (never the user's), and small projects to work on.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+class CComp;
+class CZinkoDoc;
+class QWidget;
+
+// The folder that holds the settings file of this test program's run.
+QString TestSettingsFolder();
+// Removes the settings file, so that the next start is a first start.
+void ForgetSettings();
+// Writes settings as a user's earlier run left them; "com" names no port, so nothing connects.
+void WriteSettings(int first, int conmode = 0);
+
+void RunLoop(int ms);
+// Calls `action` as soon as the event loop (or a modal loop) runs.
+void Soon(std::function<void()> action, int ms = 0);
+
+// A fresh temporary folder for files of one test.
+std::filesystem::path TempFolder();
+
+// Adds a component of the type at the place to the document, as the user places one.
+CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name);
+
+// With ZK_SNAPSHOT_DIR set, saves the widget's picture there as <name>.png.
+void Snapshot(QWidget* widget, const char* name);
