@@ -116,9 +116,9 @@ void CFBDisplay::Serialize(CArchive& ar) {
         ar.WriteObjectArray(timeSwitches);
         return;
     }
-    // A null entry is a damaged file: the device's lists never have gaps. The lists are taken as
-    // stored, short or long (a remote found on the radio was never reset and has none), so that
-    // the project is written back as it was read; index access is checked instead.
+    // A null entry is a damaged file: the device's lists never have gaps.
     outputs = ar.ReadObjectArray<CFB_LCDAusgang>(false);
     timeSwitches = ar.ReadObjectArray<CFB_LCDSchaltuhr>(false);
+    // Older files may hold fewer entries than the device has; extra ones are kept.
+    TopUpEntries();
 }

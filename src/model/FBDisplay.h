@@ -1,7 +1,7 @@
 #pragma once
 // Settings of the remote control with display: device-wide settings, its outputs and its time
-// switches. The device has twelve outputs and three time switches; the lists hold that many
-// after a reset, a loaded record keeps its lists as stored, and every access by index is checked.
+// switches. The device has twelve outputs and three time switches; the lists hold at least
+// that many after a reset or a load, and every access by index is checked.
 
 #include <array>
 #include <cstdint>

@@ -166,32 +166,30 @@ TEST(FBDisplayRecord, FieldsStandInRecordOrder) {
     EXPECT_EQ(loaded->softwareVersion, (std::array<std::int32_t, 4>{108, 109, 110, 111}));
     EXPECT_EQ(loaded->secondVersion, (std::array<std::int32_t, 4>{112, 113, 114, 115}));
     EXPECT_EQ(loaded->field16, 116);
-    // A remote that was never reset stores empty lists: they stay empty and are written back so.
-    EXPECT_TRUE(loaded->outputs.empty());
-    EXPECT_TRUE(loaded->timeSwitches.empty());
-    EXPECT_EQ(Hex(RecordBytes(*loaded)), Hex(stored));
+    // The short lists were topped up; written again, the record carries them.
+    EXPECT_EQ(loaded->outputs.size(), 12u);
+    ExpectRoundTrip(*loaded);
 }
 
-TEST(FBDisplayRecord, ShortListsAreKeptAsStored) {
+TEST(FBDisplayRecord, ShortListsAreToppedUpWithNumberedEntries) {
     CFBDisplay display;
     display.ResetToDefaults();
     display.outputs.resize(5);
     display.timeSwitches.resize(1);
     display.outputs[4]->SetName("Licht");
     display.timeSwitches[0]->SetName("Morgens");
-    const Bytes stored = RecordBytes(display);
 
-    // Loaded over a reset remote: the record's lists replace its twelve and three entries.
-    CFBDisplay loaded;
-    loaded.ResetToDefaults();
-    ReadRecord(loaded, stored);
-    ASSERT_EQ(loaded.outputs.size(), 5u);
-    ASSERT_EQ(loaded.timeSwitches.size(), 1u);
-    EXPECT_EQ(loaded.outputs[4]->name, "Licht");
-    EXPECT_EQ(loaded.timeSwitches[0]->name, "Morgens");
-    EXPECT_EQ(loaded.GetOutput(5), nullptr);
-    EXPECT_EQ(loaded.GetTimeSwitch(1), nullptr);
-    EXPECT_EQ(Hex(RecordBytes(loaded)), Hex(stored));
+    const auto loaded = ReadDisplay(RecordBytes(display));
+    ASSERT_EQ(loaded->outputs.size(), 12u);
+    ASSERT_EQ(loaded->timeSwitches.size(), 3u);
+    EXPECT_EQ(loaded->outputs[3]->name, "Gerät 4");
+    EXPECT_EQ(loaded->outputs[4]->name, "Licht");
+    for (int i = 5; i < 12; ++i)
+        EXPECT_EQ(loaded->outputs[i]->name, "Gerät " + std::to_string(i + 1));
+    EXPECT_EQ(loaded->timeSwitches[0]->name, "Morgens");
+    EXPECT_EQ(loaded->timeSwitches[1]->name, "Uhr 2");
+    EXPECT_EQ(loaded->timeSwitches[2]->name, "Uhr 3");
+    EXPECT_EQ(loaded->timeSwitches[2]->timeProgramme.Range(0, 0).endHour, 22);
 }
 
 TEST(FBDisplayRecord, LongerListsAreKept) {
