@@ -41,6 +41,8 @@ PlanRect ToPlanRect(const QRect& r) {
 
 QFont PlanQFont(const DocumentFont& font) {
     QFont result(QStr(font.face));
+    // Where the narrow face is missing, its stand-in is narrowed.
+    if (font.face.find("Narrow") != std::string::npos) result.setStretch(QFont::Condensed);
     result.setPointSizeF(font.tenthPoints / 10.0);
     result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     return result;
@@ -48,7 +50,7 @@ QFont PlanQFont(const DocumentFont& font) {
 
 QFont PlanQFont(const PlanFont& font) {
     QFont result(QStr(font.face));
-    result.setPointSizeF(font.points / 10.0);
+    result.setPointSizeF(font.points);
     result.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     result.setUnderline(font.underline);
     return result;
@@ -135,8 +137,13 @@ int CPlanListCtrl::IconSize() const {
     return Modes().zoom50 ? kSmallIconSize : kLargeIconSize;
 }
 
+int CPlanListCtrl::MaxLabelWidth() const {
+    return Modes().zoom50 ? kMaxLabelWidthHalf : kMaxLabelWidthFull;
+}
+
 int CPlanListCtrl::LabelWidth(const CComp& comp) const {
-    return QFontMetrics(LabelFont()).horizontalAdvance(QStr(comp.GetName())) + 4;
+    const int width = QFontMetrics(LabelFont()).horizontalAdvance(QStr(comp.GetName())) + 4;
+    return std::min(width, MaxLabelWidth());
 }
 
 QPoint CPlanListCtrl::ShownPosition(const CComp& comp) const {
@@ -393,7 +400,9 @@ void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
     } else {
         p.setPen(Qt::black);
     }
-    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, QStr(comp.GetName()));
+    const QString shown =
+        QFontMetrics(LabelFont()).elidedText(QStr(comp.GetName()), Qt::ElideRight, label.width());
+    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 void CPlanListCtrl::DrawFrames(QPainter& p) const {

@@ -155,6 +155,10 @@ private:
     void DrawDragImage(QPainter& p) const;
 
     QFont LabelFont() const;
+    // Longer names are cut with an ellipsis on the plan (the name itself stays whole).
+    static constexpr int kMaxLabelWidthFull = 124;
+    static constexpr int kMaxLabelWidthHalf = 62;
+    int MaxLabelWidth() const;
     int LabelWidth(const CComp& comp) const;
     QPoint ShownPosition(const CComp& comp) const;
 
