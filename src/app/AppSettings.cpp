@@ -30,7 +30,7 @@ std::unique_ptr<QSettings> OpenSettingsFile() {
 
 void ReadProgramSettings(QSettings& file, ProgramSettings& settings) {
     file.beginGroup(kSection);
-    settings.com = StdStr(file.value("com", QStr(settings.com)).toString());
+    settings.com = StdStr(file.value("com", QString("COM1")).toString());
     settings.firstStart = ReadInt(file, "first", 1) != 0;
     settings.conmode = ReadInt(file, "conmode", 0);
     if (settings.conmode > 2) settings.conmode = 0;
