@@ -1,0 +1,202 @@
+// The plan: renaming in place, dragging one icon or the selection, the edges of the plan, the
+// area filter and the edit modes' commands.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ShellStrings.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+class PlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+    }
+    void TearDown() override { Modes() = PlanModes{}; }
+
+    CComp& Place(int type, int x, int y, const std::string& name) {
+        CComp& comp = AddComp(*doc, type, x, y, name);
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+    QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
+    void Drag(QPoint from, QPoint to) {
+        Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    CDocCommands& Commands() {
+        return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+};
+
+TEST_F(PlanTest, LabelsUpToTwentyOneCharactersAreTakenLongerOnesRefused) {
+    CComp& comp = Place(16, 100, 100, "Licht");
+    const std::uint32_t before = comp.pendingMask;
+    plan->EditLabel(0);
+    ASSERT_TRUE(plan->IsEditingLabel());
+    EXPECT_FALSE(plan->EndLabelEdit(QString(22, 'a')));
+    EXPECT_EQ(comp.name, "Licht");
+    ASSERT_EQ(ui.calls.back().stringId, shell_text::kNameTooLong);
+    EXPECT_EQ(ui.calls.back().text,
+              "Der gewählte Name ist zu lang! Maximal sind 21 Zeichen möglich....");
+    EXPECT_EQ(comp.pendingMask, before);
+
+    plan->EditLabel(0);
+    EXPECT_TRUE(plan->EndLabelEdit(QString(21, 'b')));
+    EXPECT_EQ(comp.name, std::string(21, 'b'));
+    EXPECT_TRUE(comp.pendingMask & CPlanListCtrl::kBlockName);
+}
+
+TEST_F(PlanTest, AnEmptyOrCancelledLabelEditKeepsTheName) {
+    CComp& comp = Place(16, 100, 100, "Licht");
+    for (std::optional<QString> text : {std::optional<QString>(""), std::optional<QString>()}) {
+        plan->EditLabel(0);
+        EXPECT_FALSE(plan->EndLabelEdit(text));
+        EXPECT_EQ(comp.name, "Licht");
+    }
+}
+
+TEST_F(PlanTest, DraggingAnIconMovesTheDeviceMarksItsPlaceAndTakesOneSnapshot) {
+    CComp& comp = Place(16, 100, 100, "Licht");
+    const int before = CurrentUndoHistory()->UndoIndex();
+    Drag(IconCentre(0), QPoint(300, 250));
+    EXPECT_EQ(comp.x + 16, 300);
+    EXPECT_EQ(comp.y + 16, 250);
+    EXPECT_TRUE(comp.pendingMask & (1u << 22));
+    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), before + 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(PlanTest, ADropAtTheEdgeLeavesTheDeviceInsideThePlan) {
+    CComp& comp = Place(16, 100, 100, "Licht");
+    app->Frame()->View()->SetScrollPosition(QPoint(0, 0));
+    // Dragged past the plan's left and top edge: the item stays 8 pixels inside.
+    Drag(IconCentre(0), QPoint(1, 1));
+    const QRect bounds = plan->ItemBounds(0);
+    EXPECT_GE(bounds.left(), 8);
+    EXPECT_GE(comp.y, 8);
+}
+
+TEST_F(PlanTest, InSelectionModeThePressDoesNotDragButTheSelectionMovesTogether) {
+    CComp& a = Place(16, 100, 100, "A");
+    CComp& b = Place(17, 300, 100, "B");
+    CComp& c = Place(18, 500, 100, "C");
+    Commands().SetSelectionMode(true);
+    Mouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    EXPECT_EQ(plan->DragItem(), -1);
+    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+    Mouse(plan, QEvent::MouseButtonPress, IconCentre(1), Qt::LeftButton, Qt::ControlModifier);
+    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton, Qt::ControlModifier);
+    ASSERT_EQ(plan->Selection().size(), 2u);
+    Drag(IconCentre(0), IconCentre(0) + QPoint(40, 60));
+    EXPECT_EQ(a.x, 140);
+    EXPECT_EQ(a.y, 160);
+    EXPECT_EQ(b.x, 340);
+    EXPECT_EQ(b.y, 160);
+    EXPECT_EQ(c.x, 500);
+    EXPECT_FALSE(c.pendingMask & (1u << 22));
+}
+
+TEST_F(PlanTest, TheAreaFilterShowsOnlyDevicesInEveryFilteredArea) {
+    CComp& both = Place(16, 100, 100, "beide");
+    both.area1 = 1;
+    both.area2 = 2;
+    CComp& first = Place(16, 200, 100, "erstes");
+    first.area1 = 1;
+    first.area2 = 3;
+    Place(16, 300, 100, "keins");
+    CZinkoView* view = app->Frame()->View();
+    view->AddPlanObject({PlanObject::kAreaFilter, 7, {1, -1, -1}});
+    view->AddPlanObject({PlanObject::kAreaFilter, 8, {-1, 2, -1}});
+    view->UpdateAllViews();
+    ASSERT_EQ(plan->ItemCount(), 1);
+    EXPECT_EQ(plan->ItemComp(0), &both);
+    view->DeletePlanObjects(8);
+    view->UpdateAllViews();
+    EXPECT_EQ(plan->ItemCount(), 2);
+}
+
+TEST_F(PlanTest, ZoomHalvesThePlacesAndASecondZoomChangesNothing) {
+    Place(16, 100, 60, "Licht");
+    Commands().SetZoom50(true);
+    EXPECT_EQ(plan->ItemPosition(0), QPoint(54, 34));
+    EXPECT_EQ(plan->size(), QSize(10000, 5000));
+    Commands().SetZoom50(true);
+    EXPECT_EQ(plan->size(), QSize(10000, 5000));
+    Commands().SetZoom50(false);
+    EXPECT_EQ(plan->ItemPosition(0), QPoint(100, 60));
+    EXPECT_EQ(plan->size(), QSize(20000, 10000));
+}
+
+TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
+    Place(16, 100, 100, "Aktor");
+    Commands().SetManualRoutingMode(true);
+    EXPECT_FALSE(Modes().manualRouting);
+    Place(1, 200, 100, "Taster");
+    Commands().SetManualRoutingMode(true);
+    EXPECT_TRUE(Modes().manualRouting);
+    EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), LoadString(shell_text::kManualRoutingPrompt));
+    Commands().SetManualRoutingMode(false);
+    EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
+}
+
+TEST_F(PlanTest, SampleCaseOfMoreThanThirtyDevicesIsRefused) {
+    for (int i = 0; i < 31; ++i) Place(16, 50 + 10 * i, 100, "D");
+    Commands().CreateSampleCase(2);
+    EXPECT_EQ(ui.calls.back().text,
+              "Erstellung nicht möglich, es sind maximal 30 Komponenten je Musterkoffer möglich!");
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    doc->comps.pop_back();
+    Commands().CreateSampleCase(2);
+    EXPECT_EQ(doc->comps.front()->sampleSlot, 2);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
+    SetProjectPassword("geheim");
+    app->Frame()->UpdateCommandStates();
+    const QString shown = app->Frame()->PasswordPaneText();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains("geheim"));
+    SetProjectPassword("");
+}
+
+}  // namespace
