@@ -114,6 +114,7 @@ std::vector<VirtualDeviceVariant> VirtualDeviceVariants(int type);
 class CVirtualDeviceDbDlg : public Dialog {
     Q_OBJECT
 public:
+    bool OnCommand(int id) override;
     static constexpr int kResource = 352;
     static constexpr int kComboType = 1000;
     static constexpr int kComboVersion = 1001;
@@ -134,7 +135,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id) override;
     void DoDataExchange(DataExchange& dx) override;
 
 private:

@@ -16,6 +16,7 @@ std::string PortTextOf(int item);
 class COptionsDlg : public Dialog {
     Q_OBJECT
 public:
+    bool OnCommand(int id) override;
     static constexpr int kResource = 132;
     static constexpr int kComboPort = 1000;
     static constexpr int kRadioConMode = 1001;  // .. 1003
@@ -46,7 +47,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id) override;
     void DoDataExchange(DataExchange& dx) override;
 
 private:
@@ -78,6 +78,7 @@ protected:
 class CProjectSettingsDlg : public Dialog {
     Q_OBJECT
 public:
+    bool OnCommand(int id) override;
     static constexpr int kResource = 174;
     static constexpr int kInfoText = 1000;
     static constexpr int kEditPassword = 1001;
@@ -125,7 +126,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id) override;
     void DoDataExchange(DataExchange& dx) override;
 
 private:

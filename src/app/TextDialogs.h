@@ -57,6 +57,7 @@ private:
 class CRenameDeviceDlg : public Dialog {
     Q_OBJECT
 public:
+    bool OnCommand(int id) override;
     static constexpr int kResource = 2133;
     static constexpr int kMaxChars = 22;
     static constexpr int kEditName = 1000;
@@ -72,7 +73,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id) override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -87,6 +87,7 @@ private:
 class CInformationDlg : public Dialog {
     Q_OBJECT
 public:
+    bool OnCommand(int id) override;
     static constexpr int kResource = 244;
     static constexpr int kEditText = 1000;
     static constexpr int kInfoLine = 1001;
@@ -101,7 +102,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id) override;
 };
 
 // A static text that opens a web link when clicked.

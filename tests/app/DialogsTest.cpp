@@ -1,0 +1,257 @@
+// The text, options and choice dialogs: their checks, defaults and results.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AppTestSupport.h"
+#include "app/ChoiceDialogs.h"
+#include "app/OptionsDialogs.h"
+#include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
+#include "model/Comp.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+TEST(PortNames, ListItemsAndTexts) {
+    const std::pair<std::string, int> cases[] = {{"HID", 0},   {"COM1", 1},  {"COM12", 12},
+                                                 {"COM25", 25}, {"COM26", -1}, {"COM0", -1},
+                                                 {"/dev/pts/3", -1}, {"com3", -1}};
+    for (const auto& [text, item] : cases) EXPECT_EQ(PortItemOf(text), item) << text;
+    EXPECT_EQ(PortTextOf(0), "HID");
+    EXPECT_EQ(PortTextOf(12), "COM12");
+}
+
+TEST(OptionsDialog, OpensOnThePortAndStoresTheChoice) {
+    ScriptedUi ui;
+    COptionsDlg dialog;
+    dialog.settings.com = "COM12";
+    dialog.Initialize();
+    auto* port = dialog.Control<QComboBox>(COptionsDlg::kComboPort);
+    EXPECT_EQ(port->currentIndex(), 12);
+    EXPECT_EQ(port->count(), 26);
+    port->setCurrentIndex(0);
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.settings.com, "HID");
+}
+
+TEST(OptionsDialog, KeepsAPortGivenAsADevicePath) {
+    ScriptedUi ui;
+    COptionsDlg dialog;
+    dialog.settings.com = "/dev/ttyUSB0";
+    dialog.Initialize();
+    auto* port = dialog.Control<QComboBox>(COptionsDlg::kComboPort);
+    EXPECT_EQ(port->currentText(), "/dev/ttyUSB0");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.settings.com, "/dev/ttyUSB0");
+}
+
+TEST(OptionsDialog, SampleCaseAndPathSearchControlsFollowTheirBoxes) {
+    ScriptedUi ui;
+    COptionsDlg dialog;
+    dialog.settings.sampleCase = 4;
+    dialog.autoPathSearch = 0;
+    dialog.Initialize();
+    EXPECT_TRUE(dialog.Control(COptionsDlg::kEditSampleCase)->isEnabled());
+    EXPECT_FALSE(dialog.Control(COptionsDlg::kButtonCreate)->isEnabled());
+    EXPECT_FALSE(dialog.Control(COptionsDlg::kCheckAutoPath)->isVisibleTo(&dialog));
+    dialog.Control<QCheckBox>(COptionsDlg::kCheckSampleCase)->click();
+    EXPECT_TRUE(dialog.Control<QLineEdit>(COptionsDlg::kEditSampleCase)->text().isEmpty());
+    EXPECT_TRUE(dialog.Control(COptionsDlg::kButtonCreate)->isEnabled());
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.settings.sampleCase, 0);
+}
+
+TEST(SampleCaseDialog, NumberRangeIsChecked) {
+    const std::pair<const char*, bool> cases[] = {{"0", true}, {"199", true}, {"200", false}, {"-1", false}};
+    for (const auto& [text, accepted] : cases) {
+        ScriptedUi ui;
+        CSampleCaseDlg dialog;
+        dialog.Initialize();
+        dialog.Control<QLineEdit>(CSampleCaseDlg::kEditNumber)->setText(text);
+        EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
+    }
+}
+
+TEST(ProjectSettingsDialog, ReadInKindAndPhaseFromTheControls) {
+    struct Case {
+        int item;
+        bool now, cyclic, batteryFirst;
+        int phase, kind;
+    };
+    const Case cases[] = {{0, true, true, false, 0, 0},  {1, true, false, false, 1, 1},
+                          {2, false, true, false, 2, 2}, {3, true, true, false, 0, 3},
+                          {3, false, false, true, 2, 3}, {1, true, true, true, 2, 0}};
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        CProjectSettingsDlg dialog;
+        dialog.showReadInGroup = true;
+        dialog.showBatteryFirst = true;
+        dialog.Initialize();
+        dialog.Control<QComboBox>(CProjectSettingsDlg::kComboReadIn)->setCurrentIndex(c.item);
+        dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityNow)->setChecked(c.now);
+        dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityCyclic)->setChecked(c.cyclic);
+        dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckBatteryFirst)->setChecked(c.batteryFirst);
+        ASSERT_TRUE(dialog.UpdateData(true));
+        EXPECT_EQ(dialog.readInPhase, c.phase) << c.item;
+        EXPECT_EQ(dialog.receptionKind, c.kind) << c.item;
+    }
+}
+
+TEST(ProjectSettingsDialog, OpensWithTheReceptionBoxesOfTheKindAndAMaskedPassword) {
+    const std::tuple<int, bool, bool> cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, true, false}};
+    for (const auto& [kind, now, cyclic] : cases) {
+        ScriptedUi ui;
+        CProjectSettingsDlg dialog;
+        dialog.receptionKind = kind;
+        dialog.Initialize();
+        EXPECT_EQ(dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityNow)->isChecked(), now);
+        EXPECT_EQ(dialog.Control<QCheckBox>(CProjectSettingsDlg::kCheckQualityCyclic)->isChecked(), cyclic);
+        EXPECT_EQ(dialog.Control<QLineEdit>(CProjectSettingsDlg::kEditPassword)->echoMode(),
+                  QLineEdit::Password);
+    }
+}
+
+TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
+    ScriptedUi ui;
+    CNameDlg name;
+    name.text = std::string(25, 'x');
+    name.Initialize();
+    EXPECT_EQ(name.Control<QLineEdit>(CNameDlg::kEditName)->maxLength(), 21);
+
+    CComp comp(16, 196608, true, 0);
+    comp.name = "alt";
+    CRenameDeviceDlg rename(comp, nullptr);
+    rename.Initialize();
+    auto* edit = rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName);
+    edit->setText(QString(22, 'n'));
+    EXPECT_EQ(edit->text().size(), 22);
+    rename.OnCommand(IDOK);
+    EXPECT_EQ(comp.name, std::string(22, 'n'));
+    EXPECT_TRUE(comp.pendingMask & 0x800);
+}
+
+TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {
+    ScriptedUi ui;
+    CComp comp(16, 196608, true, 0);
+    comp.name = "alt";
+    CRenameDeviceDlg rename(comp, nullptr);
+    rename.Initialize();
+    rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName)->setText("neu");
+    rename.Control<QCheckBox>(CRenameDeviceDlg::kCheckFurther)->setChecked(false);
+    rename.OnCommand(IDCANCEL);
+    EXPECT_EQ(comp.name, "alt");
+    EXPECT_FALSE(rename.offerForFurther);
+}
+
+TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
+    ScriptedUi ui;
+    CInformationDlg plain;
+    plain.text = "Text";
+    plain.Initialize();
+    EXPECT_FALSE(plain.Control(CInformationDlg::kButtonMore)->isVisibleTo(&plain));
+    CInformationDlg more;
+    more.furtherText = "Mehr";
+    more.Initialize();
+    EXPECT_TRUE(more.Control(CInformationDlg::kButtonMore)->isVisibleTo(&more));
+    more.OnCommand(CInformationDlg::kButtonMore);
+    EXPECT_EQ(ui.calls.back().text, "Mehr");
+}
+
+TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {
+    ScriptedUi ui;
+    std::vector<QString> tried;
+    CStaticLink::SetOpener([&](const QString& target) {
+        tried.push_back(target);
+        return target == QString::fromStdString(LoadString(shell_text::kAboutLink1));
+    });
+    CStaticLink link("Fenstertext");
+    link.link = "kaputt";
+    SetControlId(&link, 1);
+    EXPECT_FALSE(link.Follow());
+    EXPECT_EQ(link.LinkColour(), CStaticLink::kUnvisited);
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_EQ(ui.calls.back().kind, "beep");
+    SetControlId(&link, shell_text::kAboutLink1);
+    EXPECT_TRUE(link.Follow());
+    EXPECT_EQ(link.LinkColour(), CStaticLink::kVisited);
+    EXPECT_EQ(tried.back().toStdString(), LoadString(shell_text::kAboutLink1));
+    CStaticLink::SetOpener([](const QString&) { return false; });
+}
+
+TEST(SensorChannelDialog, WithoutAnAllowedChannelItEndsWithTheMessageOfItsMode) {
+    ScriptedUi ui;
+    std::vector<std::unique_ptr<CComp>> comps;
+    comps.push_back(std::make_unique<CComp>(2, 196608, true, 0));
+    CComp& sensor = *comps.front();
+    CSensorChannelDlg selected(sensor, comps, {}, CSensorChannelDlg::kSelectedActuators);
+    EXPECT_EQ(selected.DoModal(), IDCANCEL);
+    EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoValidActuator);
+
+    CComp temperature(23, 196609, true, 0);
+    temperature.tempSensor.sendModeA = 1;
+    temperature.tempSensor.sendModeB = 1;
+    CSensorChannelDlg configurable(temperature, comps, {}, CSensorChannelDlg::kConfigurable);
+    EXPECT_EQ(configurable.DoModal(), IDCANCEL);
+    EXPECT_EQ(ui.calls.back().stringId, shell_text::kNoAllowedChannel);
+}
+
+TEST(SensorChannelCaptions, ByTypeAndChannel) {
+    std::vector<std::unique_ptr<CComp>> none;
+    struct Case {
+        int type;
+        int channel;
+        const char* caption;
+    };
+    const Case cases[] = {{2, 0, "S\n(linke Wippe)"},  {48, 1, "S\n(rechte Wippe)"},
+                          {3, 2, "S\n(Wippe 3)"},      {21, 3, "S\n(VW=2, rechte Wippe)"},
+                          {23, 1, "S\n(Kanal B)"},     {49, 7, "S \n(Vorwahl:2, Ebene:2)"},
+                          {50, 0, "S \n(Kanal 1)"},    {51, 1, "S\n( Luftfeuchtigkeit)"},
+                          {19, 0, "S\n(Taster A)"},    {99, 0, "???"}};
+    for (const Case& c : cases) {
+        CComp sensor(c.type, 196608, true, 0);
+        sensor.name = "S";
+        EXPECT_EQ(SensorChannelCaption(sensor, c.channel, none), c.caption) << c.type;
+    }
+}
+
+TEST(VirtualDeviceDatabase, CountIsCheckedAndTheDivoZovavezEntryGivesType67) {
+    for (const auto& [text, accepted] : {std::pair{"0", false}, {"101", false}, {"1", true}, {"100", true}}) {
+        ScriptedUi ui;
+        CVirtualDeviceDbDlg dialog;
+        dialog.Initialize();
+        dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText(text);
+        EXPECT_EQ(dialog.UpdateData(true), accepted) << text;
+    }
+    ScriptedUi ui;
+    CVirtualDeviceDbDlg dialog;
+    dialog.Initialize();
+    auto* types = dialog.Control<QComboBox>(CVirtualDeviceDbDlg::kComboType);
+    const int index = types->findData(67);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(types->itemText(index).toStdString(), CComp::GetTypeNameById(26));
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+    dialog.OnCommand(IDOK);
+    EXPECT_EQ(dialog.type, 67);
+    EXPECT_EQ(dialog.version, 38);
+}
+
+TEST(TransferDirectionDialog, CaptionsNameBothDirections) {
+    ScriptedUi ui;
+    CComp a(16, 196608, true, 0), b(16, 196609, true, 0);
+    a.name = "Alt";
+    b.name = "Neu";
+    CTransferDirectionDlg dialog(&a, &b);
+    dialog.Initialize();
+    EXPECT_EQ(dialog.Control<QAbstractButton>(CTransferDirectionDlg::kRadioDirection)->text(), "Alt => Neu");
+    EXPECT_EQ(dialog.Control<QAbstractButton>(CTransferDirectionDlg::kRadioDirection + 1)->text(), "Neu => Alt");
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.direction, 0);
+}
+
+}  // namespace
