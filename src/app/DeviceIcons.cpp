@@ -439,11 +439,11 @@ QPixmap Render(int size, const std::function<void(QPainter&)>& draw) {
 }
 
 QPixmap RenderIcon(int index, int size) {
-    const IconSpec& spec = IconTable()[static_cast<std::size_t>(index)];
+    const IconSpec& icon = IconTable()[static_cast<std::size_t>(index)];
     return Render(size, [&](QPainter& p) {
-        DrawTile(p, spec.family);
-        DrawGlyph(p, spec.glyph);
-        DrawBadge(p, spec.badge);
+        DrawTile(p, icon.family);
+        DrawGlyph(p, icon.glyph);
+        DrawBadge(p, icon.badge);
     });
 }
 
