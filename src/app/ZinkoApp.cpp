@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
+#include "app/GatewayDialogs.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
@@ -106,6 +107,7 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
+    InstallGatewayDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });

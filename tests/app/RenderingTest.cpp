@@ -11,6 +11,7 @@
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
+#include "app/GatewayDialogs.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
@@ -18,6 +19,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/Gateway.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 
@@ -134,6 +136,11 @@ TEST_F(RenderingTest, EveryDialog) {
     ShowDialog(database, "dlg_virtual_devices");
     CAboutDlg about;
     ShowDialog(about, "dlg_about");
+    CGateway link;
+    CGatewayQualityDlg quality(link);
+    ShowDialog(quality, "dlg_gateway_quality");
+    CSelectUsbInterfaceDlg usb({"0451A100", "0451B200"});
+    ShowDialog(usb, "dlg_usb_interface");
 }
 
 }  // namespace
