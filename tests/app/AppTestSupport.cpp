@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <vector>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,11 +83,24 @@ void Soon(std::function<void()> action, int ms) {
     QTimer::singleShot(ms, QCoreApplication::instance(), std::move(action));
 }
 
+namespace {
+// The folders handed out, removed when the test program ends.
+struct TempFolders {
+    std::vector<std::filesystem::path> paths;
+    ~TempFolders() {
+        std::error_code ignored;
+        for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
+    }
+};
+}  // namespace
+
 std::filesystem::path TempFolder() {
-    static int counter = 0;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("app_tests_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    static TempFolders folders;
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("app_tests_" + std::to_string(::getpid()) + "_" + std::to_string(folders.paths.size() + 1));
     std::filesystem::create_directories(folder);
+    folders.paths.push_back(folder);
     return folder;
 }
 
