@@ -23,8 +23,9 @@ ProgramSettings& Program() {
     return settings;
 }
 
+// On Linux the native format is the INI form in ~/.config/zinko/Tarvo RF-System.conf.
 std::unique_ptr<QSettings> OpenSettingsFile() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganization,
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
                                        kApplication);
 }
 

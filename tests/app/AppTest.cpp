@@ -28,7 +28,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 int StoredInt(const char* name) {
-    QSettings file(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
     return file.value(QString("zinko/") + name, -1).toInt();
 }
 
@@ -56,7 +56,7 @@ TEST_F(AppTest, WelcomesOnTheFirstStartOnlyAndWritesFirstBackAsZero) {
     app->ExitInstance();
     EXPECT_EQ(StoredInt("first"), 0);
     app.reset();
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
         .setValue("zinko/com", "/nonexistent/gateway");
     ui.calls.clear();
     Start();

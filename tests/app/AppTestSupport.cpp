@@ -36,7 +36,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         g_standardMessages = qInstallMessageHandler(QuietMessages);
         SettingsDir() = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir()->path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir()->path());
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override {
@@ -64,7 +64,7 @@ void ForgetSettings() {
 }
 
 void WriteSettings(int first, int conmode) {
-    QSettings file(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
     file.beginGroup("zinko");
     file.setValue("com", "/nonexistent/gateway");
     file.setValue("first", first);

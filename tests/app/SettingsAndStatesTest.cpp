@@ -9,11 +9,17 @@
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
+#include "ui/Controls.h"
 
 namespace {
 
 QSettings File() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+}
+
+TEST(ProgramSettingsFile, IsTheConfFileOfTheProgram) {
+    const auto file = OpenSettingsFile();
+    EXPECT_TRUE(file->fileName().endsWith("/zinko/Tarvo RF-System.conf")) << StdStr(file->fileName());
 }
 
 TEST(ProgramSettingsFile, ReadsStoredValuesWithTheRangeRuleOfConmode) {
