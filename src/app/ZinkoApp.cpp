@@ -65,6 +65,7 @@ CZinkoApp::~CZinkoApp() {
     SetProjectDialogs(nullptr);
     SetPlanSelectionModeQuery({});
     docCommands_.reset();
+    if (frame_) frame_->View()->SetDocument(nullptr);  // the view must not outlive its document
     doc_.reset();
     frame_.reset();
     if (ownUi_) ownUi_->SetParentWindow(nullptr);

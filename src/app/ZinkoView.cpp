@@ -31,6 +31,7 @@ CZinkoView::~CZinkoView() {
 }
 
 void CZinkoView::SetDocument(CZinkoDoc* doc) {
+    if (doc_ && doc_->view == this) doc_->view = nullptr;
     doc_ = doc;
     plan_->SetDocument(doc);
     if (doc_) doc_->view = this;
