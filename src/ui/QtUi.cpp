@@ -26,13 +26,13 @@ QMessageBox::Icon IconOf(unsigned type) {
     }
 }
 
-struct ButtonSpec {
+struct BoxButton {
     const char* label;
     QMessageBox::ButtonRole role;
     int answer;
 };
 
-std::vector<ButtonSpec> ButtonsOf(unsigned type) {
+std::vector<BoxButton> ButtonsOf(unsigned type) {
     switch (MessageButtons(type)) {
         case MB_OKCANCEL:
             return {{"OK", QMessageBox::AcceptRole, IDOK},
@@ -60,17 +60,17 @@ int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, un
     const IdlePause pause;
     QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton,
                     parent);
-    const auto specs = ButtonsOf(type);
+    const auto choices = ButtonsOf(type);
     std::vector<QAbstractButton*> buttons;
-    for (const auto& spec : specs) buttons.push_back(box.addButton(spec.label, spec.role));
-    const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && specs.size() > 1 ? 1 : 0;
+    for (const auto& choice : choices) buttons.push_back(box.addButton(choice.label, choice.role));
+    const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (box.clickedButton() == buttons[i]) return specs[i].answer;
+        if (box.clickedButton() == buttons[i]) return choices[i].answer;
     }
     // Closed by Escape or the title bar: the cancel answer where there is one.
-    return MessageButtons(type) == MB_YESNO ? IDNO : (specs.size() > 1 ? IDCANCEL : IDOK);
+    return MessageButtons(type) == MB_YESNO ? IDNO : (choices.size() > 1 ? IDCANCEL : IDOK);
 }
 
 void QtUi::Beep(unsigned) { QApplication::beep(); }
