@@ -115,10 +115,12 @@ std::unique_ptr<CWay> CGroup::SearchWays(const CComp* source, const CWay& start,
     WayList current;
     current.push_back(std::make_unique<CWay>(start));
     WayList found;
-    if (FindWay(current, source, sensor) >= 0) {
-        found.push_back(std::move(current.front()));
-    }
-    for (int pass = 1; found.empty() && pass <= passes; ++pass) {
+    // A start way that already reaches the sensor is the result at once. Otherwise every pass
+    // runs, also after a first way was found: a longer way may be the better one, and the
+    // router count of the thinning needs every way there is.
+    const bool reachedAtOnce = FindWay(current, source, sensor) >= 0;
+    if (reachedAtOnce) found.push_back(std::move(current.front()));
+    for (int pass = 1; !reachedAtOnce && pass <= passes; ++pass) {
         WayList extended;
         for (const auto& way : current) {
             const CComp* last = FindReceiver(way->GetLastHopAddress());

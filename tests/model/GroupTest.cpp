@@ -126,6 +126,46 @@ TEST(Group, FallsBackToNeighboursWhenNothingIsUsable) {
     EXPECT_EQ(group.routers.size(), 6u);  // every receiver that neighbours one still to reach
 }
 
+// Sensor S, router R and X still to reach: X hears S directly but weakly, and R well.
+struct DirectAndRoutedWay : testing::Test {
+    Mesh mesh;
+    CGroup group = mesh.Group(3);
+    CComp* sensor = group.receivers[0];
+    CComp* router = group.receivers[1];
+    CComp* x = group.receivers[2];
+
+    void SetUp() override {
+        ApplyGoodConnectionsOnly(false);  // limits 88, 76, 68
+        group.routers = {sensor, router};
+        group.toReach = {x};
+        Mesh::Link(x, router, 60);
+        Mesh::Link(router, sensor, 60);
+    }
+};
+
+TEST_F(DirectAndRoutedWay, LaterPassesRunAfterTheFirstWayIsFound) {
+    Mesh::Link(x, sensor, 72);
+    WayList ways;
+    EXPECT_EQ(group.WaysOfAllReceivers(ways, CGroup::kRouters, 76, 4, x), 2u);
+    ASSERT_EQ(ways.size(), 2u);
+    EXPECT_EQ(ways[0]->Hops.size(), 2u);  // X, S
+    EXPECT_EQ(ways[1]->Hops.size(), 3u);  // X, R, S
+}
+
+TEST_F(DirectAndRoutedWay, LongerButStrongerWayIsTheBest) {
+    Mesh::Link(x, sensor, 80);  // more than 3 worse than the routed way's links
+    auto best = group.SearchWays(x, CWay(x->id, 0, 0), CGroup::kReceivers, 88, 4, nullptr);
+    ASSERT_NE(best, nullptr);
+    ASSERT_EQ(best->Hops.size(), 3u);
+    EXPECT_EQ(best->Hops[1]->Adress, router->id);
+}
+
+TEST_F(DirectAndRoutedWay, WayThroughARouterThinsOutTheComponent) {
+    Mesh::Link(x, sensor, 72);  // too weak to count as a direct link on its own
+    EXPECT_TRUE(group.ThinOutToReach(76, 3));
+    EXPECT_TRUE(group.toReach.empty());
+}
+
 TEST(Group, RecordIsAPlaceholder) {
     CGroup group;
     CArchive ar;
