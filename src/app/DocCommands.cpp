@@ -387,6 +387,9 @@ void CDocCommands::RegisterStates() {
             bool handled = HandlesCommand(id);
             if (CommandRouter* router = &frame_.Router()) {
                 for (auto slot : {CommandRouter::View, CommandRouter::Frame, CommandRouter::App}) {
+                    // The frame's handler of "Aufzeichnen..." is empty: the monitor is the
+                    // document's to open.
+                    if (id == cmd::kRecord && slot == CommandRouter::Frame) continue;
                     if (CommandTarget* target = router->Target(slot))
                         handled = handled || target->HandlesCommand(id);
                 }

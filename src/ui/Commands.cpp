@@ -88,8 +88,11 @@ void CommandRouter::SetTarget(Slot slot, CommandTarget* target) {
 CmdUI CommandRouter::Query(int id) const {
     CmdUI ui(id);
     for (const CommandTarget* target : targets_) {
-        if (target && target->RunUpdate(ui)) return ui;
+        if (target && target->RunUpdate(ui)) break;
     }
+    // A state handler that only sets a mark leaves the enabling to whether anyone handles the
+    // command, as a command without a state handler.
+    if (ui.Enabled()) return ui;
     bool handled = false;
     for (const CommandTarget* target : targets_)
         handled = handled || (target && target->HandlesCommand(id));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 
@@ -110,6 +111,33 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     frame.ShowFullMenu(true);
     EXPECT_EQ(frame.ShownMenus(), full);
     EXPECT_TRUE(Enabled(cmd::kFileSave));
+}
+
+// The frame's own commands are choosable as their menus open; "Aufzeichnen..." has only the
+// frame's empty handler until the monitor comes, so it stays greyed rather than doing nothing.
+TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
+    Start();
+    CMainFrame& frame = *app->Frame();
+    struct Case {
+        const char* menu;
+        int id;
+        bool enabled;
+    };
+    const Case cases[] = {{"&Ansicht", cmd::kToolbarStandard, true},
+                          {"&Ansicht", cmd::kToolbarLarge, true},
+                          {"&Ansicht", cmd::kAreaBar, true},
+                          {"&Gateway", cmd::kRecord, false}};
+    for (const Case& c : cases) {
+        QMenu* menu = frame.Popup(c.menu);
+        ASSERT_NE(menu, nullptr) << c.menu;
+        emit menu->aboutToShow();
+        EXPECT_EQ(frame.Action(c.id)->isEnabled(), c.enabled) << c.id;
+    }
+    frame.Action(cmd::kToolbarLarge)->trigger();
+    emit frame.Popup("&Ansicht")->aboutToShow();
+    EXPECT_TRUE(frame.Action(cmd::kToolbarLarge)->isChecked());
+    EXPECT_FALSE(frame.Action(cmd::kToolbarStandard)->isChecked());
+    frame.Action(cmd::kToolbarStandard)->trigger();
 }
 
 TEST_F(AppTest, OpensTheProjectOnTheCommandLineAndSavesItByteIdentical) {

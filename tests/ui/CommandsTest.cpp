@@ -62,6 +62,26 @@ TEST(Commands, StateComesFromTheFirstStateHandlerElseFromWhetherAnyoneHandlesIt)
     EXPECT_EQ(c.router.Query(kNothing).Enabled(), false);  // not built yet: greyed
 }
 
+// A state handler that only ticks its command leaves it enabled when someone handles it, even
+// when the menu item was first refreshed before the handler was there.
+TEST(Commands, MarkOnlyStateHandlerKeepsAHandledCommandEnabled) {
+    Chain c;
+    QMenu menu;
+    QAction* large = c.router.MakeAction(1, "Symbolleiste Groß", &menu);
+    QAction* later = c.router.MakeAction(2, "Gateway SW-Update...", &menu);
+    menu.addActions({large, later});
+    c.router.WatchMenu(&menu);
+    EXPECT_FALSE(large->isEnabled());
+
+    c.frame.OnCommand(1, [] {});
+    c.frame.OnUpdate(1, [](CmdUI& ui) { ui.SetCheck(true); });
+    c.frame.OnUpdate(2, [](CmdUI& ui) { ui.SetCheck(false); });
+    emit menu.aboutToShow();
+    EXPECT_TRUE(large->isEnabled());
+    EXPECT_TRUE(large->isChecked());
+    EXPECT_FALSE(later->isEnabled());
+}
+
 // A command refused by its state handler does not run, however it arrives.
 TEST(Commands, DisabledCommandsDoNotRun) {
     Chain c;
