@@ -450,22 +450,41 @@ bool CComp::TakesDelayClass() const {
     return devicetypes::TakesDelayClass(batteryState, readMask, foundOnRadio != 0);
 }
 
+// The cyclic-send flags of the live data object, channel A first.
 bool CComp::IsCyclicSendOn(int channel) const {
     bool first = false;
     bool second = false;
     switch (type) {
         case 5: first = raumcontroller.cyclicSending != 0; break;
+        case 62: first = mepDevice.hourlyOutputSending != 0; break;
         case 19: case 20: case 29:
             first = binareingang.cyclicSendA != 0;
             second = binareingang.cyclicSendB != 0;
             break;
-        case 23: first = tempSensor.cyclicSendingA != 0; break;
-        case 24: first = analogIn.field3 != 0; break;  // channel A cyclic send
-        case 51: first = rcFeuchte.cyclicSending != 0; break;
-        case 53: first = impulsIn.sendOnA != 0; break;
-        case 57: first = bosCos.valueA != 0; break;
-        case 68: first = celvanaSensor.cyclicSendA != 0; break;
-        case 62: first = mepDevice.hourlyOutputSending != 0; break;
+        case 23:
+            first = tempSensor.cyclicSendingA != 0;
+            second = tempSensor.cyclicSendingB != 0;
+            break;
+        case 24:
+            first = analogIn.field3 != 0;  // the cyclic flags of channels A and B
+            second = analogIn.field4 != 0;
+            break;
+        case 51:
+            first = rcFeuchte.cyclicSending != 0;
+            second = rcFeuchte.humidityCyclicSending != 0;
+            break;
+        case 53:
+            first = impulsIn.sendOnA != 0;
+            second = impulsIn.sendOnB != 0;
+            break;
+        case 57:
+            first = bosCos.valueA != 0;
+            second = bosCos.valueB != 0;
+            break;
+        case 68:
+            first = celvanaSensor.cyclicSendA != 0;
+            second = celvanaSensor.cyclicSendB != 0;
+            break;
         default: break;
     }
     return devicetypes::IsCyclicSendOn(type, channel, first, second);

@@ -117,8 +117,8 @@ constexpr TypeSet kDataPointSenders{5, 19, 20, 22, 23, 24, 26, 28, 29, 51,
 constexpr TypeSet kPushButtons{1, 2, 3};
 
 // Sensors whose cyclic-send setting is one flag of their data object.
-constexpr TypeSet kOneCyclicFlagKinds{5, 23, 24, 51, 53, 57, 62, 68};
-constexpr TypeSet kTwoCyclicFlagKinds{19, 20, 29};
+constexpr TypeSet kOneCyclicFlagKinds{5, 62};
+constexpr TypeSet kTwoCyclicFlagKinds{19, 20, 23, 24, 29, 51, 53, 57, 68};
 // clang-format on
 
 // ---- Version texts -----------------------------------------------------------------------------
@@ -352,7 +352,7 @@ bool IsCyclicSendOn(int type, int channel, bool firstFlag, bool secondFlag) {
 }
 
 int GetUsedChannelCount(int type, int targetSlots, int operatingMode) {
-    const bool singleChannelMode = (kTwoCyclicFlagKinds.Contains(type) || type == 68);
+    const bool singleChannelMode = type == 19 || type == 20 || type == 29 || type == 68;
     return singleChannelMode && operatingMode == 3 ? 1 : targetSlots;
 }
 

@@ -114,11 +114,11 @@ bool IsMainsPowered(int batteryState);
 bool TakesDelayClass(int batteryState, std::uint32_t readMask, bool foundOnRadio);
 
 // Whether cyclic sending is on for channel 0 or 1. CComp::IsCyclicSendOn (channel) passes the
-// cyclic-send flags of its live data object: for 19, 20 and 29 the two flags of CBinareingang
-// (channel 0 reads firstFlag, any other channel secondFlag); for 5 (CRaumcontroller), 23
-// (CTempSensor), 24 (CAnalogIn), 51 (CRCFeuchte), 53 (CImpulsIn), 57 (CBosCos), 68
-// (CCelvanaSensor) and 62 (CMepDevice) its one flag as firstFlag, whatever the channel.
-// The energy sensor (54) always sends cyclically; other kinds never.
+// cyclic-send flags of its live data object: channel 0 reads firstFlag, any other channel
+// secondFlag, for the two-channel kinds 19, 20, 29 (CBinareingang), 23 (CTempSensor), 24
+// (CAnalogIn), 51 (CRCFeuchte: temperature, humidity), 53 (CImpulsIn), 57 (CBosCos) and 68
+// (CCelvanaSensor); the room controller 5 and the meter interface 62 have one flag (firstFlag)
+// whatever the channel. The energy sensor (54) always sends cyclically; other kinds never.
 bool IsCyclicSendOn(int type, int channel, bool firstFlag, bool secondFlag);
 
 // targetSlots, but 1 for 19, 20, 29 whose CBinareingang operating mode is 3 and for 68 whose

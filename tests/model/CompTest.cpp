@@ -473,3 +473,18 @@ TEST(CompRecord, TruncatedOrNullEntriesFail) {
         EXPECT_THROW(read.Serialize(ar), ArchiveError);
     }
 }
+
+TEST(CompKinds, CyclicSendingReadsTheChannelsOwnFlag) {
+    CComp humidity(51, 1, true, 0);
+    humidity.rcFeuchte.humidityCyclicSending = 1;
+    EXPECT_FALSE(humidity.IsCyclicSendOn(0));
+    EXPECT_TRUE(humidity.IsCyclicSendOn(1));
+    CComp sensor(23, 2, true, 0);
+    sensor.tempSensor.cyclicSendingA = 1;
+    EXPECT_TRUE(sensor.IsCyclicSendOn(0));
+    EXPECT_FALSE(sensor.IsCyclicSendOn(1));
+    CComp controller(5, 3, true, 0);
+    controller.raumcontroller.cyclicSending = 1;
+    EXPECT_TRUE(controller.IsCyclicSendOn(1));  // one flag for both channels
+    EXPECT_TRUE(CComp(54, 4, true, 0).IsCyclicSendOn(0));
+}

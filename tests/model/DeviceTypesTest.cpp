@@ -351,8 +351,8 @@ TEST(DeviceKindPredicates, PowerAndDelayClass) {
 }
 
 TEST(DeviceKindPredicates, CyclicSendingReadsTheKindsFlags) {
-    const std::set<int> twoFlags = Codes("19, 20, 29");
-    const std::set<int> oneFlag = Codes("5, 23, 24, 51, 53, 57, 62, 68");
+    const std::set<int> twoFlags = Codes("19, 20, 23, 24, 29, 51, 53, 57, 68");
+    const std::set<int> oneFlag = Codes("5, 62");
     for (int code : AllProbeCodes()) {
         SCOPED_TRACE(code);
         for (int channel : {0, 1}) {
