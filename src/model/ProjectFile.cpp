@@ -132,9 +132,12 @@ void CZinkoDoc::DropNullNotes() {
     std::erase(notes, nullptr);
 }
 
-// The notes' windows belong to the live document's plan; other documents have none.
+// Every note, in any document, is parented by the live document's plan, so that notes taken over
+// from another project (an import) can show their windows there; only the live document's notes
+// hold a window.
 void CZinkoDoc::AttachNotesToView() {
-    NoteWindowParent* parent = (IsLive() && view) ? view->NoteParent() : nullptr;
+    const CZinkoDoc* live = LiveDocument();
+    NoteWindowParent* parent = (live && live->view) ? live->view->NoteParent() : nullptr;
     for (auto& note : notes) {
         note->ownerWindow = parent;
         if (!IsLive()) note->DestroyWindow();

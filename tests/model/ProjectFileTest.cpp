@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "model/DocStringIds.h"
 #include "model/DocTestSupport.h"
@@ -426,6 +429,71 @@ TEST_F(ProjectFileTest, TheLiveDocumentPlacesUnplacedComponents) {
     CArchive ar(FileOfVersion(163, comps));
     other.Serialize(ar);
     EXPECT_EQ(other.comps[0]->x, 9999);
+}
+
+// ---- notes and the plan ----
+
+namespace {
+
+// A plan whose note control logs the windows it makes and where they are shown. The log is
+// shared, so windows may outlive the plan.
+class NotePlan final : public DocumentView, public NoteWindowParent {
+public:
+    class Window final : public NoteWindow {
+    public:
+        explicit Window(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
+        void ShowAt(const PlanRect& r) override {
+            log_->push_back("show " + std::to_string(r.left) + "," + std::to_string(r.top));
+        }
+        void Hide() override { log_->push_back("hide"); }
+
+    private:
+        std::shared_ptr<std::vector<std::string>> log_;
+    };
+
+    void ClearIconList() override {}
+    void SetPlanScrollSizes(std::int32_t, std::int32_t) override {}
+    NoteWindowParent* NoteParent() override { return this; }
+    PlanPoint ScrollOffset() const override { return {}; }
+    void RefreshAreaBar() override {}
+    std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz&) override {
+        log->push_back("create");
+        return std::make_unique<Window>(log);
+    }
+
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+};
+
+}  // namespace
+
+TEST_F(ProjectFileTest, NotesReadAnywhereBelongToTheLivePlanAndOnlyTheLiveOnesShow) {
+    NotePlan plan;
+    live->view = &plan;
+    const Bytes file = FileOfVersion(163, OneActuator());  // one note, left 1, top 3
+
+    // Another project read aside, as an import does: its note knows the open project's plan
+    // but has no window of its own.
+    CZinkoDoc other(true);
+    CArchive ar(file);
+    other.Serialize(ar);
+    ASSERT_EQ(other.notes.size(), 1u);
+    EXPECT_EQ(other.notes[0]->ownerWindow, &plan);
+    EXPECT_FALSE(other.notes[0]->HasWindow());
+    EXPECT_TRUE(plan.log->empty());
+
+    // Taken over into the open project, it shows there.
+    live->notes.push_back(std::move(other.notes[0]));
+    live->ShowNotes(true);
+    EXPECT_EQ(*plan.log, (std::vector<std::string>{"create", "show 1,3"}));
+
+    // Opening the file in the open project shows its note at once.
+    plan.log->clear();
+    ASSERT_TRUE(live->ReadProjectBytes(file, "notiz.vyr"));
+    ASSERT_EQ(live->notes.size(), 1u);
+    EXPECT_EQ(live->notes[0]->ownerWindow, &plan);
+    EXPECT_EQ(*plan.log, (std::vector<std::string>{"create", "show 1,3"}));
+    live->DeleteAllNotes();
+    live->view = nullptr;
 }
 
 // ---- files on disk ----
