@@ -9,9 +9,12 @@
 
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
+#include "comm/GatewayStringIds.h"
 #include "platform/Ui.h"
 
 namespace {
+
+QString Text(int id) { return QStr(LoadString(id)); }
 
 QLineEdit* ByteEdit(QWidget* parent, int id) {
     auto* edit = Numbered(new QLineEdit(parent), id);
@@ -25,23 +28,21 @@ QLineEdit* ByteEdit(QWidget* parent, int id) {
 
 CGatewayQualityDlg::CGatewayQualityDlg(CGateway& link, QWidget* parent)
     : Dialog(kResource, parent), link_(link) {
-    setWindowTitle("Gateway Quality Settings:");
+    using namespace gateway_text;
+    setWindowTitle(Text(kQualityCaption));
     auto* form = new QFormLayout;
-    form->addRow("Senden bei Spikezähler größer :", ByteEdit(this, kEditSpike));
-    form->addRow("Senden bei Preamble Errors größer :", ByteEdit(this, kEditPreamble));
-    form->addRow("violationCountMaxRx:", ByteEdit(this, kEditViolationsRx));
-    form->addRow("violationCountMax:", ByteEdit(this, kEditViolations));
-    form->addRow("delta dB:", ByteEdit(this, kEditDelta));
-    auto* note = new QLabel(
-        "ACHTUNG! Die Defaultwerte in den Eingabefeldern werden nicht aus dem Gateway gelesen! "
-        "Was wirklich im Gateway steht, kann nur im Monitor abgelesen werden.",
-        this);
+    form->addRow(Text(kQualitySpikeLabel), ByteEdit(this, kEditSpike));
+    form->addRow(Text(kQualityPreambleLabel), ByteEdit(this, kEditPreamble));
+    form->addRow(Text(kQualityViolationRxLabel), ByteEdit(this, kEditViolationsRx));
+    form->addRow(Text(kQualityViolationLabel), ByteEdit(this, kEditViolations));
+    form->addRow(Text(kQualityDeltaLabel), ByteEdit(this, kEditDelta));
+    auto* note = new QLabel(Text(kQualityNote), this);
     note->setWordWrap(true);
     note->setMaximumWidth(360);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(CommandButton(new QPushButton("OK + Laden", this), IDOK));
-    buttons->addWidget(CommandButton(new QPushButton("Abbrechen", this), IDCANCEL));
+    buttons->addWidget(CommandButton(new QPushButton(Text(kQualityLoadButton), this), IDOK));
+    buttons->addWidget(CommandButton(new QPushButton(Text(kQualityCancelButton), this), IDCANCEL));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(note);
