@@ -522,7 +522,11 @@ bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
 }
 
 void CPlanListCtrl::StartConnect(int item, QPoint point) {
-    if (doc_) doc_->ShowNotes(false);
+    // The notes step aside for the gesture only: the project's notes switch stays as it is, so
+    // that the button-up shows them again.
+    if (doc_) {
+        for (const auto& note : doc_->notes) note->HideWindow();
+    }
     connectSource_ = item;
     path_ = {point};
     sourceRightHalf_ = RightHalf(item, point);
@@ -688,7 +692,8 @@ void CPlanListCtrl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
-    doc_->ShowNotes(doc_->showNotes != 0);
+    // The 50 % zoom keeps the notes hidden on its own.
+    if (doc_->showNotes && !Modes().zoom50) doc_->ShowNotes(true);
     CComp* a = ItemComp(connectSource_);
     CComp* b = ItemComp(item);
     if (a && b && a != b) {

@@ -166,6 +166,28 @@ TEST_F(PlanTest, ZoomHalvesThePlacesAndASecondZoomChangesNothing) {
     EXPECT_EQ(plan->size(), QSize(20000, 10000));
 }
 
+// The notes step aside while a connection is drawn and come back with the button-up; the
+// project's notes switch is not touched.
+TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
+    Place(1, 100, 100, "Taster");
+    Place(16, 300, 100, "Licht");
+    auto note = std::make_unique<CNotiz>(plan);
+    note->rect = PlanRect{500, 300, 680, 400};
+    doc->notes.push_back(std::move(note));
+    doc->ShowNotes(true);
+    const QPoint onNote(590, 350);
+    ASSERT_NE(plan->childAt(onNote), nullptr);
+    Commands().ToggleConnectionMode();
+    ASSERT_TRUE(Modes().connection);
+
+    Mouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, IconCentre(1), Qt::LeftButton);
+    EXPECT_EQ(plan->childAt(onNote), nullptr);
+    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton);
+    EXPECT_EQ(doc->showNotes, 1);
+    EXPECT_NE(plan->childAt(onNote), nullptr);
+}
+
 TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
     Place(16, 100, 100, "Aktor");
     Commands().SetManualRoutingMode(true);
