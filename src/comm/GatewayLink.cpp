@@ -59,7 +59,10 @@ GatewayLink::~GatewayLink() {
 bool GatewayLink::Connect() {
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
-        result = link_.Open();
+        {
+            const WaitCursor busy;
+            result = link_.Open();
+        }
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
         if (attempt < kConnectTries) DelayMs(CurrentGatewayTiming().reconnectPauseMs);
@@ -80,6 +83,7 @@ bool GatewayLink::Connect() {
 
 void GatewayLink::Disconnect() {
     if (IsTransferRunning()) return;
+    const WaitCursor busy;
     connected_ = false;
     if (!GatewayIsOpen()) return;
     link_.SetRadioMode(0);
@@ -100,6 +104,7 @@ bool GatewayLink::Send(CMsg& msg, bool repeat) {
 }
 
 void GatewayLink::ResetGateway() {
+    const WaitCursor busy;
     connected_ = false;
     if (GatewayIsOpen()) {
         // Closing the gateway on purpose is no removal to react to.
@@ -113,6 +118,7 @@ void GatewayLink::ResetGateway() {
 }
 
 void GatewayLink::ReconnectWithQualitySettings() {
+    const WaitCursor busy;
     connected_ = false;
     if (GatewayIsOpen()) GatewayClosePort();
     DelayMs(CurrentGatewayTiming().reconnectPauseMs);

@@ -33,3 +33,6 @@ int DefaultAnswer(unsigned type) {
         default: return IDOK;
     }
 }
+
+WaitCursor::WaitCursor() { CurrentUi().SetWaitCursor(true); }
+WaitCursor::~WaitCursor() { CurrentUi().SetWaitCursor(false); }

@@ -39,6 +39,8 @@ public:
     virtual void RedrawViews() = 0;
     // Selects the component with the given id on the plan (0: clear the selection).
     virtual void SelectComponent(std::uint32_t id) = 0;
+    // Shows the busy cursor while on (calls nest); nothing by default.
+    virtual void SetWaitCursor(bool /*on*/) {}
 
     // The progress window of long operations.
     virtual void ProgressOpen(const std::string& title) = 0;
@@ -51,6 +53,15 @@ public:
 // The Ui in force; a silent one that takes every message's first answer until one is set.
 Ui& CurrentUi();
 void SetCurrentUi(Ui* ui);
+
+// Shows the busy cursor for the lifetime of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Shows the string-table text `id`, formatted printf-style with the arguments.
 template <class... Args>

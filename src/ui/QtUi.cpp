@@ -84,6 +84,14 @@ void QtUi::RedrawViews() {
     if (onRedraw) onRedraw();
 }
 
+void QtUi::SetWaitCursor(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void QtUi::SelectComponent(std::uint32_t id) {
     if (onSelect) onSelect(id);
 }

@@ -31,6 +31,7 @@ public:
     void PumpMessages() override;
     void RedrawViews() override;
     void SelectComponent(std::uint32_t id) override;
+    void SetWaitCursor(bool on) override;
     void ProgressOpen(const std::string& title) override;
     void ProgressSetText(const std::string& text) override;
     void ProgressSetRange(int maximum) override;

@@ -112,8 +112,10 @@ TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
     EXPECT_FALSE(GatewayIsOpen());
     EXPECT_EQ(sim.CommandCount(0x0B), 3);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
-    ASSERT_FALSE(ui.calls.empty());
-    EXPECT_NE(ui.calls.back().text.find("( " + sim.PortPath() + " )"), std::string::npos);
+    const auto message = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                      [](const auto& call) { return call.kind == "message"; });
+    ASSERT_NE(message, ui.calls.end());
+    EXPECT_NE(message->text.find("( " + sim.PortPath() + " )"), std::string::npos);
 }
 
 TEST_F(GatewayMenu, AnUnavailablePortIsReportedWithoutFurtherTries) {
@@ -136,9 +138,13 @@ TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
     EXPECT_TRUE(GatewayIsOpen());
     SetLoadActive(false);
 
+    ui.calls.clear();
     doc->OnDisconnectGateway();
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_FALSE(GatewayIsOpen());
+    ASSERT_EQ(ui.calls.size(), 2u);  // under the wait cursor
+    EXPECT_EQ(ui.calls.front().kind, "waitOn");
+    EXPECT_EQ(ui.calls.back().kind, "waitOff");
     ASSERT_TRUE(sim.WaitForHostFrames(1, 1000));
     DelayMs(30);
     EXPECT_EQ(Hex(sim.HostBytes()), Hex({0x5A, 0x05, 0x1A, 0x00, 0xA5}));

@@ -32,6 +32,7 @@ public:
     void SelectComponent(std::uint32_t id) override {
         calls.push_back({"select", 0, std::to_string(id), 0});
     }
+    void SetWaitCursor(bool on) override { calls.push_back({on ? "waitOn" : "waitOff", 0, {}, 0}); }
     void ProgressOpen(const std::string& title) override { calls.push_back({"progressOpen", 0, title, 0}); }
     void ProgressSetText(const std::string& text) override { calls.push_back({"progressText", 0, text, 0}); }
     void ProgressSetRange(int maximum) override {
