@@ -269,7 +269,9 @@ void CDocCommands::ToggleRouterDisplay() {
 // --- project commands ---------------------------------------------------------------------------
 
 void CDocCommands::RegisterProjectCommands() {
-    OnCommand(cmd::kFileSave, [this] { doc_.OnFileSave(); });
+    OnCommand(cmd::kFileSave, [this] {
+        if (doc_.OnFileSave() && onSaved) onSaved(doc_.GetPathName());
+    });
     OnCommand(cmd::kFileSaveAs, [this] { SaveAs(); });
     OnCommand(cmd::kInsertPicture, [this] { InsertPicture(); });
     OnCommand(cmd::kInsertNote, [this] { InsertNote(); });
@@ -290,7 +292,9 @@ bool CDocCommands::SaveAs() {
     ProjectDialogs* dialogs = CurrentProjectDialogs();
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
-    return doc_.OnSaveDocument(path);
+    if (!doc_.OnSaveDocument(path)) return false;
+    if (onSaved) onSaved(path);
+    return true;
 }
 
 void CDocCommands::InsertPicture() {

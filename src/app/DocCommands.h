@@ -2,6 +2,9 @@
 // The document's side of the main menu: the plan's edit modes, the view filters, the decorations,
 // the options, saving, the gateway and password commands, and the states of all of them.
 
+#include <filesystem>
+#include <functional>
+
 #include "app/CommandStates.h"
 #include "model/DocServices.h"
 #include "ui/Commands.h"
@@ -36,6 +39,8 @@ public:
     void CreateSampleCase(int n);
     // --- files ---
     bool SaveAs();
+    // Told the path of every project saved under a name (the recent files take it).
+    std::function<void(const std::filesystem::path&)> onSaved;
 
 private:
     void RegisterModeCommands();

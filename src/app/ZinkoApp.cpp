@@ -115,6 +115,9 @@ void CZinkoApp::CreateDocumentTemplate() {
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());
     docCommands_ = std::make_unique<CDocCommands>(*doc_, *frame_);
+    docCommands_->onSaved = [this](const std::filesystem::path& path) {
+        AddToRecentFiles(QFileInfo(QStr(path.string())).absoluteFilePath());
+    };
     router_.SetTarget(CommandRouter::View, frame_->View());
     router_.SetTarget(CommandRouter::Document, docCommands_.get());
     router_.SetTarget(CommandRouter::Frame, frame_.get());

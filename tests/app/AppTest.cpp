@@ -17,6 +17,7 @@
 #include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/DocServices.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -182,6 +183,33 @@ TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {
     app.reset();
     Start();
     EXPECT_EQ(app->RecentFiles(), QStringList({"c.vyr", "e.vyr", "d.vyr", "b.vyr"}));
+}
+
+// A project saved under a name joins the recent files, as an opened one does.
+TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
+    struct SavePathDialogs final : ProjectDialogs {
+        std::filesystem::path answer;
+        bool AskFoundDevicePassword(FoundDevicePasswordRequest&) override { return false; }
+        bool AskProjectPassword(const std::string&, std::string&) override { return false; }
+        bool AskSavePath(std::filesystem::path& path) override {
+            path = answer;
+            return true;
+        }
+        void ForgetComp(const CComp&) override {}
+    } dialogs;
+    const auto folder = TempFolder();
+    Start();
+    SetProjectDialogs(&dialogs);
+    AddComp(*app->Document(), 16, 100, 100, "Licht");
+    for (const auto& [id, name] : {std::pair{cmd::kFileSave, "neu.vyr"}, {cmd::kFileSaveAs, "kopie.vyr"}}) {
+        dialogs.answer = folder / name;
+        app->Frame()->UpdateCommandStates();
+        app->Frame()->Action(id)->trigger();
+        ASSERT_TRUE(std::filesystem::exists(dialogs.answer)) << name;
+        EXPECT_EQ(app->RecentFiles().value(0).toStdString(), dialogs.answer.string());
+    }
+    EXPECT_EQ(app->RecentFiles().value(1).toStdString(), (folder / "neu.vyr").string());
+    SetProjectDialogs(nullptr);
 }
 
 TEST(HelpPath, OnlyTheExtensionChanges) {
