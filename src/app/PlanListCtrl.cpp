@@ -359,19 +359,18 @@ void CPlanListCtrl::paintEvent(QPaintEvent* event) {
     DrawDragImage(p);
 }
 
+void CPlanListCtrl::ForgetPictureImage() {
+    pictureImage_.reset();
+}
+
 void CPlanListCtrl::DrawPicture(QPainter& p) const {
     if (!doc_ || !doc_->showPicture || !doc_->planPicture.HasBitmap()) return;
-    static const Bitmap* cachedFor = nullptr;
-    static QImage cached;
-    const Bitmap& bitmap = *doc_->planPicture.bitmap;
-    if (cachedFor != &bitmap || cached.isNull()) {
-        cached = PictureImage(bitmap);
-        cachedFor = &bitmap;
-    }
-    if (cached.isNull()) return;
-    const QRect target =
-        ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
-    p.drawImage(target, cached);
+    // The picture lives in the same place whatever picture it holds: the image is converted
+    // again after every update of the views, which follows every change of the picture.
+    if (!pictureImage_) pictureImage_ = PictureImage(*doc_->planPicture.bitmap);
+    if (pictureImage_->isNull()) return;
+    const QRect target = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+    p.drawImage(target, *pictureImage_);
 }
 
 void CPlanListCtrl::DrawItems(QPainter& p, const QRect& exposed) const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -64,6 +65,8 @@ public:
     QRect PlanArea() const { return rect(); }
     // Resizes the plan for the zoom and takes the zoom's icon size and font.
     void ApplyZoom();
+    // The background picture is converted for drawing again at the next paint.
+    void ForgetPictureImage();
 
     // --- selection ---
     bool IsItemSelected(int item) const;
@@ -196,6 +199,9 @@ private:
     CPlanTracker::Handle trackHandle_ = CPlanTracker::Middle;
     QRect trackStart_;
     QRect trackRect_;
+
+    // The background picture converted for drawing; empty until the next paint needs it.
+    mutable std::optional<QImage> pictureImage_;
 
     bool placing_ = false;
     bool placementCancelled_ = false;

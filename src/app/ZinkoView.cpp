@@ -100,6 +100,7 @@ void CZinkoView::AddAreaFrames() {
 }
 
 void CZinkoView::UpdateAllViews() {
+    plan_->ForgetPictureImage();
     OnDraw();
     plan_->update();
     viewport()->update();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -186,6 +187,28 @@ TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
     Mouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton);
     EXPECT_EQ(doc->showNotes, 1);
     EXPECT_NE(plan->childAt(onNote), nullptr);
+}
+
+// The background picture is held in the same place whatever it shows: a new picture (inserted,
+// or back from an undo) is what the plan paints next.
+TEST_F(PlanTest, ThePlanPaintsThePictureItHoldsNow) {
+    auto solid = [](QColor colour) {
+        Bitmap bitmap{Bitmap32Description(40, 30), {}};
+        for (int i = 0; i < 40 * 30; ++i) {
+            const std::uint8_t pixel[] = {static_cast<std::uint8_t>(colour.blue()),
+                                          static_cast<std::uint8_t>(colour.green()),
+                                          static_cast<std::uint8_t>(colour.red()), 0};
+            bitmap.bits.insert(bitmap.bits.end(), std::begin(pixel), std::end(pixel));
+        }
+        return bitmap;
+    };
+    doc->showPicture = 1;
+    for (QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        doc->planPicture.SetBitmap(solid(colour), "bild.bmp");
+        app->Frame()->View()->UpdateAllViews();
+        EXPECT_EQ(plan->grab(QRect(0, 0, 60, 60)).toImage().pixelColor(20, 15), colour)
+            << colour.name().toStdString();
+    }
 }
 
 TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
