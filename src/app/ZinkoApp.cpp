@@ -4,8 +4,11 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QSettings>
+#include <QTranslator>
 #include <QUrl>
 
 #include "app/AboutDlg.h"
@@ -256,6 +259,18 @@ void CZinkoApp::UpdateRecentFileActions() {
         action->setVisible(used);
         if (used) action->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(recentFiles_[i]).fileName()));
     }
+}
+
+// --- toolkit texts ------------------------------------------------------------------------------
+
+bool CZinkoApp::InstallToolkitTranslation() {
+    static QTranslator translator;
+    if (!translator.isEmpty()) return true;
+    if (!translator.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translator);
 }
 
 // --- help ---------------------------------------------------------------------------------------

@@ -62,6 +62,10 @@ public:
     void AddToRecentFiles(const QString& path);
     void RefreshWindowTitle();
 
+    // The toolkit's own texts (file dialogs, edit menus) in German, as the program's are; false
+    // when the translation is not installed (the toolkit then keeps its English texts).
+    static bool InstallToolkitTranslation();
+
     // --- help ---
     // The help file's name from the class library's help path: only an extension ".hlp" (in
     // any case) changes, to ".chm"; the rest keeps its case.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -210,6 +211,11 @@ TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
     }
     EXPECT_EQ(app->RecentFiles().value(1).toStdString(), (folder / "neu.vyr").string());
     SetProjectDialogs(nullptr);
+}
+
+TEST(ToolkitTexts, AreGermanWhereTheTranslationIsInstalled) {
+    if (!CZinkoApp::InstallToolkitTranslation()) GTEST_SKIP() << "no German toolkit texts here";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
 }
 
 TEST(HelpPath, OnlyTheExtensionChanges) {
