@@ -141,9 +141,12 @@ void CMainFrame::ShowStatusPrompt(QAction* action) {
 
 void CMainFrame::ShowFullMenu(bool full) {
     QMenuBar* bar = menuBar();
+    // The blank menu's bar keeps the full bar's height, so that the window's content stays put.
+    if (!full && fullMenuShown_) bar->setMinimumHeight(bar->sizeHint().height());
     bar->clear();
     if (full) {
         for (QMenu* menu : fullMenu_) bar->addMenu(menu);
+        bar->setMinimumHeight(0);
     } else {
         bar->addAction(blankItem_);
     }

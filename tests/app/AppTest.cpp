@@ -98,10 +98,18 @@ TEST_F(AppTest, UndoAndRedoAreGreyedWhileATransferRuns) {
 TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     Start();
     CMainFrame& frame = *app->Frame();
+    frame.show();
+    RunLoop(20);
+    const int barHeight = frame.menuBar()->height();
+    const QPoint viewAt = frame.View()->mapTo(&frame, QPoint(0, 0));
     const auto full = frame.ShownMenus();
     ASSERT_GE(full.size(), 6u);
     SetReadInActive(true);
     frame.ShowFullMenu(false);
+    RunLoop(20);
+    // The window's content stays where it was.
+    EXPECT_EQ(frame.menuBar()->height(), barHeight);
+    EXPECT_EQ(frame.View()->mapTo(&frame, QPoint(0, 0)), viewAt);
     EXPECT_TRUE(frame.ShownMenus().empty());
     ASSERT_EQ(frame.menuBar()->actions().size(), 1);
     EXPECT_TRUE(frame.menuBar()->actions().front()->text().isEmpty());
