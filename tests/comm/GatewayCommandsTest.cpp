@@ -103,20 +103,21 @@ TEST_F(GatewayCommands, HandshakeFailsWithoutIdentificationOrConfiguration) {
     sim.SetCommandFault(0x0B, sim::Fault::NoAnswer);
     EXPECT_FALSE(gateway.Handshake());
     EXPECT_EQ(gateway.versionMajor, CGateway::kUnknownVersion);
-    EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{0x0B}));
+    EXPECT_EQ(SettledCodes(1), (std::vector<std::uint8_t>{0x0B}));
 
     sim.ClearFaults();
     sim.ClearLog();
     sim.SetCommandFault(0x22, sim::Fault::NoAnswer);
     EXPECT_FALSE(gateway.Handshake());
     // Without the configuration nothing is switched on.
-    EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{0x0B, 0x44, 0x42, 0x22}));
+    EXPECT_EQ(SettledCodes(4), (std::vector<std::uint8_t>{0x0B, 0x44, 0x42, 0x22}));
 }
 
 TEST_F(GatewayCommands, HandshakeAsksForTheSerialNumberUpToTwentyTimes) {
     ShortWaits();
     sim.SetCommandFault(0x42, sim::Fault::NoAnswer);
     EXPECT_FALSE(gateway.Handshake());
+    SettledCodes(2 + CGateway::kSerialReadTries);
     EXPECT_EQ(sim.CommandCount(0x42), CGateway::kSerialReadTries);
     EXPECT_EQ(sim.CommandCount(0x22), 0);
 }
@@ -254,7 +255,7 @@ TEST_F(GatewayCommands, AFailedChunkEndsTheTransfer) {
     ShortWaits();
     sim.SetCommandFault(0x46, sim::Fault::AnswerOnSecondTry);
     EXPECT_FALSE(gateway.WriteMemory(0x100, Bytes(120, 5)));
-    EXPECT_EQ(sim.CommandCount(0x46), 1);
+    EXPECT_EQ(SettledCodes(1), (std::vector<std::uint8_t>{0x46}));
 }
 
 TEST_F(GatewayCommands, WrongOrMissingRepliesFailTheCommand) {

@@ -59,21 +59,17 @@ protected:
 TEST_F(GatewayMenu, ConnectSendsTheHandshakeThenCommandOneAndTheStatusRequest) {
     sim.SetVersion(4, 2);
     sim.SetName("Werkhalle");
+    const auto start = SteadyClock::now();
     doc->OnConnectGateway();
+    // Every command waits 20 ms before it goes out. Measured on this side: the simulator's
+    // time stamps are taken when it gets round to reading, which a busy machine delays.
+    EXPECT_GE(MillisSince(start), 20 * static_cast<std::int64_t>(kConnectFrames.size()));
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_TRUE(GatewayIsOpen());
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(HexAll(HostFrames(kConnectFrames.size())), HexAll(kConnectFrames));
     EXPECT_EQ(Link().Link().versionMajor, 4);
     EXPECT_EQ(Link().Link().name, "Werkhalle");
-    // Every command waits 20 ms before it goes out.
-    const auto log = sim.Log();
-    std::int64_t previous = -1000;
-    for (const sim::LoggedFrame& f : log) {
-        if (!f.fromHost) continue;
-        EXPECT_GE(static_cast<std::int64_t>(f.timeMs) - previous, 19) << Hex(f.bytes);
-        previous = static_cast<std::int64_t>(f.timeMs);
-    }
     // The status asked for arrives later through the poll.
     IdleFor(400);
     ASSERT_EQ(doc->messageLog.size(), 1u);
@@ -110,7 +106,7 @@ TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
     doc->OnConnectGateway();
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(sim.CommandCount(0x0B), 3);
+    EXPECT_EQ(SettledCodes(3), (std::vector<std::uint8_t>{0x0B, 0x0B, 0x0B}));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
     const auto message = std::find_if(ui.calls.begin(), ui.calls.end(),
                                       [](const auto& call) { return call.kind == "message"; });
@@ -172,7 +168,7 @@ TEST_F(GatewayMenu, BatteryReportsAreShownOnlyWhileTheGatewayRunsOnItsBattery) {
               (std::vector<int>{gateway_text::kBatteryLow, gateway_text::kBatteryEmpty}));
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{0x1A});
+    EXPECT_EQ(SettledCodes(1), std::vector<std::uint8_t>{0x1A});
     EXPECT_EQ(doc->messageLog.size(), 3u);
 }
 

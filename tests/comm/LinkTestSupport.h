@@ -13,6 +13,7 @@
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
 #include "comm/SerialPort.h"
+#include "platform/Clock.h"
 #include "model/LongOperations.h"
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
@@ -63,6 +64,15 @@ protected:
     std::vector<sim::Bytes> HostFrames(std::size_t count) {
         EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
         return sim.HostFrames();
+    }
+
+    // The command codes sent, once the simulator has taken `count` frames and the line has
+    // stayed quiet a little longer, so that a frame too many would show. A failed command
+    // returns as soon as its reply time is out, which can be before the simulator has logged it.
+    std::vector<std::uint8_t> SettledCodes(std::size_t count) {
+        EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
+        DelayMs(50);
+        return SentCodes();
     }
 
     // The command codes of the frames the program sent.
