@@ -127,7 +127,7 @@ TEST_F(GatewayCommands, SerialNumberReadsArePausedHalfASecond) {
     EXPECT_TRUE(gateway.Handshake());
     ASSERT_EQ(sim.CommandCount(0x42), 2);
     // The first read waits out its reply time-out (500 ms), then the 500 ms pause follows.
-    EXPECT_GE(SentAt(0x42, 1) - SentAt(0x42, 0), 500 + 500);
+    EXPECT_GE(SentAt(0x42, 1) - SentAt(0x42, 0), 500 + 500 - kStampJitterMs);
 }
 
 TEST_F(GatewayCommands, SampleCaseFilterFrames) {

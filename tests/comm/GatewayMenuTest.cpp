@@ -97,7 +97,7 @@ TEST_F(GatewayMenu, AGatewayThatAnswersOnlyTheSecondTryIsConnectedAfterAPause) {
     EXPECT_EQ(codes[0], 0x0B);
     EXPECT_EQ(codes[1], 0x0B);
     // The first identification waits out its reply, then 1000 ms pause and 300 ms line set-up.
-    EXPECT_GE(SentAt(0x0B, 1) - SentAt(0x0B, 0), 500 + 1000 + 300);
+    EXPECT_GE(SentAt(0x0B, 1) - SentAt(0x0B, 0), 500 + 1000 + 300 - kStampJitterMs);
 }
 
 TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {

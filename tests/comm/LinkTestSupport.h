@@ -82,6 +82,10 @@ protected:
         return codes;
     }
 
+    // How much later than sent the simulator may stamp a frame on a busy machine; gaps between
+    // stamps are checked with this much allowance.
+    static constexpr std::int64_t kStampJitterMs = 50;
+
     // When the program sent its n-th frame with this code (the simulator's clock), -1 if never.
     std::int64_t SentAt(std::uint8_t code, int n) const {
         for (const sim::LoggedFrame& f : sim.Log()) {

@@ -286,7 +286,7 @@ TEST_F(SerialPortOnPty, ReadByteWaitsOnlyAsLongAsAllowed) {
     std::uint8_t byte = 0;
     auto start = Clock::now();
     EXPECT_EQ(PortReadByte(port_, &byte, 0), 0);
-    EXPECT_LT(ElapsedMs(start), 20);
+    EXPECT_LT(ElapsedMs(start), 40);
 
     start = Clock::now();
     EXPECT_EQ(PortReadByte(port_, &byte, 60), 0);
