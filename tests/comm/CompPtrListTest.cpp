@@ -5,7 +5,7 @@
 
 TEST(CompPtrList, FindAndMoveToEnd) {
     // The list only compares pointers; it never touches the components.
-    int storage[3];
+    int storage[3]{};
     auto* a = reinterpret_cast<CComp*>(&storage[0]);
     auto* b = reinterpret_cast<CComp*>(&storage[1]);
     auto* c = reinterpret_cast<CComp*>(&storage[2]);

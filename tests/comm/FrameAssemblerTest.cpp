@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ std::vector<Arrival> Spaced(std::uint32_t startMs, std::uint32_t stepMs, const B
 }
 
 Bytes Frame(std::uint8_t type, Bytes body) {
-    Bytes frame{0x5A, static_cast<std::uint8_t>(body.size() + 4), type};
-    frame.insert(frame.end(), body.begin(), body.end());
-    frame.push_back(0xA5);
+    Bytes frame(body.size() + 4);
+    frame[0] = 0x5A;
+    frame[1] = static_cast<std::uint8_t>(frame.size());
+    frame[2] = type;
+    std::copy(body.begin(), body.end(), frame.begin() + 3);
+    frame.back() = 0xA5;
     return frame;
 }
 

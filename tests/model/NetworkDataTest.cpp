@@ -8,12 +8,6 @@
 
 namespace {
 
-Bytes Text(const std::string& ascii) {
-    Bytes out{static_cast<std::uint8_t>(ascii.size())};
-    out.insert(out.end(), ascii.begin(), ascii.end());
-    return out;
-}
-
 Bytes BasicControllerRecord(const Bytes& addresses, std::int64_t dhcp, std::int64_t login,
                             const Bytes& user, const Bytes& password) {
     return Cat({Dwords({0, 0, 0, 0}), addresses, Dwords({dhcp, login}), user, password, Zeros(4),
@@ -60,7 +54,7 @@ TEST(BasicControllerRecord, LoginIsStoredAsEnteredAndComesBack) {
     bc.SetUserName("admin");
     bc.SetPassword("geheim");
     const Bytes expected = BasicControllerRecord({192, 168, 1, 20, 255, 255, 0, 0, 192, 168, 1, 1},
-                                                 1, 1, Text("admin"), Text("geheim"));
+                                                 1, 1, ArString("admin"), ArString("geheim"));
     EXPECT_EQ(Hex(RecordBytes(bc)), Hex(expected));
 
     CBasicController loaded;
@@ -99,8 +93,8 @@ TEST(EthernetCIRecord, EveryFieldComesBackFromItsPlace) {
     v.ipv4 = {192, 168, 0, 10, 255, 255, 255, 0, 192, 168, 0, 1};
     v.ipv6 = Cat({LE16(0xFE80), Zeros(12), LE16(0x0001)});
     v.mac = {0x00, 0x04, 0xA3, 0x11, 0x22, 0x33};
-    v.ssid = Text("Buero");
-    v.key = Text("s3cret");
+    v.ssid = ArString("Buero");
+    v.key = ArString("s3cret");
     v.list = {3, 0, 0xAA, 0xBB, 0xCC};
     const Bytes stored = EthernetCIRecord(v);
     const CEthernetCI ci = LoadCI(v);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/FBAlarm.h"
 #include "model/FBDisplay.h"
 #include "platform/Settings.h"
@@ -10,8 +12,9 @@
 namespace {
 
 Bytes Text(std::initializer_list<std::uint8_t> singleBytes) {
-    Bytes out{static_cast<std::uint8_t>(singleBytes.size())};
-    out.insert(out.end(), singleBytes.begin(), singleBytes.end());
+    Bytes out(singleBytes.size() + 1);
+    out[0] = static_cast<std::uint8_t>(singleBytes.size());
+    std::copy(singleBytes.begin(), singleBytes.end(), out.begin() + 1);
     return out;
 }
 
