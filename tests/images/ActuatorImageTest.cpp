@@ -126,6 +126,71 @@ TEST(AnalogActuatorImage, ExtraBlockBytesAndTheVersionSevenByte) {
         EXPECT_EQ(Hex(Slice(image, 252, 14)),
                   Hex({255, 0, 0x02, 0x01, 42, 23, 22, 26, 24, 27, 29, 28, 30, 31}));
         EXPECT_EQ(image[266], swMajor >= 7 ? 32 : kFiller) << swMajor;
+
+        const CComp decoded = DecodedFrom(c, Bytes(CComp::kImageSize, 9), {kExtraBit});
+        EXPECT_EQ(decoded.analogaktor.secondLastValueInBasicMode, swMajor >= 7 ? 9 : 0) << swMajor;
+    }
+}
+
+// Bytes read from a device need not be what this program wrote: the inverse conversions
+// truncate and round as the device values demand, which a round trip would not show.
+namespace {
+std::int32_t DimmerUpper(const CComp& c) {
+    return c.dimmer.upperLimit;
+}
+std::int32_t DimmerLower(const CComp& c) {
+    return c.dimmer.lowerLimit;
+}
+std::int32_t DimmerBlinks(const CComp& c) {
+    return c.dimmer.preWarningBlinks;
+}
+std::int32_t AnalogSecondLower(const CComp& c) {
+    return c.analogaktor.secondLowerLimit;
+}
+std::int32_t SwitchingBlinks(const CComp& c) {
+    return c.schaltaktor.preWarningBlinks;
+}
+std::int32_t BlindStep(const CComp& c) {
+    return c.jalousie.stepDuration;
+}
+std::int32_t BlindSecondPush(const CComp& c) {
+    return c.jalousie.secondPushModeTime;
+}
+std::int32_t HeatingComfort(const CComp& c) {
+    return c.heizungsaktor.comfortExtension;
+}
+std::int32_t HeatingOemComfort(const CComp& c) {
+    return c.heizungsaktor.oemComfortExtension;
+}
+}  // namespace
+
+TEST(ActuatorImageDecode, RawDeviceBytesThroughTheInverseConversions) {
+    struct Case {
+        const char* what;
+        int type;
+        std::uint32_t mode;
+        std::size_t address;
+        Bytes stored;
+        std::int32_t (*member)(const CComp&);
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"level 2 is 1 percent", 17, kParameterBit, 222, {2}, DimmerUpper, 1},
+        {"level 128 is 50 percent", 17, kParameterBit, 223, {128}, DimmerLower, 50},
+        {"level 254 rounds to 100 percent", 25, kExtraBit, 253, {254}, AnalogSecondLower, 100},
+        {"odd blink byte halved down", 17, kParameterBit, 226, {5}, DimmerBlinks, 2},
+        {"blink byte 255", 16, kParameterBit, 224, {255}, SwitchingBlinks, 127},
+        {"hundreds of ms, word", 18, kParameterBit, 222, {0x2C, 0x01}, BlindStep, 30000},
+        {"hundreds of ms, byte", 27, kExtraBit, 259, {255}, BlindSecondPush, 25500},
+        {"stored 119 / 60 truncates to 1", 55, kParameterBit, 226, {119, 0}, HeatingComfort, 1},
+        {"top of the word", 55, kExtraBit, 264, {0xFF, 0xFF}, HeatingOemComfort, 1092},
+    };
+    for (const Case& k : cases) {
+        CComp c = Component(k.type, 7);
+        Bytes image(CComp::kImageSize, 0);
+        image[235] = 2;  // a heating actuator's power return that the decoder keeps
+        for (std::size_t i = 0; i < k.stored.size(); ++i) image[k.address + i] = k.stored[i];
+        EXPECT_EQ(k.member(DecodedFrom(c, image, {k.mode})), k.expected) << k.what;
     }
 }
 
