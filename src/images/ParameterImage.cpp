@@ -7,6 +7,7 @@
 #include "images/RoomManagerImage.h"
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
+#include "model/ZinkoDoc.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ void SetProjectPasswordSource(std::function<std::string()> source) {
 }
 
 std::string ImageProjectPassword() {
-    return g_projectPassword ? g_projectPassword() : std::string();
+    return g_projectPassword ? g_projectPassword() : GetProjectPassword();
 }
 
 void SetSelectiveReadInPassword(std::optional<std::string> password) {

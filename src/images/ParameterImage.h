@@ -70,7 +70,7 @@ void BuildParameterImage(CComp& comp);
 // Decodes the block named by `mode` (one block bit); any other mode does nothing.
 void DecodeParameterImage(CComp& comp, std::uint32_t mode);
 
-// The project password as the codec sees it: the document installs the source (none: empty).
+// The project password as the codec sees it: the live project's unless a source is installed.
 // The builder gives it to a device without a password; the password decoder compares with it.
 void SetProjectPasswordSource(std::function<std::string()> source);
 std::string ImageProjectPassword();

@@ -4,6 +4,7 @@
 
 #include "images/ImageEncoding.h"
 #include "model/Comp.h"
+#include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -96,6 +97,21 @@ TEST(ImagePassword, EmptyDevicePasswordAdoptsTheProjectsWhenLinksOrNameAreLoaded
     BuildBlocks(own, kName);
     EXPECT_EQ(own.password, "eigenes");
     EXPECT_EQ(own.pendingMask & kPassword, 0u);
+}
+
+TEST(ImagePassword, WithoutAnInstalledSourceTheLiveProjectsPasswordCounts) {
+    SetProjectPassword("live");
+    CComp c = Placed(16);
+    const Bytes image = BuildBlocks(c, kName);
+    EXPECT_EQ(c.password, "live");
+    EXPECT_EQ(ImageGetString(image, 30, 17), "live");
+
+    CComp read = Placed(16);
+    read.foundOnRadio = 1;
+    read.parameterImage = image;
+    DecodeParameterImage(read, kPassword);
+    EXPECT_EQ(read.foundOnRadio, 0);  // the project's own password is not foreign
+    SetProjectPassword("");
 }
 
 TEST(ImagePassword, DecodeMarksForeignPasswords) {
