@@ -35,15 +35,14 @@ struct CyclicCheck {
     bool (*applies)(const CComp&);
     int oneComponentText;
     int projectText;
-    const char* afterName;  // follows every name in the project's list
 };
 
 constexpr CyclicCheck kBinaryInputCheck{IsOldBinaryInputSendingCyclically, kBinaryInputCyclicOne,
-                                        kBinaryInputCyclicList, "\n"};
+                                        kBinaryInputCyclicList};
 constexpr CyclicCheck kTempSensorCheck{IsOldTempSensorSendingBothCyclically, kTempSensorCyclicOne,
-                                       kTempSensorCyclicList, ", "};
+                                       kTempSensorCyclicList};
 constexpr CyclicCheck kAnalogInCheck{IsOldAnalogInSendingBothCyclically, kAnalogInCyclicOne,
-                                     kAnalogInCyclicList, ", "};
+                                     kAnalogInCyclicList};
 
 // The given component alone, or every component of the project when none is given.
 bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const CComp* comp,
@@ -55,7 +54,8 @@ bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const C
     }
     std::string names;
     for (const auto& c : comps) {
-        if (c && check.applies(*c)) names += c->GetName() + check.afterName;
+        // Each name on a line of its own.
+        if (c && check.applies(*c)) names += c->GetName() + "\n";
     }
     if (names.empty()) return false;
     // The names go after the formatted text, never through the formatter.

@@ -97,8 +97,10 @@ TEST_F(DocChecks, ProjectListsNamesAfterTheText) {
         input.binareingang.cyclicSendA = 1;
     }
     Add(19, "Neu", 7).binareingang.cyclicSendA = 1;
-    CComp& t = Add(23, "Küche %s", 4);  // a name is never taken for a format
-    t.tempSensor.cyclicSendingA = t.tempSensor.cyclicSendingB = 1;
+    for (const char* name : {"Küche %s", "Bad"}) {  // a name is never taken for a format
+        CComp& t = Add(23, name, 4);
+        t.tempSensor.cyclicSendingA = t.tempSensor.cyclicSendingB = 1;
+    }
     CComp& a = Add(24, "Keller", 3);
     a.analogIn.field3 = a.analogIn.field4 = 1;
 
@@ -116,8 +118,9 @@ TEST_F(DocChecks, ProjectListsNamesAfterTheText) {
         "ACHTUNG!\n\nBei folgenden Temperatursensoren ist auf Grund der Gerätesoftware das "
         "zyklische Senden beider Kanäle mit unterschiedlicher Zykluszeit nicht möglich";
     EXPECT_EQ(ui.calls[1].text.rfind(tempStart, 0), 0u);
-    EXPECT_TRUE(ui.calls[1].text.ends_with(":\n\nKüche %s, "));
-    EXPECT_TRUE(ui.calls[2].text.ends_with(":\n\nKeller, "));
+    // Every list names one device a line.
+    EXPECT_TRUE(ui.calls[1].text.ends_with(":\n\nKüche %s\nBad\n")) << ui.calls[1].text;
+    EXPECT_TRUE(ui.calls[2].text.ends_with(":\n\nKeller\n")) << ui.calls[2].text;
 }
 
 TEST_F(DocChecks, BothChannelsMustSendCyclicallyForTheTwoChannelWarnings) {
@@ -139,6 +142,9 @@ TEST_F(DocChecks, BothChannelsMustSendCyclicallyForTheTwoChannelWarnings) {
     // A component of another kind is never reported by another kind's check.
     EXPECT_FALSE(doc.CheckTempSensorCyclicSend(&old));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kAnalogInCyclicOne});
+    // The warning about one device announces no list and closes with its advice.
+    EXPECT_TRUE(ui.calls[0].text.ends_with("für beide Kanäle die selbe Zykluszeit ein."))
+        << ui.calls[0].text;
 }
 
 // --- empty sensor-table entry ---
