@@ -49,37 +49,37 @@ std::array<std::int32_t*, 3> PowerSendParameters(CMepDevice& m) {
 void BuildParameters(CComp& c) {
     CMepDevice& m = c.mepDevice;
     ImageBytes image = c.parameterImage;
-    ImagePutString(image, m.GetSerialNumber(), kSerialNumber, kSerialNumberWidth);
+    ImagePutString(image, m.GetMeterSerial(), kSerialNumber, kSerialNumberWidth);
     ImagePutByte(image, m.GetVersionHigh(), kMeterVersionHigh);
     ImagePutByte(image, m.GetVersionLow(), kMeterVersionLow);
-    ImagePutByte(image, m.GetConfigured(), kConfigured);
-    ImagePutByte(image, m.GetHourlyOutputSending(), kHourlyOutputSending);
+    ImagePutByte(image, m.IsConfigured(), kConfigured);
+    ImagePutByte(image, m.GetCyclicOutputSend(), kHourlyOutputSending);
     for (int t = 0; t < kTariffs; ++t) {
         for (int o = 0; o < kOutputs; ++o) {
             ImagePutByte(image, m.GetTariffOutputState(t, o), TariffOutputAddress(t, o));
         }
     }
     for (int t = 0; t < kTariffs; ++t) {
-        ImagePutByte(image, m.GetTariffEnergyActive(t), TariffEnergyAddress(t));
+        ImagePutByte(image, m.IsTariffEnergyActive(t), TariffEnergyAddress(t));
         ImagePutU16(image, m.GetTariffEnergyInterval(t), TariffEnergyAddress(t) + 1);
     }
-    ImagePutByte(image, m.GetTariffInfoActive(), kTariffInfoActive);
+    ImagePutByte(image, m.IsTariffInfoActive(), kTariffInfoActive);
     ImagePutU16(image, m.tariffInfoInterval, kTariffInfoInterval);
-    ImagePutByte(image, m.GetPowerActive(), kPowerActive);
+    ImagePutByte(image, m.IsPowerValueActive(), kPowerActive);
     std::size_t at = kPowerSendParameters;
     for (const std::int32_t* value : PowerSendParameters(m)) ImagePutByte(image, *value, at++);
-    ImagePutByte(image, m.GetEnergyActive(), kEnergyActive);
+    ImagePutByte(image, m.IsEnergyValueActive(), kEnergyActive);
     ImagePutU16(image, m.energyInterval, kEnergyInterval);
 }
 
 void DecodeParameters(CComp& c) {
     CMepDevice& m = c.mepDevice;
     ConstImageBytes image = c.parameterImage;
-    m.SetSerialNumber(ImageGetString(image, kSerialNumber, kSerialNumberWidth));
+    m.SetMeterSerial(ImageGetString(image, kSerialNumber, kSerialNumberWidth));
     m.SetVersionHigh(ImageGetByte(image, kMeterVersionHigh));
     m.SetVersionLow(ImageGetByte(image, kMeterVersionLow));
     m.SetConfigured(ImageGetByte(image, kConfigured));
-    m.SetHourlyOutputSending(ImageGetByte(image, kHourlyOutputSending));
+    m.SetCyclicOutputSend(ImageGetByte(image, kHourlyOutputSending));
     for (int t = 0; t < kTariffs; ++t) {
         for (int o = 0; o < kOutputs; ++o) {
             m.SetTariffOutputState(t, o, ImageGetByte(image, TariffOutputAddress(t, o)));
@@ -91,10 +91,10 @@ void DecodeParameters(CComp& c) {
     }
     m.SetTariffInfoActive(ImageGetByte(image, kTariffInfoActive));
     m.tariffInfoInterval = ImageGetU16(image, kTariffInfoInterval);
-    m.SetPowerActive(ImageGetByte(image, kPowerActive));
+    m.SetPowerValueActive(ImageGetByte(image, kPowerActive));
     std::size_t at = kPowerSendParameters;
     for (std::int32_t* value : PowerSendParameters(m)) *value = ImageGetByte(image, at++);
-    m.SetEnergyActive(ImageGetByte(image, kEnergyActive));
+    m.SetEnergyValueActive(ImageGetByte(image, kEnergyActive));
     m.energyInterval = ImageGetU16(image, kEnergyInterval);
 }
 

@@ -95,7 +95,7 @@ std::string CMepDevice::GetDatapointName(int index) {
     }
 }
 
-void CMepDevice::SetSerialNumber(const std::string& serial) {
+void CMepDevice::SetMeterSerial(const std::string& serial) {
     serialNumber = TruncateSingleByte(serial, kSerialNumberMaxLength);
 }
 
@@ -118,7 +118,7 @@ void CMepDevice::SetTariffOutputState(int tariff, int output, std::int32_t on) {
         on != 0;
 }
 
-std::int32_t CMepDevice::GetTariffEnergyActive(int tariff) const {
+std::int32_t CMepDevice::IsTariffEnergyActive(int tariff) const {
     return IsTariffIndex(tariff) ? tariffEnergyActive[static_cast<std::size_t>(tariff)] : 0;
 }
 

@@ -27,18 +27,18 @@ public:
     // Display name of one of the interface's data points; "???" for an unknown index.
     static std::string GetDatapointName(int index);
 
-    std::string GetSerialNumber() const { return serialNumber; }
+    std::string GetMeterSerial() const { return serialNumber; }
     // Longer input is cut to its first 30 characters.
-    void SetSerialNumber(const std::string& serial);
-    std::int32_t GetConfigured() const { return configured; }
+    void SetMeterSerial(const std::string& serial);
+    std::int32_t IsConfigured() const { return configured; }
     void SetConfigured(std::int32_t on) { configured = on != 0; }
-    std::int32_t GetHourlyOutputSending() const { return hourlyOutputSending; }
-    void SetHourlyOutputSending(std::int32_t on) { hourlyOutputSending = on != 0; }
-    std::int32_t GetPowerActive() const { return powerActive; }
-    void SetPowerActive(std::int32_t on) { powerActive = on != 0; }
-    std::int32_t GetEnergyActive() const { return energyActive; }
-    void SetEnergyActive(std::int32_t on) { energyActive = on != 0; }
-    std::int32_t GetTariffInfoActive() const { return tariffInfoActive; }
+    std::int32_t GetCyclicOutputSend() const { return hourlyOutputSending; }
+    void SetCyclicOutputSend(std::int32_t on) { hourlyOutputSending = on != 0; }
+    std::int32_t IsPowerValueActive() const { return powerActive; }
+    void SetPowerValueActive(std::int32_t on) { powerActive = on != 0; }
+    std::int32_t IsEnergyValueActive() const { return energyActive; }
+    void SetEnergyValueActive(std::int32_t on) { energyActive = on != 0; }
+    std::int32_t IsTariffInfoActive() const { return tariffInfoActive; }
     void SetTariffInfoActive(std::int32_t on) { tariffInfoActive = on != 0; }
     std::uint8_t GetVersionHigh() const { return static_cast<std::uint8_t>(meterVersion >> 8); }
     std::uint8_t GetVersionLow() const { return static_cast<std::uint8_t>(meterVersion); }
@@ -48,7 +48,7 @@ public:
     // Tariff t and tariff output o count from 0; outside 0..3 a set is ignored and a get gives 0.
     std::int32_t GetTariffOutputState(int tariff, int output) const;
     void SetTariffOutputState(int tariff, int output, std::int32_t on);
-    std::int32_t GetTariffEnergyActive(int tariff) const;
+    std::int32_t IsTariffEnergyActive(int tariff) const;
     void SetTariffEnergyActive(int tariff, std::int32_t on);
     std::int32_t GetTariffEnergyInterval(int tariff) const;
     void SetTariffEnergyInterval(int tariff, std::int32_t seconds);

@@ -51,11 +51,11 @@ TEST(MeterInterfaceImage, SerialNumberKeepsAtMost29Characters) {
         CComp c = Component(62);
         const std::string serial =
             std::string("1ESY1160123456789012345678901234").substr(0, k.length);
-        c.mepDevice.SetSerialNumber(serial);
+        c.mepDevice.SetMeterSerial(serial);
         const Bytes image = Build(c, kParameterBit);
         EXPECT_EQ(ImageGetString(image, 1204, 30), serial.substr(0, k.stored)) << k.length;
         EXPECT_EQ(image[1233], 0) << k.length;
-        EXPECT_EQ(DecodedFrom(c, image).mepDevice.GetSerialNumber(), serial.substr(0, k.stored));
+        EXPECT_EQ(DecodedFrom(c, image).mepDevice.GetMeterSerial(), serial.substr(0, k.stored));
     }
 }
 
@@ -64,18 +64,18 @@ TEST(MeterInterfaceImage, ParameterBlockBytes) {
     CMepDevice& m = c.mepDevice;
     m.meterVersion = 0x0207;
     m.SetConfigured(1);
-    m.SetHourlyOutputSending(0);
+    m.SetCyclicOutputSend(0);
     for (int t = 0; t < 4; ++t) {
         m.SetTariffEnergyActive(t, t % 2);
         m.SetTariffEnergyInterval(t, 300 + t);
     }
     m.SetTariffInfoActive(1);
     m.tariffInfoInterval = 0x0384;
-    m.SetPowerActive(0);
+    m.SetPowerValueActive(0);
     m.sendParam1B = 10;
     m.sendParam2B = 255;
     m.sendParam3B = 60;
-    m.SetEnergyActive(1);
+    m.SetEnergyValueActive(1);
     m.energyInterval = 3600;
     const Bytes image = Build(c, kParameterBit);
     EXPECT_EQ(Hex(Slice(image, 1200, 4)), Hex(Bytes(4, kFiller)));
@@ -101,36 +101,36 @@ TEST(MeterInterfaceImage, ParameterBlockBytes) {
 TEST(MeterInterfaceImage, DecodeRestoresTheParameterBlock) {
     CComp source = Component(62);
     CMepDevice& m = source.mepDevice;
-    m.SetSerialNumber("12345678");
+    m.SetMeterSerial("12345678");
     m.meterVersion = 0x0A0B;
     m.SetConfigured(1);
-    m.SetHourlyOutputSending(0);
+    m.SetCyclicOutputSend(0);
     m.SetTariffEnergyActive(2, 0);
     m.SetTariffEnergyInterval(3, 900);
     m.SetTariffInfoActive(0);
     m.tariffInfoInterval = 45;
-    m.SetPowerActive(0);
+    m.SetPowerValueActive(0);
     m.sendParam1B = 40;
     m.sendParam2B = 150;
     m.sendParam3B = 32;
-    m.SetEnergyActive(0);
+    m.SetEnergyValueActive(0);
     m.energyInterval = 120;
     const CComp decoded = DecodedFrom(source, Build(source, kParameterBit));
     const CMepDevice& d = decoded.mepDevice;
-    EXPECT_EQ(d.GetSerialNumber(), "12345678");
+    EXPECT_EQ(d.GetMeterSerial(), "12345678");
     EXPECT_EQ(d.meterVersion, 0x0A0B);
-    EXPECT_EQ(d.GetConfigured(), 1);
-    EXPECT_EQ(d.GetHourlyOutputSending(), 0);
+    EXPECT_EQ(d.IsConfigured(), 1);
+    EXPECT_EQ(d.GetCyclicOutputSend(), 0);
     EXPECT_EQ(d.tariffOutputStates, m.tariffOutputStates);
     EXPECT_EQ(d.tariffEnergyActive, m.tariffEnergyActive);
     EXPECT_EQ(d.tariffEnergyIntervals, m.tariffEnergyIntervals);
-    EXPECT_EQ(d.GetTariffInfoActive(), 0);
+    EXPECT_EQ(d.IsTariffInfoActive(), 0);
     EXPECT_EQ(d.tariffInfoInterval, 45);
-    EXPECT_EQ(d.GetPowerActive(), 0);
+    EXPECT_EQ(d.IsPowerValueActive(), 0);
     EXPECT_EQ(d.sendParam1B, 40);
     EXPECT_EQ(d.sendParam2B, 150);
     EXPECT_EQ(d.sendParam3B, 32);
-    EXPECT_EQ(d.GetEnergyActive(), 0);
+    EXPECT_EQ(d.IsEnergyValueActive(), 0);
     EXPECT_EQ(d.energyInterval, 120);
 }
 

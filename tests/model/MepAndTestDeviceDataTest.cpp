@@ -107,7 +107,7 @@ TEST(MepDeviceRecord, MatrixAndSerialRoundTrip) {
     CMepDevice mep;
     mep.SetTariffOutputState(3, 0, 1);
     mep.SetTariffOutputState(0, 3, 0);
-    mep.SetSerialNumber("12345678");
+    mep.SetMeterSerial("12345678");
     mep.SetVersionHigh(2);
     mep.SetVersionLow(7);
     ExpectRoundTrip(mep);
@@ -115,7 +115,7 @@ TEST(MepDeviceRecord, MatrixAndSerialRoundTrip) {
     ReadRecord(loaded, RecordBytes(mep));
     EXPECT_EQ(loaded.GetTariffOutputState(3, 0), 1);
     EXPECT_EQ(loaded.GetTariffOutputState(0, 3), 0);
-    EXPECT_EQ(loaded.GetSerialNumber(), "12345678");
+    EXPECT_EQ(loaded.GetMeterSerial(), "12345678");
     EXPECT_EQ(loaded.GetVersionHigh(), 2);
     EXPECT_EQ(loaded.GetVersionLow(), 7);
 }
@@ -154,27 +154,27 @@ TEST(MepDevice, AccessorsBoundIndexesAndNormalizeFlags) {
     EXPECT_EQ(Hex(RecordBytes(mep)), Hex(RecordBytes(CMepDevice())));
     EXPECT_EQ(mep.GetTariffOutputState(4, 0), 0);
     EXPECT_EQ(mep.GetTariffOutputState(0, 4), 0);
-    EXPECT_EQ(mep.GetTariffEnergyActive(4), 0);
+    EXPECT_EQ(mep.IsTariffEnergyActive(4), 0);
     EXPECT_EQ(mep.GetTariffEnergyInterval(-1), 0);
 
     mep.SetTariffOutputState(1, 0, 5);
     mep.SetTariffEnergyActive(2, 9);
     mep.SetConfigured(7);
-    mep.SetHourlyOutputSending(0);
-    mep.SetPowerActive(3);
+    mep.SetCyclicOutputSend(0);
+    mep.SetPowerValueActive(3);
     EXPECT_EQ(mep.GetTariffOutputState(1, 0), 1);
-    EXPECT_EQ(mep.GetTariffEnergyActive(2), 1);
-    EXPECT_EQ(mep.GetConfigured(), 1);
-    EXPECT_EQ(mep.GetHourlyOutputSending(), 0);
-    EXPECT_EQ(mep.GetPowerActive(), 1);
+    EXPECT_EQ(mep.IsTariffEnergyActive(2), 1);
+    EXPECT_EQ(mep.IsConfigured(), 1);
+    EXPECT_EQ(mep.GetCyclicOutputSend(), 0);
+    EXPECT_EQ(mep.IsPowerValueActive(), 1);
 }
 
 TEST(MepDevice, SerialNumberIsCutToThirtyCharacters) {
     CMepDevice mep;
-    mep.SetSerialNumber(std::string(40, '7'));
-    EXPECT_EQ(mep.GetSerialNumber(), std::string(30, '7'));
-    mep.SetSerialNumber("ÄÖÜ" + std::string(30, 'x'));  // characters, not UTF-8 bytes
-    EXPECT_EQ(mep.GetSerialNumber(), "ÄÖÜ" + std::string(27, 'x'));
+    mep.SetMeterSerial(std::string(40, '7'));
+    EXPECT_EQ(mep.GetMeterSerial(), std::string(30, '7'));
+    mep.SetMeterSerial("ÄÖÜ" + std::string(30, 'x'));  // characters, not UTF-8 bytes
+    EXPECT_EQ(mep.GetMeterSerial(), "ÄÖÜ" + std::string(27, 'x'));
 }
 
 TEST(MepDevice, SendSteps) {
