@@ -62,6 +62,22 @@ TEST(DisplayRemoteImage, RecordsFillTheirAreasAndNothingBeyond) {
     EXPECT_EQ(Hex(Slice(image, 350, 9)), Hex(Bytes(9, kFiller))) << "reported by the device";
 }
 
+TEST(DisplayRemoteImage, BuildWritesOnlyItsRecordsAndOnlyForTheParameterBlock) {
+    const auto allowed = [](std::size_t a) {
+        return a == 49 || (a >= 6000 && a <= 6005) || (a >= 7000 && a < 7600) ||
+               (a >= 8000 && a < 8360);
+    };
+    for (std::uint32_t pending : {kParameterBit, kExtraBit, 0u}) {
+        CComp c = DisplayRemote();
+        const Bytes image = Build(c, pending);
+        for (std::size_t a = 0; a < image.size(); ++a) {
+            if (a >= 50 && a < 72) continue;  // the name, written by every build
+            if (image[a] == kFiller) continue;
+            EXPECT_TRUE(pending == kParameterBit && allowed(a)) << "pending " << pending << " @" << a;
+        }
+    }
+}
+
 TEST(DisplayRemoteImage, NamesKeepAtMost19Characters) {
     CComp c = DisplayRemote();
     c.fbDisplay.GetOutput(0)->SetName("Wohnzimmer Stehlampe 2");       // 22 characters

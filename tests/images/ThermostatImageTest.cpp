@@ -86,6 +86,7 @@ TEST(ThermostatImage, ParameterBlockBytes) {
               Hex({1, 7, 10, 0, 60, 0, 5, 0, 0x19, 0x01, 220, 0, 180, 0, 0x02, 0x01}));
     EXPECT_EQ(Hex(Slice(image, 1300, 15)),
               Hex({0xF1, 0xFF, 1, 0x08, 0x07, kFiller, 27, 28, 29, kFiller, 50, 0, 6, 8, 5}));
+    EXPECT_EQ(DecodedFrom(c, image).heizVentil.temperatureOffset, -15);
 }
 
 TEST(ThermostatImage, WeekProgrammeAsMinutesOfTheDay) {
