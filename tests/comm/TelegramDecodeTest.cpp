@@ -206,6 +206,54 @@ TEST(TelegramDecode, CountedPayloadIsFollowedDirectlyByTheHopPart) {
     EXPECT_EQ(msg->hops->Extra, 5);
 }
 
+TEST(TelegramDecode, HopPartFollowsEveryCountedPayload) {
+    // Data types 6 and 240 count their payload like 26 does; the hop part starts after it.
+    const struct {
+        const char* what;
+        Bytes telegram;
+        Bytes payload;
+        std::uint32_t firstHop;
+        std::size_t hops;
+        int hopHeader;
+    } cases[] = {
+        {"class 4, MEMORY",
+         {0x30, 0x00, 0x21, 0x41, 0xA0, 0x07,  // type 48, length 33, class 4 seq 1
+          0x00, 0x00,                          // routed value
+          0x00, 0x10, 0x00, 0x03, 0x00,        // source 0x00030010
+          0x00, 0x80, 0x00, 0x00, 0x00,        // destination 0x80
+          0x06, 0x00,                          // MEMORY, qualifier
+          0x20, 0x01, 0x02, 0xAA, 0xBB,        // address 0x0120, count 2, data
+          0x05, 0x01,                          // hop header, count
+          0x11, 0x00, 0x03, 0x00},
+         {0x20, 0x01, 0x02, 0xAA, 0xBB, 0x05, 0x01, 0x11, 0x00, 0x03, 0x00},
+         0x00030011,
+         1,
+         5},
+        {"class 5, ARRAY",
+         {0x62, 0x00, 0x21, 0x52, 0x00, 0x07,  // type 98, length 33, class 5 seq 2
+          0x00, 0x10, 0x00, 0x03, 0x00,        // source 0x00030010
+          0x00, 0x80, 0x00, 0x00, 0x00,        // destination 0x80
+          0xF0, 0x00,                          // ARRAY, qualifier
+          0x02, 0xAA, 0xBB,                    // count 2, data
+          0x03, 0x09,                          // hop header, count byte (not used)
+          0x11, 0x00, 0x03, 0x00, 0x12, 0x00, 0x03, 0x00},
+         {0x02, 0xAA, 0xBB, 0x03, 0x09, 0x11, 0x00, 0x03, 0x00, 0x12, 0x00, 0x03, 0x00},
+         0x00030011,
+         2,
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto msg = Decode(ReceivedFrame(WithCrc(c.telegram)));
+        ASSERT_TRUE(msg->valid);
+        EXPECT_EQ(Hex(msg->payload), Hex(c.payload));
+        ASSERT_NE(msg->hops, nullptr);
+        EXPECT_EQ(msg->hops->Hops.size(), c.hops);
+        EXPECT_EQ(msg->hops->GetFirstHopAddress(), c.firstHop);
+        EXPECT_EQ(msg->hops->Extra, c.hopHeader);
+    }
+}
+
 TEST(TelegramDecode, PayloadLengthByDataType) {
     // Class-1 telegrams whose bytes after the qualifier are always the same twelve; the data
     // type decides how many of them are payload (the rest before the CRC is not looked at).
