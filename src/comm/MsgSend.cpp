@@ -11,12 +11,12 @@ namespace {
 constexpr std::uint32_t kMaxGapWaitMs = 3000;
 
 // Waits until `minGapMs` have passed since the last radio reception, at most kMaxGapWaitMs.
-// Before the first reception the unsigned difference is large, so nothing is waited for.
+// Before the first reception nothing is waited for.
 void HoldBackBehindReception(std::uint32_t minGapMs) {
+    const std::optional<std::uint32_t> last = LastRadioTelegramMs();
+    if (!last) return;
     const std::uint32_t start = NowMs();
-    while (NowMs() - LastRadioTelegramMs() < minGapMs && NowMs() - start < kMaxGapWaitMs) {
-        DelayMs(1);
-    }
+    while (NowMs() - *last < minGapMs && NowMs() - start < kMaxGapWaitMs) DelayMs(1);
 }
 
 }  // namespace

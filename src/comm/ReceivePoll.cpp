@@ -18,7 +18,7 @@ namespace {
 constexpr int kSerialPollWaitMs = 10;
 
 FrameAssembler g_assembler;
-std::uint32_t g_lastRadioMs = 0;
+std::optional<std::uint32_t> g_lastRadioMs;
 bool g_exchangeActive = false;
 
 // The next frame from the HID gateway; nothing when no report is waiting, an empty frame for a
@@ -51,7 +51,7 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-std::uint32_t LastRadioTelegramMs() {
+std::optional<std::uint32_t> LastRadioTelegramMs() {
     return g_lastRadioMs;
 }
 void NoteRadioTelegramReceived(std::uint32_t nowMs) {
@@ -70,7 +70,7 @@ void EndGatewayExchange() {
 
 void ResetReceiveState() {
     g_assembler.Reset();
-    g_lastRadioMs = 0;
+    g_lastRadioMs.reset();
 }
 
 int PollGatewayFrames(const GatewayFrameHandler& handle) {
@@ -109,7 +109,8 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         } else if (now - start > capMs) {
             return false;
         }
-        if (Later(LastRadioTelegramMs(), base) > 0) base = LastRadioTelegramMs();
+        const std::optional<std::uint32_t> lastRadio = LastRadioTelegramMs();
+        if (lastRadio && Later(*lastRadio, base) > 0) base = *lastRadio;
 
         // Only the serial poll waits for input; otherwise a short pause when nothing came keeps
         // the wait from spinning a core.

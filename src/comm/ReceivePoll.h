@@ -6,14 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CZinkoDoc;
 
 // --- program-wide receive state ---
 
-// When the last radio telegram was received (NowMs), 0 before the first.
-std::uint32_t LastRadioTelegramMs();
+// When the last radio telegram was received (NowMs); nothing before the first.
+std::optional<std::uint32_t> LastRadioTelegramMs();
 void NoteRadioTelegramReceived(std::uint32_t nowMs);
 
 // The exchange flag: set while a gateway command waits for its reply, so that the poll leaves

@@ -294,8 +294,10 @@ TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
     OpenLine();
     EXPECT_FALSE(invalid.Send(false, 0));
 
+    // Nothing received yet: no wait, however long the gap asked for and however young the
+    // program (the clock counts from its start).
     auto start = SteadyClock::now();
-    EXPECT_TRUE(msg.Send(false, 150));  // nothing received yet: no wait
+    EXPECT_TRUE(msg.Send(false, 600000));
     EXPECT_LT(MillisSince(start), 100);
 
     NoteRadioTelegramReceived(NowMs());

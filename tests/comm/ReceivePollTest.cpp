@@ -166,8 +166,8 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
     EXPECT_EQ(doc.answers[0]->srcSerial, kDevice);
     EXPECT_EQ(comp.batteryState, 3);
     EXPECT_EQ(other.batteryState, 7);
-    EXPECT_GE(LastRadioTelegramMs() - before, 0u);
-    EXPECT_LT(LastRadioTelegramMs() - before, 1000u);
+    ASSERT_TRUE(LastRadioTelegramMs().has_value());
+    EXPECT_LT(*LastRadioTelegramMs() - before, 1000u);
     EXPECT_FALSE(Selected(kDevice));  // an answer is no user event
 }
 
