@@ -72,11 +72,11 @@ std::string CRMBluetoothAllg::PhoneBookNumber(int i) const {
     return IsEntry(i) ? phoneBook[i].number : std::string();
 }
 
-void CRMBluetoothAllg::SetPhoneBookName(int i, const std::string& name) {
+void CRMBluetoothAllg::SetTargetName(const std::string& name, int i) {
     if (IsEntry(i)) phoneBook[i].name = name;
 }
 
-void CRMBluetoothAllg::SetPhoneBookNumber(int i, const std::string& number) {
+void CRMBluetoothAllg::SetTargetNumber(const std::string& number, int i) {
     if (IsEntry(i)) phoneBook[i].number = number;
 }
 

@@ -29,8 +29,8 @@ public:
     // Phone-book entry i (0..4); other indexes read as empty and are not written.
     std::string PhoneBookName(int i) const;
     std::string PhoneBookNumber(int i) const;
-    void SetPhoneBookName(int i, const std::string& name);
-    void SetPhoneBookNumber(int i, const std::string& number);
+    void SetTargetName(const std::string& name, int i);
+    void SetTargetNumber(const std::string& number, int i);
     // An entry counts as present when its number has more than one character.
     bool IsPhoneBookEntryPresent(int i) const;
 

@@ -123,10 +123,10 @@ TEST(RMBluetoothAllg, CopyTakesEveryMember) {
 
 TEST(RMBluetoothAllg, PhoneBookEntryIsPresentWithANumberOfTwoCharactersOrMore) {
     CRMBluetoothAllg m;
-    m.SetPhoneBookNumber(0, "");
-    m.SetPhoneBookNumber(1, "1");
-    m.SetPhoneBookNumber(2, "11");
-    m.SetPhoneBookNumber(3, "ü");  // one character, two bytes of UTF-8
+    m.SetTargetNumber("", 0);
+    m.SetTargetNumber("1", 1);
+    m.SetTargetNumber("11", 2);
+    m.SetTargetNumber("ü", 3);  // one character, two bytes of UTF-8
     EXPECT_FALSE(m.IsPhoneBookEntryPresent(0));
     EXPECT_FALSE(m.IsPhoneBookEntryPresent(1));
     EXPECT_TRUE(m.IsPhoneBookEntryPresent(2));
@@ -136,8 +136,8 @@ TEST(RMBluetoothAllg, PhoneBookEntryIsPresentWithANumberOfTwoCharactersOrMore) {
 TEST(RMBluetoothAllg, PhoneBookIndexOutsideTheFiveEntriesIsIgnored) {
     CRMBluetoothAllg m;
     const Bytes before = RecordBytes(m);
-    m.SetPhoneBookName(5, "x");
-    m.SetPhoneBookNumber(-1, "0170");
+    m.SetTargetName("x", 5);
+    m.SetTargetNumber("0170", -1);
     EXPECT_EQ(Hex(RecordBytes(m)), Hex(before));
     EXPECT_EQ(m.PhoneBookName(5), "");
     EXPECT_FALSE(m.IsPhoneBookEntryPresent(-1));
