@@ -57,8 +57,8 @@ void CArchive::SaveTo(const std::filesystem::path& path) const {
         const ssize_t n = ::write(fd, data_.data() + done, data_.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            ok = false;
+        } else if (n == 0 || errno != EINTR) {
+            ok = false;  // a write that takes nothing would never finish
         }
     }
     if (ok) ::fchmod(fd, PermissionsFor(path));
