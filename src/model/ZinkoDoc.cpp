@@ -249,9 +249,7 @@ void CZinkoDoc::Initialise() {
     loaderFinishing = 0;
     deviceReplaced = 0;
     answered = 0;
-    singleTarget = nullptr;
-    selection.clear();
-    pendingRemovals.clear();
+    ForgetCompPicks();
     loadedVersion = -1;
     if (!secondary) {
         SetProjectPassword({});
@@ -281,6 +279,7 @@ void CZinkoDoc::CopyDocument(const CZinkoDoc& source) {
     DeleteReceivedTelegrams();
     DeleteMessageLog();
     DeleteAreaFrames();
+    ForgetCompPicks();
     DeleteAllComps();
     comps.reserve(source.comps.size());
     for (const auto& comp : source.comps) comps.push_back(std::make_unique<CComp>(*comp));
@@ -293,6 +292,14 @@ void CZinkoDoc::CopyDocument(const CZinkoDoc& source) {
     // The live document's password is the program-wide one; a copy keeps it as it is now.
     password = source.CurrentPassword();
     if (IsLive()) SetProjectPassword(password);
+}
+
+// The load's selection, its removal list and its single target point into the components; they
+// must not outlive them.
+void CZinkoDoc::ForgetCompPicks() {
+    selection.clear();
+    pendingRemovals.clear();
+    singleTarget = nullptr;
 }
 
 void CZinkoDoc::CopyAreas(const CZinkoDoc& source) {

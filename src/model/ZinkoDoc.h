@@ -306,6 +306,7 @@ private:
     void ApplyRoutingOptionDefaults();
     void BuildTransferPatterns();
     void ResetPlanPicture();
+    void ForgetCompPicks();
     void CopyAreas(const CZinkoDoc& source);
     void CopyDecorations(const CZinkoDoc& source);
     CComp* FirstCompUnderTest() const;

@@ -607,3 +607,21 @@ TEST_F(DocTest, CopyIntoTheLiveDocumentSetsTheProjectPassword) {
     EXPECT_EQ(GetProjectPassword(), "neu");
     EXPECT_EQ(live.CurrentPassword(), "neu");
 }
+
+TEST_F(DocTest, CopyDocumentForgetsTheLoadPicksOfTheComponentsItReplaces) {
+    CZinkoDoc live(false);
+    CComp& picked = AddComp(live, 16, 200000);
+    live.selection.push_back(&picked);
+    live.pendingRemovals.push_back(&picked);
+    live.singleTarget = &picked;
+    CZinkoDoc source(true);
+    AddComp(source, 16, 200000);
+
+    live.CopyDocument(source);
+
+    // The old components are gone: a pick kept now would point at freed memory.
+    EXPECT_TRUE(live.selection.empty());
+    EXPECT_TRUE(live.pendingRemovals.empty());
+    EXPECT_EQ(live.singleTarget, nullptr);
+    ASSERT_EQ(live.comps.size(), 1u);
+}
