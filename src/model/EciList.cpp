@@ -107,7 +107,9 @@ void CECIList::RebuildHeader(std::optional<std::uint32_t> time) {
     version = kFormatVersion;
     entryCount = static_cast<std::uint8_t>(entries.size());
     listLength = static_cast<std::uint16_t>(entries.size() * kRecordSize);
-    flags = AddressTypeFlag();
+    // Only bit 0 is ours to set; other bits of a header read back stay as they were, so that an
+    // unchanged list keeps its checksum and time stamp.
+    flags = static_cast<std::uint8_t>((flags & ~1u) | AddressTypeFlag());
     image.assign(kHeaderSize + entries.size() * kRecordSize, 0);
     Put32(image, kTimeStampAt, timeStamp);
     image[kVersionAt] = version;

@@ -239,6 +239,21 @@ TEST_F(EciListTest, RecordKeepsOnlyTheHeader) {
     EXPECT_EQ(read.checksum, list.checksum);
 }
 
+TEST_F(EciListTest, RebuildSetsOnlyBitZeroOfTheHeaderFlags) {
+    CECIList list;
+    list.RebuildHeader(1000);
+    list.image[10] = 0x06;  // bits another writer set
+    list.ParseDataPointImage();
+    list.RebuildHeader(std::nullopt);
+    EXPECT_EQ(list.image[10], 0x06);
+    settings.SetInt("LAN-Routing", 1);
+    list.RebuildHeader(std::nullopt);
+    EXPECT_EQ(list.image[10], 0x07);
+    settings.SetInt("LAN-Routing", 0);
+    list.RebuildHeader(std::nullopt);
+    EXPECT_EQ(list.image[10], 0x06);
+}
+
 TEST_F(EciListTest, ShortStoredImagesReadAsAFreshList) {
     CECIList list;
     list.image.resize(10);
@@ -320,6 +335,23 @@ TEST_F(DocEciTest, TimeStampChangesOnlyWithTheList) {
     AddEci(2, {10, 0, 0, 2});
     doc.UpdateEciList();
     EXPECT_GT(doc.eciList.timeStamp, 1000u);
+}
+
+TEST_F(DocEciTest, StoredHeaderWithFurtherFlagBitsKeepsItsTimeStamp) {
+    AddEci(1, {10, 0, 0, 1});
+    doc.UpdateEciList();
+    CECIList stored;
+    stored.CopyFrom(doc.eciList);
+    stored.RebuildHeader(1000);
+    stored.image[10] = 0x80;
+    const Bytes checksum = LE16(CECIList::ComputeChecksum(stored.image));
+    std::copy(checksum.begin(), checksum.end(), stored.image.begin());
+
+    ReadRecord(doc.eciList, RecordBytes(stored));  // the header as a project file keeps it
+    doc.UpdateEciList();
+    EXPECT_EQ(doc.eciList.timeStamp, 1000u);
+    EXPECT_EQ(doc.eciList.image[10], 0x80);
+    EXPECT_EQ(doc.eciList.ValidateDataPointList(), 0);
 }
 
 TEST_F(DocEciTest, SwitchingToIpv6RebuildsWithANewTimeStamp) {
