@@ -98,6 +98,7 @@ std::uint16_t CECIList::ComputeChecksum(const std::vector<std::uint8_t>& bytes) 
 void CECIList::Reset() {
     image.clear();
     entries.clear();
+    flags = 0;  // a fresh list carries no flag bits of the one before
     firstRecordAddress = kFirstRecordAddress;
     RebuildHeader(Now());
 }

@@ -252,6 +252,8 @@ TEST_F(EciListTest, RebuildSetsOnlyBitZeroOfTheHeaderFlags) {
     settings.SetInt("LAN-Routing", 0);
     list.RebuildHeader(std::nullopt);
     EXPECT_EQ(list.image[10], 0x06);
+    list.Reset();
+    EXPECT_EQ(list.image[10], 0x00);
 }
 
 TEST_F(EciListTest, ShortStoredImagesReadAsAFreshList) {
