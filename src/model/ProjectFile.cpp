@@ -156,7 +156,7 @@ bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path) {
     try {
         CArchive ar = CArchive::OpenForReading(path);
         return ReadProjectArchive(ar, name);
-    } catch (const ArchiveError&) {
+    } catch (const std::exception&) {  // unreadable, or too big to hold in memory
         ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);
         return false;
     }

@@ -39,11 +39,19 @@ CArchive::CArchive(std::vector<std::uint8_t> bytes) : storing_(false), data_(std
 }
 
 CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArchiveError("Die Datei " + path.string() + " kann nicht geöffnet werden.");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    // Only a regular file: a folder opens as a stream on this system and claims any size.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open()) {
+        throw ArchiveError("Die Datei " + path.string() + " kann nicht geöffnet werden.");
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size) throw ArchiveError("Fehler beim Lesen von " + path.string() + ".");
     return CArchive(std::move(bytes));
 }
 

@@ -512,6 +512,10 @@ TEST_F(ProjectFileTest, FilesAreWrittenAndReadAndFailuresReported) {
     EXPECT_FALSE(live->ReadProjectFile(dir / "fehlt.vyr"));
     EXPECT_EQ(ui.CountMessages(doc_text::kFileUnreadable), 1);
     EXPECT_EQ(live->comps.size(), 1u);
+    // A folder is no project file, whatever the system says its size is.
+    EXPECT_FALSE(live->ReadProjectFile(dir));
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileUnreadable), 2);
+    EXPECT_EQ(live->comps.size(), 1u);
     std::filesystem::remove_all(dir);
 }
 
