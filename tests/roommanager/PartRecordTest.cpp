@@ -13,7 +13,18 @@
 #include "roommanager/RMEingang.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
+#include "roommanager/RMJalo.h"
+#include "roommanager/RMLogik.h"
+#include "roommanager/RMLuftung.h"
+#include "roommanager/RMRauchAllg.h"
+#include "roommanager/RMRauchEingang.h"
+#include "roommanager/RMRaum.h"
+#include "roommanager/RMSchaltuhr.h"
+#include "roommanager/RMSiFenster.h"
+#include "roommanager/RMSicherheit.h"
 #include "roommanager/RMSicherheitAllg.h"
+#include "roommanager/RMSzene.h"
+#include "roommanager/RMVar.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -37,6 +48,17 @@ ZK_NAMED(CRMBluetoothTextvorlagen)
 ZK_NAMED(CRMBluetoothHandyInfo)
 ZK_NAMED(CRMEnergie)
 ZK_NAMED(CRMEnergieAllg)
+ZK_NAMED(CRMVar)
+ZK_NAMED(CRMRaum)
+ZK_NAMED(CRMJalo)
+ZK_NAMED(CRMSchaltuhr)
+ZK_NAMED(CRMLuftung)
+ZK_NAMED(CRMLogik)
+ZK_NAMED(CRMSzene)
+ZK_NAMED(CRMSicherheit)
+ZK_NAMED(CRMSiFenster)
+ZK_NAMED(CRMRauchEingang)
+ZK_NAMED(CRMRauchAllg)
 #undef ZK_NAMED
 
 template <class T>
@@ -45,7 +67,9 @@ class PartRecord : public ::testing::Test {};
 using PartClasses =
     ::testing::Types<CRMAusgang, CRMEingang, CRMSicherheitVar, CRMSicherheitAllg, CRMAnwesenheit,
                      CRMBluetoothAllg, CRMBluetoothAnruf, CRMBluetoothAlarm,
-                     CRMBluetoothTextvorlagen, CRMBluetoothHandyInfo, CRMEnergie, CRMEnergieAllg>;
+                     CRMBluetoothTextvorlagen, CRMBluetoothHandyInfo, CRMEnergie, CRMEnergieAllg,
+                     CRMVar, CRMRaum, CRMJalo, CRMSchaltuhr, CRMLuftung, CRMLogik, CRMSzene,
+                     CRMSicherheit, CRMSiFenster, CRMRauchEingang, CRMRauchAllg>;
 TYPED_TEST_SUITE(PartRecord, PartClasses);
 
 }  // namespace
