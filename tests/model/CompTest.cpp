@@ -22,29 +22,54 @@ std::unique_ptr<CComp> ReadComp(const Bytes& bytes, int fileVersion = 163) {
 }  // namespace
 
 TEST(CompConstruction, PlacedComponentsGetSlotsBatteryAndMasks) {
-    struct Case {
-        int type;
+    // One row per group of the construction table; battery 4 where the table sets none (the
+    // room controllers and codes outside it), which the first telegram replaces.
+    struct Row {
+        std::vector<int> types;
         int slots;
-        std::size_t entries;
+        bool createsEntries;
         int battery;
     };
-    const Case cases[] = {
-        {1, 1, 1, 4},     {3, 4, 4, 4},       {16, 1, 0, 7},    {18, 1, 0, 7},
-        {19, 2, 2, 7},    {20, 2, 2, 4},      {21, 12, 12, 4},  {22, 100, 100, 7},
-        {26, 251, 251, 7}, {54, 4, 4, 7},     {55, 1, 1, 7},    {56, 1, 1, 4},
-        {59, 8, 8, 7},    {62, 45, 45, 7},    {65, 1, 1, 4},    {71, 2, 2, 7},
+    const Row rows[] = {
+        {{1}, 1, true, 4},
+        {{2}, 2, true, 4},
+        {{3}, 4, true, 4},
+        {{5}, 1, true, 4},
+        {{16, 17, 18, 25, 27, 52}, 1, false, 7},
+        {{19}, 2, true, 7},
+        {{20, 23, 24, 29, 48, 68}, 2, true, 4},
+        {{21, 49, 50}, 12, true, 4},
+        {{22, 28, 60, 63, 70}, 100, true, 7},
+        {{26, 67}, 251, true, 7},
+        {{51}, 2, true, 4},
+        {{53, 57, 66, 71}, 2, true, 7},
+        {{54}, 4, true, 7},
+        {{55, 58, 61, 69}, 1, true, 7},
+        {{56, 65}, 1, true, 4},
+        {{59}, 8, true, 7},
+        {{62}, 45, true, 7},
+        {{0, 4, 32, 33, 36, 37, 40, 64, 72, 255}, 0, false, 4},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        CComp comp(c.type, 0, true, 0);
-        EXPECT_EQ(comp.targetSlots, c.slots);
-        EXPECT_EQ(comp.targetEntries.size(), c.entries);
-        EXPECT_EQ(comp.batteryState, c.battery);
-        EXPECT_EQ(comp.readMask, 0x3ffffff8u);
-        EXPECT_EQ(comp.pendingMask, 0u);
-        EXPECT_EQ(comp.planned, 1);
-        EXPECT_EQ(comp.foundOnRadio, 0);
-        EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+    for (const Row& row : rows) {
+        for (int type : row.types) {
+            SCOPED_TRACE(type);
+            CComp comp(type, 0, true, 0);
+            EXPECT_EQ(comp.targetSlots, row.slots);
+            EXPECT_EQ(comp.targetEntries.size(),
+                      row.createsEntries ? static_cast<std::size_t>(row.slots) : 0u);
+            for (const auto& entry : comp.targetEntries) {
+                EXPECT_EQ((std::vector<std::uint32_t>{entry->AdressNext, entry->AdressTarget,
+                                                      entry->ChannelTarget, entry->Flags}),
+                          (std::vector<std::uint32_t>{0, 0, 0, 0}));
+            }
+            EXPECT_EQ(comp.batteryState, row.battery);
+            EXPECT_EQ(comp.readMask, 0x3ffffff8u);
+            EXPECT_EQ(comp.pendingMask, 0u);
+            EXPECT_EQ(comp.planned, 1);
+            EXPECT_EQ(comp.foundOnRadio, 0);
+            EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+            EXPECT_EQ(comp.iconIndex, comp.ComputeIconIndex());
+        }
     }
 }
 
@@ -96,6 +121,39 @@ TEST(CompConstruction, TypeDefaultsAndPlanPlaces) {
     EXPECT_EQ(humidity.rcFeuchte.oemHeatingVariant, 1);
     EXPECT_EQ(CComp(55, 0, true, 0).aux27, 0);
     EXPECT_EQ(CComp(29, 0, true, 0).binareingang.contactAKind, 1);
+}
+
+TEST(CompConstruction, PerTypeStepsFollowTheVersion) {
+    // The room controllers' OEM flag (and with it the plan icon) from major version 11 on.
+    struct Case {
+        int type;
+        std::uint16_t version;
+        int flag;
+        int icon;
+    };
+    const Case cases[] = {{5, 10, 0, 8}, {5, 11, 1, 48}, {5, 0x050B, 1, 48},
+                          {51, 10, 0, 35}, {51, 11, 1, 49}, {5, 0, 0, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " version " << c.version);
+        CComp comp(c.type, 0, true, c.version);
+        EXPECT_EQ(c.type == 5 ? comp.raumcontroller.oemHeatingVariant
+                              : comp.rcFeuchte.oemHeatingVariant,
+                  c.flag);
+        EXPECT_EQ(comp.iconIndex, c.icon);
+    }
+
+    // The Divo-Zovavez takes the version into its configuration, where its layout reads it.
+    CComp manager(67, 0, true, 0x0227);
+    EXPECT_EQ(manager.roomManager.softwareVersion[0], 39);
+    EXPECT_EQ(manager.roomManager.softwareVersion[1], 2);
+    EXPECT_EQ(manager.GetTargetCount(), 251);
+    EXPECT_EQ(manager.GetVersionText(false), "39c.0 (0)");
+    // A found device keeps its configuration as built.
+    EXPECT_EQ(CComp(26, 1, false, 0x0227).roomManager.softwareVersion[0], 0);
+
+    CComp display(50, 0, true, 0);
+    EXPECT_EQ(display.fbDisplay.outputs.size(), 12u);
+    EXPECT_EQ(display.fbDisplay.timeSwitches.size(), 3u);
 }
 
 TEST(CompVersionTexts, ByKind) {
@@ -475,16 +533,57 @@ TEST(CompRecord, TruncatedOrNullEntriesFail) {
 }
 
 TEST(CompKinds, CyclicSendingReadsTheChannelsOwnFlag) {
-    CComp humidity(51, 1, true, 0);
-    humidity.rcFeuchte.humidityCyclicSending = 1;
-    EXPECT_FALSE(humidity.IsCyclicSendOn(0));
-    EXPECT_TRUE(humidity.IsCyclicSendOn(1));
-    CComp sensor(23, 2, true, 0);
-    sensor.tempSensor.cyclicSendingA = 1;
-    EXPECT_TRUE(sensor.IsCyclicSendOn(0));
-    EXPECT_FALSE(sensor.IsCyclicSendOn(1));
-    CComp controller(5, 3, true, 0);
-    controller.raumcontroller.cyclicSending = 1;
-    EXPECT_TRUE(controller.IsCyclicSendOn(1));  // one flag for both channels
+    // Per kind the data field that holds each channel's flag; one field serves both channels
+    // of the kinds with a single flag.
+    using FlagOf = std::int32_t& (*)(CComp&);
+    struct Case {
+        int type;
+        FlagOf channel0;
+        FlagOf channel1;
+    };
+    const Case cases[] = {
+        {5, [](CComp& c) -> std::int32_t& { return c.raumcontroller.cyclicSending; },
+         [](CComp& c) -> std::int32_t& { return c.raumcontroller.cyclicSending; }},
+        {62, [](CComp& c) -> std::int32_t& { return c.mepDevice.hourlyOutputSending; },
+         [](CComp& c) -> std::int32_t& { return c.mepDevice.hourlyOutputSending; }},
+        {19, [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendA; },
+         [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendB; }},
+        {20, [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendA; },
+         [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendB; }},
+        {29, [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendA; },
+         [](CComp& c) -> std::int32_t& { return c.binareingang.cyclicSendB; }},
+        {23, [](CComp& c) -> std::int32_t& { return c.tempSensor.cyclicSendingA; },
+         [](CComp& c) -> std::int32_t& { return c.tempSensor.cyclicSendingB; }},
+        {24, [](CComp& c) -> std::int32_t& { return c.analogIn.field3; },
+         [](CComp& c) -> std::int32_t& { return c.analogIn.field4; }},
+        {51, [](CComp& c) -> std::int32_t& { return c.rcFeuchte.cyclicSending; },
+         [](CComp& c) -> std::int32_t& { return c.rcFeuchte.humidityCyclicSending; }},
+        {53, [](CComp& c) -> std::int32_t& { return c.impulsIn.sendOnA; },
+         [](CComp& c) -> std::int32_t& { return c.impulsIn.sendOnB; }},
+        {57, [](CComp& c) -> std::int32_t& { return c.bosCos.valueA; },
+         [](CComp& c) -> std::int32_t& { return c.bosCos.valueB; }},
+        {68, [](CComp& c) -> std::int32_t& { return c.celvanaSensor.cyclicSendA; },
+         [](CComp& c) -> std::int32_t& { return c.celvanaSensor.cyclicSendB; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CComp comp(c.type, 1, true, 0);
+        c.channel0(comp) = 0;
+        c.channel1(comp) = 0;
+        EXPECT_FALSE(comp.IsCyclicSendOn(0));
+        EXPECT_FALSE(comp.IsCyclicSendOn(1));
+        c.channel0(comp) = 1;
+        EXPECT_TRUE(comp.IsCyclicSendOn(0));
+        EXPECT_EQ(comp.IsCyclicSendOn(1), &c.channel0(comp) == &c.channel1(comp));
+        c.channel0(comp) = 0;
+        c.channel1(comp) = 1;
+        EXPECT_TRUE(comp.IsCyclicSendOn(1));
+        EXPECT_EQ(comp.IsCyclicSendOn(0), &c.channel0(comp) == &c.channel1(comp));
+    }
+    // The energy sensor always sends cyclically; other kinds never, whatever their flags hold.
     EXPECT_TRUE(CComp(54, 4, true, 0).IsCyclicSendOn(0));
+    CComp actuator(16, 5, true, 0);
+    actuator.binareingang.cyclicSendA = 1;
+    actuator.raumcontroller.cyclicSending = 1;
+    EXPECT_FALSE(actuator.IsCyclicSendOn(0));
 }
