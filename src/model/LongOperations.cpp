@@ -17,3 +17,8 @@ bool IsLoadActive() {
 void SetLoadActive(bool active) {
     g_loadActive = active;
 }
+
+LongOperationState& OperationState() {
+    static LongOperationState state;
+    return state;
+}

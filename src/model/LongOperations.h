@@ -1,7 +1,10 @@
 #pragma once
-// The two busy flags of the long device operations. While a read-in or a load of devices runs the
-// project must not be edited behind its back: undo, redo, connections, import and area moves
-// refuse. The transfer operations set and clear the flags; at most one operation runs at a time.
+// The state of the long device operations (read-in, reception-quality read-in, loading changes,
+// all data or basic settings). While a read-in or a load of devices runs the project must not be
+// edited behind its back: undo, redo, connections, import and area moves refuse. The transfer
+// operations set and clear the flags; at most one operation runs at a time, so there is one set.
+
+#include <cstdint>
 
 bool IsReadInActive();
 void SetReadInActive(bool active);
@@ -11,3 +14,27 @@ void SetLoadActive(bool active);
 inline bool IsTransferRunning() {
     return IsReadInActive() || IsLoadActive();
 }
+
+// Phase of a load: which devices are looked for.
+enum class OperationPhase : std::int32_t { None = 0, Mains = 1, Battery = 2 };
+
+// Kind of the running operation.
+enum class OperationKind : std::int32_t {
+    ReadInWithCleanup = 0,  // read-in that clears the reception tables first
+    LoadOrPlainReadIn = 2,  // a load, or a read-in without the clean-up
+    ReceptionQuality = 3,   // read-in of reception quality
+};
+
+// The rest of the shared state. The abort request lives with the link settings
+// (IsAbortRequested), since the gateway waits read it.
+struct LongOperationState {
+    bool skipRequested = false;     // "überspringen" pressed; the read-in's task states consume it
+    bool finishingPending = false;  // the next load step runs the end turn
+    OperationPhase phase = OperationPhase::None;
+    OperationKind kind = OperationKind::ReadInWithCleanup;
+    std::uint32_t resendCount = 0;  // telegram repetitions of the running operation
+    std::uint32_t deviceCount = 0;  // devices handled by the running load
+    std::uint32_t turnCount = 0;    // read-in turns; after 100000 it continues at 2
+};
+
+LongOperationState& OperationState();
