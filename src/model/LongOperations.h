@@ -38,3 +38,12 @@ struct LongOperationState {
 };
 
 LongOperationState& OperationState();
+
+// A progress bar that a transfer advances: the progress window's bar, or none. Positions are
+// device memory addresses or percentages, whatever range the caller set.
+class ProgressBar {
+public:
+    virtual ~ProgressBar() = default;
+    virtual void SetRange(std::int64_t lowest, std::int64_t highest) = 0;
+    virtual void SetPos(std::int64_t pos) = 0;
+};
