@@ -364,7 +364,8 @@ TEST(TelegramDecode, TelegramsThatDoNotFitTheirFrameAreRejected) {
 TEST(TelegramDecode, MalformedFramesGiveAnEmptyMessage) {
     const Bytes good = ReceivedFrame(WithCrc(kClass1Memory));
     Bytes noEnd = good;
-    noEnd.back() = 0x00;
+    noEnd.pop_back();
+    noEnd.push_back(0x00);  // the trailer byte replaced
     Bytes badStart = good;
     badStart[0] = 0x5B;
     Bytes badLength = good;
