@@ -55,7 +55,8 @@ void TransferProgress::MarkCurrentDevice(bool on) {
         const std::vector<std::uint32_t> data = window_->TreeItemData(tree);
         for (std::size_t i = 0; i < data.size(); ++i) {
             const int index = static_cast<int>(i);
-            const bool current = on && currentId_ && data[i] == *currentId_;
+            // Data 0 marks the lines that stand for no device.
+            const bool current = on && currentId_ && data[i] != 0 && data[i] == *currentId_;
             window_->SetItemBold(tree, index, current);
             if (current) window_->ScrollItemToTop(tree, index);
         }

@@ -107,8 +107,7 @@ bool IsUserInput(QEvent::Type type) {
         case QEvent::TabletMove:
         case QEvent::DragEnter:
         case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::Close: return true;
+        case QEvent::Drop: return true;
         default: return false;
     }
 }
@@ -121,7 +120,9 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        return IsUserInput(event->type()) && !ForInputWindow(receiver);
+        // A window closed by the user (not by the program) counts as input too.
+        const bool closedByUser = event->type() == QEvent::Close && event->spontaneous();
+        return (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
     }
 
 private:

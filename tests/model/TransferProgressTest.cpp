@@ -181,9 +181,12 @@ TEST_F(TransferProgressTest, NoCurrentComponentLeavesEveryItemPlain) {
     doc.progress->SetCurrentComp(doc.comps[0].get());
     doc.progress->MarkCurrentDevice(true);
     EXPECT_TRUE(windows.log.bold[1][2]);
-    doc.progress->SetCurrentComp(nullptr);
-    doc.progress->MarkCurrentDevice(true);
-    EXPECT_EQ(windows.log.bold[1], (std::vector<bool>{false, false, false}));
+    const CComp* unnumbered = &AddNamed(16, 0, "Neu");
+    for (const CComp* current : {static_cast<const CComp*>(nullptr), unnumbered}) {
+        doc.progress->SetCurrentComp(current);  // none, or one without a number like the heads
+        doc.progress->MarkCurrentDevice(true);
+        EXPECT_EQ(windows.log.bold[1], (std::vector<bool>{false, false, false}));
+    }
 }
 
 TEST_F(TransferProgressTest, CountTreesShowSendersAndReceiversByKind) {
