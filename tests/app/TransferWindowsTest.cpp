@@ -263,6 +263,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     CComp& eci = AddEci(60, "Netzknoten");
     doc->UpdateEciList();
     eci.pendingMask = 0;
+    doc->SetModifiedFlag(false);
     Soon([] {
         auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
         if (!dialog) return;
@@ -275,6 +276,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     EXPECT_EQ(eci.ethernetCI.flags & 1, 1);
     EXPECT_TRUE(eci.pendingMask & 0x20u);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
+    EXPECT_TRUE(doc->IsModified());  // closing must not lose the interfaces' new type
     Program().lanRouting = 0;
     PublishProgramSettings(Program());
 }
