@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -230,6 +231,25 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 1);
+}
+
+TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow) {
+    QLineEdit other;  // any window but the progress window, e.g. a name being edited
+    other.show();
+    OpenLoadWindow(OperationPhase::Mains);
+    QtUi waits;
+    auto postCommit = [&](const QString& text) {
+        auto* event = new QInputMethodEvent;
+        event->setCommitString(text);
+        QCoreApplication::postEvent(&other, event);
+        waits.PumpMessages();
+    };
+    postCommit("x");
+    EXPECT_EQ(other.text().toStdString(), "");
+
+    SetLoadActive(false);  // outside a transfer the same text arrives
+    postCommit("y");
+    EXPECT_EQ(other.text().toStdString(), "y");
 }
 
 TEST_F(TransferWindowsTest, GlobalListOpensFromTheGatewayMenuEvenDuringATransfer) {
