@@ -134,6 +134,13 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
     EXPECT_EQ(bar->value(), 0);
     doc->ProgressWindowBar()->SetPos(40);
     EXPECT_EQ(bar->value(), 40);
+    // A transfer into the interfaces' list counts its 32-bit device addresses.
+    constexpr std::int64_t kListStart = 0x80016800;
+    doc->ProgressWindowBar()->SetRange(kListStart, kListStart + 48);
+    doc->ProgressWindowBar()->SetPos(kListStart + 24);
+    EXPECT_EQ(bar->maximum() - bar->minimum(), 48);
+    EXPECT_EQ(bar->value() - bar->minimum(), 24);
+    doc->ProgressWindowBar()->SetRange(0, 100);
 
     doc->progress->texts = {"Geräte werden gesucht...", 3, "Küche", 7, "Bitte warten"};
     doc->progress->UpdateControls();
