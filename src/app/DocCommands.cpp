@@ -284,6 +284,7 @@ void CDocCommands::RegisterProjectCommands() {
         doc_.OnDeleteAllTables();
         UpdateAllViews();
     });
+    OnCommand(cmd::kGlobalEciList, [this] { doc_.ShowEciList(nullptr); });
     OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
 }
@@ -353,6 +354,9 @@ void CDocCommands::RunOptions() {
         link->Link().SetSampleCaseFilter(Program().sampleCase);
     }
     if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
+    // The interfaces' new address type and their pending block live in the project file: closing
+    // without saving would lose them, and the interfaces would never learn the new type.
+    if (doc_.ApplyLanRoutingToEcis()) doc_.SetModifiedFlag();
 }
 
 void CDocCommands::CreateSampleCase(int n) {
@@ -381,7 +385,7 @@ void CDocCommands::RegisterStates() {
         cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
         cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
         cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
-        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes};
+        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);

@@ -19,6 +19,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
+#include "app/TransferProgressDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
@@ -67,6 +68,8 @@ CZinkoApp::~CZinkoApp() {
     idle_.Stop();
     SetProjectDialogs(nullptr);
     SetPlanSelectionModeQuery({});
+    if (doc_) doc_->CloseProgressDialog();
+    SetTransferWindows(nullptr);
     docCommands_.reset();
     if (frame_) frame_->View()->SetDocument(nullptr);  // the view must not outlive its document
     doc_.reset();
@@ -114,6 +117,8 @@ void CZinkoApp::CreateDocumentTemplate() {
     InstallGatewayDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
+    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
+    SetTransferWindows(transferWindows_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());

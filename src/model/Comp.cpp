@@ -243,6 +243,7 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     aux27 = s.aux27;
     resetMark = s.resetMark;
     retriesLeft = s.retriesLeft;
+    handledMark = s.handledMark;
     sampleSlot = s.sampleSlot;
     sampleFirst = s.sampleFirst;
     sampleLast = s.sampleLast;

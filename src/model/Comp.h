@@ -336,6 +336,8 @@ public:
     std::int32_t aux27 = 1;
     std::uint8_t resetMark = 0;    // not archived
     std::int32_t retriesLeft = 0;  // not archived
+    // 0 while the running read-in or load has still to handle the device; not archived.
+    std::int32_t handledMark = 1;
     std::int32_t sampleSlot = 0;
     std::int32_t sampleFirst = 0, sampleLast = 0;
     std::vector<std::uint8_t> thirdImage = std::vector<std::uint8_t>(kThirdImageSize, 0);

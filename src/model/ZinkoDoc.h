@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 #include "model/GatewayPort.h"
 #include "model/Level.h"
 #include "model/PlanDecorations.h"
+#include "model/TransferProgress.h"
 
 class CArchive;
 
@@ -127,6 +129,29 @@ public:
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
     void CheckEciComps();
+    // Brings every interface's address type in line with the "LAN-Routing" setting (the changed
+    // ones must be loaded again) and the list with it. True when an interface changed.
+    bool ApplyLanRoutingToEcis();
+    // Takes in the list read from an interface: -1 for a missing, short or corrupted image, 0 for
+    // a header without records; else newer and unknown entries are taken over (unknown
+    // interfaces join the project) and the result is 1 (the list now equals the device's), 2 (it
+    // changed otherwise and got a new time stamp), 0 (nothing changed, both equal) or 3
+    // (nothing changed, they differ).
+    int MergeDeviceEciList(const std::vector<std::uint8_t>& image);
+    // Tells how many interfaces a version change reset to their basic state, and forgets it.
+    void ShowEciVersionMessage();
+    // The diagnostic text of the project's list (no component) or of an interface's copy.
+    std::string EciListText(const CComp* comp) const;
+    void ShowEciList(const CComp* comp);
+    // Reads the head of the list in the interface; true when it equals the project list's.
+    bool CompareDeviceEciList(CComp& comp);
+    // The network test of an interface, refused unless both lists are valid and equal.
+    void StartNetworkTest(CComp& comp);
+    // Reads `count` bytes of the component's device memory from `address` (the device
+    // loader's memory read); false when the device did not deliver them.
+    std::function<bool(CComp&, std::uint32_t address, std::size_t count,
+                       std::vector<std::uint8_t>& bytes)>
+        readDeviceMemory;
 
     // --- notes ---
     void ShowNotes(bool show);
@@ -301,7 +326,24 @@ public:
     std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
     // ==== end of gateway link =====================================================================
 
+    // ==== long operations (TransferProgress.h) ====================================================
+    // Opens the progress window of a read-in or a load, shown 300 pixels right of and 200 below
+    // where it appeared, and puts the one-item menu on the main frame.
+    void StartProgressDialog();
+    // The window's part of an operation's end: the full menu back, the window gone.
+    void CloseProgressDialog();
+    // The progress window's trees: with `pendingDevices` the devices still to handle (left alone
+    // when they are the ones shown), else the counts of device kinds. Nothing without a window.
+    void RefreshProgressTrees(bool pendingDevices);
+    // The progress window's bar; null without a window.
+    ProgressBar* ProgressWindowBar() const { return progress ? &progress->Bar() : nullptr; }
+
+    std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
+    // ==== end of long operations ==================================================================
+
 private:
+    bool MergeEciEntry(const EciEntry& deviceEntry);
+    bool AddEciFromList(const EciEntry& entry);
     void MarkSecondary();
     void ApplyRoutingOptionDefaults();
     void BuildTransferPatterns();
