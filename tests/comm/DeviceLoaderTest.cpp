@@ -2,6 +2,7 @@
 // remote's blocks against the simulated gateway and its devices over a pseudo-terminal.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,117 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
     EXPECT_EQ(RequestCount(), before);
     EXPECT_EQ(comp.readMask, 1u << 16);
+}
+
+class RecordingBar final : public ProgressBar {
+public:
+    void SetRange(std::int64_t lowest, std::int64_t highest) override { range = {lowest, highest}; }
+    void SetPos(std::int64_t pos) override { positions.push_back(pos); }
+    std::pair<std::int64_t, std::int64_t> range;
+    std::vector<std::int64_t> positions;
+};
+
+TEST_F(DeviceLoaderTest, TheProgressBarFollowsThePieces) {
+    CComp& comp = AddComp(16, 6);
+    RecordingBar bar;
+    ASSERT_TRUE(loader.TransferBlock(&comp, 300, 20, nullptr, &bar, false));
+    EXPECT_EQ(bar.range, (std::pair<std::int64_t, std::int64_t>{300, 320}));
+    EXPECT_EQ(bar.positions, (std::vector<std::int64_t>{300, 308, 316, 320}));
+}
+
+TEST_F(DeviceLoaderTest, AReadBeyondTheImageFailsWithoutATelegram) {
+    CComp& comp = AddComp(16, 6);
+    EXPECT_FALSE(loader.TransferBlock(&comp, CComp::kImageSize - 4, 8, nullptr, nullptr, false));
+    DelayMs(50);
+    EXPECT_EQ(RequestCount(), 0u);
+}
+
+TEST_F(DeviceLoaderTest, MarkedSensorEntriesGetTheirFlagByteAlone) {
+    CComp& comp = AddComp(16, 6);
+    comp.AppendSensorEntry(1001, 0, 0)->Flags = 0x8005;
+    comp.AppendSensorEntry(1002, 0, 0)->Flags = 0x0005;
+    comp.AppendSensorEntry(1003, 0, 0)->Flags = 0x8105;  // already written
+    const int at = comp.GetSensorTableAddress() + 6;
+    comp.parameterImage[static_cast<std::size_t>(at)] = 0x77;
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 3));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{std::to_string(at) + ",1"}));
+    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(at), 1), Bytes{0x07});
+    EXPECT_EQ(comp.parameterImage[static_cast<std::size_t>(at)], 0x05);
+    EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x8105u);
+    EXPECT_EQ(MessageTypes().back(), 19);
+    EXPECT_TRUE(comp.readMask & (1u << 3));
+
+    // In the reception-table phase every marked entry's plain flags go and the marks are cleared.
+    loader.receptionTablePhase = true;
+    const std::size_t before = RequestCount();
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
+    const int third = at + 2 * comp.GetSensorEntrySize();
+    EXPECT_EQ(Pieces(kDevice, before).front(), std::to_string(at) + ",1");
+    EXPECT_EQ(Pieces(kDevice, before)[1], std::to_string(third) + ",1");
+    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(third), 1), Bytes{0x05});
+    EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x5u);
+    EXPECT_EQ(comp.sensorEntries[2]->Flags, 0x5u);
+}
+
+TEST_F(DeviceLoaderTest, AnUnknownVersionEndsTheReadWalkWithTheDeviceSetAside) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceMemory(kDevice, 8, Bytes{16, 0, 99, 0});  // version 99 is unknown
+    comp.readMask = 0;
+    EXPECT_TRUE(loader.ReadUnreadBlocks(comp, false));
+    EXPECT_EQ(comp.badVersion, 1);
+    EXPECT_EQ(Pieces().back(), "8,8");
+    EXPECT_EQ(comp.readMask & (1u << 18), 0u);
+    EXPECT_EQ(ui.calls.back().kind, "redraw");
+}
+
+TEST_F(DeviceLoaderTest, ASelectiveReadInSetsAsideDevicesWithAnotherPassword) {
+    struct Case {
+        const char* device;
+        bool alsoWithoutPassword;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"Haus", false, false},
+        {"Garten", false, true},
+        {"", false, true},
+        {"", true, false},
+    };
+    std::uint32_t id = kDevice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.alsoWithoutPassword ? " +empty" : ""));
+        CComp& comp = AddComp(16, 6, ++id);
+        Bytes password(19, 0);
+        std::copy_n(c.device, std::strlen(c.device), password.begin());
+        sim.SetDeviceMemory(id, 8, Bytes{16, 0, 6, 0});
+        sim.SetDeviceMemory(id, 30, password);
+        loader.selectiveReadIn = SelectiveReadIn{"Haus", c.alsoWithoutPassword};
+        comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 18) | (1u << 5));
+        EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
+        EXPECT_EQ(comp.wrongPassword != 0, c.setAside);
+        EXPECT_EQ((comp.readMask & (1u << 5)) == 0, c.setAside) << "parameters not read";
+    }
+}
+
+TEST_F(DeviceLoaderTest, AZeviVavadursEntryIsLoadedFirstAmongTheFlaggedOnes) {
+    CComp& vavadur = AddComp(22, 6, 5000);
+    CComp& button = AddComp(1, 0, 5001);
+    CComp& comp = AddComp(16, 6);
+    comp.AppendSensorEntry(button.id, 0, 0)->Flags = 4;
+    comp.AppendSensorEntry(button.id, 1, 0)->Flags = 0;
+    comp.AppendSensorEntry(vavadur.id, 0, 0)->Flags = 4;
+    comp.pendingMask = 0;
+    EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
+    EXPECT_EQ(comp.sensorEntries[0]->Adress, vavadur.id);
+    EXPECT_EQ(comp.sensorEntries[1]->Adress, button.id);
+    EXPECT_EQ(comp.sensorEntries[2]->Adress, button.id);
+
+    // A flagged sender that is not in the project leaves the order as it is.
+    CComp& other = AddComp(16, 6, kDevice + 1);
+    other.AppendSensorEntry(777, 0, 0)->Flags = 4;
+    other.AppendSensorEntry(vavadur.id, 0, 0)->Flags = 4;
+    other.pendingMask = 0;
+    EXPECT_TRUE(loader.LoadPendingBlocks(other, true));
+    EXPECT_EQ(other.sensorEntries[0]->Adress, 777u);
 }
 
 // ---- the Ethernet-interface list
