@@ -133,7 +133,8 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
                                     std::int32_t expectedValue) {
     for (int attempt = 1; attempt <= tries; ++attempt) {
         document.DeleteReceivedTelegrams();
-        telegram.Send(attempt > 1, 0);
+        // Without an open interface no answer can come: waiting out every try would only stall.
+        if (!telegram.Send(attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
         if (!WaitForGateway(document, kWaitForAnswer, timeoutMs, 0)) return true;
         if (IsSingleTryOn()) return false;

@@ -188,6 +188,15 @@ TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
     EXPECT_EQ(OperationState().resendCount, 0u);
 }
 
+TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
+    CComp& comp = AddComp(16, 6);
+    GatewayClosePort();
+    const auto start = SteadyClock::now();
+    EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
+    EXPECT_LT(MillisSince(start), 500);
+    EXPECT_EQ(OperationState().resendCount, 0u);
+}
+
 TEST_F(DeviceLoaderTest, TableTransfersStopAtTheFirstEmptyRecord) {
     // The routing table (15-byte records) of an actuator of version 7, 24 bytes a telegram.
     CComp& comp = AddComp(16, 7);
@@ -605,6 +614,25 @@ TEST_F(DeviceLoaderTest, AZeviVavadursEntryIsLoadedFirstAmongTheFlaggedOnes) {
     other.pendingMask = 0;
     EXPECT_TRUE(loader.LoadPendingBlocks(other, true));
     EXPECT_EQ(other.sensorEntries[0]->Adress, 777u);
+}
+
+TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
+    CComp& receiver = AddComp(16, 6, 5000);
+    CComp& sender = AddComp(1, 2);
+    ASSERT_TRUE(sender.IsOldSensorFirmware());
+    ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
+    sender.pendingMask = 1u << 13;
+    BuildParameterImage(sender);
+    const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
+    const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
+    sim.SetDeviceMemory(kDevice, static_cast<std::uint32_t>(table),
+                        Bytes(sender.parameterImage.begin() + static_cast<long>(table),
+                              sender.parameterImage.begin() + static_cast<long>(table + size)));
+    sender.ClearTargets();
+    sender.readMask = kDeviceBlockBits & ~(1u << 13);
+    ASSERT_TRUE(loader.ReadUnreadBlocks(sender, true));
+    EXPECT_TRUE(sender.HasTarget(0));
+    EXPECT_GE(receiver.FindSensorEntry(&sender, 0, 0), 0);
 }
 
 // ---- the Ethernet-interface list
