@@ -869,9 +869,9 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
     ClearAllChangeFlags(m);
     m.archiveExportRequest = 1;
     m.archiveChannel = 2;
-    m.archiveValueC = 1;  // the second archive
-    m.archiveValueD = 1;  // its second page
-    const std::uint32_t page = 40920 + 6600 + 264;
+    m.archiveValueC = 2;  // archive type "Monate": the channel's third page
+    m.archiveValueD = 1;  // archive choice "Ertragsarchiv": the second bank
+    const std::uint32_t page = 40920 + 6600 + 2 * 264;
     Bytes archive(264);
     for (std::size_t i = 0; i < archive.size(); ++i) archive[i] = static_cast<std::uint8_t>(i);
     sim.SetDeviceMemory(kDevice, page, archive);
@@ -886,7 +886,7 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
 
     // A page beyond the device's address space is refused without a telegram.
     m.archiveExportRequest = 1;
-    m.archiveValueD = 100;
+    m.archiveValueC = 100;
     const std::size_t before = RequestCount();
     EXPECT_FALSE(loader.ReadRoomManagerBlocks(comp));
     EXPECT_EQ(Pieces(kDevice, before).back(), "29048,16") << "stopped at the archive row";
