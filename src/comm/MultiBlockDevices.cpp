@@ -269,6 +269,9 @@ bool WriteArchivePage(CDeviceLoader& loader, CComp& c) {
     const auto address = ArchiveAddress(m);
     if (!address) return false;
     const ImageReach reach(c, *address);
+    // The page to send is what the archive dialog prepared in the buffer; the image itself
+    // holds nothing at these addresses.
+    std::copy_n(m.energyArchive.begin(), kArchivePage, c.parameterImage.begin() + *address);
     if (!loader.WriteBlock(&c, *address, kArchivePage, nullptr, false, nullptr, false)) {
         return false;
     }

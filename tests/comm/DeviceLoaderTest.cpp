@@ -892,6 +892,24 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
     EXPECT_EQ(Pieces(kDevice, before).back(), "29048,16") << "stopped at the archive row";
 }
 
+TEST_F(RoomManagerTransfer, TheEnergyArchivePageSentIsTheOnePreparedInTheBuffer) {
+    CComp& comp = RoomManager(37);
+    CRoomManager& m = comp.roomManager;
+    ClearAllChangeFlags(m);
+    m.archiveState = 1;  // the send request
+    m.archiveChannel = 1;
+    m.archiveValueC = 1;  // "Tage"
+    m.archiveValueD = 0;  // "Verbrauchsarchiv"
+    Bytes page(264);
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i + 1);
+    std::copy(page.begin(), page.end(), m.energyArchive.begin());
+    const std::uint32_t address = 39864 + 264;
+    ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
+    EXPECT_EQ(sim.DeviceMemory(kDevice, address, page.size()), page);
+    EXPECT_EQ(m.archiveState, 0);
+    EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+}
+
 TEST_F(DeviceLoaderTest, DisplayRemoteBlocks) {
     CComp& comp = AddComp(50, 2);
     sim.SetDeviceMemory(kDevice, 6000, Bytes(3000, 0));
