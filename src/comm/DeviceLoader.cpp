@@ -164,7 +164,7 @@ bool CDeviceLoader::ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint
     const std::uint64_t end = at + length;
     const bool windowed = IsWindowed(*comp, at, end);
     // Answers outside the window and the image would be dropped: such a read cannot succeed.
-    if (!write && !windowed && end > comp->parameterImage.size()) return false;
+    if (!write && !windowed && length > 0 && end > comp->parameterImage.size()) return false;
     const auto piece = static_cast<std::uint32_t>(comp->GetMaxBytesPerTelegram());
     if (progressBar) {
         progressBar->SetRange(static_cast<std::int64_t>(at), static_cast<std::int64_t>(end));

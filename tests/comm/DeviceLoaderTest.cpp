@@ -120,6 +120,7 @@ TEST_F(DeviceLoaderTest, ZeroBytesSendNothingAndBadArgumentsFail) {
     CComp& comp = AddComp(16, 6);
     EXPECT_TRUE(loader.TransferBlock(&comp, 100, 0, nullptr, nullptr, false));
     EXPECT_TRUE(loader.WriteBlock(&comp, 100, 0, nullptr, false, nullptr, false));
+    EXPECT_TRUE(loader.TransferBlock(&comp, 40000, 0, nullptr, nullptr, false));
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(loader.ReadMemory(&comp, &out, 100, 0, nullptr, false));
     EXPECT_FALSE(loader.ReadMemory(&comp, nullptr, 100, 4, nullptr, false));
