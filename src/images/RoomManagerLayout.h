@@ -369,6 +369,7 @@ struct Record {
     bool gated = true;
 };
 
+// One field at `base` + its offset (RoomManagerImage.cpp, the only place that codes records).
 template <class T>
 void PutField(const Context& x, T& e, int element, const Field<T>& f, std::size_t base);
 template <class T>
