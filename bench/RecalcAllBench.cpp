@@ -15,8 +15,8 @@ namespace {
 constexpr int kDevices = 300;
 constexpr int kSensors = 100;  // four-channel push buttons
 constexpr int kConnections = 1000;
-constexpr int kColumns = 20;    // the devices stand on a grid, 10 m apart
-constexpr double kRange = 2.3;  // grid steps a radio link reaches
+constexpr int kColumns = 20;               // the devices stand on a grid, 10 m apart
+constexpr double kRange = 2.3;             // grid steps a radio link reaches
 constexpr double kReceiverDistance = 5.0;  // grid steps between a sensor and its receivers
 
 std::uint32_t IdOf(int i) {

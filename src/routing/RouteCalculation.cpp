@@ -377,10 +377,10 @@ public:
         std::uint32_t address = 0;  // the neighbour entry as its table holds it
         std::int32_t rssi = 0;
         std::int32_t rssiOverride = 0;
-        std::int32_t minimum = 0;   // the value it was raised to when added
-        int previous = -1;          // the hop before, -1 for the source
+        std::int32_t minimum = 0;     // the value it was raised to when added
+        int previous = -1;            // the hop before, -1 for the source
         const CComp* comp = nullptr;  // the device of this hop, when the project has it
-        std::size_t hops = 1;       // hops of the way that ends here
+        std::size_t hops = 1;         // hops of the way that ends here
         std::int32_t worst = 0;
         bool lanHop = false;
     };
@@ -476,7 +476,8 @@ public:
         for (int way : ways) {
             const Hop& kept = (*this)[best];
             const Hop& hop = (*this)[way];
-            if (way != best && SecondWayWins(kept.worst, kept.hops, hop.worst, hop.hops)) best = way;
+            if (way != best && SecondWayWins(kept.worst, kept.hops, hop.worst, hop.hops))
+                best = way;
         }
         return best;
     }
@@ -495,7 +496,8 @@ public:
     }
 
 private:
-    static std::int32_t ValueOf(std::int32_t rssi, std::int32_t rssiOverride, std::int32_t minimum) {
+    static std::int32_t ValueOf(std::int32_t rssi, std::int32_t rssiOverride,
+                                std::int32_t minimum) {
         return rssiOverride != 0 ? rssiOverride : std::max(rssi, minimum);
     }
 
@@ -532,7 +534,8 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
     std::vector<int> found;
     std::vector<WayTree::Candidate> next;
     for (; stage <= HopLimit(); ++stage) {
-        const std::string text = Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
+        const std::string text =
+            Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
         ui.ProgressOpen({});
         ui.ProgressSetText(text);
         next.clear();
@@ -553,7 +556,8 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
                 if (!n || (n != T && !canRoute(n))) continue;
                 if (group && !group->Contains(entry->Adress, CGroup::kReceivers, false)) continue;
                 if (tree.HasHop(way, entry->Adress)) continue;
-                const std::int32_t q = std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(last->id));
+                const std::int32_t q =
+                    std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(last->id));
                 if (q > usable) continue;
                 if (q == kRssiLanLink && wayHasLan) continue;
                 if (lanOnly && q != kRssiLanLink) continue;
@@ -561,7 +565,8 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
             }
         }
         const bool anything = !next.empty();
-        ui.ProgressSetText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
+        ui.ProgressSetText(text +
+                           Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
         frontier = tree.TakeBestPerDevice(next);
         ui.ProgressClose();
 
@@ -623,8 +628,8 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
     }
     for (const auto& comp : comps) {
         CComp* x = comp.get();
-        const bool member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
-                            group.receivers.end();
+        const bool member =
+            std::find(group.receivers.begin(), group.receivers.end(), x) != group.receivers.end();
         for (const auto& e : x->sensorEntries) {
             if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
             if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
@@ -649,7 +654,8 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
 bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c, CComp* A,
                                       std::uint32_t a, bool severalGroups) {
     if (way.Hops.empty()) return false;
-    CComp* first = RouteComp(way.GetFirstHopAddress());
+    const std::uint32_t firstId = way.GetFirstHopAddress();
+    CComp* first = RouteComp(firstId);
     const std::uint32_t target = way.GetLastHopAddress();
     const std::size_t links = way.Hops.size() - 1;
     const bool oldFirmware = S->IsOldInputFirmware(c != 0) || A->IsOldInputFirmware(a != 0);
@@ -676,8 +682,8 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
                                : CRoutingEntry::kFlagSearch;
         }
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
-        if (router->FindRoutingEntry(first ? first->id : S->id, c, next, 0, 0) < 0 &&
-            !router->AddRoutingEntry(first ? first->id : S->id, c, next, target, a, flags)) {
+        if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0 &&
+            !router->AddRoutingEntry(firstId, c, next, target, a, flags)) {
             return false;
         }
         router->SetBlocksPending(CComp::kBlockRoutingTable, 0);
@@ -686,13 +692,13 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
 }
 
 int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
-                                              std::uint32_t targetId,
-                                              std::uint32_t targetChannel) {
+                                              std::uint32_t targetId, std::uint32_t targetChannel) {
     int removed = 0;
     for (const auto& comp : comps) {
         const auto n = std::erase_if(comp->routingEntries, [&](const auto& e) {
             return e->AdressFirst == sensorId && e->ChannelFirst == channel &&
-                   (targetId == 0 || (e->AdressLast == targetId && e->ChannelLast == targetChannel));
+                   (targetId == 0 ||
+                    (e->AdressLast == targetId && e->ChannelLast == targetChannel));
         });
         if (n == 0) continue;
         removed += static_cast<int>(n);

@@ -77,8 +77,7 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{62077});
     ASSERT_EQ(info.shown.size(), 1u);
     EXPECT_EQ(info.shown[0].infoLine, LoadString(62075));
-    EXPECT_EQ(info.shown[0].text,
-              "* S3 => A3 \n* S4 => A4a  (Kein gemeinsamer erster Router)\n");
+    EXPECT_EQ(info.shown[0].text, "* S3 => A3 \n* S4 => A4a  (Kein gemeinsamer erster Router)\n");
     EXPECT_EQ(info.shown[0].furtherText, LoadString(62076));
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
     // The manual connection is as it was.
@@ -250,7 +249,7 @@ TEST_F(UpkeepTest, RecalculatingViaARouter) {
     CComp& r2 = Add(kRouter, 0x30002, "R2");
     Link(*s, r2, 60);
     Link(r2, *a, 60);
-    Link(*s, *r, 89);  // R lost S
+    Link(*s, *r, 89);                               // R lost S
     EXPECT_EQ(doc->RecalcConnectionsVia(r, 2), 0);  // LAN entries only: none
     EXPECT_EQ(doc->RecalcConnectionsVia(r, 0), 1);
     EXPECT_TRUE(r->routingEntries.empty());
@@ -304,12 +303,8 @@ TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
         bool asked;
     };
     const Case cases[] = {
-        {{}, 0, 0, 1, false},
-        {{17, 17}, 0, 17, 1, false},
-        {{17, 25}, 0, 0, 1, false},
-        {{16, 17}, 0, 0, 0, false},
-        {{28, 16}, IDYES, 0, 1, true},
-        {{28}, IDNO, 28, 0, true},
+        {{}, 0, 0, 1, false},       {{17, 17}, 0, 17, 1, false},   {{17, 25}, 0, 0, 1, false},
+        {{16, 17}, 0, 0, 0, false}, {{28, 16}, IDYES, 0, 1, true}, {{28}, IDNO, 28, 0, true},
     };
     for (const auto& c : cases) {
         doc->comps.resize(1);
@@ -430,4 +425,26 @@ TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
     EXPECT_EQ(h.heizungsaktor.assignedRcRcf, 0);
     RefreshRoomHeatingFlags(*doc, m, 1);
     EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 0);
+}
+
+TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
+    CComp& m = Add(26, 0x26001, "DZ");
+    CComp& t = Add(65, 0x65001, "T");
+    a = &Add(kSwitch, 0x20001, "A");
+    Link(m, *a, 50);
+    Link(t, *a, 50);
+    ASSERT_EQ(doc->CalculateConnection(&m, 121, a, 0, true), 0);
+    ASSERT_EQ(doc->CalculateConnection(&t, 0, a, 0, true), 0);
+    m.roomManager.SetObjectName(121, "Licht", "");
+    const std::string renamed = m.roomManager.outputs[1]->Name();
+    t.heizVentil.HeatingLinkField() = CHeizVentil::kLinkedToRoomManager;
+    ClearPending();
+
+    const int mask = doc->RecalcConnectionsOf(a, false, false, false);
+    EXPECT_EQ(mask, CZinkoDoc::kRecalcEndpoint);
+    EXPECT_TRUE(a->sensorEntries.empty());
+    EXPECT_NE(m.roomManager.outputs[1]->Name(), renamed);  // back to its default name
+    EXPECT_NE(m.pendingMask & 0x20u, 0u);
+    EXPECT_EQ(t.heizVentil.HeatingLinkField() & CHeizVentil::kLinkedToRoomManager, 0);
+    EXPECT_NE(t.pendingMask & 0x20u, 0u);
 }

@@ -304,3 +304,22 @@ TEST_F(RouteTest, CelvanaSensorGoesStraightToItsRouter) {
     ASSERT_NE(Entry(r, s), nullptr);
     EXPECT_EQ(s.targetEntries[0]->AdressTarget, r.id);
 }
+
+TEST_F(RouteTest, FullRouterRefusesTheWayAndPathSearchFlagsFollowTheOptions) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& r = Add(kRouter, 0x30001, "R");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    CWay way(s.id, 0, 0);
+    way.AddHop(CNeighbourEntry(r.id, 50), 0);
+    way.AddHop(CNeighbourEntry(a.id, 50), 0);
+
+    doc->autoPathSearch = 1;
+    ASSERT_TRUE(doc->EnterRoutedConnection(way, &s, 0, &a, 0, false));
+    EXPECT_EQ(s.targetEntries[0]->Flags, CTargetEntry::kFlagBroadcast);
+    EXPECT_EQ(r.routingEntries[0]->Flags, CRoutingEntry::kFlagAnswer | CRoutingEntry::kFlagSearch |
+                                              CRoutingEntry::kFlagBroadcast);
+
+    for (std::uint32_t i = 1; r.routingEntries.size() < 15; ++i)
+        r.AddRoutingEntry(0x50000 + i, 0, a.id, a.id, 0, 0);
+    EXPECT_FALSE(doc->EnterRoutedConnection(way, &s, 1, &a, 0, false));
+}
