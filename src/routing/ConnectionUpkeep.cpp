@@ -3,6 +3,7 @@
 // connections through a router or all of them, and reporting the ones without a usable way.
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "model/DocServices.h"
@@ -15,6 +16,7 @@
 #include "routing/HeatingLinks.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteReport.h"
+#include "routing/RouteSearch.h"
 
 namespace {
 
@@ -263,6 +265,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
     if (!c) return 0;
     int mask = SurveyConnectionsOf(*this, *c, alsoInOthers);
     if (dryRun) return mask;
+    const RouteCalculationScope scope(*this);
     auto real = [&](std::uint32_t id) {
         CComp* comp = FindCompById(id);
         return IsRealComp(comp) ? comp : nullptr;
@@ -366,6 +369,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
     if (!r || !r->HasRoutingTable()) return -1;
     for (const auto& e : r->routingEntries) e->Flags |= kRoutingMark;
     int removed = 0;
+    std::optional<RouteCalculationScope> scope(std::in_place, *this);
     bool failed = false;
     std::size_t i = 0;
     while (i < r->routingEntries.size()) {
@@ -396,6 +400,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
         i -= earlier;
     }
     for (const auto& e : r->routingEntries) e->Flags &= ~kRoutingMark;
+    scope.reset();  // the search window goes before the report
     if (removed > 0) {
         if (failed) {
             ShowRouteFailures();
@@ -407,6 +412,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
 }
 
 bool CZinkoDoc::RecalcAllConnections() {
+    const RouteCalculationScope scope(*this);
     bool failed = false;
     for (const auto& comp : comps) {
         CComp& x = *comp;

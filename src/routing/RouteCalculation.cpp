@@ -70,28 +70,6 @@ std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
     return group;
 }
 
-// The components by id for the length of one calculation; nested calculations keep the outer.
-class RouteIndexScope {
-public:
-    explicit RouteIndexScope(CZinkoDoc& doc) : doc_(doc) {
-        if (doc_.routeIndex) return;
-        index_.reserve(doc_.comps.size());
-        for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
-        doc_.routeIndex = &index_;
-        owner_ = true;
-    }
-    ~RouteIndexScope() {
-        if (owner_) doc_.routeIndex = nullptr;
-    }
-    RouteIndexScope(const RouteIndexScope&) = delete;
-    RouteIndexScope& operator=(const RouteIndexScope&) = delete;
-
-private:
-    CZinkoDoc& doc_;
-    std::unordered_map<std::uint32_t, CComp*> index_;
-    bool owner_ = false;
-};
-
 // Overrides live only for the length of one calculation.
 class LinkOverrideScope {
 public:
@@ -112,6 +90,38 @@ int HopLimit() {
 
 void SetHopLimit(int limit) {
     g_hopLimit = limit;
+}
+
+namespace {
+int g_scopeDepth = 0;
+bool g_progressOpen = false;
+}  // namespace
+
+RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
+    ++g_scopeDepth;
+    if (doc_.routeIndex) return;
+    index_.reserve(doc_.comps.size());
+    for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
+    doc_.routeIndex = &index_;
+    ownsIndex_ = true;
+}
+
+RouteCalculationScope::~RouteCalculationScope() {
+    if (ownsIndex_) doc_.routeIndex = nullptr;
+    if (--g_scopeDepth == 0 && g_progressOpen) {
+        g_progressOpen = false;
+        CurrentUi().ProgressClose();
+    }
+}
+
+void ShowSearchText(const std::string& text) {
+    Ui& ui = CurrentUi();
+    if (!g_progressOpen) {
+        ui.ProgressOpen({});
+        g_progressOpen = g_scopeDepth > 0;
+    }
+    ui.ProgressSetText(text);
+    if (!g_progressOpen) ui.ProgressClose();
 }
 
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
@@ -158,7 +168,7 @@ int CZinkoDoc::CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* 
         if (newEntry) EnterDirectConnection(*sensor, channel, *actuator, actuatorChannel, false);
         return 0;
     }
-    const RouteIndexScope index(*this);
+    const RouteCalculationScope scope(*this);
     int result = 0;
     for (int limit : kHopLimits) {
         SetHopLimit(limit);
@@ -216,7 +226,7 @@ using GroupList = std::vector<std::unique_ptr<CGroup>>;
 
 int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
                                       bool newEntry) {
-    const RouteIndexScope index(*this);
+    const RouteCalculationScope scope(*this);
     const LinkOverrideScope overrides(*this);
     GroupList groups;
     groups.push_back(MakeGroup(S, c, a));
@@ -510,7 +520,7 @@ private:
 std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
                                            const CNeighbourEntry* firstHop, const CGroup* group) {
     if (!S || !T) return nullptr;
-    const RouteIndexScope index(*this);
+    const RouteCalculationScope scope(*this);
     WayTree tree;
     int start = tree.Start(*S);
     int stage = 1;
@@ -529,15 +539,13 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
         if (added) it->second = CanRoute(*comp);
         return it->second;
     };
-    Ui& ui = CurrentUi();
     std::vector<int> frontier{start};
     std::vector<int> found;
     std::vector<WayTree::Candidate> next;
     for (; stage <= HopLimit(); ++stage) {
         const std::string text =
             Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
-        ui.ProgressOpen({});
-        ui.ProgressSetText(text);
+        ShowSearchText(text);
         next.clear();
         for (int way : frontier) {
             const CComp* last = tree[way].comp;
@@ -565,10 +573,8 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
             }
         }
         const bool anything = !next.empty();
-        ui.ProgressSetText(text +
-                           Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
+        ShowSearchText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
         frontier = tree.TakeBestPerDevice(next);
-        ui.ProgressClose();
 
         bool goodEnough = false;
         std::erase_if(frontier, [&](int way) {

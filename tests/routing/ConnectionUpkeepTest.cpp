@@ -93,6 +93,7 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
 
 TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
     MakeRoutedConnection();
+    ui.calls.clear();
     ui.Answer(IDNO);
     doc->RecalcAllConnectionsCommand();
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
@@ -102,6 +103,14 @@ TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
     doc->RecalcAllConnectionsCommand();
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62077, 62077, 62079}));
     EXPECT_TRUE(info.shown.empty());
+    // One search window for the whole run, closed before the result is told.
+    std::vector<std::string> windows;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "progressOpen" || call.kind == "progressClose" || call.kind == "message")
+            windows.push_back(call.kind);
+    }
+    EXPECT_EQ(windows, (std::vector<std::string>{"message", "message", "progressOpen",
+                                                 "progressClose", "message"}));
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
 }
 
