@@ -457,3 +457,24 @@ TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
     EXPECT_EQ(t.heizVentil.HeatingLinkField() & CHeizVentil::kLinkedToRoomManager, 0);
     EXPECT_NE(t.pendingMask & 0x20u, 0u);
 }
+
+TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroadcasts) {
+    s = &Add(kInput, 0x19001, "S");
+    r = &Add(kRouter, 0x30001, "R");
+    CComp& t = Add(65, 0x65001, "T");
+    CComp& gateway = Add(28, 0x28001, "USB");
+    Link(*s, *r, 50);
+    Link(*r, t, 50);
+    t.AddSensorEntry(s, 0, 0, 10, 2);
+    ASSERT_FALSE(gateway.targetEntries.empty());
+    gateway.targetEntries[0]->Flags = CTargetEntry::kFlagBroadcast;
+    ClearPending();
+
+    EXPECT_FALSE(doc->RecalcAllConnections());
+    EXPECT_EQ(t.heizVentil.RoutedConnectionCount(), 1);
+    EXPECT_NE(t.pendingMask & 0x20u, 0u);
+    EXPECT_EQ(gateway.targetEntries[0]->Flags & CTargetEntry::kFlagBroadcast, 0u);
+    EXPECT_NE(gateway.pendingMask & CComp::kBlockTargetTable, 0u);
+    // The thermostat gets no path search.
+    EXPECT_NE(s->targetEntries[0]->Flags & CTargetEntry::kFlagNoPathSearch, 0u);
+}
