@@ -285,6 +285,17 @@ void CDocCommands::RegisterProjectCommands() {
         UpdateAllViews();
     });
     OnCommand(cmd::kGlobalEciList, [this] { doc_.ShowEciList(nullptr); });
+    OnCommand(cmd::kRecalcAll, [this] {
+        doc_.RecalcAllConnectionsCommand();
+        UpdateAllViews();
+    });
+    OnCommand(cmd::kDeleteRoutingTables, [this] {
+        {
+            const WaitCursor wait;
+            doc_.DeleteAutomaticRoutingTables();
+        }
+        UpdateAllViews();
+    });
     OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
 }

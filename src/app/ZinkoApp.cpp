@@ -20,6 +20,7 @@
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "app/TransferProgressDlg.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
@@ -67,6 +68,7 @@ CZinkoApp::~CZinkoApp() {
     if (!exited_) ExitInstance();
     idle_.Stop();
     SetProjectDialogs(nullptr);
+    SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
     SetTransferWindows(nullptr);
@@ -119,6 +121,8 @@ void CZinkoApp::CreateDocumentTemplate() {
     SetProjectDialogs(projectDialogs_.get());
     transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
     SetTransferWindows(transferWindows_.get());
+    informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
+    SetInformationWindow(informationWindow_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());

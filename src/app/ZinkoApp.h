@@ -17,6 +17,7 @@
 class CDocCommands;
 class CMainFrame;
 class CZinkoDoc;
+class QtInformationWindow;
 class QtProjectDialogs;
 class QtTransferWindows;
 class QtUi;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<CDocCommands> docCommands_;
     std::unique_ptr<QtProjectDialogs> projectDialogs_;
     std::unique_ptr<QtTransferWindows> transferWindows_;
+    std::unique_ptr<QtInformationWindow> informationWindow_;
     QStringList recentFiles_;
     QString helpPath_;
     HelpViewer helpViewer_;
