@@ -289,6 +289,11 @@ public:
     bool IsVersionSupported() const;
     bool MayHavePassword() const;
     void SetPassword(const std::string& text) { password = text; }
+    bool HasPassword(const std::string& text) const { return password == text; }
+    // A found device whose password is `text` joins the project: it takes the project password
+    // (its password block then waits to be loaded), is no longer an unconfirmed find and gets
+    // its icon back. False, changing nothing, when its password is another.
+    bool ConfirmPassword(const std::string& text, const std::string& projectPassword);
     int GetMaxBytesPerTelegram() const;
 
     // --- Divo-Zovavez blocks ---
@@ -336,6 +341,9 @@ public:
     std::int32_t aux27 = 1;
     std::uint8_t resetMark = 0;    // not archived
     std::int32_t retriesLeft = 0;  // not archived
+    std::int32_t roundMark = 0;    // counted in the read-in's current search round; not archived
+    // Test operation: load the device only after it announced itself; not archived.
+    std::uint8_t awaitingAnnouncement = 0;
     std::int32_t sampleSlot = 0;
     std::int32_t sampleFirst = 0, sampleLast = 0;
     std::vector<std::uint8_t> thirdImage = std::vector<std::uint8_t>(kThirdImageSize, 0);

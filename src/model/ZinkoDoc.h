@@ -301,6 +301,73 @@ public:
     std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
     // ==== end of gateway link =====================================================================
 
+    // ==== loading and read-in =====================================================================
+    // (DocLoadPreparation.cpp: what a load will touch; DocReadInHelpers.cpp: the read-in's task
+    //  bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
+
+    // The blocks of a device that loading writes; the lowest three bits and the top two are no
+    // memory blocks.
+    static constexpr std::uint32_t kLoadableBlocks = 0x3ffffff8;
+    // Task bits of the read-in in the read mask (set: done).
+    static constexpr std::uint32_t kTaskDeleteTable = 0x8;
+    static constexpr std::uint32_t kTaskReadTable = 0x10000;
+    static constexpr std::uint32_t kTaskTestMessage = 0x10000000;
+    // Device kinds by power supply: 0 all, 1 mains-powered, 2 battery-powered.
+    enum PowerMode : int { kAllDevices = 0, kMainsDevices = 1, kBatteryDevices = 2 };
+
+    // Components with a pending block that are real devices of that power mode; only those of
+    // the load selection when it is not empty.
+    int CountPendingComponents(int mode) const;
+    // Clears the handled mark of every component the coming load will touch.
+    void PrepareLoadChanges();
+    // A sensor entry whose connection is not computed yet ("Bad Conn"), among the load
+    // selection when there is one; with onlyPending only where the sensor table is pending.
+    bool HasUncomputedConnections(bool onlyPending) const;
+    bool HasAnyConnections() const;
+
+    // --- read-in helpers (radio devices only; in the plan's selection mode only selected ones
+    // take part where said) ---
+    int CountOpenTasks(int mode, std::uint32_t bit) const;
+    int CountKnownComps(int mode, std::uint32_t bit) const;
+    void SetTaskBits(int mode, std::uint32_t bits, bool refresh, bool skipTarget);
+    void ClearTaskBits(int mode, std::uint32_t bits, bool refresh);
+    int CompleteTaskBits(int mode, std::uint32_t bits, bool refresh);
+    bool ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh);
+    int LastRadioCompIndex(int mode) const;
+    void SetRoundMarks(int mode, std::int32_t value);
+    bool IsLargeOldInstallation() const;
+    bool IsSearchRoundDone(std::int32_t round, bool moreBatches) const;
+    bool IsSearchExhausted(std::int32_t round) const;
+    bool HasUnhandledMainsComp() const;
+    void UpdateReadInProgress(int kind, int n);
+    void SendStayOnline();
+    bool MarkBugfixEntries(const CComp* comp);
+    bool HasBugfixDoneEntries(bool mark);
+    void MarkSharedSensorEntries();
+    void ForgetReceptionOf(const CComp& comp);
+    void LinkKnownNeighbours();
+    void MirrorBatteryRssi();
+    void MirrorNeighbourRssi(const CComp& comp);
+    void RemoveDanglingNeighbours();
+    void RemoveMarkedComps();
+    bool HasUnknownComps() const;
+    bool HasPasswordPendingComps() const;
+    bool HasVirtualComps() const;
+    bool HasCompsInTestOperation() const;
+
+    int batchIndex = 0;        // next component from which a test-message batch is released
+    int roundCount = 0;        // devices the loader handled in the current search round
+    bool batchWrapped = false;
+    std::string readInPassword;  // of a password-selective read-in; never logged or shown
+    std::uint8_t deferredReadInRequest = 0;  // the next idle pass starts a read-in
+    // Test operation has devices to load (they are loaded after announcing themselves).
+    std::uint8_t testOperationLoad = 0;
+    // A one-device operation keeps running after its device was served.
+    std::uint8_t keepRunningForTarget = 0;
+    // Devices whose software version changed class during a load.
+    std::int32_t changedVersionCount = 0;
+    // ==== end of loading and read-in ==============================================================
+
 private:
     void MarkSecondary();
     void ApplyRoutingOptionDefaults();
