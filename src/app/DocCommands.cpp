@@ -8,11 +8,13 @@
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/LongOperations.h"
+#include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -31,9 +33,8 @@ bool AnyComp(const CZinkoDoc& doc, const std::function<bool(const CComp&)>& test
 }
 
 bool HasUncomputedConnection(const CComp& comp) {
-    return std::any_of(comp.sensorEntries.begin(), comp.sensorEntries.end(), [](const auto& e) {
-        return (e->Flags & CSensorEntry::kFlagBadConn) != 0;
-    });
+    return std::any_of(comp.sensorEntries.begin(), comp.sensorEntries.end(),
+                       [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBadConn) != 0; });
 }
 
 // "Image-Files (*.bmp; ...)|*.bmp; ...||" -> "Image-Files (*.bmp *.jpg ...)".
@@ -51,6 +52,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     CommandContext c;
     c.gatewayOpen = doc && doc->IsGatewayConnected();
     c.readIn = IsReadInActive();
+    c.receptionReadIn = c.readIn && OperationState().kind == OperationKind::ReceptionQuality;
     c.load = IsLoadActive();
     c.modes = Modes();
     c.viewFilter = Plan().viewFilter;
@@ -61,9 +63,8 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     }
     if (!doc) return c;
     c.compCount = static_cast<int>(doc->comps.size());
-    c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
-        return !comp.planned && comp.IsBlockPending(kAllBlocks);
-    });
+    c.blocksPending = AnyComp(
+        *doc, [](const CComp& comp) { return !comp.planned && comp.IsBlockPending(kAllBlocks); });
     c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
     c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
     c.notesExist = !doc->notes.empty();
@@ -79,7 +80,16 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterModeCommands();
     RegisterViewCommands();
     RegisterProjectCommands();
+    RegisterTransferCommands();
     RegisterStates();
+    SetTransferDialogs(this);
+    SetPlanSelectionQuery(
+        [this](const CComp& comp) { return frame_.View()->Plan()->IsInSelection(&comp); });
+}
+
+CDocCommands::~CDocCommands() {
+    SetPlanSelectionQuery({});
+    if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
 }
 
 void CDocCommands::UpdateAllViews() {
@@ -205,9 +215,9 @@ void CDocCommands::SetZoom50(bool on) {
 
 void CDocCommands::RegisterViewCommands() {
     const std::pair<int, int> filters[] = {
-        {cmd::kFilterNone, kFilterNoConnections},  {cmd::kFilterUnchecked, kFilterUncomputed},
-        {cmd::kFilterAll, kFilterAllConnections},  {cmd::kFilterGoodRoutes, kFilterGoodRoutes},
-        {cmd::kFilterBadRoutes, kFilterBadRoutes}, {cmd::kFilterReception, kFilterReception},
+        {cmd::kFilterNone, kFilterNoConnections},       {cmd::kFilterUnchecked, kFilterUncomputed},
+        {cmd::kFilterAll, kFilterAllConnections},       {cmd::kFilterGoodRoutes, kFilterGoodRoutes},
+        {cmd::kFilterBadRoutes, kFilterBadRoutes},      {cmd::kFilterReception, kFilterReception},
         {cmd::kFilterBadReception, kFilterBadReception}};
     for (auto [id, filter] : filters) OnCommand(id, [this, filter] { SetViewFilter(filter); });
     OnCommand(cmd::kRouterDisplay, [this] { ToggleRouterDisplay(); });
@@ -256,9 +266,7 @@ void CDocCommands::ToggleRouterDisplay() {
         for (const auto& comp : doc_.comps) {
             const int entries = static_cast<int>(comp->routingEntries.size());
             if (!comp->HasRoutingTable() || comp->aux27 == 0 || entries == 0) continue;
-            comp->iconIndex = entries < kFewRoutes    ? 41
-                              : entries < kManyRoutes ? 42
-                                                      : 43;
+            comp->iconIndex = entries < kFewRoutes ? 41 : entries < kManyRoutes ? 42 : 43;
         }
     }
     ClearDrawingModes();
@@ -288,6 +296,54 @@ void CDocCommands::RegisterProjectCommands() {
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
 }
 
+// --- loading and read-in -----------------------------------------------------------------------
+
+void CDocCommands::RegisterTransferCommands() {
+    // The commands only arm the operation; the idle steps do the work. The command states are
+    // refreshed at once, so that the project's commands grey out before the first step.
+    const std::pair<int, void (CZinkoDoc::*)()> commands[] = {
+        {cmd::kReadIn, &CZinkoDoc::OnReadIn},
+        {cmd::kReadReception, &CZinkoDoc::OnReadReceptionQuality},
+        {cmd::kLoadChanges, &CZinkoDoc::OnLoadChanges},
+        {cmd::kLoadAll, &CZinkoDoc::OnLoadAll},
+        {cmd::kResetAllDevices, &CZinkoDoc::OnLoadBasicSettings}};
+    for (auto [id, handler] : commands) {
+        OnCommand(id, [this, handler] {
+            (doc_.*handler)();
+            frame_.UpdateCommandStates();
+            UpdateAllViews();
+        });
+    }
+}
+
+bool CDocCommands::AskReadInSettings(ReadInRequest& request) {
+    CProjectSettingsDlg dialog(&frame_);
+    dialog.infoText = request.prompt;
+    dialog.password = request.password;
+    dialog.okIsReadIn = true;
+    dialog.showNoAppData = true;
+    dialog.noApplicationData = true;
+    dialog.passwordSelective = request.fullReadIn;
+    dialog.showRenameAfter = request.fullReadIn;
+    if (dialog.DoModal() != IDOK) return false;
+    request.password = dialog.password;
+    request.passwordSelective = request.fullReadIn && dialog.onlyMatching;
+    request.alsoWithoutPassword = request.passwordSelective && dialog.alsoWithoutPassword;
+    request.renameAfterwards = request.fullReadIn && dialog.renameAfterReadIn;
+    return true;
+}
+
+bool CDocCommands::RenameDevice(CComp& comp, CZinkoDoc& doc) {
+    CRenameDeviceDlg dialog(comp, &doc, &frame_);
+    dialog.DoModal();
+    UpdateAllViews();
+    return dialog.offerForFurther;
+}
+
+void CDocCommands::ShowUncheckedConnections() {
+    SetViewFilter(kFilterUncomputed);
+}
+
 bool CDocCommands::SaveAs() {
     ProjectDialogs* dialogs = CurrentProjectDialogs();
     std::filesystem::path path = doc_.GetPathName();
@@ -298,8 +354,9 @@ bool CDocCommands::SaveAs() {
 }
 
 void CDocCommands::InsertPicture() {
-    const QString file = QFileDialog::getOpenFileName(
-        &frame_, "Hintergrundbild", QString(), QtFileFilter(LoadString(shell_text::kPictureFilter)));
+    const QString file =
+        QFileDialog::getOpenFileName(&frame_, "Hintergrundbild", QString(),
+                                     QtFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
     if (!doc_.planPicture.SetFromFile(file.toStdString())) {
         ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
@@ -368,20 +425,55 @@ void CDocCommands::CreateSampleCase(int n) {
 // --- command states -----------------------------------------------------------------------------
 
 void CDocCommands::RegisterStates() {
-    const int ids[] = {
-        cmd::kConnectGateway,   cmd::kDisconnectGateway, cmd::kGatewayReset,      cmd::kReadIn,
-        cmd::kReadReception,    cmd::kLoadChanges,       cmd::kRecord,            cmd::kGatewaySoftwareUpdate,
-        cmd::kFileNew,          cmd::kFileOpen,          cmd::kFileSave,          cmd::kFileSaveAs,
-        cmd::kAppAbout,         cmd::kFilePrint,         cmd::kFilePrintPreview,  cmd::kFilePrintSetup,
-        cmd::kContextHelp,      cmd::kRecalcAll,         cmd::kResetAllDevices,   cmd::kLoadAll,
-        cmd::kReplaceDevice,    cmd::kDeleteAllTables,   cmd::kDeleteRoutingTables,
-        cmd::kDefinePassword,   cmd::kRemovePassword,    cmd::kDeviceList,        cmd::kOptions,
-        cmd::kDefineTopology,   cmd::kInsertPicture,     cmd::kVirtualDevices,    cmd::kOverview,
-        cmd::kConnectionMode,   cmd::kSelectionMode,     cmd::kInsertGroupFrame,  cmd::kInsertNote,
-        cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
-        cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
-        cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
-        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes};
+    const int ids[] = {cmd::kConnectGateway,
+                       cmd::kDisconnectGateway,
+                       cmd::kGatewayReset,
+                       cmd::kReadIn,
+                       cmd::kReadReception,
+                       cmd::kLoadChanges,
+                       cmd::kRecord,
+                       cmd::kGatewaySoftwareUpdate,
+                       cmd::kFileNew,
+                       cmd::kFileOpen,
+                       cmd::kFileSave,
+                       cmd::kFileSaveAs,
+                       cmd::kAppAbout,
+                       cmd::kFilePrint,
+                       cmd::kFilePrintPreview,
+                       cmd::kFilePrintSetup,
+                       cmd::kContextHelp,
+                       cmd::kRecalcAll,
+                       cmd::kResetAllDevices,
+                       cmd::kLoadAll,
+                       cmd::kReplaceDevice,
+                       cmd::kDeleteAllTables,
+                       cmd::kDeleteRoutingTables,
+                       cmd::kDefinePassword,
+                       cmd::kRemovePassword,
+                       cmd::kDeviceList,
+                       cmd::kOptions,
+                       cmd::kDefineTopology,
+                       cmd::kInsertPicture,
+                       cmd::kVirtualDevices,
+                       cmd::kOverview,
+                       cmd::kConnectionMode,
+                       cmd::kSelectionMode,
+                       cmd::kInsertGroupFrame,
+                       cmd::kInsertNote,
+                       cmd::kManualRouting,
+                       cmd::kRouterDisplay,
+                       cmd::kZoom50,
+                       cmd::kZoom100,
+                       cmd::kShowNotes,
+                       cmd::kShowPicture,
+                       cmd::kShowFrames,
+                       cmd::kFilterNone,
+                       cmd::kFilterAll,
+                       cmd::kFilterReception,
+                       cmd::kFilterUnchecked,
+                       cmd::kFilterBadReception,
+                       cmd::kFilterGoodRoutes,
+                       cmd::kFilterBadRoutes};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);
@@ -411,7 +503,8 @@ void CDocCommands::RegisterStates() {
                 Modes().connection = false;
         });
     }
-    OnUpdate(cmd::kPanePassword, [this](CmdUI& ui) { ui.SetText(QStr(doc_.PasswordStatusText())); });
+    OnUpdate(cmd::kPanePassword,
+             [this](CmdUI& ui) { ui.SetText(QStr(doc_.PasswordStatusText())); });
 }
 
 // --- the project's dialogs ----------------------------------------------------------------------
@@ -439,8 +532,8 @@ bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string
 }
 
 bool QtProjectDialogs::AskSavePath(std::filesystem::path& path) {
-    const QString file = QFileDialog::getSaveFileName(
-        frame_, "Speichern unter", QStr(path.string()), "Dateityp VYR (*.vyr)");
+    const QString file = QFileDialog::getSaveFileName(frame_, "Speichern unter",
+                                                      QStr(path.string()), "Dateityp VYR (*.vyr)");
     if (file.isEmpty()) return false;
     path = StdStr(file.endsWith(".vyr", Qt::CaseInsensitive) ? file : file + ".vyr");
     return true;

@@ -24,6 +24,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
+#include "comm/TransferSteps.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -55,6 +56,8 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
     SetPictureDecoder(&pictureDecoder_);
     SetUndoHistory(&history_);
     idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc); };
+    idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
+    idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
     idleSteps.testOperation = [](CZinkoDoc& doc) { doc.TestOperationStep(); };
     helpViewer_ = [](const QString& file, int, quintptr) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file));

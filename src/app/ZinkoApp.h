@@ -44,9 +44,7 @@ public:
     CUndoHistory& History() { return history_; }
     IdleDriver& Idle() { return idle_; }
 
-    // The steps of an idle turn on the live project, in this order. The receive poll and the
-    // test operation are there from the start; the read-in and the load steps come with their
-    // operations.
+    // The steps of an idle turn on the live project, in this order.
     struct IdleSteps {
         std::function<void(CZinkoDoc&)> poll;
         std::function<void(CZinkoDoc&)> readIn;

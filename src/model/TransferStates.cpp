@@ -1,6 +1,8 @@
 #include "model/TransferStates.h"
 
 #include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+#include "model/TransferWindow.h"
 
 ReadInState& ReadInProcess() {
     static ReadInState state;
@@ -15,4 +17,27 @@ LoadState& LoadProcess() {
 void CountReadInTurn() {
     std::uint32_t& turn = OperationState().turnCount;
     turn = turn >= kTurnCounterWrap ? 2 : turn + 1;
+}
+
+namespace {
+TransferDialogs* g_transferDialogs = nullptr;
+}
+
+TransferDialogs* CurrentTransferDialogs() {
+    return g_transferDialogs;
+}
+void SetTransferDialogs(TransferDialogs* dialogs) {
+    g_transferDialogs = dialogs;
+}
+
+namespace {
+TransferWindowFactory g_windowFactory;
+}
+
+void SetTransferWindowFactory(TransferWindowFactory factory) {
+    g_windowFactory = std::move(factory);
+}
+
+std::unique_ptr<TransferWindow> MakeTransferWindow() {
+    return g_windowFactory ? g_windowFactory() : nullptr;
 }

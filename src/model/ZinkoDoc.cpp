@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "comm/DeviceLoader.h"
 #include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/PercentToByte.h"
+#include "model/TransferWindow.h"
 #include "model/UndoHistory.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"

@@ -24,6 +24,8 @@
 #include "model/PlanDecorations.h"
 
 class CArchive;
+class CDeviceLoader;
+class TransferWindow;
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
 class DocumentView {
@@ -355,6 +357,20 @@ public:
     bool HasVirtualComps() const;
     bool HasCompsInTestOperation() const;
 
+    // --- the operations (comm/DocLoad.cpp, comm/DocReadIn.cpp) ---
+    void OnLoadChanges();
+    void OnLoadAll();
+    void OnLoadBasicSettings();
+    void OnReadIn();
+    void OnReadReceptionQuality();
+    // Opens the progress window (when the program has one).
+    void StartProgressDialog();
+    // The end of an operation: window closed (full menu back), loader and window gone, no
+    // single target.
+    void CloseTransfer();
+
+    std::unique_ptr<TransferWindow> progressWindow;  // while a read-in or load runs
+    std::unique_ptr<CDeviceLoader> loader;           // while a read-in or load runs
     int batchIndex = 0;        // next component from which a test-message batch is released
     int roundCount = 0;        // devices the loader handled in the current search round
     bool batchWrapped = false;

@@ -1,0 +1,282 @@
+// One device per idle turn: the loader picks a device, reads what is not yet read from it and
+// loads what is pending. Mains-powered devices listen all the time and are addressed directly;
+// battery devices sleep and are served only right after they announced themselves.
+
+#include "comm/DeviceLoader.h"
+#include "comm/LinkSettings.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
+#include "images/ImageEncoding.h"
+#include "images/ParameterImage.h"
+#include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+#include "model/TransferStates.h"
+#include "model/TransferWindow.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
+constexpr std::uint32_t kIdentificationBit = 4;
+constexpr std::uint32_t kIdentificationBlock = 1u << kIdentificationBit;
+constexpr std::uint32_t kTargetTableBlock = 1u << 13;
+constexpr std::uint32_t kEciListBlock = CComp::kBlockDataPointList;
+constexpr int kEthernetInterface = 70;
+// Mains-powered devices that failed sit out this many visits: in the mains phase the loader
+// visits them often, in the battery phase rarely.
+constexpr int kRetriesMainsPhase = 400;
+constexpr int kRetriesOtherPhase = 5;
+constexpr std::uint32_t kAnnouncementWaitMs = 5000;
+constexpr std::uint32_t kAcknowledgeWaitMs = 2000;
+constexpr std::uint32_t kSearchCollectMs = 700;
+constexpr std::uint32_t kSettleMs = 300;
+// Radio modes of gateway command 0x1A.
+constexpr int kRadioNormal = 1;
+constexpr int kRadioBatteryWait = 5;
+// ExpectAnswer match modes: a battery device's user event; any user event.
+constexpr int kMatchBatteryUserEvent = 1;
+constexpr int kMatchUserEvent = 2;
+
+bool IsReceptionQualityRun() {
+    return OperationState().kind == OperationKind::ReceptionQuality;
+}
+
+bool HasBlocksToRead(const CComp& c) {
+    return c.readMask != kAllBlocks;
+}
+
+bool HasBlocksToLoad(const CComp& c) {
+    return c.IsBlockPending(kAllBlocks);
+}
+
+// A sender whose target table must still be corrected: old sensor firmware with a routed target.
+bool NeedsTargetCorrection(const CComp& c) {
+    return c.IsOldSensorFirmware() && c.HasRoutedTarget(-1);
+}
+
+// Software version classes of an Ethernet interface: a change between them resets the device.
+int VersionClass(int major, int minor) {
+    if (major >= 1) return 2;
+    return minor >= 100 ? 1 : 0;
+}
+
+void WarningBeeps() {
+    CurrentUi().Beep(MB_ICONWARNING);
+    CurrentUi().Beep(MB_ICONWARNING);
+}
+
+// The acknowledge of a mains-powered device in test operation that announced itself.
+void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
+    if (!doc.gateway) return;
+    CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
+             0);
+    doc.gateway->SendTelegram(ack, false);
+}
+
+}  // namespace
+
+int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value,
+                                  int mode) {
+    if (doc_.singleTarget) firstTurn = false;
+    const bool skipMains = !doc_.singleTarget && !firstTurn && !mainsOnly &&
+                           OperationState().phase == OperationPhase::Battery && mode != 1;
+    int served = 0;
+    if (!skipMains) {
+        served = LoadNextMainsDevice(firstTurn, mainsLoadFirst, false, value, !mainsOnly) ? 1 : 0;
+    }
+    if (served == 0 && !mainsOnly) served = LoadNextBatteryDevice(value, mode) ? 1 : 0;
+    if (TransferWindow* window = Window(doc_)) {
+        window->SetCurrentComp(nullptr);
+        window->RefreshTrees(true);
+    }
+    return served;
+}
+
+bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
+    const OperationPhase phase = OperationState().phase;
+    if (IsAbortRequested()) return false;
+    if (TransferWindow* window = Window(doc_); window && window->IsBatteryStopRequested())
+        return false;
+    if ((phase == OperationPhase::Mains || mode == 1) && !doc_.testOperationLoad) return false;
+    bool served = false;
+    while (!served) {
+        SetGatewayRadioMode(doc_, kRadioBatteryWait);
+        if (!doc_.singleTarget && !IsLoadActive()) doc_.announcementWanted = 1;
+        doc_.ExpectAnswer(0, 0, -1,
+                          doc_.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
+        ShowHints(doc_, 2, transfer_text::kBatteryHeading, transfer_text::kBatteryExplanation);
+        if (!AwaitAnswer(doc_, kAnnouncementWaitMs)) break;
+        doc_.announcementWanted = 0;
+        CComp* comp = doc_.FindCompById(doc_.expectedSerial);
+        if (!comp) continue;  // a device of another installation: wait for the next one
+        if (comp->IsMainsPowered()) {
+            if (doc_.testOperationLoad && comp->awaitingAnnouncement) {
+                AcknowledgeAnnouncement(doc_, *comp);
+                comp->awaitingAnnouncement = 0;
+            }
+        } else {
+            served = ServeBatteryDevice(*comp, value);
+        }
+        SendPlainRequest(doc_, MSG_GET_OFFLINE, comp->id, false);
+    }
+    doc_.announcementWanted = 0;
+    SetGatewayRadioMode(doc_, kRadioNormal);
+    return served;
+}
+
+bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
+    if (!IsReceptionQualityRun() && value == 0) SetProgress(doc_, 1);
+    ShowTransferHints(doc_);
+    doc_.ExpectAnswer(comp.id, MSG_ACK, -1, 0);
+    if (!AwaitAnswer(doc_, kAcknowledgeWaitMs)) return false;
+    if (HasBlocksToRead(comp)) CurrentUi().Beep(0);
+    PollFor(doc_, kSettleMs);
+    if (NeedsTargetCorrection(comp)) {
+        comp.pendingMask |= kTargetTableBlock;
+        comp.MarkTargetsChanged(CComp::kAllTargets);
+    }
+    return LoadComponent(comp, false, value != 0);
+}
+
+bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool quiet, int value,
+                                        bool showHints) {
+    SetGatewayRadioMode(doc_, kRadioNormal);
+    if (firstTurn) {
+        if (doc_.gateway) {
+            CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
+            search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
+            doc_.gateway->SendTelegram(search, false);
+        }
+        doc_.DeleteReceivedTelegrams();
+        doc_.announcementWanted = 1;
+        PollFor(doc_, kSearchCollectMs);
+        doc_.announcementWanted = 0;
+        if (TransferWindow* window = Window(doc_); window && window->Progress() == 0) {
+            window->SetProgress(1);
+        }
+        if (showHints) ShowTransferHints(doc_);
+        SendType19ToMainsDevices(true);
+    }
+    if (doc_.singleTarget && !doc_.singleTarget->IsMainsPowered()) return false;
+    // By index: a device that announces itself during a wait joins the list.
+    for (std::size_t i = 0; i < doc_.comps.size() && !IsAbortRequested(); ++i) {
+        CComp& comp = *doc_.comps[i];
+        if (!comp.IsMainsPowered() || comp.awaitingAnnouncement || comp.badVersion ||
+            comp.wrongPassword || comp.planned) {
+            continue;
+        }
+        const bool work = HasBlocksToRead(comp) || HasBlocksToLoad(comp);
+        if (showHints && work && !comp.HasRetries()) ShowTransferHints(doc_);
+        if (LoadComponent(comp, quiet || comp.HasRetries(), loadFirst)) return true;
+    }
+    return false;
+}
+
+bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
+    if (comp.planned) return false;
+    if (doc_.singleTarget && doc_.singleTarget != &comp && !IsReceptionQualityRun()) {
+        if (doc_.selection.Find(&comp) >= 0) {
+            doc_.singleTarget = &comp;
+        } else if (!(NeedsTargetCorrection(comp) && comp.IsBlockPending(kTargetTableBlock))) {
+            return false;
+        }
+    }
+    if (comp.DecrementRetries() && doc_.singleTarget != &comp) return false;
+    if (TransferWindow* window = Window(doc_)) window->SetCurrentComp(&comp);
+
+    bool loadOnly = false;
+    if (comp.type == kEthernetInterface && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
+        if (!RefreshEthernetInterface(comp, quiet, loadOnly)) return false;
+    }
+    if (!loadOnly) {
+        int first = 0;
+        int second = 0;
+        if (loadFirst) {
+            first = LoadComponentBlocks(comp, quiet);
+            if (first == 0) return false;
+            second = ReadComponent(comp, quiet);
+        } else {
+            first = ReadComponent(comp, quiet);
+            if (first == 0) return false;
+            second = LoadComponentBlocks(comp, quiet);
+        }
+        if ((first != 1 && second != 1) || second == 0) return false;
+    }
+    if (doc_.singleTarget == &comp && !doc_.keepRunningForTarget && !IsReceptionQualityRun()) {
+        SetAbortRequested(true);  // the one-device operation is done
+    }
+    return true;
+}
+
+// An Ethernet interface reads its identification first: a software version of another class
+// means another device memory, so the project's picture of the device starts afresh. loadOnly
+// is set when nothing is left but the interface list, which cannot be loaded while invalid.
+bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& loadOnly) {
+    const bool onlyListPending = (comp.pendingMask & kAllBlocks) == kEciListBlock;
+    if (doc_.eciList.ValidateDataPointList() != 0 && !HasBlocksToRead(comp) && onlyListPending) {
+        loadOnly = true;
+        return true;
+    }
+    const bool knownBefore = (comp.readMask & kIdentificationBlock) != 0;
+    const int oldClass = VersionClass(comp.swMajor, comp.swMinor);
+    if (!ReadDeviceBlock(comp, kIdentificationBit)) {
+        NoteFailure(comp, quiet);
+        return false;
+    }
+    const auto& image = comp.parameterImage;
+    if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
+        // MERGE-20 doc_.RecalcConnectionsOf(&comp, 1, 0, 1);
+        comp.ResetDeviceData();
+        ++doc_.changedVersionCount;
+    }
+    DecodeParameterImage(comp, kIdentificationBlock);
+    return true;
+}
+
+void CDeviceLoader::NoteFailure(CComp& comp, bool quiet) {
+    if (!quiet) WarningBeeps();
+    comp.SetRetries(OperationState().phase == OperationPhase::Mains ? kRetriesMainsPhase
+                                                                    : kRetriesOtherPhase);
+}
+
+int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
+    if (!HasBlocksToLoad(comp)) return 2;
+    ClearCharactersReplaced();
+    if (!LoadPendingBlocks(comp, false)) {
+        NoteFailure(comp, quiet);
+        return 0;
+    }
+    if (WereCharactersReplaced())
+        ShowMessage(transfer_text::kCharactersReplaced, MB_OK | MB_ICONWARNING);
+    CurrentUi().RedrawViews();
+    return 1;
+}
+
+int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
+    if (!HasBlocksToRead(comp)) return 2;
+    if (!ReadUnreadBlocks(comp, quiet)) {
+        NoteFailure(comp, quiet);
+        return 0;
+    }
+    ReadInState& readIn = ReadInProcess();
+    const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
+    if (readIn.renameAfterwards && renameable) {
+        if (TransferDialogs* dialogs = CurrentTransferDialogs();
+            dialogs && !dialogs->RenameDevice(comp, doc_)) {
+            readIn.renameAfterwards = false;
+        }
+    }
+    CurrentUi().RedrawViews();
+    return 1;
+}
+
+void CDeviceLoader::SendType19ToMainsDevices(bool markAnyway) {
+    for (std::size_t i = 0; i < doc_.comps.size(); ++i) {
+        CComp& comp = *doc_.comps[i];
+        if ((comp.readMask & 0x8) != 0 || !comp.IsMainsPowered()) continue;
+        if (!AcknowledgedType19Exchange(comp, 3) && markAnyway) comp.readMask |= 0x8;
+    }
+}
