@@ -80,15 +80,15 @@ void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
 
 int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value,
                                   int mode) {
-    if (doc_.singleTarget) firstTurn = false;
-    const bool skipMains = !doc_.singleTarget && !firstTurn && !mainsOnly &&
+    if (document.singleTarget) firstTurn = false;
+    const bool skipMains = !document.singleTarget && !firstTurn && !mainsOnly &&
                            OperationState().phase == OperationPhase::Battery && mode != 1;
     int served = 0;
     if (!skipMains) {
         served = LoadNextMainsDevice(firstTurn, mainsLoadFirst, false, value, !mainsOnly) ? 1 : 0;
     }
     if (served == 0 && !mainsOnly) served = LoadNextBatteryDevice(value, mode) ? 1 : 0;
-    if (TransferWindow* window = Window(doc_)) {
+    if (TransferWindow* window = Window(document)) {
         window->SetCurrentComp(nullptr);
         window->RefreshTrees(true);
     }
@@ -98,42 +98,42 @@ int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoad
 bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
     const OperationPhase phase = OperationState().phase;
     if (IsAbortRequested()) return false;
-    if (TransferWindow* window = Window(doc_); window && window->IsBatteryStopRequested())
+    if (TransferWindow* window = Window(document); window && window->IsBatteryStopRequested())
         return false;
-    if ((phase == OperationPhase::Mains || mode == 1) && !doc_.testOperationLoad) return false;
+    if ((phase == OperationPhase::Mains || mode == 1) && !document.testOperationLoad) return false;
     bool served = false;
     while (!served) {
-        SetGatewayRadioMode(doc_, kRadioBatteryWait);
-        if (!doc_.singleTarget && !IsLoadActive()) doc_.announcementWanted = 1;
-        doc_.ExpectAnswer(0, 0, -1,
-                          doc_.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
-        ShowHints(doc_, 2, transfer_text::kBatteryHeading, transfer_text::kBatteryExplanation);
-        if (!AwaitAnswer(doc_, kAnnouncementWaitMs)) break;
-        doc_.announcementWanted = 0;
-        CComp* comp = doc_.FindCompById(doc_.expectedSerial);
+        SetGatewayRadioMode(document, kRadioBatteryWait);
+        if (!document.singleTarget && !IsLoadActive()) document.announcementWanted = 1;
+        document.ExpectAnswer(
+            0, 0, -1, document.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
+        ShowHints(document, 2, transfer_text::kBatteryHeading, transfer_text::kBatteryExplanation);
+        if (!AwaitAnswer(document, kAnnouncementWaitMs)) break;
+        document.announcementWanted = 0;
+        CComp* comp = document.FindCompById(document.expectedSerial);
         if (!comp) continue;  // a device of another installation: wait for the next one
         if (comp->IsMainsPowered()) {
-            if (doc_.testOperationLoad && comp->awaitingAnnouncement) {
-                AcknowledgeAnnouncement(doc_, *comp);
+            if (document.testOperationLoad && comp->awaitingAnnouncement) {
+                AcknowledgeAnnouncement(document, *comp);
                 comp->awaitingAnnouncement = 0;
             }
         } else {
             served = ServeBatteryDevice(*comp, value);
         }
-        SendPlainRequest(doc_, MSG_GET_OFFLINE, comp->id, false);
+        SendPlainRequest(document, MSG_GET_OFFLINE, comp->id, false);
     }
-    doc_.announcementWanted = 0;
-    SetGatewayRadioMode(doc_, kRadioNormal);
+    document.announcementWanted = 0;
+    SetGatewayRadioMode(document, kRadioNormal);
     return served;
 }
 
 bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
-    if (!IsReceptionQualityRun() && value == 0) SetProgress(doc_, 1);
-    ShowTransferHints(doc_);
-    doc_.ExpectAnswer(comp.id, MSG_ACK, -1, 0);
-    if (!AwaitAnswer(doc_, kAcknowledgeWaitMs)) return false;
+    if (!IsReceptionQualityRun() && value == 0) SetProgress(document, 1);
+    ShowTransferHints(document);
+    document.ExpectAnswer(comp.id, MSG_ACK, -1, 0);
+    if (!AwaitAnswer(document, kAcknowledgeWaitMs)) return false;
     if (HasBlocksToRead(comp)) CurrentUi().Beep(0);
-    PollFor(doc_, kSettleMs);
+    PollFor(document, kSettleMs);
     if (NeedsTargetCorrection(comp)) {
         comp.pendingMask |= kTargetTableBlock;
         comp.MarkTargetsChanged(CComp::kAllTargets);
@@ -143,33 +143,33 @@ bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
 
 bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool quiet, int value,
                                         bool showHints) {
-    SetGatewayRadioMode(doc_, kRadioNormal);
+    SetGatewayRadioMode(document, kRadioNormal);
     if (firstTurn) {
-        if (doc_.gateway) {
+        if (document.gateway) {
             CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
             search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
-            doc_.gateway->SendTelegram(search, false);
+            document.gateway->SendTelegram(search, false);
         }
-        doc_.DeleteReceivedTelegrams();
-        doc_.announcementWanted = 1;
-        PollFor(doc_, kSearchCollectMs);
-        doc_.announcementWanted = 0;
-        if (TransferWindow* window = Window(doc_); window && window->Progress() == 0) {
+        document.DeleteReceivedTelegrams();
+        document.announcementWanted = 1;
+        PollFor(document, kSearchCollectMs);
+        document.announcementWanted = 0;
+        if (TransferWindow* window = Window(document); window && window->Progress() == 0) {
             window->SetProgress(1);
         }
-        if (showHints) ShowTransferHints(doc_);
+        if (showHints) ShowTransferHints(document);
         SendType19ToMainsDevices(true);
     }
-    if (doc_.singleTarget && !doc_.singleTarget->IsMainsPowered()) return false;
+    if (document.singleTarget && !document.singleTarget->IsMainsPowered()) return false;
     // By index: a device that announces itself during a wait joins the list.
-    for (std::size_t i = 0; i < doc_.comps.size() && !IsAbortRequested(); ++i) {
-        CComp& comp = *doc_.comps[i];
+    for (std::size_t i = 0; i < document.comps.size() && !IsAbortRequested(); ++i) {
+        CComp& comp = *document.comps[i];
         if (!comp.IsMainsPowered() || comp.awaitingAnnouncement || comp.badVersion ||
             comp.wrongPassword || comp.planned) {
             continue;
         }
         const bool work = HasBlocksToRead(comp) || HasBlocksToLoad(comp);
-        if (showHints && work && !comp.HasRetries()) ShowTransferHints(doc_);
+        if (showHints && work && !comp.HasRetries()) ShowTransferHints(document);
         if (LoadComponent(comp, quiet || comp.HasRetries(), loadFirst)) return true;
     }
     return false;
@@ -177,15 +177,15 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
 
 bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     if (comp.planned) return false;
-    if (doc_.singleTarget && doc_.singleTarget != &comp && !IsReceptionQualityRun()) {
-        if (doc_.selection.Find(&comp) >= 0) {
-            doc_.singleTarget = &comp;
+    if (document.singleTarget && document.singleTarget != &comp && !IsReceptionQualityRun()) {
+        if (document.selection.Find(&comp) >= 0) {
+            document.singleTarget = &comp;
         } else if (!(NeedsTargetCorrection(comp) && comp.IsBlockPending(kTargetTableBlock))) {
             return false;
         }
     }
-    if (comp.DecrementRetries() && doc_.singleTarget != &comp) return false;
-    if (TransferWindow* window = Window(doc_)) window->SetCurrentComp(&comp);
+    if (comp.DecrementRetries() && document.singleTarget != &comp) return false;
+    if (TransferWindow* window = Window(document)) window->SetCurrentComp(&comp);
 
     bool loadOnly = false;
     if (comp.type == kEthernetInterface && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
@@ -205,7 +205,8 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
         }
         if ((first != 1 && second != 1) || second == 0) return false;
     }
-    if (doc_.singleTarget == &comp && !doc_.keepRunningForTarget && !IsReceptionQualityRun()) {
+    if (document.singleTarget == &comp && !document.keepRunningForTarget &&
+        !IsReceptionQualityRun()) {
         SetAbortRequested(true);  // the one-device operation is done
     }
     return true;
@@ -216,7 +217,8 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
 // is set when nothing is left but the interface list, which cannot be loaded while invalid.
 bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& loadOnly) {
     const bool onlyListPending = (comp.pendingMask & kAllBlocks) == kEciListBlock;
-    if (doc_.eciList.ValidateDataPointList() != 0 && !HasBlocksToRead(comp) && onlyListPending) {
+    if (document.eciList.ValidateDataPointList() != 0 && !HasBlocksToRead(comp) &&
+        onlyListPending) {
         loadOnly = true;
         return true;
     }
@@ -228,9 +230,9 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
     }
     const auto& image = comp.parameterImage;
     if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
-        // MERGE-20 doc_.RecalcConnectionsOf(&comp, 1, 0, 1);
+        // MERGE-20 document.RecalcConnectionsOf(&comp, 1, 0, 1);
         comp.ResetDeviceData();
-        ++doc_.changedVersionCount;
+        ++document.changedVersionCount;
     }
     DecodeParameterImage(comp, kIdentificationBlock);
     return true;
@@ -265,7 +267,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
     if (readIn.renameAfterwards && renameable) {
         if (TransferDialogs* dialogs = CurrentTransferDialogs();
-            dialogs && !dialogs->RenameDevice(comp, doc_)) {
+            dialogs && !dialogs->RenameDevice(comp, document)) {
             readIn.renameAfterwards = false;
         }
     }
@@ -274,9 +276,9 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
 }
 
 void CDeviceLoader::SendType19ToMainsDevices(bool markAnyway) {
-    for (std::size_t i = 0; i < doc_.comps.size(); ++i) {
-        CComp& comp = *doc_.comps[i];
+    for (std::size_t i = 0; i < document.comps.size(); ++i) {
+        CComp& comp = *document.comps[i];
         if ((comp.readMask & 0x8) != 0 || !comp.IsMainsPowered()) continue;
-        if (!AcknowledgedType19Exchange(comp, 3) && markAnyway) comp.readMask |= 0x8;
+        if (!ConfirmTablesOf(comp, 3) && markAnyway) comp.readMask |= 0x8;
     }
 }

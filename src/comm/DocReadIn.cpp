@@ -41,6 +41,12 @@ void SystemBeeps() {
     CurrentUi().Beep(0);
 }
 
+// While set, the loader's reception-table read first writes back the sensor entries that need the
+// firmware fix.
+void SetReceptionTablePhase(CZinkoDoc& doc, bool on) {
+    if (doc.loader) doc.loader->receptionTablePhase = on;
+}
+
 void SetStatus(CZinkoDoc& doc, const std::string& text) {
     if (TransferWindow* window = Window(doc)) {
         window->SetStatus(text);
@@ -56,7 +62,8 @@ void SetCounters(CZinkoDoc& doc, bool withRound) {
     TransferWindow* window = Window(doc);
     if (!window) return;
     window->SetCounter(static_cast<int>(OperationState().turnCount));
-    if (withRound) window->SetSecondCounter(doc.roundCount);
+    if (withRound)
+        window->SetSecondCounter(doc.loader ? static_cast<int>(doc.loader->reachableCount) : 0);
     window->UpdateControls();
 }
 
@@ -120,7 +127,7 @@ void Start(CZinkoDoc& doc) {
     doc.SendStayOnline();
     ShowHints(doc, 1, kTransferHeading, kTransferExplanation);
     doc.batchIndex = 0;
-    doc.roundCount = 0;
+    if (doc.loader) doc.loader->reachableCount = 0;
     doc.batchWrapped = false;
     if (!IsReceptionQualityRun()) {
         r.state = ReadInState::kSearch;
@@ -201,7 +208,7 @@ void Search(CZinkoDoc& doc) {
     SetCounters(doc, true);
     RefreshTrees(doc, false);
     if (doc.IsSearchRoundDone(r.searchRound, r.moreBatches)) {
-        doc.roundCount = 0;
+        if (doc.loader) doc.loader->reachableCount = 0;
         doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kReadTables;
         r.moreBatches = false;
@@ -223,7 +230,7 @@ void Search(CZinkoDoc& doc) {
 
 void CleanUp(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
-    r.receptionTablePhase = true;
+    SetReceptionTablePhase(doc, true);
     CountReadInTurn();
     ShowHints(doc, 3, kCleanUpHeading, kCleanUpExplanation);
     ShowPhaseButton(doc, false);
@@ -323,7 +330,7 @@ void TestMessagesStep(CZinkoDoc& doc) {
 void ReadTablesStep(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     const int count = static_cast<int>(doc.comps.size());
-    if (doc.batchIndex >= count) r.receptionTablePhase = true;
+    if (doc.batchIndex >= count) SetReceptionTablePhase(doc, true);
     const auto open = [&doc] {
         return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
@@ -434,7 +441,6 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckBinaryInputCyclicSend(nullptr);
     doc.CheckTempSensorCyclicSend(nullptr);
     doc.CheckAnalogInCyclicSend(nullptr);
-    r.receptionTablePhase = false;
     if (doc.HasBugfixDoneEntries(true)) ShowMessage(kBugfixNotWritten, MB_OK | MB_ICONWARNING);
     // MERGE-21 doc.ShowEciVersionMessage();
     doc.MarkSharedSensorEntries();
@@ -527,6 +533,9 @@ void CZinkoDoc::OnReadIn() {
     OperationState().skipRequested = false;
     SetReadInActive(true);
     loader = std::make_unique<CDeviceLoader>(*this);
+    const ReadInState& r = ReadInProcess();
+    if (r.passwordSelective)
+        loader->selectiveReadIn = SelectiveReadIn{readInPassword, r.alsoWithoutPassword};
 }
 
 void CZinkoDoc::OnReadReceptionQuality() {

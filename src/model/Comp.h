@@ -319,6 +319,10 @@ public:
     std::vector<std::uint8_t> parameterImage;
     std::vector<std::uint8_t> secondImage;  // the read window's buffer; not archived
     std::int32_t windowBase = -1;           // not archived
+    // The window's start is a 32-bit device address; only -1 (all bits set) means closed, so
+    // windows above 0x7FFFFFFF work as well.
+    bool IsReadWindowOpen() const { return windowBase != -1; }
+    std::uint32_t ReadWindowStart() const { return static_cast<std::uint32_t>(windowBase); }
     std::int32_t area1 = 0, area2 = 0, area3 = 0;
     std::int32_t lastLoaded = 0;  // seconds
     std::uint32_t readMask = 0;
@@ -341,7 +345,6 @@ public:
     std::int32_t aux27 = 1;
     std::uint8_t resetMark = 0;    // not archived
     std::int32_t retriesLeft = 0;  // not archived
-    std::int32_t roundMark = 0;    // counted in the read-in's current search round; not archived
     // Test operation: load the device only after it announced itself; not archived.
     std::uint8_t awaitingAnnouncement = 0;
     std::int32_t sampleSlot = 0;

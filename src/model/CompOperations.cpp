@@ -93,10 +93,9 @@ void CComp::TakeMemoryAnswer(const CMsg& msg) {
     if (!ReadMemoryAnswer(msg, answer)) return;
     const auto data = msg.payload.begin() + static_cast<std::ptrdiff_t>(answer.dataStart);
     const std::uint64_t address = answer.address;
-    if (windowBase >= 0 && address >= static_cast<std::uint64_t>(windowBase) &&
-        address < static_cast<std::uint64_t>(windowBase) + secondImage.size()) {
-        const std::size_t offset =
-            static_cast<std::size_t>(address - static_cast<std::uint64_t>(windowBase));
+    if (IsReadWindowOpen() && address >= ReadWindowStart() &&
+        address < std::uint64_t{ReadWindowStart()} + secondImage.size()) {
+        const auto offset = static_cast<std::size_t>(address - ReadWindowStart());
         const std::size_t n = std::min(answer.count, secondImage.size() - offset);
         std::copy_n(data, n, secondImage.begin() + static_cast<std::ptrdiff_t>(offset));
         return;

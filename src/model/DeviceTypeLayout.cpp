@@ -121,6 +121,8 @@ int GetSensorTableAddress(const DeviceKind& kind) {
 int GetBlockAt280Length(const DeviceKind& kind) {
     switch (kind.type) {
         case 24: return 16;
+        // The room controller has the ten-byte measurement block of type 51 from version 10.
+        case 5: return kind.swMajor >= 10 ? 10 : 8;
         case 51: return 10;
         default: return 8;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "comm/DeviceLoader.h"
 #include "comm/LinkSettings.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
@@ -124,9 +125,16 @@ int CZinkoDoc::LastRadioCompIndex(int mode) const {
     return -1;
 }
 
+// The loader keeps the marks: the devices it counted as reached in the current search round.
 void CZinkoDoc::SetRoundMarks(int mode, std::int32_t value) {
+    if (!loader) return;
     for (const auto& c : comps) {
-        if (IsRadioDevice(c.get(), true) && FitsPowerMode(*c, mode)) c->roundMark = value;
+        if (!IsRadioDevice(c.get(), true) || !FitsPowerMode(*c, mode)) continue;
+        if (value != 0) {
+            loader->countedReachable.insert(c->id);
+        } else {
+            loader->countedReachable.erase(c->id);
+        }
     }
 }
 
@@ -140,7 +148,8 @@ bool CZinkoDoc::IsLargeOldInstallation() const {
 
 bool CZinkoDoc::IsSearchRoundDone(std::int32_t round, bool moreBatches) const {
     if (round == 0) return false;
-    return moreBatches || roundCount > TestBatchSize(*this);
+    const std::uint32_t handled = loader ? loader->reachableCount : 0;
+    return moreBatches || handled > static_cast<std::uint32_t>(TestBatchSize(*this));
 }
 
 bool CZinkoDoc::IsSearchExhausted(std::int32_t round) const {

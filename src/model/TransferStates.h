@@ -30,9 +30,6 @@ struct ReadInState {
     bool passwordSelective = false;
     bool alsoWithoutPassword = false;
     bool renameAfterwards = false;
-    // While set, the reception-table read first writes back the sensor entries that need the
-    // firmware fix.
-    bool receptionTablePhase = false;
     std::optional<int> savedCompCount;  // components at the program's first read-in step
 };
 

@@ -372,7 +372,6 @@ public:
     std::unique_ptr<TransferWindow> progressWindow;  // while a read-in or load runs
     std::unique_ptr<CDeviceLoader> loader;           // while a read-in or load runs
     int batchIndex = 0;        // next component from which a test-message batch is released
-    int roundCount = 0;        // devices the loader handled in the current search round
     bool batchWrapped = false;
     std::string readInPassword;  // of a password-selective read-in; never logged or shown
     std::uint8_t deferredReadInRequest = 0;  // the next idle pass starts a read-in

@@ -5,6 +5,7 @@
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
+#include "comm/SecretMemory.h"
 #include "comm/TelegramTypes.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
@@ -99,6 +100,7 @@ void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
 void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
     NoteRadioTelegramReceived(NowMs());
     doc.messageLog.push_back(CMsg::FromFrame(frame, true));
+    MaskSecretMemoryBytes(*doc.messageLog.back());
     if (!doc.messageLog.back()->valid) {
         Beeps(3);
         return;

@@ -20,6 +20,7 @@ void CRMBluetoothHandyInfo::CopyFrom(const CRMBluetoothHandyInfo& other) {
     value1 = other.value1;
     value2 = other.value2;
     version = other.version;
+    changed = other.changed;
 }
 
 void CRMBluetoothHandyInfo::Serialize(CArchive& ar) {

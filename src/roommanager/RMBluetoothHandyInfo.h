@@ -40,6 +40,9 @@ public:
     std::array<std::int32_t, kRecords> value1{};
     std::array<std::int32_t, kRecords> value2{};
     std::int32_t version = 0;
+    // The records must go into the device at the next load. Kept in memory only: the record
+    // format has no place for it.
+    std::int32_t changed = 0;
 
 private:
     static bool IsRecord(int i) { return i >= 0 && i < kRecords; }

@@ -282,6 +282,7 @@ void CRoomManager::SetAllChanged() {
                      [](CRMBluetoothTextvorlagen& e) { e.changed = 1; });
     modemSettings.changed = 1;
     callSettings.changed = 1;
+    phoneData.changed = 1;
 }
 
 bool CRoomManager::UsesFurtherFunctions() const {

@@ -505,11 +505,16 @@ TEST(DeviceMemoryLayout, EveryCodeAtOldAndNewVersions) {
                            "22, 26, 28, 59, 60, 62, 63, 65, 66, 67, 70, 71: 7", 31);
         ExpectForEveryCode("GetSensorCount", GetSensorCount, kind,
                            "22, 28, 59, 60, 63, 70: 100; 26, 67: 70; 66, 71: 60", 15);
-        ExpectForEveryCode("GetBlockAt280Length", GetBlockAt280Length, kind, "24: 16; 51: 10", 8);
         ExpectForEveryCode(
             "GetTargetEntrySize", [](const DeviceKind&) { return GetTargetEntrySize(); }, kind, "",
             10);
     }
+    // The room controller's measurement block grows with version 10 to that of type 51.
+    ExpectForEveryCode("GetBlockAt280Length", GetBlockAt280Length, oldDevice, "24: 16; 51: 10", 8);
+    ExpectForEveryCode("GetBlockAt280Length", GetBlockAt280Length, newDevice,
+                       "5: 10; 24: 16; 51: 10", 8);
+    EXPECT_EQ(GetBlockAt280Length({.type = 5, .swMajor = 9}), 8);
+    EXPECT_EQ(GetBlockAt280Length({.type = 5, .swMajor = 10}), 10);
     ExpectForEveryCode("GetTargetCount", GetTargetCount, oldDevice,
                        "22, 28, 60, 63, 70: 100; 26, 67: 131; 50: 13; 59: 8; 62: 45; 65: 1;"
                        "66, 71: 2",

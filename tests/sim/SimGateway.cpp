@@ -338,9 +338,10 @@ void SimGateway::HandleRadio(const Bytes& telegram) {
 }
 
 void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request) {
-    Bytes answer = DeviceAnswer(serial, device, request);
-    if (answer.empty()) return;
+    device.requests.push_back(request);
     std::uint32_t delayMs = 0;
+    Bytes answer = DeviceAnswer(serial, device, request, delayMs);
+    if (answer.empty()) return;
     const auto rule = deviceFaults_.find(serial);
     FaultRule* faultRule = rule == deviceFaults_.end() ? nullptr : &rule->second;
     if (!PassFault(faultRule, delayMs)) return;
@@ -353,15 +354,8 @@ void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegr
     Queue(ReceivedTelegramFrame(answer, radioClock_, kReceptionLevel), delayMs, true);
 }
 
-Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request) {
-    const Bytes& p = request.payload;
-    const bool wide = request.dataType == kDataMemory32Req || request.dataType == kDataMemory32;
-    const std::size_t addressSize = wide ? 4 : 2;
-    if (p.size() < addressSize + 1) return {};
-    const std::uint32_t address = GetLE(p.data(), addressSize);
-    const std::uint8_t count = p[addressSize];
-    if (count > kMaxDeviceAnswerBytes) return {};
-
+Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request,
+                               std::uint32_t& delayMs) {
     Telegram answer;
     answer.msgType = request.msgType;
     answer.sequence = request.sequence;
@@ -370,6 +364,39 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
     answer.signalLevel = 2;
     answer.srcSerial = serial;
     answer.dstSerial = kToolSerial;
+    switch (request.msgType) {
+        case kMsgGetEeprom:
+        case kMsgSetEeprom:
+            return MemoryAnswer(device, request, answer);
+        case kMsgGetCrc:
+            return DeviceChecksumAnswer(device, request, answer);
+        case kMsgProbe:
+            return EncodeTelegram(answer);
+        case kMsgFactory:
+            delayMs = device.factoryResetDelayMs;
+            [[fallthrough]];
+        case kMsgConfirm:
+        case kMsgTime:
+        case kMsgDate:
+            answer.msgType = kMsgAck;
+            return EncodeTelegram(answer);
+        default:
+            return {};  // commands without an answer are only logged
+    }
+}
+
+Bytes SimGateway::MemoryAnswer(Device& device, const Telegram& request, Telegram& answer) {
+    const Bytes& p = request.payload;
+    const bool wide = request.dataType == kDataMemory32Req || request.dataType == kDataMemory32;
+    const std::size_t addressSize = wide ? 4 : 2;
+    if (p.size() < addressSize + 1) return {};
+    const std::uint32_t address = GetLE(p.data(), addressSize);
+    const std::uint8_t count = p[addressSize];
+    if (count > kMaxDeviceAnswerBytes) return {};
+    if (std::find(device.deafAddresses.begin(), device.deafAddresses.end(), address) !=
+        device.deafAddresses.end()) {
+        return {};
+    }
     answer.payload.assign(p.begin(), p.begin() + static_cast<long>(addressSize + 1));
 
     const bool readRequest =
@@ -386,6 +413,26 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
     } else {
         return {};
     }
+    return EncodeTelegram(answer);
+}
+
+// Request: address, count (4 or 6), length (2 or 4 bytes), start value (2). The answer repeats
+// address, count and length and carries the CRC-16 of the range seeded with the start value.
+Bytes SimGateway::DeviceChecksumAnswer(Device& device, const Telegram& request, Telegram& answer) {
+    const Bytes& p = request.payload;
+    const bool wide = request.dataType == kDataMemory32;
+    if (!wide && request.dataType != kDataMemory) return {};
+    const std::size_t addressSize = wide ? 4 : 2;
+    const std::size_t lengthSize = wide ? 4 : 2;
+    if (p.size() < addressSize + 1 + lengthSize + 2) return {};
+    const std::uint32_t address = GetLE(p.data(), addressSize);
+    const std::uint32_t length = GetLE(&p[addressSize + 1], lengthSize);
+    if (length > kMaxChecksumLength) return {};
+    const auto start = static_cast<std::uint16_t>(GetLE(&p[addressSize + 1 + lengthSize], 2));
+    const Bytes data = ReadRange(device.memory, address, length);
+    answer.dataType = request.dataType;
+    answer.payload.assign(p.begin(), p.begin() + static_cast<long>(addressSize + 1 + lengthSize));
+    PutLE16(answer.payload, Crc16(data.data(), data.size(), start));
     return EncodeTelegram(answer);
 }
 
@@ -465,6 +512,22 @@ Bytes SimGateway::DeviceMemory(std::uint32_t serial, std::uint32_t address,
     const auto device = devices_.find(serial);
     return device == devices_.end() ? Bytes(count, 0xFF)
                                     : ReadRange(device->second.memory, address, count);
+}
+
+void SimGateway::SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayMs) {
+    std::lock_guard lock(mutex_);
+    devices_[serial].factoryResetDelayMs = delayMs;
+}
+
+void SimGateway::SetDeafAddress(std::uint32_t serial, std::uint32_t address) {
+    std::lock_guard lock(mutex_);
+    devices_[serial].deafAddresses.push_back(address);
+}
+
+std::vector<Telegram> SimGateway::DeviceRequests(std::uint32_t serial) const {
+    std::lock_guard lock(mutex_);
+    const auto device = devices_.find(serial);
+    return device == devices_.end() ? std::vector<Telegram>{} : device->second.requests;
 }
 
 void SimGateway::Announce(std::uint32_t serial) {

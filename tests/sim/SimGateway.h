@@ -94,6 +94,13 @@ public:
     void AddDevice(std::uint32_t serial, std::uint8_t batteryState = 7);
     void SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes);
     Bytes DeviceMemory(std::uint32_t serial, std::uint32_t address, std::size_t count) const;
+    // The device's answer to a factory reset (68) comes this much later (0 by default).
+    void SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayMs);
+    // Memory requests for exactly this address of the device are taken but never answered.
+    void SetDeafAddress(std::uint32_t serial, std::uint32_t address);
+    // Every radio telegram the program sent to the device, in order (also the ones that get no
+    // answer, such as 67, 102, 103 and 112).
+    std::vector<Telegram> DeviceRequests(std::uint32_t serial) const;
     // The device announces itself (MSG_ALLIVE, a user event).
     void Announce(std::uint32_t serial);
     // An unasked battery-status frame (type 54) with the current status.
@@ -143,6 +150,9 @@ private:
     struct Device {
         std::uint8_t batteryState = 7;
         std::map<std::uint32_t, std::uint8_t> memory;
+        std::uint32_t factoryResetDelayMs = 0;
+        std::vector<std::uint32_t> deafAddresses;
+        std::vector<Telegram> requests;
     };
     struct Outgoing {
         std::uint64_t dueMs;
@@ -158,7 +168,10 @@ private:
     void HandleCommand(const Bytes& frame);
     void HandleRadio(const Bytes& telegram);
     void AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request);
-    Bytes DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request);
+    Bytes DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request,
+                       std::uint32_t& delayMs);
+    Bytes MemoryAnswer(Device& device, const Telegram& request, Telegram& answer);
+    Bytes DeviceChecksumAnswer(Device& device, const Telegram& request, Telegram& answer);
     // Applies a fault rule to an answer; false when the answer is to be left out.
     bool PassFault(FaultRule* rule, std::uint32_t& delayMs);
     void Queue(Bytes bytes, std::uint32_t delayMs, bool isFrame);

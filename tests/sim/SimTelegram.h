@@ -43,7 +43,18 @@ enum : std::uint8_t {
 };
 
 // Message and data types the simulated devices understand.
-enum : std::uint16_t { kMsgAck = 1, kMsgAlive = 17, kMsgGetEeprom = 48, kMsgSetEeprom = 49 };
+enum : std::uint16_t {
+    kMsgAck = 1,
+    kMsgAlive = 17,
+    kMsgProbe = 18,    // answered with a telegram of the same type
+    kMsgConfirm = 19,  // acknowledged
+    kMsgGetEeprom = 48,
+    kMsgSetEeprom = 49,
+    kMsgGetCrc = 50,
+    kMsgTime = 55,     // acknowledged
+    kMsgDate = 56,     // acknowledged
+    kMsgFactory = 68,  // acknowledged after the device's reset delay
+};
 enum : std::uint8_t {
     kDataMemory = 6,
     kDataMemoryReq = 7,

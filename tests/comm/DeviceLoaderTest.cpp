@@ -1,0 +1,588 @@
+// The device loader end to end: memory access, the block plan and the Divo-Zovavez's and display
+// remote's blocks against the simulated gateway and its devices over a pseudo-terminal.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LinkTestSupport.h"
+#include "comm/DeviceLoader.h"
+#include "comm/MemoryStrings.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "images/ParameterImage.h"
+#include "model/CompSender.h"
+#include "model/ZinkoDoc.h"
+
+namespace {
+
+using sim::Bytes;
+
+constexpr std::uint32_t kDevice = 196608;
+
+// Sends the components' own requests straight through the gateway.
+class DirectSender final : public CompSender {
+public:
+    bool Send(CMsg& msg, bool repeat) override { return msg.Send(repeat, 0); }
+};
+
+class DeviceLoaderTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        OpenLine();
+        SetCompSender(&sender);
+        ResetSequenceCounter();
+        OperationState() = LongOperationState{};
+        OperationState().kind = OperationKind::ReadInWithCleanup;
+    }
+    void TearDown() override {
+        SetCompSender(nullptr);
+        OperationState() = LongOperationState{};
+        LinkTest::TearDown();
+    }
+
+    // version: major in the low byte.
+    CComp& AddComp(int type, std::uint16_t version = 0, std::uint32_t id = kDevice) {
+        doc.comps.push_back(std::make_unique<CComp>(type, id, true, version));
+        sim.AddDevice(id);
+        return *doc.comps.back();
+    }
+
+    // The memory requests the device got, as "address,count" (checksums as "crc address").
+    std::vector<std::string> Pieces(std::uint32_t id = kDevice, std::size_t from = 0) const {
+        std::vector<std::string> pieces;
+        const auto requests = sim.DeviceRequests(id);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const sim::Telegram& t = requests[i];
+            if (t.msgType != MSG_GET_EEPROM && t.msgType != MSG_SET_EEPROM) continue;
+            const bool wide = t.dataType == MEMORY32 || t.dataType == MEMORY32_REQ;
+            const std::size_t a = wide ? 4 : 2;
+            if (t.payload.size() <= a) continue;
+            pieces.push_back(std::to_string(sim::GetLE(t.payload.data(), a)) + "," +
+                             std::to_string(t.payload[a]));
+        }
+        return pieces;
+    }
+    std::vector<int> MessageTypes(std::uint32_t id = kDevice) const {
+        std::vector<int> types;
+        for (const sim::Telegram& t : sim.DeviceRequests(id)) types.push_back(t.msgType);
+        return types;
+    }
+    std::size_t RequestCount(std::uint32_t id = kDevice) const {
+        return sim.DeviceRequests(id).size();
+    }
+
+    DirectSender sender;
+    CZinkoDoc doc{true};
+    CDeviceLoader loader{doc};
+};
+
+std::vector<std::string> Range(int address, int length, int piece) {
+    std::vector<std::string> out;
+    for (int at = address; at < address + length; at += piece) {
+        out.push_back(std::to_string(at) + "," +
+                      std::to_string(std::min(piece, address + length - at)));
+    }
+    return out;
+}
+
+// ---- memory access -----------------------------------------------------------------------------
+
+TEST_F(DeviceLoaderTest, AReadOfEightBytesIsExactlyThisFrame) {
+    CComp& comp = AddComp(16, 6);
+    comp.SendCommand18();  // the first telegram after the start
+    ASSERT_TRUE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
+    const std::vector<Bytes> frames = sim.HostFrames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[1], (Bytes{0x5A, 0x1B, 0x1B, 0x30, 0x00, 0x17, 0x12, 0x81, 0x07,
+                                0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
+                                0x00, 0x07, 0x00, 0x08, 0x00, 0x08, 0x22, 0x91, 0xA5}));
+}
+
+TEST_F(DeviceLoaderTest, RangesGoInPiecesOfOneTelegramWithAShortLastOne) {
+    CComp& narrow = AddComp(16, 6);
+    CComp& wide = AddComp(16, 7, kDevice + 1);
+    sim.SetDeviceMemory(kDevice, 300, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    ASSERT_TRUE(loader.TransferBlock(&narrow, 300, 11, nullptr, nullptr, false));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{"300,8", "308,3"}));
+    EXPECT_EQ(Bytes(narrow.parameterImage.begin() + 300, narrow.parameterImage.begin() + 311),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    ASSERT_TRUE(loader.WriteBlock(&wide, 300, 30, nullptr, false, nullptr, false));
+    EXPECT_EQ(Pieces(kDevice + 1), (std::vector<std::string>{"300,24", "324,6"}));
+    EXPECT_EQ(sim.DeviceMemory(kDevice + 1, 300, 30),
+              Bytes(wide.parameterImage.begin() + 300, wide.parameterImage.begin() + 330));
+}
+
+TEST_F(DeviceLoaderTest, ZeroBytesSendNothingAndBadArgumentsFail) {
+    CComp& comp = AddComp(16, 6);
+    EXPECT_TRUE(loader.TransferBlock(&comp, 100, 0, nullptr, nullptr, false));
+    EXPECT_TRUE(loader.WriteBlock(&comp, 100, 0, nullptr, false, nullptr, false));
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(loader.ReadMemory(&comp, &out, 100, 0, nullptr, false));
+    EXPECT_FALSE(loader.ReadMemory(&comp, nullptr, 100, 4, nullptr, false));
+    EXPECT_FALSE(loader.TransferBlock(&comp, 0x10000, 4, nullptr, nullptr, false));
+    EXPECT_FALSE(loader.TransferBlock(nullptr, 100, 4, nullptr, nullptr, false));
+    std::uint16_t crc = 0;
+    EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 100, 0, &crc, false));
+    EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 100, 4, nullptr, false));
+    // A write whose bytes the image does not hold is refused rather than sent short.
+    EXPECT_FALSE(loader.WriteBlock(&comp, 29998, 8, nullptr, false, nullptr, false));
+    DelayMs(50);
+    EXPECT_EQ(RequestCount(), 0u);
+}
+
+TEST_F(DeviceLoaderTest, ADroppedAnswerIsRepeatedWithTheSameSequenceNumberAndCounted) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceFault(kDevice, sim::Fault::AnswerOnSecondTry);
+    ASSERT_TRUE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
+    const auto requests = sim.DeviceRequests(kDevice);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].sequence, requests[1].sequence);
+    EXPECT_EQ(OperationState().resendCount, 1u);
+}
+
+TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        std::size_t tries;
+        long gapMs;
+    };
+    const Bytes four{1, 2, 3, 4};
+    const Case cases[] = {
+        {"read", [&] { return loader.TransferBlock(&comp, 8, 4, nullptr, nullptr, false); }, 2,
+         1000},
+        {"write", [&] { return loader.WriteBlock(&comp, 8, 4, nullptr, false, nullptr, false); }, 2,
+         1000},
+        {"windowed write", [&] { return loader.WriteMemory(&comp, &four, 8, 4, nullptr, false); },
+         4, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = RequestCount();
+        OperationState().resendCount = 0;
+        const auto start = SteadyClock::now();
+        EXPECT_FALSE(c.run());
+        const long took = MillisSince(start);
+        EXPECT_EQ(RequestCount() - before, c.tries);
+        EXPECT_EQ(OperationState().resendCount, c.tries - 1);
+        EXPECT_GE(took, static_cast<long>(c.tries) * c.gapMs - kStampJitterMs);
+        EXPECT_LT(took, static_cast<long>(c.tries) * c.gapMs + 400);
+    }
+}
+
+TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    {
+        const SingleTryScope single;
+        EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
+    }
+    EXPECT_FALSE(IsSingleTryOn());
+    EXPECT_EQ(RequestCount(), 1u);
+    EXPECT_EQ(OperationState().resendCount, 0u);
+}
+
+TEST_F(DeviceLoaderTest, TableTransfersStopAtTheFirstEmptyRecord) {
+    // The routing table (15-byte records) of an actuator of version 7, 24 bytes a telegram.
+    CComp& comp = AddComp(16, 7);
+    const auto address = static_cast<std::uint32_t>(comp.GetRoutingTableAddress());
+    const std::uint32_t length = 15 * 15;
+    Bytes used(15, 0x11);
+    Bytes empty(15, 0x33);
+    std::fill(empty.begin() + 1, empty.begin() + 5, 0);
+
+    sim.SetDeviceMemory(kDevice, address, empty);
+    ASSERT_TRUE(
+        loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
+    EXPECT_EQ(Pieces().size(), 1u);
+
+    // Three used records, the fourth empty (bytes 45..59): the telegram that carries byte 59.
+    for (std::uint32_t r = 0; r < 3; ++r) sim.SetDeviceMemory(kDevice, address + 15 * r, used);
+    sim.SetDeviceMemory(kDevice, address + 45, empty);
+    const std::size_t before = RequestCount();
+    ASSERT_TRUE(
+        loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
+    EXPECT_EQ(Pieces(kDevice, before),
+              (std::vector<std::string>{std::to_string(address) + ",24",
+                                        std::to_string(address + 24) + ",24",
+                                        std::to_string(address + 48) + ",24"}));
+
+    // A record that differs in one byte that is not a wildcard does not match: all of it goes.
+    Bytes almost = empty;
+    almost[2] = 1;
+    for (std::uint32_t r = 0; r < 15; ++r) sim.SetDeviceMemory(kDevice, address + 15 * r, almost);
+    const std::size_t before2 = RequestCount();
+    ASSERT_TRUE(
+        loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
+    EXPECT_EQ(Pieces(kDevice, before2).size(), 10u);  // 225 bytes in pieces of 24
+}
+
+TEST_F(DeviceLoaderTest, ReadAndWriteMemoryGoThroughTheWindow) {
+    CComp& comp = AddComp(70);
+    const Bytes bytes{9, 8, 7, 6, 5};
+    ASSERT_TRUE(loader.WriteMemory(&comp, &bytes, 0x80016800, 5, nullptr, true));
+    EXPECT_EQ(sim.DeviceMemory(kDevice, 0x80016800, 5), bytes);
+    std::vector<std::uint8_t> out{1};
+    ASSERT_TRUE(loader.ReadMemory(&comp, &out, 0x80016800, 5, nullptr, true));
+    EXPECT_EQ(out, (Bytes{1, 9, 8, 7, 6, 5}));
+    EXPECT_EQ(comp.windowBase, -1);
+    EXPECT_TRUE(comp.secondImage.empty());
+}
+
+TEST_F(DeviceLoaderTest, TheDeviceChecksumIsSeededWithTheStartValue) {
+    CComp& comp = AddComp(16, 6);
+    const Bytes data{0x10, 0x20, 0x30, 0x40, 0x50};
+    sim.SetDeviceMemory(kDevice, 500, data);
+    std::uint16_t crc = 0x1234;
+    ASSERT_TRUE(loader.ReadMemoryCrc(&comp, 500, 5, &crc, false));
+    EXPECT_EQ(crc, sim::Crc16(data.data(), data.size(), 0x1234));
+
+    CComp& eci = AddComp(70, 0, kDevice + 1);
+    sim.SetDeviceMemory(kDevice + 1, 0x80016800, data);
+    crc = 7;
+    ASSERT_TRUE(loader.ReadMemoryCrc(&eci, 0x80016800, 5, &crc, true));
+    EXPECT_EQ(crc, sim::Crc16(data.data(), data.size(), 7));
+}
+
+TEST_F(DeviceLoaderTest, AnUnansweredSerialNumberWriteNamesBothNumbers) {
+    CComp& comp = AddComp(16, 6);
+    comp.sampleSerial = 196700;
+    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    EXPECT_FALSE(loader.LoadDeviceConfig(comp, 10));
+    EXPECT_EQ(comp.id, kDevice);
+    ASSERT_EQ(ui.CountMessages(memory_text::kSerialChangeUnanswered), 1);
+    const std::string& text = ui.calls.back().text;
+    const std::string name = comp.GetName();
+    EXPECT_EQ(text, "Achtung! '" + name +
+                        "' hat auf das Laden der Seriennummer keine Antwort "
+                        "geliefert. '" +
+                        name +
+                        "' hat nun entweder die alte Seriennummer '196608' "
+                        "(= 0x30000 ) oder die neue Seriennummer '196700' (= 0x3005c).");
+    EXPECT_EQ(Pieces().front(), "4,4");
+}
+
+// ---- the block plan ----------------------------------------------------------------------------
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(DeviceLoaderTest, PiecesPerTypeVersionAndBit) {
+    struct Case {
+        int type;
+        std::uint16_t version;
+        int bit;
+        bool write;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        // The switching actuator below version 7: the lead-in byte, then its 8-byte block.
+        {16, 6, 5, true, {"49,1", "222,8"}},
+        {16, 6, 5, false, {"49,1", "222,8"}},
+        // "Küche" and its terminating zero lie in the first telegram.
+        {16, 6, 11, true, {"50,8"}},
+        {16, 6, 4, false, {"8,8"}},
+        {16, 6, 4, true, {}},
+        {16, 6, 14, true, {"16,2"}},
+        {16, 6, 15, false, {"100,8", "108,1"}},
+        {16, 6, 17, true, Range(300, 40, 8)},
+        {16, 6, 18, false, Range(30, 19, 8)},
+        {16, 6, 19, false, {"118,2"}},
+        {16, 6, 21, true, {"18,8"}},
+        {16, 6, 22, true, {"26,2", "120,8", "128,2"}},
+        {16, 6, 25, true, {"92,1"}},
+        {16, 6, 25, false, {}},
+        {16, 6, 29, true, {}},
+        // The room controller from version 10 has ten measurement bytes at 280.
+        {5, 10, 24, true, {"280,8", "288,2"}},
+        {5, 9, 24, false, {"280,8"}},
+        {5, 9, 5, true, Join({{"49,1"}, Range(222, 11, 8), {"280,1"}})},
+        {23, 1, 5, true, Join({{"49,1"}, Range(222, 21, 8), {"280,1", "284,1"}})},
+        {23, 1, 5, false, Join({{"49,1"}, Range(222, 21, 8), {"280,5"}})},
+        {55, 1, 5, true, Range(222, 15, 8)},
+        {65, 10, 5, false, Join({{"49,1", "72,1"}, Range(1200, 115, 24), {"270,2"}})},
+    };
+    std::uint32_t id = kDevice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " v" + std::to_string(c.version) + " bit " +
+                     std::to_string(c.bit) + (c.write ? " W" : " R"));
+        CComp& comp = AddComp(c.type, c.version, ++id);
+        comp.name = "Küche";
+        BuildParameterImage(comp);
+        sim.SetDeviceMemory(id, 50, Bytes{'K', 0xFC, 'c', 'h', 'e', 0});
+        EXPECT_TRUE(c.write ? loader.LoadDeviceConfig(comp, c.bit)
+                            : loader.ReadDeviceBlock(comp, c.bit));
+        EXPECT_EQ(Pieces(id), c.pieces);
+    }
+}
+
+TEST_F(DeviceLoaderTest, NoBlockBitsFailInBothDirections) {
+    CComp& comp = AddComp(16, 6);
+    for (const int bit : {0, 1, 2, 30, 31, -1, 32}) {
+        EXPECT_FALSE(loader.LoadDeviceConfig(comp, bit)) << bit;
+        EXPECT_FALSE(loader.ReadDeviceBlock(comp, bit)) << bit;
+    }
+    EXPECT_FALSE(loader.LoadDeviceConfig(comp, 16));  // the reception table is read only
+    EXPECT_EQ(RequestCount(), 0u);
+}
+
+TEST_F(DeviceLoaderTest, CommandBlocksAwaitNoAnswer) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    for (const int bit : {3, 19, 20, 23}) EXPECT_TRUE(loader.LoadDeviceConfig(comp, bit)) << bit;
+    DelayMs(50);
+    EXPECT_EQ(MessageTypes(), (std::vector<int>{19, 103, 102, 112}));
+    const auto requests = sim.DeviceRequests(kDevice);
+    EXPECT_EQ(requests[2].dataType, 13);
+    EXPECT_EQ(sim::GetLE(requests[2].payload.data(), 2), 1000u);
+}
+
+TEST_F(DeviceLoaderTest, FactoryResetWaitsForTheDevicesAcknowledge) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetFactoryResetDelay(kDevice, 600);
+    EXPECT_TRUE(loader.LoadDeviceConfig(comp, 7));
+    EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_SET_EEPROM, MSG_SET_EEPROM, MSG_FACTORY}));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{"120,8", "128,2"}));
+}
+
+TEST_F(DeviceLoaderTest, ClockBlockSendsTimeAndDateEachAcknowledged) {
+    CComp& remote = AddComp(65, 10);
+    EXPECT_TRUE(loader.LoadDeviceConfig(remote, 27));
+    EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_TIME, MSG_DATE}));
+    CComp& actuator = AddComp(16, 6, kDevice + 1);
+    EXPECT_TRUE(loader.LoadDeviceConfig(actuator, 27));
+    EXPECT_TRUE(MessageTypes(kDevice + 1).empty());
+}
+
+TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
+    CComp& comp = AddComp(22, 6);
+    while (comp.targetEntries.size() < 6)
+        comp.targetEntries.push_back(std::make_unique<CTargetEntry>());
+    ASSERT_GE(comp.GetTargetCount(), 6);
+    for (const auto& e : comp.targetEntries) e->Changed = 0;
+    for (int i = 0; i < 6; ++i) comp.targetEntries[static_cast<std::size_t>(i)]->Changed = 1;
+    const int table = comp.GetTargetTableAddress();
+    sim.SetDeafAddress(kDevice, static_cast<std::uint32_t>(table + 30));
+    comp.pendingMask = 1u << 13;
+
+    EXPECT_FALSE(loader.LoadPendingBlocks(comp, true));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(comp.targetEntries[static_cast<std::size_t>(i)]->Changed, i < 3 ? 0u : 1u) << i;
+    }
+    EXPECT_TRUE(comp.IsBlockPending(1u << 13));
+    const std::string t = std::to_string(table);
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{
+                            t + ",8", std::to_string(table + 8) + ",2",
+                            std::to_string(table + 10) + ",8", std::to_string(table + 18) + ",2",
+                            std::to_string(table + 20) + ",8", std::to_string(table + 28) + ",2",
+                            std::to_string(table + 30) + ",8", std::to_string(table + 30) + ",8"}));
+}
+
+TEST_F(DeviceLoaderTest, LoadWalkClearsLoadedBitsAndStopsAtAPendingReceptionTable) {
+    CComp& comp = AddComp(16, 6);
+    comp.pendingMask = (1u << 14) | (1u << 16) | (1u << 17);
+    EXPECT_FALSE(loader.LoadPendingBlocks(comp, false));
+    EXPECT_EQ(comp.pendingMask, (1u << 16) | (1u << 17));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{"16,2"}));
+    EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(),
+                            [](const auto& c) { return c.kind == "beep"; }),
+              0);
+}
+
+TEST_F(DeviceLoaderTest, LoadWalkWithNothingPendingStillBeepsAndRestartsWhenABlockNeedsIt) {
+    CComp& comp = AddComp(16, 6);
+    comp.pendingMask = 0;
+    EXPECT_TRUE(loader.LoadPendingBlocks(comp, false));
+    DelayMs(50);
+    EXPECT_EQ(RequestCount(), 0u);
+    EXPECT_EQ(ui.calls.back().kind, "beep");
+
+    comp.pendingMask = 1u << 8;
+    EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
+    DelayMs(50);
+    EXPECT_EQ(MessageTypes().back(), MSG_KILL);
+    EXPECT_EQ(comp.pendingMask, 0u);
+}
+
+TEST_F(DeviceLoaderTest, AnAbortStopsLoadingButTheRestartStillGoes) {
+    CComp& comp = AddComp(16, 6);
+    comp.pendingMask = (1u << 8) | (1u << 14);
+    comp.resetMark = 1;  // the device is to restart after this load
+    SetAbortRequested(true);
+    EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
+    DelayMs(50);
+    EXPECT_EQ(comp.pendingMask, (1u << 8) | (1u << 14));
+    EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_KILL}));
+    EXPECT_EQ(comp.resetMark, 0);
+}
+
+TEST_F(DeviceLoaderTest, ReadWalkTakesThePasswordBeforeTheParametersAndLogsNoPasswordByte) {
+    CComp& comp = AddComp(16, 6);
+    const Bytes password{'g', 'e', 'h', 'e', 'i', 'm', 'X', 'Y', 'Z'};
+    sim.SetDeviceMemory(kDevice, 8, Bytes{16, 0, 6, 0});  // type 16, version 6
+    sim.SetDeviceMemory(kDevice, 30, password);
+    comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 5) | (1u << 18));
+    ASSERT_TRUE(loader.ReadUnreadBlocks(comp, true));
+    EXPECT_EQ(Pieces(), Join({{"8,8"}, Range(30, 19, 8), {"49,1", "222,8"}}));
+    EXPECT_EQ(comp.readMask, kDeviceBlockBits);
+    EXPECT_EQ(comp.password.substr(0, 6), "geheim");
+
+    bool logged = false;
+    for (const auto& msg : doc.messageLog) {
+        for (const auto* bytes : {&msg->payload, &msg->raw}) {
+            logged |= std::search(bytes->begin(), bytes->end(), password.begin(),
+                                  password.begin() + 3) != bytes->end();
+        }
+    }
+    EXPECT_FALSE(logged);
+    EXPECT_FALSE(doc.messageLog.empty());
+}
+
+TEST_F(DeviceLoaderTest, ARoomManagersSecretsAreMaskedInTheLogOnly) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceMemory(kDevice, 19810, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_TRUE(loader.TransferBlock(&comp, 19810, 8, nullptr, nullptr, false));
+    EXPECT_EQ(Bytes(comp.parameterImage.begin() + 19810, comp.parameterImage.begin() + 19818),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(doc.messageLog.size(), 1u);
+    const CMsg& logged = *doc.messageLog.front();
+    EXPECT_EQ(Bytes(logged.payload.begin() + 3, logged.payload.end()),
+              (Bytes{1, 2, 3, '*', '*', 6, 7, 8}));
+    const Bytes& raw = logged.raw;
+    EXPECT_NE(std::search(raw.begin(), raw.end(), logged.payload.begin(), logged.payload.end()),
+              raw.end());
+}
+
+TEST_F(DeviceLoaderTest, AReachableDeviceIsCountedOnce) {
+    CComp& comp = AddComp(16, 6);
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 28));
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 28));
+    EXPECT_EQ(loader.reachableCount, 1u);
+    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    EXPECT_FALSE(loader.ReadDeviceBlock(comp, 28));
+    // In a load the block is not asked for, and its write fails only there.
+    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    EXPECT_FALSE(loader.LoadDeviceConfig(comp, 28));
+    OperationState().kind = OperationKind::ReceptionQuality;
+    EXPECT_TRUE(loader.LoadDeviceConfig(comp, 28));
+}
+
+TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
+    CComp& comp = AddComp(16, 6);
+    Bytes first(5, 0);
+    first[4] = 80;
+    sim.SetDeviceMemory(kDevice, 900, Bytes{1, 2, 3, 4, 90});
+    sim.SetDeviceMemory(kDevice, 905, first);
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{"900,8", "908,8"}));
+    EXPECT_EQ(MessageTypes().back(), 19);
+    EXPECT_TRUE(comp.readMask & (1u << 3));
+
+    // During a load only the mask changes.
+    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    comp.readMask = 0;
+    const std::size_t before = RequestCount();
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
+    EXPECT_EQ(RequestCount(), before);
+    EXPECT_EQ(comp.readMask, 1u << 16);
+}
+
+// ---- the Ethernet-interface list
+// -------------------------------------------------------------------
+
+class EciListTransfer : public DeviceLoaderTest {
+protected:
+    void SetUp() override {
+        DeviceLoaderTest::SetUp();
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            CComp& eci = AddComp(70, 0, 300000 + i);
+            eci.ethernetCI.SetIpAddress({192, 168, 1, static_cast<std::uint8_t>(10 + i)});
+            eci.planned = 0;  // a device of the installation, not a planned one
+        }
+        doc.UpdateEciList();
+        ASSERT_EQ(doc.eciList.image.size(), 72u);
+        target = doc.comps.front().get();
+    }
+    CComp* target = nullptr;
+    static constexpr std::uint32_t kList = 0x80016800;
+};
+
+TEST_F(EciListTransfer, LoadZeroesTheHeaderStartFirstAndRestoresItLast) {
+    ASSERT_TRUE(loader.LoadDeviceConfig(*target, 27));
+    EXPECT_EQ(Pieces(300000),
+              (std::vector<std::string>{
+                  std::to_string(kList) + ",24", std::to_string(kList + 24) + ",24",
+                  std::to_string(kList + 48) + ",24", std::to_string(kList) + ",8"}));
+    const auto requests = sim.DeviceRequests(300000);
+    EXPECT_EQ(Bytes(requests[0].payload.begin() + 5, requests[0].payload.begin() + 13),
+              Bytes(8, 0));
+    EXPECT_EQ(sim.DeviceMemory(300000, kList, 72), doc.eciList.image);
+    EXPECT_EQ(target->ethernetCI.dataPointList, doc.eciList.image);
+
+    // Unchanged records are not sent again.
+    const std::size_t before = RequestCount(300000);
+    ASSERT_TRUE(loader.LoadDeviceConfig(*target, 27));
+    EXPECT_EQ(Pieces(300000, before).size(), 2u);
+}
+
+TEST_F(EciListTransfer, AnInterruptedLoadLeavesTheHeaderStartZeroed) {
+    sim.SetDeviceMemory(300000, kList, Bytes(8, 0x55));
+    sim.SetDeafAddress(300000, kList + 48);
+    EXPECT_FALSE(loader.LoadDeviceConfig(*target, 27));
+    EXPECT_EQ(sim.DeviceMemory(300000, kList, 8), Bytes(8, 0));
+    EXPECT_TRUE(target->ethernetCI.dataPointList.empty());
+}
+
+TEST_F(EciListTransfer, ReadRefusesANewerListVersion) {
+    Bytes header = Bytes(doc.eciList.image.begin(), doc.eciList.image.begin() + 24);
+    header[6] = 2;
+    sim.SetDeviceMemory(300000, kList, header);
+    EXPECT_FALSE(loader.ReadDeviceBlock(*target, 27));
+    ASSERT_EQ(ui.CountMessages(memory_text::kEciListVersionUnsupported), 1);
+    EXPECT_EQ(ui.calls.back().text,
+              "Die Version dieser ECI-Liste kann mit diesem VYR-Tool nicht bearbeitet werden!\n"
+              "Nehmen Sie mit dem Hersteller Kontakt auf um eine aktuelle VYR-Version zu "
+              "erhalten.");
+}
+
+TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
+    // The project's own list: its records are taken from the project.
+    sim.SetDeviceMemory(300000, kList, doc.eciList.image);
+    ASSERT_TRUE(loader.ReadDeviceBlock(*target, 27));
+    EXPECT_EQ(target->ethernetCI.dataPointList, doc.eciList.image);
+    EXPECT_EQ(Pieces(300000).size(), 1u);
+
+    // Another list: its records are read and handed to the document's check.
+    Bytes other = doc.eciList.image;
+    other[2] ^= 1;  // another time stamp
+    sim.SetDeviceMemory(300000, kList, other);
+    std::vector<std::uint8_t> checked;
+    SetDeviceEciListCheck([&](CZinkoDoc&, const std::vector<std::uint8_t>& list) {
+        checked = list;
+        return 1;
+    });
+    target->pendingMask = 1u << 27;
+    EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
+    SetDeviceEciListCheck({});
+    EXPECT_EQ(checked, other);
+    EXPECT_EQ(target->pendingMask, 0u);
+
+    // A header whose records do not lie where they belong is not followed.
+    other[20] = 0x20;
+    sim.SetDeviceMemory(300000, kList, other);
+    EXPECT_FALSE(loader.ReadDeviceBlock(*target, 27));
+    other[20] = 0x18;
+    other[8] = 47;
+    sim.SetDeviceMemory(300000, kList, other);
+    EXPECT_FALSE(loader.ReadDeviceBlock(*target, 27));
+}
+
+}  // namespace
