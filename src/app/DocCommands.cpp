@@ -292,6 +292,17 @@ void CDocCommands::RegisterProjectCommands() {
         doc_.OnDeleteAllTables();
         UpdateAllViews();
     });
+    OnCommand(cmd::kRecalcAll, [this] {
+        doc_.RecalcAllConnectionsCommand();
+        UpdateAllViews();
+    });
+    OnCommand(cmd::kDeleteRoutingTables, [this] {
+        {
+            const WaitCursor wait;
+            doc_.DeleteAutomaticRoutingTables();
+        }
+        UpdateAllViews();
+    });
     OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
 }

@@ -162,20 +162,10 @@ bool CPlanListCtrl::AddComp(CComp* comp) {
     return true;
 }
 
-bool CPlanListCtrl::DeleteComp(CComp* comp, bool, bool) {
+bool CPlanListCtrl::DeleteComp(CComp* comp, bool alsoInOthers, bool recompute) {
     if (!doc_ || !comp) return true;
-    doc_->SetModifiedFlag();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].comp == comp) {
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
-    std::erase(selection_, comp);
-    // The recalculation of the connections that touch the component comes with the routing
-    // operations; then the component leaves the project.
-    std::erase_if(doc_->comps, [comp](const auto& owned) { return owned.get() == comp; });
-    update();
+    ForgetComp(*comp);
+    doc_->RemoveComp(comp, alsoInOthers, recompute);
     return true;
 }
 

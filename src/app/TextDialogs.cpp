@@ -187,6 +187,14 @@ bool CInformationDlg::OnCommand(int id) {
     return Dialog::OnCommand(id);
 }
 
+void QtInformationWindow::ShowInformation(const InformationText& info) {
+    CInformationDlg dialog(parent_);
+    dialog.infoLine = info.infoLine;
+    dialog.text = info.text;
+    dialog.furtherText = info.furtherText;
+    dialog.DoModal();
+}
+
 // --- CStaticLink --------------------------------------------------------------------------------
 
 namespace {

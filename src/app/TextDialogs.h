@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "routing/RouteReport.h"
 #include "ui/Dialog.h"
 
 class CComp;
@@ -102,6 +103,16 @@ public:
 
 protected:
     bool OnInitDialog() override;
+};
+
+// The core's information window: the information dialog over the main window.
+class QtInformationWindow final : public InformationWindow {
+public:
+    explicit QtInformationWindow(QWidget* parent) : parent_(parent) {}
+    void ShowInformation(const InformationText& info) override;
+
+private:
+    QWidget* parent_;
 };
 
 // A static text that opens a web link when clicked.

@@ -19,6 +19,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
@@ -69,6 +70,7 @@ CZinkoApp::~CZinkoApp() {
     if (!exited_) ExitInstance();
     idle_.Stop();
     SetProjectDialogs(nullptr);
+    SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     docCommands_.reset();
     if (frame_) frame_->View()->SetDocument(nullptr);  // the view must not outlive its document
@@ -117,6 +119,8 @@ void CZinkoApp::CreateDocumentTemplate() {
     InstallGatewayDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
+    informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
+    SetInformationWindow(informationWindow_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());

@@ -17,6 +17,7 @@
 class CDocCommands;
 class CMainFrame;
 class CZinkoDoc;
+class QtInformationWindow;
 class QtProjectDialogs;
 class QtUi;
 class Ui;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<CZinkoDoc> doc_;
     std::unique_ptr<CDocCommands> docCommands_;
     std::unique_ptr<QtProjectDialogs> projectDialogs_;
+    std::unique_ptr<QtInformationWindow> informationWindow_;
     QStringList recentFiles_;
     QString helpPath_;
     HelpViewer helpViewer_;

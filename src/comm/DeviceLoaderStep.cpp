@@ -230,7 +230,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
     }
     const auto& image = comp.parameterImage;
     if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
-        // MERGE-20 document.RecalcConnectionsOf(&comp, 1, 0, 1);
+        document.RecalcConnectionsOf(&comp, true, false, true);
         comp.ResetDeviceData();
         ++document.changedVersionCount;
     }

@@ -66,7 +66,7 @@ void FirstLoadTurn(CZinkoDoc& doc) {
     OperationState().deviceCount = 0;
     OperationState().resendCount = 0;
     doc.SendStayOnline();
-    // MERGE-20 doc.AssignDelayClasses(1);
+    doc.AssignDelayClasses(1);
     LoadProcess().pendingTotal = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
 }
 
@@ -167,8 +167,7 @@ void RemoveListedComps(CZinkoDoc& doc) {
     doc.pendingRemovals.clear();
     for (CComp* comp : removals) {
         if (!doc.selection.empty() && doc.selection.Find(comp) >= 0) continue;
-        // MERGE-20 doc.DeleteComp(comp) with both flags
-        (void)comp;
+        doc.RemoveComp(comp, true, true);
     }
 }
 
@@ -293,6 +292,15 @@ void CZinkoDoc::OnLoadAll() {
 
 void CZinkoDoc::OnLoadBasicSettings() {
     OnResetAllDevices();
+}
+
+bool CZinkoDoc::RemoveComp(CComp* comp, bool alsoInOthers, bool recompute) {
+    if (!comp) return false;
+    SetModifiedFlag();
+    if (recompute && (RecalcConnectionsOf(comp, alsoInOthers, false, false) & kRecalcFailed) != 0) {
+        ShowRouteFailures();
+    }
+    return DeleteComp(comp);
 }
 
 void CZinkoDoc::StartProgressDialog() {

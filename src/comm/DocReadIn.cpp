@@ -436,7 +436,7 @@ void Finish(CZinkoDoc& doc) {
     doc.AskPasswordOfFoundDevices();
     SettlePasswords(doc);
     doc.LinkKnownNeighbours();
-    // MERGE-20 doc.ResolveDeviceLinks();
+    doc.ResolveDeviceLinks();
     doc.MirrorBatteryRssi();
     doc.CheckBinaryInputCyclicSend(nullptr);
     doc.CheckTempSensorCyclicSend(nullptr);
@@ -601,7 +601,14 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
 }
 
 void CZinkoDoc::RemoveMarkedComps() {
-    // MERGE-20: removal through DeleteComp of every component still marked foundOnRadio.
+    std::vector<CComp*> marked;
+    for (const auto& c : comps) {
+        if (c->foundOnRadio) marked.push_back(c.get());
+    }
+    for (CComp* c : marked) {
+        RemoveComp(c, true, true);
+        CurrentUi().RedrawViews();
+    }
 }
 
 // ==== idle step =================================================================================

@@ -26,8 +26,11 @@ public:
     std::vector<CComp*> receivers;
     std::vector<CComp*> routers;
     std::vector<CComp*> toReach;
-    std::unique_ptr<CWay> referenceWay;  // the way that leads to the group
+    std::unique_ptr<CWay> referenceWay;  // the way that leads to the group (to its master)
     CComp* sensor = nullptr;
+    std::uint32_t sensorChannel = 0;
+    std::uint32_t actuatorChannel = 0;
+    CComp* master = nullptr;  // the receiver that gets the telegram over the calculated way
     std::int32_t counters[4] = {0, 0, 0, 0};
 
     bool Contains(std::uint32_t id, int kind, bool onlyNonRouters) const;

@@ -24,6 +24,13 @@ public:
     void CopyFrom(const CHeizVentil& other);
     void Serialize(CArchive& ar) override;
 
+    // The connection upkeep's view of the "HRV_Flags": their lowest bit says the thermostat is
+    // linked to a Divo-Zovavez room, cleared when a connection of it goes. The thermostat keeps
+    // the number of routed connections of its assignment beside them.
+    static constexpr std::int32_t kLinkedToRoomManager = 1;
+    std::int32_t& HeatingLinkField() { return hrvFlags; }
+    std::int32_t& RoutedConnectionCount() { return field29; }
+
     // Profile values 1 to 4 from the row of the profile step (out of range: step 4).
     void ApplySendStep();
     // The profile step from the stored profile value 1.

@@ -427,8 +427,8 @@ bool CLevel::ClearRoutesOfForeignSensors(const std::vector<CComp*>& comps) {
     bool changed = false;
     for (CComp* comp : comps) {
         if (!comp->HasSensorTable()) continue;
-        // The removal takes entries out of the tables, this one included: note the sensor
-        // channels first and remove them afterwards.
+        // The sensor channel's routes are removed everywhere and found anew by the
+        // recalculation; its sensor entries, the connections themselves, stay.
         std::vector<std::pair<std::uint32_t, std::int32_t>> foreignChannels;
         for (const auto& entry : comp->sensorEntries) {
             const CComp* sensor = ownerDocument->CompWithId(entry->Adress);

@@ -88,7 +88,8 @@ public:
 
     // --- the route recalculation of one area relies on the document's connection services ---
     virtual CComp* CompWithId(std::uint32_t id) const = 0;
-    // Removes the entries of that sensor channel from every component's sensor table.
+    // Removes the routing entries of that sensor channel from every component so that the
+    // recalculation finds them anew; the sensor entries (the connections) stay.
     virtual void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
                                                std::int32_t kind, std::int32_t targetValue) = 0;
     virtual void ClearRouteFailureText() = 0;

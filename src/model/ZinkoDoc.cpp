@@ -458,19 +458,6 @@ std::vector<CComp*> CZinkoDoc::AreaTreeComps() const {
     return result;
 }
 
-// The connection services come with the route calculation; until it is there, there is
-// nothing to remove or recalculate.
-void CZinkoDoc::RemoveSensorEntriesEverywhere(std::uint32_t, std::int32_t, std::int32_t,
-                                              std::int32_t) {}
-
-bool CZinkoDoc::RecalcAllConnections() {
-    return false;
-}
-
-void CZinkoDoc::ShowRouteFailures() {
-    if (!routeFailureText.empty()) ShowText(routeFailureText, MB_OK | MB_ICONINFORMATION);
-}
-
 void CZinkoDoc::SetTitle(const std::string& newTitle) {
     title = newTitle;
     if (view) view->RefreshAreaBar();

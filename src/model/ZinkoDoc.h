@@ -13,11 +13,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "comm/CompPtrList.h"
 #include "comm/Msg.h"
 #include "model/Comp.h"
+#include "model/Group.h"
 #include "model/EciList.h"
 #include "model/GatewayPort.h"
 #include "model/Level.h"
@@ -163,6 +165,8 @@ public:
     std::string AreaTreeTitle() const override { return title; }
     std::vector<CComp*> AreaTreeComps() const override;
     CComp* CompWithId(std::uint32_t id) const override { return FindCompById(id); }
+    // The area recalculation's removal of a sensor channel: its routing entries go everywhere so
+    // that the recalculation finds them anew; the sensor entries (the connections) stay.
     void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
                                        std::int32_t kind, std::int32_t targetValue) override;
     void ClearRouteFailureText() override { routeFailureText.clear(); }
@@ -363,6 +367,9 @@ public:
     void OnLoadBasicSettings();
     void OnReadIn();
     void OnReadReceptionQuality();
+    // Takes the component off the plan: its connections recalculated without it when asked,
+    // then removed from the project.
+    bool RemoveComp(CComp* comp, bool alsoInOthers, bool recompute);
     // Opens the progress window (when the program has one).
     void StartProgressDialog();
     // The end of an operation: window closed (full menu back), loader and window gone, no
@@ -382,6 +389,87 @@ public:
     // Devices whose software version changed class during a load.
     std::int32_t changedVersionCount = 0;
     // ==== end of loading and read-in ==============================================================
+
+    // ==== connections and routing ===============================================================
+    // (routing/RouteCalculation.cpp: the route search and entering a connection;
+    //  routing/ConnectionUpkeep.cpp: deletion and recalculation; routing/DeviceLinks.cpp;
+    //  model/DelayClasses.cpp)
+
+    // Result bits of a calculation.
+    static constexpr int kRouteNoWay = 1;         // no way to the single receiver
+    static constexpr int kRouteGroupFailed = 2;   // a group of receivers could not be served
+    static constexpr int kRouteNoFirstRouter = 4; // no common first router, or a router is full
+    static constexpr int kRouteNoReceiver = 8;    // the sensor channel has no receiver
+
+    // Calculates the connection of the sensor channel and writes the target, routing and sensor
+    // tables; 0 or the result bits. newEntry: the actuator first gets a sensor entry.
+    int CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
+                            std::uint32_t actuatorChannel, bool newEntry);
+    int CalculateSensorChannel(CComp* sensor, std::uint32_t channel, CComp* actuator,
+                               std::uint32_t actuatorChannel, bool newEntry);
+    // The best way from source to target within the hop limit, or null. Every way starts with
+    // `firstHop` when given; `group` restricts the hops to its receivers.
+    std::unique_ptr<CWay> SearchWay(CComp* source, std::uint32_t sourceChannel, CComp* target,
+                                    std::uint32_t targetChannel, const CNeighbourEntry* firstHop,
+                                    const CGroup* group);
+    // False when a router had no room.
+    bool EnterRoutedConnection(const CWay& way, CComp* sensor, std::uint32_t channel,
+                               CComp* actuator, std::uint32_t actuatorChannel, bool severalGroups);
+    // mode 1 collects the receivers, 2 marks them as a group, 3 collects without marking.
+    bool MarkGroupEntries(int mode, CGroup& group, bool severalGroups);
+    bool FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop);
+    // Moves the receivers that cannot be served with the master into `rest`; returns how many
+    // the group cannot serve (all of them when no master is found).
+    std::size_t SplitGroup(CGroup& group, CGroup& rest);
+    // Removes the routing entries of the sensor channel (to that target; 0: any) everywhere.
+    int RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
+                                       std::uint32_t targetId, std::uint32_t targetChannel);
+    void ClearLinkOverrides();
+    void SeparateAreas(const std::vector<CLevel*>& areas);
+    // The component with the id; during a calculation from an index built for it.
+    CComp* RouteComp(std::uint32_t id) const;
+
+    // Result bits of RecalcConnectionsOf.
+    static constexpr int kRecalcEndpoint = 1;       // sensor or receiver of some connection
+    static constexpr int kRecalcRouter = 2;         // router or first hop of some connection
+    static constexpr int kRecalcNeeded = 4;         // a connection through it was recalculated
+    static constexpr int kRecalcSucceeded = 8;
+    static constexpr int kRecalcFailed = 0x10;
+    static constexpr int kRecalcManual = 0x20;      // a manually routed connection among them
+
+    void DeleteConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
+                          std::uint32_t actuatorChannel);
+    int RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel, std::uint32_t actuatorId,
+                          std::uint32_t actuatorChannel);
+    // Takes the component out of every connection; dryRun only reports what that would touch.
+    int RecalcConnectionsOf(CComp* comp, bool alsoInOthers, bool dryRun, bool keepNeighbours);
+    // Recalculates the connections routed through the router (mode 1: radio entries only, 2: LAN
+    // entries only, else all); the number of routing entries removed, -1 without routing table.
+    int RecalcConnectionsVia(CComp* router, int mode);
+    // "Alle Verbindungen neu berechnen...".
+    void RecalcAllConnectionsCommand();
+    // "Alle Routingtabellen löschen": the automatic routing entries go, then an undo copy.
+    void DeleteAutomaticRoutingTables();
+    void DeleteAutomaticRoutingEntries();
+    // Every sensor entry that is not manually routed loses its computed mark.
+    void ClearCalculatedFlags();
+    std::string ListFullRouters() const;
+    // Adds the line "* sensor => receiver" (with the reason for bit 4) to the failure text.
+    void AddRouteFailure(const CComp& sensor, const CComp& receiver, int result);
+    int CountConnectionEntries(std::uint32_t a, std::uint32_t channelA, std::uint32_t b,
+                               std::uint32_t channelB, bool bothWays) const;
+    void ClassifyRoomManagerOutput(CComp& roomManager, int number, bool ask);
+    // Removes the component from the project and destroys it; false when it is not there.
+    bool DeleteComp(CComp* comp);
+    // Delay classes of the mains-powered devices (mode bits 1 KEEP, 2 SAFE, 4 QUICK).
+    void AssignDelayClasses(int mode);
+    // After devices were read in or added: target slots and sensor entries matched with the
+    // project's components.
+    void ResolveDeviceLinks();
+
+    // Set while a calculation runs: the components by id.
+    const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
+    // ==== end of connections and routing ========================================================
 
 private:
     void MarkSecondary();

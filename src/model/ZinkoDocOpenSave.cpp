@@ -59,24 +59,17 @@ bool AskYesNo(int textId) {
 
 // --- removing components ---
 
-void DeleteComp(CZinkoDoc& doc, const CComp* comp) {
-    if (ProjectDialogs* dialogs = CurrentProjectDialogs()) dialogs->ForgetComp(*comp);
-    std::erase(doc.selection, comp);
-    std::erase(doc.pendingRemovals, comp);
-    if (doc.singleTarget == comp) doc.singleTarget = nullptr;
-    const bool wasInterface = comp->type == 70;
-    std::erase_if(doc.comps, [comp](const auto& c) { return c.get() == comp; });
-    if (wasInterface) doc.UpdateEciList();
-    doc.SetModifiedFlag();
+void DeleteComp(CZinkoDoc& doc, CComp* comp) {
+    if (doc.DeleteComp(comp)) doc.SetModifiedFlag();
 }
 
 template <class Pred>
 int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
-    std::vector<const CComp*> doomed;
+    std::vector<CComp*> doomed;
     for (const auto& c : doc.comps) {
         if (pred(*c)) doomed.push_back(c.get());
     }
-    for (const CComp* c : doomed) DeleteComp(doc, c);
+    for (CComp* c : doomed) DeleteComp(doc, c);
     return static_cast<int>(doomed.size());
 }
 

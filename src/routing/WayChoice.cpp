@@ -1,6 +1,7 @@
 #include "routing/WayChoice.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "routing/ReceptionThresholds.h"
 
@@ -31,20 +32,21 @@ std::size_t PickBestWay(const WayList& ways) {
 
 void MergeWaysByLastHop(WayList& ways, WayList& frontier) {
     frontier.clear();
+    // The ways of each last hop in index order, the hops in the order they first appear. Folding
+    // each list from its first way is the pairwise comparison in index order, without comparing
+    // every way with every other (a stage can bring thousands).
+    std::unordered_map<std::uint32_t, std::size_t> listOfHop;
+    std::vector<std::vector<std::size_t>> lists;
     for (std::size_t i = 0; i < ways.size(); ++i) {
         if (!ways[i]) continue;
-        std::size_t best = i;
-        for (std::size_t j = 0; j < ways.size(); ++j) {
-            if (j == best || !ways[j] ||
-                ways[j]->GetLastHopAddress() != ways[best]->GetLastHopAddress()) {
-                continue;
-            }
-            const std::size_t winner = PickBetterWay(ways, best, j);
-            ways[winner == best ? j : best].reset();
-            best = winner;
-        }
-        frontier.push_back(std::make_unique<CWay>(*ways[best]));
-        ways[best].reset();
+        const auto [it, added] = listOfHop.emplace(ways[i]->GetLastHopAddress(), lists.size());
+        if (added) lists.emplace_back();
+        lists[it->second].push_back(i);
+    }
+    for (const auto& list : lists) {
+        std::size_t best = list.front();
+        for (std::size_t k = 1; k < list.size(); ++k) best = PickBetterWay(ways, best, list[k]);
+        frontier.push_back(std::move(ways[best]));
     }
     ways.clear();
 }

@@ -57,3 +57,18 @@ TEST(WayChoice, MergeKeepsOneWayPerLastHop) {
     three.push_back(Way({60}, 9));
     EXPECT_EQ(PickBestWay(three), 1u);  // earlier on a full tie
 }
+
+TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
+    ApplyGoodConnectionsOnly(false);
+    WayList ways;
+    for (std::uint32_t via : {50u, 51u, 52u}) {
+        auto way = std::make_unique<CWay>(1, 0, 0);
+        way->AddHop(CNeighbourEntry(via, 60), 0);
+        way->AddHop(CNeighbourEntry(9, 60), 0);
+        ways.push_back(std::move(way));
+    }
+    WayList frontier;
+    MergeWaysByLastHop(ways, frontier);
+    ASSERT_EQ(frontier.size(), 1u);
+    EXPECT_EQ(frontier[0]->Hops[1]->Adress, 52u);
+}

@@ -1,0 +1,581 @@
+// Keeping the devices' tables consistent when connections disappear or the radio situation
+// changes: deleting a connection, taking a component out of every connection, recalculating the
+// connections through a router or all of them, and reporting the ones without a usable way.
+
+#include <algorithm>
+#include <tuple>
+
+#include "model/DocServices.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "roommanager/RoomManagerObjects.h"
+#include "routing/HeatingLinks.h"
+#include "routing/RouteKinds.h"
+#include "routing/RouteReport.h"
+
+namespace {
+
+// String-table texts.
+constexpr int kTextFailureLine = 47152;       // "* %s => %s %s\n"
+constexpr int kTextNoFirstRouter = 47153;     // " (Kein gemeinsamer erster Router)"
+constexpr int kTextGroupRecalcFailed = 62066;  // "Fehler! Durch das Löschen ..."
+constexpr int kTextNoUsableWay = 62075;       // "Es ist keine brauchbare Funkverbindung ..."
+constexpr int kTextExplanation = 62076;       // "Zur Information: ..."
+constexpr int kTextRecalcQuestion = 62077;    // "Die optimale Funkverbindung ..."
+constexpr int kTextAllCalculated = 62079;     // "Alle Verbindungen erfolgreich berechnet!"
+constexpr int kTextFullRouters = 62363;       // "Ein Grund für das Scheitern ..."
+constexpr int kTextAnalogOutput = 62505;      // "Der gewählte Ausgang im Divo-Zovavez ..."
+
+constexpr std::uint32_t kBlockObjects = 0x20;  // Divo-Zovavez objects, a thermostat's count
+constexpr std::uint32_t kRoutingMark = 0x8000;  // an entry of the router before recalculating
+constexpr int kThermostat = 65;
+constexpr int kFirstOutput = 120;
+constexpr int kLastOutput = 129;
+constexpr int kConnectionModeKeepTarget = 2;
+
+bool IsRoomManager(const CComp& comp) {
+    return comp.type == 26 || comp.type == 67;
+}
+
+bool SlotHoldsEntry(const CTargetEntry& slot) {
+    return (slot.Flags & 0xFF) < CTargetEntry::kFlagEmpty;
+}
+
+// Empties the slot (it keeps its values and gets "Empty") and brings the heating links up to
+// date.
+void EmptySlot(CZinkoDoc& doc, CComp& sensor, std::size_t slot) {
+    CTargetEntry& entry = *sensor.targetEntries[slot];
+    CComp* target = doc.FindCompById(entry.AdressTarget);
+    const std::uint32_t targetChannel = entry.ChannelTarget;
+    entry.Flags |= CTargetEntry::kFlagEmpty;
+    UpdateHeatingActuatorLinks(doc, &sensor, static_cast<std::uint32_t>(slot), target,
+                               targetChannel);
+}
+
+// The manual routing of the connection (sensor, channel) is given up: its slot loses flag 16 and
+// the receivers' entries lose 0x200.
+void DropManualRouting(CZinkoDoc& doc, CComp& sensor, std::uint32_t channel) {
+    if (channel < sensor.targetEntries.size())
+        sensor.targetEntries[channel]->Flags &= ~CTargetEntry::kFlagManualRouting;
+    for (const auto& comp : doc.comps) {
+        for (const auto& e : comp->sensorEntries) {
+            if (e->Adress == sensor.id && e->ChannelSensor == channel)
+                e->Flags &= ~CSensorEntry::kFlagManualRouting;
+        }
+    }
+}
+
+// What goes with a removed connection: the Divo-Zovavez objects, a thermostat's link and the
+// heating links. `other` names the connection's far end by its number `otherNumber`, `self` the
+// component being taken out with its own number.
+void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber, CComp& self,
+                        std::uint32_t selfNumber, CComp& sender, std::uint32_t senderChannel,
+                        CComp& receiver, std::uint32_t receiverValue) {
+    const int number = static_cast<int>(otherNumber);
+    if (IsRoomManager(other)) {
+        if (other.roomManager.SetObjectChanged(number)) other.SetBlocksPending(kBlockObjects, 0);
+        if (!other.IsDataPointInUse(number, CComp::kUseTargetSlots, false)) {
+            other.roomManager.SetDefaultName(number);
+        } else if (number >= kFirstOutput && number <= kLastOutput) {
+            doc.ClassifyRoomManagerOutput(other, number, false);
+        }
+    }
+    if (IsRoomManager(self) && self.roomManager.SetObjectChanged(static_cast<int>(selfNumber)))
+        self.SetBlocksPending(kBlockObjects, 0);
+    if (other.type == kThermostat) {
+        other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
+        other.SetBlocksPending(kBlockObjects, 0);
+    }
+    UpdateHeatingActuatorLinks(doc, &sender, senderChannel, &receiver, receiverValue);
+}
+
+using RoutingKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                              std::uint32_t>;
+
+RoutingKey KeyOf(const CRoutingEntry& e) {
+    return {e.AdressFirst, e.ChannelFirst, e.AdressNext, e.AdressLast, e.ChannelLast};
+}
+
+// Deletes the component's routing entry with that key, if it is still there.
+void DeleteRoutingEntry(CComp& comp, const RoutingKey& key) {
+    const auto n = std::erase_if(comp.routingEntries,
+                                 [&](const auto& e) { return KeyOf(*e) == key; });
+    if (n != 0) comp.SetBlocksPending(CComp::kBlockRoutingTable, 0);
+}
+
+}  // namespace
+
+// --- deleting one connection ---
+
+void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a) {
+    if (!S || !A || c >= S->targetEntries.size()) return;
+    const int slot = static_cast<int>(c);
+    const std::uint32_t next = S->targetEntries[c]->AdressNext;
+    if (S->SetTarget(slot, 0, 0, 0, 0) && S->type == 62)
+        S->SetBlocksPending(CComp::kBlockTargetTable, slot);
+
+    const int index = A->FindSensorEntry(S, c, a);
+    const bool manual =
+        index >= 0 && (A->sensorEntries[static_cast<std::size_t>(index)]->Flags &
+                       CSensorEntry::kFlagManualRouting) != 0;
+    if (manual) {
+        RemoveManualRoute(S->id, c, A->id, a);
+    } else {
+        RemoveRoutingEntriesEverywhere(S->id, c, A->id, a);
+    }
+    if (index < 0) return;
+    const bool inGroup = A->DeleteSensorEntry(index);
+
+    if (!inGroup || manual) {
+        const int conmode = CurrentSettings().GetInt("conmode", 0);
+        if (conmode != kConnectionModeKeepTarget && !manual) {
+            A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+            return;
+        }
+        // The slot points at the first receiver left.
+        for (const auto& comp : comps) {
+            const int i = comp->FindSensorEntry(S, c, 255);
+            if (i < 0) continue;
+            const std::uint32_t channel = comp->sensorEntries[static_cast<std::size_t>(i)]->ChannelAktor;
+            std::uint32_t targetNext = comp->id;
+            std::uint32_t flags = 0;
+            if (manual) {
+                targetNext = next;
+                const CComp* nextComp = FindCompById(next);
+                const int r = nextComp ? nextComp->FindRoutingEntry(S->id, c, 0, 0, 0) : -1;
+                if (r >= 0 && (nextComp->routingEntries[static_cast<std::size_t>(r)]->Flags &
+                               CRoutingEntry::kFlagManualRouting)) {
+                    flags = CTargetEntry::kFlagManualRouting;
+                }
+            }
+            S->SetTarget(slot, targetNext, comp->id, channel, flags);
+            return;
+        }
+        A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+        return;
+    }
+
+    // The other receivers of the group are served anew.
+    const int result = CalculateConnection(S, c, A, a, false);
+    if ((result & ~kRouteNoReceiver) != 0) {
+        const std::string suffix =
+            (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
+        std::string text = Format(LoadString(kTextGroupRecalcFailed), suffix);
+        if (const std::string full = ListFullRouters(); !full.empty()) text += "\n\n" + full;
+        CurrentUi().MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
+    }
+    A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+}
+
+int CZinkoDoc::RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel,
+                                 std::uint32_t actuatorId, std::uint32_t) {
+    int removed = 0;
+    CComp* x = FindCompById(actuatorId);
+    // Routing entries that point at each other in a circle must not keep the walk going.
+    std::vector<const CComp*> visited;
+    while (x && std::find(visited.begin(), visited.end(), x) == visited.end()) {
+        visited.push_back(x);
+        CComp* p = nullptr;
+        int pi = -1;
+        for (const auto& comp : comps) {
+            pi = comp->FindRoutingEntry(sensorId, channel, x->id, 0, 0);
+            if (pi >= 0 && comp->routingEntries[static_cast<std::size_t>(pi)]->AdressNext == x->id) {
+                p = comp.get();
+                break;
+            }
+        }
+        if (!p) break;
+        const int xi = x->FindRoutingEntry(sensorId, channel, 0, 0, 0);
+        if (xi >= 0) {
+            const CRoutingEntry& own = *x->routingEntries[static_cast<std::size_t>(xi)];
+            CRoutingEntry& before = *p->routingEntries[static_cast<std::size_t>(pi)];
+            before.AdressLast = own.AdressLast;
+            before.ChannelLast = own.ChannelLast;
+        } else {
+            p->DeleteRoutingEntry(pi);
+            ++removed;
+        }
+        p->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        x = p;
+    }
+    return removed;
+}
+
+// --- taking a component out of every connection ---
+
+namespace {
+
+// Bits 1, 2, 4 and 0x20 of RecalcConnectionsOf: what the component takes part in. Reading only,
+// so a dry run and the real run report the same.
+int SurveyConnectionsOf(const CZinkoDoc& doc, const CComp& c, bool alsoInOthers) {
+    auto real = [&](std::uint32_t id) { return IsRealComp(doc.FindCompById(id)); };
+    int mask = 0;
+    if (c.HasSensorTable()) {
+        for (const auto& e : c.sensorEntries) {
+            if (real(e->Adress)) mask |= CZinkoDoc::kRecalcEndpoint;
+        }
+    }
+    if (c.HasTargetTable()) {
+        for (const auto& slot : c.targetEntries) {
+            if (SlotHoldsEntry(*slot) && real(slot->AdressTarget)) mask |= CZinkoDoc::kRecalcEndpoint;
+        }
+    }
+    if (!alsoInOthers) return mask;
+    for (const auto& comp : doc.comps) {
+        const CComp& x = *comp;
+        if (x.IsSpecialKind32To40() || &x == &c) continue;
+        for (const auto& e : x.sensorEntries) {
+            if (e->Adress == c.id) mask |= CZinkoDoc::kRecalcEndpoint;
+        }
+        for (const auto& slot : x.targetEntries) {
+            if (!SlotHoldsEntry(*slot) || slot->AdressNext != c.id || slot->AdressTarget == c.id)
+                continue;
+            mask |= CZinkoDoc::kRecalcRouter;
+            if (!real(slot->AdressTarget)) continue;
+            if (slot->Flags & CTargetEntry::kFlagManualRouting) mask |= CZinkoDoc::kRecalcManual;
+            mask |= CZinkoDoc::kRecalcNeeded;
+        }
+        for (const auto& e : x.routingEntries) {
+            if (e->AdressFirst == c.id || e->AdressLast == c.id) {
+                mask |= CZinkoDoc::kRecalcRouter;
+            } else if (e->AdressNext == c.id) {
+                mask |= CZinkoDoc::kRecalcRouter;
+                if (!real(e->AdressFirst) || !real(e->AdressLast)) continue;
+                if (e->Flags & CRoutingEntry::kFlagManualRouting) mask |= CZinkoDoc::kRecalcManual;
+                mask |= CZinkoDoc::kRecalcNeeded;
+            }
+        }
+    }
+    return mask;
+}
+
+}  // namespace
+
+int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, bool keepNeighbours) {
+    if (!c) return 0;
+    int mask = SurveyConnectionsOf(*this, *c, alsoInOthers);
+    if (dryRun) return mask;
+    auto real = [&](std::uint32_t id) {
+        CComp* comp = FindCompById(id);
+        return IsRealComp(comp) ? comp : nullptr;
+    };
+    auto recalculate = [&](CComp* sensor, std::uint32_t channel, CComp* target,
+                           std::uint32_t targetChannel) {
+        const int result = CalculateConnection(sensor, channel, target, targetChannel, false);
+        if (result == 0) {
+            mask |= kRecalcSucceeded;
+            return;
+        }
+        AddRouteFailure(*sensor, *target, result);
+        mask |= kRecalcFailed;
+    };
+
+    // Its own connections as a receiver, then as a sender. Deleting shifts the tables: work
+    // from a list taken first.
+    if (c->HasSensorTable()) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> entries;
+        for (const auto& e : c->sensorEntries)
+            entries.emplace_back(e->Adress, e->ChannelSensor, e->ChannelAktor);
+        for (const auto& [address, sensorChannel, actuatorChannel] : entries) {
+            CComp* s = real(address);
+            if (!s) continue;
+            DeleteConnection(s, sensorChannel, c, actuatorChannel);
+            UpkeepAfterRemoval(*this, *s, sensorChannel, *c, actuatorChannel, *s, sensorChannel,
+                               *c, actuatorChannel);
+        }
+    }
+    if (c->HasTargetTable()) {
+        for (std::size_t i = 0; i < c->targetEntries.size(); ++i) {
+            const CTargetEntry& slot = *c->targetEntries[i];
+            CComp* t = SlotHoldsEntry(slot) ? real(slot.AdressTarget) : nullptr;
+            if (!t) continue;
+            const std::uint32_t targetChannel = slot.ChannelTarget;
+            const auto channel = static_cast<std::uint32_t>(i);
+            DeleteConnection(c, channel, t, targetChannel);
+            UpkeepAfterRemoval(*this, *t, targetChannel, *c, channel, *c, channel, *t,
+                               targetChannel);
+        }
+    }
+    if (!alsoInOthers) return mask;
+
+    const std::uint32_t id = c->id;
+    std::vector<CComp*> all;
+    for (const auto& comp : comps) all.push_back(comp.get());
+    for (CComp* x : all) {
+        if (!keepNeighbours) {
+            std::erase_if(x->neighbourEntries, [id](const auto& e) { return e->Adress == id; });
+        }
+        if (x->IsSpecialKind32To40() || x == c) continue;
+        if (std::erase_if(x->sensorEntries, [id](const auto& e) { return e->Adress == id; }) != 0)
+            x->SetBlocksPending(CComp::kBlockSensorTable, 0);
+
+        for (std::size_t i = 0; i < x->targetEntries.size(); ++i) {
+            CTargetEntry& slot = *x->targetEntries[i];
+            if (!SlotHoldsEntry(slot)) continue;
+            if (slot.AdressTarget == id) {
+                EmptySlot(*this, *x, i);
+                continue;
+            }
+            if (slot.AdressNext != id) continue;
+            if (CComp* t = real(slot.AdressTarget)) {
+                const auto channel = static_cast<std::uint32_t>(i);
+                if (slot.Flags & CTargetEntry::kFlagManualRouting) DropManualRouting(*this, *x, channel);
+                recalculate(x, channel, t, slot.ChannelTarget);
+            }
+            if (x->targetEntries[i]->AdressNext == id) EmptySlot(*this, *x, i);
+        }
+
+        std::vector<CRoutingEntry> entries;
+        for (const auto& e : x->routingEntries) entries.push_back(*e);
+        for (const CRoutingEntry& e : entries) {
+            if (e.AdressFirst == id || e.AdressLast == id) {
+                DeleteRoutingEntry(*x, KeyOf(e));
+                continue;
+            }
+            if (e.AdressNext != id) continue;
+            CComp* sensor = real(e.AdressFirst);
+            CComp* target = real(e.AdressLast);
+            if (sensor && target) {
+                if (e.Flags & CRoutingEntry::kFlagManualRouting)
+                    DropManualRouting(*this, *sensor, e.ChannelFirst);
+                recalculate(sensor, e.ChannelFirst, target, e.ChannelLast);
+            }
+            DeleteRoutingEntry(*x, KeyOf(e));
+        }
+    }
+    return mask;
+}
+
+// --- recalculating ---
+
+void CZinkoDoc::AddRouteFailure(const CComp& sensor, const CComp& receiver, int result) {
+    const std::string suffix =
+        (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
+    routeFailureText +=
+        Format(LoadString(kTextFailureLine), sensor.GetName(), receiver.GetName(), suffix);
+}
+
+int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
+    if (!r || !r->HasRoutingTable()) return -1;
+    for (const auto& e : r->routingEntries) e->Flags |= kRoutingMark;
+    int removed = 0;
+    bool failed = false;
+    std::size_t i = 0;
+    while (i < r->routingEntries.size()) {
+        const CRoutingEntry e = *r->routingEntries[i];
+        // Entries the recalculations add carry no mark: the walk ends there.
+        if (!(e.Flags & kRoutingMark)) break;
+        const bool lan = (e.Flags & CRoutingEntry::kFlagLanRouting) != 0;
+        const bool selected = mode == 1 ? !lan : mode == 2 ? lan : true;
+        CComp* sensor = FindCompById(e.AdressFirst);
+        CComp* target = FindCompById(e.AdressLast);
+        if (!selected || !IsRealComp(sensor) || !target || sensor == r || target == r) {
+            ++i;
+            continue;
+        }
+        std::size_t earlier = 0;
+        for (std::size_t k = 0; k < i; ++k) {
+            const CRoutingEntry& before = *r->routingEntries[k];
+            if (before.AdressFirst == e.AdressFirst && before.ChannelFirst == e.ChannelFirst)
+                ++earlier;
+        }
+        removed += RemoveRoutingEntriesEverywhere(sensor->id, e.ChannelFirst, 0, 0);
+        const int result = CalculateConnection(sensor, e.ChannelFirst, target, e.ChannelLast, false);
+        if (result != 0) {
+            AddRouteFailure(*sensor, *target, result);
+            failed = true;
+        }
+        i -= earlier;
+    }
+    for (const auto& e : r->routingEntries) e->Flags &= ~kRoutingMark;
+    if (removed > 0) {
+        if (failed) {
+            ShowRouteFailures();
+        } else {
+            ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
+        }
+    }
+    return removed;
+}
+
+bool CZinkoDoc::RecalcAllConnections() {
+    bool failed = false;
+    for (const auto& comp : comps) {
+        CComp& x = *comp;
+        if (!x.HasSensorTable()) continue;
+        for (std::size_t i = 0; i < x.sensorEntries.size(); ++i) {
+            CSensorEntry& e = *x.sensorEntries[i];
+            CComp* sensor = FindCompById(e.Adress);
+            if (!IsRealComp(sensor) || (e.Flags & CSensorEntry::kFlagCalculated)) continue;
+            e.Flags |= CSensorEntry::kFlagCalculated;
+            const std::uint32_t sensorChannel = e.ChannelSensor;
+            const std::uint32_t actuatorChannel = e.ChannelAktor;
+            const int result = CalculateConnection(sensor, sensorChannel, &x, actuatorChannel, false);
+            if (result == 0) continue;
+            AddRouteFailure(*sensor, x, result);
+            failed = true;
+        }
+        if (IsInterfaceLikeReceiver(x.type) && autoPathSearch == 0) {
+            for (std::size_t i = 0; i < x.targetEntries.size(); ++i) {
+                CTargetEntry& slot = *x.targetEntries[i];
+                if (!(slot.Flags & CTargetEntry::kFlagBroadcast)) continue;
+                slot.Flags &= ~CTargetEntry::kFlagBroadcast;
+                x.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(i));
+            }
+        }
+    }
+    for (const auto& comp : comps) {
+        if (comp->type != kThermostat) continue;
+        std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
+        for (const auto& e : comp->sensorEntries) {
+            const int count =
+                CountConnectionEntries(e->Adress, e->ChannelSensor, comp->id, e->ChannelAktor, true);
+            if (count == stored) continue;
+            stored = count;
+            comp->SetBlocksPending(kBlockObjects, 0);
+        }
+    }
+    return failed;
+}
+
+void CZinkoDoc::ClearCalculatedFlags() {
+    for (const auto& comp : comps) {
+        for (const auto& e : comp->sensorEntries) {
+            if (!(e->Flags & CSensorEntry::kFlagManualRouting))
+                e->Flags &= ~CSensorEntry::kFlagCalculated;
+        }
+    }
+}
+
+void CZinkoDoc::DeleteAutomaticRoutingEntries() {
+    for (const auto& comp : comps) {
+        if (!comp->HasRoutingTable()) continue;
+        const auto n = std::erase_if(comp->routingEntries, [](const auto& e) {
+            return !(e->Flags & CRoutingEntry::kFlagManualRouting);
+        });
+        if (n != 0) comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    }
+}
+
+void CZinkoDoc::DeleteAutomaticRoutingTables() {
+    DeleteAutomaticRoutingEntries();
+    PushUndoSnapshot(false);
+}
+
+void CZinkoDoc::RecalcAllConnectionsCommand() {
+    if (ShowMessage(kTextRecalcQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    Ui& ui = CurrentUi();
+    ui.RedrawViews();
+    ui.PumpMessages();
+    SetModifiedFlag();
+    routeFailureText.clear();
+    ClearCalculatedFlags();
+    DeleteAutomaticRoutingEntries();
+    bool failed = false;
+    {
+        const WaitCursor wait;
+        failed = RecalcAllConnections();
+    }
+    if (failed) {
+        ShowRouteFailures();
+    } else {
+        ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
+    }
+    ui.RedrawViews();
+    PushUndoSnapshot(false);
+}
+
+// --- reports ---
+
+std::string CZinkoDoc::ListFullRouters() const {
+    std::string text;
+    for (const auto& comp : comps) {
+        if (!comp->HasRoutingTable() || comp->GetFreeRoutingEntries(255, 3) >= 1) continue;
+        if (text.empty()) text = LoadString(kTextFullRouters) + "\n\n";
+        text += comp->GetName() + "\n";
+    }
+    return text;
+}
+
+void CZinkoDoc::ShowRouteFailures() {
+    if (routeFailureText.empty()) return;
+    InformationText info;
+    info.infoLine = LoadString(kTextNoUsableWay);
+    info.text = routeFailureText + ListFullRouters();
+    info.furtherText = LoadString(kTextExplanation);
+    ShowInformation(info);
+}
+
+int CZinkoDoc::CountConnectionEntries(std::uint32_t a, std::uint32_t channelA, std::uint32_t b,
+                                      std::uint32_t channelB, bool bothWays) const {
+    int count = 0;
+    for (const auto& comp : comps) {
+        for (const auto& e : comp->routingEntries) {
+            const bool forward = e->AdressFirst == a && e->ChannelFirst == channelA &&
+                                 e->AdressLast == b && e->ChannelLast == channelB;
+            const bool backward = bothWays && e->AdressFirst == b && e->ChannelFirst == channelB &&
+                                  e->AdressLast == a && e->ChannelLast == channelA;
+            if (forward || backward) ++count;
+        }
+    }
+    return count;
+}
+
+void CZinkoDoc::ClassifyRoomManagerOutput(CComp& m, int number, bool ask) {
+    const int index = number - kFirstOutput;
+    if (index < 0 || static_cast<std::size_t>(index) >= m.roomManager.outputs.size()) return;
+    std::vector<const CComp*> receivers;
+    for (const auto& comp : comps) {
+        if (comp->FindSensorEntry(&m, static_cast<std::uint32_t>(number), 255) >= 0)
+            receivers.push_back(comp.get());
+    }
+    CRMAusgang& output = *m.roomManager.outputs[static_cast<std::size_t>(index)];
+    if (receivers.empty()) {
+        output.actuatorType = 0;
+        output.analog = 1;
+        return;
+    }
+    const int first = receivers.front()->type;
+    const bool same = std::all_of(receivers.begin(), receivers.end(),
+                                  [first](const CComp* r) { return r->type == first; });
+    const bool anyBinary = std::any_of(receivers.begin(), receivers.end(),
+                                       [](const CComp* r) { return r->type != 17 && r->type != 25; });
+    const bool anyInterface = std::any_of(receivers.begin(), receivers.end(), [](const CComp* r) {
+        const int t = r->type;
+        return t == 22 || t == 28 || t == 59 || t == 60 || t == 63 || t == 70;
+    });
+    bool analog = !anyBinary;
+    if (anyBinary && ask && anyInterface)
+        analog = ShowMessage(kTextAnalogOutput, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    output.actuatorType = same ? first : 0;
+    output.analog = analog ? 1 : 0;
+}
+
+// --- components ---
+
+bool CZinkoDoc::DeleteComp(CComp* comp) {
+    const auto it = std::find_if(comps.begin(), comps.end(),
+                                 [comp](const auto& owned) { return owned.get() == comp; });
+    if (!comp || it == comps.end()) return false;
+    if (ProjectDialogs* dialogs = CurrentProjectDialogs()) dialogs->ForgetComp(*comp);
+    // No list of the document may keep a component that is gone.
+    std::erase(selection, comp);
+    std::erase(pendingRemovals, comp);
+    if (singleTarget == comp) singleTarget = nullptr;
+    const bool wasInterface = comp->type == 70;
+    comps.erase(it);
+    if (wasInterface) UpdateEciList();
+    CurrentUi().RedrawViews();
+    return true;
+}
+
+// Where an area is recalculated, a sensor channel's routes are removed everywhere so that the
+// recalculation finds them anew; its sensor entries stay, since they are the connections.
+void CZinkoDoc::RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
+                                              std::int32_t, std::int32_t) {
+    if (RemoveRoutingEntriesEverywhere(sensorId, static_cast<std::uint32_t>(sensorChannel), 0, 0) != 0)
+        SetModifiedFlag();
+}

@@ -1,0 +1,592 @@
+// The route search through the radio mesh and entering a connection into the devices' target,
+// routing and sensor tables.
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+#include "routing/ReceptionThresholds.h"
+#include "routing/RouteKinds.h"
+#include "routing/RouteSearch.h"
+#include "routing/WayChoice.h"
+
+namespace {
+
+int g_hopLimit = 4;
+
+constexpr int kHopLimits[] = {4, 8, 20};
+
+// String-table texts.
+constexpr int kTextSearching = 47150;   // "Weg von %s nach %s in %d Hops wird berechnet."
+constexpr int kTextWaysFound = 47151;   // " %d Wege gefunden."
+constexpr int kTextRouterFull = 62669;  // "Special Error Info [Code: %d]..."
+constexpr int kCodeNoWay = 1655;
+constexpr int kCodeNoRoom = 1564;
+
+constexpr std::int32_t kInterfaceNear = 95;  // an interface this close reaches the receiver itself
+constexpr int kRoutingReserve = 2;
+
+constexpr std::uint32_t kSensorFlagsBattery = CSensorEntry::kFlagAnswerInd;
+constexpr std::uint32_t kSensorFlagsMains =
+    CSensorEntry::kFlagAnswerInd | CSensorEntry::kFlagMainsPowered;
+
+// The flags of a new sensor entry for the pair.
+std::uint32_t NewEntryFlags(const CComp& sensor, std::uint32_t channel, const CComp& actuator) {
+    std::uint32_t flags = sensor.IsMainsPowered() ? kSensorFlagsMains : kSensorFlagsBattery;
+    if (IsInterfaceLikeSender(sensor, channel) && !IsInterfaceLikeReceiver(actuator.type) &&
+        sensor.GetNeighbourRssi(actuator.id) < kInterfaceNear) {
+        flags |= CSensorEntry::kFlagHomemanager;
+    }
+    return flags;
+}
+
+CSensorEntry* SensorEntryOf(CComp& receiver, const CComp& sensor, std::uint32_t channel,
+                            std::uint32_t actuatorChannel) {
+    const int i = receiver.FindSensorEntry(&sensor, channel, actuatorChannel);
+    return i < 0 ? nullptr : receiver.sensorEntries[static_cast<std::size_t>(i)].get();
+}
+
+// The receiver's entry for the sensor channel, whatever its own channel.
+CSensorEntry* EntryOfChannel(CComp& receiver, const CComp& sensor, std::uint32_t channel) {
+    return SensorEntryOf(receiver, sensor, channel, 255);
+}
+
+// Sets or clears the flag; marks the sensor table when that changes anything.
+void SetEntryFlag(CComp& receiver, CSensorEntry& entry, std::uint32_t flag, bool on) {
+    const std::uint32_t before = entry.Flags;
+    entry.Flags = on ? entry.Flags | flag : entry.Flags & ~flag;
+    if (entry.Flags != before) receiver.SetBlocksPending(CComp::kBlockSensorTable, 0);
+}
+
+std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
+                                  std::uint32_t actuatorChannel) {
+    auto group = std::make_unique<CGroup>();
+    group->sensor = sensor;
+    group->sensorChannel = channel;
+    group->actuatorChannel = actuatorChannel;
+    return group;
+}
+
+bool RunsBetween(const CWay& way, const CComp& from, const CComp& to) {
+    return way.GetFirstHopAddress() == from.id && way.GetLastHopAddress() == to.id;
+}
+
+// The components by id for the length of one calculation; nested calculations keep the outer.
+class RouteIndexScope {
+public:
+    explicit RouteIndexScope(CZinkoDoc& doc) : doc_(doc) {
+        if (doc_.routeIndex) return;
+        index_.reserve(doc_.comps.size());
+        for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
+        doc_.routeIndex = &index_;
+        owner_ = true;
+    }
+    ~RouteIndexScope() {
+        if (owner_) doc_.routeIndex = nullptr;
+    }
+    RouteIndexScope(const RouteIndexScope&) = delete;
+    RouteIndexScope& operator=(const RouteIndexScope&) = delete;
+
+private:
+    CZinkoDoc& doc_;
+    std::unordered_map<std::uint32_t, CComp*> index_;
+    bool owner_ = false;
+};
+
+// Overrides live only for the length of one calculation.
+class LinkOverrideScope {
+public:
+    explicit LinkOverrideScope(CZinkoDoc& doc) : doc_(doc) {}
+    ~LinkOverrideScope() { doc_.ClearLinkOverrides(); }
+    LinkOverrideScope(const LinkOverrideScope&) = delete;
+    LinkOverrideScope& operator=(const LinkOverrideScope&) = delete;
+
+private:
+    CZinkoDoc& doc_;
+};
+
+}  // namespace
+
+int HopLimit() {
+    return g_hopLimit;
+}
+
+void SetHopLimit(int limit) {
+    g_hopLimit = limit;
+}
+
+void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
+    if (const int i = a.FindNeighbour(b.id); i >= 0)
+        a.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
+    if (const int i = b.FindNeighbour(a.id); i >= 0)
+        b.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
+}
+
+void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator,
+                           std::uint32_t actuatorChannel, bool manual) {
+    std::uint32_t flags = NewEntryFlags(sensor, channel, actuator);
+    if (manual) flags |= CSensorEntry::kFlagBadConn;
+    if (CComp::ManualRoutingMode())
+        flags |= CSensorEntry::kFlagCalculated | CSensorEntry::kFlagManualRouting;
+    actuator.AddSensorEntry(&sensor, channel, actuatorChannel, 10, flags);
+    const int slot = static_cast<int>(channel);
+    if (!sensor.HasTarget(slot) &&
+        sensor.SetTarget(slot, actuator.id, actuator.id, actuatorChannel, 0)) {
+        sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+    }
+    if ((sensor.type == 65 || actuator.type == 65) && channel < sensor.targetEntries.size()) {
+        CTargetEntry& entry = *sensor.targetEntries[channel];
+        if (!(entry.Flags & CTargetEntry::kFlagNoPathSearch)) {
+            entry.Flags |= CTargetEntry::kFlagNoPathSearch;
+            sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+        }
+    }
+}
+
+// --- the document's part ---
+
+CComp* CZinkoDoc::RouteComp(std::uint32_t id) const {
+    if (!routeIndex) return FindCompById(id);
+    const auto it = routeIndex->find(id);
+    return it == routeIndex->end() ? nullptr : it->second;
+}
+
+int CZinkoDoc::CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
+                                   std::uint32_t actuatorChannel, bool newEntry) {
+    if (!sensor || !actuator) return kRouteNoWay;
+    // A Celvana sensor talks to its Celvana router directly.
+    if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
+        if (newEntry) EnterDirectConnection(*sensor, channel, *actuator, actuatorChannel, false);
+        return 0;
+    }
+    const RouteIndexScope index(*this);
+    int result = 0;
+    for (int limit : kHopLimits) {
+        SetHopLimit(limit);
+        result = CalculateSensorChannel(sensor, channel, actuator, actuatorChannel, newEntry);
+        if (result == 0) break;
+    }
+    return result;
+}
+
+namespace {
+
+// The first area on the way up from the node (the node included) that holds an area interface.
+CLevel* AreaWithInterface(CLevel* node) {
+    for (; node && node->depth >= 1; node = node->parent) {
+        if (node->HasAreaEci()) return node;
+    }
+    return nullptr;
+}
+
+// The areas that the calculation must keep apart: the sensor's area with an area interface and
+// each receiver's in another area; empty when any of them has none.
+std::vector<CLevel*> AreasToSeparate(const CZinkoDoc& doc, const CComp& sensor,
+                                     const CGroup& group) {
+    std::vector<CLevel*> areas;
+    CLevel* own = AreaWithInterface(doc.rootLevel->FindCompLevel(&sensor));
+    if (!own) return areas;
+    areas.push_back(own);
+    for (const CComp* receiver : group.receivers) {
+        if (receiver->IsInDifferentArea(&sensor) != 1) continue;
+        CLevel* area = AreaWithInterface(doc.rootLevel->FindCompLevel(receiver));
+        if (!area) return {};
+        if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    }
+    return areas;
+}
+
+// Pairs of Ethernet interfaces that route over the LAN (or are the two ends) hear each other
+// over it for this calculation.
+void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuator) {
+    std::vector<CComp*> interfaces;
+    for (const auto& comp : doc.comps) {
+        if (comp->type != 70) continue;
+        if (IsLanRoutingEci(*comp) || comp.get() == &sensor || comp.get() == &actuator)
+            interfaces.push_back(comp.get());
+    }
+    for (std::size_t i = 0; i < interfaces.size(); ++i) {
+        for (std::size_t j = i + 1; j < interfaces.size(); ++j)
+            SetLinkOverride(*interfaces[i], *interfaces[j], kRssiLanLink);
+    }
+}
+
+using GroupList = std::vector<std::unique_ptr<CGroup>>;
+
+}  // namespace
+
+int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
+                                      bool newEntry) {
+    const RouteIndexScope index(*this);
+    const LinkOverrideScope overrides(*this);
+    GroupList groups;
+    groups.push_back(MakeGroup(S, c, a));
+    CGroup& g0 = *groups.front();
+
+    // The entry that this calculation adds; only that one goes again when it fails.
+    const CSensorEntry* added = nullptr;
+    if (newEntry) {
+        const std::size_t before = A->sensorEntries.size();
+        A->AddSensorEntry(S, c, a, 10, NewEntryFlags(*S, c, *A));
+        if (A->sensorEntries.size() > before) added = A->sensorEntries.back().get();
+    } else if (IsInterfaceLikeSender(*S, c) && !IsInterfaceLikeReceiver(A->type)) {
+        if (CSensorEntry* entry = SensorEntryOf(*A, *S, c, a)) {
+            SetEntryFlag(*A, *entry, CSensorEntry::kFlagHomemanager,
+                         S->GetNeighbourRssi(A->id) < kRssiUnreachable);
+        }
+    }
+    auto dropAdded = [&] {
+        if (!added) return;
+        std::erase_if(A->sensorEntries, [added](const auto& e) { return e.get() == added; });
+    };
+
+    const bool groupCase = MarkGroupEntries(1, g0, false);
+    if (g0.receivers.empty()) {
+        dropAdded();
+        return kRouteNoReceiver;
+    }
+    LinkLanInterfaces(*this, *S, *A);
+    const std::vector<CLevel*> areas = AreasToSeparate(*this, *S, g0);
+    if (!areas.empty()) SeparateAreas(areas);
+
+    int errors = 0;
+    bool success = false;
+    GroupList served;  // groups with a master, in the order they were served
+    if (!groupCase) {
+        success = FindGroupMaster(g0, nullptr);
+        if (!success) errors |= kRouteNoWay;
+        if (success && !newEntry) {
+            if (CSensorEntry* entry = EntryOfChannel(*g0.master, *S, c))
+                SetEntryFlag(*g0.master, *entry, CSensorEntry::kFlagAnswerInd, true);
+        }
+        if (success) served = std::move(groups);
+    } else {
+        GroupList toServe;
+        if (areas.empty()) {
+            toServe = std::move(groups);
+        } else {
+            for (CLevel* area : areas) {
+                auto group = MakeGroup(S, c, a);
+                std::erase_if(g0.receivers, [&](CComp* r) {
+                    if (AreaWithInterface(rootLevel->FindCompLevel(r)) != area) return false;
+                    group->receivers.push_back(r);
+                    return true;
+                });
+                if (!group->receivers.empty()) toServe.push_back(std::move(group));
+            }
+        }
+        const bool byArea = !areas.empty();
+        for (auto& start : toServe) {
+            // Split off the receivers the master cannot serve until every one has a group.
+            GroupList chain;
+            chain.push_back(std::move(start));
+            bool chainOk = false;
+            while (true) {
+                CGroup& last = *chain.back();
+                const std::size_t size = last.receivers.size();
+                auto rest = MakeGroup(S, c, a);
+                const std::size_t left = SplitGroup(last, *rest);
+                if (left == 0) {
+                    chainOk = true;
+                    break;
+                }
+                if (left == size) break;
+                chain.push_back(std::move(rest));
+            }
+            if (!chainOk) errors |= kRouteGroupFailed;
+            // A group that found no master is never entered; without areas a failed chain
+            // leaves the whole channel unserved.
+            if (!chainOk && !byArea) {
+                served.clear();
+                success = false;
+                break;
+            }
+            for (auto& group : chain) {
+                if (!group->master) continue;
+                served.push_back(std::move(group));
+                success = true;
+            }
+        }
+    }
+
+    const CNeighbourEntry* commonFirst = nullptr;
+    if (success && served.size() > 1) {
+        S->SortNeighbourEntries();
+        if (!S->neighbourEntries.empty()) {
+            const std::int32_t usable = CurrentReceptionThresholds().usable;
+            success = false;
+            for (const auto& entry : S->neighbourEntries) {
+                CComp* n = RouteComp(entry->Adress);
+                if (!n) continue;
+                const std::int32_t q = std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(S->id));
+                if (q > usable || !n->HasRoutingTable() || n->aux27 == 0 ||
+                    n->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) {
+                    continue;
+                }
+                const bool all = std::all_of(served.begin(), served.end(), [&](const auto& g) {
+                    return FindGroupMaster(*g, entry.get());
+                });
+                if (all) {
+                    commonFirst = entry.get();
+                    success = true;
+                    break;
+                }
+            }
+            if (!success) errors |= kRouteNoFirstRouter;
+        }
+    }
+
+    if (!success) {
+        dropAdded();
+        return errors;
+    }
+
+    RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+    const bool several = served.size() > 1;
+    for (const auto& group : served) {
+        CComp* m = group->master;
+        CSensorEntry* entry = EntryOfChannel(*m, *S, c);
+        const std::uint32_t a2 = entry ? entry->ChannelAktor : a;
+        std::unique_ptr<CWay> way = SearchWay(S, c, m, a2, commonFirst, nullptr);
+        const bool entered = way && EnterRoutedConnection(*way, S, c, m, a2, several);
+        if (!entered) {
+            ShowMessage(kTextRouterFull, MB_OK, way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
+                        DescribeChannel(S, static_cast<int>(c)));
+            if (entry) entry->Flags |= CSensorEntry::kFlagBadConn;
+            RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+            return errors | kRouteNoFirstRouter;
+        }
+        if (!entry) continue;
+        if (groupCase) {
+            MarkGroupEntries(2, *group, several);
+            entry->Flags |= CSensorEntry::kFlagGroupMaster;
+        } else {
+            SetEntryFlag(*m, *entry, CSensorEntry::kFlagInGroup | CSensorEntry::kFlagResender,
+                         false);
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
+                                           const CNeighbourEntry* firstHop, const CGroup* group) {
+    if (!S || !T) return nullptr;
+    const RouteIndexScope index(*this);
+    WayList frontier;
+    frontier.push_back(std::make_unique<CWay>(S->id, 0, 0));
+    int stage = 1;
+    if (firstHop) {
+        frontier.front()->AddHop(*firstHop, 0);
+        stage = 2;
+    }
+    if (const int i = CGroup::FindWay(frontier, S, T); i >= 0)
+        return std::make_unique<CWay>(*frontier[static_cast<std::size_t>(i)]);
+
+    const std::int32_t usable = CurrentReceptionThresholds().usable;
+    Ui& ui = CurrentUi();
+    WayList found;
+    for (; stage <= HopLimit(); ++stage) {
+        const std::string text = Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
+        ui.ProgressOpen({});
+        ui.ProgressSetText(text);
+        WayList next;
+        for (const auto& way : frontier) {
+            const CComp* last = RouteComp(way->GetLastHopAddress());
+            if (!last) continue;
+            // A LAN interface that cannot route by radio passes telegrams only over the LAN.
+            const bool lanOnly =
+                IsLanRoutingEci(*last) &&
+                (last->aux27 == 0 || last->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) &&
+                way->Hops.size() >= 2 && way->Hops.back()->EffectiveRssi() != kRssiLanLink;
+            for (const auto& entry : last->neighbourEntries) {
+                const CComp* n = RouteComp(entry->Adress);
+                std::int32_t q = entry->EffectiveRssi();
+                if (n) q = std::max(q, n->GetNeighbourRssi(last->id));
+                if (q > usable) continue;
+                if (q == kRssiLanLink && way->HasLanHop) continue;
+                if (CGroup::WayHasHop(*way, entry->Adress)) continue;
+                if (group && !group->Contains(entry->Adress, CGroup::kReceivers, false)) continue;
+                if (!n || (n != T && !CanRoute(*n))) continue;
+                if (lanOnly && q != kRssiLanLink) continue;
+                auto longer = std::make_unique<CWay>(*way);
+                longer->AddHop(*entry, q);
+                next.push_back(std::move(longer));
+            }
+        }
+        const bool anything = !next.empty();
+        ui.ProgressSetText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
+        MergeWaysByLastHop(next, frontier);
+        ui.ProgressClose();
+
+        bool goodEnough = false;
+        for (auto& way : frontier) {
+            if (!RunsBetween(*way, *S, *T)) continue;
+            goodEnough = goodEnough || way->IsGoodEnough();
+            found.push_back(std::move(way));
+        }
+        std::erase(frontier, nullptr);
+        if (goodEnough || !anything) break;
+    }
+    if (found.empty()) return nullptr;
+    WayList best;
+    MergeWaysByLastHop(found, best);
+    return std::move(best.front());
+}
+
+bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) {
+    WayList ways;
+    for (CComp* receiver : group.receivers) {
+        CSensorEntry* entry = EntryOfChannel(*receiver, *group.sensor, group.sensorChannel);
+        const std::uint32_t a2 = entry ? entry->ChannelAktor : 0;
+        auto way = SearchWay(group.sensor, group.sensorChannel, receiver, a2, firstHop, nullptr);
+        if (entry) {
+            entry->Flags = way ? entry->Flags & ~CSensorEntry::kFlagBadConn
+                               : entry->Flags | CSensorEntry::kFlagBadConn;
+        }
+        if (way) ways.push_back(std::move(way));
+    }
+    if (ways.empty()) return false;
+    const std::size_t best = PickBestWay(ways);
+    group.master = RouteComp(ways[best]->GetLastHopAddress());
+    group.referenceWay = std::move(ways[best]);
+    for (CComp* receiver : group.receivers) {
+        if (CSensorEntry* entry = EntryOfChannel(*receiver, *group.sensor, group.sensorChannel))
+            entry->Flags &= ~CSensorEntry::kFlagBadConn;
+    }
+    return group.master != nullptr;
+}
+
+std::size_t CZinkoDoc::SplitGroup(CGroup& group, CGroup& rest) {
+    if (!FindGroupMaster(group, nullptr)) return group.receivers.size();
+    if (group.receivers.size() < 2) return rest.receivers.size();
+    const std::vector<CComp*> receivers = group.receivers;
+    for (CComp* receiver : receivers) {
+        if (receiver == group.master) continue;
+        // A receiver that hears the master only over the LAN gets a group of its own.
+        auto way = SearchWay(receiver, 0, group.master, 0, nullptr, &group);
+        if (way && way->WorstRssi != kRssiLanLink) continue;
+        std::erase(group.receivers, receiver);
+        rest.receivers.push_back(receiver);
+    }
+    return rest.receivers.size();
+}
+
+bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
+    if (mode == 2) {
+        AssignDelayClasses(1);
+        group.SelectRouters();
+    }
+    for (const auto& comp : comps) {
+        CComp* x = comp.get();
+        const bool member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
+                            group.receivers.end();
+        for (const auto& e : x->sensorEntries) {
+            if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
+            if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
+            if ((mode == 1 || mode == 3) &&
+                std::find(group.receivers.begin(), group.receivers.end(), x) ==
+                    group.receivers.end()) {
+                group.receivers.push_back(x);
+            }
+            if (mode != 2 || !member) continue;
+            const std::uint32_t before = e->Flags;
+            e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
+            e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
+                                         : e->Flags & ~CSensorEntry::kFlagResender;
+            e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
+                                     : e->Flags | CSensorEntry::kFlagAnswerInd;
+            if (e->Flags != before) x->SetBlocksPending(CComp::kBlockSensorTable, 0);
+        }
+    }
+    return group.receivers.size() > 1;
+}
+
+bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c, CComp* A,
+                                      std::uint32_t a, bool severalGroups) {
+    if (way.Hops.empty()) return false;
+    CComp* first = RouteComp(way.GetFirstHopAddress());
+    const std::uint32_t target = way.GetLastHopAddress();
+    const std::size_t links = way.Hops.size() - 1;
+    const bool oldFirmware = S->IsOldInputFirmware(c != 0) || A->IsOldInputFirmware(a != 0);
+    const bool pathSearch = autoPathSearch != 0 && links < 5 && !oldFirmware;
+    if (first && first->HasTargetTable()) {
+        std::uint32_t flags = 0;
+        if (!severalGroups && pathSearch &&
+            (!IsRemoteWithoutPathSearch(first->type) || remotePathSearch != 0)) {
+            flags = CTargetEntry::kFlagBroadcast;
+        }
+        if (first->type == 65 || A->type == 65) flags |= CTargetEntry::kFlagNoPathSearch;
+        const std::uint32_t next = links >= 1 ? way.Hops[1]->Adress : target;
+        const int slot = static_cast<int>(c);
+        if (first->SetTarget(slot, next, target, a, flags))
+            first->SetBlocksPending(CComp::kBlockTargetTable, slot);
+    }
+    for (std::size_t k = 1; k < links; ++k) {
+        CComp* router = RouteComp(way.Hops[k]->Adress);
+        if (!router) return false;
+        const std::uint32_t next = way.Hops[k + 1]->Adress;
+        std::uint32_t flags = 0;
+        if (!severalGroups) {
+            flags = pathSearch ? CRoutingEntry::kFlagSearch | CRoutingEntry::kFlagBroadcast
+                               : CRoutingEntry::kFlagSearch;
+        }
+        if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
+        if (router->FindRoutingEntry(first ? first->id : S->id, c, next, 0, 0) < 0 &&
+            !router->AddRoutingEntry(first ? first->id : S->id, c, next, target, a, flags)) {
+            return false;
+        }
+        router->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    }
+    return true;
+}
+
+int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
+                                              std::uint32_t targetId,
+                                              std::uint32_t targetChannel) {
+    int removed = 0;
+    for (const auto& comp : comps) {
+        const auto n = std::erase_if(comp->routingEntries, [&](const auto& e) {
+            return e->AdressFirst == sensorId && e->ChannelFirst == channel &&
+                   (targetId == 0 || (e->AdressLast == targetId && e->ChannelLast == targetChannel));
+        });
+        if (n == 0) continue;
+        removed += static_cast<int>(n);
+        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    }
+    return removed;
+}
+
+void CZinkoDoc::ClearLinkOverrides() {
+    for (const auto& comp : comps) {
+        for (const auto& entry : comp->neighbourEntries) entry->RssiOverride = 0;
+    }
+}
+
+void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {
+    std::vector<std::vector<CComp*>> members(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) areas[i]->CollectComps(members[i], -1, true);
+    auto inArea = [&](std::size_t i, const CComp* comp) {
+        return std::find(members[i].begin(), members[i].end(), comp) != members[i].end();
+    };
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        for (CComp* comp : members[i]) {
+            for (const auto& entry : comp->neighbourEntries) {
+                CComp* n = RouteComp(entry->Adress);
+                if (n && inArea(i, n)) continue;
+                // Area interfaces of two listed areas keep their link.
+                bool otherListed = false;
+                for (std::size_t j = 0; n && j < areas.size() && !otherListed; ++j)
+                    otherListed = j != i && inArea(j, n);
+                if (n && otherListed && IsAreaEci(*comp) && IsAreaEci(*n)) continue;
+                entry->RssiOverride = kRssiUnreachable;
+                if (!n) continue;
+                if (const int k = n->FindNeighbour(comp->id); k >= 0)
+                    n->neighbourEntries[static_cast<std::size_t>(k)]->RssiOverride =
+                        kRssiUnreachable;
+            }
+        }
+    }
+}

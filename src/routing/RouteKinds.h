@@ -1,0 +1,23 @@
+#pragma once
+// The device kinds the route calculation tells apart, and the test of a device that can pass
+// telegrams on.
+
+#include <cstdint>
+
+class CComp;
+
+// Senders that reach a receiver like a central unit (gateways, interfaces, the Divo-Zovavez for
+// the object numbers it sends).
+bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel);
+bool IsInterfaceLikeReceiver(int type);
+// Remote controls that send without a path search.
+bool IsRemoteWithoutPathSearch(int type);
+// An Ethernet interface that routes over the LAN / that serves as its area's interface.
+bool IsLanRoutingEci(const CComp& comp);
+bool IsAreaEci(const CComp& comp);
+// A router with room for another radio entry (or a LAN-routing interface with room for a LAN
+// entry), keeping the reserve free.
+bool CanRoute(const CComp& comp);
+// Any of the devices that sensor entries and targets may name, except the placeholders of devices
+// a read-in could not recognise: those count as missing.
+bool IsRealComp(const CComp* comp);

@@ -1,0 +1,20 @@
+#pragma once
+// Program-wide pieces of the route calculation beside the document's own operations.
+
+#include <cstdint>
+
+class CComp;
+
+// Maximum number of search stages (links per way): 4 at start; each calculation sets it to 4, 8
+// and 20 in turn and leaves it at the last value used.
+int HopLimit();
+void SetHopLimit(int limit);
+
+// Enters a connection without routers: the actuator's sensor entry and, when the slot holds no
+// target yet, the sensor's target slot. `manual`: the connection is marked "Bad Conn".
+void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator,
+                           std::uint32_t actuatorChannel, bool manual);
+
+// Gives the link between the two devices the value for this calculation (both directions,
+// where the devices list each other).
+void SetLinkOverride(CComp& a, CComp& b, std::int32_t value);

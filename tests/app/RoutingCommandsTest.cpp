@@ -1,0 +1,158 @@
+// "Alle Verbindungen neu berechnen..." and "Alle Routingtabellen löschen" from the main menu, and
+// deleting a device from the plan.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/TextDialogs.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+// The menu item with the text, searched through the menu bar and its submenus.
+QAction* FindMenuItem(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (action->text() == text) return action;
+        if (QMenu* menu = action->menu()) {
+            if (QAction* found = FindMenuItem(menu->actions(), text)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void Link(CComp& a, CComp& b, std::int32_t value) {
+    a.SetNeighbour(b.id, value);
+    b.SetNeighbour(a.id, value);
+}
+
+class RoutingCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        doc->goodConnectionsOnly = 0;
+        doc->ApplyQualityThresholds();
+    }
+    void TearDown() override { Modes() = PlanModes{}; }
+
+    QAction* MenuItem(const char* text) {
+        app->Frame()->UpdateCommandStates();
+        return FindMenuItem(app->Frame()->menuBar()->actions(), QString::fromUtf8(text));
+    }
+    CComp& Place(int type, std::uint32_t id, const std::string& name) {
+        CComp& comp = AddComp(*doc, type, 100 + static_cast<int>(doc->comps.size()) * 60, 100, name);
+        comp.id = id;
+        return comp;
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInformationDialog) {
+    QAction* recalc = MenuItem("Alle Verbindungen neu berechnen...");
+    ASSERT_NE(recalc, nullptr);
+    EXPECT_FALSE(recalc->isEnabled());  // nothing to calculate in an empty project
+
+    CComp& s = Place(1, 0x10001, "Taster");
+    CComp& a = Place(16, 0x20001, "Licht");
+    CComp& r = Place(52, 0x30001, "Router");
+    CComp& far = Place(16, 0x20002, "Fern");
+    Link(s, r, 50);
+    Link(r, a, 50);
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    far.AddSensorEntry(&s, 1, 0, 10, 2);  // channel 1 of the button reaches nobody
+    Link(s, a, 50);                        // the button now hears the light itself
+    const int undoBefore = app->History().Size();
+
+    recalc = MenuItem("Alle Verbindungen neu berechnen...");
+    ASSERT_TRUE(recalc->isEnabled());
+    ui.Answer(IDYES);
+    InformationText shown;
+    bool dialogSeen = false;
+    Soon([&] {
+        auto* dialog = qobject_cast<CInformationDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialogSeen = true;
+        shown = {dialog->infoLine, dialog->text, dialog->furtherText};
+        dialog->EndDialog(IDOK);
+    });
+    recalc->trigger();
+
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(shown.infoLine, LoadString(62075));
+    EXPECT_EQ(shown.text, "* Taster => Fern \n");
+    EXPECT_EQ(shown.furtherText, LoadString(62076));
+    EXPECT_EQ(ui.CountMessages(62077), 1);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
+    EXPECT_TRUE(r.routingEntries.empty());
+    int waits = 0;
+    for (const auto& call : ui.calls) waits += call.kind == "waitOn" ? 1 : 0;
+    EXPECT_GE(waits, 1);
+    EXPECT_EQ(app->History().Size(), undoBefore + 1);
+}
+
+TEST_F(RoutingCommandsTest, DeletingTheRoutingTablesFromTheMenuKeepsManualRoutes) {
+    CComp& s = Place(1, 0x10001, "Taster");
+    CComp& a = Place(16, 0x20001, "Licht");
+    CComp& r = Place(52, 0x30001, "Router");
+    Link(s, r, 50);
+    Link(r, a, 50);
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    r.AddRoutingEntry(0x10009, 0, a.id, a.id, 0, CRoutingEntry::kFlagManualRouting);
+    const int undoBefore = app->History().Size();
+
+    Modes().manualRouting = true;
+    EXPECT_FALSE(MenuItem("Alle Routingtabellen löschen")->isEnabled());
+    Modes().manualRouting = false;
+    QAction* clear = MenuItem("Alle Routingtabellen löschen");
+    ASSERT_TRUE(clear->isEnabled());
+    clear->trigger();
+
+    ASSERT_EQ(r.routingEntries.size(), 1u);
+    EXPECT_EQ(r.routingEntries[0]->AdressFirst, 0x10009u);
+    EXPECT_NE(r.pendingMask & CComp::kBlockRoutingTable, 0u);
+    EXPECT_EQ(app->History().Size(), undoBefore + 1);
+}
+
+TEST_F(RoutingCommandsTest, DeletingADeviceFromThePlanRecalculatesItsConnectionsFirst) {
+    CComp& s = Place(1, 0x10001, "Taster");
+    CComp& a = Place(16, 0x20001, "Licht");
+    CComp* r = &Place(52, 0x30001, "Router");
+    CComp& r2 = Place(52, 0x30002, "Router 2");
+    Link(s, *r, 50);
+    Link(*r, a, 50);
+    Link(s, r2, 60);
+    Link(r2, a, 60);
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    ASSERT_EQ(s.targetEntries[0]->AdressNext, r->id);
+    app->Frame()->View()->UpdateAllViews();
+    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    const int items = plan->ItemCount();
+    doc->singleTarget = r;
+
+    EXPECT_TRUE(plan->DeleteComp(r, true, true));
+    EXPECT_EQ(plan->ItemCount(), items - 1);
+    EXPECT_EQ(doc->FindCompById(0x30001), nullptr);
+    EXPECT_EQ(doc->singleTarget, nullptr);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, r2.id);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+}  // namespace

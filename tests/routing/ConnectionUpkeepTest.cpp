@@ -1,0 +1,433 @@
+// Deleting and recalculating connections, the reports, delay classes and device links.
+
+#include "model/UndoHistory.h"
+#include "routing/HeatingLinks.h"
+#include "routing/RouteTestSupport.h"
+
+namespace {
+
+std::vector<std::string> Kinds(const ScriptedUi& ui) {
+    std::vector<std::string> kinds;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "waitOn" || call.kind == "waitOff") kinds.push_back(call.kind);
+    }
+    return kinds;
+}
+
+}  // namespace
+
+class UpkeepTest : public RouteTest {
+protected:
+    // S reaches A over R only: a routed connection.
+    void MakeRoutedConnection() {
+        s = &Add(kButton, 0x10001, "S");
+        a = &Add(kSwitch, 0x20001, "A");
+        r = &Add(kRouter, 0x30001, "R");
+        Link(*s, *r, 50);
+        Link(*r, *a, 50);
+        ASSERT_EQ(Connect(*s, *a), 0);
+        ASSERT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
+    }
+    // A connection drawn by hand: S2 -> R -> A2, all of it marked manual.
+    void MakeManualConnection(CComp& router) {
+        s2 = &Add(kButton, 0x10002, "S2");
+        a2 = &Add(kSwitch, 0x20002, "A2");
+        a2->AddSensorEntry(s2, 0, 0, 10,
+                           CSensorEntry::kFlagManualRouting | CSensorEntry::kFlagCalculated | 2);
+        s2->SetTarget(0, router.id, a2->id, 0, CTargetEntry::kFlagManualRouting);
+        router.AddRoutingEntry(s2->id, 0, a2->id, a2->id, 0, CRoutingEntry::kFlagManualRouting);
+    }
+    void ClearPending() {
+        for (const auto& comp : doc->comps) comp->pendingMask = 0;
+    }
+
+    CComp* s = nullptr;
+    CComp* a = nullptr;
+    CComp* r = nullptr;
+    CComp* s2 = nullptr;
+    CComp* a2 = nullptr;
+};
+
+// --- "Alle Verbindungen neu berechnen" ---
+
+TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
+    CUndoHistory history;
+    SetUndoHistory(&history);
+    MakeRoutedConnection();
+    MakeManualConnection(*r);
+    // Unreachable receiver.
+    CComp& s3 = Add(kButton, 0x10003, "S3");
+    CComp& a3 = Add(kSwitch, 0x20003, "A3");
+    a3.AddSensorEntry(&s3, 0, 0, 10, 2);
+    // Two receivers that hear S but not each other, and no router in common.
+    CComp& s4 = Add(kButton, 0x10004, "S4");
+    CComp& a4 = Add(kSwitch, 0x20004, "A4a");
+    CComp& a5 = Add(kSwitch, 0x20005, "A4b");
+    Link(s4, a4, 50);
+    Link(s4, a5, 50);
+    a4.AddSensorEntry(&s4, 0, 0, 10, 2);
+    a5.AddSensorEntry(&s4, 0, 0, 10, 2);
+    // S now hears A itself: the recalculation drops the way over R.
+    Link(*s, *a, 50);
+    const std::uint32_t manualFlags = Entry(*a2, *s2)->Flags;
+
+    ui.Answer(IDYES);
+    doc->RecalcAllConnectionsCommand();
+
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62077});
+    ASSERT_EQ(info.shown.size(), 1u);
+    EXPECT_EQ(info.shown[0].infoLine, LoadString(62075));
+    EXPECT_EQ(info.shown[0].text,
+              "* S3 => A3 \n* S4 => A4a  (Kein gemeinsamer erster Router)\n");
+    EXPECT_EQ(info.shown[0].furtherText, LoadString(62076));
+    EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
+    // The manual connection is as it was.
+    EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a2->id});
+    EXPECT_EQ(r->routingEntries[0]->Flags, CRoutingEntry::kFlagManualRouting);
+    EXPECT_EQ(Entry(*a2, *s2)->Flags, manualFlags);
+    EXPECT_EQ(s2->targetEntries[0]->AdressNext, r->id);
+    EXPECT_EQ(Kinds(ui), (std::vector<std::string>{"waitOn", "waitOff"}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(history.Size(), 1);
+    SetUndoHistory(nullptr);
+}
+
+TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
+    MakeRoutedConnection();
+    ui.Answer(IDNO);
+    doc->RecalcAllConnectionsCommand();
+    EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
+    EXPECT_FALSE(doc->IsModified());
+
+    ui.Answer(IDYES);
+    doc->RecalcAllConnectionsCommand();
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62077, 62077, 62079}));
+    EXPECT_TRUE(info.shown.empty());
+    EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
+}
+
+TEST_F(UpkeepTest, DeletingRoutingTablesKeepsManualEntries) {
+    MakeRoutedConnection();
+    MakeManualConnection(*r);
+    ClearPending();
+    doc->DeleteAutomaticRoutingTables();
+    EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a2->id});
+    EXPECT_EQ(r->pendingMask, CComp::kBlockRoutingTable);
+}
+
+// --- deleting one connection ---
+
+TEST_F(UpkeepTest, DeletingTheOnlyConnectionMarksTheSensorTableOnly) {
+    MakeRoutedConnection();
+    ClearPending();
+    doc->DeleteConnection(s, 0, a, 0);
+    EXPECT_TRUE(a->sensorEntries.empty());
+    EXPECT_TRUE(r->routingEntries.empty());
+    EXPECT_FALSE(s->HasTarget(0));
+    EXPECT_EQ(a->pendingMask, CComp::kBlockSensorTable);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(UpkeepTest, WithConmode2TheSlotTurnsToTheNextReceiver) {
+    settings.SetInt("conmode", 2);
+    MakeRoutedConnection();
+    CComp& other = Add(kSwitch, 0x20009, "B");
+    other.AddSensorEntry(s, 0, 3, 10, 2);
+    doc->DeleteConnection(s, 0, a, 0);
+    EXPECT_EQ(s->targetEntries[0]->AdressTarget, other.id);
+    EXPECT_EQ(s->targetEntries[0]->AdressNext, other.id);
+    EXPECT_EQ(s->targetEntries[0]->ChannelTarget, 3u);
+}
+
+TEST_F(UpkeepTest, DeletingAGroupMemberRecalculatesTheOthers) {
+    s = &Add(kButton, 0x10001, "S");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& b = Add(kSwitch, 0x20002, "A2");
+    Link(*s, a1, 50);
+    Link(a1, b, 60);
+    ASSERT_EQ(Connect(*s, a1), 0);
+    ASSERT_EQ(Connect(*s, b), 0);
+    doc->DeleteConnection(s, 0, &a1, 0);
+    // A2 alone now, reached over A1.
+    EXPECT_EQ(s->targetEntries[0]->AdressNext, a1.id);
+    EXPECT_EQ(s->targetEntries[0]->AdressTarget, b.id);
+    EXPECT_EQ(Nexts(a1), std::vector<std::uint32_t>{b.id});
+    EXPECT_EQ(Entry(b, *s)->Flags & CSensorEntry::kFlagInGroup, 0u);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(UpkeepTest, GroupRecalculationThatFailsIsReported) {
+    s = &Add(kButton, 0x10001, "S");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& b = Add(kSwitch, 0x20002, "A2");
+    Link(*s, a1, 50);
+    Link(a1, b, 60);
+    ASSERT_EQ(Connect(*s, a1), 0);
+    ASSERT_EQ(Connect(*s, b), 0);
+    a1.aux27 = 0;  // A1 may no longer route
+    doc->DeleteConnection(s, 0, &a1, 0);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{62066});
+    const std::string& text = ui.calls.back().text;
+    EXPECT_NE(text.find("nicht alle Verbindungen gelöst werden.\n"), std::string::npos);
+    EXPECT_NE(b.pendingMask & CComp::kBlockSensorTable, 0u);
+}
+
+TEST_F(UpkeepTest, GroupLeftWithoutReceiversShowsNothing) {
+    MakeRoutedConnection();
+    Entry(*a, *s)->Flags |= CSensorEntry::kFlagInGroup;
+    ClearPending();
+    doc->DeleteConnection(s, 0, a, 0);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(a->pendingMask, CComp::kBlockSensorTable);
+}
+
+TEST_F(UpkeepTest, ManualRouteIsWalkedBackFromTheActuator) {
+    s = &Add(kButton, 0x10001, "S");
+    CComp& r1 = Add(kRouter, 0x30001, "R1");
+    CComp& r2 = Add(kRouter, 0x30002, "R2");
+    a = &Add(kSwitch, 0x20001, "A");
+    r1.AddRoutingEntry(s->id, 0, r2.id, a->id, 0, 16);
+    r2.AddRoutingEntry(s->id, 0, a->id, a->id, 0, 16);
+    EXPECT_EQ(doc->RemoveManualRoute(s->id, 0, a->id, 0), 2);
+    EXPECT_TRUE(r1.routingEntries.empty());
+    EXPECT_TRUE(r2.routingEntries.empty());
+
+    // Entries that point at each other end the walk instead of keeping it going.
+    r1.AddRoutingEntry(s->id, 0, r2.id, a->id, 0, 16);
+    r2.AddRoutingEntry(s->id, 0, r1.id, a->id, 0, 16);
+    EXPECT_LE(doc->RemoveManualRoute(s->id, 0, r1.id, 0), 2);
+}
+
+// --- taking a component out ---
+
+TEST_F(UpkeepTest, DryRunChangesNothingAndReportsWhatTheRealRunFinds) {
+    MakeRoutedConnection();
+    MakeManualConnection(*r);
+    CComp& r2 = Add(kRouter, 0x30002, "R2");
+    for (CComp* end : {s, a, s2, a2}) Link(*end, r2, 60);
+    const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
+    const int dry = doc->RecalcConnectionsOf(r, true, true, false);
+    EXPECT_EQ(doc->WriteProjectBytes(), before);
+    EXPECT_EQ(dry, CZinkoDoc::kRecalcRouter | CZinkoDoc::kRecalcNeeded | CZinkoDoc::kRecalcManual);
+
+    const int real = doc->RecalcConnectionsOf(r, true, false, false);
+    EXPECT_EQ(real & ~(CZinkoDoc::kRecalcSucceeded | CZinkoDoc::kRecalcFailed), dry);
+    EXPECT_EQ(real & CZinkoDoc::kRecalcSucceeded, CZinkoDoc::kRecalcSucceeded);
+    EXPECT_EQ(s->targetEntries[0]->AdressNext, r2.id);
+    EXPECT_EQ(s2->targetEntries[0]->AdressNext, r2.id);
+    EXPECT_EQ(Entry(*a2, *s2)->Flags & CSensorEntry::kFlagManualRouting, 0u);
+    for (const auto& comp : doc->comps) EXPECT_EQ(comp->FindNeighbour(r->id), -1);
+}
+
+TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {
+    MakeRoutedConnection();
+    // A receiver is also the last address of the router's entry.
+    const int both = CZinkoDoc::kRecalcEndpoint | CZinkoDoc::kRecalcRouter;
+    EXPECT_EQ(doc->RecalcConnectionsOf(a, true, true, true), both);
+    EXPECT_EQ(doc->RecalcConnectionsOf(a, true, false, true), both);
+    EXPECT_TRUE(a->sensorEntries.empty());
+    EXPECT_TRUE(r->routingEntries.empty());
+    EXPECT_FALSE(s->HasTarget(0));
+    EXPECT_GE(r->FindNeighbour(a->id), 0);  // neighbours kept on request
+
+    // Without another way the connection through the router fails and is listed.
+    doc->comps.clear();
+    MakeRoutedConnection();
+    const int mask = doc->RecalcConnectionsOf(r, true, false, false);
+    EXPECT_NE(mask & CZinkoDoc::kRecalcFailed, 0);
+    EXPECT_EQ(doc->routeFailureText, "* S => A \n");
+}
+
+// --- through a router ---
+
+TEST_F(UpkeepTest, RecalculatingViaARouter) {
+    Add(kRouter, 0x30009, "Idle");
+    EXPECT_EQ(doc->RecalcConnectionsVia(doc->comps.back().get(), 0), 0);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(doc->RecalcConnectionsVia(nullptr, 0), -1);
+
+    MakeRoutedConnection();
+    CComp& r2 = Add(kRouter, 0x30002, "R2");
+    Link(*s, r2, 60);
+    Link(r2, *a, 60);
+    Link(*s, *r, 89);  // R lost S
+    EXPECT_EQ(doc->RecalcConnectionsVia(r, 2), 0);  // LAN entries only: none
+    EXPECT_EQ(doc->RecalcConnectionsVia(r, 0), 1);
+    EXPECT_TRUE(r->routingEntries.empty());
+    EXPECT_EQ(Nexts(r2), std::vector<std::uint32_t>{a->id});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62079});
+}
+
+TEST_F(UpkeepTest, AreaRecalculationKeepsConnectionsAndRecomputesThem) {
+    MakeRoutedConnection();
+    for (CComp* c : {s, a, r}) {
+        c->area1 = 1;
+        doc->EnsureAreaPath(*c);
+    }
+    Link(*s, *a, 50);
+    doc->rootLevel->FindByPath(1, 0, 0)->RecalcAreaRoutes(false);
+    ASSERT_NE(Entry(*a, *s), nullptr);
+    EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
+    EXPECT_TRUE(r->routingEntries.empty());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62079});
+}
+
+// --- reports ---
+
+TEST_F(UpkeepTest, FullRoutersAreListedWithTheFailures) {
+    MakeRoutedConnection();
+    for (std::uint32_t i = 0; i < 10; ++i) r->AddRoutingEntry(0x50000 + i, 0, a->id, a->id, 0, 0);
+    EXPECT_TRUE(doc->ListFullRouters().empty());  // 11 of 15: one left beyond the reserve
+    r->AddRoutingEntry(0x60000, 0, a->id, a->id, 0, 0);
+    EXPECT_EQ(doc->ListFullRouters(), LoadString(62363) + "\n\nR\n");
+    doc->ShowRouteFailures();
+    EXPECT_TRUE(info.shown.empty());  // nothing failed
+    doc->routeFailureText = "* X => Y \n";
+    doc->ShowRouteFailures();
+    ASSERT_EQ(info.shown.size(), 1u);
+    EXPECT_EQ(info.shown[0].text, "* X => Y \n" + LoadString(62363) + "\n\nR\n");
+}
+
+TEST_F(UpkeepTest, ConnectionEntriesAreCountedOneOrBothWays) {
+    MakeRoutedConnection();
+    r->AddRoutingEntry(a->id, 0, s->id, s->id, 0, 0);
+    EXPECT_EQ(doc->CountConnectionEntries(s->id, 0, a->id, 0, false), 1);
+    EXPECT_EQ(doc->CountConnectionEntries(s->id, 0, a->id, 0, true), 2);
+}
+
+TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
+    CComp& m = Add(26, 0x26001, "DZ");
+    struct Case {
+        std::vector<int> types;
+        int answer;
+        std::int32_t commonType, analog;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 1, false},
+        {{17, 17}, 0, 17, 1, false},
+        {{17, 25}, 0, 0, 1, false},
+        {{16, 17}, 0, 0, 0, false},
+        {{28, 16}, IDYES, 0, 1, true},
+        {{28}, IDNO, 28, 0, true},
+    };
+    for (const auto& c : cases) {
+        doc->comps.resize(1);
+        ui.calls.clear();
+        std::uint32_t id = 0x40000;
+        for (int type : c.types) Add(type, ++id, "R").AddSensorEntry(&m, 121, 0, 10, 2);
+        if (c.answer) ui.Answer(c.answer);
+        doc->ClassifyRoomManagerOutput(m, 121, true);
+        EXPECT_EQ(m.roomManager.outputs[1]->actuatorType, c.commonType);
+        EXPECT_EQ(m.roomManager.outputs[1]->analog, c.analog);
+        EXPECT_EQ(ui.CountMessages(62505), c.asked ? 1 : 0);
+    }
+}
+
+// --- components ---
+
+TEST_F(UpkeepTest, DeletedComponentLeavesEveryList) {
+    MakeRoutedConnection();
+    doc->singleTarget = a;
+    doc->selection.push_back(a);
+    doc->pendingRemovals.push_back(a);
+    EXPECT_TRUE(doc->DeleteComp(a));
+    EXPECT_EQ(doc->singleTarget, nullptr);
+    EXPECT_TRUE(doc->selection.empty());
+    EXPECT_TRUE(doc->pendingRemovals.empty());
+    EXPECT_EQ(doc->FindCompById(0x20001), nullptr);
+    CComp stranger(kSwitch, 0x99999, true, 0);
+    EXPECT_FALSE(doc->DeleteComp(&stranger));
+}
+
+TEST_F(UpkeepTest, UnknownAddressesGetPlaceholders) {
+    s = &Add(kButton, 0x10001, "S");
+    a = &Add(kSwitch, 0x20001, "A");
+    s->SetTarget(0, 0x77777, 0x77777, 0, 0);
+    a->AppendSensorEntry(0x88888, 0, 0);
+    a->AppendSensorEntry(0x88888, 1, 0);
+    doc->ResolveDeviceLinks();
+    ASSERT_EQ(doc->comps.size(), 4u);
+    EXPECT_EQ(doc->FindCompById(0x77777)->type, 37);
+    EXPECT_EQ(doc->FindCompById(0x88888)->type, 36);
+}
+
+TEST_F(UpkeepTest, ThermostatConnectionUnknownToTheReceiverGoes) {
+    CComp& t = Add(65, 0x65001, "T");
+    a = &Add(kSwitch, 0x20001, "A");
+    ASSERT_TRUE(t.SetTarget(0, a->id, a->id, 0, 0));
+    a->readMask |= CComp::kBlockSensorTable;  // its sensor table was read: no entry for T
+    doc->ResolveDeviceLinks();
+    EXPECT_FALSE(t.HasTarget(0));
+}
+
+// --- delay classes ---
+
+TEST_F(UpkeepTest, DelayClassModes) {
+    struct Case {
+        const char* what;
+        int mode;
+        std::vector<std::int32_t> before, after;
+        std::vector<bool> marked;
+    };
+    const Case cases[] = {
+        {"KEEP", 1, {40, 40, 250, 0}, {40, 32, 33, 34}, {false, true, true, true}},
+        {"QUICK", 4, {40, 0, 0}, {32, 33, 34}, {true, true, true}},
+        {"SAFE, few", 2, {34, 0}, {32, 34}, {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            CComp& comp = Add(kSwitch, 0x20000 + static_cast<std::uint32_t>(i), "X");
+            ASSERT_TRUE(comp.TakesDelayClass());
+            comp.SetDelayClass(c.before[i]);
+        }
+        doc->AssignDelayClasses(c.mode);
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            EXPECT_EQ(doc->comps[i]->GetDelayClass(), c.after[i]);
+            EXPECT_EQ((doc->comps[i]->pendingMask & CComp::kBlockDelayClass) != 0, c.marked[i]);
+        }
+    }
+}
+
+TEST_F(UpkeepTest, SafeClassesRunOutIntoKeep) {
+    for (std::uint32_t i = 0; i < 90; ++i) Add(kSwitch, 0x20000 + i, "X");
+    CComp& battery = Add(kButton, 0x10001, "B");  // takes no class
+    doc->AssignDelayClasses(2);
+    for (std::size_t i = 0; i < 84; ++i)
+        EXPECT_EQ(doc->comps[i]->GetDelayClass(), 32 + 2 * static_cast<std::int32_t>(i));
+    for (std::size_t i = 84; i < 90; ++i)
+        EXPECT_EQ(doc->comps[i]->GetDelayClass(), 33 + 2 * static_cast<std::int32_t>(i - 84));
+    EXPECT_EQ(battery.GetDelayClass(), 0);
+    EXPECT_EQ(battery.pendingMask, 0u);
+}
+
+// --- heating links ---
+
+TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
+    CComp& rc = Add(5, 0x50001, "RC");
+    CComp& h = Add(55, 0x55001, "H");
+    CComp& m = Add(26, 0x26001, "DZ");
+    h.AddSensorEntry(&rc, 0, 0, 10, 2);
+    h.AddSensorEntry(&m, 81, 0, 10, 2);
+    h.heizungsaktor.useAssignedActualTemp = 1;
+    h.heizungsaktor.setpointSource = 1;
+    rc.raumcontroller.heatingActuatorMode = 1;
+    UpdateHeatingActuatorLinks(*doc, &rc, 0, &h, 0);
+    EXPECT_EQ(h.heizungsaktor.assignedRcRcf, 1);
+    EXPECT_EQ(h.heizungsaktor.assignedRm, 1);
+    EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 1);
+    EXPECT_EQ(m.roomManager.rooms[1]->externalActualValue, 1);
+    EXPECT_EQ(m.roomManager.rooms[1]->externalSetPoint, 1);
+    EXPECT_EQ(rc.raumcontroller.heatingActuatorMode, 1);
+
+    h.sensorEntries.clear();
+    ClearPending();
+    UpdateHeatingActuatorLinks(*doc, &rc, 0, &h, 0);
+    EXPECT_EQ(rc.raumcontroller.heatingActuatorMode, 0);
+    EXPECT_EQ(rc.pendingMask, 0x20u);
+    EXPECT_EQ(h.heizungsaktor.assignedRcRcf, 0);
+    RefreshRoomHeatingFlags(*doc, m, 1);
+    EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 0);
+}

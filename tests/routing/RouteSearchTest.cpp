@@ -1,0 +1,306 @@
+// The route search and entering a connection on small meshes.
+
+#include "routing/RouteTestSupport.h"
+
+namespace {
+
+struct LinkCase {
+    const char* what;
+    bool goodOnly;
+    std::int32_t value;
+    int result;
+};
+
+}  // namespace
+
+TEST_F(RouteTest, DirectLinkIsUsedUpToTheUsableThreshold) {
+    const LinkCase cases[] = {
+        {"88 is usable", false, 88, 0},
+        {"89 is not", false, 89, CZinkoDoc::kRouteNoWay},
+        {"good only: 80 is usable", true, 80, 0},
+        {"good only: 81 is not", true, 81, CZinkoDoc::kRouteNoWay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        ApplyGoodConnectionsOnly(c.goodOnly);
+        CComp& s = Add(kButton, 0x10001, "S");
+        CComp& a = Add(kSwitch, 0x20001, "A");
+        Link(s, a, c.value);
+        EXPECT_EQ(Connect(s, a), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
+            EXPECT_EQ(s.targetEntries[0]->AdressTarget, a.id);
+            ASSERT_NE(Entry(a, s), nullptr);
+            EXPECT_NE(s.pendingMask & CComp::kBlockTargetTable, 0u);
+        } else {
+            // A connection that cannot be made leaves no sensor entry behind.
+            EXPECT_EQ(Entry(a, s), nullptr);
+        }
+    }
+}
+
+TEST_F(RouteTest, ReverseValueCountsToo) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    s.SetNeighbour(a.id, 60);
+    a.SetNeighbour(s.id, 95);  // the actuator hears the sensor too badly
+    EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoWay);
+}
+
+TEST_F(RouteTest, DirectWayWinsWhenBothAreGood) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    CComp& r = Add(kRouter, 0x30001, "R");
+    Link(s, a, 70);
+    Link(s, r, 50);
+    Link(r, a, 50);
+    ASSERT_EQ(Connect(s, a), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
+    EXPECT_TRUE(r.routingEntries.empty());
+}
+
+TEST_F(RouteTest, WorstValuesFarApartBeatFewerHops) {
+    struct Case {
+        std::int32_t direct, routed;
+        bool viaRouter;
+    };
+    const Case cases[] = {{85, 78, true}, {85, 83, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direct * 100 + c.routed);
+        doc->comps.clear();
+        CComp& s = Add(kButton, 0x10001, "S");
+        CComp& a = Add(kSwitch, 0x20001, "A");
+        CComp& r = Add(kRouter, 0x30001, "R");
+        Link(s, a, c.direct);
+        Link(s, r, c.routed);
+        Link(r, a, c.routed);
+        ASSERT_EQ(Connect(s, a), 0);
+        EXPECT_EQ(s.targetEntries[0]->AdressNext, c.viaRouter ? r.id : a.id);
+        EXPECT_EQ(s.targetEntries[0]->AdressTarget, a.id);
+        if (c.viaRouter) {
+            ASSERT_EQ(r.routingEntries.size(), 1u);
+            const CRoutingEntry& e = *r.routingEntries[0];
+            EXPECT_EQ(e.AdressFirst, s.id);
+            EXPECT_EQ(e.AdressNext, a.id);
+            EXPECT_EQ(e.AdressLast, a.id);
+            // The first router answers; without automatic path search it only searches.
+            EXPECT_EQ(e.Flags, CRoutingEntry::kFlagAnswer | CRoutingEntry::kFlagSearch);
+            EXPECT_NE(r.pendingMask & CComp::kBlockRoutingTable, 0u);
+        } else {
+            EXPECT_TRUE(r.routingEntries.empty());
+        }
+    }
+}
+
+TEST_F(RouteTest, LongChainsNeedTheLargerHopLimits) {
+    struct Case {
+        int links;
+        int limitLeft;
+    };
+    for (const Case c : {Case{3, 4}, Case{5, 8}, Case{9, 20}}) {
+        SCOPED_TRACE(c.links);
+        doc->comps.clear();
+        SetHopLimit(4);
+        CComp* previous = &Add(kButton, 0x10001, "S");
+        std::vector<CComp*> chain{previous};
+        for (int i = 1; i < c.links; ++i) {
+            CComp& r = Add(kRouter, 0x30000 + static_cast<std::uint32_t>(i), "R");
+            Link(*previous, r, 60);
+            chain.push_back(&r);
+            previous = &r;
+        }
+        CComp& a = Add(kSwitch, 0x20001, "A");
+        Link(*previous, a, 60);
+        chain.push_back(&a);
+        ASSERT_EQ(Connect(*chain.front(), a), 0);
+        EXPECT_EQ(HopLimit(), c.limitLeft);
+        // Every router passes the telegram on to the next device of the chain.
+        for (std::size_t k = 1; k + 1 < chain.size(); ++k)
+            EXPECT_EQ(Nexts(*chain[k]), std::vector<std::uint32_t>{chain[k + 1]->id});
+        EXPECT_EQ(chain.front()->targetEntries[0]->AdressNext, chain[1]->id);
+    }
+}
+
+TEST_F(RouteTest, ChainTooLongForAnyLimitFails) {
+    CComp* previous = &Add(kButton, 0x10001, "S");
+    CComp& s = *previous;
+    for (int i = 1; i < 21; ++i) {
+        CComp& r = Add(kRouter, 0x30000 + static_cast<std::uint32_t>(i), "R");
+        Link(*previous, r, 60);
+        previous = &r;
+    }
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(*previous, a, 60);
+    EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoWay);
+    EXPECT_EQ(HopLimit(), 20);
+}
+
+TEST_F(RouteTest, LanLinkBetweenInterfacesIsUsedOnceAndFlagged) {
+    // S - E1 =LAN= E2 - A: the interfaces list each other but cannot hear each other by radio.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, e1, 60);
+    Link(e1, e2, 120);
+    Link(e2, a, 60);
+    ASSERT_EQ(Connect(s, a), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
+    ASSERT_EQ(e1.routingEntries.size(), 1u);
+    EXPECT_EQ(e1.routingEntries[0]->AdressNext, e2.id);
+    EXPECT_NE(e1.routingEntries[0]->Flags & CRoutingEntry::kFlagLanRouting, 0u);
+    ASSERT_EQ(e2.routingEntries.size(), 1u);
+    EXPECT_EQ(e2.routingEntries[0]->Flags & CRoutingEntry::kFlagLanRouting, 0u);
+    EXPECT_FALSE(AnyOverrideLeft());
+}
+
+TEST_F(RouteTest, NoWayTakesTwoLanLinks) {
+    // E1 and E3 do not list each other: the only way would cross the LAN twice.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    CComp& e3 = Add(kEci, 0x70003, "E3");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, e1, 60);
+    Link(e1, e2, 120);
+    Link(e2, e3, 120);
+    Link(e3, a, 60);
+    EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoWay);
+    EXPECT_FALSE(AnyOverrideLeft());
+}
+
+TEST_F(RouteTest, AreasWithAreaInterfacesAreSeparated) {
+    // S in area 1 hears A in area 2 directly, but areas with their own interfaces talk over
+    // the LAN between those interfaces only.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    s.area1 = e1.area1 = 1;
+    a.area1 = e2.area1 = 2;
+    for (CComp* c : {&s, &a, &e1, &e2}) doc->EnsureAreaPath(*c);
+    Link(s, a, 50);
+    Link(s, e1, 60);
+    Link(e1, e2, 120);
+    Link(e2, a, 60);
+
+    ASSERT_EQ(Connect(s, a), 0);  // without area interfaces the direct link wins
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
+
+    e1.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+    e2.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, false), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
+    EXPECT_EQ(Nexts(e1), std::vector<std::uint32_t>{e2.id});
+    EXPECT_EQ(Nexts(e2), std::vector<std::uint32_t>{a.id});
+    EXPECT_FALSE(AnyOverrideLeft());
+}
+
+TEST_F(RouteTest, ReceiverHeardOnlyOverTheLanGetsAGroupOfItsOwn) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, e1, 50);
+    Link(s, e2, 70);
+    Link(s, a, 70);
+    Link(e1, a, 60);
+    Link(e1, e2, 120);
+    SetLinkOverride(e1, e2, kRssiLanLink);
+    CGroup group;
+    group.sensor = &s;
+    group.receivers = {&e1, &e2, &a};
+    for (CComp* r : group.receivers) r->AddSensorEntry(&s, 0, 0, 10, 2);
+    CGroup rest;
+    EXPECT_EQ(doc->SplitGroup(group, rest), 1u);
+    EXPECT_EQ(group.master, &e1);
+    EXPECT_EQ(group.receivers, (std::vector<CComp*>{&e1, &a}));
+    EXPECT_EQ(rest.receivers, std::vector<CComp*>{&e2});
+    doc->ClearLinkOverrides();
+}
+
+TEST_F(RouteTest, GroupOfReceiversIsMarkedAndRouted) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& a2 = Add(kSwitch, 0x20002, "A2");
+    Link(s, a1, 50);
+    Link(a1, a2, 60);
+    ASSERT_EQ(Connect(s, a1), 0);
+    ASSERT_EQ(Connect(s, a2), 0);
+    // One group: A1, the master, gets the telegram and A2 hears it from A1.
+    EXPECT_EQ(s.targetEntries[0]->AdressTarget, a1.id);
+    const std::uint32_t f1 = Entry(a1, s)->Flags;
+    const std::uint32_t f2 = Entry(a2, s)->Flags;
+    EXPECT_NE(f1 & CSensorEntry::kFlagGroupMaster, 0u);
+    EXPECT_NE(f1 & CSensorEntry::kFlagInGroup, 0u);
+    EXPECT_NE(f2 & CSensorEntry::kFlagInGroup, 0u);
+    EXPECT_EQ(f2 & CSensorEntry::kFlagGroupMaster, 0u);
+    EXPECT_NE(f1 & CSensorEntry::kFlagCalculated, 0u);
+    EXPECT_NE(f2 & CSensorEntry::kFlagCalculated, 0u);
+}
+
+TEST_F(RouteTest, GroupsWithoutCommonFirstRouterFail) {
+    // A1 and A2 cannot hear each other, and no neighbour of S reaches both.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& a2 = Add(kSwitch, 0x20002, "A2");
+    Link(s, a1, 50);
+    Link(s, a2, 50);
+    ASSERT_EQ(Connect(s, a1), 0);
+    EXPECT_EQ(Connect(s, a2), CZinkoDoc::kRouteNoFirstRouter);
+    // The entry of the failed connection went again; the first one is untouched.
+    EXPECT_EQ(Entry(a2, s), nullptr);
+    EXPECT_EQ(s.targetEntries[0]->AdressTarget, a1.id);
+}
+
+TEST_F(RouteTest, CommonFirstRouterServesBothGroups) {
+    // R is heard by S and reaches both receivers, which cannot hear each other: two groups
+    // whose telegrams R distributes.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& a2 = Add(kSwitch, 0x20002, "A2");
+    CComp& r = Add(kRouter, 0x30001, "R");
+    Link(s, r, 50);
+    Link(r, a1, 50);
+    Link(r, a2, 50);
+    ASSERT_EQ(Connect(s, a1), 0);
+    ASSERT_EQ(Connect(s, a2), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, r.id);
+    EXPECT_EQ(Nexts(r), (std::vector<std::uint32_t>{a1.id, a2.id}));
+    // With several groups the routers neither search nor broadcast; the first one answers.
+    for (const auto& e : r.routingEntries) EXPECT_EQ(e->Flags, CRoutingEntry::kFlagAnswer);
+    EXPECT_NE(Entry(a1, s)->Flags & CSensorEntry::kFlagGroupMaster, 0u);
+    EXPECT_NE(Entry(a2, s)->Flags & CSensorEntry::kFlagGroupMaster, 0u);
+}
+
+TEST_F(RouteTest, PlaceholderIsNoRouter) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& p = Add(37, 0x30001, "P");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, p, 50);
+    Link(p, a, 50);
+    EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoWay);
+}
+
+TEST_F(RouteTest, SearchTextsGoThroughTheProgressWindow) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, a, 60);
+    ASSERT_EQ(Connect(s, a), 0);
+    std::vector<std::string> texts;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "progressText") texts.push_back(call.text);
+    }
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Weg von S nach A in 1 Hops wird berechnet.");
+    EXPECT_EQ(texts[1], "Weg von S nach A in 1 Hops wird berechnet. 1 Wege gefunden.");
+}
+
+TEST_F(RouteTest, CelvanaSensorGoesStraightToItsRouter) {
+    CComp& s = Add(68, 0x68001, "C");
+    CComp& r = Add(69, 0x69001, "CR");
+    EXPECT_EQ(Connect(s, r), 0);  // no neighbours needed
+    ASSERT_NE(Entry(r, s), nullptr);
+    EXPECT_EQ(s.targetEntries[0]->AdressTarget, r.id);
+}
