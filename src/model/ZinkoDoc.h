@@ -118,6 +118,15 @@ public:
     // One line per device kind with its count, senders or receivers, for the read-in window.
     std::vector<std::string> DeviceCountLines(bool receivers) const;
 
+    // --- Divo-Zovavez questions of its image (ZinkoDocRoomManager.cpp) ---
+    // Which of the five connections of room n (from 0) brings the room temperature from a
+    // radiator thermostat: 1..5, or 0 when the room has its own temperature sensor, none is
+    // assigned or the component is no Divo-Zovavez.
+    int FindRmOutputSensorSlot(const CComp& roomManager, int n) const;
+    // Whether any used energy input is fed by an energy sensor or meter interface that sends
+    // the power value.
+    bool HasRmEnergyFeed(const CComp& roomManager) const;
+
     // --- areas ---
     // The key of the depth's area of that name, added when missing and asked (the document is
     // then modified); -1 for a bad depth, an empty name, or no room.

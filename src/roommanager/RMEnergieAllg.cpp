@@ -40,22 +40,22 @@ void CRMEnergieAllg::CopyFrom(const CRMEnergieAllg& other) {
     for (int i = 0; i < kReferences; ++i) references[i].Copy(other.references[i]);
 }
 
-bool CRMEnergieAllg::ClearSlot(std::int32_t& dataPoint, std::int32_t& inUse, std::int32_t number) {
-    if (dataPoint != number) return false;
+bool CRMEnergieAllg::ClearSlot(std::int32_t& dataPoint, std::int32_t& inUse, int input) {
+    if (!SlotShowsInput(dataPoint, input)) return false;
     dataPoint = kNoDataPoint;
     inUse = 0;
     return true;
 }
 
-bool CRMEnergieAllg::RemoveReference(std::int32_t number) {
+bool CRMEnergieAllg::RemoveReference(int input) {
     bool matched = false;
     for (Line& line : lines) {
-        matched |= ClearSlot(line.dataPoint, line.dataPointInUse, number);
+        matched |= ClearSlot(line.dataPoint, line.dataPointInUse, input);
         for (int j = 0; j < kFurther; ++j) {
-            matched |= ClearSlot(line.furtherDataPoints[j], line.furtherInUse[j], number);
+            matched |= ClearSlot(line.furtherDataPoints[j], line.furtherInUse[j], input);
         }
     }
-    if (graphicsDataPoint == number) {
+    if (graphicsDataPointInUse != kSumOfAllInputs && SlotShowsInput(graphicsDataPoint, input)) {
         // The graphics page keeps its data point but is no longer shown.
         graphicsPageShown = 0;
         value56 = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // What the Divo-Zovavez shows of its energy inputs: an overview page of three lines (each one
 // data point under a name, plus up to four data points added up) and a graphics page.
-// Data points are the energy inputs' object numbers; kNoDataPoint means none.
+// A slot is a pair of members: its data point holds the energy input's index 0..4 (kNoDataPoint
+// means none) and its in-use member the source kind (the overview lines: 0, 3 or 48; the
+// graphics page: 0, 1 or kSumOfAllInputs). The device image carries them as kind * 256 + index.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,13 @@ public:
     static constexpr int kLines = 3;
     static constexpr int kFurther = 4;
     static constexpr int kReferences = 4;
+    // The graphics source that adds up every input; it names none of them.
+    static constexpr std::int32_t kSumOfAllInputs = 4;
+
+    // Whether a slot's data point names energy input `input` (its low four bits).
+    static bool SlotShowsInput(std::int32_t dataPoint, int input) {
+        return (dataPoint & 0x0F) == input;
+    }
 
     // One line of the overview page. The further data point j pairs with furtherInUse[j].
     // Member numbers as the device image counts them, for lines 1 / 2 / 3: data point 1/5/9,
@@ -38,10 +47,10 @@ public:
     void CopyFrom(const CRMEnergieAllg& other);
     void Serialize(CArchive& ar) override;
 
-    // Forgets the data point `number` wherever a slot holds it (the energy input behind it was
-    // disconnected); the graphics page is switched off when it shows that data point. Marks the
-    // settings changed when anything matched and returns whether it did.
-    bool RemoveReference(std::int32_t number);
+    // Forgets energy input `input` (0..4) wherever a slot shows it (the input was disconnected);
+    // the graphics page is switched off when it shows that input. Marks the settings changed
+    // when anything matched and returns whether it did.
+    bool RemoveReference(int input);
 
     void SetLineName(int line, const std::string& text) {
         if (line >= 0 && line < kLines) lines[line].name = text;
@@ -70,5 +79,5 @@ public:
     std::array<CRMVar, kReferences> references;
 
 private:
-    static bool ClearSlot(std::int32_t& dataPoint, std::int32_t& inUse, std::int32_t number);
+    static bool ClearSlot(std::int32_t& dataPoint, std::int32_t& inUse, int input);
 };

@@ -161,16 +161,18 @@ void SetElementName(T* element, const std::string& name) {
 
 // --- energy overview slots ---
 
-bool HoldsEnergyInput(std::int32_t dataPoint, int input) {
-    const int first = RMEnergyInputNumber(input);
-    return dataPoint >= first && dataPoint < first + kRMNumbersPerEnergyInput;
+// From version 37 a slot names the input by the low four bits of its data point, whatever its
+// source kind; below 37 a line's first slot names it by the whole pair.
+bool HoldsEnergyInput(std::int32_t dataPoint, std::int32_t highPart, int input, bool wholePair) {
+    if (wholePair) return std::int64_t{highPart} * 256 + dataPoint == input;
+    return CRMEnergieAllg::SlotShowsInput(dataPoint, input);
 }
 
-// Empties a slot (data point with its in-use value) that shows the energy input.
-bool EmptySlotOfInput(std::int32_t& dataPoint, std::int32_t& inUse, int input) {
-    if (!HoldsEnergyInput(dataPoint, input)) return false;
+// Empties a slot (data point with its high part) that shows the energy input.
+bool EmptySlotOfInput(std::int32_t& dataPoint, std::int32_t& highPart, int input) {
+    if (!HoldsEnergyInput(dataPoint, highPart, input, false)) return false;
     dataPoint = CRMEnergieAllg::kNoDataPoint;
-    inUse = 0;
+    highPart = 0;
     return true;
 }
 
@@ -378,8 +380,7 @@ void CRoomManager::SetDefaultName(int number) {
     }
 }
 
-// The energy overview slots hold the object numbers of the energy inputs; every slot that shows
-// the given input is emptied.
+// Every energy overview slot that shows the given input (0..4) is emptied.
 void CRoomManager::RemoveEnergyInputReferences(int input) {
     if (SoftwareVersion() < kVersionFullCapacity) {
         RemoveEnergyInputReferencesByLine(input);
@@ -393,7 +394,10 @@ void CRoomManager::RemoveEnergyInputReferences(int input) {
             changed |= EmptySlotOfInput(line.furtherDataPoints[j], line.furtherInUse[j], input);
         }
     }
-    changed |= EmptySlotOfInput(energy.graphicsDataPoint, energy.graphicsDataPointInUse, input);
+    // The sum of all inputs names none of them, so it stays.
+    if (energy.graphicsDataPointInUse != CRMEnergieAllg::kSumOfAllInputs) {
+        changed |= EmptySlotOfInput(energy.graphicsDataPoint, energy.graphicsDataPointInUse, input);
+    }
     // A line with nothing left to show is switched off.
     for (CRMEnergieAllg::Line& line : energy.lines) {
         if (line.flag != 0 && AllSlotsEmpty(line)) {
@@ -407,7 +411,7 @@ void CRoomManager::RemoveEnergyInputReferences(int input) {
 // Below version 37 a line shows one data point only.
 void CRoomManager::RemoveEnergyInputReferencesByLine(int input) {
     for (CRMEnergieAllg::Line& line : energyGeneral.lines) {
-        if (!HoldsEnergyInput(line.dataPoint, input)) continue;
+        if (!HoldsEnergyInput(line.dataPoint, line.dataPointInUse, input, true)) continue;
         line.flag = 0;
         line.dataPoint = CRMEnergieAllg::kNoDataPoint;
         line.dataPointInUse = 0;

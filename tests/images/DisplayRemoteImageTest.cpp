@@ -73,7 +73,8 @@ TEST(DisplayRemoteImage, BuildWritesOnlyItsRecordsAndOnlyForTheParameterBlock) {
         for (std::size_t a = 0; a < image.size(); ++a) {
             if (a >= 50 && a < 72) continue;  // the name, written by every build
             if (image[a] == kFiller) continue;
-            EXPECT_TRUE(pending == kParameterBit && allowed(a)) << "pending " << pending << " @" << a;
+            EXPECT_TRUE(pending == kParameterBit && allowed(a))
+                << "pending " << pending << " @" << a;
         }
     }
 }

@@ -132,43 +132,75 @@ TEST(RMEnergieAllg, CopyTakesEveryMember) {
     EXPECT_EQ(Hex(RecordBytes(copy)), Hex(DistinctRecord()));
 }
 
-TEST(RMEnergieAllg, RemovingANumberClearsEverySlotHoldingIt) {
-    CRMEnergieAllg s;
-    s.lines[0].dataPoint = 196;
-    s.lines[0].dataPointInUse = 1;
-    s.lines[2].furtherDataPoints[1] = 196;
-    s.lines[2].furtherInUse[1] = 1;
-    s.lines[1].furtherDataPoints[0] = 202;  // another input's number stays
-    s.lines[1].furtherInUse[0] = 1;
+// A slot holds the input's index in its data point and the source kind in its in-use member.
+struct SlotCase {
+    std::int32_t kind;
+    std::int32_t index;
+    bool emptiedForInput2;
+};
 
-    EXPECT_TRUE(s.RemoveReference(196));
+TEST(RMEnergieAllg, RemovingAnInputEmptiesEverySlotShowingIt) {
+    // clang-format off
+    const SlotCase cases[] = {
+        {3,  2,   true},   // energy value of input 3
+        {48, 2,   true},   // its costs
+        {0,  2,   true},   // below version 37 the kind is 0
+        {3,  1,   false},  // another input
+        {0,  153, false},  // empty
+    };
+    // clang-format on
+    for (const SlotCase& c : cases) {
+        CRMEnergieAllg s;
+        s.lines[1].furtherDataPoints[2] = c.index;
+        s.lines[1].furtherInUse[2] = c.kind;
+        s.lines[2].dataPoint = c.index;
+        s.lines[2].dataPointInUse = c.kind;
 
-    EXPECT_EQ(s.lines[0].dataPoint, 153);
-    EXPECT_EQ(s.lines[0].dataPointInUse, 0);
-    EXPECT_EQ(s.lines[2].furtherDataPoints[1], 153);
-    EXPECT_EQ(s.lines[2].furtherInUse[1], 0);
-    EXPECT_EQ(s.lines[1].furtherDataPoints[0], 202);
-    EXPECT_EQ(s.lines[1].furtherInUse[0], 1);
-    EXPECT_EQ(s.changed, 1);
+        EXPECT_EQ(s.RemoveReference(2), c.emptiedForInput2) << c.kind << "/" << c.index;
+
+        const std::int32_t dataPoint = c.emptiedForInput2 ? 153 : c.index;
+        const std::int32_t kind = c.emptiedForInput2 ? 0 : c.kind;
+        EXPECT_EQ(s.lines[1].furtherDataPoints[2], dataPoint);
+        EXPECT_EQ(s.lines[1].furtherInUse[2], kind);
+        EXPECT_EQ(s.lines[2].dataPoint, dataPoint);
+        EXPECT_EQ(s.lines[2].dataPointInUse, kind);
+        EXPECT_EQ(s.changed, c.emptiedForInput2 ? 1 : 0);
+    }
 }
 
-TEST(RMEnergieAllg, RemovingANumberThatNoSlotHoldsChangesNothing) {
-    CRMEnergieAllg s = DistinctSettings();
-    s.changed = 0;
+TEST(RMEnergieAllg, RemovingAnInputThatNoSlotShowsChangesNothing) {
+    CRMEnergieAllg s;
+    s.lines[0].dataPoint = 1;
+    s.lines[0].dataPointInUse = 3;
+    s.lines[2].furtherDataPoints[3] = 4;
+    s.lines[2].furtherInUse[3] = 48;
+    s.graphicsDataPoint = 0;
+    s.graphicsDataPointInUse = 1;
     const Bytes before = RecordBytes(s);
-    EXPECT_FALSE(s.RemoveReference(190));
+    EXPECT_FALSE(s.RemoveReference(2));
     EXPECT_EQ(Hex(RecordBytes(s)), Hex(before));
 }
 
-TEST(RMEnergieAllg, RemovingTheGraphicsDataPointHidesTheGraphicsPage) {
+TEST(RMEnergieAllg, RemovingTheGraphicsInputHidesTheGraphicsPage) {
     CRMEnergieAllg s;
-    s.graphicsDataPoint = 208;
-    s.graphicsDataPointInUse = 1;
+    s.graphicsDataPoint = 3;
+    s.graphicsDataPointInUse = 1;  // an energy meter interface's power
     s.value56 = 1;
-    EXPECT_TRUE(s.RemoveReference(208));
+    EXPECT_TRUE(s.RemoveReference(3));
     EXPECT_EQ(s.graphicsPageShown, 0);
     EXPECT_EQ(s.value56, 0);
-    EXPECT_EQ(s.graphicsDataPoint, 208);
+    EXPECT_EQ(s.graphicsDataPoint, 3);
     EXPECT_EQ(s.graphicsDataPointInUse, 1);
     EXPECT_EQ(s.changed, 1);
+}
+
+TEST(RMEnergieAllg, TheSumOfAllInputsOutlivesEveryRemoval) {
+    CRMEnergieAllg s;
+    s.graphicsDataPoint = 0;
+    s.graphicsDataPointInUse = 4;
+    s.value56 = 1;
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(s.RemoveReference(k)) << k;
+    EXPECT_EQ(s.graphicsPageShown, 1);
+    EXPECT_EQ(s.value56, 1);
+    EXPECT_EQ(s.changed, 0);
 }

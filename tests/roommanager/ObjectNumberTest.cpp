@@ -178,74 +178,86 @@ TEST(ObjectNumbers, SetObjectChangedMarksTheObjectBehindTheNumber) {
     EXPECT_TRUE(SetFlags(*c).empty());
 }
 
+// An overview slot as the device image carries it: kind * 256 + input index.
+void SetSlot(std::int32_t& dataPoint, std::int32_t& kind, std::int32_t pair) {
+    dataPoint = pair & 0xFF;
+    kind = pair >> 8;
+}
+std::int32_t Slot(std::int32_t dataPoint, std::int32_t kind) {
+    return kind * 256 + dataPoint;
+}
+
 TEST(ObjectNumbers, ChangedEnergyInputLeavesTheOverviewFromVersion37) {
     const auto c = NewDivoZovavez();
     c->softwareVersion[0] = 37;
     CRMEnergieAllg& e = c->energyGeneral;
-    // Line 1 shows input 2 and, further, input 1: it stays on with input 1.
-    e.lines[0] = ShownLine(196, 3);
-    e.lines[0].furtherDataPoints[0] = 190;
-    e.lines[0].furtherInUse[0] = 3;
-    // Line 2 shows input 2 only (its last number): it is switched off.
-    e.lines[1] = ShownLine(201, 48, 4);
-    // Line 3 adds input 2 to input 4.
-    e.lines[2] = ShownLine(208);
-    e.lines[2].furtherDataPoints[2] = 199;
-    e.lines[2].furtherInUse[2] = 48;
-    e.graphicsDataPoint = 197;
-    e.graphicsDataPointInUse = 1;
+    // Line 1 shows input 3 and, further, input 2: it stays on with input 2.
+    e.lines[0] = ShownLine(153);
+    SetSlot(e.lines[0].dataPoint, e.lines[0].dataPointInUse, 0x0302);
+    SetSlot(e.lines[0].furtherDataPoints[0], e.lines[0].furtherInUse[0], 0x0301);
+    // Line 2 shows the costs of input 3 only: it is switched off.
+    e.lines[1] = ShownLine(153, 0, 4);
+    SetSlot(e.lines[1].furtherDataPoints[3], e.lines[1].furtherInUse[3], 0x3002);
+    // Line 3 adds input 3 to input 5.
+    e.lines[2] = ShownLine(4, 3);
+    SetSlot(e.lines[2].furtherDataPoints[2], e.lines[2].furtherInUse[2], 0x0302);
+    SetSlot(e.graphicsDataPoint, e.graphicsDataPointInUse, 0x0102);
     e.value56 = 1;
 
-    EXPECT_TRUE(c->SetObjectChanged(199));
+    EXPECT_TRUE(c->SetObjectChanged(202));  // a number of input 3
 
-    EXPECT_EQ(c->energyInputs[1]->changed, 1);
+    EXPECT_EQ(c->energyInputs[2]->changed, 1);
     EXPECT_EQ(e.changed, 1);
-    EXPECT_EQ(e.lines[0].dataPoint, 153);
-    EXPECT_EQ(e.lines[0].dataPointInUse, 0);
-    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 190);
-    EXPECT_EQ(e.lines[0].furtherInUse[0], 3);
+    EXPECT_EQ(Slot(e.lines[0].dataPoint, e.lines[0].dataPointInUse), 153);
+    EXPECT_EQ(Slot(e.lines[0].furtherDataPoints[0], e.lines[0].furtherInUse[0]), 0x0301);
     EXPECT_EQ(e.lines[0].flag, 1);
-    EXPECT_EQ(e.lines[1].dataPoint, 153);
-    EXPECT_EQ(e.lines[1].dataPointInUse, 0);
+    EXPECT_EQ(Slot(e.lines[1].furtherDataPoints[3], e.lines[1].furtherInUse[3]), 153);
     EXPECT_EQ(e.lines[1].flag, 0);
     EXPECT_EQ(e.lines[1].thirdValue, 4);
-    EXPECT_EQ(e.lines[2].dataPoint, 208);
-    EXPECT_EQ(e.lines[2].furtherDataPoints[2], 153);
-    EXPECT_EQ(e.lines[2].furtherInUse[2], 0);
+    EXPECT_EQ(Slot(e.lines[2].dataPoint, e.lines[2].dataPointInUse), 0x0304);
+    EXPECT_EQ(Slot(e.lines[2].furtherDataPoints[2], e.lines[2].furtherInUse[2]), 153);
     EXPECT_EQ(e.lines[2].flag, 1);
-    EXPECT_EQ(e.graphicsDataPoint, 153);
-    EXPECT_EQ(e.graphicsDataPointInUse, 0);
+    EXPECT_EQ(Slot(e.graphicsDataPoint, e.graphicsDataPointInUse), 153);
     EXPECT_EQ(e.graphicsPageShown, 1);
     EXPECT_EQ(e.value56, 1);
 
-    // An input that nothing shows changes nothing in the overview.
+    // An input that nothing shows changes nothing in the overview; the sum of all inputs on the
+    // graphics page names none of them.
     const auto other = NewDivoZovavez();
     other->softwareVersion[0] = 37;
-    other->energyGeneral.lines[0].dataPoint = 196;
+    CRMEnergieAllg& o = other->energyGeneral;
+    o.lines[0] = ShownLine(1, 3);
+    SetSlot(o.graphicsDataPoint, o.graphicsDataPointInUse, 0x0400);
     EXPECT_TRUE(other->SetObjectChanged(214));
-    EXPECT_EQ(other->energyGeneral.changed, 0);
-    EXPECT_EQ(other->energyGeneral.lines[0].dataPoint, 196);
+    EXPECT_TRUE(other->SetObjectChanged(190));
+    EXPECT_EQ(o.changed, 0);
+    EXPECT_EQ(Slot(o.lines[0].dataPoint, o.lines[0].dataPointInUse), 0x0301);
+    EXPECT_EQ(Slot(o.graphicsDataPoint, o.graphicsDataPointInUse), 0x0400);
 }
 
 TEST(ObjectNumbers, ChangedEnergyInputSwitchesOffItsLineBelowVersion37) {
     const auto c = NewDivoZovavez();
     c->softwareVersion[0] = 36;
     CRMEnergieAllg& e = c->energyGeneral;
-    e.lines[0] = ShownLine(196, 0, 1);
-    e.lines[0].furtherDataPoints[0] = 197;  // not shown below 37, left alone
-    e.lines[1] = ShownLine(190, 0, 1);
-    e.graphicsDataPoint = 196;
+    e.lines[0] = ShownLine(1, 0, 1);      // input 2
+    e.lines[0].furtherDataPoints[0] = 1;  // not shown below 37, left alone
+    e.lines[1] = ShownLine(1, 3, 1);      // the pair 0x0301 is no input's index
+    e.lines[2] = ShownLine(0, 0, 1);      // input 1
+    e.graphicsDataPoint = 1;
 
-    EXPECT_TRUE(c->SetObjectChanged(196));
+    EXPECT_TRUE(c->SetObjectChanged(196));  // a number of input 2
 
     EXPECT_EQ(e.changed, 1);
     EXPECT_EQ(e.lines[0].dataPoint, 153);
+    EXPECT_EQ(e.lines[0].dataPointInUse, 0);
     EXPECT_EQ(e.lines[0].flag, 0);
     EXPECT_EQ(e.lines[0].thirdValue, 0);
-    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 197);
-    EXPECT_EQ(e.lines[1].dataPoint, 190);
+    EXPECT_EQ(e.lines[0].furtherDataPoints[0], 1);
+    EXPECT_EQ(e.lines[1].dataPoint, 1);
     EXPECT_EQ(e.lines[1].flag, 1);
-    EXPECT_EQ(e.graphicsDataPoint, 196);
+    EXPECT_EQ(e.lines[2].dataPoint, 0);
+    EXPECT_EQ(e.lines[2].flag, 1);
+    EXPECT_EQ(e.graphicsDataPoint, 1);
 }
 
 TEST(ObjectNumbers, ObjectNamesAreCutToWhatTheDeviceShows) {

@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the Divo-Zovavez image parser as the memory read back from a device:
+// the input chooses the software version, the character set and every use byte. The first byte
+// says whether the image is the input as it stands (usually shorter than the layout) or a full
+// image with the input repeated over it. Building the image again afterwards must stay inside it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "images/RoomManagerImage.h"
+#include "model/Comp.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const bool fullImage = (data[0] & 1) != 0;
+    std::vector<std::uint8_t> image(data + 1, data + size);
+    if (fullImage) {
+        std::vector<std::uint8_t> tiled(CComp::kImageSize);
+        for (std::size_t i = 0; i < tiled.size(); ++i) tiled[i] = image[i % image.size()];
+        image = std::move(tiled);
+    }
+    // One component for all runs; each run starts from a new device's configuration.
+    static CComp comp(67, 0x30000, true, 0);
+    static const CComp pristine(67, 0x30000, true, 0);
+    comp.roomManager.CopyFrom(pristine.roomManager);
+    comp.parameterImage = image;
+    ParseRoomManagerImage(comp);
+    BuildRoomManagerImage(comp);
+    if (comp.parameterImage.size() != image.size()) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A live project with Divo-Zovavez components for the image tests: images start as a filler so
+// that untouched bytes show, data points are connected through sensor entries.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "images/ImageEncoding.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
+#include "support/ArchiveTestUtil.h"
+
+namespace rmimagetest {
+
+constexpr std::uint8_t kFiller = 0xA5;
+
+class RoomManagerImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCurrentSettings(&settings);
+        settings.SetInt("first", 1);  // the live project stays away from the gateway
+        doc = std::make_unique<CZinkoDoc>(false);
+        ClearCharactersReplaced();
+    }
+    void TearDown() override {
+        doc.reset();
+        SetCurrentSettings(nullptr);
+        ClearCharactersReplaced();
+    }
+
+    CComp& AddComp(int type) {
+        doc->comps.push_back(std::make_unique<CComp>(type, nextId++, true, 0));
+        return *doc->comps.back();
+    }
+
+    // A Divo-Zovavez of that software version and character set whose image holds the filler.
+    CComp& RoomManager(std::int32_t version, std::int32_t variant = 255) {
+        CComp& c = AddComp(67);
+        c.roomManager.softwareVersion[0] = version;
+        c.roomManager.characterSet = variant;
+        c.parameterImage.assign(CComp::kImageSize, kFiller);
+        return c;
+    }
+
+    // A sensor entry of `sender` on its `channel` for the data point.
+    static void Connect(CComp& rm, int dataPoint, std::uint32_t sender = 0x1234,
+                        std::uint32_t channel = 0) {
+        auto entry = std::make_unique<CSensorEntry>();
+        entry->Adress = sender;
+        entry->ChannelSensor = channel;
+        entry->ChannelAktor = static_cast<std::uint32_t>(dataPoint);
+        rm.sensorEntries.push_back(std::move(entry));
+    }
+
+    static Bytes ImageBytesAt(const CComp& c, std::size_t at, std::size_t n) {
+        return Bytes(c.parameterImage.begin() + static_cast<std::ptrdiff_t>(at),
+                     c.parameterImage.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+
+    Settings settings;
+    std::unique_ptr<CZinkoDoc> doc;
+    std::uint32_t nextId = 0x30000;
+};
+
+}  // namespace rmimagetest
