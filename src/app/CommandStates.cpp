@@ -46,6 +46,7 @@ std::optional<CommandState> GatewayCommand(int id, const CommandContext& c) {
         case cmd::kLoadChanges: return Ticked(free && c.blocksPending, c.load);
         case cmd::kRecord: return Enabled(!c.Busy() && NoEditMode(c));
         case cmd::kGatewaySoftwareUpdate: return Enabled(false);
+        case cmd::kGlobalEciList: return Enabled(true);
         default: return std::nullopt;
     }
 }

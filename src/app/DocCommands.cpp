@@ -303,6 +303,7 @@ void CDocCommands::RegisterProjectCommands() {
         }
         UpdateAllViews();
     });
+    OnCommand(cmd::kGlobalEciList, [this] { doc_.ShowEciList(nullptr); });
     OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
 }
@@ -421,6 +422,7 @@ void CDocCommands::RunOptions() {
         link->Link().SetSampleCaseFilter(Program().sampleCase);
     }
     if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
+    doc_.ApplyLanRoutingToEcis();
 }
 
 void CDocCommands::CreateSampleCase(int n) {
@@ -484,7 +486,8 @@ void CDocCommands::RegisterStates() {
                        cmd::kFilterUnchecked,
                        cmd::kFilterBadReception,
                        cmd::kFilterGoodRoutes,
-                       cmd::kFilterBadRoutes};
+                       cmd::kFilterBadRoutes,
+                       cmd::kGlobalEciList};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);

@@ -20,6 +20,7 @@
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
+#include "app/TransferProgressDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
@@ -72,6 +73,8 @@ CZinkoApp::~CZinkoApp() {
     SetProjectDialogs(nullptr);
     SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
+    if (doc_) doc_->CloseProgressDialog();
+    SetTransferWindows(nullptr);
     docCommands_.reset();
     if (frame_) frame_->View()->SetDocument(nullptr);  // the view must not outlive its document
     doc_.reset();
@@ -121,6 +124,8 @@ void CZinkoApp::CreateDocumentTemplate() {
     SetProjectDialogs(projectDialogs_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
     SetInformationWindow(informationWindow_.get());
+    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
+    SetTransferWindows(transferWindows_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());

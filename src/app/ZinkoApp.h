@@ -19,6 +19,7 @@ class CMainFrame;
 class CZinkoDoc;
 class QtInformationWindow;
 class QtProjectDialogs;
+class QtTransferWindows;
 class QtUi;
 class Ui;
 
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<CDocCommands> docCommands_;
     std::unique_ptr<QtProjectDialogs> projectDialogs_;
     std::unique_ptr<QtInformationWindow> informationWindow_;
+    std::unique_ptr<QtTransferWindows> transferWindows_;
     QStringList recentFiles_;
     QString helpPath_;
     HelpViewer helpViewer_;

@@ -12,8 +12,8 @@
 #include "images/ParameterImage.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
 #include "model/TransferStates.h"
-#include "model/TransferWindow.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -70,10 +70,9 @@ void WarningBeeps() {
 
 // The acknowledge of a mains-powered device in test operation that announced itself.
 void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
-    if (!doc.gateway) return;
     CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
              0);
-    doc.gateway->SendTelegram(ack, false);
+    ack.Send(false, 0);
 }
 
 }  // namespace
@@ -88,18 +87,14 @@ int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoad
         served = LoadNextMainsDevice(firstTurn, mainsLoadFirst, false, value, !mainsOnly) ? 1 : 0;
     }
     if (served == 0 && !mainsOnly) served = LoadNextBatteryDevice(value, mode) ? 1 : 0;
-    if (TransferWindow* window = Window(document)) {
-        window->SetCurrentComp(nullptr);
-        window->RefreshTrees(true);
-    }
+    SetCurrentComp(document, nullptr);
+    document.RefreshProgressTrees(true);
     return served;
 }
 
 bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
     const OperationPhase phase = OperationState().phase;
     if (IsAbortRequested()) return false;
-    if (TransferWindow* window = Window(document); window && window->IsBatteryStopRequested())
-        return false;
     if ((phase == OperationPhase::Mains || mode == 1) && !document.testOperationLoad) return false;
     bool served = false;
     while (!served) {
@@ -107,7 +102,8 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
         if (!document.singleTarget && !IsLoadActive()) document.announcementWanted = 1;
         document.ExpectAnswer(
             0, 0, -1, document.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
-        ShowHints(document, 2, transfer_text::kBatteryHeading, transfer_text::kBatteryExplanation);
+        ShowHints(document, TransferProgress::kPictureBattery, transfer_text::kBatteryHeading,
+                  transfer_text::kBatteryExplanation);
         if (!AwaitAnswer(document, kAnnouncementWaitMs)) break;
         document.announcementWanted = 0;
         CComp* comp = document.FindCompById(document.expectedSerial);
@@ -120,7 +116,7 @@ bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
         } else {
             served = ServeBatteryDevice(*comp, value);
         }
-        SendPlainRequest(document, MSG_GET_OFFLINE, comp->id, false);
+        SendPlainRequest(MSG_GET_OFFLINE, comp->id, false);
     }
     document.announcementWanted = 0;
     SetGatewayRadioMode(document, kRadioNormal);
@@ -145,18 +141,14 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
                                         bool showHints) {
     SetGatewayRadioMode(document, kRadioNormal);
     if (firstTurn) {
-        if (document.gateway) {
-            CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
-            search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
-            document.gateway->SendTelegram(search, false);
-        }
+        CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
+        search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
+        search.Send(false, 0);
         document.DeleteReceivedTelegrams();
         document.announcementWanted = 1;
         PollFor(document, kSearchCollectMs);
         document.announcementWanted = 0;
-        if (TransferWindow* window = Window(document); window && window->Progress() == 0) {
-            window->SetProgress(1);
-        }
+        if (ProgressPosition(document) == 0) SetProgress(document, 1);
         if (showHints) ShowTransferHints(document);
         SendType19ToMainsDevices(true);
     }
@@ -185,7 +177,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
         }
     }
     if (comp.DecrementRetries() && document.singleTarget != &comp) return false;
-    if (TransferWindow* window = Window(document)) window->SetCurrentComp(&comp);
+    SetCurrentComp(document, &comp);
 
     bool loadOnly = false;
     if (comp.type == kEthernetInterface && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
@@ -232,7 +224,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
     if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
         document.RecalcConnectionsOf(&comp, true, false, true);
         comp.ResetDeviceData();
-        ++document.changedVersionCount;
+        ++OperationState().changedVersionCount;
     }
     DecodeParameterImage(comp, kIdentificationBlock);
     return true;

@@ -11,8 +11,8 @@
 #include "comm/TransferStringIds.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
 #include "model/TransferStates.h"
-#include "model/TransferWindow.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -41,8 +41,8 @@ bool PhaseButtonWanted(const CZinkoDoc& doc) {
     return OperationState().phase != OperationPhase::None && !doc.singleTarget && mains == battery;
 }
 
-void ShowPhaseButton(CZinkoDoc& doc) {
-    if (TransferWindow* window = Window(doc)) window->ShowPhaseButton(PhaseButtonWanted(doc));
+void UpdatePhaseButton(CZinkoDoc& doc) {
+    ShowPhaseButton(doc, PhaseButtonWanted(doc));
 }
 
 bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
@@ -73,15 +73,13 @@ void FirstLoadTurn(CZinkoDoc& doc) {
 void ShowLoadProgress(CZinkoDoc& doc) {
     const int total = LoadProcess().pendingTotal;
     const int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
-    TransferWindow* window = Window(doc);
-    if (!window || total == 0 || pending == 0) return;
+    if (total == 0 || pending == 0) return;
     if (!doc.singleTarget || !doc.selection.empty()) {
-        window->SetProgress((total - pending) * 100 / total);
-        window->SetStatus(Format(LoadString(kDevicesToLoad), pending));
+        SetProgress(doc, (total - pending) * 100 / total);
+        SetStatusText(doc, Format(LoadString(kDevicesToLoad), pending));
     } else {
-        window->SetProgress(1);
+        SetProgress(doc, 1);
     }
-    window->UpdateControls();
 }
 
 // A load of a selection visits its devices in turn; a served device leaves the selection.
@@ -113,10 +111,10 @@ void FollowPendingPhase(CZinkoDoc& doc) {
     OperationPhase& phase = OperationState().phase;
     if (phase == OperationPhase::Mains && !mains && battery) {
         phase = OperationPhase::Battery;
-        ShowPhaseButton(doc);
+        UpdatePhaseButton(doc);
     } else if (phase == OperationPhase::Battery && !battery && mains) {
         phase = OperationPhase::Mains;
-        ShowPhaseButton(doc);
+        UpdatePhaseButton(doc);
     }
 }
 
@@ -135,11 +133,8 @@ void LoadTurn(CZinkoDoc& doc) {
     LongOperationState& op = OperationState();
     op.finishingPending = false;
     if (LoadProcess().IsFirstTurn()) FirstLoadTurn(doc);
-    if (TransferWindow* window = Window(doc)) {
-        window->SetCounter(static_cast<int>(op.deviceCount));
-        window->UpdateControls();
-        window->RefreshTrees(true);
-    }
+    SetCounter(doc, static_cast<int>(op.deviceCount));
+    doc.RefreshProgressTrees(true);
     const bool served = doc.loader && doc.loader->LoadNextDevice(false, false, true, 1, 0) != 0;
     ++op.deviceCount;
     ShowLoadProgress(doc);
@@ -200,7 +195,7 @@ void EndLoad(CZinkoDoc& doc) {
         doc.removeMarkedCompsCompanion = 0;
     }
     for (const auto& c : doc.comps) c->UpdateIconIndex();
-    // MERGE-21 doc.ShowEciVersionMessage();
+    doc.ShowEciVersionMessage();
     if (!hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
         ShowMessage(kNotAllLoaded, MB_OK | MB_ICONWARNING);
     }
@@ -248,8 +243,9 @@ void CZinkoDoc::OnLoadChanges() {
     op.kind = OperationKind::LoadOrPlainReadIn;
     WarnOfInvalidEciList(*this);
     StartProgressDialog();
+    SetProgress(*this, 0);
     SetAbortRequested(false);
-    ShowPhaseButton(*this);
+    UpdatePhaseButton(*this);
     if (op.phase == OperationPhase::Mains) ShowMainsSearchHints(*this);
     PrepareLoadChanges();
     // A load of a selection goes on after each of its devices was served.
@@ -303,24 +299,16 @@ bool CZinkoDoc::RemoveComp(CComp* comp, bool alsoInOthers, bool recompute) {
     return DeleteComp(comp);
 }
 
-void CZinkoDoc::StartProgressDialog() {
-    progressWindow = MakeTransferWindow();
-}
-
 void CZinkoDoc::CloseTransfer() {
-    if (progressWindow) progressWindow->Close();
-    progressWindow.reset();
+    CloseProgressDialog();
     loader.reset();
     singleTarget = nullptr;
 }
 
 void CZinkoDoc::SendStayOnline() {
     SetGatewayRadioMode(*this, 0);
-    if (gateway) {
-        CMsg stayOnline(MSG_STAY_ONLINE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0,
-                        0);
-        gateway->SendTelegram(stayOnline, false);
-    }
+    CMsg stayOnline(MSG_STAY_ONLINE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0, 0);
+    stayOnline.Send(false, 0);
     SetGatewayRadioMode(*this, 1);
 }
 

@@ -10,8 +10,8 @@
 #include "images/ParameterImage.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
 #include "model/TransferStates.h"
-#include "model/TransferWindow.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -47,36 +47,18 @@ void SetReceptionTablePhase(CZinkoDoc& doc, bool on) {
     if (doc.loader) doc.loader->receptionTablePhase = on;
 }
 
-void SetStatus(CZinkoDoc& doc, const std::string& text) {
-    if (TransferWindow* window = Window(doc)) {
-        window->SetStatus(text);
-        window->UpdateControls();
-    }
-}
-
 void SetCountStatus(CZinkoDoc& doc, int textId, int count) {
-    SetStatus(doc, Format(LoadString(textId), count));
+    SetStatusText(doc, Format(LoadString(textId), count));
 }
 
-void SetCounters(CZinkoDoc& doc, bool withRound) {
-    TransferWindow* window = Window(doc);
-    if (!window) return;
-    window->SetCounter(static_cast<int>(OperationState().turnCount));
-    if (withRound)
-        window->SetSecondCounter(doc.loader ? static_cast<int>(doc.loader->reachableCount) : 0);
-    window->UpdateControls();
-}
-
-void RefreshTrees(CZinkoDoc& doc, bool handledOnly) {
-    if (TransferWindow* window = Window(doc)) window->RefreshTrees(handledOnly);
-}
-
-void ShowPhaseButton(CZinkoDoc& doc, bool show) {
-    if (TransferWindow* window = Window(doc)) window->ShowPhaseButton(show);
-}
-
-void ShowSkipButton(CZinkoDoc& doc, bool show) {
-    if (TransferWindow* window = Window(doc)) window->ShowSkipButton(show);
+// The turn, and in the search the devices reached in the current round.
+void ShowTurn(CZinkoDoc& doc, bool withRound) {
+    const int turn = static_cast<int>(OperationState().turnCount);
+    if (!withRound) {
+        SetCounter(doc, turn);
+        return;
+    }
+    SetCounters(doc, turn, doc.loader ? static_cast<int>(doc.loader->reachableCount) : 0);
 }
 
 int NextStep(CZinkoDoc& doc, bool firstTurn, bool mainsOnly, bool loadFirst, int value, int mode) {
@@ -125,7 +107,7 @@ void Start(CZinkoDoc& doc) {
     OperationState().turnCount = 0;
     OperationState().resendCount = 0;
     doc.SendStayOnline();
-    ShowHints(doc, 1, kTransferHeading, kTransferExplanation);
+    ShowHints(doc, TransferProgress::kPictureMains, kTransferHeading, kTransferExplanation);
     doc.batchIndex = 0;
     if (doc.loader) doc.loader->reachableCount = 0;
     doc.batchWrapped = false;
@@ -164,12 +146,12 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
         case OperationPhase::None: {
             const bool announced = firstTurn || (round != 0 && round % kAnnounceEveryRounds == 0);
             if (announced && !doc.singleTarget)
-                ShowHints(doc, 1, kSearchHeading, kSearchExplanation);
+                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
             return announced;
         }
         case OperationPhase::Mains:
             if (round != 0 && !doc.singleTarget)
-                ShowHints(doc, 1, kSearchHeading, kSearchExplanation);
+                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
             return firstTurn || (round != 0 && round % kAnnounceEveryRoundsMains == 0);
         case OperationPhase::Battery:
             return false;
@@ -205,8 +187,8 @@ void Search(CZinkoDoc& doc) {
         return;
     }
     const bool announced = AnnounceSearchTurn(doc);
-    SetCounters(doc, true);
-    RefreshTrees(doc, false);
+    ShowTurn(doc, true);
+    doc.RefreshProgressTrees(false);
     if (doc.IsSearchRoundDone(r.searchRound, r.moreBatches)) {
         if (doc.loader) doc.loader->reachableCount = 0;
         doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
@@ -232,15 +214,15 @@ void CleanUp(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     SetReceptionTablePhase(doc, true);
     CountReadInTurn();
-    ShowHints(doc, 3, kCleanUpHeading, kCleanUpExplanation);
+    ShowHints(doc, TransferProgress::kPictureStop, kCleanUpHeading, kCleanUpExplanation);
     ShowPhaseButton(doc, false);
     SetCountStatus(doc, kTablesToRead,
                    doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable));
-    RefreshTrees(doc, true);
-    if (TransferWindow* window = Window(doc)) window->ShowSkipAsAbort();
+    doc.RefreshProgressTrees(true);
+    ShowSkipAsAbort(doc);
     r.renameAfterwards = false;
     NextStep(doc, false, true, false, 1, 0);
-    SetCounters(doc, false);
+    ShowTurn(doc, false);
     doc.UpdateReadInProgress(1, 0);
     if (doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
         r.state = ReadInState::kFinish;
@@ -252,7 +234,7 @@ void CleanUp(CZinkoDoc& doc) {
 
 void AbortReceptionQuality(CZinkoDoc& doc) {
     SystemBeeps();
-    SetStatus(doc, {});
+    SetStatusText(doc, {});
     doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
     doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
     doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable, true);
@@ -268,7 +250,7 @@ void AfterTablesDeleted(CZinkoDoc& doc) {
     if (target && !target->IsMainsPowered()) {
         // A battery device is heard by the others only: no other device's batch is released.
         target->readMask &= ~CZinkoDoc::kTaskTestMessage;
-        target->iconIndex = 0;
+        target->MarkUnhandled();
         CurrentUi().RedrawViews();
         doc.batchWrapped = true;
         doc.batchIndex = static_cast<int>(doc.comps.size());
@@ -342,7 +324,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
             doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
             r.subStep = 2;
         } else {
-            SetStatus(doc, {});
+            SetStatusText(doc, {});
             doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
             r.state = ReadInState::kFinish;
         }
@@ -371,8 +353,8 @@ void ReceptionQuality(CZinkoDoc& doc) {
             ReadTablesStep(doc);
             break;
     }
-    SetCounters(doc, false);
-    RefreshTrees(doc, true);
+    ShowTurn(doc, false);
+    doc.RefreshProgressTrees(true);
 }
 
 void ReadTables(CZinkoDoc& doc) {
@@ -382,11 +364,11 @@ void ReadTables(CZinkoDoc& doc) {
         return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
     SetCountStatus(doc, kTablesToRead, open());
-    RefreshTrees(doc, true);
+    doc.RefreshProgressTrees(true);
     NextStep(doc, false, false, false, 1, 1);
     doc.UpdateReadInProgress(1, 0);
     if (open() == 0) {
-        SetStatus(doc, {});
+        SetStatusText(doc, {});
         if (OperationState().phase == OperationPhase::None) r.searchRound = kAnnounceEveryRounds;
         r.state = ReadInState::kSearch;
     } else if (TakeAbort()) {
@@ -442,7 +424,7 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckTempSensorCyclicSend(nullptr);
     doc.CheckAnalogInCyclicSend(nullptr);
     if (doc.HasBugfixDoneEntries(true)) ShowMessage(kBugfixNotWritten, MB_OK | MB_ICONWARNING);
-    // MERGE-21 doc.ShowEciVersionMessage();
+    doc.ShowEciVersionMessage();
     doc.MarkSharedSensorEntries();
     doc.CheckUnknownDeviceTypes();
     r.state = ReadInState::kIdle;
@@ -477,7 +459,7 @@ void ChooseKindAndPhase(CZinkoDoc& doc) {
     }
     op.kind = OperationKind::LoadOrPlainReadIn;
     op.phase = target->IsMainsPowered() ? OperationPhase::Mains : OperationPhase::Battery;
-    target->iconIndex = 0;
+    target->MarkUnhandled();
     CurrentUi().RedrawViews();
 }
 
@@ -528,7 +510,8 @@ void CZinkoDoc::OnReadIn() {
     if (IsReceptionQualityRun()) ChooseReceptionForgetting(*this);
     SetModifiedFlag();
     StartProgressDialog();
-    if (singleTarget && progressWindow) progressWindow->ShowPhaseButton(false);
+    SetProgress(*this, 0);
+    if (singleTarget) ShowPhaseButton(*this, false);
     SetAbortRequested(false);
     OperationState().skipRequested = false;
     SetReadInActive(true);
@@ -546,9 +529,9 @@ void CZinkoDoc::OnReadReceptionQuality() {
 }
 
 void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
-    if (comps.empty() || !progressWindow) return;
+    if (comps.empty() || !progress) return;
     if (singleTarget) {
-        progressWindow->SetProgress(1);
+        SetProgress(*this, 1);
         return;
     }
     const auto countWhere = [this](auto pred) {
@@ -597,7 +580,7 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
         default:
             return;
     }
-    progressWindow->SetProgress(std::clamp(percent, 0, 100));
+    SetProgress(*this, std::clamp(percent, 0, 100));
 }
 
 void CZinkoDoc::RemoveMarkedComps() {

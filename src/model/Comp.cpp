@@ -243,6 +243,7 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     aux27 = s.aux27;
     resetMark = s.resetMark;
     retriesLeft = s.retriesLeft;
+    handledMark = s.handledMark;
     sampleSlot = s.sampleSlot;
     sampleFirst = s.sampleFirst;
     sampleLast = s.sampleLast;
@@ -526,7 +527,10 @@ int CComp::ComputeIconIndex() const {
     return devicetypes::GetIconIndex(state);
 }
 
-void CComp::UpdateIconIndex() { iconIndex = ComputeIconIndex(); }
+void CComp::UpdateIconIndex() {
+    iconIndex = ComputeIconIndex();
+    handledMark = iconIndex == 0 ? 0 : 1;
+}
 
 devicetypes::DeviceKind CComp::Kind() const {
     return {type, swMajor, swMinor, targetSlots, roomManager.SoftwareVersion()};

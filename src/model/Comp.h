@@ -142,7 +142,14 @@ public:
     bool HasIconIndex41To43() const { return devicetypes::HasIconIndex41To43(iconIndex); }
     bool HasRoutingEntries(int mode) const;
     int GetUsedChannelCount() const;
+    // The icon follows the masks; a device whose icon shows the question mark is still to be
+    // handled by a running read-in or load.
     void UpdateIconIndex();
+    // The question mark: the running operation has still to handle the device.
+    void MarkUnhandled() {
+        iconIndex = 0;
+        handledMark = 0;
+    }
     int ComputeIconIndex() const;
 
     // --- device memory layout by kind ---
@@ -354,6 +361,8 @@ public:
     std::int32_t retriesLeft = 0;  // not archived
     // Test operation: load the device only after it announced itself; not archived.
     std::uint8_t awaitingAnnouncement = 0;
+    // 0 while the running read-in or load has still to handle the device; not archived.
+    std::int32_t handledMark = 1;
     std::int32_t sampleSlot = 0;
     std::int32_t sampleFirst = 0, sampleLast = 0;
     std::vector<std::uint8_t> thirdImage = std::vector<std::uint8_t>(kThirdImageSize, 0);

@@ -1,13 +1,17 @@
 // The project document's upkeep of its Ethernet-interface list from the components.
 
+#include <algorithm>
 #include <ctime>
 
 #include "model/LongOperations.h"
+#include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 
 namespace {
 
 constexpr int kEthernetCi = 70;
+constexpr std::uint32_t kBlockNetworkSettings = 0x20;
 
 EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
     EciEntry entry;
@@ -55,4 +59,126 @@ void CZinkoDoc::CheckEciComps() {
             comp->pendingMask |= CComp::kBlockDataPointList;
         }
     }
+}
+
+// --- the LAN-routing option ---
+
+bool CZinkoDoc::ApplyLanRoutingToEcis() {
+    const std::int32_t wanted = CECIList::AddressTypeFlag();
+    bool changed = false;
+    for (const auto& comp : comps) {
+        if (comp->type != kEthernetCi || (comp->ethernetCI.flags & 1) == wanted) continue;
+        comp->ethernetCI.flags = (comp->ethernetCI.flags & ~1) | wanted;
+        comp->SetBlocksPending(kBlockNetworkSettings, 0);
+        changed = true;
+    }
+    if ((eciList.flags & 1) != wanted) UpdateEciList();
+    return changed;
+}
+
+// --- a list read from an interface ---
+
+namespace {
+
+bool IsZero(const auto& address) {
+    return std::all_of(address.begin(), address.end(), [](auto v) { return v == 0; });
+}
+
+// An interface the project knew without an address takes the one its peers know.
+void TakeAddressWhenUnknown(CComp& comp, const EciEntry& entry) {
+    if (entry.IsIpv6()) {
+        if (IsZero(comp.ethernetCI.ipv6Address)) comp.ethernetCI.ipv6Address = entry.ipv6;
+    } else if (IsZero(comp.ethernetCI.ipAddress)) {
+        comp.ethernetCI.ipAddress = entry.ipv4;
+    }
+}
+
+}  // namespace
+
+bool CZinkoDoc::MergeEciEntry(const EciEntry& deviceEntry) {
+    EciEntry entry = deviceEntry;
+    entry.flags = (entry.flags & ~1u) | CECIList::AddressTypeFlag();
+    const int known = eciList.FindEntry(entry.serial);
+    if (known < 0) return eciList.AddEntry(entry) >= 0;
+    const EciEntry& ours = eciList.entries[static_cast<std::size_t>(known)];
+    if (CECIList::EncodeRecord(ours) == CECIList::EncodeRecord(deviceEntry) ||
+        ours.timeStamp >= entry.timeStamp) {
+        return false;
+    }
+    eciList.UpdateEntry(entry);
+    if (CComp* comp = FindCompById(entry.serial)) TakeAddressWhenUnknown(*comp, entry);
+    return true;
+}
+
+bool CZinkoDoc::AddEciFromList(const EciEntry& entry) {
+    if (FindCompById(entry.serial)) return false;
+    auto comp = std::make_unique<CComp>(kEthernetCi, entry.serial, false, 0);
+    comp->ethernetCI.flags =
+        static_cast<std::int32_t>((entry.flags & ~1u) | CECIList::AddressTypeFlag());
+    comp->ethernetCI.ipAddress = entry.ipv4;
+    comp->ethernetCI.ipv6Address = entry.ipv6;
+    comps.push_back(std::move(comp));
+    return true;
+}
+
+int CZinkoDoc::MergeDeviceEciList(const std::vector<std::uint8_t>& image) {
+    if (image.size() < CECIList::kHeaderSize) return -1;
+    CECIList deviceList;
+    deviceList.image = image;
+    deviceList.ParseDataPointImage();
+    if (deviceList.checksum != CECIList::ComputeChecksum(image)) return -1;
+    if (image.size() == CECIList::kHeaderSize) return 0;
+
+    bool changed = false;
+    bool added = false;
+    for (const EciEntry& entry : deviceList.entries) {
+        changed |= MergeEciEntry(entry);
+        added |= AddEciFromList(entry);
+    }
+    if (added) {
+        PlaceNewComp();
+        CurrentUi().RedrawViews();
+    }
+    if (!changed) return deviceList.checksum == eciList.checksum ? 0 : 3;
+    eciList.RebuildHeader(deviceList.timeStamp);
+    if (eciList.checksum == deviceList.checksum) return 1;
+    eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
+    return 2;
+}
+
+void CZinkoDoc::ShowEciVersionMessage() {
+    std::uint32_t& count = OperationState().changedVersionCount;
+    if (count == 1) {
+        ShowMessage(eci_text::kOneEciReset, MB_OK | MB_ICONWARNING);
+    } else if (count >= 2) {
+        ShowMessage(eci_text::kEcisReset, MB_OK | MB_ICONWARNING, static_cast<int>(count));
+    }
+    count = 0;
+}
+
+// --- the interface's own copy and the network test ---
+
+bool CZinkoDoc::CompareDeviceEciList(CComp& comp) {
+    if (!IsGatewayConnected() || !readDeviceMemory) return false;
+    constexpr std::size_t kCompared = 10;  // checksum, time stamp, version, count, length
+    Ui& ui = CurrentUi();
+    ui.ProgressOpen({});
+    ui.ProgressSetText(LoadString(eci_text::kChecking));
+    std::vector<std::uint8_t> header;
+    const bool read = readDeviceMemory(comp, CECIList::kListAddress, kCompared, header);
+    ui.ProgressClose();
+    return read && header.size() >= kCompared &&
+           eciList.CompareBytes(header, 0, static_cast<int>(kCompared), 0) == 0;
+}
+
+void CZinkoDoc::StartNetworkTest(CComp& comp) {
+    if (eciList.ValidateDataPointList() != 0) {
+        ShowMessage(eci_text::kNetworkTestListInvalid, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!CompareDeviceEciList(comp)) {
+        ShowMessage(eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (TransferWindows* windows = CurrentTransferWindows()) windows->RunNetworkTest(comp);
 }

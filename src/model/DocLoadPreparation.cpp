@@ -39,7 +39,7 @@ void CZinkoDoc::PrepareLoadChanges() {
         if (!HasBlocksToLoad(*c)) continue;
         const bool touched =
             !singleTarget || singleTarget == c.get() || selection.Find(c.get()) >= 0;
-        if (touched) c->iconIndex = 0;
+        if (touched) c->MarkUnhandled();
     }
     CurrentUi().RedrawViews();
 }

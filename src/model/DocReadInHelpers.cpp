@@ -69,7 +69,7 @@ void CZinkoDoc::SetTaskBits(int mode, std::uint32_t bits, bool refresh, bool ski
     for (const auto& c : comps) {
         if (!TakesPart(*c, mode) || (skipTarget && c.get() == singleTarget)) continue;
         c->readMask |= bits;
-        if (refresh) c->iconIndex = 0;
+        if (refresh) c->MarkUnhandled();
     }
     CurrentUi().RedrawViews();
 }
@@ -160,7 +160,7 @@ bool CZinkoDoc::IsSearchExhausted(std::int32_t round) const {
 
 bool CZinkoDoc::HasUnhandledMainsComp() const {
     return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->IsMainsPowered() && c->iconIndex == 0; });
+                       [](const auto& c) { return c->IsMainsPowered() && c->handledMark == 0; });
 }
 
 bool CZinkoDoc::MarkBugfixEntries(const CComp* comp) {

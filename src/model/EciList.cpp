@@ -123,17 +123,24 @@ void CECIList::RebuildHeader(std::optional<std::uint32_t> time) {
     Put16(image, kChecksumAt, checksum);
 }
 
-void CECIList::WriteRecord(std::size_t at, const EciEntry& e) {
-    Put32(image, at, e.serial);
+std::vector<std::uint8_t> CECIList::EncodeRecord(const EciEntry& e) {
+    std::vector<std::uint8_t> record(kRecordSize, 0);
+    Put32(record, 0, e.serial);
     if (e.IsIpv6()) {
         for (std::size_t g = 0; g < e.ipv6.size(); ++g) {
-            image[at + 4 + 2 * g] = static_cast<std::uint8_t>(e.ipv6[g] >> 8);
-            image[at + 5 + 2 * g] = static_cast<std::uint8_t>(e.ipv6[g]);
+            record[4 + 2 * g] = static_cast<std::uint8_t>(e.ipv6[g] >> 8);
+            record[5 + 2 * g] = static_cast<std::uint8_t>(e.ipv6[g]);
         }
     } else {
-        std::copy(e.ipv4.begin(), e.ipv4.end(), image.begin() + static_cast<long>(at + 4));
+        std::copy(e.ipv4.begin(), e.ipv4.end(), record.begin() + 4);
     }
-    image[at + kRecordFlagsAt] = static_cast<std::uint8_t>(e.flags);
+    record[kRecordFlagsAt] = static_cast<std::uint8_t>(e.flags);
+    return record;
+}
+
+void CECIList::WriteRecord(std::size_t at, const EciEntry& e) {
+    const std::vector<std::uint8_t> record = EncodeRecord(e);
+    std::copy(record.begin(), record.end(), image.begin() + static_cast<long>(at));
 }
 
 EciEntry CECIList::DecodeRecord(std::size_t at) const {

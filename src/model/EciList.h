@@ -69,6 +69,8 @@ public:
     // Overwrites the entry of the same serial unless the stored one is newer; -1 when refused.
     int UpdateEntry(const EciEntry& entry);
     EciEntry GetEntry(int i) const;
+    // The 24 bytes that stand for the entry in an image.
+    static std::vector<std::uint8_t> EncodeRecord(const EciEntry& entry);
     // The 24 bytes of record i; empty when out of range.
     std::vector<std::uint8_t> RecordBytes(int i) const;
     // -1 on bad arguments; 0 when image[offset + from ..] equals other[from ..] over count bytes;

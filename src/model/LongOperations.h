@@ -35,6 +35,8 @@ struct LongOperationState {
     std::uint32_t resendCount = 0;  // telegram repetitions of the running operation
     std::uint32_t deviceCount = 0;  // devices handled by the running load
     std::uint32_t turnCount = 0;    // read-in turns; after 100000 it continues at 2
+    // Ethernet interfaces that a detected version change reset to their basic state.
+    std::uint32_t changedVersionCount = 0;
 };
 
 LongOperationState& OperationState();

@@ -2,7 +2,6 @@
 
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
-#include "model/TransferWindow.h"
 
 ReadInState& ReadInProcess() {
     static ReadInState state;
@@ -30,14 +29,3 @@ void SetTransferDialogs(TransferDialogs* dialogs) {
     g_transferDialogs = dialogs;
 }
 
-namespace {
-TransferWindowFactory g_windowFactory;
-}
-
-void SetTransferWindowFactory(TransferWindowFactory factory) {
-    g_windowFactory = std::move(factory);
-}
-
-std::unique_ptr<TransferWindow> MakeTransferWindow() {
-    return g_windowFactory ? g_windowFactory() : nullptr;
-}

@@ -7,7 +7,6 @@
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/PercentToByte.h"
-#include "model/TransferWindow.h"
 #include "model/UndoHistory.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"

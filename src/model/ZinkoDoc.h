@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,10 +25,10 @@
 #include "model/GatewayPort.h"
 #include "model/Level.h"
 #include "model/PlanDecorations.h"
+#include "model/TransferProgress.h"
 
 class CArchive;
 class CDeviceLoader;
-class TransferWindow;
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
 class DocumentView {
@@ -140,6 +141,29 @@ public:
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
     void CheckEciComps();
+    // Brings every interface's address type in line with the "LAN-Routing" setting (the changed
+    // ones must be loaded again) and the list with it. True when an interface changed.
+    bool ApplyLanRoutingToEcis();
+    // Takes in the list read from an interface: -1 for a missing, short or corrupted image, 0 for
+    // a header without records; else newer and unknown entries are taken over (unknown
+    // interfaces join the project) and the result is 1 (the list now equals the device's), 2 (it
+    // changed otherwise and got a new time stamp), 0 (nothing changed, both equal) or 3
+    // (nothing changed, they differ).
+    int MergeDeviceEciList(const std::vector<std::uint8_t>& image);
+    // Tells how many interfaces a version change reset to their basic state, and forgets it.
+    void ShowEciVersionMessage();
+    // The diagnostic text of the project's list (no component) or of an interface's copy.
+    std::string EciListText(const CComp* comp) const;
+    void ShowEciList(const CComp* comp);
+    // Reads the head of the list in the interface; true when it equals the project list's.
+    bool CompareDeviceEciList(CComp& comp);
+    // The network test of an interface, refused unless both lists are valid and equal.
+    void StartNetworkTest(CComp& comp);
+    // Reads `count` bytes of the component's device memory from `address` (the device
+    // loader's memory read); false when the device did not deliver them.
+    std::function<bool(CComp&, std::uint32_t address, std::size_t count,
+                       std::vector<std::uint8_t>& bytes)>
+        readDeviceMemory;
 
     // --- notes ---
     void ShowNotes(bool show);
@@ -379,13 +403,10 @@ public:
     // Takes the component off the plan: its connections recalculated without it when asked,
     // then removed from the project.
     bool RemoveComp(CComp* comp, bool alsoInOthers, bool recompute);
-    // Opens the progress window (when the program has one).
-    void StartProgressDialog();
     // The end of an operation: window closed (full menu back), loader and window gone, no
     // single target.
     void CloseTransfer();
 
-    std::unique_ptr<TransferWindow> progressWindow;  // while a read-in or load runs
     std::unique_ptr<CDeviceLoader> loader;           // while a read-in or load runs
     int batchIndex = 0;        // next component from which a test-message batch is released
     bool batchWrapped = false;
@@ -395,8 +416,6 @@ public:
     std::uint8_t testOperationLoad = 0;
     // A one-device operation keeps running after its device was served.
     std::uint8_t keepRunningForTarget = 0;
-    // Devices whose software version changed class during a load.
-    std::int32_t changedVersionCount = 0;
     // ==== end of loading and read-in ==============================================================
 
     // ==== connections and routing ===============================================================
@@ -480,7 +499,24 @@ public:
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
     // ==== end of connections and routing ========================================================
 
+    // ==== long operations (TransferProgress.h) ====================================================
+    // Opens the progress window of a read-in or a load, shown 300 pixels right of and 200 below
+    // where it appeared, and puts the one-item menu on the main frame.
+    void StartProgressDialog();
+    // The window's part of an operation's end: the full menu back, the window gone.
+    void CloseProgressDialog();
+    // The progress window's trees: with `pendingDevices` the devices still to handle (left alone
+    // when they are the ones shown), else the counts of device kinds. Nothing without a window.
+    void RefreshProgressTrees(bool pendingDevices);
+    // The progress window's bar; null without a window.
+    ProgressBar* ProgressWindowBar() const { return progress ? &progress->Bar() : nullptr; }
+
+    std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
+    // ==== end of long operations ==================================================================
+
 private:
+    bool MergeEciEntry(const EciEntry& deviceEntry);
+    bool AddEciFromList(const EciEntry& entry);
     void MarkSecondary();
     void ApplyRoutingOptionDefaults();
     void BuildTransferPatterns();

@@ -1,10 +1,15 @@
 #include "ui/QtUi.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 
+#include "model/LongOperations.h"
 #include "ui/IdleDriver.h"
 
 QString AppTitle() {
@@ -75,8 +80,75 @@ int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, un
 
 void QtUi::Beep(unsigned) { QApplication::beep(); }
 
+namespace {
+
+QPointer<QWidget> g_transferInputWindow;
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default: return false;
+    }
+}
+
+// Lets user input through to the transfer's input window only, while it lives.
+class TransferInputGate final : public QObject {
+public:
+    TransferInputGate() { qApp->installEventFilter(this); }
+    ~TransferInputGate() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // A window closed by the user (not by the program) counts as input too.
+        const bool closedByUser = event->type() == QEvent::Close && event->spontaneous();
+        return (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
+    }
+
+private:
+    static bool ForInputWindow(QObject* receiver) {
+        QWidget* input = g_transferInputWindow;
+        if (!input) return false;
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == input;
+        if (auto* window = qobject_cast<QWindow*>(receiver)) return window == input->windowHandle();
+        return false;
+    }
+};
+
+}  // namespace
+
+void SetTransferInputWindow(QWidget* window) {
+    g_transferInputWindow = window;
+}
+
+QWidget* TransferInputWindow() {
+    return g_transferInputWindow;
+}
+
 void QtUi::PumpMessages() {
     const IdlePause pause;
+    std::optional<TransferInputGate> gate;
+    if (IsTransferRunning()) gate.emplace();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

@@ -45,3 +45,9 @@ private:
 
 // The program's title: the first part of string 128.
 QString AppTitle();
+
+// The window that alone takes the user's input while a pumped wait of a read-in or a load runs
+// (the progress window); null when there is none. Input meant for any other window is dropped
+// during those waits, so that nothing can start an edit or a telegram inside a transfer's wait.
+void SetTransferInputWindow(QWidget* window);
+QWidget* TransferInputWindow();

@@ -2,6 +2,8 @@
 
 #include "model/DocTestSupport.h"
 #include "model/EciList.h"
+#include "model/ProgressEciText.h"
+#include "model/ScriptedTransferWindows.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -400,4 +402,260 @@ TEST_F(DocEciTest, NoCheckWhileAReadInRuns) {
     SetReadInActive(true);
     doc.UpdateEciList();
     EXPECT_EQ(eci.pendingMask, 0u);
+}
+
+// ---- the LAN-routing option, lists read from interfaces, the network test ----
+
+TEST_F(DocEciTest, LanRoutingChangeMarksEveryInterfaceAndRebuildsTheList) {
+    CComp& a = AddEci(1, {10, 0, 0, 1});
+    CComp& b = AddEci(2, {10, 0, 0, 2});
+    doc.UpdateEciList();
+    doc.eciList.RebuildHeader(1000);
+    for (CComp* c : {&a, &b}) c->pendingMask = 0;
+    EXPECT_FALSE(doc.ApplyLanRoutingToEcis());  // already in line: nothing to load
+    EXPECT_EQ(a.pendingMask, 0u);
+    EXPECT_EQ(doc.eciList.timeStamp, 1000u);
+
+    settings.SetInt("LAN-Routing", 1);
+    EXPECT_TRUE(doc.ApplyLanRoutingToEcis());
+    for (CComp* c : {&a, &b}) {
+        EXPECT_EQ(c->ethernetCI.flags & 1, 1);
+        EXPECT_TRUE(c->pendingMask & 0x20u);
+    }
+    EXPECT_EQ(doc.eciList.flags & 1, 1);
+    EXPECT_GT(doc.eciList.timeStamp, 1000u);
+}
+
+class DocEciMergeTest : public DocEciTest {
+protected:
+    // The list an interface holds: these entries, stamped with `time`.
+    static Bytes DeviceList(std::vector<EciEntry> entries, std::uint32_t time) {
+        CECIList list;
+        for (const EciEntry& e : entries) list.AddEntry(e);
+        list.RebuildHeader(time);
+        return list.image;
+    }
+};
+
+TEST_F(DocEciMergeTest, RefusesMissingShortOrCorruptedImagesAndTakesAnEmptyHeader) {
+    AddEci(1, {10, 0, 0, 1});
+    doc.UpdateEciList();
+    Bytes corrupted = DeviceList({Ipv4Entry(7, {10, 0, 0, 7})}, 500);
+    corrupted[30] ^= 1;
+    const std::pair<Bytes, int> cases[] = {
+        {{}, -1},
+        {Bytes(23, 0), -1},
+        {corrupted, -1},
+        {DeviceList({}, 500), 0},
+    };
+    for (const auto& [image, expected] : cases) {
+        EXPECT_EQ(doc.MergeDeviceEciList(image), expected) << image.size();
+    }
+    EXPECT_EQ(doc.comps.size(), 1u);  // nothing joined the project
+    EXPECT_EQ(doc.eciList.entries.size(), 1u);
+}
+
+TEST_F(DocEciMergeTest, UnknownInterfacesJoinAndTheListTakesTheDevicesTimeStamp) {
+    AddEci(1, {10, 0, 0, 1});
+    doc.UpdateEciList();
+    doc.eciList.RebuildHeader(400);
+    const Bytes device =
+        DeviceList({Ipv4Entry(1, {10, 0, 0, 1}, 0x2), Ipv4Entry(5, {10, 0, 0, 5}, 0x4)}, 900);
+
+    EXPECT_EQ(doc.MergeDeviceEciList(device), 1);  // the lists are now the same
+    EXPECT_EQ(doc.eciList.image, device);
+    ASSERT_EQ(doc.comps.size(), 2u);
+    const CComp& joined = *doc.comps[1];
+    EXPECT_EQ(joined.type, 70);
+    EXPECT_EQ(joined.id, 5u);
+    EXPECT_EQ(joined.planned, 0);
+    EXPECT_EQ(joined.ethernetCI.flags, 0x4);
+    EXPECT_EQ(joined.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 5}));
+    EXPECT_GT(joined.x + joined.y, 0);  // given a place on the plan
+
+    EXPECT_EQ(doc.MergeDeviceEciList(device), 0);  // nothing new: both equal
+}
+
+TEST_F(DocEciMergeTest, AListThatStaysDifferentGetsANewTimeStamp) {
+    AddEci(1, {10, 0, 0, 1});
+    AddEci(9, {10, 0, 0, 9});
+    doc.UpdateEciList();
+    doc.eciList.RebuildHeader(400);
+    const Bytes device = DeviceList({Ipv4Entry(5, {10, 0, 0, 5})}, 900);
+    EXPECT_EQ(doc.MergeDeviceEciList(device), 2);
+    EXPECT_EQ(doc.eciList.entries.size(), 3u);
+    EXPECT_GT(doc.eciList.timeStamp, 900u);
+    EXPECT_EQ(doc.MergeDeviceEciList(device), 3);  // nothing to take, still different
+}
+
+TEST_F(DocEciMergeTest, ANewerDeviceEntryWinsAndFillsAnUnknownAddress) {
+    CComp& eci = AddEci(1, {0, 0, 0, 0});
+    doc.UpdateEciList();
+    doc.eciList.RebuildHeader(400);
+    doc.eciList.entries[0].timeStamp = 400;
+
+    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 300)), 3);
+    EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{0, 0, 0, 0}));  // the device's is older
+
+    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 900)), 1);
+    EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 1}));
+    EXPECT_EQ(doc.eciList.entries[0].ipv4, (std::array<std::uint8_t, 4>{10, 0, 0, 1}));
+
+    eci.ethernetCI.ipAddress = {10, 0, 0, 2};  // an address the project knows stays
+    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 3})}, 1900)), 1);
+    EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 2}));
+}
+
+TEST_F(DocEciTest, VersionMessageTellsTheResetInterfacesOnce) {
+    struct Case {
+        std::uint32_t count;
+        int message;  // 0: none
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {1, eci_text::kOneEciReset, LoadString(eci_text::kOneEciReset)},
+        {3, eci_text::kEcisReset,
+         "ACHTUNG! Wegen einer erkannten Versionsänderung wurden 3 ECIs in den Grundzustand "
+         "versetzt."},
+    };
+    for (const Case& c : cases) {
+        ui.calls.clear();
+        OperationState().changedVersionCount = c.count;
+        doc.ShowEciVersionMessage();
+        EXPECT_EQ(OperationState().changedVersionCount, 0u);
+        if (c.message == 0) {
+            EXPECT_TRUE(ui.MessageIds().empty());
+        } else {
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{c.message});
+            EXPECT_EQ(ui.calls[0].text, c.text);
+        }
+    }
+}
+
+TEST_F(DocEciTest, TextOfTheProjectListAndOfAnInterfacesCopy) {
+    CComp& eci = AddEci(0x01020304, {192, 168, 1, 20});
+    eci.name = "Netzknoten";
+    doc.UpdateEciList();
+    doc.eciList.RebuildHeader(0x5F5E1000);
+    const std::string global = doc.EciListText(nullptr);
+    for (const char* part :
+         {"Global ECI-List\nvalid\n\nHeader:", "\nVersion:\t\t01\t\t(1)", "\nEntries:\t\t01\t\t(1)",
+          "\nList-Length:\t18 00\t\t(24)", "\nFlags:\t\t00\t\t(IPv4)",
+          "\nEntry-Address:\t18 68 01 80\t(2147575832)",
+          "\nTimestamp:\t00 10 5e 5f\t(1600000000) (",
+          "\nEntry #0:\n\tSerial:\t04 03 02 01\t(16909060) (Netzknoten)",
+          "\n\tIPv4:\tc0 a8 01 14\t(192.168.1.20)", "\n\tFlags:\t02\t\t(IPv4)"}) {
+        EXPECT_NE(global.find(part), std::string::npos) << part << "\n" << global;
+    }
+
+    doc.comps.push_back(MakeComp(70, 7));  // a duplicate address and a zero one
+    doc.comps.back()->planned = 0;
+    doc.UpdateEciList();
+    EXPECT_NE(doc.EciListText(nullptr).find("\nNOT valid:\n\t- IP-Address invalid\n"),
+              std::string::npos);
+
+    eci.pendingMask = CComp::kBlockDataPointList;
+    eci.readMask = 0x3FFFFFF8;
+    eci.ethernetCI.dataPointList.clear();
+    EXPECT_EQ(doc.EciListText(&eci),
+              "Netzknoten\nModified:0x08000000 \nValid:0x3ffffff8\nECI-List modified!\n"
+              "\nNo valid Header\n");
+
+    eci.pendingMask = 0;
+    eci.ethernetCI.dataPointList = doc.eciList.image;
+    eci.ethernetCI.dataPointList.resize(30);  // a record cut off
+    const std::string cut = doc.EciListText(&eci);
+    EXPECT_NE(cut.find("\nERROR: List-Array-Length (30) and List-Length (48 + 24) do not match!"),
+              std::string::npos)
+        << cut;
+    EXPECT_NE(cut.find("\nNo Entries\n"), std::string::npos);
+    EXPECT_EQ(cut.find("ECI-List modified!"), std::string::npos);
+}
+
+class NetworkTestTest : public DocTest {
+protected:
+    void SetUp() override {
+        DocTest::SetUp();
+        SetTransferWindows(&windows);
+        reads.clear();
+        readSucceeds = true;
+        doc = std::make_unique<CZinkoDoc>(false);  // live: its gateway is the fake one
+        CComp& c = AddComp(*doc, 70, 77);
+        c.planned = 0;
+        c.ethernetCI.ipAddress = {10, 0, 0, 77};
+        doc->UpdateEciList();
+        doc->readDeviceMemory = [this](CComp& comp, std::uint32_t address, std::size_t count,
+                                       Bytes& bytes) {
+            reads.push_back({comp.id, address, count});
+            bytes = deviceHeader;
+            return readSucceeds;
+        };
+        deviceHeader = Bytes(doc->eciList.image.begin(), doc->eciList.image.begin() + 10);
+    }
+    void TearDown() override {
+        doc.reset();
+        SetTransferWindows(nullptr);
+        DocTest::TearDown();
+    }
+
+public:  // the cases below arrange through the fixture
+    struct Read {
+        std::uint32_t id;
+        std::uint32_t address;
+        std::size_t count;
+    };
+
+    ScriptedTransferWindows windows;
+    std::unique_ptr<CZinkoDoc> doc;
+    std::vector<Read> reads;
+    Bytes deviceHeader;
+    bool readSucceeds = true;
+};
+
+TEST_F(NetworkTestTest, StartsOnlyWhenTheDeviceHoldsTheValidProjectList) {
+    CComp& eci = *doc->comps[0];
+    doc->StartNetworkTest(eci);
+    EXPECT_EQ(windows.networkTests, std::vector<std::uint32_t>{77});
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].address, 0x80016800u);
+    EXPECT_EQ(reads[0].count, 10u);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    std::vector<std::string> progress;
+    for (const auto& call : ui.calls) {
+        if (call.kind.rfind("progress", 0) == 0) progress.push_back(call.kind + ":" + call.text);
+    }
+    EXPECT_EQ(progress, (std::vector<std::string>{"progressOpen:", "progressText:Prüfung läuft...",
+                                                  "progressClose:"}));
+}
+
+TEST_F(NetworkTestTest, RefusesAnInvalidListWithoutAskingTheDevice) {
+    doc->comps[0]->ethernetCI.ipAddress = {0, 0, 0, 0};
+    doc->UpdateEciList();
+    doc->StartNetworkTest(*doc->comps[0]);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{eci_text::kNetworkTestListInvalid});
+    EXPECT_TRUE(reads.empty());
+    EXPECT_TRUE(windows.networkTests.empty());
+}
+
+TEST_F(NetworkTestTest, RefusesWhenTheDevicesListDiffersOrCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::function<void(NetworkTestTest&)> arrange;
+    };
+    const Case cases[] = {
+        {"another time stamp", [](NetworkTestTest& t) { t.deviceHeader[3] ^= 1; }},
+        {"no answer", [](NetworkTestTest& t) { t.readSucceeds = false; }},
+        {"too few bytes", [](NetworkTestTest& t) { t.deviceHeader.resize(9); }},
+        {"no gateway", [](NetworkTestTest& t) { t.doc->OnDisconnectGateway(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ui.calls.clear();
+        c.arrange(*this);
+        doc->StartNetworkTest(*doc->comps[0]);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{eci_text::kNetworkTestListDiffers}) << c.what;
+        EXPECT_TRUE(windows.networkTests.empty()) << c.what;
+        TearDown();
+    }
 }

@@ -1,0 +1,121 @@
+#include "app/DataPointListSettingsDlg.h"
+
+#include <cstdio>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "model/ProgressEciText.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+
+namespace {
+
+QString Text(int id) {
+    return QStr(LoadString(id));
+}
+
+}  // namespace
+
+CDataPointListSettingsDlg::CDataPointListSettingsDlg(QWidget* parent) : Dialog(kResource, parent) {
+    using namespace eci_text;
+    setWindowTitle(Text(kDpSettingsCaption));
+    auto* saveFile = Numbered(new QRadioButton(Text(kDpSaveAsFile), this), kRadioSaveAsFile);
+    auto* byRadio = Numbered(new QRadioButton(Text(kDpLoadByRadio), this), kRadioSaveAsFile + 1);
+    MakeRadioGroup(this, {saveFile, byRadio});
+
+    auto* radioBox = Numbered(new QGroupBox(Text(kDpRadioGroup), this), kRadioGroupBox);
+    auto* manual = Numbered(new QCheckBox(Text(kDpManualAddress), radioBox), kCheckManualAddress);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(Numbered(new QLabel(Text(kDpHexPrefix), radioBox), kHexPrefix));
+    auto* addressEdit = Numbered(new QLineEdit(radioBox), kEditAddress);
+    addressEdit->setMaximumWidth(110);
+    addressRow->addWidget(addressEdit);
+    addressRow->addStretch(1);
+    auto* radioForm = new QFormLayout(radioBox);
+    radioForm->addRow(manual);
+    radioForm->addRow(addressRow);
+    radioForm->addRow(Text(kDpMaxSize), Numbered(new QLineEdit(radioBox), kEditMaxSize));
+
+    auto* extended = Numbered(new QCheckBox(Text(kDpExtendedHeader), this), kCheckExtendedHeader);
+    auto* nameRow = new QFormLayout;
+    nameRow->addRow(Text(kDpName), Numbered(new QLineEdit(this), kEditName));
+    auto* estimateText = Numbered(new QLabel(this), kEstimate);
+    estimateText->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(saveFile);
+    layout->addWidget(byRadio);
+    layout->addWidget(radioBox);
+    layout->addWidget(extended);
+    layout->addLayout(nameRow);
+    layout->addWidget(estimateText);
+    layout->addLayout(MakeOkCancelRow());
+
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(saveFile), static_cast<QAbstractButton*>(byRadio)}) {
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            ShowRadioSettings(RadioIndex(FindRadioGroup(this, kRadioSaveAsFile)) == kLoadByRadio);
+        });
+    }
+    for (QCheckBox* box : {manual, extended}) {
+        connect(box, &QAbstractButton::clicked, this, [this] { EnableEdits(); });
+    }
+}
+
+bool CDataPointListSettingsDlg::OnInitDialog() {
+    transfer = kLoadByRadio;
+    manualAddress = addressEditable != 0;
+    extendedHeader = listKind != 0;
+    addressText = FormatV("%08x", address);
+    Dialog::OnInitDialog();
+    EnableControl(this, kCheckManualAddress, addressEditable != 0);
+    EnableControl(this, kCheckExtendedHeader, listKind == 1);
+    ShowRadioSettings(true);
+    return true;
+}
+
+void CDataPointListSettingsDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(kEditAddress, addressText);
+    dx.MaxChars(addressText, 8);
+    dx.Check(kCheckManualAddress, manualAddress);
+    dx.Check(kCheckExtendedHeader, extendedHeader);
+    dx.Radio(kRadioSaveAsFile, transfer);
+    dx.Text(kEditMaxSize, maxSize);
+    dx.MinMax(maxSize, 0, 65535);
+    dx.Text(kEditName, name);
+    dx.MaxChars(name, 11);
+    dx.Text(kEstimate, estimate);
+}
+
+// The file choice needs none of the radio settings, and no typed address.
+void CDataPointListSettingsDlg::ShowRadioSettings(bool show) {
+    for (int id :
+         {kCheckManualAddress, kHexPrefix, kEditAddress, kEditMaxSize, kRadioGroupBox, kEstimate}) {
+        ShowControl(this, id, show);
+    }
+    if (!show) Control<QCheckBox>(kCheckManualAddress)->setChecked(false);
+    if (show) EnableControl(this, kCheckManualAddress, addressEditable != 0);
+    EnableEdits();
+}
+
+void CDataPointListSettingsDlg::EnableEdits() {
+    const bool manual = Control<QCheckBox>(kCheckManualAddress)->isChecked();
+    EnableControl(this, kEditAddress, manual);
+    EnableControl(this, kEditMaxSize, manual);
+    EnableControl(this, kEditName, Control<QCheckBox>(kCheckExtendedHeader)->isChecked());
+}
+
+void CDataPointListSettingsDlg::OnOK() {
+    if (!UpdateData(true)) return;
+    unsigned value = 0;
+    if (std::sscanf(addressText.c_str(), "%x", &value) == 1) address = value;
+    EndDialog(IDOK);
+}

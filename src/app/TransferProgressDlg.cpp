@@ -1,0 +1,355 @@
+#include "app/TransferProgressDlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/MainFrame.h"
+#include "app/TextDialogs.h"
+#include "model/ProgressEciText.h"
+#include "ui/QtUi.h"
+
+namespace {
+
+constexpr int kPictureSize = 48;
+constexpr int kBitmapMains = 240;
+constexpr int kBitmapBattery = 236;
+constexpr int kBitmapStop = 238;
+constexpr int kBitmapGateway = 255;
+
+QString Text(int id) {
+    return QStr(LoadString(id));
+}
+
+void DrawMains(QPainter& p, int s) {
+    // A plug with a flash.
+    p.setPen(QPen(QColor(60, 60, 60), s / 16.0));
+    p.setBrush(QColor(250, 210, 40));
+    QPolygonF flash;
+    flash << QPointF(s * 0.55, s * 0.08) << QPointF(s * 0.25, s * 0.55)
+          << QPointF(s * 0.48, s * 0.55) << QPointF(s * 0.40, s * 0.92)
+          << QPointF(s * 0.75, s * 0.40) << QPointF(s * 0.52, s * 0.40)
+          << QPointF(s * 0.62, s * 0.08);
+    p.drawPolygon(flash);
+}
+
+void DrawBattery(QPainter& p, int s) {
+    p.setPen(QPen(QColor(40, 40, 40), s / 16.0));
+    p.setBrush(QColor(230, 230, 230));
+    p.drawRoundedRect(QRectF(s * 0.18, s * 0.28, s * 0.58, s * 0.44), s * 0.05, s * 0.05);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawRect(QRectF(s * 0.76, s * 0.40, s * 0.08, s * 0.20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 170, 70));
+    p.drawRect(QRectF(s * 0.23, s * 0.34, s * 0.34, s * 0.32));
+}
+
+void DrawStop(QPainter& p, int s) {
+    QPolygonF octagon;
+    for (int i = 0; i < 8; ++i) {
+        const double a = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
+        octagon << QPointF(s / 2.0 + s * 0.44 * std::cos(a), s / 2.0 + s * 0.44 * std::sin(a));
+    }
+    p.setPen(QPen(Qt::white, s / 20.0));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawPolygon(octagon);
+    QFont font = p.font();
+    font.setPixelSize(s / 4);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, "STOP");
+}
+
+void DrawGateway(QPainter& p, int s) {
+    // A gateway box sending radio waves.
+    p.setPen(QPen(QColor(40, 40, 40), s / 20.0));
+    p.setBrush(QColor(90, 120, 180));
+    p.drawRoundedRect(QRectF(s * 0.10, s * 0.55, s * 0.45, s * 0.35), s * 0.04, s * 0.04);
+    p.drawLine(QPointF(s * 0.45, s * 0.55), QPointF(s * 0.45, s * 0.30));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 1; i <= 3; ++i) {
+        const double r = s * 0.12 * i;
+        p.drawArc(QRectF(s * 0.45 - r, s * 0.30 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+    }
+}
+
+QLabel* Picture(QWidget* parent, int id, int bitmap) {
+    auto* label = Numbered(new QLabel(parent), id);
+    label->setPixmap(ProgressPicture(bitmap, kPictureSize));
+    label->setFixedSize(kPictureSize, kPictureSize);
+    return label;
+}
+
+QLineEdit* CounterEdit(QWidget* parent, int id) {
+    auto* edit = Numbered(new QLineEdit(parent), id);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setMaximumWidth(70);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QTreeWidget* DeviceTree(QWidget* parent, int id) {
+    auto* tree = Numbered(new QTreeWidget(parent), id);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    // The trees only display: no item can be selected.
+    tree->setSelectionMode(QAbstractItemView::NoSelection);
+    tree->setFocusPolicy(Qt::NoFocus);
+    QPalette colours = tree->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    tree->setPalette(colours);
+    tree->setMinimumSize(220, 180);
+    return tree;
+}
+
+}  // namespace
+
+QPixmap ProgressPicture(int bitmapId, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (bitmapId) {
+        case kBitmapMains:
+            DrawMains(p, size);
+            break;
+        case kBitmapBattery:
+            DrawBattery(p, size);
+            break;
+        case kBitmapStop:
+            DrawStop(p, size);
+            break;
+        default:
+            DrawGateway(p, size);
+            break;
+    }
+    return pixmap;
+}
+
+// --- the progress bar as the transfers advance it ----------------------------------------------
+
+class CTransferProgressDlg::BarAdapter final : public ProgressBar {
+public:
+    explicit BarAdapter(QProgressBar* bar) : bar_(bar) {}
+    void SetRange(std::int64_t lowest, std::int64_t highest) override {
+        bar_->setRange(Clamp(lowest), Clamp(highest));
+    }
+    void SetPos(std::int64_t pos) override { bar_->setValue(Clamp(pos)); }
+
+private:
+    static int Clamp(std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+    }
+    QProgressBar* bar_;
+};
+
+// --- CTransferProgressDlg ------------------------------------------------------------------------
+
+CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
+    : Dialog(kResource, nullptr), progress_(progress) {
+    setWindowTitle(QString());
+    setModal(false);
+
+    auto* pictures = new QHBoxLayout;
+    for (auto [id, bitmap] :
+         {std::pair{kPictureMains, kBitmapMains}, std::pair{kPictureBattery, kBitmapBattery},
+          std::pair{kPictureStop, kBitmapStop}}) {
+        pictures->addWidget(Picture(this, id, bitmap));
+        ShowControl(this, id, false);
+    }
+    auto* heading = Numbered(new QLabel(this), kHeading);
+    heading->setWordWrap(true);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* top = new QHBoxLayout;
+    top->addLayout(pictures);
+    top->addWidget(heading, 1);
+    top->addWidget(Picture(this, kPictureGateway, kBitmapGateway));
+
+    auto* counters = new QHBoxLayout;
+    counters->addWidget(Numbered(new QLabel("Geräte:", this), kCounterLabel));
+    counters->addWidget(CounterEdit(this, kCounter));
+    auto* status = Numbered(new QLabel(this), kStatus);
+    status->setWordWrap(true);
+    counters->addWidget(status, 1);
+    counters->addWidget(Numbered(new QLabel("Durchgang:", this), kCounter2Label));
+    counters->addWidget(CounterEdit(this, kCounter2));
+
+    auto* trees = new QHBoxLayout;
+    trees->addWidget(DeviceTree(this, kTreeFirst));
+    trees->addWidget(DeviceTree(this, kTreeSecond));
+
+    auto* bar = Numbered(new QProgressBar(this), kProgressBar);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar_ = std::make_unique<BarAdapter>(bar);
+
+    auto* explanation = Numbered(new QLabel(this), kExplanation);
+    explanation->setWordWrap(true);
+    explanation->setMinimumHeight(48);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton(new QPushButton(this), kPhaseButton));
+    buttons->addStretch(1);
+    buttons->addWidget(
+        CommandButton(new QPushButton(Text(progress_text::kSkipButton), this), kSkipButton));
+    buttons->addWidget(CommandButton(new QPushButton(Text(progress_text::kEndButton), this), IDOK));
+    buttons->addWidget(
+        CommandButton(new QPushButton(Text(progress_text::kCancelButton), this), IDCANCEL));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(counters);
+    layout->addLayout(trees, 1);
+    layout->addWidget(bar);
+    layout->addWidget(explanation);
+    layout->addLayout(buttons);
+    resize(560, 440);
+    SetTransferInputWindow(this);
+}
+
+CTransferProgressDlg::~CTransferProgressDlg() {
+    if (TransferInputWindow() == this) SetTransferInputWindow(nullptr);
+}
+
+void CTransferProgressDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(kHeading, texts_.heading);
+    dx.Text(kCounter, texts_.counter);
+    dx.Text(kStatus, texts_.status);
+    dx.Text(kCounter2, texts_.counter2);
+    dx.Text(kExplanation, texts_.explanation);
+}
+
+bool CTransferProgressDlg::OnCommand(int id) {
+    switch (id) {
+        case kPhaseButton:
+            progress_.OnPhaseButton();
+            return true;
+        case kSkipButton:
+            progress_.OnSkip();
+            return true;
+        default:
+            return Dialog::OnCommand(id);
+    }
+}
+
+void CTransferProgressDlg::OnOK() {
+    progress_.OnEnd();
+}
+
+void CTransferProgressDlg::OnCancel() {
+    progress_.OnEnd();
+}
+
+void CTransferProgressDlg::ShowTexts(const ProgressTexts& texts) {
+    texts_ = texts;
+    UpdateData(false);
+}
+
+void CTransferProgressDlg::ShowPhasePicture(int n) {
+    const int ids[] = {kPictureMains, kPictureBattery, kPictureStop};
+    for (int i = 0; i < 3; ++i) ShowControl(this, ids[i], n == i + 1);
+    if (n >= 1 && n <= 3) {
+        if (QWidget* shown = Control(ids[n - 1])) shown->repaint();
+    }
+}
+
+void CTransferProgressDlg::SetPhaseButton(const std::string& text, bool visible) {
+    auto* button = Control<QPushButton>(kPhaseButton);
+    button->setText(QStr(text));
+    button->setVisible(visible);
+}
+
+void CTransferProgressDlg::SetSkipButton(const std::string& text, bool visible) {
+    auto* button = Control<QPushButton>(kSkipButton);
+    button->setText(QStr(text));
+    button->setVisible(visible);
+}
+
+void CTransferProgressDlg::ShowEndButton(bool visible) {
+    ShowControl(this, IDOK, visible);
+}
+
+QTreeWidget* CTransferProgressDlg::Tree(int tree) const {
+    return Control<QTreeWidget>(tree == kFirstTree ? kTreeFirst : kTreeSecond);
+}
+
+std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {
+    const QTreeWidget* widget = Tree(tree);
+    std::vector<std::uint32_t> data;
+    for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+        data.push_back(widget->topLevelItem(i)->data(0, Qt::UserRole).toUInt());
+    }
+    return data;
+}
+
+void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem>& items) {
+    QTreeWidget* widget = Tree(tree);
+    widget->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const ProgressTreeItem& item : items) {
+        auto* row = new QTreeWidgetItem(QStringList{QStr(item.text)});
+        row->setData(0, Qt::UserRole, item.data);
+        rows.append(row);
+    }
+    widget->addTopLevelItems(rows);
+}
+
+void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
+    QTreeWidgetItem* item = Tree(tree)->topLevelItem(index);
+    if (!item) return;
+    QFont font = item->font(0);
+    if (font.bold() == bold) return;
+    font.setBold(bold);
+    item->setFont(0, font);
+}
+
+void CTransferProgressDlg::ScrollItemToTop(int tree, int index) {
+    QTreeWidget* widget = Tree(tree);
+    if (QTreeWidgetItem* item = widget->topLevelItem(index)) {
+        widget->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
+}
+
+ProgressBar& CTransferProgressDlg::Bar() {
+    return *bar_;
+}
+
+void CTransferProgressDlg::MoveBy(int dx, int dy) {
+    move(pos() + QPoint(dx, dy));
+}
+
+// --- QtTransferWindows ---------------------------------------------------------------------------
+
+std::unique_ptr<TransferProgressWindow> QtTransferWindows::CreateProgressWindow(
+    TransferProgress& progress) {
+    auto window = std::make_unique<CTransferProgressDlg>(progress);
+    window->Create();
+    return window;
+}
+
+void QtTransferWindows::ShowFullMenu(bool full) {
+    frame_.ShowFullMenu(full);
+}
+
+void QtTransferWindows::ShowInformation(const std::string& text) {
+    CInformationDlg dialog(&frame_);
+    dialog.text = text;
+    dialog.DoModal();
+}
+
+void QtTransferWindows::RunNetworkTest(CComp&) {}

@@ -1,0 +1,91 @@
+#pragma once
+// The progress window of read-ins and loads (dialog 173): two device trees, the phase pictures,
+// a progress bar, the heading, status and explanation texts with two counters, and the buttons
+// that switch the phase, skip a task or end the operation. It is modeless and has no owner; the
+// document opens and closes it, its buttons act on the operation's state (TransferProgress).
+// While a transfer's pumped wait runs, it is the only window that takes the user's input.
+
+#include <memory>
+
+#include "model/TransferProgress.h"
+#include "ui/Dialog.h"
+
+class CMainFrame;
+class QLabel;
+class QProgressBar;
+class QTreeWidget;
+class QPixmap;
+
+class CTransferProgressDlg : public Dialog, public TransferProgressWindow {
+    Q_OBJECT
+public:
+    static constexpr int kResource = 173;
+    static constexpr int kTreeFirst = 2885;
+    static constexpr int kTreeSecond = 2882;
+    static constexpr int kProgressBar = 1725;
+    static constexpr int kHeading = 1523;
+    static constexpr int kCounter = 1031;
+    static constexpr int kStatus = 1544;
+    static constexpr int kCounter2 = 1033;
+    static constexpr int kExplanation = 1549;
+    static constexpr int kPictureMains = 1701;
+    static constexpr int kPictureBattery = 1704;
+    static constexpr int kPictureStop = 1708;
+    static constexpr int kPictureGateway = 1756;
+    static constexpr int kCounterLabel = 1532;
+    static constexpr int kCounter2Label = 1539;
+    static constexpr int kPhaseButton = 1724;
+    static constexpr int kSkipButton = 1727;
+
+    explicit CTransferProgressDlg(TransferProgress& progress);
+    ~CTransferProgressDlg() override;
+
+    bool OnCommand(int id) override;
+
+    // --- TransferProgressWindow ---
+    void ShowTexts(const ProgressTexts& texts) override;
+    void ShowPhasePicture(int n) override;
+    void SetPhaseButton(const std::string& text, bool visible) override;
+    void SetSkipButton(const std::string& text, bool visible) override;
+    void ShowEndButton(bool visible) override;
+    std::vector<std::uint32_t> TreeItemData(int tree) const override;
+    void FillTree(int tree, const std::vector<ProgressTreeItem>& items) override;
+    void SetItemBold(int tree, int index, bool bold) override;
+    void ScrollItemToTop(int tree, int index) override;
+    ProgressBar& Bar() override;
+    void MoveBy(int dx, int dy) override;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    // "Beenden" and "Abbrechen" (and the close box): the operation ends, the window stays.
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    class BarAdapter;
+    QTreeWidget* Tree(int tree) const;
+
+    TransferProgress& progress_;
+    ProgressTexts texts_;
+    std::unique_ptr<BarAdapter> bar_;
+};
+
+// The program's transfer windows: the progress window, the frame's menus, the information
+// dialog.
+class QtTransferWindows final : public TransferWindows {
+public:
+    explicit QtTransferWindows(CMainFrame& frame) : frame_(frame) {}
+    std::unique_ptr<TransferProgressWindow> CreateProgressWindow(
+        TransferProgress& progress) override;
+    void ShowFullMenu(bool full) override;
+    void ShowInformation(const std::string& text) override;
+    // The network test dialog comes with the service tools; until then nothing opens.
+    void RunNetworkTest(CComp& comp) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+// The pictures of the progress window, drawn at the given size: 240 mains, 236 battery, 238 stop,
+// 255 gateway.
+QPixmap ProgressPicture(int bitmapId, int size);

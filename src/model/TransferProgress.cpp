@@ -1,0 +1,100 @@
+#include "model/TransferProgress.h"
+
+#include "comm/LinkSettings.h"
+#include "model/Comp.h"
+#include "model/ProgressEciText.h"
+#include "platform/StringTable.h"
+
+namespace {
+TransferWindows* g_windows = nullptr;
+}  // namespace
+
+TransferWindows* CurrentTransferWindows() {
+    return g_windows;
+}
+void SetTransferWindows(TransferWindows* windows) {
+    g_windows = windows;
+}
+
+void TransferProgress::Attach(std::unique_ptr<TransferProgressWindow> window) {
+    window_ = std::move(window);
+    ShowPhaseButton(OperationState().phase != OperationPhase::None);
+    for (int tree : {TransferProgressWindow::kFirstTree, TransferProgressWindow::kSecondTree}) {
+        window_->FillTree(tree, {});
+    }
+    Bar().SetRange(0, 100);
+    Bar().SetPos(0);
+}
+
+void TransferProgress::UpdateControls() {
+    window_->ShowTexts(texts);
+}
+
+void TransferProgress::SetPhasePicture(int n) {
+    if (n == phasePicture_) return;
+    phasePicture_ = n;
+    window_->ShowPhasePicture(n);
+}
+
+std::string TransferProgress::PhaseButtonText() {
+    return LoadString(OperationState().phase == OperationPhase::Battery
+                          ? progress_text::kToMainsPhase
+                          : progress_text::kToBatteryPhase);
+}
+
+void TransferProgress::ShowPhaseButton(bool show) {
+    window_->SetPhaseButton(PhaseButtonText(), show);
+}
+
+void TransferProgress::ShowSkipButton(bool show) {
+    window_->SetSkipButton(LoadString(progress_text::kSkipButton), show);
+}
+
+void TransferProgress::ShowSkipAsAbort() {
+    window_->SetSkipButton(LoadString(progress_text::kCancelButton), true);
+    window_->ShowEndButton(false);
+}
+
+void TransferProgress::SetCurrentComp(const CComp* comp) {
+    currentId_ = comp ? std::optional<std::uint32_t>(comp->id) : std::nullopt;
+}
+
+void TransferProgress::MarkCurrentDevice(bool on) {
+    for (int tree : {TransferProgressWindow::kFirstTree, TransferProgressWindow::kSecondTree}) {
+        const std::vector<std::uint32_t> data = window_->TreeItemData(tree);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            const int index = static_cast<int>(i);
+            // Data 0 marks the lines that stand for no device.
+            const bool current = on && currentId_ && data[i] != 0 && data[i] == *currentId_;
+            window_->SetItemBold(tree, index, current);
+            if (current) window_->ScrollItemToTop(tree, index);
+        }
+    }
+}
+
+void TransferProgress::OnEnd() {
+    SetAbortRequested(true);
+    SetPhasePicture(kPictureStop);
+    OperationState().phase = OperationPhase::None;
+}
+
+void TransferProgress::OnSkip() {
+    OperationState().skipRequested = true;
+}
+
+void TransferProgress::OnPhaseButton() {
+    LongOperationState& state = OperationState();
+    if (state.phase == OperationPhase::Battery) {
+        state.phase = OperationPhase::Mains;
+        SetPhasePicture(kPictureMains);
+        if (IsLoadActive()) {
+            texts.heading = LoadString(progress_text::kSearchingMains);
+            texts.explanation = LoadString(progress_text::kSearchingMainsHelp);
+        }
+    } else {
+        state.phase = OperationPhase::Battery;
+        SetPhasePicture(kPictureBattery);
+    }
+    window_->SetPhaseButton(PhaseButtonText(), true);
+    UpdateControls();
+}

@@ -1,0 +1,381 @@
+// The windows of long operations and the Ethernet-interface list in the program: the progress
+// window with its numbered controls and buttons, the input that reaches only it during a
+// transfer's waits, the global list from the gateway menu, the LAN-routing option applied on
+// "Optionen..." OK, and the settings dialog of data-point list transfers.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "AppTestSupport.h"
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/DataPointListSettingsDlg.h"
+#include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
+#include "app/TextDialogs.h"
+#include "app/TransferProgressDlg.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/LinkSettings.h"
+#include "model/ProgressEciText.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
+#include "support/ScriptedUi.h"
+#include "ui/QtUi.h"
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QObject* target, QEvent::Type type) : type_(type) {
+        target->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+void PostClick(QWidget* target, QEvent::Type type, QPoint at) {
+    for (QEvent::Type t : {type, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            target,
+            new QMouseEvent(
+                t, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
+                t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
+                Qt::NoModifier));
+    }
+}
+
+class TransferWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        OperationState() = LongOperationState{};
+        SetAbortRequested(false);
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+    }
+    void TearDown() override {
+        SetLoadActive(false);
+        SetReadInActive(false);
+        SetAbortRequested(false);
+        OperationState() = LongOperationState{};
+        app.reset();
+    }
+    CTransferProgressDlg* ProgressDialog() const {
+        return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
+                             : nullptr;
+    }
+    // Arms a load's window as the loading command does.
+    CTransferProgressDlg& OpenLoadWindow(OperationPhase phase) {
+        OperationState().phase = phase;
+        doc->StartProgressDialog();
+        SetLoadActive(true);
+        app->Frame()->UpdateCommandStates();
+        return *ProgressDialog();
+    }
+    CComp& AddEci(int x, const char* name) {
+        CComp& comp = AddComp(*doc, 70, x, 60, name);
+        comp.planned = 0;
+        comp.ethernetCI.ipAddress = {10, 0, 0, static_cast<std::uint8_t>(x)};
+        return comp;
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneItemMenu) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    EXPECT_EQ(dialog.objectName(), "173");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_GE(dialog.pos().x(), 300);  // moved away from where it appeared
+    EXPECT_GE(dialog.pos().y(), 200);
+    EXPECT_FALSE(app->Frame()->IsFullMenuShown());
+    for (int id : {2885, 2882, 1725, 1523, 1031, 1544, 1033, 1549, 1701, 1704, 1708, 1756, 1532,
+                   1539, 1724, 1727, int{IDOK}, int{IDCANCEL}}) {
+        EXPECT_NE(dialog.Control(id), nullptr) << id;
+    }
+    EXPECT_EQ(dialog.Control<QPushButton>(IDOK)->text(), "Beenden");
+    EXPECT_EQ(dialog.Control<QPushButton>(IDCANCEL)->text(), "Abbrechen");
+    EXPECT_EQ(dialog.Control<QPushButton>(1727)->text(), "überspringen");
+    EXPECT_TRUE(dialog.Control(1724)->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.Control<QPushButton>(1724)->text(),
+              "Weiter zu den batterieversorgten Geräten...");
+    auto* bar = dialog.Control<QProgressBar>(1725);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    doc->ProgressWindowBar()->SetPos(40);
+    EXPECT_EQ(bar->value(), 40);
+
+    doc->progress->texts = {"Geräte werden gesucht...", 3, "Küche", 7, "Bitte warten"};
+    doc->progress->UpdateControls();
+    EXPECT_EQ(dialog.Control<QLabel>(1523)->text(), "Geräte werden gesucht...");
+    EXPECT_EQ(dialog.Control<QLineEdit>(1031)->text(), "3");
+    EXPECT_EQ(dialog.Control<QLabel>(1544)->text(), "Küche");
+    EXPECT_EQ(dialog.Control<QLineEdit>(1033)->text(), "7");
+    EXPECT_EQ(dialog.Control<QLabel>(1549)->text(), "Bitte warten");
+
+    doc->CloseProgressDialog();
+    EXPECT_TRUE(app->Frame()->IsFullMenuShown());
+    EXPECT_EQ(TransferInputWindow(), nullptr);
+}
+
+TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Battery);
+    dialog.Control<QPushButton>(1724)->click();
+    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_TRUE(dialog.Control(1701)->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.Control(1704)->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.Control<QLabel>(1523)->text(),
+              "Zu ladende netzversorgte Geräte werden gesucht...");
+    EXPECT_EQ(dialog.Control<QPushButton>(1724)->text(),
+              "Weiter zu den batterieversorgten Geräten...");
+
+    dialog.Control<QPushButton>(1727)->click();
+    EXPECT_TRUE(OperationState().skipRequested);
+
+    for (int button : {IDCANCEL, IDOK}) {
+        dialog.Control<QPushButton>(button)->click();
+        EXPECT_TRUE(IsAbortRequested());
+        EXPECT_EQ(OperationState().phase, OperationPhase::None);
+        EXPECT_TRUE(dialog.Control(1708)->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.Control(1701)->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.isVisible());  // the running step closes it
+    }
+    dialog.close();  // the close box is "Abbrechen" too
+    EXPECT_TRUE(doc->progress);
+}
+
+TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {
+    CComp& kitchen = AddComp(*doc, 16, 60, 60, "Küche");
+    CComp& hall = AddComp(*doc, 17, 180, 60, "Flur");
+    for (CComp* c : {&kitchen, &hall}) {
+        c->handledMark = 0;
+        c->planned = 0;
+    }
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    doc->progress->SetCurrentComp(&hall);
+    doc->RefreshProgressTrees(true);
+    auto* tree = dialog.Control<QTreeWidget>(2882);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Gesuchte Geräte:");
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "Küche");
+    EXPECT_TRUE(tree->topLevelItem(3)->font(0).bold());
+    EXPECT_FALSE(tree->topLevelItem(2)->font(0).bold());
+    QTreeWidgetItem* first = tree->topLevelItem(2);
+    doc->RefreshProgressTrees(true);
+    EXPECT_EQ(tree->topLevelItem(2), first);  // not rebuilt
+
+    tree->show();
+    const QRect row = tree->visualItemRect(first);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(row.center()),
+                      QPointF(tree->viewport()->mapToGlobal(row.center())), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &press);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+
+    doc->RefreshProgressTrees(false);
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Schaltaktor: 1");
+    EXPECT_EQ(dialog.Control<QTreeWidget>(2885)->topLevelItemCount(), 0);  // no senders
+}
+
+TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput) {
+    AddComp(*doc, 16, 60, 60, "Küche");
+    app->Frame()->resize(800, 500);
+    app->Frame()->show();
+    app->Frame()->View()->UpdateAllViews();
+    RunLoop(20);
+    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    const QPoint device = plan->ItemIconRect(0).center();
+    EventCounter doubleClicks(plan, QEvent::MouseButtonDblClick);
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    QtUi waits;
+
+    PostClick(plan, QEvent::MouseButtonDblClick, device);
+    auto* end = dialog.Control<QPushButton>(IDOK);
+    PostClick(end, QEvent::MouseButtonPress, end->rect().center());
+    waits.PumpMessages();
+    EXPECT_EQ(doubleClicks.count, 0);  // nothing reaches the plan: no telegram, no edit
+    EXPECT_TRUE(IsAbortRequested());   // the progress window's button acts
+
+    SetLoadActive(false);  // outside a transfer the same wait lets the input through
+    PostClick(plan, QEvent::MouseButtonDblClick, device);
+    waits.PumpMessages();
+    EXPECT_EQ(doubleClicks.count, 1);
+}
+
+TEST_F(TransferWindowsTest, GlobalListOpensFromTheGatewayMenuEvenDuringATransfer) {
+    AddEci(60, "Netzknoten");
+    doc->UpdateEciList();
+    OpenLoadWindow(OperationPhase::Mains);
+    doc->CloseProgressDialog();  // the menu again, the load flag still set
+    app->Frame()->UpdateCommandStates();
+    QAction* action = app->Frame()->Action(cmd::kGlobalEciList);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Globale ECI-Liste anzeigen...");
+    EXPECT_TRUE(app->Router().Query(cmd::kGlobalEciList).Enabled().value_or(false));
+
+    QString shown;
+    QString dialogId;
+    Soon([&] {
+        auto* dialog = qobject_cast<CInformationDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialogId = dialog->objectName();
+        shown = dialog->Control<QPlainTextEdit>(CInformationDlg::kEditText)->toPlainText();
+        Snapshot(dialog, "dlg_eci_list");
+        dialog->Control<QPushButton>(IDOK)->click();
+    });
+    action->trigger();
+    EXPECT_EQ(dialogId, "244");
+    EXPECT_TRUE(shown.startsWith("Global ECI-List\nvalid\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("(Netzknoten)"));
+}
+
+TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
+    CComp& eci = AddEci(60, "Netzknoten");
+    doc->UpdateEciList();
+    eci.pendingMask = 0;
+    Soon([] {
+        auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->Control<QRadioButton>(COptionsDlg::kRadioLan + 1)->setChecked(true);
+        dialog->Control<QPushButton>(IDOK)->click();
+    });
+    app->Frame()->UpdateCommandStates();
+    app->Frame()->Action(cmd::kOptions)->trigger();
+    EXPECT_EQ(CurrentSettings().GetInt("LAN-Routing", 0), 1);
+    EXPECT_EQ(eci.ethernetCI.flags & 1, 1);
+    EXPECT_TRUE(eci.pendingMask & 0x20u);
+    EXPECT_EQ(doc->eciList.flags & 1, 1);
+    Program().lanRouting = 0;
+    PublishProgramSettings(Program());
+}
+
+TEST_F(TransferWindowsTest, PicturesOfTheWindows) {
+    for (int i = 0; i < 3; ++i) AddComp(*doc, 16 + i, 60 + 100 * i, 60, "Gerät").handledMark = 0;
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    doc->progress->texts = {"Zu ladende netzversorgte Geräte werden gesucht...", 3,
+                            "Gerät wird geladen", 1,
+                            LoadString(progress_text::kSearchingMainsHelp)};
+    doc->progress->SetPhasePicture(TransferProgress::kPictureMains);
+    doc->progress->SetCurrentComp(doc->comps[1].get());
+    doc->RefreshProgressTrees(true);
+    doc->ProgressWindowBar()->SetPos(35);
+    RunLoop(20);
+    Snapshot(&dialog, "dlg_transfer_progress");
+
+    CDataPointListSettingsDlg settings;
+    settings.listKind = 1;
+    settings.address = 0x8000;
+    settings.estimate = "Geschätzte Dauer: 12 s";
+    settings.Initialize();
+    settings.show();
+    RunLoop(20);
+    Snapshot(&settings, "dlg_dp_list_settings");
+}
+
+// ---- "Einstellungen DP-Liste" ----
+
+TEST(DataPointListSettings, ListKindAndAddressRightSetTheChecks) {
+    ScriptedUi ui;
+    struct Case {
+        int kind;
+        std::uint8_t editable;
+        bool extended, extendedEnabled, manual, manualEnabled;
+    };
+    const Case cases[] = {
+        {0, 1, false, false, true, true},
+        {1, 1, true, true, true, true},
+        {2, 0, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CDataPointListSettingsDlg dialog;
+        dialog.listKind = c.kind;
+        dialog.addressEditable = c.editable;
+        dialog.address = 0x1A2B;
+        dialog.Initialize();
+        using D = CDataPointListSettingsDlg;
+        EXPECT_EQ(dialog.Control<QCheckBox>(D::kCheckExtendedHeader)->isChecked(), c.extended);
+        EXPECT_EQ(dialog.Control(D::kCheckExtendedHeader)->isEnabled(), c.extendedEnabled);
+        EXPECT_EQ(dialog.Control<QCheckBox>(D::kCheckManualAddress)->isChecked(), c.manual);
+        EXPECT_EQ(dialog.Control(D::kCheckManualAddress)->isEnabled(), c.manualEnabled);
+        EXPECT_EQ(dialog.Control(D::kEditAddress)->isEnabled(), c.manual);
+        EXPECT_EQ(dialog.Control(D::kEditName)->isEnabled(), c.extended);
+        EXPECT_EQ(dialog.Control<QLineEdit>(D::kEditAddress)->text(), "00001a2b");
+        EXPECT_EQ(dialog.Control<QLineEdit>(D::kEditMaxSize)->text(), "1800");
+        EXPECT_TRUE(dialog.Control<QRadioButton>(D::kRadioSaveAsFile + 1)->isChecked());
+    }
+}
+
+TEST(DataPointListSettings, SavingAsFileHidesTheRadioSettingsAndClearsTheManualAddress) {
+    ScriptedUi ui;
+    using D = CDataPointListSettingsDlg;
+    D dialog;
+    dialog.Initialize();
+    dialog.Control<QRadioButton>(D::kRadioSaveAsFile)->click();
+    for (int id : {D::kCheckManualAddress, D::kEditAddress, D::kHexPrefix, D::kEditMaxSize,
+                   D::kRadioGroupBox, D::kEstimate}) {
+        EXPECT_FALSE(dialog.Control(id)->isVisibleTo(&dialog)) << id;
+    }
+    EXPECT_FALSE(dialog.Control<QCheckBox>(D::kCheckManualAddress)->isChecked());
+    dialog.Control<QRadioButton>(D::kRadioSaveAsFile + 1)->click();
+    EXPECT_TRUE(dialog.Control(D::kEditAddress)->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.Control(D::kEditAddress)->isEnabled());  // manual address is off now
+    dialog.Control<QCheckBox>(D::kCheckManualAddress)->click();
+    EXPECT_TRUE(dialog.Control(D::kEditAddress)->isEnabled());
+    EXPECT_TRUE(dialog.Control(D::kEditMaxSize)->isEnabled());
+}
+
+TEST(DataPointListSettings, OkReadsTheAddressAsHexadecimalAndChecksTheFields) {
+    ScriptedUi ui;
+    using D = CDataPointListSettingsDlg;
+    D dialog;
+    dialog.listKind = 1;
+    dialog.address = 0x10;
+    Soon([&] {
+        dialog.Control<QLineEdit>(D::kEditMaxSize)->setText("70000");
+        dialog.Control<QPushButton>(IDOK)->click();  // refused: above 65535
+        dialog.Control<QLineEdit>(D::kEditMaxSize)->setText("2048");
+        dialog.Control<QLineEdit>(D::kEditAddress)->setText("1F00");
+        dialog.Control<QLineEdit>(D::kEditName)->setText("Wohnzimmer");
+        dialog.Control<QPushButton>(IDOK)->click();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ui.MessageIds().size(), 1u);
+    EXPECT_EQ(dialog.address, 0x1F00u);
+    EXPECT_EQ(dialog.maxSize, 2048);
+    EXPECT_EQ(dialog.name, "Wohnzimmer");
+    EXPECT_EQ(dialog.transfer, D::kLoadByRadio);
+    EXPECT_EQ(dialog.Control<QLineEdit>(D::kEditName)->maxLength(), 11);
+    EXPECT_EQ(dialog.Control<QLineEdit>(D::kEditAddress)->maxLength(), 8);
+}
+
+}  // namespace
