@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint8_t kMainsPowered = 7;
 constexpr std::uint32_t kSearchAnswerSpacingMs = 15;
+constexpr std::size_t kEmptyMemory = 1200;
 
 }  // namespace
 
@@ -23,6 +24,7 @@ void SimInstallation::AddDevice(std::uint32_t serial, std::uint16_t type, std::u
                                 std::uint8_t minor, std::uint8_t batteryState,
                                 std::uint8_t targetSlots) {
     gateway_.AddDevice(serial, batteryState);
+    gateway_.SetDeviceMemory(serial, 0, Bytes(kEmptyMemory, 0));
     Bytes info;
     PutLE16(info, type);
     info.insert(info.end(), {major, minor, 0, 0, targetSlots, 0});
@@ -48,14 +50,17 @@ void SimInstallation::SetMesh(const std::vector<MeshLink>& links) {
     }
 }
 
-void SimInstallation::Actuate(std::uint32_t serial, bool acknowledge, std::uint32_t ackDelayMs) {
+void SimInstallation::Actuate(std::uint32_t serial, bool acknowledge, std::uint32_t delayMs,
+                              std::uint32_t ackDelayMs) {
     gateway_.WithLock([&] {
         awake_.insert(serial);
         Telegram alive = FromDevice(gateway_, serial, kMsgAllive);
         alive.origin = kOriginUserEvent;
-        gateway_.QueueDeviceTelegramLocked(alive, 0);
-        if (acknowledge)
-            gateway_.QueueDeviceTelegramLocked(FromDevice(gateway_, serial, kMsgAck), ackDelayMs);
+        gateway_.QueueDeviceTelegramLocked(alive, delayMs);
+        if (acknowledge) {
+            gateway_.QueueDeviceTelegramLocked(FromDevice(gateway_, serial, kMsgAck),
+                                               delayMs + ackDelayMs);
+        }
     });
 }
 
@@ -95,7 +100,7 @@ bool SimInstallation::IsAwake(std::uint32_t serial) const {
 }
 
 bool SimInstallation::OnHostFrame(SimGateway&, const Bytes& frame) {
-    if (frame.size() > 2 && frame[2] == kCmdTelegram) {
+    if (frame.size() > 2 && frame[2] == kFrameSendTelegram) {
         ++radioTelegrams_;
         if (vanishAt_ > 0 && radioTelegrams_ >= vanishAt_) vanished_ = true;
     }

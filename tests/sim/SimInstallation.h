@@ -32,15 +32,18 @@ public:
     SimInstallation(const SimInstallation&) = delete;
     SimInstallation& operator=(const SimInstallation&) = delete;
 
-    // A device with its identification block at 8 (type, software version, target slots).
-    // Battery devices (any battery state but 7) sleep until they are actuated.
+    // A device with its identification block at 8 (type, software version, target slots) and
+    // empty tables (its first 1200 bytes zero). Battery devices (any battery state but 7) sleep
+    // until they are actuated.
     void AddDevice(std::uint32_t serial, std::uint16_t type, std::uint8_t major, std::uint8_t minor,
                    std::uint8_t batteryState = 7, std::uint8_t targetSlots = 0);
     // Writes every device's reception table (records of serial and value, empty ones zero).
     void SetMesh(const std::vector<MeshLink>& links);
     // The user actuates a battery device: it wakes and announces itself; with `acknowledge` it
     // also sends an acknowledge `ackDelayMs` later, as a device ready for transfers does.
-    void Actuate(std::uint32_t serial, bool acknowledge = true, std::uint32_t ackDelayMs = 150);
+    // The announcement comes `delayMs` from now.
+    void Actuate(std::uint32_t serial, bool acknowledge = true, std::uint32_t delayMs = 0,
+                 std::uint32_t ackDelayMs = 150);
     // From the n-th radio telegram on (counted from 1), the gateway takes nothing more and
     // answers nothing, as one pulled from the line; Reappear brings it back.
     void VanishAtTelegram(int n);
