@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint8_t kMainsPowered = 7;
 constexpr std::uint32_t kSearchAnswerSpacingMs = 15;
-constexpr std::size_t kEmptyMemory = 1200;
+constexpr std::size_t kEmptyMemory = 8192;
 
 }  // namespace
 
