@@ -2,6 +2,7 @@
 // the input chooses the software version, the character set and every use byte. The first byte
 // says whether the image is the input as it stands (usually shorter than the layout) or a full
 // image with the input repeated over it. Building the image again afterwards must stay inside it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,9 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool fullImage = (data[0] & 1) != 0;
     std::vector<std::uint8_t> image(data + 1, data + size);
     if (fullImage) {
-        std::vector<std::uint8_t> tiled(CComp::kImageSize);
-        for (std::size_t i = 0; i < tiled.size(); ++i) tiled[i] = image[i % image.size()];
-        image = std::move(tiled);
+        // Doubling the repeated input keeps the copying short.
+        while (image.size() < CComp::kImageSize) {
+            const std::size_t n = image.size();
+            image.resize(std::min(2 * n, CComp::kImageSize));
+            std::copy_n(image.begin(), image.size() - n,
+                        image.begin() + static_cast<std::ptrdiff_t>(n));
+        }
     }
     // One component for all runs; each run starts from a new device's configuration.
     static CComp comp(67, 0x30000, true, 0);

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the telegram decoder, both as a whole gateway frame and as a telegram
 // with a correct CRC and length byte inside a well-formed frame (so the input gets past the CRC
-// to the payload, hop and way-list bounds). Nothing may read past the input.
+// to the payload, hop and way-list bounds), and masks the copy kept for the message log.
+// Nothing may read past the input.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "comm/Msg.h"
+#include "comm/SecretMemory.h"
 #include "routing/RoutingRecords.h"
 
 namespace {
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> frame = FrameAroundTelegram(bytes);
         auto msg = CMsg::FromFrame(frame, false);
         CheckDecoded(*msg, frame);
+        // The message log's copy: masking keeps every size and stays inside the telegram.
+        const std::size_t payloadSize = msg->payload.size();
+        const std::size_t rawSize = msg->raw.size();
+        MaskSecretMemoryBytes(*msg);
+        if (msg->payload.size() != payloadSize || msg->raw.size() != rawSize) __builtin_trap();
         if (msg->valid) msg->Encode(true);
     }
     return 0;

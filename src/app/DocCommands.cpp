@@ -422,7 +422,9 @@ void CDocCommands::RunOptions() {
         link->Link().SetSampleCaseFilter(Program().sampleCase);
     }
     if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
-    doc_.ApplyLanRoutingToEcis();
+    // The interfaces' new address type and their pending block live in the project file: closing
+    // without saving would lose them, and the interfaces would never learn the new type.
+    if (doc_.ApplyLanRoutingToEcis()) doc_.SetModifiedFlag();
 }
 
 void CDocCommands::CreateSampleCase(int n) {

@@ -133,7 +133,8 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
                                     std::int32_t expectedValue) {
     for (int attempt = 1; attempt <= tries; ++attempt) {
         document.DeleteReceivedTelegrams();
-        telegram.Send(attempt > 1, 0);
+        // Without an open interface no answer can come: waiting out every try would only stall.
+        if (!telegram.Send(attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
         if (!WaitForGateway(document, kWaitForAnswer, timeoutMs, 0)) return true;
         if (IsSingleTryOn()) return false;
@@ -162,6 +163,8 @@ bool CDeviceLoader::ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint
     std::uint64_t at = address;
     const std::uint64_t end = at + length;
     const bool windowed = IsWindowed(*comp, at, end);
+    // Answers outside the window and the image would be dropped: such a read cannot succeed.
+    if (!write && !windowed && end > comp->parameterImage.size()) return false;
     const auto piece = static_cast<std::uint32_t>(comp->GetMaxBytesPerTelegram());
     if (progressBar) {
         progressBar->SetRange(static_cast<std::int64_t>(at), static_cast<std::int64_t>(end));

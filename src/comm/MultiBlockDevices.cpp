@@ -225,11 +225,13 @@ int ArchiveBase(const CRoomManager& m) {
 }
 
 // The page's device address; none for a page index that leaves the device's address space.
+// Value C is the archive type (hours, days, months, years: one page each of a channel's four),
+// value D the archive choice (consumption, or the yield archive that lies in the second bank).
 std::optional<std::uint32_t> ArchiveAddress(const CRoomManager& m) {
-    if (m.archiveValueD < 0) return std::nullopt;
+    if (m.archiveValueC < 0) return std::nullopt;
     const std::int64_t address = std::int64_t{ArchiveBase(m)} +
-                                 (m.archiveValueC != 0 ? kSecondArchiveOffset : 0) +
-                                 std::int64_t{kArchivePage} * m.archiveValueD;
+                                 (m.archiveValueD != 0 ? kSecondArchiveOffset : 0) +
+                                 std::int64_t{kArchivePage} * m.archiveValueC;
     if (address + kArchivePage - 1 > kMax16BitAddress) return std::nullopt;
     return static_cast<std::uint32_t>(address);
 }
@@ -267,6 +269,9 @@ bool WriteArchivePage(CDeviceLoader& loader, CComp& c) {
     const auto address = ArchiveAddress(m);
     if (!address) return false;
     const ImageReach reach(c, *address);
+    // The page to send is what the archive dialog prepared in the buffer; the image itself
+    // holds nothing at these addresses.
+    std::copy_n(m.energyArchive.begin(), kArchivePage, c.parameterImage.begin() + *address);
     if (!loader.WriteBlock(&c, *address, kArchivePage, nullptr, false, nullptr, false)) {
         return false;
     }

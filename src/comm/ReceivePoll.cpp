@@ -73,7 +73,7 @@ void ResetReceiveState() {
     g_lastRadioMs.reset();
 }
 
-int PollGatewayFrames(const GatewayFrameHandler& handle) {
+int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done) {
     int handed = 0;
     while (CanPoll()) {
         const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
@@ -82,14 +82,17 @@ int PollGatewayFrames(const GatewayFrameHandler& handle) {
         if (frame->empty()) continue;
         ++handed;
         handle(*frame);
+        if (done && done()) break;
     }
     return handed;
 }
 
 namespace {
-int PollDocument(CZinkoDoc& doc) {
+int PollDocument(CZinkoDoc& doc, bool untilAnswered = false) {
     return PollGatewayFrames(
-        [&doc](const std::vector<std::uint8_t>& frame) { doc.HandleGatewayFrame(frame); });
+        [&doc](const std::vector<std::uint8_t>& frame) { doc.HandleGatewayFrame(frame); },
+        untilAnswered ? std::function<bool()>([&doc] { return doc.answered != 0; })
+                      : std::function<bool()>());
 }
 }  // namespace
 
@@ -115,7 +118,7 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         // Only the serial poll waits for input; otherwise a short pause when nothing came keeps
         // the wait from spinning a core.
         const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
-        if (PollDocument(doc) == 0 && !serial) DelayMs(1);
+        if (PollDocument(doc, mode == kWaitForAnswer) == 0 && !serial) DelayMs(1);
         const std::uint32_t deadline = base + ms;
 
         const bool transferRunning = IsTransferRunning();

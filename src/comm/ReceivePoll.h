@@ -48,8 +48,9 @@ using GatewayFrameHandler = std::function<void(const std::vector<std::uint8_t>& 
 // Reads what the open interface holds and hands every complete frame to `handle`, until no
 // input is left (serial: a byte waited for up to 10 ms does not come; HID: no report is
 // waiting). Nothing happens while no interface is open or the exchange flag is set. A handler
-// may close the interface; the poll then stops. Returns the number of frames handed on.
-int PollGatewayFrames(const GatewayFrameHandler& handle);
+// may close the interface; the poll then stops. So does a `done` that turns true after a frame
+// (a wait whose answer came need not listen for more). Returns the number of frames handed on.
+int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {});
 
 // The poll of the project document: every frame goes to CZinkoDoc::HandleGatewayFrame.
 void PollGateway(CZinkoDoc& doc);

@@ -89,22 +89,6 @@ void Add(ByteTable& t, std::span<const Shift> runs) {
     }
 }
 
-bool HasEncoderTable(std::int32_t variant) {
-    switch (variant) {
-        case 3:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 14:
-        case 15:
-            return true;
-        default:
-            return false;
-    }
-}
-
 ByteTable EncoderTable(std::int32_t variant, std::int32_t version) {
     ByteTable t = EmptyTable();
     switch (variant) {
@@ -152,6 +136,30 @@ ByteTable DecoderTable(std::int32_t variant, std::int32_t version) {
     return t;
 }
 
+// The tables never change: each is built once, on first use.
+constexpr int kVariantsWithTables = 16;  // 0..15; the variants above have none
+
+const ByteTable& EncoderTableOf(std::int32_t variant, std::int32_t version) {
+    static const auto tables = [] {
+        std::array<std::array<ByteTable, 2>, kVariantsWithTables> t{};
+        for (int v = 0; v < kVariantsWithTables; ++v) {
+            t[v][0] = EncoderTable(v, 36);
+            t[v][1] = EncoderTable(v, 35);
+        }
+        return t;
+    }();
+    static const ByteTable none = EmptyTable();
+    if (variant < 0 || variant >= kVariantsWithTables) return none;
+    return tables[static_cast<std::size_t>(variant)][version < 36 ? 1 : 0];
+}
+
+const ByteTable& DecoderTableOf(std::int32_t variant, std::int32_t version) {
+    static const std::array<ByteTable, 3> tables = {DecoderTable(15, 36), DecoderTable(0, 36),
+                                                    DecoderTable(0, 35)};
+    if (variant == 15) return tables[0];
+    return tables[version < 36 ? 2 : 1];
+}
+
 // The device fonts show other letters on these bytes.
 bool IsReservedCharacter(std::uint8_t b) {
     return std::string_view("()[]^_{}").find(static_cast<char>(b)) != std::string_view::npos;
@@ -192,8 +200,7 @@ bool ImagePutDeviceText(ImageBytes image, const std::string& utf8, std::size_t a
     if (width == 0 || !ImageFits(image, address, width)) return false;
     std::string bytes = CodePageBytes(utf8, variant);
     if (bytes.size() > width - 1) bytes.resize(width - 1);
-    const ByteTable table =
-        HasEncoderTable(variant) ? EncoderTable(variant, version) : EmptyTable();
+    const ByteTable& table = EncoderTableOf(variant, version);
     ImageClear(image, address, width);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -213,7 +220,7 @@ std::string ImageGetDeviceText(ConstImageBytes image, std::size_t address, std::
                                std::int32_t variant, std::int32_t version) {
     if (address >= image.size()) return {};
     const std::size_t n = std::min(width, image.size() - address);
-    const ByteTable table = DecoderTable(variant, version);
+    const ByteTable& table = DecoderTableOf(variant, version);
     std::string bytes;
     for (std::size_t i = 0; i < n && image[address + i] != 0; ++i) {
         const std::uint8_t b = image[address + i];

@@ -146,10 +146,20 @@ void DecodeLcdRemoteImage(CComp& c) {
     d.operatorCode = ImageGetU16(image, kOperatorCode);
     d.backlightSeconds = ImageGetU16(image, kBacklight);
     d.alwaysAskCode = ImageGetByte(image, kAlwaysAskCode);
-    for (int i = 0; i < CFBDisplay::kOutputs; ++i)
+    // A record whose first byte is 0 was not fetched from the device (that byte is the probe
+    // the loader reads first): the rest may still hold the last build, which must not come back
+    // as settings. Only the time switch's marker itself was read.
+    for (int i = 0; i < CFBDisplay::kOutputs; ++i) {
+        if (ImageGetByte(image, OutputRecord(i)) == 0) continue;
         DecodeOutput(image, *d.GetOutput(i), OutputRecord(i));
+    }
     for (int i = 0; i < CFBDisplay::kTimeSwitches; ++i) {
-        DecodeTimeSwitch(image, *d.GetTimeSwitch(i), TimeSwitchRecord(i));
+        CFB_LCDSchaltuhr& s = *d.GetTimeSwitch(i);
+        if (ImageGetByte(image, TimeSwitchRecord(i)) == 0) {
+            s.copySource = 0;
+            continue;
+        }
+        DecodeTimeSwitch(image, s, TimeSwitchRecord(i));
     }
 }
 

@@ -424,10 +424,10 @@ public:
     //  model/DelayClasses.cpp)
 
     // Result bits of a calculation.
-    static constexpr int kRouteNoWay = 1;         // no way to the single receiver
-    static constexpr int kRouteGroupFailed = 2;   // a group of receivers could not be served
-    static constexpr int kRouteNoFirstRouter = 4; // no common first router, or a router is full
-    static constexpr int kRouteNoReceiver = 8;    // the sensor channel has no receiver
+    static constexpr int kRouteNoWay = 1;          // no way to the single receiver
+    static constexpr int kRouteGroupFailed = 2;    // a group of receivers could not be served
+    static constexpr int kRouteNoFirstRouter = 4;  // no common first router, or a router is full
+    static constexpr int kRouteNoReceiver = 8;     // the sensor channel has no receiver
 
     // Calculates the connection of the sensor channel and writes the target, routing and sensor
     // tables; 0 or the result bits. newEntry: the actuator first gets a sensor entry.
@@ -458,12 +458,12 @@ public:
     CComp* RouteComp(std::uint32_t id) const;
 
     // Result bits of RecalcConnectionsOf.
-    static constexpr int kRecalcEndpoint = 1;       // sensor or receiver of some connection
-    static constexpr int kRecalcRouter = 2;         // router or first hop of some connection
-    static constexpr int kRecalcNeeded = 4;         // a connection through it was recalculated
+    static constexpr int kRecalcEndpoint = 1;  // sensor or receiver of some connection
+    static constexpr int kRecalcRouter = 2;    // router or first hop of some connection
+    static constexpr int kRecalcNeeded = 4;    // a connection through it was recalculated
     static constexpr int kRecalcSucceeded = 8;
     static constexpr int kRecalcFailed = 0x10;
-    static constexpr int kRecalcManual = 0x20;      // a manually routed connection among them
+    static constexpr int kRecalcManual = 0x20;  // a manually routed connection among them
 
     void DeleteConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
                           std::uint32_t actuatorChannel);

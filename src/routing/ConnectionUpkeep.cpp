@@ -3,6 +3,7 @@
 // connections through a router or all of them, and reporting the ones without a usable way.
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "model/DocServices.h"
@@ -15,21 +16,22 @@
 #include "routing/HeatingLinks.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteReport.h"
+#include "routing/RouteSearch.h"
 
 namespace {
 
 // String-table texts.
-constexpr int kTextFailureLine = 47152;       // "* %s => %s %s\n"
-constexpr int kTextNoFirstRouter = 47153;     // " (Kein gemeinsamer erster Router)"
+constexpr int kTextFailureLine = 47152;        // "* %s => %s %s\n"
+constexpr int kTextNoFirstRouter = 47153;      // " (Kein gemeinsamer erster Router)"
 constexpr int kTextGroupRecalcFailed = 62066;  // "Fehler! Durch das Löschen ..."
-constexpr int kTextNoUsableWay = 62075;       // "Es ist keine brauchbare Funkverbindung ..."
-constexpr int kTextExplanation = 62076;       // "Zur Information: ..."
-constexpr int kTextRecalcQuestion = 62077;    // "Die optimale Funkverbindung ..."
-constexpr int kTextAllCalculated = 62079;     // "Alle Verbindungen erfolgreich berechnet!"
-constexpr int kTextFullRouters = 62363;       // "Ein Grund für das Scheitern ..."
-constexpr int kTextAnalogOutput = 62505;      // "Der gewählte Ausgang im Divo-Zovavez ..."
+constexpr int kTextNoUsableWay = 62075;        // "Es ist keine brauchbare Funkverbindung ..."
+constexpr int kTextExplanation = 62076;        // "Zur Information: ..."
+constexpr int kTextRecalcQuestion = 62077;     // "Die optimale Funkverbindung ..."
+constexpr int kTextAllCalculated = 62079;      // "Alle Verbindungen erfolgreich berechnet!"
+constexpr int kTextFullRouters = 62363;        // "Ein Grund für das Scheitern ..."
+constexpr int kTextAnalogOutput = 62505;       // "Der gewählte Ausgang im Divo-Zovavez ..."
 
-constexpr std::uint32_t kBlockObjects = 0x20;  // Divo-Zovavez objects, a thermostat's count
+constexpr std::uint32_t kBlockObjects = 0x20;   // Divo-Zovavez objects, a thermostat's count
 constexpr std::uint32_t kRoutingMark = 0x8000;  // an entry of the router before recalculating
 constexpr int kThermostat = 65;
 constexpr int kFirstOutput = 120;
@@ -69,11 +71,10 @@ void DropManualRouting(CZinkoDoc& doc, CComp& sensor, std::uint32_t channel) {
 }
 
 // What goes with a removed connection: the Divo-Zovavez objects, a thermostat's link and the
-// heating links. `other` names the connection's far end by its number `otherNumber`, `self` the
-// component being taken out with its own number.
+// heating links. `other` is the connection's far end with its channel or data point, `self` the
+// component being taken out with its own; `selfReceives` tells which of them was the receiver.
 void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber, CComp& self,
-                        std::uint32_t selfNumber, CComp& sender, std::uint32_t senderChannel,
-                        CComp& receiver, std::uint32_t receiverValue) {
+                        std::uint32_t selfNumber, bool selfReceives) {
     const int number = static_cast<int>(otherNumber);
     if (IsRoomManager(other)) {
         if (other.roomManager.SetObjectChanged(number)) other.SetBlocksPending(kBlockObjects, 0);
@@ -89,11 +90,15 @@ void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber,
         other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
         other.SetBlocksPending(kBlockObjects, 0);
     }
-    UpdateHeatingActuatorLinks(doc, &sender, senderChannel, &receiver, receiverValue);
+    if (selfReceives) {
+        UpdateHeatingActuatorLinks(doc, &other, otherNumber, &self, selfNumber);
+    } else {
+        UpdateHeatingActuatorLinks(doc, &self, selfNumber, &other, otherNumber);
+    }
 }
 
-using RoutingKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                              std::uint32_t>;
+using RoutingKey =
+    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
 
 RoutingKey KeyOf(const CRoutingEntry& e) {
     return {e.AdressFirst, e.ChannelFirst, e.AdressNext, e.AdressLast, e.ChannelLast};
@@ -101,8 +106,8 @@ RoutingKey KeyOf(const CRoutingEntry& e) {
 
 // Deletes the component's routing entry with that key, if it is still there.
 void DeleteRoutingEntry(CComp& comp, const RoutingKey& key) {
-    const auto n = std::erase_if(comp.routingEntries,
-                                 [&](const auto& e) { return KeyOf(*e) == key; });
+    const auto n =
+        std::erase_if(comp.routingEntries, [&](const auto& e) { return KeyOf(*e) == key; });
     if (n != 0) comp.SetBlocksPending(CComp::kBlockRoutingTable, 0);
 }
 
@@ -118,9 +123,8 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
         S->SetBlocksPending(CComp::kBlockTargetTable, slot);
 
     const int index = A->FindSensorEntry(S, c, a);
-    const bool manual =
-        index >= 0 && (A->sensorEntries[static_cast<std::size_t>(index)]->Flags &
-                       CSensorEntry::kFlagManualRouting) != 0;
+    const bool manual = index >= 0 && (A->sensorEntries[static_cast<std::size_t>(index)]->Flags &
+                                       CSensorEntry::kFlagManualRouting) != 0;
     if (manual) {
         RemoveManualRoute(S->id, c, A->id, a);
     } else {
@@ -139,7 +143,8 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
         for (const auto& comp : comps) {
             const int i = comp->FindSensorEntry(S, c, 255);
             if (i < 0) continue;
-            const std::uint32_t channel = comp->sensorEntries[static_cast<std::size_t>(i)]->ChannelAktor;
+            const std::uint32_t channel =
+                comp->sensorEntries[static_cast<std::size_t>(i)]->ChannelAktor;
             std::uint32_t targetNext = comp->id;
             std::uint32_t flags = 0;
             if (manual) {
@@ -182,7 +187,8 @@ int CZinkoDoc::RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel,
         int pi = -1;
         for (const auto& comp : comps) {
             pi = comp->FindRoutingEntry(sensorId, channel, x->id, 0, 0);
-            if (pi >= 0 && comp->routingEntries[static_cast<std::size_t>(pi)]->AdressNext == x->id) {
+            if (pi >= 0 &&
+                comp->routingEntries[static_cast<std::size_t>(pi)]->AdressNext == x->id) {
                 p = comp.get();
                 break;
             }
@@ -220,7 +226,8 @@ int SurveyConnectionsOf(const CZinkoDoc& doc, const CComp& c, bool alsoInOthers)
     }
     if (c.HasTargetTable()) {
         for (const auto& slot : c.targetEntries) {
-            if (SlotHoldsEntry(*slot) && real(slot->AdressTarget)) mask |= CZinkoDoc::kRecalcEndpoint;
+            if (SlotHoldsEntry(*slot) && real(slot->AdressTarget))
+                mask |= CZinkoDoc::kRecalcEndpoint;
         }
     }
     if (!alsoInOthers) return mask;
@@ -258,6 +265,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
     if (!c) return 0;
     int mask = SurveyConnectionsOf(*this, *c, alsoInOthers);
     if (dryRun) return mask;
+    const RouteCalculationScope scope(*this);
     auto real = [&](std::uint32_t id) {
         CComp* comp = FindCompById(id);
         return IsRealComp(comp) ? comp : nullptr;
@@ -283,8 +291,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             CComp* s = real(address);
             if (!s) continue;
             DeleteConnection(s, sensorChannel, c, actuatorChannel);
-            UpkeepAfterRemoval(*this, *s, sensorChannel, *c, actuatorChannel, *s, sensorChannel,
-                               *c, actuatorChannel);
+            UpkeepAfterRemoval(*this, *s, sensorChannel, *c, actuatorChannel, true);
         }
     }
     if (c->HasTargetTable()) {
@@ -295,8 +302,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             const std::uint32_t targetChannel = slot.ChannelTarget;
             const auto channel = static_cast<std::uint32_t>(i);
             DeleteConnection(c, channel, t, targetChannel);
-            UpkeepAfterRemoval(*this, *t, targetChannel, *c, channel, *c, channel, *t,
-                               targetChannel);
+            UpkeepAfterRemoval(*this, *t, targetChannel, *c, channel, false);
         }
     }
     if (!alsoInOthers) return mask;
@@ -322,7 +328,8 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             if (slot.AdressNext != id) continue;
             if (CComp* t = real(slot.AdressTarget)) {
                 const auto channel = static_cast<std::uint32_t>(i);
-                if (slot.Flags & CTargetEntry::kFlagManualRouting) DropManualRouting(*this, *x, channel);
+                if (slot.Flags & CTargetEntry::kFlagManualRouting)
+                    DropManualRouting(*this, *x, channel);
                 recalculate(x, channel, t, slot.ChannelTarget);
             }
             if (x->targetEntries[i]->AdressNext == id) EmptySlot(*this, *x, i);
@@ -362,6 +369,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
     if (!r || !r->HasRoutingTable()) return -1;
     for (const auto& e : r->routingEntries) e->Flags |= kRoutingMark;
     int removed = 0;
+    std::optional<RouteCalculationScope> scope(std::in_place, *this);
     bool failed = false;
     std::size_t i = 0;
     while (i < r->routingEntries.size()) {
@@ -383,7 +391,8 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
                 ++earlier;
         }
         removed += RemoveRoutingEntriesEverywhere(sensor->id, e.ChannelFirst, 0, 0);
-        const int result = CalculateConnection(sensor, e.ChannelFirst, target, e.ChannelLast, false);
+        const int result =
+            CalculateConnection(sensor, e.ChannelFirst, target, e.ChannelLast, false);
         if (result != 0) {
             AddRouteFailure(*sensor, *target, result);
             failed = true;
@@ -391,6 +400,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
         i -= earlier;
     }
     for (const auto& e : r->routingEntries) e->Flags &= ~kRoutingMark;
+    scope.reset();  // the search window goes before the report
     if (removed > 0) {
         if (failed) {
             ShowRouteFailures();
@@ -402,6 +412,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
 }
 
 bool CZinkoDoc::RecalcAllConnections() {
+    const RouteCalculationScope scope(*this);
     bool failed = false;
     for (const auto& comp : comps) {
         CComp& x = *comp;
@@ -413,7 +424,8 @@ bool CZinkoDoc::RecalcAllConnections() {
             e.Flags |= CSensorEntry::kFlagCalculated;
             const std::uint32_t sensorChannel = e.ChannelSensor;
             const std::uint32_t actuatorChannel = e.ChannelAktor;
-            const int result = CalculateConnection(sensor, sensorChannel, &x, actuatorChannel, false);
+            const int result =
+                CalculateConnection(sensor, sensorChannel, &x, actuatorChannel, false);
             if (result == 0) continue;
             AddRouteFailure(*sensor, x, result);
             failed = true;
@@ -431,8 +443,8 @@ bool CZinkoDoc::RecalcAllConnections() {
         if (comp->type != kThermostat) continue;
         std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
         for (const auto& e : comp->sensorEntries) {
-            const int count =
-                CountConnectionEntries(e->Adress, e->ChannelSensor, comp->id, e->ChannelAktor, true);
+            const int count = CountConnectionEntries(e->Adress, e->ChannelSensor, comp->id,
+                                                     e->ChannelAktor, true);
             if (count == stored) continue;
             stored = count;
             comp->SetBlocksPending(kBlockObjects, 0);
@@ -541,8 +553,9 @@ void CZinkoDoc::ClassifyRoomManagerOutput(CComp& m, int number, bool ask) {
     const int first = receivers.front()->type;
     const bool same = std::all_of(receivers.begin(), receivers.end(),
                                   [first](const CComp* r) { return r->type == first; });
-    const bool anyBinary = std::any_of(receivers.begin(), receivers.end(),
-                                       [](const CComp* r) { return r->type != 17 && r->type != 25; });
+    const bool anyBinary = std::any_of(receivers.begin(), receivers.end(), [](const CComp* r) {
+        return r->type != 17 && r->type != 25;
+    });
     const bool anyInterface = std::any_of(receivers.begin(), receivers.end(), [](const CComp* r) {
         const int t = r->type;
         return t == 22 || t == 28 || t == 59 || t == 60 || t == 63 || t == 70;
@@ -576,6 +589,7 @@ bool CZinkoDoc::DeleteComp(CComp* comp) {
 // recalculation finds them anew; its sensor entries stay, since they are the connections.
 void CZinkoDoc::RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
                                               std::int32_t, std::int32_t) {
-    if (RemoveRoutingEntriesEverywhere(sensorId, static_cast<std::uint32_t>(sensorChannel), 0, 0) != 0)
+    if (RemoveRoutingEntriesEverywhere(sensorId, static_cast<std::uint32_t>(sensorChannel), 0, 0) !=
+        0)
         SetModifiedFlag();
 }

@@ -77,11 +77,10 @@ void RefreshRoomHeatingFlags(CZinkoDoc& doc, CComp& roomManager, int room) {
     bool allSetpoint = true;
     for (const auto& comp : doc.comps) {
         if (comp->type != kHeatingActuator) continue;
-        const bool fed = std::any_of(comp->sensorEntries.begin(), comp->sensorEntries.end(),
-                                     [&](const auto& e) {
-                                         return e->Adress == roomManager.id &&
-                                                e->ChannelSensor == number;
-                                     });
+        const bool fed =
+            std::any_of(comp->sensorEntries.begin(), comp->sensorEntries.end(), [&](const auto& e) {
+                return e->Adress == roomManager.id && e->ChannelSensor == number;
+            });
         if (!fed) continue;
         any = true;
         allActual = allActual && comp->heizungsaktor.useAssignedActualTemp != 0;
@@ -90,8 +89,9 @@ void RefreshRoomHeatingFlags(CZinkoDoc& doc, CComp& roomManager, int room) {
     const std::int32_t heating = any ? 1 : 0;
     const std::int32_t actual = any && allActual ? 1 : 0;
     const std::int32_t setpoint = any && allSetpoint ? 1 : 0;
-    const bool changed = r.heatingActuator != heating ||
-                         (any && (r.externalActualValue != actual || r.externalSetPoint != setpoint));
+    const bool changed =
+        r.heatingActuator != heating ||
+        (any && (r.externalActualValue != actual || r.externalSetPoint != setpoint));
     r.heatingActuator = heating;
     if (any) {
         r.externalActualValue = actual;

@@ -12,6 +12,7 @@
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
 #include "routing/WayChoice.h"
+#include "routing/WayTree.h"
 
 namespace {
 
@@ -70,32 +71,6 @@ std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
     return group;
 }
 
-bool RunsBetween(const CWay& way, const CComp& from, const CComp& to) {
-    return way.GetFirstHopAddress() == from.id && way.GetLastHopAddress() == to.id;
-}
-
-// The components by id for the length of one calculation; nested calculations keep the outer.
-class RouteIndexScope {
-public:
-    explicit RouteIndexScope(CZinkoDoc& doc) : doc_(doc) {
-        if (doc_.routeIndex) return;
-        index_.reserve(doc_.comps.size());
-        for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
-        doc_.routeIndex = &index_;
-        owner_ = true;
-    }
-    ~RouteIndexScope() {
-        if (owner_) doc_.routeIndex = nullptr;
-    }
-    RouteIndexScope(const RouteIndexScope&) = delete;
-    RouteIndexScope& operator=(const RouteIndexScope&) = delete;
-
-private:
-    CZinkoDoc& doc_;
-    std::unordered_map<std::uint32_t, CComp*> index_;
-    bool owner_ = false;
-};
-
 // Overrides live only for the length of one calculation.
 class LinkOverrideScope {
 public:
@@ -116,6 +91,38 @@ int HopLimit() {
 
 void SetHopLimit(int limit) {
     g_hopLimit = limit;
+}
+
+namespace {
+int g_scopeDepth = 0;
+bool g_progressOpen = false;
+}  // namespace
+
+RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
+    ++g_scopeDepth;
+    if (doc_.routeIndex) return;
+    index_.reserve(doc_.comps.size());
+    for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
+    doc_.routeIndex = &index_;
+    ownsIndex_ = true;
+}
+
+RouteCalculationScope::~RouteCalculationScope() {
+    if (ownsIndex_) doc_.routeIndex = nullptr;
+    if (--g_scopeDepth == 0 && g_progressOpen) {
+        g_progressOpen = false;
+        CurrentUi().ProgressClose();
+    }
+}
+
+void ShowSearchText(const std::string& text) {
+    Ui& ui = CurrentUi();
+    if (!g_progressOpen) {
+        ui.ProgressOpen({});
+        g_progressOpen = g_scopeDepth > 0;
+    }
+    ui.ProgressSetText(text);
+    if (!g_progressOpen) ui.ProgressClose();
 }
 
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
@@ -162,7 +169,7 @@ int CZinkoDoc::CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* 
         if (newEntry) EnterDirectConnection(*sensor, channel, *actuator, actuatorChannel, false);
         return 0;
     }
-    const RouteIndexScope index(*this);
+    const RouteCalculationScope scope(*this);
     int result = 0;
     for (int limit : kHopLimits) {
         SetHopLimit(limit);
@@ -220,7 +227,7 @@ using GroupList = std::vector<std::unique_ptr<CGroup>>;
 
 int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
                                       bool newEntry) {
-    const RouteIndexScope index(*this);
+    const RouteCalculationScope scope(*this);
     const LinkOverrideScope overrides(*this);
     GroupList groups;
     groups.push_back(MakeGroup(S, c, a));
@@ -374,66 +381,73 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
 std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
                                            const CNeighbourEntry* firstHop, const CGroup* group) {
     if (!S || !T) return nullptr;
-    const RouteIndexScope index(*this);
-    WayList frontier;
-    frontier.push_back(std::make_unique<CWay>(S->id, 0, 0));
+    const RouteCalculationScope scope(*this);
+    WayTree tree;
+    int start = tree.Start(S->id, S);
     int stage = 1;
     if (firstHop) {
-        frontier.front()->AddHop(*firstHop, 0);
+        start = tree.Extend(start, *firstHop, 0, RouteComp(firstHop->Adress));
         stage = 2;
     }
-    if (const int i = CGroup::FindWay(frontier, S, T); i >= 0)
-        return std::make_unique<CWay>(*frontier[static_cast<std::size_t>(i)]);
+    if (tree.FirstAddress(start) == S->id && tree[start].address == T->id)
+        return tree.MakeWay(start);
 
     const std::int32_t usable = CurrentReceptionThresholds().usable;
-    Ui& ui = CurrentUi();
-    WayList found;
+    // Whether a device can route does not change while one way is searched.
+    std::unordered_map<const CComp*, bool> routes;
+    auto canRoute = [&](const CComp* comp) {
+        const auto [it, added] = routes.emplace(comp, false);
+        if (added) it->second = CanRoute(*comp);
+        return it->second;
+    };
+    std::vector<int> frontier{start};
+    std::vector<int> found;
+    std::vector<WayTree::Candidate> next;
     for (; stage <= HopLimit(); ++stage) {
-        const std::string text = Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
-        ui.ProgressOpen({});
-        ui.ProgressSetText(text);
-        WayList next;
-        for (const auto& way : frontier) {
-            const CComp* last = RouteComp(way->GetLastHopAddress());
+        const std::string text =
+            Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
+        ShowSearchText(text);
+        next.clear();
+        for (int way : frontier) {
+            const CComp* last = tree[way].comp;
             if (!last) continue;
             // A LAN interface that cannot route by radio passes telegrams only over the LAN.
             const bool lanOnly =
                 IsLanRoutingEci(*last) &&
                 (last->aux27 == 0 || last->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) &&
-                way->Hops.size() >= 2 && way->Hops.back()->EffectiveRssi() != kRssiLanLink;
+                tree[way].hops >= 2 && tree.LastValue(way) != kRssiLanLink;
+            const bool wayHasLan = tree[way].lanHop;
             for (const auto& entry : last->neighbourEntries) {
+                // The cheap tests first; the reverse value (a search in the neighbour's table)
+                // only for links that pass them.
+                if (entry->EffectiveRssi() > usable) continue;
                 const CComp* n = RouteComp(entry->Adress);
-                std::int32_t q = entry->EffectiveRssi();
-                if (n) q = std::max(q, n->GetNeighbourRssi(last->id));
-                if (q > usable) continue;
-                if (q == kRssiLanLink && way->HasLanHop) continue;
-                if (CGroup::WayHasHop(*way, entry->Adress)) continue;
+                if (!n || (n != T && !canRoute(n))) continue;
                 if (group && !group->Contains(entry->Adress, CGroup::kReceivers, false)) continue;
-                if (!n || (n != T && !CanRoute(*n))) continue;
+                if (tree.HasHop(way, entry->Adress)) continue;
+                const std::int32_t q =
+                    std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(last->id));
+                if (q > usable) continue;
+                if (q == kRssiLanLink && wayHasLan) continue;
                 if (lanOnly && q != kRssiLanLink) continue;
-                auto longer = std::make_unique<CWay>(*way);
-                longer->AddHop(*entry, q);
-                next.push_back(std::move(longer));
+                next.push_back(tree.Propose(way, *entry, q, n));
             }
         }
         const bool anything = !next.empty();
-        ui.ProgressSetText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
-        MergeWaysByLastHop(next, frontier);
-        ui.ProgressClose();
+        ShowSearchText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
+        frontier = tree.TakeBestPerDevice(next);
 
         bool goodEnough = false;
-        for (auto& way : frontier) {
-            if (!RunsBetween(*way, *S, *T)) continue;
-            goodEnough = goodEnough || way->IsGoodEnough();
-            found.push_back(std::move(way));
-        }
-        std::erase(frontier, nullptr);
+        std::erase_if(frontier, [&](int way) {
+            if (tree[way].address != T->id || tree.FirstAddress(way) != S->id) return false;
+            goodEnough = goodEnough || tree.IsGoodEnough(way);
+            found.push_back(way);
+            return true;
+        });
         if (goodEnough || !anything) break;
     }
     if (found.empty()) return nullptr;
-    WayList best;
-    MergeWaysByLastHop(found, best);
-    return std::move(best.front());
+    return tree.MakeWay(tree.Best(found));
 }
 
 bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) {
@@ -481,8 +495,8 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
     }
     for (const auto& comp : comps) {
         CComp* x = comp.get();
-        const bool member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
-                            group.receivers.end();
+        const bool member =
+            std::find(group.receivers.begin(), group.receivers.end(), x) != group.receivers.end();
         for (const auto& e : x->sensorEntries) {
             if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
             if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
@@ -507,7 +521,8 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
 bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c, CComp* A,
                                       std::uint32_t a, bool severalGroups) {
     if (way.Hops.empty()) return false;
-    CComp* first = RouteComp(way.GetFirstHopAddress());
+    const std::uint32_t firstId = way.GetFirstHopAddress();
+    CComp* first = RouteComp(firstId);
     const std::uint32_t target = way.GetLastHopAddress();
     const std::size_t links = way.Hops.size() - 1;
     const bool oldFirmware = S->IsOldInputFirmware(c != 0) || A->IsOldInputFirmware(a != 0);
@@ -534,8 +549,8 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
                                : CRoutingEntry::kFlagSearch;
         }
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
-        if (router->FindRoutingEntry(first ? first->id : S->id, c, next, 0, 0) < 0 &&
-            !router->AddRoutingEntry(first ? first->id : S->id, c, next, target, a, flags)) {
+        if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0 &&
+            !router->AddRoutingEntry(firstId, c, next, target, a, flags)) {
             return false;
         }
         router->SetBlocksPending(CComp::kBlockRoutingTable, 0);
@@ -544,13 +559,13 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
 }
 
 int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
-                                              std::uint32_t targetId,
-                                              std::uint32_t targetChannel) {
+                                              std::uint32_t targetId, std::uint32_t targetChannel) {
     int removed = 0;
     for (const auto& comp : comps) {
         const auto n = std::erase_if(comp->routingEntries, [&](const auto& e) {
             return e->AdressFirst == sensorId && e->ChannelFirst == channel &&
-                   (targetId == 0 || (e->AdressLast == targetId && e->ChannelLast == targetChannel));
+                   (targetId == 0 ||
+                    (e->AdressLast == targetId && e->ChannelLast == targetChannel));
         });
         if (n == 0) continue;
         removed += static_cast<int>(n);

@@ -17,10 +17,13 @@ bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel) {
         case 60:
         case 63:
         case 69:
-        case 70: return true;
+        case 70:
+            return true;
         case 26:
-        case 67: return IsRoomManagerSendingNumber(static_cast<int>(channel));
-        default: return false;
+        case 67:
+            return IsRoomManagerSendingNumber(static_cast<int>(channel));
+        default:
+            return false;
     }
 }
 
@@ -34,8 +37,10 @@ bool IsInterfaceLikeReceiver(int type) {
         case 60:
         case 63:
         case 69:
-        case 70: return true;
-        default: return false;
+        case 70:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 struct InformationText {
-    std::string infoLine;     // the heading above the text
+    std::string infoLine;  // the heading above the text
     std::string text;
     std::string furtherText;  // behind the "Weitere Informationen..." button
 };

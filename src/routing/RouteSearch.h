@@ -2,8 +2,11 @@
 // Program-wide pieces of the route calculation beside the document's own operations.
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class CComp;
+class CZinkoDoc;
 
 // Maximum number of search stages (links per way): 4 at start; each calculation sets it to 4, 8
 // and 20 in turn and leaves it at the last value used.
@@ -18,3 +21,22 @@ void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator
 // Gives the link between the two devices the value for this calculation (both directions,
 // where the devices list each other).
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value);
+
+// Held for the length of a calculation or a run of them: the components by id, and the search's
+// progress window, opened at the first search text and closed when the outermost scope ends
+// (a window per search stage would cost more than the search itself).
+class RouteCalculationScope {
+public:
+    explicit RouteCalculationScope(CZinkoDoc& doc);
+    ~RouteCalculationScope();
+    RouteCalculationScope(const RouteCalculationScope&) = delete;
+    RouteCalculationScope& operator=(const RouteCalculationScope&) = delete;
+
+private:
+    CZinkoDoc& doc_;
+    std::unordered_map<std::uint32_t, CComp*> index_;
+    bool ownsIndex_ = false;
+};
+
+// Shows a text of the way search in the progress window.
+void ShowSearchText(const std::string& text);

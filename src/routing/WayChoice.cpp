@@ -7,21 +7,28 @@
 
 namespace {
 
-std::size_t FewerHopsThenSmallerWorst(const CWay& a, const CWay& b, std::size_t i, std::size_t j) {
-    if (a.Hops.size() != b.Hops.size()) return a.Hops.size() < b.Hops.size() ? i : j;
-    if (a.WorstRssi != b.WorstRssi) return a.WorstRssi < b.WorstRssi ? i : j;
-    return j;
+bool SecondHasFewerHopsOrSmallerWorst(std::int32_t worstFirst, std::size_t hopsFirst,
+                                      std::int32_t worstSecond, std::size_t hopsSecond) {
+    if (hopsFirst != hopsSecond) return hopsSecond < hopsFirst;
+    if (worstFirst != worstSecond) return worstSecond < worstFirst;
+    return true;
 }
 
 }  // namespace
 
+bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
+                   std::size_t hopsSecond) {
+    const std::int32_t good = CurrentReceptionThresholds().good;
+    if (worstFirst <= good && worstSecond <= good)
+        return SecondHasFewerHopsOrSmallerWorst(worstFirst, hopsFirst, worstSecond, hopsSecond);
+    if (std::abs(worstFirst - worstSecond) > 3) return worstSecond < worstFirst;
+    return SecondHasFewerHopsOrSmallerWorst(worstFirst, hopsFirst, worstSecond, hopsSecond);
+}
+
 std::size_t PickBetterWay(const WayList& ways, std::size_t i, std::size_t j) {
     const CWay& a = *ways[i];
     const CWay& b = *ways[j];
-    const std::int32_t good = CurrentReceptionThresholds().good;
-    if (a.WorstRssi <= good && b.WorstRssi <= good) return FewerHopsThenSmallerWorst(a, b, i, j);
-    if (std::abs(a.WorstRssi - b.WorstRssi) > 3) return a.WorstRssi < b.WorstRssi ? i : j;
-    return FewerHopsThenSmallerWorst(a, b, i, j);
+    return SecondWayWins(a.WorstRssi, a.Hops.size(), b.WorstRssi, b.Hops.size()) ? j : i;
 }
 
 std::size_t PickBestWay(const WayList& ways) {

@@ -1,12 +1,18 @@
 #pragma once
 // Choosing between radio ways that end at the same device.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "routing/RoutingRecords.h"
 
 using WayList = std::vector<std::unique_ptr<CWay>>;
+
+// The rule of PickBetterWay on the two figures that decide it: true when the second way (worst
+// value, hop count) is the better one, also on a full tie.
+bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
+                   std::size_t hopsSecond);
 
 // Returns i or j, whichever names the better way: between two ways whose worst link is good,
 // fewer hops win; otherwise a worst link more than 3 better wins; then fewer hops, then the

@@ -55,7 +55,8 @@ protected:
         return FindMenuItem(app->Frame()->menuBar()->actions(), QString::fromUtf8(text));
     }
     CComp& Place(int type, std::uint32_t id, const std::string& name) {
-        CComp& comp = AddComp(*doc, type, 100 + static_cast<int>(doc->comps.size()) * 60, 100, name);
+        CComp& comp =
+            AddComp(*doc, type, 100 + static_cast<int>(doc->comps.size()) * 60, 100, name);
         comp.id = id;
         return comp;
     }
@@ -78,7 +79,7 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
     Link(r, a, 50);
     ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
     far.AddSensorEntry(&s, 1, 0, 10, 2);  // channel 1 of the button reaches nobody
-    Link(s, a, 50);                        // the button now hears the light itself
+    Link(s, a, 50);                       // the button now hears the light itself
     const int undoBefore = app->History().Size();
 
     recalc = MenuItem("Alle Verbindungen neu berechnen...");

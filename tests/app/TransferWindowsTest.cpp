@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -133,6 +134,13 @@ TEST_F(TransferWindowsTest, ProgressWindowOpensModelessWithItsControlsAndTheOneI
     EXPECT_EQ(bar->value(), 0);
     doc->ProgressWindowBar()->SetPos(40);
     EXPECT_EQ(bar->value(), 40);
+    // A transfer into the interfaces' list counts its 32-bit device addresses.
+    constexpr std::int64_t kListStart = 0x80016800;
+    doc->ProgressWindowBar()->SetRange(kListStart, kListStart + 48);
+    doc->ProgressWindowBar()->SetPos(kListStart + 24);
+    EXPECT_EQ(bar->maximum() - bar->minimum(), 48);
+    EXPECT_EQ(bar->value() - bar->minimum(), 24);
+    doc->ProgressWindowBar()->SetRange(0, 100);
 
     doc->progress->texts = {"Geräte werden gesucht...", 3, "Küche", 7, "Bitte warten"};
     doc->progress->UpdateControls();
@@ -232,6 +240,25 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     EXPECT_EQ(doubleClicks.count, 1);
 }
 
+TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow) {
+    QLineEdit other;  // any window but the progress window, e.g. a name being edited
+    other.show();
+    OpenLoadWindow(OperationPhase::Mains);
+    QtUi waits;
+    auto postCommit = [&](const QString& text) {
+        auto* event = new QInputMethodEvent;
+        event->setCommitString(text);
+        QCoreApplication::postEvent(&other, event);
+        waits.PumpMessages();
+    };
+    postCommit("x");
+    EXPECT_EQ(other.text().toStdString(), "");
+
+    SetLoadActive(false);  // outside a transfer the same text arrives
+    postCommit("y");
+    EXPECT_EQ(other.text().toStdString(), "y");
+}
+
 TEST_F(TransferWindowsTest, GlobalListOpensFromTheGatewayMenuEvenDuringATransfer) {
     AddEci(60, "Netzknoten");
     doc->UpdateEciList();
@@ -263,6 +290,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     CComp& eci = AddEci(60, "Netzknoten");
     doc->UpdateEciList();
     eci.pendingMask = 0;
+    doc->SetModifiedFlag(false);
     Soon([] {
         auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
         if (!dialog) return;
@@ -275,6 +303,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     EXPECT_EQ(eci.ethernetCI.flags & 1, 1);
     EXPECT_TRUE(eci.pendingMask & 0x20u);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
+    EXPECT_TRUE(doc->IsModified());  // closing must not lose the interfaces' new type
     Program().lanRouting = 0;
     PublishProgramSettings(Program());
 }

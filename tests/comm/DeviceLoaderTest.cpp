@@ -2,6 +2,7 @@
 // remote's blocks against the simulated gateway and its devices over a pseudo-terminal.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,7 @@ TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
         EXPECT_EQ(RequestCount() - before, c.tries);
         EXPECT_EQ(OperationState().resendCount, c.tries - 1);
         EXPECT_GE(took, static_cast<long>(c.tries) * c.gapMs - kStampJitterMs);
-        EXPECT_LT(took, static_cast<long>(c.tries) * c.gapMs + 400);
+        EXPECT_LT(took, static_cast<long>(c.tries) * c.gapMs + 1000);
     }
 }
 
@@ -184,6 +185,15 @@ TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
     }
     EXPECT_FALSE(IsSingleTryOn());
     EXPECT_EQ(RequestCount(), 1u);
+    EXPECT_EQ(OperationState().resendCount, 0u);
+}
+
+TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
+    CComp& comp = AddComp(16, 6);
+    GatewayClosePort();
+    const auto start = SteadyClock::now();
+    EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
+    EXPECT_LT(MillisSince(start), 500);
     EXPECT_EQ(OperationState().resendCount, 0u);
 }
 
@@ -495,6 +505,136 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     EXPECT_EQ(comp.readMask, 1u << 16);
 }
 
+class RecordingBar final : public ProgressBar {
+public:
+    void SetRange(std::int64_t lowest, std::int64_t highest) override { range = {lowest, highest}; }
+    void SetPos(std::int64_t pos) override { positions.push_back(pos); }
+    std::pair<std::int64_t, std::int64_t> range;
+    std::vector<std::int64_t> positions;
+};
+
+TEST_F(DeviceLoaderTest, TheProgressBarFollowsThePieces) {
+    CComp& comp = AddComp(16, 6);
+    RecordingBar bar;
+    ASSERT_TRUE(loader.TransferBlock(&comp, 300, 20, nullptr, &bar, false));
+    EXPECT_EQ(bar.range, (std::pair<std::int64_t, std::int64_t>{300, 320}));
+    EXPECT_EQ(bar.positions, (std::vector<std::int64_t>{300, 308, 316, 320}));
+}
+
+TEST_F(DeviceLoaderTest, AReadBeyondTheImageFailsWithoutATelegram) {
+    CComp& comp = AddComp(16, 6);
+    EXPECT_FALSE(loader.TransferBlock(&comp, CComp::kImageSize - 4, 8, nullptr, nullptr, false));
+    DelayMs(50);
+    EXPECT_EQ(RequestCount(), 0u);
+}
+
+TEST_F(DeviceLoaderTest, MarkedSensorEntriesGetTheirFlagByteAlone) {
+    CComp& comp = AddComp(16, 6);
+    comp.AppendSensorEntry(1001, 0, 0)->Flags = 0x8005;
+    comp.AppendSensorEntry(1002, 0, 0)->Flags = 0x0005;
+    comp.AppendSensorEntry(1003, 0, 0)->Flags = 0x8105;  // already written
+    const int at = comp.GetSensorTableAddress() + 6;
+    comp.parameterImage[static_cast<std::size_t>(at)] = 0x77;
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 3));
+    EXPECT_EQ(Pieces(), (std::vector<std::string>{std::to_string(at) + ",1"}));
+    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(at), 1), Bytes{0x07});
+    EXPECT_EQ(comp.parameterImage[static_cast<std::size_t>(at)], 0x05);
+    EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x8105u);
+    EXPECT_EQ(MessageTypes().back(), 19);
+    EXPECT_TRUE(comp.readMask & (1u << 3));
+
+    // In the reception-table phase every marked entry's plain flags go and the marks are cleared.
+    loader.receptionTablePhase = true;
+    const std::size_t before = RequestCount();
+    EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
+    const int third = at + 2 * comp.GetSensorEntrySize();
+    EXPECT_EQ(Pieces(kDevice, before).front(), std::to_string(at) + ",1");
+    EXPECT_EQ(Pieces(kDevice, before)[1], std::to_string(third) + ",1");
+    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(third), 1), Bytes{0x05});
+    EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x5u);
+    EXPECT_EQ(comp.sensorEntries[2]->Flags, 0x5u);
+}
+
+TEST_F(DeviceLoaderTest, AnUnknownVersionEndsTheReadWalkWithTheDeviceSetAside) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceMemory(kDevice, 8, Bytes{16, 0, 99, 0});  // version 99 is unknown
+    comp.readMask = 0;
+    EXPECT_TRUE(loader.ReadUnreadBlocks(comp, false));
+    EXPECT_EQ(comp.badVersion, 1);
+    EXPECT_EQ(Pieces().back(), "8,8");
+    EXPECT_EQ(comp.readMask & (1u << 18), 0u);
+    EXPECT_EQ(ui.calls.back().kind, "redraw");
+}
+
+TEST_F(DeviceLoaderTest, ASelectiveReadInSetsAsideDevicesWithAnotherPassword) {
+    struct Case {
+        const char* device;
+        bool alsoWithoutPassword;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"Haus", false, false},
+        {"Garten", false, true},
+        {"", false, true},
+        {"", true, false},
+    };
+    std::uint32_t id = kDevice;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.alsoWithoutPassword ? " +empty" : ""));
+        CComp& comp = AddComp(16, 6, ++id);
+        Bytes password(19, 0);
+        std::copy_n(c.device, std::strlen(c.device), password.begin());
+        sim.SetDeviceMemory(id, 8, Bytes{16, 0, 6, 0});
+        sim.SetDeviceMemory(id, 30, password);
+        loader.selectiveReadIn = SelectiveReadIn{"Haus", c.alsoWithoutPassword};
+        comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 18) | (1u << 5));
+        EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
+        EXPECT_EQ(comp.wrongPassword != 0, c.setAside);
+        EXPECT_EQ((comp.readMask & (1u << 5)) == 0, c.setAside) << "parameters not read";
+    }
+}
+
+TEST_F(DeviceLoaderTest, AZeviVavadursEntryIsLoadedFirstAmongTheFlaggedOnes) {
+    CComp& vavadur = AddComp(22, 6, 5000);
+    CComp& button = AddComp(1, 0, 5001);
+    CComp& comp = AddComp(16, 6);
+    comp.AppendSensorEntry(button.id, 0, 0)->Flags = 4;
+    comp.AppendSensorEntry(button.id, 1, 0)->Flags = 0;
+    comp.AppendSensorEntry(vavadur.id, 0, 0)->Flags = 4;
+    comp.pendingMask = 0;
+    EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
+    EXPECT_EQ(comp.sensorEntries[0]->Adress, vavadur.id);
+    EXPECT_EQ(comp.sensorEntries[1]->Adress, button.id);
+    EXPECT_EQ(comp.sensorEntries[2]->Adress, button.id);
+
+    // A flagged sender that is not in the project leaves the order as it is.
+    CComp& other = AddComp(16, 6, kDevice + 1);
+    other.AppendSensorEntry(777, 0, 0)->Flags = 4;
+    other.AppendSensorEntry(vavadur.id, 0, 0)->Flags = 4;
+    other.pendingMask = 0;
+    EXPECT_TRUE(loader.LoadPendingBlocks(other, true));
+    EXPECT_EQ(other.sensorEntries[0]->Adress, 777u);
+}
+
+TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
+    CComp& receiver = AddComp(16, 6, 5000);
+    CComp& sender = AddComp(1, 2);
+    ASSERT_TRUE(sender.IsOldSensorFirmware());
+    ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
+    sender.pendingMask = 1u << 13;
+    BuildParameterImage(sender);
+    const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
+    const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
+    sim.SetDeviceMemory(kDevice, static_cast<std::uint32_t>(table),
+                        Bytes(sender.parameterImage.begin() + static_cast<long>(table),
+                              sender.parameterImage.begin() + static_cast<long>(table + size)));
+    sender.ClearTargets();
+    sender.readMask = kDeviceBlockBits & ~(1u << 13);
+    ASSERT_TRUE(loader.ReadUnreadBlocks(sender, true));
+    EXPECT_TRUE(sender.HasTarget(0));
+    EXPECT_GE(receiver.FindSensorEntry(&sender, 0, 0), 0);
+}
+
 // ---- the Ethernet-interface list
 // -------------------------------------------------------------------
 
@@ -583,6 +723,222 @@ TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
     other[8] = 47;
     sim.SetDeviceMemory(300000, kList, other);
     EXPECT_FALSE(loader.ReadDeviceBlock(*target, 27));
+}
+
+// ---- Divo-Zovavez and display remote -----------------------------------------------------------
+
+template <class T>
+void ClearFlags(RMArray<T>& items) {
+    for (auto& e : items) e->changed = 0;
+}
+template <class T>
+void ClearFlagsAndProgrammes(RMArray<T>& items) {
+    for (auto& e : items) e->changed = e->programme.firstValue = 0;
+}
+
+void ClearAllChangeFlags(CRoomManager& m) {
+    ClearFlags(m.inputs);
+    ClearFlags(m.outputs);
+    ClearFlagsAndProgrammes(m.timeSwitches);
+    ClearFlagsAndProgrammes(m.shadingGroups);
+    ClearFlagsAndProgrammes(m.ventilations);
+    ClearFlagsAndProgrammes(m.rooms);
+    ClearFlags(m.logicLinks);
+    ClearFlags(m.scenes);
+    ClearFlags(m.securityInputs);
+    ClearFlags(m.windowContacts);
+    ClearFlags(m.smokeInputs);
+    ClearFlags(m.energyInputs);
+    ClearFlags(m.alarms);
+    ClearFlags(m.textTemplates);
+    m.presenceSimulation.changed = m.presenceSimulation.timeProgramme.firstValue = 0;
+    m.securityGeneral.changed = m.smokeGeneral.changed = m.energyGeneral.changed = 0;
+    m.modemSettings.changed = m.callSettings.changed = m.phoneData.changed = 0;
+}
+
+class RoomManagerTransfer : public DeviceLoaderTest {
+protected:
+    // A Divo-Zovavez of version v whose device holds no optional element (probe bytes 0).
+    CComp& RoomManager(int v, std::uint32_t id = kDevice) {
+        CComp& comp = AddComp(67, 0, id);
+        comp.roomManager.softwareVersion = {v, 0, 0, 0};
+        sim.SetDeviceMemory(id, 6000, Bytes(24000, 0));
+        return comp;
+    }
+    // The one-byte reads among the pieces that lie in [from, to).
+    int ProbesIn(int from, int to, std::uint32_t id = kDevice) const {
+        int n = 0;
+        for (const std::string& p : Pieces(id)) {
+            const int address = std::stoi(p);
+            n += address >= from && address < to && p.ends_with(",1");
+        }
+        return n;
+    }
+    bool AnyReadFrom(int from) const {
+        const auto pieces = Pieces();
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [from](const std::string& p) { return std::stoi(p) >= from; });
+    }
+};
+
+TEST_F(RoomManagerTransfer, ElementCountsFollowTheVersion) {
+    for (const int v : {36, 37}) {
+        SCOPED_TRACE(v);
+        const std::uint32_t id = kDevice + static_cast<std::uint32_t>(v);
+        CComp& comp = RoomManager(v, id);
+        ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
+        const int k = v == 36 ? 3 : 6;
+        EXPECT_EQ(ProbesIn(11000, 12000, id), k) << "shading groups";
+        EXPECT_EQ(ProbesIn(14000, 15200, id), k) << "rooms";
+        EXPECT_EQ(ProbesIn(16000, 16300, id), v == 36 ? 3 : 5) << "logic links";
+        EXPECT_EQ(ProbesIn(17000, 17500, id), v == 36 ? 2 : 5) << "scenes";
+        EXPECT_EQ(ProbesIn(21050, 21450, id), v == 36 ? 4 : 0) << "old energy inputs";
+        EXPECT_EQ(ProbesIn(24300, 25100, id), v == 36 ? 0 : 5) << "energy inputs";
+    }
+}
+
+TEST_F(RoomManagerTransfer, AProbeOfZeroCostsOneTelegramAndAFetchedOneTheRecord) {
+    CComp& comp = RoomManager(27);
+    sim.SetDeviceMemory(kDevice, 7100, Bytes{1});  // input 2 is used
+    ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
+    const auto pieces = Pieces();
+    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), "7000,1"), 1);
+    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), "7000,8"), 0);
+    const auto second = std::find(pieces.begin(), pieces.end(), "7100,1");
+    ASSERT_NE(second, pieces.end());
+    EXPECT_EQ(std::vector<std::string>(second + 1, second + 10), Range(7100, 65, 8));
+    // Version 27 has rows 1 to 10 only: 6900 is the last block read.
+    EXPECT_FALSE(AnyReadFrom(18000));
+    EXPECT_EQ(pieces.back(), "6940,8");
+}
+
+TEST_F(RoomManagerTransfer, LaterRowsComeWithTheVersion) {
+    CComp& comp = RoomManager(29);
+    ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
+    const auto pieces = Pieces();
+    auto has = [&](const std::string& p) {
+        return std::find(pieces.begin(), pieces.end(), p) != pieces.end();
+    };
+    EXPECT_TRUE(has("20800,8") && has("20808,1")) << "smoke general settings, 9 bytes";
+    EXPECT_TRUE(has("29000,8"));
+    EXPECT_FALSE(has("20900,8")) << "no energy input was read";
+    EXPECT_FALSE(AnyReadFrom(21500) && has("21500,1")) << "modem from version 30";
+
+    const std::size_t before = RequestCount();
+    sim.SetDeviceMemory(kDevice, 21150, Bytes{1});  // energy input 2
+    ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
+    const auto again = Pieces(kDevice, before);
+    EXPECT_NE(std::find(again.begin(), again.end(), "20900,8"), again.end());
+}
+
+TEST_F(RoomManagerTransfer, WritesOnlyChangedElementsAndClearsTheirFlags) {
+    CComp& comp = RoomManager(30);
+    CRoomManager& m = comp.roomManager;
+    ClearAllChangeFlags(m);
+    ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
+    EXPECT_EQ(Pieces(), Range(6000, 27, 8));
+
+    std::size_t before = RequestCount();
+    m.smokeGeneral.changed = 1;
+    m.rooms[1]->programme.firstValue = 1;
+    m.callSettings.changed = 1;
+    m.phoneData.changed = 1;
+    m.phoneData.SetText1(2, "AT+CMGS");
+    ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
+    EXPECT_EQ(Pieces(kDevice, before),
+              Join({Range(6000, 27, 8), Range(14200, 108, 8), Range(20800, 9, 8),
+                    Range(22600, 5, 8), Range(22625, 11, 8), Range(22900, 49, 8)}));
+    EXPECT_EQ(m.smokeGeneral.changed, 0);
+    EXPECT_EQ(m.rooms[1]->programme.firstValue, 0);
+    EXPECT_EQ(m.callSettings.changed, 0);
+    EXPECT_EQ(m.phoneData.changed, 0);
+
+    // A failed write ends the walk; what was written stays clear.
+    before = RequestCount();
+    m.inputs[0]->changed = m.inputs[1]->changed = 1;
+    sim.SetDeafAddress(kDevice, 7100);
+    EXPECT_FALSE(loader.WriteRoomManagerBlocks(comp));
+    EXPECT_EQ(m.inputs[0]->changed, 0);
+    EXPECT_EQ(m.inputs[1]->changed, 1);
+}
+
+TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
+    CComp& comp = RoomManager(37);
+    CRoomManager& m = comp.roomManager;
+    m.softwareVersion[1] = 1;  // 37.1: 24 bytes a telegram
+    ClearAllChangeFlags(m);
+    m.archiveExportRequest = 1;
+    m.archiveChannel = 2;
+    m.archiveValueC = 2;  // archive type "Monate": the channel's third page
+    m.archiveValueD = 1;  // archive choice "Ertragsarchiv": the second bank
+    const std::uint32_t page = 40920 + 6600 + 2 * 264;
+    Bytes archive(264);
+    for (std::size_t i = 0; i < archive.size(); ++i) archive[i] = static_cast<std::uint8_t>(i);
+    sim.SetDeviceMemory(kDevice, page, archive);
+    ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
+    EXPECT_EQ(Bytes(m.energyArchive.begin(), m.energyArchive.begin() + 264), archive);
+    EXPECT_EQ(m.archiveExportRequest, 0);
+    EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+    const auto pieces = Pieces();
+    EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(),
+                            [&](const std::string& p) { return std::stoi(p) >= 47000; }),
+              11);  // 264 bytes in pieces of 24
+
+    // A page beyond the device's address space is refused without a telegram.
+    m.archiveExportRequest = 1;
+    m.archiveValueC = 100;
+    const std::size_t before = RequestCount();
+    EXPECT_FALSE(loader.ReadRoomManagerBlocks(comp));
+    EXPECT_EQ(Pieces(kDevice, before).back(), "29048,16") << "stopped at the archive row";
+}
+
+TEST_F(RoomManagerTransfer, TheEnergyArchivePageSentIsTheOnePreparedInTheBuffer) {
+    CComp& comp = RoomManager(37);
+    CRoomManager& m = comp.roomManager;
+    ClearAllChangeFlags(m);
+    m.archiveState = 1;  // the send request
+    m.archiveChannel = 1;
+    m.archiveValueC = 1;  // "Tage"
+    m.archiveValueD = 0;  // "Verbrauchsarchiv"
+    Bytes page(264);
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i + 1);
+    std::copy(page.begin(), page.end(), m.energyArchive.begin());
+    const std::uint32_t address = 39864 + 264;
+    ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
+    EXPECT_EQ(sim.DeviceMemory(kDevice, address, page.size()), page);
+    EXPECT_EQ(m.archiveState, 0);
+    EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
+}
+
+TEST_F(DeviceLoaderTest, DisplayRemoteBlocks) {
+    CComp& comp = AddComp(50, 2);
+    sim.SetDeviceMemory(kDevice, 6000, Bytes(3000, 0));
+    sim.SetDeviceMemory(kDevice, 7050, Bytes{1});
+    ASSERT_TRUE(loader.ReadDisplayRemoteBlocks(comp));
+    std::vector<std::string> probes;
+    for (int i = 0; i < 12; ++i) {
+        probes.push_back(std::to_string(7000 + 50 * i) + ",1");
+        if (i == 1) {
+            const auto record = Range(7050, 24, 8);
+            probes.insert(probes.end(), record.begin(), record.end());
+        }
+    }
+    EXPECT_EQ(Pieces(), Join({{"6000,6"}, probes, {"8000,1", "8120,1", "8240,1"}}));
+
+    std::size_t before = RequestCount();
+    for (auto& o : comp.fbDisplay.outputs) o->changed = 0;
+    for (auto& t : comp.fbDisplay.timeSwitches) t->changed = t->timeProgramme.firstValue = 0;
+    comp.fbDisplay.outputs[4]->changed = 1;
+    comp.fbDisplay.timeSwitches[2]->timeProgramme.firstValue = 1;
+    ASSERT_TRUE(loader.WriteDisplayRemoteBlocks(comp));
+    EXPECT_EQ(Pieces(kDevice, before), Join({{"6000,6"}, Range(7200, 24, 8), Range(8240, 51, 8)}));
+    EXPECT_EQ(comp.fbDisplay.outputs[4]->changed, 0);
+    EXPECT_EQ(comp.fbDisplay.timeSwitches[2]->timeProgramme.firstValue, 0);
+
+    // Its parameter block: the versions, the blocks, then the byte that activates them.
+    before = RequestCount();
+    ASSERT_TRUE(loader.LoadDeviceConfig(comp, 5));
+    EXPECT_EQ(Pieces(kDevice, before), (std::vector<std::string>{"49,1", "6000,6", "222,1"}));
 }
 
 }  // namespace

@@ -375,6 +375,15 @@ TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
     EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 0);
 }
 
+TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
+    sim.SendFrame(sim::MakeFrame(2, {1, 1}));
+    sim.SendFrame(sim::MakeFrame(2, {2, 1}));
+    DelayMs(50);
+    int handled = 0;
+    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }, [&] { return handled == 1; }), 1);
+    EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 1);
+}
+
 TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
     AddComp(kDevice);
     sim.AddDevice(kDevice);

@@ -162,6 +162,25 @@ TEST(DisplayRemoteImage, ClearedMarkerReadsBackAndIsWrittenAgain) {
     EXPECT_EQ(Build(c, kParameterBit)[8000], 1);
 }
 
+// A record whose probe byte reads 0 was not fetched: what the image holds there is the last
+// build, not the device's settings.
+TEST(DisplayRemoteImage, RecordsWithAZeroProbeByteAreNotDecoded) {
+    CComp c = DisplayRemote();
+    c.fbDisplay.GetOutput(1)->SetName("Licht");
+    c.fbDisplay.GetTimeSwitch(2)->SetName("Abend");
+    Bytes image = Build(c, kParameterBit);
+    ImagePutString(image, "alt", 7051, 20);
+    ImagePutString(image, "alt", 8241, 20);
+    ImagePutString(image, "neu", 7001, 20);
+    image[7050] = 0;
+    image[8240] = 0;
+    c.parameterImage = image;
+    DecodeLcdRemoteImage(c);
+    EXPECT_EQ(c.fbDisplay.GetOutput(1)->name, "Licht");
+    EXPECT_EQ(c.fbDisplay.GetTimeSwitch(2)->name, "Abend");
+    EXPECT_EQ(c.fbDisplay.GetOutput(0)->name, "neu");
+}
+
 TEST(DisplayRemoteImage, VersionsAndTheirTextFromTheDevice) {
     CComp c = DisplayRemote();
     Bytes image(CComp::kImageSize, 0);

@@ -77,8 +77,7 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{62077});
     ASSERT_EQ(info.shown.size(), 1u);
     EXPECT_EQ(info.shown[0].infoLine, LoadString(62075));
-    EXPECT_EQ(info.shown[0].text,
-              "* S3 => A3 \n* S4 => A4a  (Kein gemeinsamer erster Router)\n");
+    EXPECT_EQ(info.shown[0].text, "* S3 => A3 \n* S4 => A4a  (Kein gemeinsamer erster Router)\n");
     EXPECT_EQ(info.shown[0].furtherText, LoadString(62076));
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
     // The manual connection is as it was.
@@ -94,6 +93,7 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
 
 TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
     MakeRoutedConnection();
+    ui.calls.clear();
     ui.Answer(IDNO);
     doc->RecalcAllConnectionsCommand();
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
@@ -103,6 +103,14 @@ TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
     doc->RecalcAllConnectionsCommand();
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62077, 62077, 62079}));
     EXPECT_TRUE(info.shown.empty());
+    // One search window for the whole run, closed before the result is told.
+    std::vector<std::string> windows;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "progressOpen" || call.kind == "progressClose" || call.kind == "message")
+            windows.push_back(call.kind);
+    }
+    EXPECT_EQ(windows, (std::vector<std::string>{"message", "message", "progressOpen",
+                                                 "progressClose", "message"}));
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
 }
 
@@ -250,7 +258,7 @@ TEST_F(UpkeepTest, RecalculatingViaARouter) {
     CComp& r2 = Add(kRouter, 0x30002, "R2");
     Link(*s, r2, 60);
     Link(r2, *a, 60);
-    Link(*s, *r, 89);  // R lost S
+    Link(*s, *r, 89);                               // R lost S
     EXPECT_EQ(doc->RecalcConnectionsVia(r, 2), 0);  // LAN entries only: none
     EXPECT_EQ(doc->RecalcConnectionsVia(r, 0), 1);
     EXPECT_TRUE(r->routingEntries.empty());
@@ -304,12 +312,8 @@ TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
         bool asked;
     };
     const Case cases[] = {
-        {{}, 0, 0, 1, false},
-        {{17, 17}, 0, 17, 1, false},
-        {{17, 25}, 0, 0, 1, false},
-        {{16, 17}, 0, 0, 0, false},
-        {{28, 16}, IDYES, 0, 1, true},
-        {{28}, IDNO, 28, 0, true},
+        {{}, 0, 0, 1, false},       {{17, 17}, 0, 17, 1, false},   {{17, 25}, 0, 0, 1, false},
+        {{16, 17}, 0, 0, 0, false}, {{28, 16}, IDYES, 0, 1, true}, {{28}, IDNO, 28, 0, true},
     };
     for (const auto& c : cases) {
         doc->comps.resize(1);
@@ -430,4 +434,47 @@ TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
     EXPECT_EQ(h.heizungsaktor.assignedRcRcf, 0);
     RefreshRoomHeatingFlags(*doc, m, 1);
     EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 0);
+}
+
+TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
+    CComp& m = Add(26, 0x26001, "DZ");
+    CComp& t = Add(65, 0x65001, "T");
+    a = &Add(kSwitch, 0x20001, "A");
+    Link(m, *a, 50);
+    Link(t, *a, 50);
+    ASSERT_EQ(doc->CalculateConnection(&m, 121, a, 0, true), 0);
+    ASSERT_EQ(doc->CalculateConnection(&t, 0, a, 0, true), 0);
+    m.roomManager.SetObjectName(121, "Licht", "");
+    const std::string renamed = m.roomManager.outputs[1]->Name();
+    t.heizVentil.HeatingLinkField() = CHeizVentil::kLinkedToRoomManager;
+    ClearPending();
+
+    const int mask = doc->RecalcConnectionsOf(a, false, false, false);
+    EXPECT_EQ(mask, CZinkoDoc::kRecalcEndpoint);
+    EXPECT_TRUE(a->sensorEntries.empty());
+    EXPECT_NE(m.roomManager.outputs[1]->Name(), renamed);  // back to its default name
+    EXPECT_NE(m.pendingMask & 0x20u, 0u);
+    EXPECT_EQ(t.heizVentil.HeatingLinkField() & CHeizVentil::kLinkedToRoomManager, 0);
+    EXPECT_NE(t.pendingMask & 0x20u, 0u);
+}
+
+TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroadcasts) {
+    s = &Add(kInput, 0x19001, "S");
+    r = &Add(kRouter, 0x30001, "R");
+    CComp& t = Add(65, 0x65001, "T");
+    CComp& gateway = Add(28, 0x28001, "USB");
+    Link(*s, *r, 50);
+    Link(*r, t, 50);
+    t.AddSensorEntry(s, 0, 0, 10, 2);
+    ASSERT_FALSE(gateway.targetEntries.empty());
+    gateway.targetEntries[0]->Flags = CTargetEntry::kFlagBroadcast;
+    ClearPending();
+
+    EXPECT_FALSE(doc->RecalcAllConnections());
+    EXPECT_EQ(t.heizVentil.RoutedConnectionCount(), 1);
+    EXPECT_NE(t.pendingMask & 0x20u, 0u);
+    EXPECT_EQ(gateway.targetEntries[0]->Flags & CTargetEntry::kFlagBroadcast, 0u);
+    EXPECT_NE(gateway.pendingMask & CComp::kBlockTargetTable, 0u);
+    // The thermostat gets no path search.
+    EXPECT_NE(s->targetEntries[0]->Flags & CTargetEntry::kFlagNoPathSearch, 0u);
 }

@@ -304,3 +304,50 @@ TEST_F(RouteTest, CelvanaSensorGoesStraightToItsRouter) {
     ASSERT_NE(Entry(r, s), nullptr);
     EXPECT_EQ(s.targetEntries[0]->AdressTarget, r.id);
 }
+
+TEST_F(RouteTest, FullRouterRefusesTheWayAndPathSearchFlagsFollowTheOptions) {
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& r = Add(kRouter, 0x30001, "R");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    CWay way(s.id, 0, 0);
+    way.AddHop(CNeighbourEntry(r.id, 50), 0);
+    way.AddHop(CNeighbourEntry(a.id, 50), 0);
+
+    doc->autoPathSearch = 1;
+    ASSERT_TRUE(doc->EnterRoutedConnection(way, &s, 0, &a, 0, false));
+    EXPECT_EQ(s.targetEntries[0]->Flags, CTargetEntry::kFlagBroadcast);
+    EXPECT_EQ(r.routingEntries[0]->Flags, CRoutingEntry::kFlagAnswer | CRoutingEntry::kFlagSearch |
+                                              CRoutingEntry::kFlagBroadcast);
+
+    for (std::uint32_t i = 1; r.routingEntries.size() < 15; ++i)
+        r.AddRoutingEntry(0x50000 + i, 0, a.id, a.id, 0, 0);
+    EXPECT_FALSE(doc->EnterRoutedConnection(way, &s, 1, &a, 0, false));
+}
+
+TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRest) {
+    // Area 1: S, its interface E1 and A1. Area 2: interface E2, A2 and A3, which nobody hears.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& a1 = Add(kSwitch, 0x20001, "A1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    CComp& a2 = Add(kSwitch, 0x20002, "A2");
+    CComp& a3 = Add(kSwitch, 0x20003, "A3");
+    s.area1 = e1.area1 = a1.area1 = 1;
+    e2.area1 = a2.area1 = a3.area1 = 2;
+    for (CComp* c : {&e1, &e2}) c->ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+    for (const auto& c : doc->comps) doc->EnsureAreaPath(*c);
+    Link(s, e1, 50);
+    Link(e1, a1, 50);
+    Link(e1, e2, 120);
+    Link(e2, a2, 50);
+    for (CComp* r : {&a1, &a2, &a3}) r->AddSensorEntry(&s, 0, 0, 10, 2);
+
+    // The group without master is left out; the others are served, so the result is success.
+    EXPECT_EQ(doc->CalculateConnection(&s, 0, &a1, 0, false), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
+    EXPECT_EQ(Nexts(e1), (std::vector<std::uint32_t>{a1.id, e2.id}));
+    EXPECT_EQ(Nexts(e2), std::vector<std::uint32_t>{a2.id});
+    EXPECT_NE(Entry(a3, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+    EXPECT_EQ(Entry(a2, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+    EXPECT_FALSE(AnyOverrideLeft());
+}

@@ -21,11 +21,11 @@ public:
 
 class RouteTest : public DocTest {
 protected:
-    static constexpr int kButton = 1;     // battery sensor with one target slot
-    static constexpr int kInput = 19;     // mains-powered binary input
-    static constexpr int kSwitch = 16;    // switching actuator, routes
-    static constexpr int kRouter = 52;    // routing actuator
-    static constexpr int kEci = 70;       // Ethernet interface
+    static constexpr int kButton = 1;   // battery sensor with one target slot
+    static constexpr int kInput = 19;   // mains-powered binary input
+    static constexpr int kSwitch = 16;  // switching actuator, routes
+    static constexpr int kRouter = 52;  // routing actuator
+    static constexpr int kEci = 70;     // Ethernet interface
 
     void SetUp() override {
         DocTest::SetUp();
