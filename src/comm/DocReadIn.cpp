@@ -598,7 +598,6 @@ void CZinkoDoc::RemoveMarkedComps() {
 
 void ReadInStep(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
-    if (!r.savedCompCount) r.savedCompCount = static_cast<int>(doc.comps.size());
     switch (r.state) {
         case ReadInState::kIdle:
             Idle(doc);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 class CComp;
@@ -30,7 +29,6 @@ struct ReadInState {
     bool passwordSelective = false;
     bool alsoWithoutPassword = false;
     bool renameAfterwards = false;
-    std::optional<int> savedCompCount;  // components at the program's first read-in step
 };
 
 ReadInState& ReadInProcess();
