@@ -33,8 +33,9 @@ bool AnyComp(const CZinkoDoc& doc, const std::function<bool(const CComp&)>& test
 }
 
 bool HasUncomputedConnection(const CComp& comp) {
-    return std::any_of(comp.sensorEntries.begin(), comp.sensorEntries.end(),
-                       [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBadConn) != 0; });
+    return std::any_of(comp.sensorEntries.begin(), comp.sensorEntries.end(), [](const auto& e) {
+        return (e->Flags & CSensorEntry::kFlagBadConn) != 0;
+    });
 }
 
 // "Image-Files (*.bmp; ...)|*.bmp; ...||" -> "Image-Files (*.bmp *.jpg ...)".
@@ -63,8 +64,9 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     }
     if (!doc) return c;
     c.compCount = static_cast<int>(doc->comps.size());
-    c.blocksPending = AnyComp(
-        *doc, [](const CComp& comp) { return !comp.planned && comp.IsBlockPending(kAllBlocks); });
+    c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
+        return !comp.planned && comp.IsBlockPending(kAllBlocks);
+    });
     c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
     c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
     c.notesExist = !doc->notes.empty();
@@ -215,9 +217,9 @@ void CDocCommands::SetZoom50(bool on) {
 
 void CDocCommands::RegisterViewCommands() {
     const std::pair<int, int> filters[] = {
-        {cmd::kFilterNone, kFilterNoConnections},       {cmd::kFilterUnchecked, kFilterUncomputed},
-        {cmd::kFilterAll, kFilterAllConnections},       {cmd::kFilterGoodRoutes, kFilterGoodRoutes},
-        {cmd::kFilterBadRoutes, kFilterBadRoutes},      {cmd::kFilterReception, kFilterReception},
+        {cmd::kFilterNone, kFilterNoConnections},  {cmd::kFilterUnchecked, kFilterUncomputed},
+        {cmd::kFilterAll, kFilterAllConnections},  {cmd::kFilterGoodRoutes, kFilterGoodRoutes},
+        {cmd::kFilterBadRoutes, kFilterBadRoutes}, {cmd::kFilterReception, kFilterReception},
         {cmd::kFilterBadReception, kFilterBadReception}};
     for (auto [id, filter] : filters) OnCommand(id, [this, filter] { SetViewFilter(filter); });
     OnCommand(cmd::kRouterDisplay, [this] { ToggleRouterDisplay(); });
@@ -266,7 +268,9 @@ void CDocCommands::ToggleRouterDisplay() {
         for (const auto& comp : doc_.comps) {
             const int entries = static_cast<int>(comp->routingEntries.size());
             if (!comp->HasRoutingTable() || comp->aux27 == 0 || entries == 0) continue;
-            comp->iconIndex = entries < kFewRoutes ? 41 : entries < kManyRoutes ? 42 : 43;
+            comp->iconIndex = entries < kFewRoutes    ? 41
+                              : entries < kManyRoutes ? 42
+                                                      : 43;
         }
     }
     ClearDrawingModes();
@@ -440,56 +444,20 @@ void CDocCommands::CreateSampleCase(int n) {
 // --- command states -----------------------------------------------------------------------------
 
 void CDocCommands::RegisterStates() {
-    const int ids[] = {cmd::kConnectGateway,
-                       cmd::kDisconnectGateway,
-                       cmd::kGatewayReset,
-                       cmd::kReadIn,
-                       cmd::kReadReception,
-                       cmd::kLoadChanges,
-                       cmd::kRecord,
-                       cmd::kGatewaySoftwareUpdate,
-                       cmd::kFileNew,
-                       cmd::kFileOpen,
-                       cmd::kFileSave,
-                       cmd::kFileSaveAs,
-                       cmd::kAppAbout,
-                       cmd::kFilePrint,
-                       cmd::kFilePrintPreview,
-                       cmd::kFilePrintSetup,
-                       cmd::kContextHelp,
-                       cmd::kRecalcAll,
-                       cmd::kResetAllDevices,
-                       cmd::kLoadAll,
-                       cmd::kReplaceDevice,
-                       cmd::kDeleteAllTables,
-                       cmd::kDeleteRoutingTables,
-                       cmd::kDefinePassword,
-                       cmd::kRemovePassword,
-                       cmd::kDeviceList,
-                       cmd::kOptions,
-                       cmd::kDefineTopology,
-                       cmd::kInsertPicture,
-                       cmd::kVirtualDevices,
-                       cmd::kOverview,
-                       cmd::kConnectionMode,
-                       cmd::kSelectionMode,
-                       cmd::kInsertGroupFrame,
-                       cmd::kInsertNote,
-                       cmd::kManualRouting,
-                       cmd::kRouterDisplay,
-                       cmd::kZoom50,
-                       cmd::kZoom100,
-                       cmd::kShowNotes,
-                       cmd::kShowPicture,
-                       cmd::kShowFrames,
-                       cmd::kFilterNone,
-                       cmd::kFilterAll,
-                       cmd::kFilterReception,
-                       cmd::kFilterUnchecked,
-                       cmd::kFilterBadReception,
-                       cmd::kFilterGoodRoutes,
-                       cmd::kFilterBadRoutes,
-                       cmd::kGlobalEciList};
+    const int ids[] = {
+        cmd::kConnectGateway,   cmd::kDisconnectGateway, cmd::kGatewayReset,      cmd::kReadIn,
+        cmd::kReadReception,    cmd::kLoadChanges,       cmd::kRecord,            cmd::kGatewaySoftwareUpdate,
+        cmd::kFileNew,          cmd::kFileOpen,          cmd::kFileSave,          cmd::kFileSaveAs,
+        cmd::kAppAbout,         cmd::kFilePrint,         cmd::kFilePrintPreview,  cmd::kFilePrintSetup,
+        cmd::kContextHelp,      cmd::kRecalcAll,         cmd::kResetAllDevices,   cmd::kLoadAll,
+        cmd::kReplaceDevice,    cmd::kDeleteAllTables,   cmd::kDeleteRoutingTables,
+        cmd::kDefinePassword,   cmd::kRemovePassword,    cmd::kDeviceList,        cmd::kOptions,
+        cmd::kDefineTopology,   cmd::kInsertPicture,     cmd::kVirtualDevices,    cmd::kOverview,
+        cmd::kConnectionMode,   cmd::kSelectionMode,     cmd::kInsertGroupFrame,  cmd::kInsertNote,
+        cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
+        cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
+        cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
+        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);
