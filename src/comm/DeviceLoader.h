@@ -2,12 +2,14 @@
 // The device loader: every transfer of configuration between the project and a device goes
 // through it. A read-in or a load creates one for its run (the firmware download its own).
 //
-// Three layers, one file each:
+// Its layers, one file each:
 //  - DeviceLoader.cpp: one request with retries; a range of device memory read or written in
 //    pieces of one telegram, with the early stop at a table's first empty record; a checksum.
 //  - DeviceBlockPlan.cpp: what each block bit of the two masks moves, and the two walks over the
 //    bits of one component (load and read).
 //  - MultiBlockDevices.cpp: the Divo-Zovavez's and the display remote's many small blocks.
+//  - DeviceLoaderStep.cpp: one device per idle turn of a read-in or load (mains-powered devices
+//    addressed directly, battery devices after they announced themselves).
 // All of it runs on the user-interface thread; the waits poll the gateway (and pump window
 // messages during a long operation), so the abort flag is looked at between blocks only.
 
