@@ -1,5 +1,6 @@
 // The read-in of an installation end to end against the simulated installation: the search of
-// an empty project, the battery devices, the finish, and arming that is cancelled.
+// an empty project, the battery devices, the finish, arming that is cancelled, and the
+// reception-quality read-in of one battery device.
 
 #include <map>
 
@@ -124,6 +125,29 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_EQ(GetProjectPassword(), "");
     for (const auto& call : ui.calls) EXPECT_EQ(call.text.find("anders"), std::string::npos);
+}
+
+TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessages) {
+    CComp& mains = AddKnownDevice(kSwitch, 16, 7, true, 0);
+    AddKnownDevice(kInput, 19, 8, true, 0);
+    CComp& battery = AddKnownDevice(kButton, 1, 5, false, 0);
+    doc->singleTarget = &battery;
+    dialogs.answers.push_back(ReadInRequest{});
+    doc->OnReadIn();
+    ASSERT_TRUE(IsReadInActive());
+    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    EXPECT_FALSE(dialogs.asked[0].fullReadIn);
+    // Start, then the mains-powered devices' tables are deleted.
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    EXPECT_EQ(ReadInProcess().receptionTarget, &battery);
+    EXPECT_EQ(doc->CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 1);
+    EXPECT_EQ((battery.readMask & CZinkoDoc::kTaskTestMessage), 0u);
+    EXPECT_NE((mains.readMask & CZinkoDoc::kTaskTestMessage), 0u);
+    EXPECT_EQ(doc->batchIndex, static_cast<int>(doc->comps.size()));
+    EXPECT_TRUE(doc->batchWrapped);
+    SetAbortRequested(true);
+    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 5));
+    EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
 }
 
 }  // namespace
