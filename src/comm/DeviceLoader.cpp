@@ -162,9 +162,12 @@ bool CDeviceLoader::ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint
     if (address > kMax16BitAddress && !wide) return false;
     std::uint64_t at = address;
     const std::uint64_t end = at + length;
+    // A 16-bit address cannot say where a piece beyond 0xFFFF goes: it would wrap to the start of
+    // the device's memory (its serial number).
+    if (!wide && end > kMax16BitAddress + 1) return false;
     const bool windowed = IsWindowed(*comp, at, end);
     // Answers outside the window and the image would be dropped: such a read cannot succeed.
-    if (!write && !windowed && end > comp->parameterImage.size()) return false;
+    if (!write && !windowed && length > 0 && end > comp->parameterImage.size()) return false;
     const auto piece = static_cast<std::uint32_t>(comp->GetMaxBytesPerTelegram());
     if (progressBar) {
         progressBar->SetRange(static_cast<std::int64_t>(at), static_cast<std::int64_t>(end));
@@ -241,7 +244,8 @@ bool CDeviceLoader::WriteMemory(CComp* comp, const std::vector<std::uint8_t>* by
 bool CDeviceLoader::ReadMemoryCrc(CComp* comp, std::uint32_t address, std::uint32_t length,
                                   std::uint16_t* checksum, bool wide) {
     if (!comp || length == 0 || !checksum) return false;
-    if (address > kMax16BitAddress && !wide) return false;
+    // Without wide the length travels in 16 bits as well.
+    if ((address > kMax16BitAddress || length > kMax16BitAddress) && !wide) return false;
     std::vector<std::uint8_t> body = LittleEndian(length, wide ? 4 : 2);
     const std::vector<std::uint8_t> start = LittleEndian(*checksum, 2);
     body.insert(body.end(), start.begin(), start.end());

@@ -37,7 +37,6 @@ bool FeedsAHeatingActuator(const CZinkoDoc& doc, const CComp& sender) {
 void ClearRoomControllerLink(CComp& sender) {
     std::int32_t& mode = sender.type == 5 ? sender.raumcontroller.heatingActuatorMode
                                           : sender.rcFeuchte.heatingActuatorMode;
-    if (mode == 0) return;  // nothing to load when it was not linked
     mode = 0;
     sender.SetBlocksPending(kBlockParameters, 0);
 }
@@ -62,8 +61,8 @@ void RefreshFeedingKinds(CZinkoDoc& doc, CComp& actuator) {
     CHeizungsaktor& data = actuator.heizungsaktor;
     data.assignedRcRcf = roomController ? 1 : 0;
     data.assignedRm = roomManager ? 1 : 0;
-    if (!central && data.assignedHm != 0) actuator.SetBlocksPending(kBlockParameters, 0);
     data.assignedHm = central ? 1 : 0;
+    if (!central) actuator.SetBlocksPending(kBlockParameters, 0);
 }
 
 }  // namespace

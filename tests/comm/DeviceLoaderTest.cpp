@@ -120,6 +120,7 @@ TEST_F(DeviceLoaderTest, ZeroBytesSendNothingAndBadArgumentsFail) {
     CComp& comp = AddComp(16, 6);
     EXPECT_TRUE(loader.TransferBlock(&comp, 100, 0, nullptr, nullptr, false));
     EXPECT_TRUE(loader.WriteBlock(&comp, 100, 0, nullptr, false, nullptr, false));
+    EXPECT_TRUE(loader.TransferBlock(&comp, 40000, 0, nullptr, nullptr, false));
     std::vector<std::uint8_t> out;
     EXPECT_FALSE(loader.ReadMemory(&comp, &out, 100, 0, nullptr, false));
     EXPECT_FALSE(loader.ReadMemory(&comp, nullptr, 100, 4, nullptr, false));
@@ -519,6 +520,22 @@ TEST_F(DeviceLoaderTest, TheProgressBarFollowsThePieces) {
     ASSERT_TRUE(loader.TransferBlock(&comp, 300, 20, nullptr, &bar, false));
     EXPECT_EQ(bar.range, (std::pair<std::int64_t, std::int64_t>{300, 320}));
     EXPECT_EQ(bar.positions, (std::vector<std::int64_t>{300, 308, 316, 320}));
+}
+
+TEST_F(DeviceLoaderTest, ARangeThatLeavesSixteenBitAddressingIsRefusedWithoutATelegram) {
+    CComp& comp = AddComp(16, 6);
+    sim.SetDeviceMemory(kDevice, 0, Bytes(8, 0x11));
+    const Bytes bytes(16, 0x77);
+    EXPECT_FALSE(loader.WriteMemory(&comp, &bytes, 0xFFF8, 16, nullptr, false));
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(loader.ReadMemory(&comp, &out, 0xFFF8, 16, nullptr, false));
+    std::uint16_t crc = 0;
+    EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 0, 0x10000, &crc, false));
+    DelayMs(50);
+    EXPECT_EQ(RequestCount(), 0u);
+    EXPECT_EQ(sim.DeviceMemory(kDevice, 0, 8), Bytes(8, 0x11));
+    // The last 16-bit address itself is fine.
+    EXPECT_TRUE(loader.WriteMemory(&comp, &bytes, 0xFFF0, 16, nullptr, false));
 }
 
 TEST_F(DeviceLoaderTest, AReadBeyondTheImageFailsWithoutATelegram) {

@@ -436,6 +436,32 @@ TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
     EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 0);
 }
 
+TEST_F(UpkeepTest, UnlinkedHeatingPartiesGetTheirParametersLoadedEvenWhenAlreadyClear) {
+    // A room controller that feeds no heating actuator, and a heating actuator without a central
+    // unit among its senders: their link values are written again, also when they were 0.
+    for (const int senderType : {5, 51}) {
+        doc->comps.clear();
+        CComp& rc = Add(senderType, 0x50001, "RC");
+        CComp& sw = Add(kSwitch, 0x20001, "SW");
+        CComp& h = Add(55, 0x55001, "H");
+        h.AddSensorEntry(&rc, 1, 0, 10, 2);  // another channel of it still feeds H
+        sw.AddSensorEntry(&rc, 0, 0, 10, 2);
+        ClearPending();
+        UpdateHeatingActuatorLinks(*doc, &rc, 0, &sw, 0);
+        EXPECT_EQ(rc.pendingMask, 0u) << senderType;  // it still feeds H
+
+        h.sensorEntries.clear();
+        ClearPending();
+        UpdateHeatingActuatorLinks(*doc, &rc, 0, &sw, 0);
+        EXPECT_EQ(rc.pendingMask, 0x20u) << senderType;
+
+        ClearPending();
+        UpdateHeatingActuatorLinks(*doc, &rc, 1, &h, 0);
+        EXPECT_EQ(h.heizungsaktor.assignedHm, 0);
+        EXPECT_EQ(h.pendingMask, 0x20u) << senderType;
+    }
+}
+
 TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
     CComp& m = Add(26, 0x26001, "DZ");
     CComp& t = Add(65, 0x65001, "T");

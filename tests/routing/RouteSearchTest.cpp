@@ -324,6 +324,43 @@ TEST_F(RouteTest, FullRouterRefusesTheWayAndPathSearchFlagsFollowTheOptions) {
     EXPECT_FALSE(doc->EnterRoutedConnection(way, &s, 1, &a, 0, false));
 }
 
+TEST_F(RouteTest, RouterWithoutRoomWhileEnteringStopsWithTheSpecialErrorAndLeavesNoRoutes) {
+    // E2 passes telegrams from the LAN on by radio, but its radio routing table is full: the
+    // search may use it, entering the way cannot.
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& e1 = Add(kEci, 0x70001, "E1");
+    CComp& e2 = Add(kEci, 0x70002, "E2");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, e1, 60);
+    Link(e1, e2, 120);
+    Link(e2, a, 60);
+    e2.swMajor = 1;  // a large table, of which only the first entries can be radio routes
+    for (std::uint32_t i = 1; e2.GetFreeRoutingEntries(1, 0) > 0; ++i)
+        e2.routingEntries.push_back(
+            std::make_unique<CRoutingEntry>(0x50000 + i, 0, a.id, a.id, 0, 0));
+    ASSERT_GT(e2.GetFreeRoutingEntries(2, 2), 0);
+    const std::size_t before = e2.routingEntries.size();
+
+    EXPECT_EQ(Connect(s, a), CZinkoDoc::kRouteNoFirstRouter);
+    // Every hop limit's run meets the same router and says so.
+    ASSERT_EQ(ui.CountMessages(62669), 3);
+    std::string text;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "message" && call.stringId == 62669) text = call.text;
+    }
+    EXPECT_EQ(
+        text.rfind("Special Error Info [Code: 1564]\nDie Berechnung der Verbindungen, die von <S ",
+                   0),
+        0u)
+        << text;
+    // The entry made stays, marked bad; no routing entry of the sensor channel is left.
+    ASSERT_NE(Entry(a, s), nullptr);
+    EXPECT_NE(Entry(a, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+    EXPECT_TRUE(e1.routingEntries.empty());
+    EXPECT_EQ(e2.routingEntries.size(), before);
+    EXPECT_FALSE(AnyOverrideLeft());
+}
+
 TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRest) {
     // Area 1: S, its interface E1 and A1. Area 2: interface E2, A2 and A3, which nobody hears.
     CComp& s = Add(kButton, 0x10001, "S");

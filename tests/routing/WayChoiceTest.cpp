@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "routing/ReceptionThresholds.h"
+#include "routing/WayTree.h"
 
 namespace {
 // A way from 1 over the given hop values; the last hop goes to `last`.
 std::unique_ptr<CWay> Way(std::vector<std::int32_t> values, std::uint32_t last) {
     auto way = std::make_unique<CWay>(1, 0, 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::uint32_t address = i + 1 == values.size() ? last : 50 + static_cast<std::uint32_t>(i);
+        const std::uint32_t address =
+            i + 1 == values.size() ? last : 50 + static_cast<std::uint32_t>(i);
         way->AddHop(CNeighbourEntry(address, values[i]), 0);
     }
     return way;
@@ -23,11 +25,11 @@ TEST(WayChoice, PickBetterWay) {
         std::size_t winner;
     };
     const Case cases[] = {
-        {{60, 60}, {70}, 1},       // both good: fewer hops
-        {{60}, {70}, 0},           // both good, same hops: smaller worst
-        {{60}, {60}, 1},           // full tie: j
-        {{80}, {60, 60}, 1},       // not both good, more than 3 apart: smaller worst
-        {{80}, {78, 78}, 0},       // within 3: fewer hops
+        {{60, 60}, {70}, 1},  // both good: fewer hops
+        {{60}, {70}, 0},      // both good, same hops: smaller worst
+        {{60}, {60}, 1},      // full tie: j
+        {{80}, {60, 60}, 1},  // not both good, more than 3 apart: smaller worst
+        {{80}, {78, 78}, 0},  // within 3: fewer hops
     };
     for (const auto& c : cases) {
         WayList ways;
@@ -71,4 +73,89 @@ TEST(WayChoice, FullTieMergeKeepsTheLaterWay) {
     MergeWaysByLastHop(ways, frontier);
     ASSERT_EQ(frontier.size(), 1u);
     EXPECT_EQ(frontier[0]->Hops[1]->Adress, 52u);
+}
+
+namespace {
+// The rule as first written: for each way in order, compare it with every other remaining way
+// of the same last hop in index order, dropping the loser each time.
+std::vector<std::size_t> MergeOneByOne(const WayList& ways) {
+    std::vector<bool> gone(ways.size(), false);
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        if (gone[i]) continue;
+        std::size_t best = i;
+        for (std::size_t j = 0; j < ways.size(); ++j) {
+            if (j == best || gone[j] ||
+                ways[j]->GetLastHopAddress() != ways[best]->GetLastHopAddress()) {
+                continue;
+            }
+            const std::size_t winner = PickBetterWay(ways, best, j);
+            gone[winner == best ? j : best] = true;
+            best = winner;
+        }
+        kept.push_back(best);
+        gone[best] = true;
+    }
+    return kept;
+}
+}  // namespace
+
+TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
+    // Values close together make full ties and the rule's intransitive cases (within 3 on one
+    // pair, more than 3 apart on another) frequent.
+    ApplyGoodConnectionsOnly(false);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 500; ++round) {
+        WayList ways;
+        WayTree tree;
+        const int root = tree.Start(1, nullptr);
+        std::vector<std::unique_ptr<CNeighbourEntry>> entries;
+        std::vector<WayTree::Candidate> candidates;
+        const std::size_t count = 1 + next(8);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t last = 9 + next(3);
+            const std::size_t links = 1 + next(4);
+            auto way = std::make_unique<CWay>(1, 0, 0);
+            int from = root;
+            for (std::size_t h = 0; h + 1 < links; ++h) {
+                const CNeighbourEntry via(100 + static_cast<std::uint32_t>(k * 10 + h),
+                                          72 + static_cast<std::int32_t>(next(14)));
+                way->AddHop(via, 0);
+                from = tree.Extend(from, via, 0, nullptr);
+            }
+            entries.push_back(
+                std::make_unique<CNeighbourEntry>(last, 72 + static_cast<std::int32_t>(next(14))));
+            way->AddHop(*entries.back(), 0);
+            candidates.push_back(tree.Propose(from, *entries.back(), 0, nullptr));
+            ways.push_back(std::move(way));
+        }
+        const std::vector<std::size_t> expected = MergeOneByOne(ways);
+
+        std::vector<const CWay*> expectedWays;
+        for (std::size_t i : expected) expectedWays.push_back(ways[i].get());
+        auto addresses = [](const CWay& w) {
+            std::vector<std::uint32_t> result;
+            for (const auto& hop : w.Hops) result.push_back(hop->Adress);
+            return result;
+        };
+        std::vector<std::vector<std::uint32_t>> expectedHops;
+        for (const CWay* w : expectedWays) expectedHops.push_back(addresses(*w));
+
+        // The tree keeps the same survivors, in the same order.
+        const std::vector<int> frontier = tree.TakeBestPerDevice(candidates);
+        ASSERT_EQ(frontier.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(addresses(*tree.MakeWay(frontier[i])), expectedHops[i]) << round;
+        }
+
+        WayList frontierWays;
+        MergeWaysByLastHop(ways, frontierWays);
+        ASSERT_EQ(frontierWays.size(), expectedHops.size());
+        for (std::size_t i = 0; i < frontierWays.size(); ++i)
+            EXPECT_EQ(addresses(*frontierWays[i]), expectedHops[i]) << round;
+    }
 }
