@@ -317,15 +317,15 @@ void CDocCommands::RegisterProjectCommands() {
 void CDocCommands::RegisterTransferCommands() {
     // The commands only arm the operation; the idle steps do the work. The command states are
     // refreshed at once, so that the project's commands grey out before the first step.
-    const std::pair<int, void (CZinkoDoc::*)()> commands[] = {
-        {cmd::kReadIn, &CZinkoDoc::OnReadIn},
-        {cmd::kReadReception, &CZinkoDoc::OnReadReceptionQuality},
-        {cmd::kLoadChanges, &CZinkoDoc::OnLoadChanges},
-        {cmd::kLoadAll, &CZinkoDoc::OnLoadAll},
-        {cmd::kResetAllDevices, &CZinkoDoc::OnLoadBasicSettings}};
-    for (auto [id, handler] : commands) {
-        OnCommand(id, [this, handler] {
-            (doc_.*handler)();
+    const std::pair<int, std::function<void(CZinkoDoc&)>> commands[] = {
+        {cmd::kReadIn, [](CZinkoDoc& doc) { doc.OnReadIn(); }},
+        {cmd::kReadReception, [](CZinkoDoc& doc) { doc.OnReadReceptionQuality(); }},
+        {cmd::kLoadChanges, [](CZinkoDoc& doc) { doc.OnLoadChanges(); }},
+        {cmd::kLoadAll, [](CZinkoDoc& doc) { doc.OnLoadAll(); }},
+        {cmd::kResetAllDevices, [](CZinkoDoc& doc) { doc.OnLoadBasicSettings(); }}};
+    for (const auto& [id, arm] : commands) {
+        OnCommand(id, [this, arm = arm] {
+            arm(doc_);
             frame_.UpdateCommandStates();
             UpdateAllViews();
         });
