@@ -8,11 +8,13 @@
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/LongOperations.h"
+#include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -51,6 +53,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     CommandContext c;
     c.gatewayOpen = doc && doc->IsGatewayConnected();
     c.readIn = IsReadInActive();
+    c.receptionReadIn = c.readIn && OperationState().kind == OperationKind::ReceptionQuality;
     c.load = IsLoadActive();
     c.modes = Modes();
     c.viewFilter = Plan().viewFilter;
@@ -79,7 +82,16 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterModeCommands();
     RegisterViewCommands();
     RegisterProjectCommands();
+    RegisterTransferCommands();
     RegisterStates();
+    SetTransferDialogs(this);
+    SetPlanSelectionQuery(
+        [this](const CComp& comp) { return frame_.View()->Plan()->IsInSelection(&comp); });
+}
+
+CDocCommands::~CDocCommands() {
+    SetPlanSelectionQuery({});
+    if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
 }
 
 void CDocCommands::UpdateAllViews() {
@@ -284,7 +296,6 @@ void CDocCommands::RegisterProjectCommands() {
         doc_.OnDeleteAllTables();
         UpdateAllViews();
     });
-    OnCommand(cmd::kGlobalEciList, [this] { doc_.ShowEciList(nullptr); });
     OnCommand(cmd::kRecalcAll, [this] {
         doc_.RecalcAllConnectionsCommand();
         UpdateAllViews();
@@ -296,8 +307,57 @@ void CDocCommands::RegisterProjectCommands() {
         }
         UpdateAllViews();
     });
+    OnCommand(cmd::kGlobalEciList, [this] { doc_.ShowEciList(nullptr); });
     OnCommand(cmd::kDefinePassword, [this] { doc_.OnDefinePassword(); });
     OnCommand(cmd::kRemovePassword, [this] { doc_.OnRemovePassword(); });
+}
+
+// --- loading and read-in -----------------------------------------------------------------------
+
+void CDocCommands::RegisterTransferCommands() {
+    // The commands only arm the operation; the idle steps do the work. The command states are
+    // refreshed at once, so that the project's commands grey out before the first step.
+    const std::pair<int, std::function<void(CZinkoDoc&)>> commands[] = {
+        {cmd::kReadIn, [](CZinkoDoc& doc) { doc.OnReadIn(); }},
+        {cmd::kReadReception, [](CZinkoDoc& doc) { doc.OnReadReceptionQuality(); }},
+        {cmd::kLoadChanges, [](CZinkoDoc& doc) { doc.OnLoadChanges(); }},
+        {cmd::kLoadAll, [](CZinkoDoc& doc) { doc.OnLoadAll(); }},
+        {cmd::kResetAllDevices, [](CZinkoDoc& doc) { doc.OnLoadBasicSettings(); }}};
+    for (const auto& [id, arm] : commands) {
+        OnCommand(id, [this, arm = arm] {
+            arm(doc_);
+            frame_.UpdateCommandStates();
+            UpdateAllViews();
+        });
+    }
+}
+
+bool CDocCommands::AskReadInSettings(ReadInRequest& request) {
+    CProjectSettingsDlg dialog(&frame_);
+    dialog.infoText = request.prompt;
+    dialog.password = request.password;
+    dialog.okIsReadIn = true;
+    dialog.showNoAppData = true;
+    dialog.noApplicationData = true;
+    dialog.passwordSelective = request.fullReadIn;
+    dialog.showRenameAfter = request.fullReadIn;
+    if (dialog.DoModal() != IDOK) return false;
+    request.password = dialog.password;
+    request.passwordSelective = request.fullReadIn && dialog.onlyMatching;
+    request.alsoWithoutPassword = request.passwordSelective && dialog.alsoWithoutPassword;
+    request.renameAfterwards = request.fullReadIn && dialog.renameAfterReadIn;
+    return true;
+}
+
+bool CDocCommands::RenameDevice(CComp& comp, CZinkoDoc& doc) {
+    CRenameDeviceDlg dialog(comp, &doc, &frame_);
+    dialog.DoModal();
+    UpdateAllViews();
+    return dialog.offerForFurther;
+}
+
+void CDocCommands::ShowUncheckedConnections() {
+    SetViewFilter(kFilterUncomputed);
 }
 
 bool CDocCommands::SaveAs() {
@@ -310,8 +370,9 @@ bool CDocCommands::SaveAs() {
 }
 
 void CDocCommands::InsertPicture() {
-    const QString file = QFileDialog::getOpenFileName(
-        &frame_, "Hintergrundbild", QString(), QtFileFilter(LoadString(shell_text::kPictureFilter)));
+    const QString file =
+        QFileDialog::getOpenFileName(&frame_, "Hintergrundbild", QString(),
+                                     QtFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
     if (!doc_.planPicture.SetFromFile(file.toStdString())) {
         ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
@@ -426,7 +487,8 @@ void CDocCommands::RegisterStates() {
                 Modes().connection = false;
         });
     }
-    OnUpdate(cmd::kPanePassword, [this](CmdUI& ui) { ui.SetText(QStr(doc_.PasswordStatusText())); });
+    OnUpdate(cmd::kPanePassword,
+             [this](CmdUI& ui) { ui.SetText(QStr(doc_.PasswordStatusText())); });
 }
 
 // --- the project's dialogs ----------------------------------------------------------------------
@@ -454,8 +516,8 @@ bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string
 }
 
 bool QtProjectDialogs::AskSavePath(std::filesystem::path& path) {
-    const QString file = QFileDialog::getSaveFileName(
-        frame_, "Speichern unter", QStr(path.string()), "Dateityp VYR (*.vyr)");
+    const QString file = QFileDialog::getSaveFileName(frame_, "Speichern unter",
+                                                      QStr(path.string()), "Dateityp VYR (*.vyr)");
     if (file.isEmpty()) return false;
     path = StdStr(file.endsWith(".vyr", Qt::CaseInsensitive) ? file : file + ".vyr");
     return true;

@@ -7,6 +7,7 @@
 
 #include "app/CommandStates.h"
 #include "model/DocServices.h"
+#include "model/TransferDialogs.h"
 #include "ui/Commands.h"
 
 class CMainFrame;
@@ -16,9 +17,15 @@ class CZinkoView;
 // What the program knows of itself and the project for the command states.
 CommandContext CurrentCommandContext(const CZinkoDoc* doc);
 
-class CDocCommands : public CommandTarget {
+class CDocCommands : public CommandTarget, public TransferDialogs {
 public:
     CDocCommands(CZinkoDoc& doc, CMainFrame& frame);
+    ~CDocCommands() override;
+
+    // --- TransferDialogs ---
+    bool AskReadInSettings(ReadInRequest& request) override;
+    bool RenameDevice(CComp& comp, CZinkoDoc& doc) override;
+    void ShowUncheckedConnections() override;
 
     // --- edit modes ---
     void ToggleConnectionMode();
@@ -46,6 +53,7 @@ private:
     void RegisterModeCommands();
     void RegisterViewCommands();
     void RegisterProjectCommands();
+    void RegisterTransferCommands();
     void RegisterStates();
     void RefreshIcons(bool keepRouters);
     void UpdateAllViews();

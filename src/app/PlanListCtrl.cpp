@@ -164,13 +164,8 @@ bool CPlanListCtrl::AddComp(CComp* comp) {
 
 bool CPlanListCtrl::DeleteComp(CComp* comp, bool alsoInOthers, bool recompute) {
     if (!doc_ || !comp) return true;
-    doc_->SetModifiedFlag();
     ForgetComp(*comp);
-    if (recompute) {
-        const int mask = doc_->RecalcConnectionsOf(comp, alsoInOthers, false, false);
-        if (mask & CZinkoDoc::kRecalcFailed) doc_->ShowRouteFailures();
-    }
-    doc_->DeleteComp(comp);
+    doc_->RemoveComp(comp, alsoInOthers, recompute);
     return true;
 }
 

@@ -278,6 +278,16 @@ void CTransferProgressDlg::SetPhaseButton(const std::string& text, bool visible)
     button->setVisible(visible);
 }
 
+void CTransferProgressDlg::SetSkipButton(const std::string& text, bool visible) {
+    auto* button = Control<QPushButton>(kSkipButton);
+    button->setText(QStr(text));
+    button->setVisible(visible);
+}
+
+void CTransferProgressDlg::ShowEndButton(bool visible) {
+    ShowControl(this, IDOK, visible);
+}
+
 QTreeWidget* CTransferProgressDlg::Tree(int tree) const {
     return Control<QTreeWidget>(tree == kFirstTree ? kTreeFirst : kTreeSecond);
 }

@@ -19,13 +19,14 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
-#include "app/TransferProgressDlg.h"
 #include "app/TextDialogs.h"
+#include "app/TransferProgressDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
+#include "comm/TransferSteps.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -57,6 +58,8 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
     SetPictureDecoder(&pictureDecoder_);
     SetUndoHistory(&history_);
     idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc); };
+    idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
+    idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
     idleSteps.testOperation = [](CZinkoDoc& doc) { doc.TestOperationStep(); };
     helpViewer_ = [](const QString& file, int, quintptr) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -119,10 +122,10 @@ void CZinkoApp::CreateDocumentTemplate() {
     InstallGatewayDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
-    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
-    SetTransferWindows(transferWindows_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
     SetInformationWindow(informationWindow_.get());
+    transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
+    SetTransferWindows(transferWindows_.get());
     SetPlanSelectionModeQuery([] { return Modes().selection; });
     doc_ = std::make_unique<CZinkoDoc>(false);
     frame_->View()->SetDocument(doc_.get());

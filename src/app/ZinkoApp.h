@@ -46,9 +46,7 @@ public:
     CUndoHistory& History() { return history_; }
     IdleDriver& Idle() { return idle_; }
 
-    // The steps of an idle turn on the live project, in this order. The receive poll and the
-    // test operation are there from the start; the read-in and the load steps come with their
-    // operations.
+    // The steps of an idle turn on the live project, in this order.
     struct IdleSteps {
         std::function<void(CZinkoDoc&)> poll;
         std::function<void(CZinkoDoc&)> readIn;
@@ -107,8 +105,8 @@ private:
     std::unique_ptr<CZinkoDoc> doc_;
     std::unique_ptr<CDocCommands> docCommands_;
     std::unique_ptr<QtProjectDialogs> projectDialogs_;
-    std::unique_ptr<QtTransferWindows> transferWindows_;
     std::unique_ptr<QtInformationWindow> informationWindow_;
+    std::unique_ptr<QtTransferWindows> transferWindows_;
     QStringList recentFiles_;
     QString helpPath_;
     HelpViewer helpViewer_;

@@ -693,6 +693,10 @@ bool HasOtherPassword(const CDeviceLoader& loader, const CComp& c) {
 
 }  // namespace
 
+bool CDeviceLoader::ConfirmTablesOf(CComp& comp, int tries) {
+    return ConfirmTables(document, comp, tries);
+}
+
 bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet) {
     if ((~comp.readMask & kDeviceBlockBits) == Bit(kBlockReachability)) quiet = true;
     for (const int bit : kReadOrder) {

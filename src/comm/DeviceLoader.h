@@ -2,12 +2,14 @@
 // The device loader: every transfer of configuration between the project and a device goes
 // through it. A read-in or a load creates one for its run (the firmware download its own).
 //
-// Three layers, one file each:
+// Its layers, one file each:
 //  - DeviceLoader.cpp: one request with retries; a range of device memory read or written in
 //    pieces of one telegram, with the early stop at a table's first empty record; a checksum.
 //  - DeviceBlockPlan.cpp: what each block bit of the two masks moves, and the two walks over the
 //    bits of one component (load and read).
 //  - MultiBlockDevices.cpp: the Divo-Zovavez's and the display remote's many small blocks.
+//  - DeviceLoaderStep.cpp: one device per idle turn of a read-in or load (mains-powered devices
+//    addressed directly, battery devices after they announced themselves).
 // All of it runs on the user-interface thread; the waits poll the gateway (and pump window
 // messages during a long operation), so the abort flag is looked at between blocks only.
 
@@ -96,6 +98,23 @@ public:
     bool ReadDisplayRemoteBlocks(CComp& comp);
     bool WriteDisplayRemoteBlocks(CComp& comp);
 
+    // The acknowledged type-19 exchange: the device confirms its tables (bit 3 then counts as
+    // read); up to `tries` times.
+    bool ConfirmTablesOf(CComp& comp, int tries);
+
+    // --- one device per idle turn (DeviceLoaderStep.cpp) ---
+    // One step of a read-in or load: the number of devices served (0 or 1).
+    int LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value, int mode);
+    bool LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool quiet, int value,
+                             bool showHints);
+    // Reads and loads one component; true when something was read or loaded.
+    bool LoadComponent(CComp& comp, bool quiet, bool loadFirst);
+    // 2 nothing pending, 0 failure, 1 success.
+    int LoadComponentBlocks(CComp& comp, bool quiet);
+    // 2 everything read, 0 failure, 1 success.
+    int ReadComponent(CComp& comp, bool quiet);
+    void SendType19ToMainsDevices(bool markAnyway);
+
     CZinkoDoc& document;
     // A block was written whose content the device takes only after a restart.
     bool resetWanted = false;
@@ -108,6 +127,10 @@ public:
     std::optional<SelectiveReadIn> selectiveReadIn;
 
 private:
+    bool LoadNextBatteryDevice(int value, int mode);
+    bool ServeBatteryDevice(CComp& comp, int value);
+    bool RefreshEthernetInterface(CComp& comp, bool quiet, bool& loadOnly);
+    void NoteFailure(CComp& comp, bool quiet);
     bool ReadWriteBlock(CComp* comp, std::uint32_t address, std::uint32_t length,
                         const std::vector<std::uint8_t>* pattern, bool serialChange,
                         ProgressBar* progressBar, bool wide, bool write);

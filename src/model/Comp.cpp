@@ -527,7 +527,10 @@ int CComp::ComputeIconIndex() const {
     return devicetypes::GetIconIndex(state);
 }
 
-void CComp::UpdateIconIndex() { iconIndex = ComputeIconIndex(); }
+void CComp::UpdateIconIndex() {
+    iconIndex = ComputeIconIndex();
+    handledMark = iconIndex == 0 ? 0 : 1;
+}
 
 devicetypes::DeviceKind CComp::Kind() const {
     return {type, swMajor, swMinor, targetSlots, roomManager.SoftwareVersion()};

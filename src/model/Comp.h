@@ -142,7 +142,14 @@ public:
     bool HasIconIndex41To43() const { return devicetypes::HasIconIndex41To43(iconIndex); }
     bool HasRoutingEntries(int mode) const;
     int GetUsedChannelCount() const;
+    // The icon follows the masks; a device whose icon shows the question mark is still to be
+    // handled by a running read-in or load.
     void UpdateIconIndex();
+    // The question mark: the running operation has still to handle the device.
+    void MarkUnhandled() {
+        iconIndex = 0;
+        handledMark = 0;
+    }
     int ComputeIconIndex() const;
 
     // --- device memory layout by kind ---
@@ -289,6 +296,11 @@ public:
     bool IsVersionSupported() const;
     bool MayHavePassword() const;
     void SetPassword(const std::string& text) { password = text; }
+    bool HasPassword(const std::string& text) const { return password == text; }
+    // A found device whose password is `text` joins the project: it takes the project password
+    // (its password block then waits to be loaded), is no longer an unconfirmed find and gets
+    // its icon back. False, changing nothing, when its password is another.
+    bool ConfirmPassword(const std::string& text, const std::string& projectPassword);
     int GetMaxBytesPerTelegram() const;
 
     // --- Divo-Zovavez blocks ---
@@ -347,6 +359,8 @@ public:
     std::int32_t aux27 = 1;
     std::uint8_t resetMark = 0;    // not archived
     std::int32_t retriesLeft = 0;  // not archived
+    // Test operation: load the device only after it announced itself; not archived.
+    std::uint8_t awaitingAnnouncement = 0;
     // 0 while the running read-in or load has still to handle the device; not archived.
     std::int32_t handledMark = 1;
     std::int32_t sampleSlot = 0;

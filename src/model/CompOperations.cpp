@@ -276,6 +276,17 @@ bool CComp::MayHavePassword() const {
     return imageHoldsPassword;
 }
 
+bool CComp::ConfirmPassword(const std::string& text, const std::string& projectPassword) {
+    if (!HasPassword(text)) return false;
+    if (password != projectPassword) {
+        password = projectPassword;
+        pendingMask |= kBlockPassword;
+    }
+    foundOnRadio = 0;
+    UpdateIconIndex();
+    return true;
+}
+
 int CComp::GetMaxBytesPerTelegram() const {
     constexpr int kNarrow = 8;
     constexpr int kWide = 24;

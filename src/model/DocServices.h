@@ -1,7 +1,7 @@
 #pragma once
 // What the project's opening, saving and password commands need beside the document itself:
-// the dialogs they ask in (the Qt program implements them, tests script them), the component
-// password checks and the name of the time-stamped backup copy.
+// the dialogs they ask in (the Qt program implements them, tests script them) and the name of the
+// time-stamped backup copy.
 
 #include <ctime>
 #include <filesystem>
@@ -34,13 +34,6 @@ public:
 // The dialogs in force, or null (then the commands that need them do nothing).
 ProjectDialogs* CurrentProjectDialogs();
 void SetProjectDialogs(ProjectDialogs* dialogs);
-
-// Whether the component's device password equals `text`.
-bool HasPassword(const CComp& comp, const std::string& text);
-// A found device whose password is `text` joins the project: it takes the project password (its
-// password block then waits to be loaded), is no longer an unconfirmed find and gets its icon
-// back. False, changing nothing, when its password is another.
-bool ConfirmPassword(CComp& comp, const std::string& text, const std::string& projectPassword);
 
 // The backup copy's name: the file name with "_YYYY-MM-DD_HHhMM" before its last '.', or at its
 // end without one. Dots in folder names never count.

@@ -46,6 +46,15 @@ void TransferProgress::ShowPhaseButton(bool show) {
     window_->SetPhaseButton(PhaseButtonText(), show);
 }
 
+void TransferProgress::ShowSkipButton(bool show) {
+    window_->SetSkipButton(LoadString(progress_text::kSkipButton), show);
+}
+
+void TransferProgress::ShowSkipAsAbort() {
+    window_->SetSkipButton(LoadString(progress_text::kCancelButton), true);
+    window_->ShowEndButton(false);
+}
+
 void TransferProgress::SetCurrentComp(const CComp* comp) {
     currentId_ = comp ? std::optional<std::uint32_t>(comp->id) : std::nullopt;
 }

@@ -46,6 +46,9 @@ public:
     // Shows exactly one of the pictures 1 (mains), 2 (battery), 3 (stop) and redraws it at once.
     virtual void ShowPhasePicture(int n) = 0;
     virtual void SetPhaseButton(const std::string& text, bool visible) = 0;
+    // Button 1727 ("überspringen", or "Abbrechen" in a read-in's clean-up) and "Beenden".
+    virtual void SetSkipButton(const std::string& text, bool visible) = 0;
+    virtual void ShowEndButton(bool visible) = 0;
     // The item data of the tree's top-level items, in order.
     virtual std::vector<std::uint32_t> TreeItemData(int tree) const = 0;
     virtual void FillTree(int tree, const std::vector<ProgressTreeItem>& items) = 0;
@@ -80,6 +83,10 @@ public:
     // The current component's tree item bold (and scrolled to the top) while `on`; all others
     // plain.
     void MarkCurrentDevice(bool on);
+    // "überspringen" shown or hidden.
+    void ShowSkipButton(bool show);
+    // The clean-up of a read-in: "überspringen" becomes "Abbrechen" and is shown, "Beenden" goes.
+    void ShowSkipAsAbort();
     void SetCurrentComp(const CComp* comp);
     std::optional<std::uint32_t> CurrentCompId() const { return currentId_; }
 

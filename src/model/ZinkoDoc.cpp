@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/DeviceLoader.h"
 #include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"

@@ -28,6 +28,7 @@
 #include "model/TransferProgress.h"
 
 class CArchive;
+class CDeviceLoader;
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
 class DocumentView {
@@ -339,20 +340,84 @@ public:
     std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
     // ==== end of gateway link =====================================================================
 
-    // ==== long operations (TransferProgress.h) ====================================================
-    // Opens the progress window of a read-in or a load, shown 300 pixels right of and 200 below
-    // where it appeared, and puts the one-item menu on the main frame.
-    void StartProgressDialog();
-    // The window's part of an operation's end: the full menu back, the window gone.
-    void CloseProgressDialog();
-    // The progress window's trees: with `pendingDevices` the devices still to handle (left alone
-    // when they are the ones shown), else the counts of device kinds. Nothing without a window.
-    void RefreshProgressTrees(bool pendingDevices);
-    // The progress window's bar; null without a window.
-    ProgressBar* ProgressWindowBar() const { return progress ? &progress->Bar() : nullptr; }
+    // ==== loading and read-in =====================================================================
+    // (DocLoadPreparation.cpp: what a load will touch; DocReadInHelpers.cpp: the read-in's task
+    //  bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
 
-    std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
-    // ==== end of long operations ==================================================================
+    // The blocks of a device that loading writes; the lowest three bits and the top two are no
+    // memory blocks.
+    static constexpr std::uint32_t kLoadableBlocks = 0x3ffffff8;
+    // Task bits of the read-in in the read mask (set: done).
+    static constexpr std::uint32_t kTaskDeleteTable = 0x8;
+    static constexpr std::uint32_t kTaskReadTable = 0x10000;
+    static constexpr std::uint32_t kTaskTestMessage = 0x10000000;
+    // Device kinds by power supply: 0 all, 1 mains-powered, 2 battery-powered.
+    enum PowerMode : int { kAllDevices = 0, kMainsDevices = 1, kBatteryDevices = 2 };
+
+    // Components with a pending block that are real devices of that power mode; only those of
+    // the load selection when it is not empty.
+    int CountPendingComponents(int mode) const;
+    // Clears the handled mark of every component the coming load will touch.
+    void PrepareLoadChanges();
+    // A sensor entry whose connection is not computed yet ("Bad Conn"), among the load
+    // selection when there is one; with onlyPending only where the sensor table is pending.
+    bool HasUncomputedConnections(bool onlyPending) const;
+    bool HasAnyConnections() const;
+
+    // --- read-in helpers (radio devices only; in the plan's selection mode only selected ones
+    // take part where said) ---
+    int CountOpenTasks(int mode, std::uint32_t bit) const;
+    int CountKnownComps(int mode, std::uint32_t bit) const;
+    void SetTaskBits(int mode, std::uint32_t bits, bool refresh, bool skipTarget);
+    void ClearTaskBits(int mode, std::uint32_t bits, bool refresh);
+    int CompleteTaskBits(int mode, std::uint32_t bits, bool refresh);
+    bool ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh);
+    int LastRadioCompIndex(int mode) const;
+    void SetRoundMarks(int mode, std::int32_t value);
+    bool IsLargeOldInstallation() const;
+    bool IsSearchRoundDone(std::int32_t round, bool moreBatches) const;
+    bool IsSearchExhausted(std::int32_t round) const;
+    bool HasUnhandledMainsComp() const;
+    void UpdateReadInProgress(int kind, int n);
+    void SendStayOnline();
+    bool MarkBugfixEntries(const CComp* comp);
+    bool HasBugfixDoneEntries(bool mark);
+    void MarkSharedSensorEntries();
+    void ForgetReceptionOf(const CComp& comp);
+    void LinkKnownNeighbours();
+    void MirrorBatteryRssi();
+    void MirrorNeighbourRssi(const CComp& comp);
+    void RemoveDanglingNeighbours();
+    void RemoveMarkedComps();
+    bool HasUnknownComps() const;
+    bool HasPasswordPendingComps() const;
+    bool HasVirtualComps() const;
+    bool HasCompsInTestOperation() const;
+
+    // --- the operations (comm/DocLoad.cpp, comm/DocReadIn.cpp) ---
+    void OnLoadChanges();
+    void OnLoadAll();
+    void OnLoadBasicSettings();
+    void OnReadIn();
+    void OnReadReceptionQuality();
+    // Takes the component off the plan: its connections recalculated without it when asked,
+    // then removed from the project.
+    bool RemoveComp(CComp* comp, bool alsoInOthers, bool recompute);
+    // The end of an operation: window closed (full menu back), loader and window gone, no
+    // single target.
+    void CloseTransfer();
+
+    std::unique_ptr<CDeviceLoader> loader;           // while a read-in or load runs
+    int batchIndex = 0;        // next component from which a test-message batch is released
+    bool batchWrapped = false;
+    std::string readInPassword;  // of a password-selective read-in; never logged or shown
+    std::uint8_t deferredReadInRequest = 0;  // the next idle pass starts a read-in
+    // Test operation has devices to load (they are loaded after announcing themselves).
+    std::uint8_t testOperationLoad = 0;
+    // A one-device operation keeps running after its device was served.
+    std::uint8_t keepRunningForTarget = 0;
+    // ==== end of loading and read-in ==============================================================
+
     // ==== connections and routing ===============================================================
     // (routing/RouteCalculation.cpp: the route search and entering a connection;
     //  routing/ConnectionUpkeep.cpp: deletion and recalculation; routing/DeviceLinks.cpp;
@@ -433,6 +498,21 @@ public:
     // Set while a calculation runs: the components by id.
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
     // ==== end of connections and routing ========================================================
+
+    // ==== long operations (TransferProgress.h) ====================================================
+    // Opens the progress window of a read-in or a load, shown 300 pixels right of and 200 below
+    // where it appeared, and puts the one-item menu on the main frame.
+    void StartProgressDialog();
+    // The window's part of an operation's end: the full menu back, the window gone.
+    void CloseProgressDialog();
+    // The progress window's trees: with `pendingDevices` the devices still to handle (left alone
+    // when they are the ones shown), else the counts of device kinds. Nothing without a window.
+    void RefreshProgressTrees(bool pendingDevices);
+    // The progress window's bar; null without a window.
+    ProgressBar* ProgressWindowBar() const { return progress ? &progress->Bar() : nullptr; }
+
+    std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
+    // ==== end of long operations ==================================================================
 
 private:
     bool MergeEciEntry(const EciEntry& deviceEntry);

@@ -135,18 +135,6 @@ void SetProjectDialogs(ProjectDialogs* dialogs) {
     g_projectDialogs = dialogs;
 }
 
-bool HasPassword(const CComp& comp, const std::string& text) {
-    return comp.password == text;
-}
-
-bool ConfirmPassword(CComp& comp, const std::string& text, const std::string& projectPassword) {
-    if (!HasPassword(comp, text)) return false;
-    if (comp.password != projectPassword) GivePassword(comp, projectPassword);
-    comp.foundOnRadio = 0;
-    comp.UpdateIconIndex();
-    return true;
-}
-
 std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when) {
     const std::string stamp = FormatV("_%4d-%02d-%02d_%02dh%02d", when.tm_year + 1900,
                                       when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min);
@@ -227,7 +215,7 @@ void CZinkoDoc::OnDefinePassword() {
     SetDocumentPassword(*this, entry);
     bool anyChanged = false;
     for (const auto& c : comps) {
-        if (c->foundOnRadio || HasPassword(*c, entry)) continue;
+        if (c->foundOnRadio || c->HasPassword(entry)) continue;
         GivePassword(*c, entry);
         anyChanged = true;
     }
@@ -325,10 +313,10 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
     for (const auto& c : doc.comps) {
         if (!IsPasswordKnownFromDevice(*c)) continue;
         if (!c->foundOnRadio) {
-            if (!HasPassword(*c, project)) GivePassword(*c, project);
+            if (!c->HasPassword(project)) GivePassword(*c, project);
         } else if (answer.skipUnconfirmedDevices) {
             ResetUnconfirmedFind(doc, *c);
-        } else if (ConfirmPassword(*c, answer.entry, project)) {
+        } else if (c->ConfirmPassword(answer.entry, project)) {
             confirmed = true;
         }
     }

@@ -15,6 +15,9 @@ struct WindowLog {
     std::vector<int> pictures;  // every picture shown, in order
     std::string buttonText;
     bool buttonVisible = false;
+    std::string skipText = "überspringen";
+    bool skipVisible = true;
+    bool endVisible = true;
     std::vector<ProgressTreeItem> trees[2];
     std::vector<bool> bold[2];
     int fills[2] = {0, 0};
@@ -38,6 +41,11 @@ public:
         log_.buttonText = text;
         log_.buttonVisible = visible;
     }
+    void SetSkipButton(const std::string& text, bool visible) override {
+        log_.skipText = text;
+        log_.skipVisible = visible;
+    }
+    void ShowEndButton(bool visible) override { log_.endVisible = visible; }
     std::vector<std::uint32_t> TreeItemData(int tree) const override {
         std::vector<std::uint32_t> data;
         for (const auto& item : log_.trees[tree]) data.push_back(item.data);

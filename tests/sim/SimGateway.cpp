@@ -170,6 +170,7 @@ void SimGateway::HandleHostFrame(const Bytes& frame) {
     log_.push_back({true, frame, SimNowMs()});
     changed_.notify_all();
     if (frame.size() < 4) return;
+    if (behaviour_ && behaviour_->OnHostFrame(*this, frame)) return;
     if (frame[2] == kFrameSendTelegram) {
         HandleRadio(Bytes(frame.begin() + 3, frame.end() - 1));
     } else {
@@ -330,6 +331,7 @@ Bytes SimGateway::BatteryFrame() const {
 void SimGateway::HandleRadio(const Bytes& telegram) {
     const auto request = DecodeTelegram(telegram);
     if (!request) return;  // a broken telegram reaches no device
+    if (behaviour_ && behaviour_->OnRadio(*this, *request)) return;
     const auto device = devices_.find(request->dstSerial);
     if (device == devices_.end()) return;
     AnswerDevice(device->first, device->second, *request);
@@ -564,6 +566,28 @@ void SimGateway::ClearFaults() {
     commandFaults_.clear();
     deviceFaults_.clear();
     garbage_.clear();
+}
+
+void SimGateway::SetRadioBehaviour(RadioBehaviour* behaviour) {
+    std::lock_guard lock(mutex_);
+    behaviour_ = behaviour;
+}
+
+void SimGateway::QueueDeviceTelegramLocked(const Telegram& telegram, std::uint32_t delayMs) {
+    radioClock_ = static_cast<std::uint16_t>(radioClock_ + 1250);
+    Queue(ReceivedTelegramFrame(EncodeTelegram(telegram), radioClock_, kReceptionLevel), delayMs,
+          true);
+}
+
+std::uint8_t SimGateway::BatteryStateLocked(std::uint32_t serial) const {
+    const auto device = devices_.find(serial);
+    return device == devices_.end() ? 0 : device->second.batteryState;
+}
+
+std::vector<std::uint32_t> SimGateway::DeviceSerialsLocked() const {
+    std::vector<std::uint32_t> serials;
+    for (const auto& [serial, device] : devices_) serials.push_back(serial);
+    return serials;
 }
 
 void SimGateway::SendFrame(const Bytes& frame, std::uint32_t delayMs) {

@@ -54,6 +54,19 @@ struct GatewayState {
     bool switchOn = false;
 };
 
+class SimGateway;
+
+// Behaviour that a test adds to the simulated radio (see SimInstallation.h). Its calls come on the
+// gateway's thread with the gateway's lock held; it answers through the *Locked calls.
+class RadioBehaviour {
+public:
+    virtual ~RadioBehaviour() = default;
+    // Every frame the program sends, before the gateway acts on it; true swallows the frame.
+    virtual bool OnHostFrame(SimGateway& gateway, const Bytes& frame) = 0;
+    // Every radio telegram the program sends, before the devices answer; true: handled here.
+    virtual bool OnRadio(SimGateway& gateway, const Telegram& request) = 0;
+};
+
 class SimGateway {
 public:
     SimGateway();
@@ -92,6 +105,22 @@ public:
     void Announce(std::uint32_t serial);
     // An unasked battery-status frame (type 54) with the current status.
     void SendBatteryStatus();
+
+    // Extra radio behaviour (not owned; null removes it).
+    void SetRadioBehaviour(RadioBehaviour* behaviour);
+    // For a behaviour, with the lock held: a telegram received from a device after `delayMs`,
+    // whether a device exists, and its battery state.
+    void QueueDeviceTelegramLocked(const Telegram& telegram, std::uint32_t delayMs);
+    bool HasDeviceLocked(std::uint32_t serial) const { return devices_.count(serial) != 0; }
+    std::uint8_t BatteryStateLocked(std::uint32_t serial) const;
+    std::vector<std::uint32_t> DeviceSerialsLocked() const;
+    // Runs `work` with the lock held (a behaviour's own calls from the test's thread).
+    template <class Work>
+    void WithLock(Work work) {
+        std::lock_guard lock(mutex_);
+        work();
+        Wake();
+    }
 
     // Misbehaviour: per gateway command code, per device, and garbage before every frame sent.
     void SetCommandFault(std::uint8_t code, Fault fault, std::uint32_t delayMs = 0);
@@ -182,6 +211,7 @@ private:
     std::map<std::uint8_t, FaultRule> commandFaults_;
     std::map<std::uint32_t, FaultRule> deviceFaults_;
     Bytes garbage_;
+    RadioBehaviour* behaviour_ = nullptr;
 
     std::vector<LoggedFrame> log_;
     Bytes hostBytes_;

@@ -1,0 +1,276 @@
+// One device per idle turn: the loader picks a device, reads what is not yet read from it and
+// loads what is pending. Mains-powered devices listen all the time and are addressed directly;
+// battery devices sleep and are served only right after they announced themselves.
+
+#include "comm/DeviceLoader.h"
+#include "comm/LinkSettings.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
+#include "images/ImageEncoding.h"
+#include "images/ParameterImage.h"
+#include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
+constexpr std::uint32_t kIdentificationBit = 4;
+constexpr std::uint32_t kIdentificationBlock = 1u << kIdentificationBit;
+constexpr std::uint32_t kTargetTableBlock = 1u << 13;
+constexpr std::uint32_t kEciListBlock = CComp::kBlockDataPointList;
+constexpr int kEthernetInterface = 70;
+// Mains-powered devices that failed sit out this many visits: in the mains phase the loader
+// visits them often, in the battery phase rarely.
+constexpr int kRetriesMainsPhase = 400;
+constexpr int kRetriesOtherPhase = 5;
+constexpr std::uint32_t kAnnouncementWaitMs = 5000;
+constexpr std::uint32_t kAcknowledgeWaitMs = 2000;
+constexpr std::uint32_t kSearchCollectMs = 700;
+constexpr std::uint32_t kSettleMs = 300;
+// Radio modes of gateway command 0x1A.
+constexpr int kRadioNormal = 1;
+constexpr int kRadioBatteryWait = 5;
+// ExpectAnswer match modes: a battery device's user event; any user event.
+constexpr int kMatchBatteryUserEvent = 1;
+constexpr int kMatchUserEvent = 2;
+
+bool IsReceptionQualityRun() {
+    return OperationState().kind == OperationKind::ReceptionQuality;
+}
+
+bool HasBlocksToRead(const CComp& c) {
+    return c.readMask != kAllBlocks;
+}
+
+bool HasBlocksToLoad(const CComp& c) {
+    return c.IsBlockPending(kAllBlocks);
+}
+
+// A sender whose target table must still be corrected: old sensor firmware with a routed target.
+bool NeedsTargetCorrection(const CComp& c) {
+    return c.IsOldSensorFirmware() && c.HasRoutedTarget(-1);
+}
+
+// Software version classes of an Ethernet interface: a change between them resets the device.
+int VersionClass(int major, int minor) {
+    if (major >= 1) return 2;
+    return minor >= 100 ? 1 : 0;
+}
+
+void WarningBeeps() {
+    CurrentUi().Beep(MB_ICONWARNING);
+    CurrentUi().Beep(MB_ICONWARNING);
+}
+
+// The acknowledge of a mains-powered device in test operation that announced itself.
+void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
+    CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
+             0);
+    ack.Send(false, 0);
+}
+
+}  // namespace
+
+int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value,
+                                  int mode) {
+    if (document.singleTarget) firstTurn = false;
+    const bool skipMains = !document.singleTarget && !firstTurn && !mainsOnly &&
+                           OperationState().phase == OperationPhase::Battery && mode != 1;
+    int served = 0;
+    if (!skipMains) {
+        served = LoadNextMainsDevice(firstTurn, mainsLoadFirst, false, value, !mainsOnly) ? 1 : 0;
+    }
+    if (served == 0 && !mainsOnly) served = LoadNextBatteryDevice(value, mode) ? 1 : 0;
+    SetCurrentComp(document, nullptr);
+    document.RefreshProgressTrees(true);
+    return served;
+}
+
+bool CDeviceLoader::LoadNextBatteryDevice(int value, int mode) {
+    const OperationPhase phase = OperationState().phase;
+    if (IsAbortRequested()) return false;
+    if ((phase == OperationPhase::Mains || mode == 1) && !document.testOperationLoad) return false;
+    bool served = false;
+    while (!served) {
+        SetGatewayRadioMode(document, kRadioBatteryWait);
+        if (!document.singleTarget && !IsLoadActive()) document.announcementWanted = 1;
+        document.ExpectAnswer(
+            0, 0, -1, document.testOperationLoad ? kMatchUserEvent : kMatchBatteryUserEvent);
+        ShowHints(document, TransferProgress::kPictureBattery, transfer_text::kBatteryHeading,
+                  transfer_text::kBatteryExplanation);
+        if (!AwaitAnswer(document, kAnnouncementWaitMs)) break;
+        document.announcementWanted = 0;
+        CComp* comp = document.FindCompById(document.expectedSerial);
+        if (!comp) continue;  // a device of another installation: wait for the next one
+        if (comp->IsMainsPowered()) {
+            if (document.testOperationLoad && comp->awaitingAnnouncement) {
+                AcknowledgeAnnouncement(document, *comp);
+                comp->awaitingAnnouncement = 0;
+            }
+        } else {
+            served = ServeBatteryDevice(*comp, value);
+        }
+        SendPlainRequest(MSG_GET_OFFLINE, comp->id, false);
+    }
+    document.announcementWanted = 0;
+    SetGatewayRadioMode(document, kRadioNormal);
+    return served;
+}
+
+bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
+    if (!IsReceptionQualityRun() && value == 0) SetProgress(document, 1);
+    ShowTransferHints(document);
+    document.ExpectAnswer(comp.id, MSG_ACK, -1, 0);
+    if (!AwaitAnswer(document, kAcknowledgeWaitMs)) return false;
+    if (HasBlocksToRead(comp)) CurrentUi().Beep(0);
+    PollFor(document, kSettleMs);
+    if (NeedsTargetCorrection(comp)) {
+        comp.pendingMask |= kTargetTableBlock;
+        comp.MarkTargetsChanged(CComp::kAllTargets);
+    }
+    return LoadComponent(comp, false, value != 0);
+}
+
+bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool quiet, int value,
+                                        bool showHints) {
+    SetGatewayRadioMode(document, kRadioNormal);
+    if (firstTurn) {
+        CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
+        search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
+        search.Send(false, 0);
+        document.DeleteReceivedTelegrams();
+        document.announcementWanted = 1;
+        PollFor(document, kSearchCollectMs);
+        document.announcementWanted = 0;
+        if (ProgressPosition(document) == 0) SetProgress(document, 1);
+        if (showHints) ShowTransferHints(document);
+        SendType19ToMainsDevices(true);
+    }
+    if (document.singleTarget && !document.singleTarget->IsMainsPowered()) return false;
+    // By index: a device that announces itself during a wait joins the list.
+    for (std::size_t i = 0; i < document.comps.size() && !IsAbortRequested(); ++i) {
+        CComp& comp = *document.comps[i];
+        if (!comp.IsMainsPowered() || comp.awaitingAnnouncement || comp.badVersion ||
+            comp.wrongPassword || comp.planned) {
+            continue;
+        }
+        const bool work = HasBlocksToRead(comp) || HasBlocksToLoad(comp);
+        if (showHints && work && !comp.HasRetries()) ShowTransferHints(document);
+        if (LoadComponent(comp, quiet || comp.HasRetries(), loadFirst)) return true;
+    }
+    return false;
+}
+
+bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
+    if (comp.planned) return false;
+    if (document.singleTarget && document.singleTarget != &comp && !IsReceptionQualityRun()) {
+        if (document.selection.Find(&comp) >= 0) {
+            document.singleTarget = &comp;
+        } else if (!(NeedsTargetCorrection(comp) && comp.IsBlockPending(kTargetTableBlock))) {
+            return false;
+        }
+    }
+    if (comp.DecrementRetries() && document.singleTarget != &comp) return false;
+    SetCurrentComp(document, &comp);
+
+    bool loadOnly = false;
+    if (comp.type == kEthernetInterface && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
+        if (!RefreshEthernetInterface(comp, quiet, loadOnly)) return false;
+    }
+    if (!loadOnly) {
+        int first = 0;
+        int second = 0;
+        if (loadFirst) {
+            first = LoadComponentBlocks(comp, quiet);
+            if (first == 0) return false;
+            second = ReadComponent(comp, quiet);
+        } else {
+            first = ReadComponent(comp, quiet);
+            if (first == 0) return false;
+            second = LoadComponentBlocks(comp, quiet);
+        }
+        if ((first != 1 && second != 1) || second == 0) return false;
+    }
+    if (document.singleTarget == &comp && !document.keepRunningForTarget &&
+        !IsReceptionQualityRun()) {
+        SetAbortRequested(true);  // the one-device operation is done
+    }
+    return true;
+}
+
+// An Ethernet interface reads its identification first: a software version of another class
+// means another device memory, so the project's picture of the device starts afresh. loadOnly
+// is set when nothing is left but the interface list, which cannot be loaded while invalid.
+bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& loadOnly) {
+    const bool onlyListPending = (comp.pendingMask & kAllBlocks) == kEciListBlock;
+    if (document.eciList.ValidateDataPointList() != 0 && !HasBlocksToRead(comp) &&
+        onlyListPending) {
+        loadOnly = true;
+        return true;
+    }
+    const bool knownBefore = (comp.readMask & kIdentificationBlock) != 0;
+    const int oldClass = VersionClass(comp.swMajor, comp.swMinor);
+    if (!ReadDeviceBlock(comp, kIdentificationBit)) {
+        NoteFailure(comp, quiet);
+        return false;
+    }
+    const auto& image = comp.parameterImage;
+    if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
+        document.RecalcConnectionsOf(&comp, true, false, true);
+        comp.ResetDeviceData();
+        ++OperationState().changedVersionCount;
+    }
+    DecodeParameterImage(comp, kIdentificationBlock);
+    return true;
+}
+
+void CDeviceLoader::NoteFailure(CComp& comp, bool quiet) {
+    if (!quiet) WarningBeeps();
+    comp.SetRetries(OperationState().phase == OperationPhase::Mains ? kRetriesMainsPhase
+                                                                    : kRetriesOtherPhase);
+}
+
+int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
+    if (!HasBlocksToLoad(comp)) return 2;
+    ClearCharactersReplaced();
+    if (!LoadPendingBlocks(comp, false)) {
+        NoteFailure(comp, quiet);
+        return 0;
+    }
+    if (WereCharactersReplaced())
+        ShowMessage(transfer_text::kCharactersReplaced, MB_OK | MB_ICONWARNING);
+    CurrentUi().RedrawViews();
+    return 1;
+}
+
+int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
+    if (!HasBlocksToRead(comp)) return 2;
+    if (!ReadUnreadBlocks(comp, quiet)) {
+        NoteFailure(comp, quiet);
+        return 0;
+    }
+    ReadInState& readIn = ReadInProcess();
+    const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
+    if (readIn.renameAfterwards && renameable) {
+        if (TransferDialogs* dialogs = CurrentTransferDialogs();
+            dialogs && !dialogs->RenameDevice(comp, document)) {
+            readIn.renameAfterwards = false;
+        }
+    }
+    CurrentUi().RedrawViews();
+    return 1;
+}
+
+void CDeviceLoader::SendType19ToMainsDevices(bool markAnyway) {
+    for (std::size_t i = 0; i < document.comps.size(); ++i) {
+        CComp& comp = *document.comps[i];
+        if ((comp.readMask & 0x8) != 0 || !comp.IsMainsPowered()) continue;
+        if (!ConfirmTablesOf(comp, 3) && markAnyway) comp.readMask |= 0x8;
+    }
+}

@@ -1,0 +1,329 @@
+// Loading the project's settings into the devices: the three commands that arm a load, the idle
+// step that serves one device per turn, and the end turn.
+
+#include <algorithm>
+
+#include "comm/DeviceLoader.h"
+#include "comm/LinkSettings.h"
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
+#include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
+#include "model/TransferStates.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using namespace transfer_text;
+
+constexpr int kEthernetInterface = 70;
+constexpr std::uint8_t kEventLoadResends = 51;
+
+bool AskYesNo(int textId) {
+    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+OperationPhase PhaseOf(const CComp& comp) {
+    return comp.IsMainsPowered() ? OperationPhase::Mains : OperationPhase::Battery;
+}
+
+// The phase button offers the other phase when there is a choice to make: no single target, and
+// pending devices of both kinds (or of neither, while the count catches up).
+bool PhaseButtonWanted(const CZinkoDoc& doc) {
+    const bool mains = doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0;
+    const bool battery = doc.CountPendingComponents(CZinkoDoc::kBatteryDevices) != 0;
+    return OperationState().phase != OperationPhase::None && !doc.singleTarget && mains == battery;
+}
+
+void UpdatePhaseButton(CZinkoDoc& doc) {
+    ShowPhaseButton(doc, PhaseButtonWanted(doc));
+}
+
+bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
+    return !doc.singleTarget || doc.singleTarget == &comp || doc.selection.Find(&comp) >= 0;
+}
+
+// An invalid interface list cannot be loaded: said once, the load goes on without it.
+void WarnOfInvalidEciList(const CZinkoDoc& doc) {
+    if (doc.eciList.ValidateDataPointList() == 0) return;
+    const bool affected = std::any_of(doc.comps.begin(), doc.comps.end(), [&doc](const auto& c) {
+        return c->type == kEthernetInterface && TakesPartInLoad(doc, *c) &&
+               c->IsBlockPending(CComp::kBlockDataPointList);
+    });
+    if (affected) ShowMessage(kEciListInvalid, MB_OK | MB_ICONWARNING);
+}
+
+// --- the idle step ---
+
+void FirstLoadTurn(CZinkoDoc& doc) {
+    ClearUndoHistory();
+    OperationState().deviceCount = 0;
+    OperationState().resendCount = 0;
+    doc.SendStayOnline();
+    doc.AssignDelayClasses(1);
+    LoadProcess().pendingTotal = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
+}
+
+void ShowLoadProgress(CZinkoDoc& doc) {
+    const int total = LoadProcess().pendingTotal;
+    const int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
+    if (total == 0 || pending == 0) return;
+    if (!doc.singleTarget || !doc.selection.empty()) {
+        SetProgress(doc, (total - pending) * 100 / total);
+        SetStatusText(doc, Format(LoadString(kDevicesToLoad), pending));
+    } else {
+        SetProgress(doc, 1);
+    }
+}
+
+// A load of a selection visits its devices in turn; a served device leaves the selection.
+void AdvanceInSelection(CZinkoDoc& doc, bool served) {
+    CCompPtrList& selection = doc.selection;
+    int index = selection.Find(doc.singleTarget);
+    if (index >= 0) {
+        if (served) {
+            selection.erase(selection.begin() + index);
+        } else {
+            ++index;
+        }
+    }
+    if (selection.empty()) {
+        SetAbortRequested(true);
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(selection.size())) index = 0;
+    doc.singleTarget = selection[static_cast<std::size_t>(index)];
+    OperationState().phase = PhaseOf(*doc.singleTarget);
+}
+
+// The phase follows what is left: to the battery phase once no mains-powered device is pending,
+// and back when only mains-powered ones are.
+void FollowPendingPhase(CZinkoDoc& doc) {
+    if (doc.singleTarget) return;
+    const bool mains = doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0;
+    const bool battery = doc.CountPendingComponents(CZinkoDoc::kBatteryDevices) != 0;
+    OperationPhase& phase = OperationState().phase;
+    if (phase == OperationPhase::Mains && !mains && battery) {
+        phase = OperationPhase::Battery;
+        UpdatePhaseButton(doc);
+    } else if (phase == OperationPhase::Battery && !battery && mains) {
+        phase = OperationPhase::Mains;
+        UpdatePhaseButton(doc);
+    }
+}
+
+void CountTurn(bool served) {
+    LoadState& load = LoadProcess();
+    if (served) {
+        load.idleTurns = 0;
+        ++load.loadedTurns;
+    } else {
+        load.loadedTurns = 0;
+        ++load.idleTurns;
+    }
+}
+
+void LoadTurn(CZinkoDoc& doc) {
+    LongOperationState& op = OperationState();
+    op.finishingPending = false;
+    if (LoadProcess().IsFirstTurn()) FirstLoadTurn(doc);
+    SetCounter(doc, static_cast<int>(op.deviceCount));
+    doc.RefreshProgressTrees(true);
+    const bool served = doc.loader && doc.loader->LoadNextDevice(false, false, true, 1, 0) != 0;
+    ++op.deviceCount;
+    ShowLoadProgress(doc);
+    if (!doc.selection.empty()) AdvanceInSelection(doc, served);
+    FollowPendingPhase(doc);
+    if (!served && op.phase == OperationPhase::Mains &&
+        doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0) {
+        ShowMainsSearchHints(doc);
+    }
+    if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
+        SetLoadActive(false);
+        op.finishingPending = true;
+    } else if (!IsAbortRequested()) {
+        CountTurn(served);
+    } else {
+        SetLoadActive(false);
+        op.finishingPending = true;
+        SetAbortRequested(false);
+    }
+}
+
+// The removal list goes from the plan, except devices still in the load selection.
+void RemoveListedComps(CZinkoDoc& doc) {
+    const CCompPtrList removals = doc.pendingRemovals;
+    doc.pendingRemovals.clear();
+    for (CComp* comp : removals) {
+        if (!doc.selection.empty() && doc.selection.Find(comp) >= 0) continue;
+        doc.RemoveComp(comp, true, true);
+    }
+}
+
+bool IsStillInProject(const CZinkoDoc& doc, const CComp* comp) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
+                       [comp](const auto& c) { return c.get() == comp; });
+}
+
+// A device loaded on its own takes the project password unless it keeps a known one of its own
+// or its password block waits anyway.
+void GiveProjectPassword(CComp& target, const std::string& project) {
+    if (project.empty()) return;
+    if (!target.password.empty() && target.IsBlockRead(CComp::kBlockPassword, false)) return;
+    if (target.IsBlockPending(CComp::kBlockPassword)) return;
+    target.SetPassword(project);
+    target.pendingMask |= CComp::kBlockPassword;
+}
+
+void EndLoad(CZinkoDoc& doc) {
+    LongOperationState& op = OperationState();
+    if (op.resendCount != 0)
+        doc.LogGatewayEvent(kEventLoadResends, static_cast<std::int32_t>(op.resendCount));
+    const bool hadTarget = doc.singleTarget != nullptr;
+    CComp* target = doc.pendingRemovals.empty() ? doc.singleTarget : nullptr;
+    doc.CloseTransfer();
+    RemoveListedComps(doc);
+    if (doc.removeMarkedCompsRequest) {
+        doc.RemoveMarkedComps();
+        doc.removeMarkedCompsRequest = 0;
+        doc.removeMarkedCompsCompanion = 0;
+    }
+    for (const auto& c : doc.comps) c->UpdateIconIndex();
+    doc.ShowEciVersionMessage();
+    if (!hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
+        ShowMessage(kNotAllLoaded, MB_OK | MB_ICONWARNING);
+    }
+    // The clean-up above may have removed the device loaded on its own.
+    if (target && IsStillInProject(doc, target))
+        GiveProjectPassword(*target, doc.CurrentPassword());
+    doc.selection.clear();
+    PushUndoSnapshot(true);
+    op.finishingPending = false;
+}
+
+void IdleWithoutLoad(CZinkoDoc& doc) {
+    LoadProcess().loadedTurns = 0;
+    LoadProcess().idleTurns = 0;
+    if (!doc.deferredLoadRequest) return;
+    doc.deferredLoadRequest = 0;
+    doc.OnLoadChanges();
+}
+
+}  // namespace
+
+// ==== commands ==================================================================================
+
+void CZinkoDoc::OnLoadChanges() {
+    if (!IsGatewayConnected() || IsReadInActive()) return;
+    if (CountPendingComponents(kAllDevices) == 0) {
+        ShowMessage(kNothingToLoad, MB_OK | MB_ICONINFORMATION);
+        selection.clear();
+        return;
+    }
+    if (HasUncomputedConnections(true) && !AskYesNo(kUncomputedConnections)) {
+        if (AskYesNo(kShowUncheckedConnections)) {
+            if (TransferDialogs* dialogs = CurrentTransferDialogs())
+                dialogs->ShowUncheckedConnections();
+        }
+        return;
+    }
+    LongOperationState& op = OperationState();
+    if (singleTarget) {
+        op.phase = PhaseOf(*singleTarget);
+    } else {
+        op.phase = CountPendingComponents(kMainsDevices) != 0 ? OperationPhase::Mains
+                                                              : OperationPhase::Battery;
+    }
+    op.kind = OperationKind::LoadOrPlainReadIn;
+    WarnOfInvalidEciList(*this);
+    StartProgressDialog();
+    SetProgress(*this, 0);
+    SetAbortRequested(false);
+    UpdatePhaseButton(*this);
+    if (op.phase == OperationPhase::Mains) ShowMainsSearchHints(*this);
+    PrepareLoadChanges();
+    // A load of a selection goes on after each of its devices was served.
+    keepRunningForTarget = selection.empty() ? 0 : 1;
+    SetLoadActive(true);
+    SetModifiedFlag();
+    loader = std::make_unique<CDeviceLoader>(*this);
+}
+
+void CZinkoDoc::OnLoadAll() {
+    if (!AskYesNo(kLoadAllQuestion)) return;
+    const bool unknownBlocks = std::any_of(comps.begin(), comps.end(), [](const auto& c) {
+        return (c->readMask | kTaskTestMessage) != kLoadableBlocks;
+    });
+    if (unknownBlocks) {
+        ShowMessage(kLoadAllRefused, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    for (const auto& c : comps) {
+        if (c->HasRoutingTable()) {
+            c->pendingMask |= CComp::kBlockRoutingTable;
+            deferredLoadRequest = 1;
+        }
+        if (c->HasTargetTable()) {
+            c->pendingMask |= CComp::kBlockTargetTable;
+            c->MarkTargetsChanged(CComp::kAllTargets);
+            deferredLoadRequest = 1;
+        }
+        if (c->HasSensorTable()) {
+            c->pendingMask |= CComp::kBlockSensorTable;
+            deferredLoadRequest = 1;
+        }
+        c->pendingMask |= 0x20 | 0x800;
+        if (c->type == 26 || c->type == 67) c->roomManager.SetAllChanged();
+        if (c->TakesDelayClass()) c->pendingMask |= CComp::kBlockDelayClass;
+        c->pendingMask |= CComp::kBlockPassword | 0x400000;
+    }
+    PushUndoSnapshot(false);
+}
+
+void CZinkoDoc::OnLoadBasicSettings() {
+    OnResetAllDevices();
+}
+
+bool CZinkoDoc::RemoveComp(CComp* comp, bool alsoInOthers, bool recompute) {
+    if (!comp) return false;
+    SetModifiedFlag();
+    if (recompute && (RecalcConnectionsOf(comp, alsoInOthers, false, false) & kRecalcFailed) != 0) {
+        ShowRouteFailures();
+    }
+    return DeleteComp(comp);
+}
+
+void CZinkoDoc::CloseTransfer() {
+    CloseProgressDialog();
+    loader.reset();
+    singleTarget = nullptr;
+}
+
+void CZinkoDoc::SendStayOnline() {
+    SetGatewayRadioMode(*this, 0);
+    CMsg stayOnline(MSG_STAY_ONLINE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0, 0);
+    stayOnline.Send(false, 0);
+    SetGatewayRadioMode(*this, 1);
+}
+
+// ==== idle step =================================================================================
+
+void LoadDevicesStep(CZinkoDoc& doc) {
+    LongOperationState& op = OperationState();
+    if (!op.finishingPending && !IsLoadActive()) {
+        IdleWithoutLoad(doc);
+        return;
+    }
+    if (op.finishingPending && !IsLoadActive()) {
+        EndLoad(doc);
+        IdleWithoutLoad(doc);
+        return;
+    }
+    LoadTurn(doc);
+}

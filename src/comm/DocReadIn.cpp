@@ -1,0 +1,627 @@
+// The read-in of an installation: the commands that arm it, the idle step's states (search,
+// test-message batches, reception tables, clean-up, reception quality) and the finish.
+
+#include <algorithm>
+
+#include "comm/DeviceLoader.h"
+#include "comm/LinkSettings.h"
+#include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
+#include "images/ParameterImage.h"
+#include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+#include "model/TransferProgress.h"
+#include "model/TransferStates.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using namespace transfer_text;
+
+constexpr std::uint8_t kEventReadInResends = 50;
+constexpr int kAnnounceEveryRounds = 3;
+constexpr int kAnnounceEveryRoundsMains = 100;
+// The search turn's filter: all devices of an empty project, the first turn, the later turns.
+constexpr int kSearchEmptyProject = 3;
+constexpr int kSearchFirstTurn = 1;
+constexpr int kSearchLaterTurn = 2;
+constexpr std::uint32_t kReadMaskAll = CZinkoDoc::kLoadableBlocks;
+constexpr std::uint32_t kBatteryKnownBlocks = 0x2ffffff8;
+
+bool IsReceptionQualityRun() {
+    return OperationState().kind == OperationKind::ReceptionQuality;
+}
+
+void SystemBeeps() {
+    CurrentUi().Beep(0);
+    CurrentUi().Beep(0);
+}
+
+// While set, the loader's reception-table read first writes back the sensor entries that need the
+// firmware fix.
+void SetReceptionTablePhase(CZinkoDoc& doc, bool on) {
+    if (doc.loader) doc.loader->receptionTablePhase = on;
+}
+
+void SetCountStatus(CZinkoDoc& doc, int textId, int count) {
+    SetStatusText(doc, Format(LoadString(textId), count));
+}
+
+// The turn, and in the search the devices reached in the current round.
+void ShowTurn(CZinkoDoc& doc, bool withRound) {
+    const int turn = static_cast<int>(OperationState().turnCount);
+    if (!withRound) {
+        SetCounter(doc, turn);
+        return;
+    }
+    SetCounters(doc, turn, doc.loader ? static_cast<int>(doc.loader->reachableCount) : 0);
+}
+
+int NextStep(CZinkoDoc& doc, bool firstTurn, bool mainsOnly, bool loadFirst, int value, int mode) {
+    return doc.loader ? doc.loader->LoadNextDevice(firstTurn, mainsOnly, loadFirst, value, mode)
+                      : 0;
+}
+
+bool TakeSkip() {
+    if (!OperationState().skipRequested) return false;
+    OperationState().skipRequested = false;
+    return true;
+}
+
+bool TakeAbort() {
+    if (!IsAbortRequested()) return false;
+    SetAbortRequested(false);
+    return true;
+}
+
+void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
+    doc.password = text;
+    if (doc.IsLive()) SetProjectPassword(text);
+}
+
+// The neighbour entries of every device, or of the selected ones in the plan's selection mode.
+void ForgetAllReception(CZinkoDoc& doc) {
+    for (const auto& c : doc.comps) {
+        if (c->planned) continue;
+        if (IsPlanSelectionModeOn()) {
+            doc.ForgetReceptionOf(*c);  // only selected devices take part
+        } else {
+            c->DeleteNeighbourEntries();
+        }
+    }
+}
+
+void ForgetReceptionOfTarget(CZinkoDoc& doc, CComp& target) {
+    target.DeleteNeighbourEntries();
+    doc.ForgetReceptionOf(target);
+}
+
+// --- states ---
+
+void Start(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    OperationState().turnCount = 0;
+    OperationState().resendCount = 0;
+    doc.SendStayOnline();
+    ShowHints(doc, TransferProgress::kPictureMains, kTransferHeading, kTransferExplanation);
+    doc.batchIndex = 0;
+    if (doc.loader) doc.loader->reachableCount = 0;
+    doc.batchWrapped = false;
+    if (!IsReceptionQualityRun()) {
+        r.state = ReadInState::kSearch;
+        return;
+    }
+    r.state = ReadInState::kReception;
+    r.subStep = 1;
+    doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+    // Battery devices send no test message.
+    doc.SetTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false, false);
+    r.receptionTarget = doc.singleTarget;
+    doc.singleTarget = nullptr;
+    doc.MarkBugfixEntries(r.receptionTarget);
+}
+
+void AbortSearch(CZinkoDoc& doc) {
+    SystemBeeps();
+    const std::uint32_t resends = OperationState().resendCount;
+    if (resends != 0) doc.LogGatewayEvent(kEventReadInResends, static_cast<std::int32_t>(resends));
+    if (OperationState().kind == OperationKind::LoadOrPlainReadIn) {
+        ReadInProcess().state = ReadInState::kFinish;
+        return;
+    }
+    doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+    SetProgress(doc, 1);
+    ReadInProcess().state = ReadInState::kCleanUp;
+}
+
+// Whether this search turn is announced (a broadcast asks the devices to report), with the texts.
+bool AnnounceSearchTurn(CZinkoDoc& doc) {
+    const std::int32_t round = ReadInProcess().searchRound;
+    const bool firstTurn = OperationState().turnCount == 1;
+    switch (OperationState().phase) {
+        case OperationPhase::None: {
+            const bool announced = firstTurn || (round != 0 && round % kAnnounceEveryRounds == 0);
+            if (announced && !doc.singleTarget)
+                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
+            return announced;
+        }
+        case OperationPhase::Mains:
+            if (round != 0 && !doc.singleTarget)
+                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
+            return firstTurn || (round != 0 && round % kAnnounceEveryRoundsMains == 0);
+        case OperationPhase::Battery:
+            return false;
+    }
+    return false;
+}
+
+void SearchTurn(CZinkoDoc& doc, bool announced) {
+    ReadInState& r = ReadInProcess();
+    // Unannounced turns go on with the later turns' filter.
+    int mode = kSearchLaterTurn;
+    if (announced) {
+        r.knownCount = doc.CountKnownComps(CZinkoDoc::kAllDevices, 0x10);
+        mode = doc.comps.empty()                 ? kSearchEmptyProject
+               : OperationState().turnCount == 1 ? kSearchFirstTurn
+                                                 : kSearchLaterTurn;
+    }
+    const int found = NextStep(doc, announced, false, false, mode, 0);
+    doc.UpdateReadInProgress(2, r.knownCount);
+    if (found != 0) {
+        r.searchRound = 0;
+        doc.PlaceNewComp();
+    } else {
+        ++r.searchRound;
+    }
+}
+
+void Search(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    CountReadInTurn();
+    if (TakeAbort()) {
+        AbortSearch(doc);
+        return;
+    }
+    const bool announced = AnnounceSearchTurn(doc);
+    ShowTurn(doc, true);
+    doc.RefreshProgressTrees(false);
+    if (doc.IsSearchRoundDone(r.searchRound, r.moreBatches)) {
+        if (doc.loader) doc.loader->reachableCount = 0;
+        doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        r.state = ReadInState::kReadTables;
+        r.moreBatches = false;
+        doc.SetRoundMarks(CZinkoDoc::kAllDevices, 0);
+    } else if (doc.IsSearchExhausted(r.searchRound)) {
+        if (!doc.singleTarget) doc.MarkBugfixEntries(nullptr);
+        r.moreBatches =
+            doc.ReleaseTestBatch(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskTestMessage, false);
+        NextStep(doc, false, false, false, 1, 1);
+        r.searchRound = 0;
+        if (doc.batchIndex >= static_cast<int>(doc.comps.size())) {
+            doc.batchIndex = 0;
+            doc.batchWrapped = false;
+        }
+    } else {
+        SearchTurn(doc, announced);
+    }
+}
+
+void CleanUp(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    SetReceptionTablePhase(doc, true);
+    CountReadInTurn();
+    ShowHints(doc, TransferProgress::kPictureStop, kCleanUpHeading, kCleanUpExplanation);
+    ShowPhaseButton(doc, false);
+    SetCountStatus(doc, kTablesToRead,
+                   doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable));
+    doc.RefreshProgressTrees(true);
+    ShowSkipAsAbort(doc);
+    r.renameAfterwards = false;
+    NextStep(doc, false, true, false, 1, 0);
+    ShowTurn(doc, false);
+    doc.UpdateReadInProgress(1, 0);
+    if (doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
+        r.state = ReadInState::kFinish;
+    } else if (TakeSkip()) {
+        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        r.state = ReadInState::kFinish;
+    }
+}
+
+void AbortReceptionQuality(CZinkoDoc& doc) {
+    SystemBeeps();
+    SetStatusText(doc, {});
+    doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+    doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+    doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable, true);
+    doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
+    ReadInProcess().state = ReadInState::kFinish;
+}
+
+// After the tables were deleted: the first test messages, and known reception data go when the
+// user chose so.
+void AfterTablesDeleted(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    CComp* target = r.receptionTarget;
+    if (target && !target->IsMainsPowered()) {
+        // A battery device is heard by the others only: no other device's batch is released.
+        target->readMask &= ~CZinkoDoc::kTaskTestMessage;
+        target->MarkUnhandled();
+        CurrentUi().RedrawViews();
+        doc.batchWrapped = true;
+        doc.batchIndex = static_cast<int>(doc.comps.size());
+    } else {
+        doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+    }
+    if (r.forgetReception) {
+        r.forgetReception = false;
+        if (target) {
+            ForgetReceptionOfTarget(doc, *target);
+        } else {
+            ForgetAllReception(doc);
+        }
+    }
+    r.subStep = 2;
+    OperationState().phase =
+        doc.HasUnhandledMainsComp() ? OperationPhase::Mains : OperationPhase::Battery;
+    ShowPhaseButton(doc, true);
+}
+
+void DeleteTablesStep(CZinkoDoc& doc) {
+    const auto open = [&doc] {
+        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable);
+    };
+    SetCountStatus(doc, kTablesToDelete, open());
+    NextStep(doc, false, false, false, 1, 1);
+    doc.UpdateReadInProgress(4, 0);
+    if (open() == 0) {
+        AfterTablesDeleted(doc);
+    } else if (TakeSkip()) {
+        ShowSkipButton(doc, false);
+        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+    }
+}
+
+void TestMessagesStep(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    const auto open = [&doc] {
+        return doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
+    };
+    SetCountStatus(doc, kTestsToSend, open());
+    NextStep(doc, false, false, false, 1, 0);
+    if (OperationState().phase == OperationPhase::Mains && !doc.HasUnhandledMainsComp()) {
+        OperationState().phase = OperationPhase::Battery;
+        ShowPhaseButton(doc, true);
+    }
+    doc.UpdateReadInProgress(3, 0);
+    if (open() == 0) {
+        doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        r.subStep = 3;
+        ShowPhaseButton(doc, false);
+        OperationState().phase = OperationPhase::Mains;
+    } else if (TakeSkip()) {
+        ShowSkipButton(doc, false);
+        doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+    }
+}
+
+void ReadTablesStep(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    const int count = static_cast<int>(doc.comps.size());
+    if (doc.batchIndex >= count) SetReceptionTablePhase(doc, true);
+    const auto open = [&doc] {
+        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
+    };
+    SetCountStatus(doc, kTablesToRead, open());
+    NextStep(doc, false, false, false, 1, 1);
+    doc.UpdateReadInProgress(1, 0);
+    if (open() == 0) {
+        if (doc.batchIndex < count) {
+            doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+            r.subStep = 2;
+        } else {
+            SetStatusText(doc, {});
+            doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
+            r.state = ReadInState::kFinish;
+        }
+    } else if (TakeSkip()) {
+        ShowSkipButton(doc, false);
+        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+    }
+}
+
+void ReceptionQuality(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    CountReadInTurn();
+    if (TakeAbort()) {
+        AbortReceptionQuality(doc);
+        return;
+    }
+    ShowSkipButton(doc, true);
+    switch (r.subStep) {
+        case 1:
+            DeleteTablesStep(doc);
+            break;
+        case 2:
+            TestMessagesStep(doc);
+            break;
+        default:
+            ReadTablesStep(doc);
+            break;
+    }
+    ShowTurn(doc, false);
+    doc.RefreshProgressTrees(true);
+}
+
+void ReadTables(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    CountReadInTurn();
+    const auto open = [&doc] {
+        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
+    };
+    SetCountStatus(doc, kTablesToRead, open());
+    doc.RefreshProgressTrees(true);
+    NextStep(doc, false, false, false, 1, 1);
+    doc.UpdateReadInProgress(1, 0);
+    if (open() == 0) {
+        SetStatusText(doc, {});
+        if (OperationState().phase == OperationPhase::None) r.searchRound = kAnnounceEveryRounds;
+        r.state = ReadInState::kSearch;
+    } else if (TakeAbort()) {
+        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        r.state = ReadInState::kFinish;
+    }
+}
+
+// --- finish ---
+
+void CloseReadIn(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    if (r.receptionTarget) r.receptionTarget->UpdateIconIndex();
+    if (IsReceptionQualityRun()) OperationState().kind = OperationKind::ReadInWithCleanup;
+    SetReadInActive(false);
+    doc.CloseTransfer();
+    doc.selection.clear();
+    doc.pendingRemovals.clear();
+    r.receptionTarget = nullptr;
+    r.forgetReception = false;
+    doc.removeMarkedCompsRequest = 0;
+    doc.removeMarkedCompsCompanion = 0;
+    CurrentUi().RedrawViews();
+}
+
+void SettlePasswords(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    if (r.passwordSelective && doc.readInPassword != doc.CurrentPassword()) {
+        if (ShowMessage(kTakeReadInPassword, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            SetDocumentPassword(doc, doc.readInPassword);
+        }
+        doc.OnDefinePassword();
+    }
+    r.passwordSelective = false;
+    r.renameAfterwards = false;
+    // The read-in's password is not kept beyond the read-in.
+    doc.readInPassword.clear();
+    SetSelectiveReadInPassword(std::nullopt);
+}
+
+void Finish(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    CloseReadIn(doc);
+    doc.UpdatePrcNumbers();
+    doc.CheckEciComps();
+    doc.RemoveRejectedDevices();
+    doc.AskPasswordOfFoundDevices();
+    SettlePasswords(doc);
+    doc.LinkKnownNeighbours();
+    doc.ResolveDeviceLinks();
+    doc.MirrorBatteryRssi();
+    doc.CheckBinaryInputCyclicSend(nullptr);
+    doc.CheckTempSensorCyclicSend(nullptr);
+    doc.CheckAnalogInCyclicSend(nullptr);
+    if (doc.HasBugfixDoneEntries(true)) ShowMessage(kBugfixNotWritten, MB_OK | MB_ICONWARNING);
+    doc.ShowEciVersionMessage();
+    doc.MarkSharedSensorEntries();
+    doc.CheckUnknownDeviceTypes();
+    r.state = ReadInState::kIdle;
+    PushUndoSnapshot(true);
+}
+
+void Idle(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    r.searchRound = 0;
+    if (doc.deferredReadInRequest) {
+        doc.deferredReadInRequest = 0;
+        doc.OnReadIn();
+    }
+    if (!IsReadInActive()) return;
+    ClearUndoHistory();
+    r.state = ReadInState::kStart;
+}
+
+// The arming's choice of kind and phase; false when nothing is to be armed.
+void ChooseKindAndPhase(CZinkoDoc& doc) {
+    LongOperationState& op = OperationState();
+    if (IsReceptionQualityRun() && !doc.singleTarget) return;
+    op.phase = OperationPhase::Mains;
+    op.kind = CurrentSettings().GetInt("rssi", 0) != 0 ? OperationKind::ReadInWithCleanup
+                                                       : OperationKind::LoadOrPlainReadIn;
+    CComp* target = doc.singleTarget;
+    if (!target) return;
+    if ((target->readMask | CZinkoDoc::kTaskTestMessage) == kReadMaskAll) {
+        op.phase = OperationPhase::None;
+        op.kind = OperationKind::ReceptionQuality;
+        return;
+    }
+    op.kind = OperationKind::LoadOrPlainReadIn;
+    op.phase = target->IsMainsPowered() ? OperationPhase::Mains : OperationPhase::Battery;
+    target->MarkUnhandled();
+    CurrentUi().RedrawViews();
+}
+
+bool AskReadInSettings(CZinkoDoc& doc) {
+    TransferDialogs* dialogs = CurrentTransferDialogs();
+    ReadInRequest request;
+    request.prompt = LoadString(kReadInPasswordPrompt);
+    request.password = doc.CurrentPassword();
+    request.fullReadIn = !IsReceptionQualityRun() && !doc.singleTarget;
+    if (!dialogs || !dialogs->AskReadInSettings(request)) return false;
+    ReadInState& r = ReadInProcess();
+    r.passwordSelective = request.passwordSelective;
+    r.alsoWithoutPassword = request.alsoWithoutPassword;
+    r.renameAfterwards = request.renameAfterwards;
+    if (r.passwordSelective) {
+        doc.readInPassword = request.password;
+        SetSelectiveReadInPassword(request.password);
+    } else if (request.password != doc.CurrentPassword()) {
+        SetDocumentPassword(doc, request.password);
+    }
+    return true;
+}
+
+void ChooseReceptionForgetting(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    r.forgetReception = false;
+    if (doc.singleTarget) {
+        r.forgetReception = true;
+        return;
+    }
+    if (ShowMessage(kKeepReceptionQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) return;
+    r.forgetReception = true;
+    ForgetAllReception(doc);
+}
+
+}  // namespace
+
+// ==== commands ==================================================================================
+
+void CZinkoDoc::OnReadIn() {
+    if (!IsGatewayConnected() || IsLoadActive()) return;
+    ChooseKindAndPhase(*this);
+    if (!AskReadInSettings(*this)) {
+        singleTarget = nullptr;
+        OperationState().kind = OperationKind::ReadInWithCleanup;
+        return;
+    }
+    if (IsReceptionQualityRun()) ChooseReceptionForgetting(*this);
+    SetModifiedFlag();
+    StartProgressDialog();
+    SetProgress(*this, 0);
+    if (singleTarget) ShowPhaseButton(*this, false);
+    SetAbortRequested(false);
+    OperationState().skipRequested = false;
+    SetReadInActive(true);
+    loader = std::make_unique<CDeviceLoader>(*this);
+    const ReadInState& r = ReadInProcess();
+    if (r.passwordSelective)
+        loader->selectiveReadIn = SelectiveReadIn{readInPassword, r.alsoWithoutPassword};
+}
+
+void CZinkoDoc::OnReadReceptionQuality() {
+    singleTarget = nullptr;
+    OperationState().kind = OperationKind::ReceptionQuality;
+    OperationState().phase = OperationPhase::None;
+    OnReadIn();
+}
+
+void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
+    if (comps.empty() || !progress) return;
+    if (singleTarget) {
+        SetProgress(*this, 1);
+        return;
+    }
+    const auto countWhere = [this](auto pred) {
+        return static_cast<int>(
+            std::count_if(comps.begin(), comps.end(), [&](const auto& c) { return pred(*c); }));
+    };
+    const auto shareOfMains = [&](std::uint32_t bit) {
+        const int mains = countWhere([](const CComp& c) { return c.IsMainsPowered(); });
+        const int done = countWhere(
+            [bit](const CComp& c) { return c.IsMainsPowered() && (c.readMask & bit) != 0; });
+        return mains == 0 ? 100 : done * 100 / mains;
+    };
+    int percent = 0;
+    switch (kind) {
+        case 1:
+            percent = shareOfMains(kTaskReadTable);
+            break;
+        case 4:
+            percent = shareOfMains(kTaskDeleteTable);
+            break;
+        case 2: {
+            int known = countWhere([](const CComp& c) {
+                const bool read = c.IsMainsPowered() ? c.readMask == kReadMaskAll
+                                                     : c.IsBlockRead(kBatteryKnownBlocks, false);
+                return read || c.wrongPassword || c.badVersion;
+            });
+            int total = static_cast<int>(comps.size());
+            if (n < total) {
+                known -= n;
+                total -= n;
+            }
+            percent = total <= 0 ? 100 : std::max(known, 0) * 100 / total;
+            break;
+        }
+        case 3: {
+            int done =
+                countWhere([](const CComp& c) { return (c.readMask & kTaskTestMessage) != 0; });
+            const int batch = IsLargeOldInstallation() ? (IsReceptionQualityRun() ? 18 : 10)
+                                                       : (IsReceptionQualityRun() ? 48 : 40);
+            const int total = std::min(static_cast<int>(comps.size()), batch);
+            const int stillToDo = CountOpenTasks(kAllDevices, kTaskTestMessage);
+            if (total - done < stillToDo) done = total - stillToDo;
+            percent = total <= 0 ? 100 : std::clamp(done * 100 / total, 0, 100);
+            break;
+        }
+        default:
+            return;
+    }
+    SetProgress(*this, std::clamp(percent, 0, 100));
+}
+
+void CZinkoDoc::RemoveMarkedComps() {
+    std::vector<CComp*> marked;
+    for (const auto& c : comps) {
+        if (c->foundOnRadio) marked.push_back(c.get());
+    }
+    for (CComp* c : marked) {
+        RemoveComp(c, true, true);
+        CurrentUi().RedrawViews();
+    }
+}
+
+// ==== idle step =================================================================================
+
+void ReadInStep(CZinkoDoc& doc) {
+    ReadInState& r = ReadInProcess();
+    switch (r.state) {
+        case ReadInState::kIdle:
+            Idle(doc);
+            break;
+        case ReadInState::kStart:
+            Start(doc);
+            break;
+        case ReadInState::kSearch:
+            Search(doc);
+            break;
+        case ReadInState::kFinish:
+            Finish(doc);
+            break;
+        case ReadInState::kCleanUp:
+            CleanUp(doc);
+            break;
+        case ReadInState::kReception:
+            ReceptionQuality(doc);
+            break;
+        case ReadInState::kReadTables:
+            ReadTables(doc);
+            break;
+        default:
+            r.state = ReadInState::kIdle;
+            break;
+    }
+}

@@ -1,0 +1,108 @@
+#include "comm/TransferSteps.h"
+
+#include "comm/GatewayLink.h"
+#include "comm/GatewayPort.h"
+#include "comm/Msg.h"
+#include "comm/ReceivePoll.h"
+#include "comm/TransferStringIds.h"
+#include "model/ProgressEciText.h"
+#include "model/TransferProgress.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+// The last bar position set, for the window it was set in.
+const TransferProgress* g_barOwner = nullptr;
+int g_barPos = 0;
+
+}  // namespace
+
+void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
+    if (GatewayLink* link = GatewayLinkOf(doc)) {
+        link->Link().SetRadioMode(mode);
+    } else if (GatewayIsOpen()) {
+        CGateway().SetRadioMode(mode);  // the command goes to the open interface as it stands
+    }
+}
+
+void PollFor(CZinkoDoc& doc, std::uint32_t ms) {
+    WaitForGateway(doc, 0, ms, ms);
+}
+
+bool AwaitAnswer(CZinkoDoc& doc, std::uint32_t ms) {
+    return !WaitForGateway(doc, kWaitForAnswer, ms, ms);
+}
+
+void SendPlainRequest(int msgType, std::uint32_t dst, bool requestFlag) {
+    CMsg request(msgType, 1, requestFlag ? 1 : 0, 0, 4, 0, CMsg::kToolSerial, 0, dst, 0, 0, 7, 120,
+                 0);
+    request.Send(false, 0);
+}
+
+void ShowHints(CZinkoDoc& doc, int picture, int headingId, int explanationId) {
+    TransferProgress* progress = doc.progress.get();
+    if (!progress) return;
+    progress->SetPhasePicture(picture);
+    progress->texts.heading = LoadString(headingId);
+    progress->texts.explanation = LoadString(explanationId);
+    progress->UpdateControls();
+}
+
+void ShowTransferHints(CZinkoDoc& doc) {
+    ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kTransferHeading,
+              transfer_text::kTransferExplanation);
+}
+
+void ShowMainsSearchHints(CZinkoDoc& doc) {
+    ShowHints(doc, TransferProgress::kPictureMains, progress_text::kSearchingMains,
+              progress_text::kSearchingMainsHelp);
+}
+
+void SetStatusText(CZinkoDoc& doc, const std::string& text) {
+    if (!doc.progress) return;
+    doc.progress->texts.status = text;
+    doc.progress->UpdateControls();
+}
+
+void SetCounters(CZinkoDoc& doc, int counter, int secondCounter) {
+    if (!doc.progress) return;
+    doc.progress->texts.counter = counter;
+    doc.progress->texts.counter2 = secondCounter;
+    doc.progress->UpdateControls();
+}
+
+void SetCounter(CZinkoDoc& doc, int counter) {
+    if (!doc.progress) return;
+    doc.progress->texts.counter = counter;
+    doc.progress->UpdateControls();
+}
+
+void SetProgress(CZinkoDoc& doc, int percent) {
+    if (!doc.progress) return;
+    g_barOwner = doc.progress.get();
+    g_barPos = percent;
+    doc.progress->Bar().SetPos(percent);
+}
+
+int ProgressPosition(const CZinkoDoc& doc) {
+    return doc.progress && doc.progress.get() == g_barOwner ? g_barPos : 0;
+}
+
+void ShowPhaseButton(CZinkoDoc& doc, bool show) {
+    if (doc.progress) doc.progress->ShowPhaseButton(show);
+}
+
+void ShowSkipButton(CZinkoDoc& doc, bool show) {
+    if (doc.progress) doc.progress->ShowSkipButton(show);
+}
+
+void ShowSkipAsAbort(CZinkoDoc& doc) {
+    if (doc.progress) doc.progress->ShowSkipAsAbort();
+}
+
+void SetCurrentComp(CZinkoDoc& doc, const CComp* comp) {
+    if (!doc.progress) return;
+    doc.progress->SetCurrentComp(comp);
+    doc.progress->MarkCurrentDevice(comp != nullptr);
+}

@@ -1,0 +1,62 @@
+// What a load of changes will touch: the count of components still to load and the marks on the
+// plan that show them.
+
+#include <algorithm>
+
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+
+bool FitsPowerMode(const CComp& c, int mode) {
+    switch (mode) {
+        case CZinkoDoc::kMainsDevices:
+            return c.IsMainsPowered();
+        case CZinkoDoc::kBatteryDevices:
+            return !c.IsMainsPowered();
+        default:
+            return true;
+    }
+}
+
+// Virtual devices are not there yet: nothing can be loaded into them.
+bool HasBlocksToLoad(const CComp& c) {
+    return c.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c.planned;
+}
+
+}  // namespace
+
+int CZinkoDoc::CountPendingComponents(int mode) const {
+    return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
+        return HasBlocksToLoad(*c) && FitsPowerMode(*c, mode) &&
+               (selection.empty() || selection.Find(c.get()) >= 0);
+    }));
+}
+
+void CZinkoDoc::PrepareLoadChanges() {
+    SetModifiedFlag();
+    for (const auto& c : comps) {
+        if (!HasBlocksToLoad(*c)) continue;
+        const bool touched =
+            !singleTarget || singleTarget == c.get() || selection.Find(c.get()) >= 0;
+        if (touched) c->MarkUnhandled();
+    }
+    CurrentUi().RedrawViews();
+}
+
+bool CZinkoDoc::HasUncomputedConnections(bool onlyPending) const {
+    for (const auto& c : comps) {
+        if (!selection.empty() && selection.Find(c.get()) < 0) continue;
+        if (onlyPending && !c->IsBlockPending(CComp::kBlockSensorTable)) continue;
+        const bool bad =
+            std::any_of(c->sensorEntries.begin(), c->sensorEntries.end(),
+                        [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBadConn) != 0; });
+        if (bad) return true;
+    }
+    return false;
+}
+
+bool CZinkoDoc::HasAnyConnections() const {
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const auto& c) { return !c->sensorEntries.empty(); });
+}

@@ -1,0 +1,31 @@
+#include "model/TransferStates.h"
+
+#include "model/LongOperations.h"
+#include "model/TransferDialogs.h"
+
+ReadInState& ReadInProcess() {
+    static ReadInState state;
+    return state;
+}
+
+LoadState& LoadProcess() {
+    static LoadState state;
+    return state;
+}
+
+void CountReadInTurn() {
+    std::uint32_t& turn = OperationState().turnCount;
+    turn = turn >= kTurnCounterWrap ? 2 : turn + 1;
+}
+
+namespace {
+TransferDialogs* g_transferDialogs = nullptr;
+}
+
+TransferDialogs* CurrentTransferDialogs() {
+    return g_transferDialogs;
+}
+void SetTransferDialogs(TransferDialogs* dialogs) {
+    g_transferDialogs = dialogs;
+}
+

@@ -1,0 +1,146 @@
+// The five commands of the menu "Anlage" in the program: their states, and the read-in settings
+// dialog reached through "Einlesen..." with the gateway connected to the simulated gateway.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <functional>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/ZinkoApp.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "comm/TransferSteps.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+class AnlageCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
+        file.sync();
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        app.reset();
+        GatewayClosePort();
+    }
+    bool Enabled(int id) {
+        app->Frame()->UpdateCommandStates();
+        return app->Router().Query(id).Enabled().value_or(false);
+    }
+
+    sim::SimGateway sim;
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+TEST_F(AnlageCommands, StatesFollowTheGatewayThePendingBlocksAndTheRunningOperation) {
+    EXPECT_TRUE(Enabled(cmd::kReadIn));
+    EXPECT_FALSE(Enabled(cmd::kReadReception));  // fewer than two components
+    EXPECT_FALSE(Enabled(cmd::kLoadChanges));    // nothing pending
+    EXPECT_FALSE(Enabled(cmd::kLoadAll));        // no components
+    AddComp(*doc, 16, 60, 60, "Licht").planned = 0;
+    AddComp(*doc, 16, 120, 60, "Lüfter").planned = 0;
+    doc->comps[0]->pendingMask = 0x800;
+    EXPECT_TRUE(Enabled(cmd::kReadReception));
+    EXPECT_TRUE(Enabled(cmd::kLoadChanges));
+    EXPECT_TRUE(Enabled(cmd::kLoadAll));
+    EXPECT_TRUE(Enabled(cmd::kResetAllDevices));
+    SetLoadActive(true);
+    for (int id : {cmd::kReadIn, cmd::kReadReception, cmd::kLoadChanges, cmd::kLoadAll,
+                   cmd::kResetAllDevices}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    SetLoadActive(false);
+    doc->OnDisconnectGateway();
+    EXPECT_FALSE(Enabled(cmd::kReadIn));
+    EXPECT_FALSE(Enabled(cmd::kLoadChanges));
+}
+
+TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
+    QAction* action = app->Frame()->Action(cmd::kReadIn);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Einlesen...");
+    app->Frame()->UpdateCommandStates();
+    bool seen = false;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            Soon(answer, 10);  // not up yet
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(dialog->objectName(), "174");
+        EXPECT_EQ(dialog->Control<QPushButton>(IDOK)->text(), "Einlesen");
+        auto* password = dialog->Control<QLineEdit>(CProjectSettingsDlg::kEditPassword);
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        for (int id :
+             {CProjectSettingsDlg::kCheckOnlyMatching, CProjectSettingsDlg::kCheckRename}) {
+            EXPECT_TRUE(dialog->Control(id)->isVisibleTo(dialog)) << id;
+        }
+        dialog->Control<QCheckBox>(CProjectSettingsDlg::kCheckOnlyMatching)->click();
+        password->setText("Werkstatt");
+        dialog->Control<QCheckBox>(CProjectSettingsDlg::kCheckRename)->click();
+        dialog->Control<QPushButton>(IDOK)->click();
+    };
+    Soon(answer);
+    action->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(IsReadInActive());
+    EXPECT_TRUE(ReadInProcess().passwordSelective);
+    EXPECT_TRUE(ReadInProcess().renameAfterwards);
+    EXPECT_EQ(doc->readInPassword, "Werkstatt");
+    EXPECT_NE(doc->progress, nullptr);
+    EXPECT_FALSE(Enabled(cmd::kReadIn));
+
+    // The finish: the read-in password does not become the project password, and the project
+    // password question that follows is cancelled.
+    ui.Answer(IDNO);
+    std::function<void()> cancel = [&] {
+        auto* dialog = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            Soon(cancel, 10);
+            return;
+        }
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    };
+    Soon(cancel);
+    SetAbortRequested(true);
+    for (int i = 0; i < 6 && (IsReadInActive() || ReadInProcess().state != 0); ++i)
+        ReadInStep(*doc);
+    EXPECT_FALSE(IsReadInActive());
+    EXPECT_EQ(doc->progress, nullptr);
+    EXPECT_EQ(doc->readInPassword, "");
+    EXPECT_TRUE(app->Frame()->IsFullMenuShown());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Loading into devices end to end against the simulated installation: what is written, the
+// phases, the battery devices, the back-off of silent devices, an interrupted load, and the
+// commands around it.
+
+#include <algorithm>
+
+#include "TransferTestSupport.h"
+#include "comm/TelegramTypes.h"
+#include "comm/TransferStringIds.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr std::uint32_t kMainsA = 196608;
+constexpr std::uint32_t kMainsB = 196609;
+constexpr std::uint32_t kMainsC = 196610;
+constexpr std::uint32_t kBattery = 196620;
+constexpr std::uint32_t kStranger = 300000;
+constexpr std::uint32_t kNameBlock = 0x800;
+constexpr std::uint32_t kTargetBlock = 0x2000;
+
+using LoadDevices = TransferTest;
+
+TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
+    CComp& edited = AddKnownDevice(kMainsA, 16, 7, true, 0);
+    CComp& other = AddKnownDevice(kMainsB, 16, 7, true, 0);
+    // The delay classes that the load's first turn gives are there already.
+    doc->AssignDelayClasses(1);
+    edited.pendingMask = kNameBlock;
+    other.pendingMask = 0;
+    edited.name = "Küche";
+    doc->OnLoadChanges();
+    ASSERT_TRUE(IsLoadActive());
+    EXPECT_EQ(windows.windowsCreated, 1);
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(Writes(kMainsA), std::vector<std::string>{"50,22"});
+    EXPECT_TRUE(sim.DeviceRequests(kMainsB).empty());
+    EXPECT_EQ(edited.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_TRUE(windows.log.destroyed);
+    EXPECT_EQ(history.Size(), 1);  // the end turn's snapshot starts the history afresh
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
+
+    doc->OnLoadChanges();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNothingToLoad), 1);
+    EXPECT_EQ(windows.windowsCreated, 1);
+}
+
+TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
+    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    doc->OnLoadChanges();
+    const std::size_t before = HostFrames(0).size();
+    LoadDevicesStep(*doc);
+    const std::vector<sim::Bytes> all = sim.HostFrames();
+    const std::vector<sim::Bytes> frames(all.begin() + static_cast<long>(before), all.end());
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames[0], (sim::Bytes{0x5A, 5, 0x1A, 0, 0xA5}));
+    EXPECT_EQ(frames[1][2], sim::kFrameSendTelegram);
+    EXPECT_EQ(sim::GetLE(&frames[1][3], 2), 9u);  // the stay-online telegram
+    EXPECT_EQ(frames[2], (sim::Bytes{0x5A, 5, 0x1A, 1, 0xA5}));
+}
+
+TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
+    AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    doc->OnLoadChanges();
+    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
+    EXPECT_FALSE(windows.log.buttonVisible);
+    SetAbortRequested(true);
+    RunLoad();
+
+    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    doc->OnLoadChanges();
+    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_TRUE(windows.log.buttonVisible);
+    LoadDevicesStep(*doc);  // loads the mains-powered device
+    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
+    SetAbortRequested(true);
+    RunLoad();
+}
+
+TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) {
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    doc->OnLoadChanges();
+
+    // A stranger announces itself: the wait starts again.
+    installation.Actuate(kStranger, true, 1000);
+    auto start = SteadyClock::now();
+    LoadDevicesStep(*doc);
+    EXPECT_GE(MillisSince(start), 5900);
+    EXPECT_LT(MillisSince(start), 8000);
+    const std::vector<int> modes = RadioModes();
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), 5), 2);
+    EXPECT_TRUE(installation.SentToSleep().empty());
+
+    // The device announces itself but does not acknowledge: back to sleep, not loaded.
+    installation.Actuate(kBattery, false, 200);
+    LoadDevicesStep(*doc);
+    EXPECT_EQ(installation.SentToSleep(), std::vector<std::uint32_t>{kBattery});
+    EXPECT_NE(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_TRUE(IsLoadActive());
+
+    installation.Actuate(kBattery, true, 200);
+    LoadDevicesStep(*doc);
+    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(installation.SentToSleep().size(), 2u);
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+}
+
+TEST_F(LoadDevices, ASilentMainsDeviceWaitsOutFourHundredVisits) {
+    CComp& silent = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    sim.SetDeviceFault(kMainsA, sim::Fault::NoAnswer);
+    OperationState().phase = OperationPhase::Mains;
+    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    CDeviceLoader loader(*doc);
+    EXPECT_FALSE(loader.LoadComponent(silent, true, true));
+    const std::size_t tried = sim.DeviceRequests(kMainsA).size();
+    for (int visit = 1; visit < 400; ++visit)
+        ASSERT_FALSE(loader.LoadComponent(silent, true, true));
+    EXPECT_EQ(sim.DeviceRequests(kMainsA).size(), tried);
+    sim.ClearFaults();
+    EXPECT_TRUE(loader.LoadComponent(silent, true, true));
+    EXPECT_GT(sim.DeviceRequests(kMainsA).size(), tried);
+
+    // As the single target it is tried at once.
+    silent.pendingMask |= kNameBlock;
+    silent.SetRetries(400);
+    doc->singleTarget = &silent;
+    EXPECT_TRUE(loader.LoadComponent(silent, true, true));
+}
+
+TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
+    CComp& a = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    CComp& b = AddKnownDevice(kMainsB, 16, 7, true, kNameBlock);
+    CComp& c = AddKnownDevice(kMainsC, 16, 7, true, kNameBlock);
+    sim.SetDeviceFault(kMainsB, sim::Fault::NoAnswer);
+    doc->selection.assign({&a, &b, &c});
+    doc->singleTarget = &a;
+    doc->OnLoadChanges();
+    for (int turn = 0; turn < 6 && IsLoadActive(); ++turn) LoadDevicesStep(*doc);
+    EXPECT_TRUE(IsLoadActive());
+    EXPECT_EQ(doc->selection.size(), 1u);
+    EXPECT_EQ(doc->selection.front(), &b);
+    EXPECT_EQ(a.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(c.pendingMask & kNameBlock, 0u);
+    SetAbortRequested(true);
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_TRUE(doc->selection.empty());
+}
+
+TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
+    CComp& input = AddKnownDevice(kMainsA, 19, 8, true, kNameBlock | kTargetBlock);
+    ASSERT_EQ(input.targetEntries.size(), 2u);
+    input.name = "Flur";
+    input.SetTarget(0, 0, kMainsB, 0, 0);
+    input.SetTarget(1, 0, kMainsB, 1, 0);
+    input.MarkTargetsChanged(CComp::kAllTargets);
+    // The stay-online telegram, the name in one telegram, the first entry: then the gateway is
+    // gone.
+    const int piece = input.GetMaxBytesPerTelegram();
+    installation.VanishAtTelegram(1 + 1 + (10 + piece - 1) / piece + 1);
+    doc->OnLoadChanges();
+    LoadDevicesStep(*doc);
+    EXPECT_EQ(input.pendingMask & kNameBlock, 0u);
+    EXPECT_NE(input.pendingMask & kTargetBlock, 0u);
+    EXPECT_EQ(input.targetEntries[0]->Changed, 0u);
+    EXPECT_NE(input.targetEntries[1]->Changed, 0u);
+    SetAbortRequested(true);  // "Abbrechen"
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 1);
+    EXPECT_NE(input.pendingMask & kTargetBlock, 0u);
+
+    installation.Reappear();
+    doc->OnDisconnectGateway();
+    doc->OnConnectGateway();
+    input.SetRetries(0);
+    doc->OnLoadChanges();
+    RunLoad();
+    EXPECT_EQ(input.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(input.targetEntries[1]->Changed, 0u);
+}
+
+TEST_F(LoadDevices, ResendsAreLoggedAtTheEndNeverSent) {
+    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    sim.SetDeviceFault(kMainsA, sim::Fault::AnswerOnSecondTry);
+    doc->OnLoadChanges();
+    RunLoad();
+    const CMsg& last = *doc->messageLog.back();
+    EXPECT_EQ(last.payload, (std::vector<std::uint8_t>{0x02, 0x33, 0x01}));  // 5A 06 02 33 01 A5
+    for (const sim::Bytes& f : sim.HostFrames()) EXPECT_NE(f[2], 0x02);
+}
+
+TEST_F(LoadDevices, LoadingAllIsRefusedWhileADeviceIsNotFullyKnown) {
+    CComp& known = AddKnownDevice(kMainsA, 16, 7, true, 0);
+    CComp& found = AddKnownDevice(kMainsB, 16, 7, true, 0);
+    found.readMask &= ~0x1000u;
+    ui.Answer(IDYES);
+    doc->OnLoadAll();
+    EXPECT_EQ(ui.CountMessages(transfer_text::kLoadAllRefused), 1);
+    EXPECT_EQ(known.pendingMask, 0u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+
+    found.readMask = CZinkoDoc::kLoadableBlocks;
+    ui.Answer(IDYES);
+    doc->OnLoadAll();
+    EXPECT_EQ(known.pendingMask & (kNameBlock | 0x20 | 0x40 | 0x40000 | 0x400000),
+              kNameBlock | 0x20 | 0x40 | 0x40000 | 0x400000);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(LoadDevices, ResettingAllDevicesEmptiesTheProjectPasswordBeforeTheLoad) {
+    AddKnownDevice(kMainsA, 16, 7, true, 0);
+    SetProjectPassword("geheim");
+    doc->password = "geheim";
+    ui.Answer(IDYES);
+    doc->OnLoadBasicSettings();
+    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(doc->password, "");
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+    LoadDevicesStep(*doc);  // the deferred request arms the load
+    EXPECT_TRUE(IsLoadActive());
+    SetAbortRequested(true);
+    RunLoad();
+}
+
+}  // namespace
