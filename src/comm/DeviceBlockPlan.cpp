@@ -519,10 +519,8 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     // A header that does not describe its records where they belong is not followed.
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
-    if (g_eciListCheck) {
-        const int result = g_eciListCheck(doc, copy);
-        if (result == 0 || result == 1) c.pendingMask &= ~Bit(kBlockEciList);
-    }
+    const int result = g_eciListCheck ? g_eciListCheck(doc, copy) : doc.MergeDeviceEciList(copy);
+    if (result == 0 || result == 1) c.pendingMask &= ~Bit(kBlockEciList);
     return true;
 }
 

@@ -28,8 +28,8 @@ class CZinkoDoc;
 class ProgressBar;
 
 // The document's check of an Ethernet-interface list read from a device: -1 unusable, 0 the bare
-// header, 1 or 2 merged into the project list, 3 differs. The document installs it; without one
-// a read list is kept in the component and nothing else happens.
+// header, 1 or 2 merged into the project list, 3 differs. Without one installed the project's
+// own merge (`CZinkoDoc::MergeDeviceEciList`) decides; tests install their own.
 using DeviceEciListCheck = std::function<int(CZinkoDoc& doc, const std::vector<std::uint8_t>&)>;
 void SetDeviceEciListCheck(DeviceEciListCheck check);
 

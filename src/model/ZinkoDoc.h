@@ -159,8 +159,8 @@ public:
     bool CompareDeviceEciList(CComp& comp);
     // The network test of an interface, refused unless both lists are valid and equal.
     void StartNetworkTest(CComp& comp);
-    // Reads `count` bytes of the component's device memory from `address` (the device
-    // loader's memory read); false when the device did not deliver them.
+    // Reads `count` bytes of the component's device memory from `address`; false when the
+    // device did not deliver them. Unset, a device loader made for the read does it.
     std::function<bool(CComp&, std::uint32_t address, std::size_t count,
                        std::vector<std::uint8_t>& bytes)>
         readDeviceMemory;

@@ -710,6 +710,28 @@ TEST_F(EciListTransfer, ReadRefusesANewerListVersion) {
               "erhalten.");
 }
 
+// Without a check of its own installed, a list read from an interface is merged into the
+// project's: an interface the project does not know joins it, and the block is done.
+TEST_F(EciListTransfer, ReadMergesAnotherListIntoTheProjectByDefault) {
+    CECIList device;
+    device.image = doc.eciList.image;
+    device.ParseDataPointImage();
+    EciEntry entry;
+    entry.serial = 300007;
+    entry.ipv4 = {192, 168, 1, 77};
+    ASSERT_GE(device.AddEntry(entry), 0);
+    device.RebuildHeader(900);
+    sim.SetDeviceMemory(300000, kList, device.image);
+    target->pendingMask = 1u << 27;
+
+    EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
+    const CComp* joined = doc.FindCompById(300007);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->type, 70);
+    EXPECT_EQ(doc.eciList.entries.size(), 3u);
+    EXPECT_EQ(target->pendingMask, 0u);
+}
+
 TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
     // The project's own list: its records are taken from the project.
     sim.SetDeviceMemory(300000, kList, doc.eciList.image);

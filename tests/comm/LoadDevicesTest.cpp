@@ -226,4 +226,17 @@ TEST_F(LoadDevices, ResettingAllDevicesEmptiesTheProjectPasswordBeforeTheLoad) {
     RunLoad();
 }
 
+// The comparison of an interface's list header reads it through a loader of its own.
+TEST_F(LoadDevices, AnInterfacesListHeaderIsComparedWithTheProjects) {
+    CComp& eci = AddKnownDevice(kStranger, 70, 1, true, 0);
+    doc->UpdateEciList();
+    constexpr std::uint32_t kList = 0x80016800;
+    sim.SetDeviceMemory(kStranger, kList, doc->eciList.image);
+    EXPECT_TRUE(doc->CompareDeviceEciList(eci));
+    std::vector<std::uint8_t> other = doc->eciList.image;
+    other[9] ^= 1;  // another length
+    sim.SetDeviceMemory(kStranger, kList, other);
+    EXPECT_FALSE(doc->CompareDeviceEciList(eci));
+}
+
 }  // namespace
