@@ -86,10 +86,10 @@ void ReadModelRecords(const Bytes& bytes, int fileVersion) {
 
 using Reader = void (*)(const Bytes&, int);
 constexpr Reader kReaders[] = {
-    &ReadModelRecords<CComp>,         &ReadModelRecords<CLevel>,
-    &ReadModelRecords<CArea>,         &ReadModelRecords<CGroupFrame>,
-    &ReadModelRecords<CNotiz>,        &ReadModelRecords<CSensorEntry>,
-    &ReadModelRecords<CTargetEntry>,  &ReadModelRecords<CRoutingEntry>,
+    &ReadModelRecords<CComp>,           &ReadModelRecords<CLevel>,
+    &ReadModelRecords<CArea>,           &ReadModelRecords<CGroupFrame>,
+    &ReadModelRecords<CNotiz>,          &ReadModelRecords<CSensorEntry>,
+    &ReadModelRecords<CTargetEntry>,    &ReadModelRecords<CRoutingEntry>,
     &ReadModelRecords<CNeighbourEntry>,
 };
 

@@ -25,7 +25,8 @@ void Write(const std::string& target, const std::string& name, const Bytes& byte
     const fs::path dir = g_root / target;
     fs::create_directories(dir);
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     ++g_written;
 }
 
@@ -38,8 +39,8 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 // --- projects and archive records ---
 
 // Device types whose components the project may hold, including the ones with embedded data.
-constexpr int kTypes[] = {1, 2, 3, 5, 16, 17, 18, 19, 23, 24, 25, 26, 50, 51,
-                          53, 54, 55, 56, 57, 58, 62, 63, 65, 66, 67, 68, 69, 70, 71};
+constexpr int kTypes[] = {1,  2,  3,  5,  16, 17, 18, 19, 23, 24, 25, 26, 50, 51, 53,
+                          54, 55, 56, 57, 58, 62, 63, 65, 66, 67, 68, 69, 70, 71};
 
 void AddOneOfEveryType(CZinkoDoc& doc) {
     std::uint32_t serial = 0x00020000;
@@ -106,8 +107,8 @@ std::vector<std::unique_ptr<T>> Copies(const std::vector<std::unique_ptr<T>>& it
 
 void WriteArchiveRecords() {
     Write("ArchiveFuzz", "generic.bin",
-          {0, 1, 0, 0, 0, 1, 'a', 1, 0, 0xFF, 0xFF, 1, 0, 8, 0, 'F', 'u', 'z', 'z', 'N', 'o', 'd',
-           'e', 1, 'b', 0, 0, 0, 0, 0, 0});
+          {0,   1,   0,   0,   0,   1,   'a', 1, 0,   0xFF, 0xFF, 1, 0, 8, 0, 'F',
+           'u', 'z', 'z', 'N', 'o', 'd', 'e', 1, 'b', 0,    0,    0, 0, 0, 0});
     CZinkoDoc doc(true);
     fuzz::AddComponentsWithTables(doc);
     AddOneOfEveryType(doc);
@@ -148,12 +149,10 @@ std::vector<Bytes> Telegrams() {
     const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const std::uint32_t serial : fuzz::kSerials) {
         add(MSG_ALLIVE, kClassDirect, 1, serial, [](CMsg&) {});
-        add(MSG_GET_EEPROM, kClassDirect, 1, serial, [&](CMsg& m) {
-            m.SetMemoryPayload(MEMORY, 0, 0x100, 8, &image, 0);
-        });
-        add(MSG_GET_EEPROM, kClassRouted, 1, serial, [&](CMsg& m) {
-            m.SetMemoryPayload(MEMORY32, 0, 0x10, 8, &image, 0);
-        });
+        add(MSG_GET_EEPROM, kClassDirect, 1, serial,
+            [&](CMsg& m) { m.SetMemoryPayload(MEMORY, 0, 0x100, 8, &image, 0); });
+        add(MSG_GET_EEPROM, kClassRouted, 1, serial,
+            [&](CMsg& m) { m.SetMemoryPayload(MEMORY32, 0, 0x10, 8, &image, 0); });
         add(MSG_GET_CRC, kClassDirect, 1, serial, [&](CMsg& m) {
             const Bytes crc = {0x00, 0x01, 0x10, 0x34, 0x12};
             m.SetPayload(MEMORY, 0, &crc);
@@ -162,12 +161,10 @@ std::vector<Bytes> Telegrams() {
             const Bytes report = {0x02, 0x00, 0x01, 0x00, 70};
             m.SetPayload(MEMORY, 0, &report);
         });
-        add(MSG_SWITCH_ON, kClassBroadcast, kOriginUserEvent, serial, [](CMsg& m) {
-            m.SetPayloadByte(DATA_TYPE_UCHAR, 1, 1);
-        });
-        add(MSG_STATUS, kClassWaylist, 1, serial, [](CMsg& m) {
-            m.SetPayloadByte(PROZENT, 0, 50);
-        });
+        add(MSG_SWITCH_ON, kClassBroadcast, kOriginUserEvent, serial,
+            [](CMsg& m) { m.SetPayloadByte(DATA_TYPE_UCHAR, 1, 1); });
+        add(MSG_STATUS, kClassWaylist, 1, serial,
+            [](CMsg& m) { m.SetPayloadByte(PROZENT, 0, 50); });
     }
     return telegrams;
 }
@@ -203,7 +200,8 @@ void WriteReceiveInputs(const std::vector<Bytes>& telegrams) {
         const Bytes frame = fuzz::FrameAroundTelegram(body);
         line.insert(line.end(), frame.begin(), frame.end());
     }
-    for (const Bytes& notice : GatewayNotices()) line.insert(line.end(), notice.begin(), notice.end());
+    for (const Bytes& notice : GatewayNotices())
+        line.insert(line.end(), notice.begin(), notice.end());
     for (int header = 0; header < 32; ++header) {
         const auto h = static_cast<std::uint8_t>(header);
         Write("ReceiveFuzz", "fixed-" + std::to_string(header) + ".bin",

@@ -40,14 +40,15 @@ inline void AddComponentsWithTables(CZinkoDoc& doc) {
     if (!button.targetEntries.empty()) {
         *button.targetEntries[0] = CTargetEntry(router.id, actuator.id, 1, 0);
     } else {
-        button.targetEntries.push_back(std::make_unique<CTargetEntry>(router.id, actuator.id, 1, 0));
+        button.targetEntries.push_back(
+            std::make_unique<CTargetEntry>(router.id, actuator.id, 1, 0));
     }
     router.routingEntries.push_back(
         std::make_unique<CRoutingEntry>(button.id, 1, actuator.id, actuator.id, 1, 1));
     for (auto& comp : doc.comps) {
         for (const auto& other : doc.comps) {
-            if (other != comp) comp->neighbourEntries.push_back(
-                std::make_unique<CNeighbourEntry>(other->id, 60));
+            if (other != comp)
+                comp->neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(other->id, 60));
         }
     }
 }
@@ -68,10 +69,10 @@ inline Bytes FrameAroundTelegram(Bytes telegram) {
 
 // The receive-path input: a header byte, then either raw bytes of the line or, with
 // kFixChecksums, telegrams each preceded by its length, put into frames with fitting CRCs.
-constexpr std::uint8_t kHid = 1;            // HID input reports instead of a serial stream
-constexpr std::uint8_t kAnnouncements = 2;  // the device loader waits for announcements
-constexpr std::uint8_t kMatchModeShift = 2; // two bits: the expected answer's match mode
-constexpr std::uint8_t kReadWindow = 16;    // the first component has an open read window
+constexpr std::uint8_t kHid = 1;             // HID input reports instead of a serial stream
+constexpr std::uint8_t kAnnouncements = 2;   // the device loader waits for announcements
+constexpr std::uint8_t kMatchModeShift = 2;  // two bits: the expected answer's match mode
+constexpr std::uint8_t kReadWindow = 16;     // the first component has an open read window
 constexpr std::uint8_t kFixChecksums = 32;
 
 inline Bytes LineBytes(std::uint8_t header, std::span<const std::uint8_t> rest) {
@@ -89,9 +90,9 @@ inline Bytes LineBytes(std::uint8_t header, std::span<const std::uint8_t> rest) 
 // A HID report descriptor with one 64-byte input and one 64-byte output report, as the gateway
 // has.
 inline Bytes GatewayReportDescriptor() {
-    return {0x06, 0x00, 0xFF,  // usage page (vendor)
-            0x09, 0x01,        // usage
-            0xA1, 0x01,        // collection (application)
+    return {0x06, 0x00, 0xFF,                          // usage page (vendor)
+            0x09, 0x01,                                // usage
+            0xA1, 0x01,                                // collection (application)
             0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,  // logical 0..255, 8 bits
             0x95, 0x40, 0x09, 0x01, 0x81, 0x02,        // 64 × input
             0x95, 0x40, 0x09, 0x01, 0x91, 0x02,        // 64 × output

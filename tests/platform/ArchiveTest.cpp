@@ -263,7 +263,8 @@ TEST(ArchiveMalformed, FailsCleanly) {
             {
                 bool isNew;
                 for (int i = 0; i < 3; ++i) {
-                    std::unique_ptr<CObject> obj(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
+                    std::unique_ptr<CObject> obj(
+                        in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
                     if (!isNew) obj.release();
                 }
             },
