@@ -94,6 +94,42 @@ void SetUpRequestState(CZinkoDoc& doc, std::uint8_t header) {
     }
 }
 
+// The project is built once: its components are costly to construct (every one embeds the data
+// of every device kind). What the receive path changes is put back before every run.
+class Project {
+public:
+    Project() {
+        fuzz::AddComponentsWithTables(doc);
+        for (const auto& comp : doc.comps) neighbours.push_back(CopyOf(comp->neighbourEntries));
+    }
+    CZinkoDoc& Fresh() {
+        doc.comps.resize(neighbours.size());  // placeholders of announced devices go
+        for (std::size_t i = 0; i < neighbours.size(); ++i) {
+            CComp& comp = *doc.comps[i];
+            comp.neighbourEntries = CopyOf(neighbours[i]);
+            comp.windowBase = -1;
+            comp.secondImage.clear();
+        }
+        doc.messageLog.clear();
+        doc.answers.clear();
+        doc.answered = 0;
+        return doc;
+    }
+
+private:
+    using Neighbours = std::vector<std::unique_ptr<CNeighbourEntry>>;
+    static Neighbours CopyOf(const Neighbours& entries) {
+        Neighbours copies;
+        for (const auto& entry : entries) {
+            copies.push_back(std::make_unique<CNeighbourEntry>());
+            copies.back()->CopyFrom(*entry);
+        }
+        return copies;
+    }
+    CZinkoDoc doc{true};
+    std::vector<Neighbours> neighbours;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t header = data[0];
     const Bytes line = fuzz::LineBytes(header, std::span(data + 1, size - 1));
 
-    CZinkoDoc doc(true);
-    fuzz::AddComponentsWithTables(doc);
+    static Project project;
+    CZinkoDoc& doc = project.Fresh();
     SetUpRequestState(doc, header);
     if (header & fuzz::kHid) {
         ReceiveOverHid(doc, line);
