@@ -169,6 +169,16 @@ std::vector<Bytes> Telegrams() {
     return telegrams;
 }
 
+// How many of the telegrams the receive side decodes as valid: seeds it refuses reach little.
+std::size_t CountDecodable(const std::vector<Bytes>& telegrams) {
+    std::size_t valid = 0;
+    for (const Bytes& telegram : telegrams) {
+        const Bytes body(telegram.begin(), telegram.end() - 2);
+        if (CMsg::FromFrame(fuzz::FrameAroundTelegram(body), false)->valid) ++valid;
+    }
+    return valid;
+}
+
 Bytes WithoutCrc(const Bytes& telegram) {
     return Bytes(telegram.begin(), telegram.end() - 2);
 }
@@ -238,6 +248,7 @@ int main(int argc, char** argv) {
     WriteTelegramInputs(telegrams);
     WriteReceiveInputs(telegrams);
     WriteHidDescriptors();
-    std::printf("%d seed inputs (%zu telegrams) in %s\n", g_written, telegrams.size(), argv[1]);
+    std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
+                telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;
 }
