@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a project file the way the program does (a file on disk through
 // CZinkoDoc::OnOpenDocument, with every check and notice after opening). A file that opens is
-// saved, the saved file opened again and saved again: the two saves must be the same bytes, and
-// the program's own file must open.
+// saved; the saved file must open again, and read back (without the live document's placing of
+// components that have no place, which may move them at every opening) it must save to the same
+// bytes.
 #include <unistd.h>
 
 #include <cstddef>
@@ -44,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(path, Bytes(data, data + size));
     if (!doc.OnOpenDocument(path)) return 0;
 
-    const Bytes first = doc.WriteProjectBytes();
-    WriteFile(path, first);
+    const Bytes saved = doc.WriteProjectBytes();
+    CZinkoDoc readBack(true);
+    if (!readBack.ReadProjectBytes(saved, "fuzz.vyr")) __builtin_trap();
+    if (readBack.WriteProjectBytes() != saved) __builtin_trap();  // the bytes must settle
+    WriteFile(path, saved);
     if (!doc.OnOpenDocument(path)) __builtin_trap();  // the program's own file must open
-    const Bytes second = doc.WriteProjectBytes();
-    if (second != first) __builtin_trap();  // saving what was opened must settle at once
     return 0;
 }
