@@ -539,6 +539,28 @@ TEST_F(ProjectFileTest, FilesAreWrittenAndReadAndFailuresReported) {
     std::filesystem::remove_all(dir);
 }
 
+// Components without a place get one at every opening in the live document, searched among the
+// places the others have at that moment; a placed component that is clamped later in the same
+// pass (here one at 0, 0 that goes to 8, 8) blocks the column's start only from the next opening
+// on. What is saved still reads back byte for byte.
+TEST_F(ProjectFileTest, UnplacedComponentsMayMoveAtTheNextOpeningButTheFileReadsBack) {
+    const Bytes file = ReadFileBytes(std::filesystem::path(ZK_TEST_DATA_DIR) /
+                                     "fuzz-ProjectOpenFuzz-unplaced-beside-clamped.vyr");
+    ASSERT_TRUE(live->ReadProjectBytes(file, "x.vyr"));
+    ASSERT_EQ(live->comps.size(), 5u);
+    EXPECT_EQ(live->comps[0]->placed, 0);
+    EXPECT_EQ(std::pair(live->comps[0]->x, live->comps[0]->y), std::pair(40, 10));
+    EXPECT_EQ(std::pair(live->comps[4]->x, live->comps[4]->y), std::pair(8, 8));
+
+    const Bytes saved = live->WriteProjectBytes();
+    CZinkoDoc readBack(true);
+    ASSERT_TRUE(readBack.ReadProjectBytes(saved, "y.vyr"));
+    EXPECT_EQ(readBack.WriteProjectBytes(), saved);
+
+    ASSERT_TRUE(live->ReadProjectBytes(saved, "y.vyr"));
+    EXPECT_NE(std::pair(live->comps[0]->x, live->comps[0]->y), std::pair(40, 10));
+}
+
 // ---- files of the independent implementation ----
 
 TEST_F(ProjectFileTest, MixedFixtureOfTheCurrentVersion) {
