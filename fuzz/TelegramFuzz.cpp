@@ -6,22 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "comm/Msg.h"
 #include "comm/SecretMemory.h"
 #include "routing/RoutingRecords.h"
 
 namespace {
-
-std::vector<std::uint8_t> FrameAroundTelegram(std::vector<std::uint8_t> telegram) {
-    telegram[2] = static_cast<std::uint8_t>(telegram.size() + 2);
-    const std::uint16_t crc = CMsg::ComputeCrc(telegram);
-    telegram.push_back(static_cast<std::uint8_t>(crc));
-    telegram.push_back(static_cast<std::uint8_t>(crc >> 8));
-    std::vector<std::uint8_t> frame = {0x5A, static_cast<std::uint8_t>(telegram.size() + 8), 0x03};
-    frame.insert(frame.end(), telegram.begin(), telegram.end());
-    frame.insert(frame.end(), {0x00, 0x00, 0x00, 0x00, 0xA5});
-    return frame;
-}
 
 void CheckDecoded(const CMsg& msg, const std::vector<std::uint8_t>& frame) {
     if (!msg.valid) return;
@@ -38,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDecoded(*CMsg::FromFrame(bytes, false), bytes);
 
     if (size >= 3 && size + 10 <= 255) {
-        const std::vector<std::uint8_t> frame = FrameAroundTelegram(bytes);
+        const std::vector<std::uint8_t> frame = fuzz::FrameAroundTelegram(bytes);
         auto msg = CMsg::FromFrame(frame, false);
         CheckDecoded(*msg, frame);
         // The message log's copy: masking keeps every size and stays inside the telegram.

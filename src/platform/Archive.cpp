@@ -32,10 +32,20 @@ mode_t PermissionsFor(const std::filesystem::path& path) {
 }
 }  // namespace
 
+void ForgetLoadedObject(ArchiveLoadTable& table, std::uint32_t index) {
+    if (index < table.entries.size()) table.entries[index].object = nullptr;
+}
+
 CArchive::CArchive() : storing_(true) {}
 
-CArchive::CArchive(std::vector<std::uint8_t> bytes) : storing_(false), data_(std::move(bytes)) {
-    loaded_.push_back({nullptr, nullptr});
+CArchive::CArchive(std::vector<std::uint8_t> bytes)
+    : storing_(false), data_(std::move(bytes)), loaded_(std::make_unique<ArchiveLoadTable>()) {}
+
+CArchive::~CArchive() {
+    if (!loaded_) return;
+    for (const auto& entry : loaded_->entries) {
+        if (entry.object) entry.object->loadedBy_ = nullptr;
+    }
 }
 
 CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
@@ -329,7 +339,7 @@ const CRuntimeClass* CArchive::ReadNewClass() {
     const CRuntimeClass* cls = CRuntimeClass::FromName(name);
     if (!cls) throw ArchiveError("unknown class " + name);
     if (schema != cls->schema) throw ArchiveError("unsupported schema of class " + name);
-    loaded_.push_back({cls, nullptr});
+    loaded_->entries.push_back({cls, nullptr, false});
     NextIndex();
     return cls;
 }
@@ -343,36 +353,52 @@ const CRuntimeClass* CArchive::ReadClassTag(std::uint32_t& tag) {
                                 : ((std::uint32_t{word} & kClassTag) << 16) | (word & ~kClassTag);
     if (!(tag & kBigClassTag)) return nullptr;
     const std::uint32_t classIndex = tag & ~kBigClassTag;
-    if (classIndex == 0 || classIndex >= loaded_.size() || loaded_[classIndex].object) {
+    const auto& entries = loaded_->entries;
+    if (classIndex == 0 || classIndex >= entries.size() || entries[classIndex].isObject) {
         throw ArchiveError("class tag names no class");
     }
-    return loaded_[classIndex].cls;
+    return entries[classIndex].cls;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool& isNew) {
+// Everything is checked on the table: the object behind an index may have been handed to an
+// owner that keeps it, and is touched only once it is known to be alive and shareable.
+CObject* CArchive::ReadBackReference(std::uint32_t index, const CRuntimeClass* expected,
+                                     bool mayShare) const {
+    const auto& entries = loaded_->entries;
+    if (index >= entries.size() || !entries[index].isObject) {
+        throw ArchiveError("reference to an object not read");
+    }
+    if (!mayShare) throw ArchiveError("object referenced twice in an owning array");
+    if (!entries[index].object) throw ArchiveError("reference to an object no longer there");
+    if (!entries[index].cls->IsDerivedFrom(expected)) {
+        throw ArchiveError("reference to an object of the wrong class");
+    }
+    return entries[index].object;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected, bool& isNew, bool mayShare) {
     isNew = false;
     std::uint32_t tag = 0;
     const CRuntimeClass* cls = ReadClassTag(tag);
-    if (!cls) {
-        if (tag == kNullTag) return nullptr;
-        if (tag >= loaded_.size() || !loaded_[tag].object) {
-            throw ArchiveError("reference to an object not read");
-        }
-        if (!loaded_[tag].object->IsKindOf(expected)) {
-            throw ArchiveError("reference to an object of the wrong class");
-        }
-        return loaded_[tag].object;
-    }
+    if (!cls) return tag == kNullTag ? nullptr : ReadBackReference(tag, expected, mayShare);
     if (!cls->IsDerivedFrom(expected)) {
         throw ArchiveError(std::string("unexpected class ") + cls->className);
     }
     std::unique_ptr<CObject> obj = cls->CreateObject();
     if (!obj) throw ArchiveError(std::string("class cannot be created: ") + cls->className);
-    NextIndex();
-    loaded_.push_back({cls, obj.get()});
+    const std::uint32_t index = NextIndex();
+    loaded_->entries.push_back({cls, obj.get(), true});
+    obj->loadedBy_ = loaded_.get();
+    obj->loadIndex_ = index;
     // Nested records recurse; a hostile file must not be able to exhaust the stack.
-    if (++depth_ > kMaxNesting) throw ArchiveError("objects nested too deeply");
-    obj->Serialize(*this);
+    if (depth_ >= kMaxNesting) throw ArchiveError("objects nested too deeply");
+    ++depth_;
+    try {
+        obj->Serialize(*this);
+    } catch (...) {
+        --depth_;
+        throw;
+    }
     --depth_;
     isNew = true;
     return obj.release();

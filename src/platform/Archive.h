@@ -22,12 +22,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a loading archive knows of the classes and objects read so far, by index (0 unused).
+// It lives apart from the archive so that the objects can point at it while the archive moves.
+class ArchiveLoadTable {
+public:
+    struct Entry {
+        const CRuntimeClass* cls;  // the class; for an object entry the object's class
+        CObject* object;           // null for a class entry and for an object destroyed since
+        bool isObject;
+    };
+    std::vector<Entry> entries{{nullptr, nullptr, false}};
+};
+
 class CArchive {
 public:
     // A storing archive that collects the bytes in memory.
     CArchive();
     // A loading archive over the given bytes.
     explicit CArchive(std::vector<std::uint8_t> bytes);
+    CArchive(CArchive&&) noexcept = default;
+    CArchive& operator=(CArchive&&) = delete;
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    // Lets go of the objects it created that are still alive.
+    ~CArchive();
 
     // A loading archive over a whole file; throws ArchiveError when it cannot be read.
     static CArchive OpenForReading(const std::filesystem::path& path);
@@ -99,20 +117,21 @@ public:
     void WriteObject(const CObject* obj);
     // Reads a reference to an object of class `expected` (or derived). A new object is created
     // and read; its ownership goes to the caller (isNew true). A back-reference returns the object
-    // read before, owned elsewhere (isNew false). Null returns null.
-    CObject* ReadObject(const CRuntimeClass* expected, bool& isNew);
+    // read before, owned elsewhere (isNew false), when the caller may share one (`mayShare`) and
+    // the object is still alive; the check uses the table only, never the object. Null returns
+    // null.
+    CObject* ReadObject(const CRuntimeClass* expected, bool& isNew, bool mayShare);
 
     // Reads a reference to a new object owned by the caller; null elements give null when
     // allowed. A back-reference fails: every element of an owning container is stored once.
     template <class T>
     std::unique_ptr<T> ReadOwnedObject(bool allowNull) {
         bool isNew = false;
-        CObject* obj = ReadObject(RUNTIME_CLASS(T), isNew);
+        CObject* obj = ReadObject(RUNTIME_CLASS(T), isNew, false);
         if (!obj) {
             if (!allowNull) throw ArchiveError("unexpected null element");
             return nullptr;
         }
-        if (!isNew) throw ArchiveError("object referenced twice in an owning array");
         return std::unique_ptr<T>(static_cast<T*>(obj));
     }
 
@@ -139,13 +158,18 @@ public:
             WriteObject(value.get());
         }
     }
+    // A key stored twice fails: no writer puts one key into a map twice, and which of the two
+    // objects is meant cannot be told.
     template <class T>
     std::map<std::uint16_t, std::unique_ptr<T>> ReadWordMap(bool allowNull) {
         const std::size_t count = ReadCount(4);
         std::map<std::uint16_t, std::unique_ptr<T>> map;
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint16_t key = ReadWord();
-            map[key] = ReadOwnedObject<T>(allowNull);  // a later pair with the key replaces it
+            auto value = ReadOwnedObject<T>(allowNull);
+            if (!map.try_emplace(key, std::move(value)).second) {
+                throw ArchiveError("key stored twice in a map");
+            }
         }
         return map;
     }
@@ -155,6 +179,8 @@ private:
     std::size_t ReadStringLength(bool& wide);
     const CRuntimeClass* ReadClassTag(std::uint32_t& tag);
     const CRuntimeClass* ReadNewClass();
+    CObject* ReadBackReference(std::uint32_t index, const CRuntimeClass* expected,
+                               bool mayShare) const;
     std::uint32_t NextIndex();
 
     bool storing_;
@@ -165,11 +191,7 @@ private:
     std::uint32_t mapCount_ = 1;
     std::unordered_map<const CRuntimeClass*, std::uint32_t> storedClasses_;
     std::unordered_map<const CObject*, std::uint32_t> storedObjects_;
-    struct LoadedEntry {
-        const CRuntimeClass* cls;  // the class; for an object entry the object's class
-        CObject* object;           // null for a class entry
-    };
-    std::vector<LoadedEntry> loaded_;  // by index; index 0 is unused
+    std::unique_ptr<ArchiveLoadTable> loaded_;
     int depth_ = 0;
 };
 

@@ -11,6 +11,10 @@ std::map<std::string, const CRuntimeClass*>& Registry() {
 
 const CRuntimeClass CObject::kRuntimeClass = {"CObject", 0xFFFF, nullptr, nullptr};
 
+CObject::~CObject() {
+    if (loadedBy_) ForgetLoadedObject(*loadedBy_, loadIndex_);
+}
+
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &kRuntimeClass; }
 
 void CObject::Serialize(CArchive&) {}

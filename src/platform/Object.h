@@ -5,8 +5,14 @@
 #include <memory>
 #include <string>
 
+#include <cstdint>
+
 class CArchive;
 class CObject;
+class ArchiveLoadTable;
+
+// Called by an object that a loading archive created, when it is destroyed.
+void ForgetLoadedObject(ArchiveLoadTable& table, std::uint32_t index);
 
 struct CRuntimeClass {
     const char* className;
@@ -24,13 +30,24 @@ struct CRuntimeClass {
 
 class CObject {
 public:
-    virtual ~CObject() = default;
+    CObject() = default;
+    // A copy is a new object: the archive that read the original knows nothing of it.
+    CObject(const CObject&) {}
+    CObject& operator=(const CObject&) { return *this; }
+    virtual ~CObject();
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual void Serialize(CArchive& ar);
 
     bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
     static const CRuntimeClass kRuntimeClass;
+
+private:
+    friend class CArchive;
+    // Set while the loading archive that created this object is alive, so that destroying the
+    // object takes it out of the archive's table before a back-reference could reach it.
+    ArchiveLoadTable* loadedBy_ = nullptr;
+    std::uint32_t loadIndex_ = 0;
 };
 
 // Declares the run-time class of an archivable class; put it in the class body.

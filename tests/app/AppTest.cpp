@@ -19,6 +19,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DocServices.h"
+#include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -180,6 +181,16 @@ TEST_F(AppTest, OpensTheProjectOnTheCommandLineAndSavesItByteIdentical) {
 TEST_F(AppTest, AProjectThatCannotBeOpenedEndsTheStart) {
     Start({"/nonexistent/folder/plan.vyr"});
     EXPECT_FALSE(started);
+}
+
+TEST_F(AppTest, ADamagedProjectOnTheCommandLineIsReportedAndEndsTheStart) {
+    // An area map that stores one key twice and refers back to the area it replaced.
+    const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "bad" / "areamap-dupkey-uaf.vyr";
+    Start({QString::fromStdString(file.string())});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileUnreadable), 1);
+    EXPECT_TRUE(app->Document()->comps.empty());
+    EXPECT_FALSE(app->RecentFiles().contains(QString::fromStdString(file.string())));
 }
 
 TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {

@@ -52,6 +52,15 @@ Bytes TreeSection() {
                        Cat({LE16(1), NewClassTag("CLevel"), LevelRecord(1, 2, 16385, LE16(0))}));
 }
 
+// Area map 1 stores key 16385 twice; map 2 refers back to the area of the first pair (object 4:
+// the tree's level class and node are 1 and 2, the area class 3).
+Bytes DuplicateKeyMaps() {
+    const Bytes area =
+        Cat({Dwords({16385, 1, 1, 0}), ArString("Haus"), ArString(""), ArString("")});
+    return Cat({LE16(2), LE16(16385), NewClassTag("CArea"), area, LE16(16385), LE16(0x8003), area,
+                LE16(1), LE16(24577), LE16(4), LE16(0)});
+}
+
 Bytes MapsSection() {
     const Bytes area =
         Cat({Dwords({16385, 1, 1, 0}), ArString("Haus"), ArString(""), ArString("")});
@@ -369,6 +378,8 @@ TEST_F(ProjectFileTest, DamagedFilesFailCleanlyAndLeaveTheProject) {
         {"note in the frames", Cat({header, LE16(0), TreeSection(), tail, EmptyPicture(), LE16(1),
                                     NewClassTag("CNotiz"), NoteRecord("x"), LE16(0)})},
         {"string beyond the end", Cat({LE32(163), {0xFF}, LE16(300), Zeros(10)})},
+        {"area key stored twice, the first area referenced again",
+         Cat({header, LE16(0), TreeSection(), DuplicateKeyMaps(), EmptyEciSection()})},
         {"empty file", Bytes{}},
     };
     live->comps = OneActuator();
@@ -381,6 +392,15 @@ TEST_F(ProjectFileTest, DamagedFilesFailCleanlyAndLeaveTheProject) {
         EXPECT_EQ(GetProjectPassword(), "bleibt") << c.name;
         EXPECT_EQ(live->WriteProjectBytes(), before) << c.name;
     }
+}
+
+TEST_F(ProjectFileTest, AreaMapWithAKeyStoredTwiceIsRefused) {
+    live->comps = OneActuator();
+    const Bytes before = live->WriteProjectBytes();
+    const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "bad" / "areamap-dupkey-uaf.vyr";
+    EXPECT_FALSE(live->ReadProjectFile(file));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kFileUnreadable}));
+    EXPECT_EQ(live->WriteProjectBytes(), before);
 }
 
 TEST_F(ProjectFileTest, EveryTruncationFails) {
@@ -517,6 +537,28 @@ TEST_F(ProjectFileTest, FilesAreWrittenAndReadAndFailuresReported) {
     EXPECT_EQ(ui.CountMessages(doc_text::kFileUnreadable), 2);
     EXPECT_EQ(live->comps.size(), 1u);
     std::filesystem::remove_all(dir);
+}
+
+// Components without a place get one at every opening in the live document, searched among the
+// places the others have at that moment; a placed component that is clamped later in the same
+// pass (here one at 0, 0 that goes to 8, 8) blocks the column's start only from the next opening
+// on. What is saved still reads back byte for byte.
+TEST_F(ProjectFileTest, UnplacedComponentsMayMoveAtTheNextOpeningButTheFileReadsBack) {
+    const Bytes file = ReadFileBytes(std::filesystem::path(ZK_TEST_DATA_DIR) /
+                                     "fuzz-ProjectOpenFuzz-unplaced-beside-clamped.vyr");
+    ASSERT_TRUE(live->ReadProjectBytes(file, "x.vyr"));
+    ASSERT_EQ(live->comps.size(), 5u);
+    EXPECT_EQ(live->comps[0]->placed, 0);
+    EXPECT_EQ(std::pair(live->comps[0]->x, live->comps[0]->y), std::pair(40, 10));
+    EXPECT_EQ(std::pair(live->comps[4]->x, live->comps[4]->y), std::pair(8, 8));
+
+    const Bytes saved = live->WriteProjectBytes();
+    CZinkoDoc readBack(true);
+    ASSERT_TRUE(readBack.ReadProjectBytes(saved, "y.vyr"));
+    EXPECT_EQ(readBack.WriteProjectBytes(), saved);
+
+    ASSERT_TRUE(live->ReadProjectBytes(saved, "y.vyr"));
+    EXPECT_NE(std::pair(live->comps[0]->x, live->comps[0]->y), std::pair(40, 10));
 }
 
 // ---- files of the independent implementation ----

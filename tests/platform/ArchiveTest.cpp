@@ -176,9 +176,9 @@ TEST(ArchiveObjects, BackReferenceIsWrittenAndResolved) {
 
     CArchive in(ar.Bytes());
     bool isNew = false;
-    std::unique_ptr<CObject> first(in.ReadObject(RUNTIME_CLASS(TestItem), isNew));
+    std::unique_ptr<CObject> first(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
     EXPECT_TRUE(isNew);
-    CObject* second = in.ReadObject(RUNTIME_CLASS(TestItem), isNew);
+    CObject* second = in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true);
     EXPECT_FALSE(isNew);
     EXPECT_EQ(second, first.get());
 }
@@ -193,11 +193,11 @@ TEST(ArchiveObjects, BigIndexForms) {
                                  {0xFF, 0x7F, 0x03, 0x00, 0x00, 0x00}});  // back-reference 3
     CArchive in(stream);
     bool isNew = false;
-    std::unique_ptr<CObject> a(in.ReadObject(RUNTIME_CLASS(TestItem), isNew));
-    std::unique_ptr<CObject> b(in.ReadObject(RUNTIME_CLASS(TestItem), isNew));
+    std::unique_ptr<CObject> a(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
+    std::unique_ptr<CObject> b(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
     EXPECT_TRUE(isNew);
     EXPECT_EQ(static_cast<TestItem*>(b.get())->value, 2);
-    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(TestItem), isNew), b.get());
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true), b.get());
 }
 
 TEST(ArchiveObjects, WriterUsesBigFormsPastIndex7FFE) {
@@ -213,7 +213,7 @@ TEST(ArchiveObjects, WriterUsesBigFormsPastIndex7FFE) {
     auto read = in.ReadObjectArray<TestItem>(false);
     ASSERT_EQ(read.size(), items.size());
     bool isNew = true;
-    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(TestItem), isNew), read.back().get());
+    EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true), read.back().get());
 }
 
 TEST(ArchiveObjects, FileRoundTrip) {
@@ -263,7 +263,8 @@ TEST(ArchiveMalformed, FailsCleanly) {
             {
                 bool isNew;
                 for (int i = 0; i < 3; ++i) {
-                    std::unique_ptr<CObject> obj(in.ReadObject(RUNTIME_CLASS(TestItem), isNew));
+                    std::unique_ptr<CObject> obj(
+                        in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
                     if (!isNew) obj.release();
                 }
             },
@@ -278,8 +279,8 @@ TEST(ArchiveMalformed, BackReferenceOfWrongClass) {
     ar.WriteObject(&other);
     CArchive in(ar.Bytes());
     bool isNew;
-    std::unique_ptr<CObject> first(in.ReadObject(RUNTIME_CLASS(OtherItem), isNew));
-    EXPECT_THROW(in.ReadObject(RUNTIME_CLASS(TestItem), isNew), ArchiveError);
+    std::unique_ptr<CObject> first(in.ReadObject(RUNTIME_CLASS(OtherItem), isNew, true));
+    EXPECT_THROW(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true), ArchiveError);
 }
 
 TEST(ArchiveMalformed, LengthsAndCountsBeyondTheData) {
@@ -328,4 +329,72 @@ TEST(ArchiveMaps, WordKeyedMapRoundTrip) {
     CArchive again;
     again.WriteWordMap(read);
     EXPECT_EQ(again.Bytes(), ar.Bytes());
+}
+
+// An object the archive created and that is gone since must never be reached again through the
+// archive: a later reference to it fails cleanly (the sanitizer build sees any touch).
+TEST(ArchiveLifetime, ReferencesToDroppedObjectsFail) {
+    TestItem a;
+    a.value = 1;
+    CArchive ar;
+    ar.WriteObject(&a);
+    ar.WriteObject(&a);
+
+    struct Case {
+        const char* name;
+        bool mayShare;
+    };
+    for (const Case c : {Case{"shared reference", true}, Case{"owning reference", false}}) {
+        SCOPED_TRACE(c.name);
+        CArchive in(ar.Bytes());
+        bool isNew = false;
+        delete in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true);
+        EXPECT_THROW(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, c.mayShare), ArchiveError);
+    }
+}
+
+TEST(ArchiveLifetime, WordMapWithAKeyStoredTwiceFails) {
+    // Map 1 holds key 7 twice; map 2 back-references the object read under the first pair.
+    const Bytes stream = Concat({{2, 0},
+                                 {7, 0, 0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00},
+                                 {'T', 'e', 's', 't', 'I', 't', 'e', 'm'},
+                                 {1, 0, 0, 0},
+                                 {7, 0, 0x01, 0x80, 2, 0, 0, 0},
+                                 {1, 0},
+                                 {9, 0, 0x02, 0x00}});
+    CArchive in(stream);
+    EXPECT_THROW(
+        {
+            auto first = in.ReadWordMap<TestItem>(false);
+            auto second = in.ReadWordMap<TestItem>(false);
+        },
+        ArchiveError);
+
+    // The same maps with two keys read cleanly up to the back-reference, which an owning map
+    // refuses.
+    Bytes distinct = stream;
+    distinct[22] = 8;
+    CArchive again(distinct);
+    auto first = again.ReadWordMap<TestItem>(false);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first.at(8)->value, 2);
+    EXPECT_THROW(again.ReadWordMap<TestItem>(false), ArchiveError);
+}
+
+TEST(ArchiveLifetime, ObjectsOutliveTheArchiveAndCopiesAreUnknownToIt) {
+    TestItem a;
+    CArchive ar;
+    ar.WriteObject(&a);
+    ar.WriteObject(&a);
+    std::unique_ptr<CObject> kept;
+    std::unique_ptr<TestItem> copy;
+    {
+        CArchive in(ar.Bytes());
+        bool isNew = false;
+        kept.reset(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true));
+        copy = std::make_unique<TestItem>(*static_cast<TestItem*>(kept.get()));
+        copy.reset();  // a copy going away leaves the original's entry alone
+        EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(TestItem), isNew, true), kept.get());
+    }
+    kept.reset();  // after the archive is gone
 }

@@ -1,0 +1,254 @@
+// Writes the seed inputs of the fuzz targets into <folder>/<target>/: projects whose components
+// hold sensor, target, routing and neighbour tables, the same records as archive inputs,
+// telegrams and gateway frames that the project's components send, and HID report descriptors.
+// scripts/make-fuzz-corpus.sh runs it and adds the project fixtures.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "comm/TelegramTypes.h"
+#include "model/Level.h"
+#include "platform/Archive.h"
+
+namespace {
+
+using fuzz::Bytes;
+namespace fs = std::filesystem;
+
+fs::path g_root;
+int g_written = 0;
+
+void Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+    const fs::path dir = g_root / target;
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ++g_written;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// --- projects and archive records ---
+
+// Device types whose components the project may hold, including the ones with embedded data.
+constexpr int kTypes[] = {1,  2,  3,  5,  16, 17, 18, 19, 23, 24, 25, 26, 50, 51, 53,
+                          54, 55, 56, 57, 58, 62, 63, 65, 66, 67, 68, 69, 70, 71};
+
+void AddOneOfEveryType(CZinkoDoc& doc) {
+    std::uint32_t serial = 0x00020000;
+    for (const int type : kTypes) {
+        auto comp = std::make_unique<CComp>(type, ++serial, true, 0);
+        comp->name = "Typ " + std::to_string(type);
+        doc.comps.push_back(std::move(comp));
+    }
+}
+
+// The parameter images make up most of a component's record; a record without them is read as
+// one with an empty image, so the seeds stay small enough for many runs a second.
+void DropImages(CZinkoDoc& doc) {
+    for (auto& comp : doc.comps) {
+        comp->parameterImage.clear();
+        comp->thirdImage.clear();
+    }
+}
+
+void WriteProjects() {
+    CZinkoDoc empty(true);
+    Write("ProjectOpenFuzz", "empty.vyr", empty.WriteProjectBytes());
+    CZinkoDoc tables(true);
+    fuzz::AddComponentsWithTables(tables);
+    Write("ProjectOpenFuzz", "tables.vyr", tables.WriteProjectBytes());
+    DropImages(tables);
+    Write("ProjectOpenFuzz", "tables-small.vyr", tables.WriteProjectBytes());
+    CZinkoDoc every(true);
+    fuzz::AddComponentsWithTables(every);
+    AddOneOfEveryType(every);
+    DropImages(every);
+    Write("ProjectOpenFuzz", "every-type-small.vyr", every.WriteProjectBytes());
+}
+
+// Mode byte of ArchiveFuzz for its model reader `index`, the file version, then the records.
+Bytes ArchiveInput(int index, const Bytes& records) {
+    const auto version = static_cast<std::uint16_t>(CZinkoDoc::kFileVersion);
+    return Cat({{static_cast<std::uint8_t>(1 | (index << 1)), static_cast<std::uint8_t>(version),
+                 static_cast<std::uint8_t>(version >> 8)},
+                records});
+}
+
+template <class T>
+Bytes Records(const std::vector<std::unique_ptr<T>>& items) {
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    ar.WriteObjectArray(items);
+    std::map<std::uint16_t, std::unique_ptr<CArea>> areas;
+    areas[16385] = std::make_unique<CArea>("Haus", 1, 16385);
+    areas[16386] = std::make_unique<CArea>("Garage", 1, 16386);
+    ar.WriteWordMap(areas);
+    return ar.Bytes();
+}
+
+template <class T>
+std::vector<std::unique_ptr<T>> Copies(const std::vector<std::unique_ptr<T>>& items) {
+    std::vector<std::unique_ptr<T>> copies;
+    for (const auto& item : items) {
+        copies.push_back(std::make_unique<T>());
+        copies.back()->CopyFrom(*item);
+    }
+    return copies;
+}
+
+void WriteArchiveRecords() {
+    Write("ArchiveFuzz", "generic.bin",
+          {0,   1,   0,   0,   0,   1,   'a', 1, 0,   0xFF, 0xFF, 1, 0, 8, 0, 'F',
+           'u', 'z', 'z', 'N', 'o', 'd', 'e', 1, 'b', 0,    0,    0, 0, 0, 0});
+    CZinkoDoc doc(true);
+    fuzz::AddComponentsWithTables(doc);
+    AddOneOfEveryType(doc);
+    DropImages(doc);
+    Write("ArchiveFuzz", "comps.bin", ArchiveInput(0, Records(doc.comps)));
+
+    std::vector<std::unique_ptr<CLevel>> levels;
+    levels.push_back(std::make_unique<CLevel>(2, 1, 16385, nullptr, nullptr));
+    levels.back()->children.push_back(std::make_unique<CLevel>(3, 2, 24577, nullptr, nullptr));
+    Write("ArchiveFuzz", "levels.bin", ArchiveInput(1, Records(levels)));
+    std::vector<std::unique_ptr<CArea>> areas;
+    areas.push_back(std::make_unique<CArea>("Erdgeschoss", 2, 24577));
+    Write("ArchiveFuzz", "areas.bin", ArchiveInput(2, Records(areas)));
+
+    const CComp& button = *doc.comps[1];
+    Write("ArchiveFuzz", "sensor-entries.bin",
+          ArchiveInput(5, Records(Copies(doc.comps[0]->sensorEntries))));
+    Write("ArchiveFuzz", "target-entries.bin",
+          ArchiveInput(6, Records(Copies(button.targetEntries))));
+    Write("ArchiveFuzz", "routing-entries.bin",
+          ArchiveInput(7, Records(Copies(doc.comps[4]->routingEntries))));
+    Write("ArchiveFuzz", "neighbour-entries.bin",
+          ArchiveInput(8, Records(Copies(doc.comps[0]->neighbourEntries))));
+}
+
+// --- telegrams and frames ---
+
+// Encoded telegrams that the project's components could send: announcements, memory and
+// checksum answers, neighbour reports, user events, routed ones.
+std::vector<Bytes> Telegrams() {
+    std::vector<Bytes> telegrams;
+    auto add = [&](int msgType, int msgClass, int origin, std::uint32_t serial, auto setPayload) {
+        CMsg msg(msgType, msgClass, 0, 0, origin, 0, serial, 0, CMsg::kToolSerial, 0, 0, 1, 60,
+                 NO_DATA);
+        setPayload(msg);
+        if (msg.Encode(false)) telegrams.push_back(msg.raw);
+    };
+    const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const std::uint32_t serial : fuzz::kSerials) {
+        add(MSG_ALLIVE, kClassDirect, 1, serial, [](CMsg&) {});
+        add(MSG_GET_EEPROM, kClassDirect, 1, serial,
+            [&](CMsg& m) { m.SetMemoryPayload(MEMORY, 0, 0x100, 8, &image, 0); });
+        add(MSG_GET_EEPROM, kClassRouted, 1, serial,
+            [&](CMsg& m) { m.SetMemoryPayload(MEMORY32, 0, 0x10, 8, &image, 0); });
+        add(MSG_GET_CRC, kClassDirect, 1, serial, [&](CMsg& m) {
+            const Bytes crc = {0x00, 0x01, 0x10, 0x34, 0x12};
+            m.SetPayload(MEMORY, 0, &crc);
+        });
+        add(20, kClassDirect, 1, serial, [&](CMsg& m) {
+            const Bytes report = {0x02, 0x00, 0x01, 0x00, 70};
+            m.SetPayload(MEMORY, 0, &report);
+        });
+        add(MSG_SWITCH_ON, kClassBroadcast, kOriginUserEvent, serial,
+            [](CMsg& m) { m.SetPayloadByte(DATA_TYPE_UCHAR, 1, 1); });
+        add(MSG_STATUS, kClassWaylist, 1, serial,
+            [](CMsg& m) { m.SetPayloadByte(PROZENT, 0, 50); });
+    }
+    return telegrams;
+}
+
+// How many of the telegrams the receive side decodes as valid: seeds it refuses reach little.
+std::size_t CountDecodable(const std::vector<Bytes>& telegrams) {
+    std::size_t valid = 0;
+    for (const Bytes& telegram : telegrams) {
+        const Bytes body(telegram.begin(), telegram.end() - 2);
+        if (CMsg::FromFrame(fuzz::FrameAroundTelegram(body), false)->valid) ++valid;
+    }
+    return valid;
+}
+
+Bytes WithoutCrc(const Bytes& telegram) {
+    return Bytes(telegram.begin(), telegram.end() - 2);
+}
+
+std::vector<Bytes> GatewayNotices() {
+    return {{0x5A, 6, 2, 0x10, 1, 0xA5},
+            {0x5A, 8, 54, 0, 3, 0, 0, 0xA5},
+            {0x5A, 8, 54, 0, 4, 0, 0, 0xA5},
+            {0x5A, 7, 49, 1, 2, 3, 0xA5}};
+}
+
+void WriteTelegramInputs(const std::vector<Bytes>& telegrams) {
+    int n = 0;
+    for (const Bytes& telegram : telegrams) {
+        const std::string name = "telegram-" + std::to_string(++n);
+        Write("TelegramFuzz", name + ".bin", WithoutCrc(telegram));
+        Write("TelegramFuzz", name + "-frame.bin", fuzz::FrameAroundTelegram(WithoutCrc(telegram)));
+    }
+}
+
+// ReceiveFuzz inputs: every header variant with the telegrams in the checksum-fixing form, and
+// the raw line of frames and notices over both transports.
+void WriteReceiveInputs(const std::vector<Bytes>& telegrams) {
+    Bytes fixing, line;
+    for (const Bytes& telegram : telegrams) {
+        const Bytes body = WithoutCrc(telegram);
+        fixing.push_back(static_cast<std::uint8_t>(body.size()));
+        fixing.insert(fixing.end(), body.begin(), body.end());
+        const Bytes frame = fuzz::FrameAroundTelegram(body);
+        line.insert(line.end(), frame.begin(), frame.end());
+    }
+    for (const Bytes& notice : GatewayNotices())
+        line.insert(line.end(), notice.begin(), notice.end());
+    for (int header = 0; header < 32; ++header) {
+        const auto h = static_cast<std::uint8_t>(header);
+        Write("ReceiveFuzz", "fixed-" + std::to_string(header) + ".bin",
+              Cat({{static_cast<std::uint8_t>(h | fuzz::kFixChecksums)}, fixing}));
+    }
+    for (const std::uint8_t header : {0, 1, 2 | 16, 1 | 4 | 16}) {
+        Write("ReceiveFuzz", "line-" + std::to_string(header) + ".bin", Cat({{header}, line}));
+    }
+}
+
+void WriteHidDescriptors() {
+    const Bytes gateway = fuzz::GatewayReportDescriptor();
+    Write("HidDescriptorFuzz", "gateway.bin", gateway);
+    Bytes numbered = gateway;
+    numbered.insert(numbered.begin() + 7, {0x85, 0x01});  // report id 1
+    Write("HidDescriptorFuzz", "numbered.bin", numbered);
+    Bytes pushPop = gateway;
+    pushPop.insert(pushPop.begin() + 7, {0xA4, 0x75, 0x10, 0xB4});  // push, size 16, pop
+    Write("HidDescriptorFuzz", "push-pop.bin", pushPop);
+    Write("HidDescriptorFuzz", "long-item.bin", Cat({{0xFE, 2, 0x10, 0xAA, 0xBB}, gateway}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    WriteProjects();
+    WriteArchiveRecords();
+    const std::vector<Bytes> telegrams = Telegrams();
+    WriteTelegramInputs(telegrams);
+    WriteReceiveInputs(telegrams);
+    WriteHidDescriptors();
+    std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
+                telegrams.size(), CountDecodable(telegrams), argv[1]);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets: generated projects, records, telegrams, frames and
+# HID descriptors, plus the project fixtures and the reproducers kept under tests/data.
+# Usage: scripts/make-fuzz-corpus.sh [fuzz build folder] [corpus folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-fuzz}
+corpus=${2:-$build/corpus}
+cmake --build "$build" --target make_fuzz_corpus >/dev/null
+mkdir -p "$corpus"
+"$build/fuzz/make_fuzz_corpus" "$corpus"
+fixtures=../shared/fixtures
+if [ -d "$fixtures" ]; then
+    cp "$fixtures"/projects/*.vyr "$fixtures"/bad/*.vyr "$corpus/ProjectOpenFuzz/"
+fi
+# Reproducers of faults found earlier: tests/data/fuzz-<target>-<name>.
+for file in tests/data/fuzz-*; do
+    [ -e "$file" ] || continue
+    target=$(basename "$file" | cut -d- -f2)
+    mkdir -p "$corpus/$target"
+    cp "$file" "$corpus/$target/"
+done
+echo "corpus in $corpus"
