@@ -167,7 +167,9 @@ bool CZinkoApp::OnIdle(long count) {
     const bool open = GatewayIsOpen();
     // A gateway that went away during the turn: a fresh burst brings the toolbar up to date at
     // once instead of at the next input.
-    if (wasOpen && !open) QMetaObject::invokeMethod(&idle_, [this] { idle_.Kick(); }, Qt::QueuedConnection);
+    if (wasOpen && !open) {
+        QMetaObject::invokeMethod(&idle_, [this] { idle_.Kick(); }, Qt::QueuedConnection);
+    }
     return open;
 }
 
