@@ -51,7 +51,9 @@ QString QtFileFilter(const std::string& filter) {
 
 CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     CommandContext c;
-    c.gatewayOpen = doc && doc->IsGatewayConnected();
+    // The interface itself, not the connected flag: a gateway that went away (USB removal,
+    // serial hang-up) closed it without a "Trennen", and "Verbinden" must be offered again.
+    c.gatewayOpen = GatewayIsOpen();
     c.readIn = IsReadInActive();
     c.receptionReadIn = c.readIn && OperationState().kind == OperationKind::ReceptionQuality;
     c.load = IsLoadActive();

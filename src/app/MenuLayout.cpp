@@ -185,7 +185,7 @@ MenuItem ViewMenu() {
 }
 
 MenuItem InstallationMenu() {
-    return Popup("&Anlage", {Item(cmd::kReadIn, "Einlesen..."),
+    return Popup("An&lage", {Item(cmd::kReadIn, "Einlesen..."),
                              Item(cmd::kReadReception, "Empfangsqualität einlesen..."), Separator(),
                              Item(cmd::kLoadChanges, "Änderungen laden..."),
                              Item(cmd::kLoadAll, "Alle Geräte laden..."),

@@ -169,13 +169,20 @@ void CZinkoApp::InstallIdleDriver() {
 
 bool CZinkoApp::OnIdle(long count) {
     if (idle_.BaseIdle(count)) return true;
+    const bool wasOpen = GatewayIsOpen();
     if (CZinkoDoc* doc = LiveDocument()) {
         for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load,
                                  &idleSteps.testOperation}) {
             if (*step) (*step)(*doc);
         }
     }
-    return GatewayIsOpen();
+    const bool open = GatewayIsOpen();
+    // A gateway that went away during the turn: a fresh burst brings the toolbar up to date at
+    // once instead of at the next input.
+    if (wasOpen && !open) {
+        QMetaObject::invokeMethod(&idle_, [this] { idle_.Kick(); }, Qt::QueuedConnection);
+    }
+    return open;
 }
 
 // --- exit ---------------------------------------------------------------------------------------
@@ -212,10 +219,14 @@ bool CZinkoApp::NewDocument() {
 bool CZinkoApp::OpenDocumentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ShowMessage(shell_text::kFileNotFound, MB_OK | MB_ICONERROR, StdStr(path));
+        ForgetRecentFile(path);
         return false;
     }
     if (!doc_->SaveModified()) return false;
-    if (!doc_->OnOpenDocument(StdStr(QFileInfo(path).absoluteFilePath()))) return false;
+    if (!doc_->OnOpenDocument(StdStr(QFileInfo(path).absoluteFilePath()))) {
+        ForgetRecentFile(path);
+        return false;
+    }
     AddToRecentFiles(QFileInfo(path).absoluteFilePath());
     ResetViewForProject();
     return true;
@@ -260,6 +271,17 @@ void CZinkoApp::AddToRecentFiles(const QString& path) {
     recentFiles_.prepend(path);
     while (recentFiles_.size() > kRecentFileCount) recentFiles_.removeLast();
     UpdateRecentFileActions();
+}
+
+// A file that cannot be opened leaves the list at once, and the settings file with it, so that a
+// crash or a second program instance does not bring it back.
+void CZinkoApp::ForgetRecentFile(QString path) {
+    // `path` is a copy: the caller's may be an entry of the list itself.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const qsizetype removed = recentFiles_.removeAll(path) + recentFiles_.removeAll(absolute);
+    if (removed == 0) return;
+    UpdateRecentFileActions();
+    SaveRecentFiles();
 }
 
 void CZinkoApp::UpdateRecentFileActions() {
@@ -325,7 +347,7 @@ void CZinkoApp::RegisterCommands() {
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommandRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](int id) {
         const int index = id - cmd::kFileMru1;
-        if (index < recentFiles_.size()) OpenDocumentFile(recentFiles_[index]);
+        if (index < recentFiles_.size()) OpenDocumentFile(QString(recentFiles_[index]));
     });
     OnCommand(cmd::kAppExit, [this] { frame_->close(); });
     OnCommand(cmd::kHelpFinder, [this] { WinHelp(0, 11); });

@@ -60,6 +60,8 @@ public:
     bool OpenDocumentFile(const QString& path);
     const QStringList& RecentFiles() const { return recentFiles_; }
     void AddToRecentFiles(const QString& path);
+    // Takes a file that failed to open off the recent files and saves the list.
+    void ForgetRecentFile(QString path);
     void RefreshWindowTitle();
 
     // The toolkit's own texts (file dialogs, edit menus) in German, as the program's are; false

@@ -18,13 +18,17 @@ constexpr int kConnectTries = 3;
 
 GatewayQualityDialog g_qualityDialog;
 
+// A serial gateway that hangs up (cable pulled, adapter gone) is treated as a removed USB
+// gateway: its interface closes, so "Verbinden" is offered again.
 void RegisterRemovalNotice() {
     HidRegisterNotification(
         [](HidDeviceEvent, const std::string& path) { GatewayDeviceRemoved(path); }, false);
+    PortSetHangUpNotice([](int port) { GatewayPortHungUp(port); });
 }
 
 void UnregisterRemovalNotice() {
     HidRegisterNotification({}, true);
+    PortSetHangUpNotice({});
 }
 
 // Leaves the serial line as the gateway expects it between connections.

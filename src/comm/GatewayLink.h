@@ -19,7 +19,7 @@ void SetGatewayQualityDialog(GatewayQualityDialog dialog);
 
 class GatewayLink final : public GatewayPort, public CompSender {
 public:
-    // Becomes the components' sender and the receiver of USB removal notices.
+    // Becomes the components' sender and the receiver of USB removal and serial hang-up notices.
     explicit GatewayLink(CZinkoDoc& doc);
     ~GatewayLink() override;
     GatewayLink(const GatewayLink&) = delete;

@@ -116,6 +116,11 @@ void GatewayClosePort() {
     SetOpen(GatewayTransport::None, -1);
 }
 
+bool GatewayPortHungUp(int port) {
+    if (g_transport == GatewayTransport::Serial && g_handle == port) GatewayClosePort();
+    return true;
+}
+
 bool GatewayDeviceRemoved(const std::string& interfaceName) {
     if (g_transport == GatewayTransport::Hid &&
         strcasecmp(interfaceName.c_str(), HidGetPath(g_handle).c_str()) == 0) {

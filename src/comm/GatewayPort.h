@@ -54,3 +54,7 @@ void GatewayClosePort();
 // A device-removal notice: while a HID gateway is open and `interfaceName` is its path (in any
 // case), the interface is closed. Always returns true.
 bool GatewayDeviceRemoved(const std::string& interfaceName);
+
+// A hang-up notice of the port library: while the serial gateway is open on `port`, the interface
+// is closed, as for a removed USB gateway. Always returns true.
+bool GatewayPortHungUp(int port);

@@ -20,6 +20,7 @@
 namespace {
 
 std::array<PortRecord, kPortCount> g_ports;
+PortHangUpFn g_hangUpNotice;
 
 constexpr std::pair<int, speed_t> kBaudRates[] = {
     {50, B50},           {75, B75},           {110, B110},         {134, B134},
@@ -154,6 +155,12 @@ void CloseRecord(PortRecord& record) {
 void DeviceGone(PortRecord& record, int error) {
     CloseRecord(record);
     record.lastError = error;
+    // The notice comes last: its receiver may use the port functions.
+    if (g_hangUpNotice) g_hangUpNotice(record.index);
+}
+
+bool IsDeviceGoneError(int error) {
+    return error == EIO || error == ENODEV || error == ENXIO;
 }
 
 // Takes what the driver holds into the empty ring without waiting (a raw terminal read with no
@@ -164,7 +171,7 @@ void FillRing(PortRecord& record) {
     if (got > 0) {
         record.ringFill = static_cast<std::size_t>(got);
     } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
-        if (errno == EIO || errno == ENODEV || errno == ENXIO) {
+        if (IsDeviceGoneError(errno)) {
             DeviceGone(record, errno);
         } else {
             record.lastError = errno;
@@ -332,6 +339,10 @@ int PortOpen(const std::string& name, bool exclusive) {
     return index;
 }
 
+void PortSetHangUpNotice(PortHangUpFn receiver) {
+    g_hangUpNotice = std::move(receiver);
+}
+
 int PortClose(int port) {
     PortRecord* record = nullptr;
     if (const int code = CheckPort(port, record)) return code;
@@ -357,7 +368,11 @@ int PortWrite(int port, const std::uint8_t* bytes, int count) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) {
-            record->lastError = errno;
+            if (IsDeviceGoneError(errno)) {
+                DeviceGone(*record, errno);
+            } else {
+                record->lastError = errno;
+            }
             break;
         }
         const std::uint64_t now = MonotonicMs();
@@ -379,7 +394,9 @@ int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs) {
         const Readiness readiness = WaitReady(record->fd, POLLIN, timeoutMs);
         if (readiness != Readiness::TimedOut) FillRing(*record);
         // Bytes that came before the hang-up are still delivered.
-        if (readiness == Readiness::HungUp && RingEmpty(*record)) DeviceGone(*record, EIO);
+        if (readiness == Readiness::HungUp && record->inUse && RingEmpty(*record)) {
+            DeviceGone(*record, EIO);
+        }
     }
     if (!record->inUse || RingEmpty(*record)) return 0;
     *buffer = record->ring[record->ringRead++];

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,11 @@ int ResolvePortName(const std::string& name, const std::vector<std::string>& dev
 // keeps every other opener out; otherwise other non-exclusive openers may share it.
 int PortOpen(const std::string& name, bool exclusive);
 int PortClose(int port);
+// A port whose device went away (adapter unplugged, the far end of a pseudo-terminal closed) is
+// closed by the read or write that finds it gone; the receiver then hears the port's index.
+// An empty receiver ends the notices.
+using PortHangUpFn = std::function<void(int port)>;
+void PortSetHangUpNotice(PortHangUpFn receiver);
 // Writes `count` bytes, waiting up to count * 32000 / baud ms (at least the port's time-out).
 // Returns the number of bytes the driver took, which is less than `count` when the time ran out.
 int PortWrite(int port, const std::uint8_t* bytes, int count);

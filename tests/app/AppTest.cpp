@@ -31,6 +31,20 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string Lines(const QStringList& list) {
+    return list.join('\n').toStdString();
+}
+
+QStringList StoredRecentFiles() {
+    QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    QStringList paths;
+    for (int i = 1; i <= CZinkoApp::kRecentFileCount; ++i) {
+        const QString path = file.value(QString("Recent File List/File%1").arg(i)).toString();
+        if (!path.isEmpty()) paths << path;
+    }
+    return paths;
+}
+
 int StoredInt(const char* name) {
     QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
     return file.value(QString("zinko/") + name, -1).toInt();
@@ -205,6 +219,55 @@ TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {
     EXPECT_EQ(app->RecentFiles(), QStringList({"c.vyr", "e.vyr", "d.vyr", "b.vyr"}));
 }
 
+// A file that cannot be opened from the recent-file list leaves it, and the settings file at once.
+TEST_F(AppTest, ARecentFileThatFailsToOpenLeavesTheListAndTheSettingsFile) {
+    const auto folder = TempFolder();
+    const auto good = folder / "gut.vyr";
+    std::filesystem::copy_file(std::filesystem::path(ZK_FIXTURES_DIR) / "projects/v163-mixed.vyr",
+                               good);
+    const auto bytes = ReadBytes(good);
+    const auto damaged = folder / "kaputt.vyr";
+    std::ofstream(damaged, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() / 2));
+    const auto notProject = folder / "notiz.vyr";
+    std::ofstream(notProject) << "Einkaufsliste: Batterien, Kabelbinder\n";
+    const auto directory = folder / "ordner.vyr";
+    std::filesystem::create_directory(directory);
+    struct Case {
+        std::filesystem::path path;
+        int message;
+    };
+    const Case cases[] = {{folder / "fehlt.vyr", shell_text::kFileNotFound},
+                          {damaged, doc_text::kFileUnreadable},
+                          {notProject, doc_text::kFileUnreadable},
+                          {directory, doc_text::kFileUnreadable}};
+    ForgetSettings();
+    WriteSettings(0);
+    Start();
+    CMainFrame& frame = *app->Frame();
+    const QString goodPath = QString::fromStdString(good.string());
+    for (const Case& c : cases) {
+        const QString path = QString::fromStdString(c.path.string());
+        app->AddToRecentFiles(goodPath);
+        app->AddToRecentFiles(path);
+        ui.calls.clear();
+        emit frame.Popup("&Datei")->aboutToShow();
+        frame.UpdateCommandStates();
+        QAction* entry = frame.Action(cmd::kFileMru1);
+        ASSERT_TRUE(entry->isVisible());
+        ASSERT_TRUE(entry->text().endsWith(QString::fromStdString(c.path.filename().string())));
+        entry->trigger();
+        EXPECT_EQ(ui.CountMessages(c.message), 1) << c.path;
+        EXPECT_EQ(Lines(app->RecentFiles()), good.string()) << c.path;
+        EXPECT_EQ(Lines(StoredRecentFiles()), good.string()) << c.path;
+    }
+    // The project that did open stays listed.
+    emit frame.Popup("&Datei")->aboutToShow();
+    frame.Action(cmd::kFileMru1)->trigger();
+    EXPECT_EQ(app->Document()->comps.size(), 5u);
+    EXPECT_EQ(Lines(app->RecentFiles()), good.string());
+}
+
 // A project saved under a name joins the recent files, as an opened one does.
 TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
     struct SavePathDialogs final : ProjectDialogs {
@@ -256,9 +319,13 @@ TEST(HelpPath, RequestsMapToTheViewersCommands) {
 TEST_F(AppTest, HelpWithoutItsFileSaysSoAndWithItOpensTheViewer) {
     Start();
     app->SetHelpPath("/nonexistent/Zinko.chm");
-    app->WinHelp(0, 11);
+    QAction* help = app->Frame()->Action(cmd::kHelpFinder);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    app->Frame()->UpdateCommandStates();
+    help->trigger();
     ASSERT_FALSE(ui.calls.empty());
-    EXPECT_EQ(ui.calls.back().text, "Help file not found:\n/nonexistent/Zinko.chm");
+    EXPECT_EQ(ui.calls.back().text, "Die Hilfedatei wurde nicht gefunden:\n/nonexistent/Zinko.chm");
 
     const auto file = TempFolder() / "Zinko.chm";
     std::ofstream(file) << "help";

@@ -22,6 +22,8 @@ QtMessageHandler g_standardMessages = nullptr;
 
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    // The offscreen platform cannot raise windows or grab the keyboard for an open menu.
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (g_standardMessages) g_standardMessages(type, context, message);
 }
 

@@ -338,12 +338,27 @@ TEST_F(SerialPortOnPty, WriteThatRunsOutOfTimeReportsTheBytesWritten) {
     EXPECT_EQ(pty_.Received().size(), static_cast<std::size_t>(written));
 }
 
-TEST_F(SerialPortOnPty, VanishedDeviceClosesThePort) {
+TEST_F(SerialPortOnPty, VanishedDeviceClosesThePortAndSaysSoOnce) {
+    std::vector<int> heard;
+    PortSetHangUpNotice([&](int port) { heard.push_back(port); });
     pty_.CloseMaster();
     std::uint8_t byte = 0;
     EXPECT_EQ(PortReadByte(port_, &byte, 50), 0);
     EXPECT_EQ(PortGetRecord(port_), nullptr);
     EXPECT_EQ(PortReadByte(port_, &byte, 50), kPortNotOpen);
+    PortSetHangUpNotice({});
+    EXPECT_EQ(heard, std::vector<int>{port_});
+}
+
+TEST_F(SerialPortOnPty, WritingToAVanishedDeviceClosesThePort) {
+    std::vector<int> heard;
+    PortSetHangUpNotice([&](int port) { heard.push_back(port); });
+    pty_.CloseMaster();
+    const Bytes frame = {0x02, 0x04, 0x0B, 0x03};
+    EXPECT_EQ(PortWrite(port_, frame.data(), static_cast<int>(frame.size())), 0);
+    EXPECT_EQ(PortGetRecord(port_), nullptr);
+    PortSetHangUpNotice({});
+    EXPECT_EQ(heard, std::vector<int>{port_});
 }
 
 }  // namespace

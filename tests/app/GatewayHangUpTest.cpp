@@ -1,0 +1,105 @@
+// A serial gateway that hangs up while the program is connected (cable pulled, adapter gone):
+// the interface closes as a removed USB gateway's does, the gateway commands show it at once, and
+// "Verbinden" connects again once the gateway is back. Run against the simulated gateway behind a
+// pseudo-terminal, whose end closes the line as an unplugged adapter does.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QMenu>
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "AppTestSupport.h"
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/ZinkoApp.h"
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "sim/SimGateway.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+constexpr std::uint8_t kIdentifyCommand = 0x0B;  // the first command of every connect try
+
+// Runs the event loop until `done` holds; false when it still does not after `ms`.
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        RunLoop(5);
+    }
+    return true;
+}
+
+class GatewayHangUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedTiming = CurrentGatewayTiming();
+        CurrentGatewayTiming().serialSettleMs = 20;
+        WriteSettings(0);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
+            .setValue("zinko/com", QString::fromStdString(gateway->PortPath()));
+    }
+    void TearDown() override {
+        app.reset();
+        GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
+    }
+
+    void Start() {
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+    }
+    bool Enabled(int id) const { return app->Frame()->Action(id)->isEnabled(); }
+    // The gateway commands as the menu and the toolbar show them: connect offered, disconnect
+    // and reset greyed, or the other way round.
+    bool ShowsClosed() const {
+        return Enabled(cmd::kConnectGateway) && !Enabled(cmd::kDisconnectGateway) &&
+               !Enabled(cmd::kGatewayReset);
+    }
+    bool ShowsConnected() const {
+        return !Enabled(cmd::kConnectGateway) && Enabled(cmd::kDisconnectGateway) &&
+               Enabled(cmd::kGatewayReset);
+    }
+
+    GatewayTiming savedTiming;
+    ScriptedUi ui;
+    std::unique_ptr<sim::SimGateway> gateway = std::make_unique<sim::SimGateway>();
+    std::unique_ptr<CZinkoApp> app;
+};
+
+TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
+    Start();
+    ASSERT_TRUE(GatewayIsOpen());
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+
+    gateway.reset();
+    const auto hungUp = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000))
+        << "the gateway commands still show a connected gateway after a second";
+    EXPECT_LT(std::chrono::steady_clock::now() - hungUp, std::chrono::seconds(1));
+    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_TRUE(ui.MessageIds().empty());
+
+    // The gateway comes back (under a new device name, as a re-plugged adapter may).
+    gateway = std::make_unique<sim::SimGateway>();
+    Program().com = gateway->PortPath();
+    PublishProgramSettings(Program());
+    app->Frame()->UpdateCommandStates();
+    app->Frame()->Action(cmd::kConnectGateway)->trigger();
+    EXPECT_TRUE(GatewayIsOpen());
+    EXPECT_EQ(gateway->CommandCount(kIdentifyCommand), 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    emit app->Frame()->Popup("&Gateway")->aboutToShow();
+    EXPECT_TRUE(ShowsConnected());
+}
+
+}  // namespace
