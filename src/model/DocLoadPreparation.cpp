@@ -8,7 +8,14 @@
 
 namespace {
 
-bool FitsPowerMode(const CComp& c, int mode) {
+// Virtual devices are not there yet: nothing can be loaded into them.
+bool HasBlocksToLoad(const CComp& c) {
+    return c.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c.planned;
+}
+
+}  // namespace
+
+bool CZinkoDoc::FitsPowerMode(const CComp& c, int mode) {
     switch (mode) {
         case CZinkoDoc::kMainsDevices:
             return c.IsMainsPowered();
@@ -18,13 +25,6 @@ bool FitsPowerMode(const CComp& c, int mode) {
             return true;
     }
 }
-
-// Virtual devices are not there yet: nothing can be loaded into them.
-bool HasBlocksToLoad(const CComp& c) {
-    return c.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c.planned;
-}
-
-}  // namespace
 
 int CZinkoDoc::CountPendingComponents(int mode) const {
     return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {

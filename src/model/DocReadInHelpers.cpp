@@ -15,24 +15,13 @@ namespace {
 
 std::function<bool(const CComp&)> g_selectedOnPlan;
 
-bool FitsPowerMode(const CComp& c, int mode) {
-    switch (mode) {
-        case CZinkoDoc::kMainsDevices:
-            return c.IsMainsPowered();
-        case CZinkoDoc::kBatteryDevices:
-            return !c.IsMainsPowered();
-        default:
-            return true;
-    }
-}
-
 bool IsSelectedOnPlan(const CComp& c) {
     return g_selectedOnPlan && g_selectedOnPlan(c);
 }
 
 // A radio device of the power mode; in the plan's selection mode only a selected one.
 bool TakesPart(const CComp& c, int mode) {
-    if (!CZinkoDoc::IsRadioDevice(&c, true) || !FitsPowerMode(c, mode)) return false;
+    if (!CZinkoDoc::IsRadioDevice(&c, true) || !CZinkoDoc::FitsPowerMode(c, mode)) return false;
     return !IsPlanSelectionModeOn() || IsSelectedOnPlan(c);
 }
 

@@ -353,6 +353,8 @@ public:
     static constexpr std::uint32_t kTaskTestMessage = 0x10000000;
     // Device kinds by power supply: 0 all, 1 mains-powered, 2 battery-powered.
     enum PowerMode : int { kAllDevices = 0, kMainsDevices = 1, kBatteryDevices = 2 };
+    // Whether the component is powered as the mode asks (any for kAllDevices).
+    static bool FitsPowerMode(const CComp& c, int mode);
 
     // Components with a pending block that are real devices of that power mode; only those of
     // the load selection when it is not empty.
