@@ -36,8 +36,23 @@ namespace {
 
 CZinkoApp* g_app = nullptr;
 
-// While the gateway is open the idle turns poll it; between turns the loop rests this long.
+// While the gateway is open the idle turns poll it. Between turns the loop waits on the port for
+// at most this long while nothing else is to be done; input from the gateway or the user ends
+// the wait at once.
+constexpr int kGatewayIdleRestMs = 250;
+// Devices in test operation are timed by the turns, and the USB gateway gives us no descriptor
+// to wait on: there the loop rests only this long.
 constexpr int kGatewayPollRestMs = 10;
+
+// The rest after an idle turn that asked for more while the gateway is open. A running (or
+// requested) read-in or load goes on at once: its steps wait on the radio themselves.
+IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
+    if (!GatewayIsOpen() || GatewayHasUnreadInput()) return {};
+    if (doc && HasTransferStepWork(*doc)) return {};
+    const int fd = GatewayInputDescriptor();
+    const bool timed = fd < 0 || (doc && doc->HasCompsInTestOperation());
+    return {fd, timed ? kGatewayPollRestMs : kGatewayIdleRestMs};
+}
 
 constexpr const char* kRecentSection = "Recent File List";
 
@@ -57,7 +72,7 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
     SetCurrentSettings(&settings_);
     SetPictureDecoder(&pictureDecoder_);
     SetUndoHistory(&history_);
-    idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc); };
+    idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc, 0); };
     idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
     idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
     idleSteps.testOperation = [](CZinkoDoc& doc) { doc.TestOperationStep(); };
@@ -159,9 +174,7 @@ void CZinkoApp::InstallIdleDriver() {
         frame_->UpdateCommandStates();
         RefreshWindowTitle();
     });
-    idle_.SetWaitPolicy([] {
-        return IdleDriver::Wait{-1, GatewayIsOpen() ? kGatewayPollRestMs : 0};
-    });
+    idle_.SetWaitPolicy([this] { return GatewayIdleWait(LiveDocument()); });
     idle_.Start();
 }
 

@@ -196,6 +196,10 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
             second = LoadComponentBlocks(comp, quiet);
         }
         if ((first != 1 && second != 1) || second == 0) return false;
+    } else if (document.singleTarget != &comp) {
+        // Nothing was done: the list that waits cannot be loaded. Counting this as served
+        // would keep every later device of the project from its turn.
+        return false;
     }
     if (document.singleTarget == &comp && !document.keepRunningForTarget &&
         !IsReceptionQualityRun()) {
@@ -263,6 +267,7 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
             readIn.renameAfterwards = false;
         }
     }
+    comp.UpdateIconIndex();  // read now: no question mark, the device counts as handled
     CurrentUi().RedrawViews();
     return 1;
 }

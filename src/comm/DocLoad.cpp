@@ -308,7 +308,7 @@ void CZinkoDoc::CloseTransfer() {
 void CZinkoDoc::SendStayOnline() {
     SetGatewayRadioMode(*this, 0);
     CMsg stayOnline(MSG_STAY_ONLINE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0, 0);
-    stayOnline.Send(false, 0);
+    SendTelegramThroughGateway(*this, stayOnline);
     SetGatewayRadioMode(*this, 1);
 }
 

@@ -242,6 +242,15 @@ void AbortReceptionQuality(CZinkoDoc& doc) {
     ReadInProcess().state = ReadInState::kFinish;
 }
 
+// The test messages of the released batch: the mains-powered devices first while some are
+// still to be handled.
+void BeginTestMessages(CZinkoDoc& doc) {
+    ReadInProcess().subStep = 2;
+    OperationState().phase =
+        doc.HasUnhandledMainsComp() ? OperationPhase::Mains : OperationPhase::Battery;
+    ShowPhaseButton(doc, true);
+}
+
 // After the tables were deleted: the first test messages, and known reception data go when the
 // user chose so.
 void AfterTablesDeleted(CZinkoDoc& doc) {
@@ -265,10 +274,7 @@ void AfterTablesDeleted(CZinkoDoc& doc) {
             ForgetAllReception(doc);
         }
     }
-    r.subStep = 2;
-    OperationState().phase =
-        doc.HasUnhandledMainsComp() ? OperationPhase::Mains : OperationPhase::Battery;
-    ShowPhaseButton(doc, true);
+    BeginTestMessages(doc);
 }
 
 void DeleteTablesStep(CZinkoDoc& doc) {
@@ -322,7 +328,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
     if (open() == 0) {
         if (doc.batchIndex < count) {
             doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
-            r.subStep = 2;
+            BeginTestMessages(doc);
         } else {
             SetStatusText(doc, {});
             doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);

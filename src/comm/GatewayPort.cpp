@@ -66,6 +66,18 @@ bool GatewayIsOpen() {
     return g_handle >= 0;
 }
 
+int GatewayInputDescriptor() {
+    if (g_transport != GatewayTransport::Serial) return -1;
+    const PortRecord* record = PortGetRecord(g_handle);
+    return record ? record->fd : -1;
+}
+
+bool GatewayHasUnreadInput() {
+    if (g_transport != GatewayTransport::Serial) return false;
+    const PortRecord* record = PortGetRecord(g_handle);
+    return record && record->ringRead < record->ringFill;
+}
+
 int GatewayOpenHid(const std::string& path) {
     if (GatewayIsOpen()) return kHidNoFreeSlot;
     const int slot = HidOpen(path);

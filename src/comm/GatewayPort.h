@@ -27,6 +27,12 @@ bool IsHidPortName(const std::string& portName);
 int GatewayPortHandle();
 GatewayTransport GatewayOpenTransport();
 bool GatewayIsOpen();
+// What a caller that waits for the gateway's input can wait on: the serial port's file
+// descriptor, -1 for the USB gateway (no descriptor of ours) or no open interface.
+int GatewayInputDescriptor();
+// Bytes already taken from the serial port and not yet polled: waiting on the descriptor would
+// not see them.
+bool GatewayHasUnreadInput();
 
 // Opens the HID gateway at `path` (its report lengths are read first; an open fails when they
 // cannot be read). Returns the slot or HidOpen's code; -1 too while an interface is open.

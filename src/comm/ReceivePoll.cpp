@@ -1,5 +1,6 @@
 #include "comm/ReceivePoll.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "comm/FrameAssembler.h"
@@ -13,9 +14,6 @@
 #include "platform/Ui.h"
 
 namespace {
-
-// A serial poll waits this long for a byte before it decides that nothing more is coming.
-constexpr int kSerialPollWaitMs = 10;
 
 FrameAssembler g_assembler;
 std::optional<std::uint32_t> g_lastRadioMs;
@@ -34,9 +32,9 @@ std::optional<std::vector<std::uint8_t>> ReadHidFrame() {
 
 // The next byte from the serial gateway, fed to the frame assembler; nothing when none came.
 // The frame it completes, or an empty one.
-std::optional<std::vector<std::uint8_t>> ReadSerialFrame() {
+std::optional<std::vector<std::uint8_t>> ReadSerialFrame(int waitMs) {
     std::uint8_t byte = 0;
-    if (PortReadByte(GatewayPortHandle(), &byte, kSerialPollWaitMs) != 1) return std::nullopt;
+    if (PortReadByte(GatewayPortHandle(), &byte, waitMs) != 1) return std::nullopt;
     return g_assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 
@@ -73,11 +71,12 @@ void ResetReceiveState() {
     g_lastRadioMs.reset();
 }
 
-int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done) {
+int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done,
+                      int serialWaitMs) {
     int handed = 0;
     while (CanPoll()) {
         const bool hid = GatewayOpenTransport() == GatewayTransport::Hid;
-        const auto frame = hid ? ReadHidFrame() : ReadSerialFrame();
+        const auto frame = hid ? ReadHidFrame() : ReadSerialFrame(serialWaitMs);
         if (!frame) break;
         if (frame->empty()) continue;
         ++handed;
@@ -88,16 +87,17 @@ int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<boo
 }
 
 namespace {
-int PollDocument(CZinkoDoc& doc, bool untilAnswered = false) {
+int PollDocument(CZinkoDoc& doc, bool untilAnswered = false, int serialWaitMs = kSerialPollWaitMs) {
     return PollGatewayFrames(
         [&doc](const std::vector<std::uint8_t>& frame) { doc.HandleGatewayFrame(frame); },
         untilAnswered ? std::function<bool()>([&doc] { return doc.answered != 0; })
-                      : std::function<bool()>());
+                      : std::function<bool()>(),
+        serialWaitMs);
 }
 }  // namespace
 
-void PollGateway(CZinkoDoc& doc) {
-    PollDocument(doc);
+void PollGateway(CZinkoDoc& doc, int serialWaitMs) {
+    PollDocument(doc, false, serialWaitMs);
 }
 
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
@@ -115,10 +115,11 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         const std::optional<std::uint32_t> lastRadio = LastRadioTelegramMs();
         if (lastRadio && Later(*lastRadio, base) > 0) base = *lastRadio;
 
-        // Only the serial poll waits for input; otherwise a short pause when nothing came keeps
-        // the wait from spinning a core.
+        // Only the serial poll waits for input, and never past the deadline, so the wait ends
+        // on time; otherwise a short pause when nothing came keeps the wait from spinning a core.
         const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
-        if (PollDocument(doc, mode == kWaitForAnswer) == 0 && !serial) DelayMs(1);
+        const int serialWaitMs = std::clamp(Later(base + ms, now), 0, kSerialPollWaitMs);
+        if (PollDocument(doc, mode == kWaitForAnswer, serialWaitMs) == 0 && !serial) DelayMs(1);
         const std::uint32_t deadline = base + ms;
 
         const bool transferRunning = IsTransferRunning();

@@ -45,15 +45,21 @@ void ResetReceiveState();
 
 using GatewayFrameHandler = std::function<void(const std::vector<std::uint8_t>& frame)>;
 
+// How long a serial poll waits for a byte before it decides that nothing more is coming.
+constexpr int kSerialPollWaitMs = 10;
+
 // Reads what the open interface holds and hands every complete frame to `handle`, until no
-// input is left (serial: a byte waited for up to 10 ms does not come; HID: no report is
-// waiting). Nothing happens while no interface is open or the exchange flag is set. A handler
+// input is left (serial: a byte waited for up to `serialWaitMs` does not come; HID: no report
+// is waiting). Nothing happens while no interface is open or the exchange flag is set. A handler
 // may close the interface; the poll then stops. So does a `done` that turns true after a frame
 // (a wait whose answer came need not listen for more). Returns the number of frames handed on.
-int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {});
+int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {},
+                      int serialWaitMs = kSerialPollWaitMs);
 
 // The poll of the project document: every frame goes to CZinkoDoc::HandleGatewayFrame.
-void PollGateway(CZinkoDoc& doc);
+// The idle loop passes a serial wait of 0: it waits on the port's descriptor itself, and a
+// running read-in or load should not lose 10 ms a turn.
+void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 
 // --- waits ---
 

@@ -390,7 +390,9 @@ int PortReadByte(int port, std::uint8_t* buffer, int timeoutMs) {
     if (const int code = CheckPort(port, record)) return code;
     if (!buffer) return kPortBadArgument;
     if (RingEmpty(*record)) FillRing(*record);
-    if (record->inUse && RingEmpty(*record) && timeoutMs > 0) {
+    // A read that does not wait still looks whether the line hung up: a hung-up terminal
+    // reports itself readable for ever, and whoever waits on its descriptor would never rest.
+    if (record->inUse && RingEmpty(*record) && timeoutMs >= 0) {
         const Readiness readiness = WaitReady(record->fd, POLLIN, timeoutMs);
         if (readiness != Readiness::TimedOut) FillRing(*record);
         // Bytes that came before the hang-up are still delivered.

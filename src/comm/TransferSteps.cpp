@@ -5,8 +5,10 @@
 #include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferStringIds.h"
+#include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
+#include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 
@@ -24,6 +26,18 @@ void SetGatewayRadioMode(CZinkoDoc& doc, int mode) {
     } else if (GatewayIsOpen()) {
         CGateway().SetRadioMode(mode);  // the command goes to the open interface as it stands
     }
+}
+
+bool HasTransferStepWork(const CZinkoDoc& doc) {
+    return IsTransferRunning() || OperationState().finishingPending ||
+           ReadInProcess().state != ReadInState::kIdle || doc.deferredLoadRequest != 0 ||
+           doc.deferredReadInRequest != 0;
+}
+
+bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg) {
+    if (!msg.Encode(false)) return false;
+    if (GatewayLink* link = GatewayLinkOf(doc)) return link->Link().SendTelegram(msg);
+    return GatewayIsOpen() && CGateway().SendTelegram(msg);
 }
 
 void PollFor(CZinkoDoc& doc, std::uint32_t ms) {

@@ -6,14 +6,20 @@
 #include <string>
 
 class CComp;
+class CMsg;
 class CZinkoDoc;
 
 // The two idle steps; each returns at once when its operation is not running.
 void ReadInStep(CZinkoDoc& doc);
 void LoadDevicesStep(CZinkoDoc& doc);
+// Whether the next idle turn has work for them: a read-in or load runs, finishes or is asked for.
+bool HasTransferStepWork(const CZinkoDoc& doc);
 
 // Gateway command 0x1A (radio mode); nothing without a gateway link.
 void SetGatewayRadioMode(CZinkoDoc& doc, int mode);
+// Hands a telegram to the gateway with its command '0' (the gateway confirms taking it); without
+// the document's link object, to the open interface as it stands.
+bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg);
 // Waits `ms` while polling the gateway (and pumping window messages during an operation).
 void PollFor(CZinkoDoc& doc, std::uint32_t ms);
 // Waits up to `ms` for the expected answer; true when it came.

@@ -94,7 +94,9 @@ bool CZinkoDoc::ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh) {
         CComp& c = *comps[static_cast<std::size_t>(i)];
         if (!TakesPart(c, mode)) continue;
         c.readMask &= ~bit;
-        if (refresh) c.UpdateIconIndex();
+        // The plan's icon does not show an open test message, so the question mark is set
+        // here: the device is still to be handled, and the mains phase waits for it.
+        if (refresh) c.MarkUnhandled();
         ++released;
     }
     batchIndex = i;

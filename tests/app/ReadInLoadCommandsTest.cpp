@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <chrono>
 #include <functional>
 
 #include "AppTestSupport.h"
@@ -141,6 +142,36 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
     EXPECT_EQ(doc->progress, nullptr);
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
+}
+
+// Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a
+// second, and wakes at once when the gateway sends something.
+TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {
+    int turns = 0;
+    const auto poll = app->idleSteps.poll;
+    app->idleSteps.poll = [&](CZinkoDoc& d) {
+        ++turns;
+        poll(d);
+    };
+    app->Idle().Kick();
+    RunLoop(1000);
+    EXPECT_GT(turns, 0);
+    EXPECT_LT(turns, 15);
+    EXPECT_TRUE(app->Idle().Waiting());
+
+    // A frame from the gateway (its battery status) is taken long before the rest would end.
+    const std::size_t logged = doc->messageLog.size();
+    RunLoop(30);  // well inside the next rest
+    ASSERT_TRUE(app->Idle().Waiting());
+    const auto sent = std::chrono::steady_clock::now();
+    sim.SendBatteryStatus();
+    while (doc->messageLog.size() == logged &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(2)) {
+        RunLoop(2);
+    }
+    EXPECT_GT(doc->messageLog.size(), logged);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(150));
+    app->idleSteps.poll = poll;
 }
 
 }  // namespace

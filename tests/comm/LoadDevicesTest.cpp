@@ -7,6 +7,8 @@
 #include "TransferTestSupport.h"
 #include "comm/TelegramTypes.h"
 #include "comm/TransferStringIds.h"
+#include "images/ImageEncoding.h"
+#include "model/ProgressEciText.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -16,6 +18,7 @@ constexpr std::uint32_t kMainsB = 196609;
 constexpr std::uint32_t kMainsC = 196610;
 constexpr std::uint32_t kBattery = 196620;
 constexpr std::uint32_t kStranger = 300000;
+constexpr std::uint32_t kEciList = 0x80016800;
 constexpr std::uint32_t kNameBlock = 0x800;
 constexpr std::uint32_t kTargetBlock = 0x2000;
 
@@ -56,7 +59,7 @@ TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
     const std::vector<sim::Bytes> frames(all.begin() + static_cast<long>(before), all.end());
     ASSERT_GE(frames.size(), 3u);
     EXPECT_EQ(frames[0], (sim::Bytes{0x5A, 5, 0x1A, 0, 0xA5}));
-    EXPECT_EQ(frames[1][2], sim::kFrameSendTelegram);
+    EXPECT_EQ(frames[1][2], sim::kCmdTelegram);   // handed over with the gateway's command '0'
     EXPECT_EQ(sim::GetLE(&frames[1][3], 2), 9u);  // the stay-online telegram
     EXPECT_EQ(frames[2], (sim::Bytes{0x5A, 5, 0x1A, 1, 0xA5}));
 }
@@ -103,7 +106,7 @@ TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) 
     installation.Actuate(kBattery, true, 200);
     LoadDevicesStep(*doc);
     EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
-    EXPECT_EQ(installation.SentToSleep().size(), 2u);
+    EXPECT_EQ(SentToSleep(2).size(), 2u);
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
 }
@@ -237,6 +240,167 @@ TEST_F(LoadDevices, AnInterfacesListHeaderIsComparedWithTheProjects) {
     other[9] ^= 1;  // another length
     sim.SetDeviceMemory(kStranger, kList, other);
     EXPECT_FALSE(doc->CompareDeviceEciList(eci));
+}
+
+// Memory reads the device got.
+int Reads(const sim::SimGateway& sim, std::uint32_t id) {
+    int n = 0;
+    for (const sim::Telegram& t : sim.DeviceRequests(id)) n += t.msgType == 48 ? 1 : 0;
+    return n;
+}
+
+// A Divo-Zovavez whose texts hold characters that its fonts show otherwise: they go as blanks,
+// and the user is told once for the device, whatever number of blocks it loads.
+TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
+    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, kNameBlock | CComp::kBlockPassword);
+    rm.roomManager.softwareVersion[0] = 37;
+    rm.roomManager.characterSet = 255;
+    rm.roomManager.outputs[0]->name = "Licht [Flur]";
+    CComp& plain = AddKnownDevice(kMainsB, 67, 3, true, kNameBlock);
+    plain.roomManager.softwareVersion[0] = 37;
+    plain.roomManager.characterSet = 255;
+    doc->OnLoadChanges();
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(rm.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(plain.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
+
+    // The flag is the build's own: a later load of a clean device says nothing.
+    SetCharactersReplaced();
+    plain.pendingMask |= kNameBlock;
+    doc->OnLoadChanges();
+    RunLoad();
+    EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
+}
+
+// An Ethernet interface reads its identification first; a software version of another class
+// (1 and above, 0.100 to 0.255, below 0.100) means another memory layout: its connections are
+// calculated anew, its device data start afresh and the end of the load says so.
+TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
+    struct Case {
+        int storedMajor, storedMinor;
+        std::uint8_t deviceMajor, deviceMinor;
+        bool knownBefore;
+        bool reset;
+    };
+    const Case cases[] = {
+        {0, 50, 0, 99, true, false}, {0, 120, 0, 100, true, false}, {1, 0, 2, 5, true, false},
+        {0, 99, 0, 100, true, true}, {0, 150, 1, 0, true, true},    {3, 0, 0, 20, true, true},
+        {0, 50, 1, 0, false, false},
+    };
+    std::uint32_t id = kStranger;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.storedMajor) + "." + std::to_string(k.storedMinor) + " -> " +
+                     std::to_string(k.deviceMajor) + "." + std::to_string(k.deviceMinor));
+        ++id;
+        CComp& eci = AddKnownDevice(id, 70, 0, true, kNameBlock);
+        installation.AddDevice(id, 70, k.deviceMajor, k.deviceMinor);
+        doc->UpdateEciList();
+        sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
+        eci.swMajor = k.storedMajor;
+        eci.swMinor = k.storedMinor;
+        if (!k.knownBefore) eci.readMask &= ~0x10u;
+        ASSERT_TRUE(eci.AddRoutingEntry(kMainsA, 0, kMainsB, 0, 0, 0));
+        OperationState() = LongOperationState{};
+        OperationState().phase = OperationPhase::Mains;
+        OperationState().kind = OperationKind::LoadOrPlainReadIn;
+        CDeviceLoader loader(*doc);
+        loader.LoadComponent(eci, true, true);
+        EXPECT_EQ(OperationState().changedVersionCount, k.reset ? 1u : 0u);
+        // Started afresh, everything is read anew; otherwise only the identification (read a
+        // second time by the read walk when it had not been read before).
+        if (k.reset) {
+            EXPECT_GT(Reads(sim, id), 2);
+        } else {
+            EXPECT_EQ(Reads(sim, id), k.knownBefore ? 1 : 2);
+        }
+        if (!k.reset) {
+            EXPECT_EQ(eci.routingEntries.size(), 1u);
+        }
+        EXPECT_EQ(eci.swMajor, k.deviceMajor);  // the identification is taken in every case
+        EXPECT_EQ(eci.swMinor, k.deviceMinor);
+        doc->ShowEciVersionMessage();
+        EXPECT_EQ(ui.CountMessages(eci_text::kOneEciReset), k.reset ? 1 : 0);
+        EXPECT_EQ(OperationState().changedVersionCount, 0u);
+        ui.calls.clear();
+        doc->comps.pop_back();
+    }
+}
+
+TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
+    for (std::uint32_t id : {kStranger, kStranger + 1}) {
+        CComp& eci = AddKnownDevice(id, 70, 0, true, kNameBlock);
+        installation.AddDevice(id, 70, 1, 0);
+        eci.swMajor = 0;
+        eci.swMinor = 40;
+    }
+    doc->UpdateEciList();
+    for (std::uint32_t id : {kStranger, kStranger + 1})
+        sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
+    doc->OnLoadChanges();
+    for (int turn = 0; turn < 6 && OperationState().changedVersionCount < 2; ++turn)
+        LoadDevicesStep(*doc);
+    EXPECT_EQ(OperationState().changedVersionCount, 2u);
+    // Read afresh, the interfaces carry no address yet, so their list cannot be loaded.
+    SetAbortRequested(true);
+    RunLoad();
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(ui.CountMessages(eci_text::kEcisReset), 1);
+    EXPECT_EQ(ui.CountMessages(eci_text::kOneEciReset), 0);
+    EXPECT_EQ(OperationState().changedVersionCount, 0u);
+}
+
+// Test operation: a mains-powered device that waits to announce itself is acknowledged when it
+// does, sent back to rest, and loaded only by a later turn; battery devices are served as ever.
+TEST_F(LoadDevices, InTestOperationAnAnnouncingMainsDeviceIsAcknowledgedNotLoaded) {
+    CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    mains.awaitingAnnouncement = 1;
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    doc->testOperationLoad = 1;
+    OperationState().phase = OperationPhase::Mains;
+    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    SetLoadActive(true);
+    CDeviceLoader loader(*doc);
+    sim.Announce(kMainsA);  // before the battery wait: it waits in the line
+    installation.Actuate(kBattery, true, 400);
+    EXPECT_EQ(loader.LoadNextDevice(false, false, true, 1, 0), 1);
+    SetLoadActive(false);
+
+    std::vector<sim::Telegram> toMains = sim.DeviceRequests(kMainsA);
+    ASSERT_EQ(toMains.size(), 1u);  // the acknowledge; nothing loaded yet
+    const sim::Telegram& ack = toMains[0];
+    EXPECT_EQ(ack.msgType, MSG_ACK);
+    EXPECT_EQ(ack.msgClass, 2);
+    EXPECT_FALSE(ack.request);
+    EXPECT_EQ(ack.origin, 5);
+    EXPECT_EQ(ack.srcSerial, kMainsA);  // the announcer's address, as the answer match kept it
+    EXPECT_EQ(ack.dstSerial, kMainsA);
+    EXPECT_EQ(mains.awaitingAnnouncement, 0);
+    EXPECT_NE(mains.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kMainsA, kBattery}));
+    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
+
+    // Now it is an ordinary mains-powered device.
+    EXPECT_EQ(loader.LoadNextDevice(false, false, true, 1, 0), 1);
+    EXPECT_EQ(mains.pendingMask & kNameBlock, 0u);
+}
+
+TEST_F(LoadDevices, OutsideTestOperationAnAnnouncingMainsDeviceIsNotHeard) {
+    CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, 0);
+    mains.awaitingAnnouncement = 1;
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    OperationState().phase = OperationPhase::Battery;
+    OperationState().kind = OperationKind::LoadOrPlainReadIn;
+    CDeviceLoader loader(*doc);
+    sim.Announce(kMainsA);
+    installation.Actuate(kBattery, true, 300);
+    EXPECT_EQ(loader.LoadNextDevice(false, false, true, 1, 0), 1);
+    EXPECT_TRUE(sim.DeviceRequests(kMainsA).empty());
+    EXPECT_EQ(mains.awaitingAnnouncement, 1);
+    EXPECT_EQ(SentToSleep(1), std::vector<std::uint32_t>{kBattery});
+    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
 }
 
 }  // namespace

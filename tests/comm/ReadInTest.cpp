@@ -74,7 +74,7 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 4; }, 3));
     installation.Actuate(kSensor, true, 300);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 5; }, 3));
-    EXPECT_EQ(installation.SentToSleep(), (std::vector<std::uint32_t>{kButton, kSensor}));
+    EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kButton, kSensor}));
 
     SetAbortRequested(true);  // "Beenden": the clean-up reads the reception tables
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
@@ -148,6 +148,157 @@ TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessage
     SetAbortRequested(true);
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 5));
     EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
+}
+
+// The reception-quality read-in of the whole installation, known to the project.
+class ReceptionQuality : public ReadIn {
+protected:
+    void SetUp() override {
+        ReadIn::SetUp();
+        sw = &AddKnownDevice(kSwitch, 16, 7, true, 0);
+        input = &AddKnownDevice(kInput, 19, 8, true, 0);
+        router = &AddKnownDevice(kRouter, 52, 7, true, 0);
+        button = &AddKnownDevice(kButton, 1, 5, false, 0);
+        sensor = &AddKnownDevice(kSensor, 23, 7, false, 0);
+        installation.SetMesh({{kSwitch, kInput, 62},
+                              {kSwitch, kRouter, 70},
+                              {kInput, kRouter, 81},
+                              {kButton, kSwitch, 75},
+                              {kSensor, kRouter, 66}});
+        dialogs.answers.push_back(ReadInRequest{});
+        ui.Answer(IDYES);  // known reception data are kept
+        doc->OnReadReceptionQuality();
+    }
+    // The test messages (a probe, type 18) each device got.
+    int Probes(std::uint32_t id) const {
+        int n = 0;
+        for (const sim::Telegram& t : sim.DeviceRequests(id)) n += t.msgType == 18 ? 1 : 0;
+        return n;
+    }
+    // Reads of the reception table the device got.
+    int TableReads(std::uint32_t id) const {
+        int n = 0;
+        for (const sim::Telegram& t : sim.DeviceRequests(id))
+            n += t.msgType == 48 && sim::GetLE(t.payload.data(), 2) == 900 ? 1 : 0;
+        return n;
+    }
+    static bool Done(const CComp* c, std::uint32_t bit) { return (c->readMask & bit) != 0; }
+    int Open(int mode, std::uint32_t bit) const { return doc->CountOpenTasks(mode, bit); }
+
+    CComp* sw = nullptr;
+    CComp* input = nullptr;
+    CComp* router = nullptr;
+    CComp* button = nullptr;
+    CComp* sensor = nullptr;
+};
+
+TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead) {
+    ASSERT_TRUE(IsReadInActive());
+    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    // The tables were deleted; the installation is one batch of test messages.
+    EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 5);
+    EXPECT_EQ(doc->batchIndex, 5);
+    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_TRUE(windows.log.buttonVisible);
+
+    // Sub-step 2: one mains-powered device a turn sends its test message, in project order.
+    for (const CComp* c : {sw, input, router}) {
+        ReadInStep(*doc);
+        EXPECT_TRUE(Done(c, CZinkoDoc::kTaskTestMessage)) << c->id;
+        EXPECT_EQ(Probes(c->id), 1) << c->id;
+        EXPECT_EQ(windows.log.texts.status.rfind("Noch ", 0), 0u);
+    }
+    EXPECT_EQ(Probes(kRouter), 1);
+    // With the mains-powered devices done the battery devices follow, when actuated.
+    EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
+    EXPECT_TRUE(windows.log.buttonVisible);
+    EXPECT_EQ(windows.log.buttonText, "Zurück zu den netzversorgten Geräten...");
+    EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 2);
+    installation.Actuate(kButton, true, 300);
+    ReadInStep(*doc);
+    EXPECT_TRUE(Done(button, CZinkoDoc::kTaskTestMessage));
+    EXPECT_GE(Probes(kButton), 1);
+    installation.Actuate(kSensor, true, 300);
+    ReadInStep(*doc);
+    EXPECT_TRUE(Done(sensor, CZinkoDoc::kTaskTestMessage));
+
+    // None left: the tables of the mains-powered devices are to be read.
+    EXPECT_EQ(ReadInProcess().subStep, 3);
+    EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
+    EXPECT_FALSE(windows.log.buttonVisible);
+    EXPECT_EQ(Open(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable), 3);
+    EXPECT_EQ(Open(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskReadTable), 0);
+
+    // Sub-step 3: one table a turn, with the whole batch heard: the firmware fix may be written.
+    for (const CComp* c : {sw, input, router}) {
+        ReadInStep(*doc);
+        ASSERT_NE(doc->loader, nullptr);
+        EXPECT_TRUE(doc->loader->receptionTablePhase);
+        EXPECT_TRUE(Done(c, CZinkoDoc::kTaskReadTable)) << c->id;
+        EXPECT_EQ(TableReads(c->id), 1) << c->id;
+    }
+    EXPECT_EQ(TableReads(kButton), 0);
+    EXPECT_EQ(ReadInProcess().state, ReadInState::kFinish);
+    EXPECT_EQ(windows.log.texts.status, "");
+    // Battery devices send no test message of their own: their task is open again.
+    EXPECT_FALSE(Done(button, CZinkoDoc::kTaskTestMessage));
+    EXPECT_FALSE(Done(sensor, CZinkoDoc::kTaskTestMessage));
+    EXPECT_TRUE(Done(sw, CZinkoDoc::kTaskTestMessage));
+
+    ReadInStep(*doc);  // the finish
+    EXPECT_FALSE(IsReadInActive());
+    EXPECT_EQ(sw->GetNeighbourRssi(kInput), 62);
+    EXPECT_EQ(router->GetNeighbourRssi(kSensor), 66);
+    EXPECT_EQ(button->GetNeighbourRssi(kSwitch), 75);  // what its mains neighbour heard
+    EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
+}
+
+TEST_F(ReceptionQuality, SkippingMarksTheOpenTasksOfTheSubStepDone) {
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    ReadInStep(*doc);  // the switch's test message
+    OperationState().skipRequested = true;
+    ReadInStep(*doc);  // the input's; then the rest count as sent, the battery devices' too
+    EXPECT_FALSE(OperationState().skipRequested);
+    EXPECT_FALSE(windows.log.skipVisible);
+    EXPECT_EQ(Probes(kRouter), 0);
+    EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 0);
+    ReadInStep(*doc);
+    ASSERT_EQ(ReadInProcess().subStep, 3);
+    EXPECT_TRUE(sim.DeviceRequests(kButton).empty());  // no battery device was waited for
+
+    ReadInStep(*doc);  // the switch's table
+    OperationState().skipRequested = true;
+    ReadInStep(*doc);  // the input's; the router's counts as read
+    EXPECT_EQ(TableReads(kRouter), 0);
+    EXPECT_EQ(Open(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable), 0);
+    ReadInStep(*doc);
+    EXPECT_EQ(ReadInProcess().state, ReadInState::kFinish);
+}
+
+// A larger installation is heard batch by batch: once the tables of one batch are read, the next
+// batch sends its test messages.
+TEST_F(ReceptionQuality, TheNextBatchFollowsOnceTheTablesAreRead) {
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
+    // As if the first batch had ended at the router.
+    doc->batchIndex = 3;
+    button->readMask |= CZinkoDoc::kTaskTestMessage;
+    sensor->readMask |= CZinkoDoc::kTaskTestMessage;
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 3; }, 5));
+    for (int i = 0; i < 3; ++i) {
+        ReadInStep(*doc);
+        // Not the whole installation heard yet: sensor entries are not yet written back.
+        EXPECT_FALSE(doc->loader->receptionTablePhase);
+    }
+    EXPECT_EQ(ReadInProcess().state, ReadInState::kReception);
+    EXPECT_EQ(ReadInProcess().subStep, 2);
+    EXPECT_EQ(doc->batchIndex, 5);
+    EXPECT_FALSE(Done(button, CZinkoDoc::kTaskTestMessage));
+    EXPECT_FALSE(Done(sensor, CZinkoDoc::kTaskTestMessage));
+    EXPECT_TRUE(Done(sw, CZinkoDoc::kTaskTestMessage));
+    EXPECT_TRUE(windows.log.buttonVisible);
+    SetAbortRequested(true);
+    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 3));
 }
 
 }  // namespace

@@ -106,6 +106,14 @@ protected:
         return modes;
     }
 
+    // The devices sent to sleep, once the simulator has taken `count` such telegrams (the
+    // program does not wait for them) or a second has passed.
+    std::vector<std::uint32_t> SentToSleep(std::size_t count) const {
+        const auto start = SteadyClock::now();
+        while (installation.SentToSleep().size() < count && MillisSince(start) < 1000) DelayMs(5);
+        return installation.SentToSleep();
+    }
+
     // Memory writes the device got, as "address,count".
     std::vector<std::string> Writes(std::uint32_t id) const {
         std::vector<std::string> out;

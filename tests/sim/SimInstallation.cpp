@@ -52,15 +52,26 @@ void SimInstallation::SetMesh(const std::vector<MeshLink>& links) {
 
 void SimInstallation::Actuate(std::uint32_t serial, bool acknowledge, std::uint32_t delayMs,
                               std::uint32_t ackDelayMs) {
+    gateway_.WithLock([&] { ActuateLocked(serial, acknowledge, delayMs, ackDelayMs); });
+}
+
+void SimInstallation::ActuateLocked(std::uint32_t serial, bool acknowledge, std::uint32_t delayMs,
+                                    std::uint32_t ackDelayMs) {
+    awake_.insert(serial);
+    Telegram alive = FromDevice(gateway_, serial, kMsgAllive);
+    alive.origin = kOriginUserEvent;
+    gateway_.QueueDeviceTelegramLocked(alive, delayMs);
+    if (acknowledge) {
+        gateway_.QueueDeviceTelegramLocked(FromDevice(gateway_, serial, kMsgAck),
+                                           delayMs + ackDelayMs);
+    }
+}
+
+void SimInstallation::ActuateWhenAsked(const std::vector<std::uint32_t>& serials,
+                                       std::uint32_t ackDelayMs) {
     gateway_.WithLock([&] {
-        awake_.insert(serial);
-        Telegram alive = FromDevice(gateway_, serial, kMsgAllive);
-        alive.origin = kOriginUserEvent;
-        gateway_.QueueDeviceTelegramLocked(alive, delayMs);
-        if (acknowledge) {
-            gateway_.QueueDeviceTelegramLocked(FromDevice(gateway_, serial, kMsgAck),
-                                               delayMs + ackDelayMs);
-        }
+        toActuate_.assign(serials.rbegin(), serials.rend());
+        askedAckDelayMs_ = ackDelayMs;
     });
 }
 
@@ -103,6 +114,12 @@ bool SimInstallation::OnHostFrame(SimGateway&, const Bytes& frame) {
     if (frame.size() > 2 && frame[2] == kFrameSendTelegram) {
         ++radioTelegrams_;
         if (vanishAt_ > 0 && radioTelegrams_ >= vanishAt_) vanished_ = true;
+    }
+    constexpr std::uint8_t kBatteryWaitMode = 5;
+    if (!vanished_ && frame.size() == 5 && frame[2] == kCmdRadioMode &&
+        frame[3] == kBatteryWaitMode && !toActuate_.empty()) {
+        ActuateLocked(toActuate_.back(), true, 0, askedAckDelayMs_);
+        toActuate_.pop_back();
     }
     return vanished_;
 }

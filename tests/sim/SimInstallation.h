@@ -44,6 +44,10 @@ public:
     // The announcement comes `delayMs` from now.
     void Actuate(std::uint32_t serial, bool acknowledge = true, std::uint32_t delayMs = 0,
                  std::uint32_t ackDelayMs = 150);
+    // The user actuates these battery devices one after the other, each as soon as the gateway
+    // is switched to wait for battery devices (radio mode 5), as someone walking through the
+    // building does when the program asks for it.
+    void ActuateWhenAsked(const std::vector<std::uint32_t>& serials, std::uint32_t ackDelayMs = 0);
     // From the n-th radio telegram on (counted from 1), the gateway takes nothing more and
     // answers nothing, as one pulled from the line; Reappear brings it back.
     void VanishAtTelegram(int n);
@@ -62,6 +66,8 @@ public:
 
 private:
     void AnswerSearch(SimGateway& gateway, const Telegram& request);
+    void ActuateLocked(std::uint32_t serial, bool acknowledge, std::uint32_t delayMs,
+                       std::uint32_t ackDelayMs);
     Telegram FromDevice(SimGateway& gateway, std::uint32_t serial, std::uint16_t msgType) const;
 
     SimGateway& gateway_;
@@ -69,6 +75,8 @@ private:
     std::vector<std::uint8_t> aliveFilters_;
     std::vector<std::uint32_t> sentToSleep_;
     int radioTelegrams_ = 0;
+    std::vector<std::uint32_t> toActuate_;
+    std::uint32_t askedAckDelayMs_ = 0;
     int vanishAt_ = 0;  // 0: never
     bool vanished_ = false;
 };

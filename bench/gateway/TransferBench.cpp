@@ -1,0 +1,307 @@
+// The program against the simulated installation (three mains-powered and two battery devices)
+// over a pseudo-terminal, driven by the program's own idle loop as a user runs it:
+//
+// - LoadAllDevices: "Alle Geräte laden..." from the menu until the load has ended. The simulated
+//   devices answer at once and the battery devices are actuated as soon as the program asks for
+//   them, so every millisecond beyond the waits that the load must keep (the gateway commands'
+//   pauses, the battery devices' settling time) is the program's own overhead.
+// - IdleCpu: connected, nothing to do, for 20 s: the processor time of the user-interface thread
+//   as a share of one core.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/ZinkoApp.h"
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimInstallation.h"
+
+namespace {
+
+constexpr std::uint32_t kSwitch = 196608;
+constexpr std::uint32_t kInput = 196609;
+constexpr std::uint32_t kRouter = 196610;
+constexpr std::uint32_t kButton = 196620;
+constexpr std::uint32_t kSensor = 196621;
+constexpr std::uint8_t kMainsPowered = 7;
+constexpr std::uint8_t kOnBattery = 4;
+// The frames of the connect sequence (identification, name, serial number, configuration, ...).
+constexpr std::size_t kConnectFrames = 9;
+// A battery device settles this long after its acknowledge before it is read or loaded.
+constexpr double kBatterySettleMs = 300;
+
+struct Device {
+    std::uint32_t id;
+    int type;
+    std::uint8_t major;
+    std::uint8_t batteryState;
+    std::uint8_t targetSlots;
+};
+constexpr Device kInstallation[] = {
+    {kSwitch, 16, 7, kMainsPowered, 1}, {kInput, 19, 8, kMainsPowered, 2},
+    {kRouter, 52, 7, kMainsPowered, 0}, {kButton, 1, 5, kOnBattery, 2},
+    {kSensor, 23, 7, kOnBattery, 1},
+};
+
+double CpuSecondsOfThisThread() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double CpuSecondsOfProcess() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The program started on a project that holds the installation, fully known, connected to the
+// simulated gateway.
+class ProgramAtInstallation {
+public:
+    ProgramAtInstallation() {
+        settingsDir_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", QString::fromStdString(sim_.PortPath()));
+        file.setValue("zinko/first", 0);
+        file.sync();
+        for (const Device& d : kInstallation) {
+            installation_.AddDevice(d.id, static_cast<std::uint16_t>(d.type), d.major, 0,
+                                    d.batteryState, d.targetSlots);
+        }
+        app_ = std::make_unique<CZinkoApp>();
+        app_->showMainWindow = false;
+        if (!app_->InitInstance({})) return;
+        CZinkoDoc& doc = *app_->Document();
+        for (const Device& d : kInstallation) {
+            doc.comps.push_back(std::make_unique<CComp>(d.type, d.id, true, d.major));
+            CComp& c = *doc.comps.back();
+            c.planned = 0;
+            c.foundOnRadio = 0;
+            c.batteryState = d.batteryState;
+            c.readMask = CZinkoDoc::kLoadableBlocks;
+            c.pendingMask = 0;
+        }
+        // The input switches the switch actuator and the router, the push button the switch.
+        doc.FindCompById(kInput)->SetTarget(0, 0, kSwitch, 0, 0);
+        doc.FindCompById(kInput)->SetTarget(1, 0, kRouter, 0, 0);
+        doc.FindCompById(kButton)->SetTarget(0, 0, kSwitch, 0, 0);
+    }
+    ~ProgramAtInstallation() {
+        app_.reset();
+        GatewayClosePort();
+    }
+
+    bool Connected() const { return app_->Document() && app_->Document()->IsGatewayConnected(); }
+    CZinkoApp& App() { return *app_; }
+    sim::SimGateway& Gateway() { return sim_; }
+    sim::SimInstallation& Installation() { return installation_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> settingsDir_;
+    sim::SimGateway sim_;
+    sim::SimInstallation installation_{sim_};
+    std::unique_ptr<CZinkoApp> app_;
+};
+
+// Answers "Ja" in the next message box that asks; `answered` gets the time of the click.
+void AnswerYesWhenAsked(QObject* context, std::chrono::steady_clock::time_point& answered) {
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &answered] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::YesRole) {
+                timer->stop();
+                timer->deleteLater();
+                answered = std::chrono::steady_clock::now();
+                button->click();
+                return;
+            }
+        }
+    });
+    timer->start(5);
+}
+
+// What the load must wait in any case, by the rules of the gateway and the devices: every
+// gateway command pauses before it is sent, a radio-mode switch also after it; a battery device
+// settles after its acknowledge. Radio telegrams go out without a pause and the simulated
+// devices answer at once.
+struct MandatedWaits {
+    int commands = 0;
+    int radioModes = 0;
+    int telegrams = 0;
+    int batteryDevices = 0;
+    double Sum(double pauseMs) const {
+        return pauseMs * (commands + radioModes) + kBatterySettleMs * batteryDevices;
+    }
+};
+
+MandatedWaits CountMandatedWaits(const sim::SimGateway& sim) {
+    MandatedWaits w;
+    for (const sim::Bytes& f : sim.HostFrames()) {
+        if (f.size() < 4) continue;
+        if (f[2] == sim::kFrameSendTelegram) {
+            ++w.telegrams;
+            continue;
+        }
+        ++w.commands;
+        if (f[2] == sim::kCmdRadioMode) ++w.radioModes;
+    }
+    return w;
+}
+
+// The first load of a program run also pays for what Qt does once (fonts, the first windows);
+// the figures are the median of the loads after it.
+void LoadAllDevices(benchmark::State& state) {
+    double measuredMs = 0;
+    double mandatedMs = 0;
+    std::vector<double> overheads;
+    std::vector<double> busy;
+    int run = 0;
+    for (auto _ : state) {
+        const bool first = run++ == 0;
+        ProgramAtInstallation program;
+        if (!program.Connected()) {
+            state.SkipWithError("no connection to the simulated gateway");
+            return;
+        }
+        CZinkoApp& app = program.App();
+        CZinkoDoc& doc = *app.Document();
+        program.Installation().ActuateWhenAsked({kButton, kSensor});
+        // The connect sequence's frames have reached the simulator before the log starts.
+        program.Gateway().WaitForHostFrames(kConnectFrames, 2000);
+        program.Gateway().ClearLog();
+
+        // The load has ended once its end turn ran.
+        QEventLoop loop;
+        bool started = false;
+        double cpu0 = 0;
+        const auto step = app.idleSteps.load;
+        app.idleSteps.load = [&](CZinkoDoc& d) {
+            step(d);
+            if (!started && IsLoadActive()) cpu0 = CpuSecondsOfThisThread();
+            started = started || IsLoadActive();
+            if (started && !IsLoadActive() && !OperationState().finishingPending) loop.quit();
+        };
+        // The load starts when the user answers the question whether to load everything.
+        std::chrono::steady_clock::time_point begin;
+        AnswerYesWhenAsked(&loop, begin);
+        app.Frame()->UpdateCommandStates();
+        QTimer::singleShot(0, &loop, [&app] {
+            app.Frame()->Action(cmd::kLoadAll)->trigger();
+            app.Idle().Kick();  // the click on "Ja" starts the idle turns again
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const auto end = std::chrono::steady_clock::now();
+        const double busyMs = (CpuSecondsOfThisThread() - cpu0) * 1000;
+        app.idleSteps.load = step;
+
+        measuredMs = std::chrono::duration<double, std::milli>(end - begin).count();
+        MandatedWaits waits = CountMandatedWaits(program.Gateway());
+        waits.batteryDevices = static_cast<int>(program.Installation().SentToSleep().size());
+        mandatedMs = waits.Sum(CurrentGatewayTiming().commandPauseMs);
+        state.SetIterationTime(measuredMs / 1000);
+        int pending = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
+        if (!started || pending != 0) {
+            state.SkipWithError("the load did not complete");
+            return;
+        }
+        const double overhead = (measuredMs - mandatedMs) * 100 / mandatedMs;
+        if (!first) {
+            overheads.push_back(overhead);
+            busy.push_back(busyMs);
+        }
+        std::printf(
+            "\n%sAlle Geräte laden: %d telegrams, %d gateway commands (%d radio-mode switches), "
+            "%d battery devices\n  measured %.1f ms, mandated waits %.1f ms, own overhead %.1f ms "
+            "= %.2f %% over the mandated sum (user-interface thread busy %.1f ms)\n",
+            first ? "(first of the run) " : "", waits.telegrams, waits.commands, waits.radioModes,
+            waits.batteryDevices, measuredMs, mandatedMs, measuredMs - mandatedMs, overhead,
+            busyMs);
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf(
+        "\nAlle Geräte laden, median of the later loads: %.2f %% over the mandated %.0f ms, "
+        "user-interface thread busy %.1f ms (%.2f %%)\n",
+        median(overheads), mandatedMs, median(busy), median(busy) * 100 / mandatedMs);
+    state.counters["mandated_ms"] = mandatedMs;
+    state.counters["overhead_pct"] = median(overheads);
+    state.counters["busy_ms"] = median(busy);
+}
+BENCHMARK(LoadAllDevices)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void IdleCpu(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    double threadShare = 0;
+    double processShare = 0;
+    for (auto _ : state) {
+        ProgramAtInstallation program;
+        if (!program.Connected()) {
+            state.SkipWithError("no connection to the simulated gateway");
+            return;
+        }
+        // Let the connect settle (the gateway's status frame comes a little later).
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        const double thread0 = CpuSecondsOfThisThread();
+        const double process0 = CpuSecondsOfProcess();
+        const auto begin = std::chrono::steady_clock::now();
+        loop.exec();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        threadShare = (CpuSecondsOfThisThread() - thread0) * 100 / wall;
+        processShare = (CpuSecondsOfProcess() - process0) * 100 / wall;
+        std::printf(
+            "\nConnected and idle for %.1f s: user-interface thread %.2f %% of one core, "
+            "whole process (with the simulator's thread) %.2f %%\n",
+            wall, threadShare, processShare);
+    }
+    state.counters["ui_thread_pct"] = threadShare;
+    state.counters["process_pct"] = processShare;
+}
+BENCHMARK(IdleCpu)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
