@@ -39,6 +39,7 @@ bool IsRoomManager(const CComp& comp) {
 
 CSelectConnectionDlg::CSelectConnectionDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Verbindung auswählen");
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     auto* prompt = Numbered(new QLabel(this), kPrompt);
     prompt->setWordWrap(true);
