@@ -191,6 +191,8 @@ private:
     bool RightButtonDown(QPoint point);
     bool ManualRoutingKey(int key);
     void LeaveManualRouting();
+    ManualRoute route_;
+    QPoint lastRightClick_;
 
     // Drawing.
     void DrawPicture(QPainter& p) const;
@@ -249,7 +251,4 @@ private:
     bool placing_ = false;
     bool placementCancelled_ = false;
     QPoint placementPoint_;
-
-    ManualRoute route_;
-    QPoint lastRightClick_;
 };
