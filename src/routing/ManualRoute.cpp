@@ -1,6 +1,7 @@
 #include "routing/ManualRoute.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -154,7 +155,18 @@ void ManualRoute::RemoveSegment(int index) {
 
 // --- commit -------------------------------------------------------------------------------------
 
-int ManualRoute::Commit(CZinkoDoc& doc, const ConnectionCheck& check) const {
+void ManualRoute::ForgetMissing(const CZinkoDoc& doc) {
+    std::unordered_set<const CComp*> present;
+    for (const auto& comp : doc.comps) present.insert(comp.get());
+    const bool stale = std::any_of(segments_.begin(), segments_.end(), [&](const CConnection& s) {
+        return !present.contains(s.partner) || !present.contains(s.owner);
+    });
+    // What is left of a cut route would end at devices the user did not choose as actuators.
+    if (stale) segments_.clear();
+}
+
+int ManualRoute::Commit(CZinkoDoc& doc, const ConnectionCheck& check) {
+    ForgetMissing(doc);
     int successes = 0;
     int failures = 0;
     for (std::size_t i = 0; i < segments_.size(); ++i) {

@@ -40,11 +40,14 @@ public:
     std::span<const CConnection> Segments() const { return segments_; }
     bool IsEmpty() const { return segments_.empty(); }
 
+    // Drops the route when one of its devices is no longer in the project (deleted, or replaced
+    // by undo): its pointers would lead nowhere.
+    void ForgetMissing(const CZinkoDoc& doc);
     // Turns every chain into a connection from the route's sensor to the chain's actuator with
     // routing entries in the routers on the way, and reports "n von m Verbindungen erfolgreich
     // erstellt" when any succeeded. Runs while manual routing mode is on (the entries then carry
     // the manual marks). Returns the number of connections made.
-    int Commit(CZinkoDoc& doc, const ConnectionCheck& check) const;
+    int Commit(CZinkoDoc& doc, const ConnectionCheck& check);
 
 private:
     bool Contains(const CComp* device) const;

@@ -230,3 +230,14 @@ TEST_F(ManualRouteTest, NetworkHopsAreMarkedAtTheirRouter) {
     EXPECT_EQ(RoutingEntry(e2, *a)->Flags, 16u);
     EXPECT_FALSE(s->targetEntries[0]->Flags & CTargetEntry::kFlagLanRouting);
 }
+
+TEST_F(ManualRouteTest, ARouteWhoseDeviceLeftTheProjectIsDropped) {
+    ASSERT_TRUE(route.AddSegment(s, 0, r, 0));
+    ASSERT_TRUE(route.AddSegment(r, 0, a, 0));
+    std::erase_if(doc->comps, [this](const auto& c) { return c.get() == a; });
+    a = nullptr;
+    EXPECT_EQ(route.Commit(*doc, {}), 0);
+    EXPECT_TRUE(route.IsEmpty());
+    EXPECT_FALSE(s->HasTarget(0));
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
