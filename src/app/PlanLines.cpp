@@ -61,33 +61,57 @@ QPoint CPlanListCtrl::GetConnectionPoint(const CComp& comp, bool centre, int cha
     return {};
 }
 
-std::vector<PlanItem> CPlanListCtrl::PlanItems() const {
+PlanScene CPlanListCtrl::Scene() const {
     std::vector<PlanItem> items;
     items.reserve(items_.size());
     for (const Item& item : items_)
         items.push_back({item.comp, PlanPoint{item.position.x(), item.position.y()}});
-    return items;
-}
-
-void CPlanListCtrl::PrepareScene(PlanScene& scene) const {
+    PlanScene scene(std::move(items), Modes().zoom50);
     scene.highlighted = Plan().highlighted;
     scene.selectionMode = Modes().selection;
     scene.isSelected = [this](const CComp& comp) { return IsInSelection(&comp); };
     const ReceptionThresholds& thresholds = CurrentReceptionThresholds();
     scene.t1 = thresholds.usable;
     scene.t2 = thresholds.good;
+    return scene;
 }
 
 // --- painting -----------------------------------------------------------------------------------
 
+// clang-format off
 void CPlanListCtrl::DrawLines(QPainter& p) {
-    const int filter = Plan().viewFilter;
-    if (!doc_ || filter == kFilterNoConnections) return;
-    const std::vector<PlanItem> items = PlanItems();
-    PlanScene scene(items, Modes().zoom50);
-    PrepareScene(scene);
+    if (!doc_) return;
+    switch (Plan().viewFilter) {
+        case kFilterAllConnections: DrawConnections(p, false); break;
+        case kFilterUncomputed: DrawConnections(p, true); break;
+        case kFilterGoodRoutes: DrawRoutingPaths(p, false); break;
+        case kFilterBadRoutes: DrawRoutingPaths(p, true); break;
+        case kFilterReception: DrawReception(p, true); break;
+        case kFilterBadReception: DrawReception(p, false); break;
+        case kFilterOneRoute: DrawConnectionRoute(p); break;
+        default: break;
+    }
+}
+// clang-format on
+
+void CPlanListCtrl::DrawConnections(QPainter& p, bool attentionOnly) const {
+    DrawLineSet(p, CollectConnectionLines(Scene(), attentionOnly));
+}
+
+void CPlanListCtrl::DrawRoutingPaths(QPainter& p, bool badOnly) const {
+    DrawLineSet(p, CollectRoutingPaths(Scene(), badOnly));
+}
+
+void CPlanListCtrl::DrawReception(QPainter& p, bool all) const {
+    DrawLineSet(p, CollectReception(Scene(), !all));
+}
+
+// Only while a connection was chosen with "Routing zeigen".
+void CPlanListCtrl::DrawConnectionRoute(QPainter& p) {
+    const CConnection* shown = Plan().viewFilterObject.get();
+    if (!shown) return;
     std::vector<CComp*> repeaters;
-    DrawLineSet(p, CollectViewLines(scene, filter, Plan().viewFilterObject.get(), &repeaters));
+    DrawLineSet(p, CollectConnectionRoute(Scene(), *shown, &repeaters));
     ShowRepeaters(repeaters);
 }
 
@@ -148,11 +172,8 @@ int CPlanListCtrl::ChooseLine(const std::vector<const PlanLine*>& hits, bool seg
 
 int CPlanListCtrl::DrawConnections(QPoint at, int* item, int* entry) {
     if (!doc_) return 0;
-    const std::vector<PlanItem> items = PlanItems();
-    PlanScene scene(items, Modes().zoom50);
-    PrepareScene(scene);
     const std::vector<PlanLine> lines =
-        CollectConnectionLines(scene, Plan().viewFilter == kFilterUncomputed);
+        CollectConnectionLines(Scene(), Plan().viewFilter == kFilterUncomputed);
     std::vector<const PlanLine*> hits;
     for (const PlanLine* line : LinesAt(lines, PlanPoint{at.x(), at.y()})) {
         // Only connections count: no lines to unrecognised targets, none from such senders.

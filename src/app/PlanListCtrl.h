@@ -178,9 +178,15 @@ private:
     void UpdateAllViews();
 
     // Lines and the manual route.
-    std::vector<PlanItem> PlanItems() const;
-    void PrepareScene(PlanScene& scene) const;
+    // The plan's items with what the view restricts the lines to.
+    PlanScene Scene() const;
+    // The lines of the view filter: connections (1, 6), routing paths (2, 5), reception (3, 4),
+    // the route of one connection (7).
     void DrawLines(QPainter& p);
+    void DrawConnections(QPainter& p, bool attentionOnly) const;
+    void DrawRoutingPaths(QPainter& p, bool badOnly) const;
+    void DrawReception(QPainter& p, bool all) const;
+    void DrawConnectionRoute(QPainter& p);
     void DrawLineSet(QPainter& p, const std::vector<PlanLine>& lines) const;
     void DrawGesturePath(QPainter& p) const;
     void DrawManualRoute(QPainter& p) const;

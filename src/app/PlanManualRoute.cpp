@@ -34,15 +34,11 @@ void CPlanListCtrl::CommitManualRoute() {
 
 void CPlanListCtrl::DrawManualRoute(QPainter& p) const {
     if (route_.IsEmpty()) return;
-    const std::vector<PlanItem> items = PlanItems();
-    const PlanScene scene(items, Modes().zoom50);
-    DrawLineSet(p, CollectRouteSegments(scene, route_.Segments()));
+    DrawLineSet(p, CollectRouteSegments(Scene(), route_.Segments()));
 }
 
 int CPlanListCtrl::DrawManualRoute(QPoint at) {
-    const std::vector<PlanItem> items = PlanItems();
-    const PlanScene scene(items, Modes().zoom50);
-    const std::vector<PlanLine> lines = CollectRouteSegments(scene, route_.Segments());
+    const std::vector<PlanLine> lines = CollectRouteSegments(Scene(), route_.Segments());
     const std::vector<const PlanLine*> hits = LinesAt(lines, PlanPoint{at.x(), at.y()});
     if (hits.empty()) return -1;
     if (hits.size() == 1) return hits.front()->entry;

@@ -139,10 +139,10 @@ PlanPoint ConnectionPoint(PlanPoint position, bool smallIcons, bool centre, cons
 
 // --- scene --------------------------------------------------------------------------------------
 
-PlanScene::PlanScene(std::span<const PlanItem> items, bool smallIcons)
-    : items_(items), smallIcons_(smallIcons) {
-    byId_.reserve(items.size());
-    byComp_.reserve(items.size());
+PlanScene::PlanScene(std::vector<PlanItem> items, bool smallIcons)
+    : items_(std::move(items)), smallIcons_(smallIcons) {
+    byId_.reserve(items_.size());
+    byComp_.reserve(items_.size());
     for (const PlanItem& item : items_) {
         byId_.emplace(item.comp->id, &item);
         byComp_.emplace(item.comp, &item);
@@ -298,22 +298,6 @@ std::vector<PlanLine> CollectConnectionRoute(const PlanScene& scene, const CConn
     }
     return lines;
 }
-
-// clang-format off
-std::vector<PlanLine> CollectViewLines(const PlanScene& scene, int viewFilter,
-                                       const CConnection* shown, std::vector<CComp*>* repeaters) {
-    switch (viewFilter) {
-        case 1: return CollectConnectionLines(scene, false);
-        case 6: return CollectConnectionLines(scene, true);
-        case 2: return CollectRoutingPaths(scene, false);
-        case 5: return CollectRoutingPaths(scene, true);
-        case 3: return CollectReception(scene, false);
-        case 4: return CollectReception(scene, true);
-        case 7: return shown ? CollectConnectionRoute(scene, *shown, repeaters) : std::vector<PlanLine>{};
-        default: return {};
-    }
-}
-// clang-format on
 
 // --- manual route -------------------------------------------------------------------------------
 

@@ -66,7 +66,11 @@ struct PlanItem {
 
 class PlanScene {
 public:
-    PlanScene(std::span<const PlanItem> items, bool smallIcons);
+    PlanScene(std::vector<PlanItem> items, bool smallIcons);
+    // The index points into the scene's own items.
+    PlanScene(const PlanScene&) = delete;
+    PlanScene& operator=(const PlanScene&) = delete;
+    PlanScene(PlanScene&&) = default;
 
     const PlanItem* FindById(std::uint32_t id) const;
     const PlanItem* Find(const CComp* comp) const;
@@ -83,7 +87,7 @@ public:
     std::int32_t t2 = 76;
 
 private:
-    std::span<const PlanItem> items_;
+    std::vector<PlanItem> items_;
     bool smallIcons_;
     std::unordered_map<std::uint32_t, const PlanItem*> byId_;
     std::unordered_map<const CComp*, const PlanItem*> byComp_;
@@ -100,9 +104,6 @@ std::vector<PlanLine> CollectReception(const PlanScene& scene, bool badOnly);
 // A connection whose devices are no longer on the plan gives no lines.
 std::vector<PlanLine> CollectConnectionRoute(const PlanScene& scene, const CConnection& shown,
                                              std::vector<CComp*>* repeaters);
-// The lines of a view mode (0 to 7); mode 7 needs the shown connection.
-std::vector<PlanLine> CollectViewLines(const PlanScene& scene, int viewFilter,
-                                       const CConnection* shown, std::vector<CComp*>* repeaters);
 
 // The manual route's segments (see CConnection); a line's entry is its segment's index.
 std::vector<PlanLine> CollectRouteSegments(const PlanScene& scene,

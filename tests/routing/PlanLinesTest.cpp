@@ -254,14 +254,13 @@ TEST_F(PlanLinesTest, RouteOfOneConnectionAndItsRepeaters) {
     const CConnection shown(a, 0, 0, *doc);
     ASSERT_EQ(shown.partner, s);
     std::vector<CComp*> repeaters;
-    const std::vector<PlanLine> lines = CollectViewLines(Scene(), 7, &shown, &repeaters);
+    const std::vector<PlanLine> lines = CollectConnectionRoute(Scene(), shown, &repeaters);
     EXPECT_EQ(Pens(lines), (std::vector<LinePen>{LinePen::RouteHop, LinePen::RouteWeakHop,
                                                  LinePen::RouteRepeater}));
     EXPECT_EQ(repeaters, std::vector<CComp*>{a});
     // Without its devices on the plan (a new project, undo) the reference shows nothing.
     items.erase(items.begin());
-    EXPECT_TRUE(CollectViewLines(Scene(), 7, &shown, nullptr).empty());
-    EXPECT_TRUE(CollectViewLines(Scene(), 7, nullptr, nullptr).empty());
+    EXPECT_TRUE(CollectConnectionRoute(Scene(), shown, nullptr).empty());
 }
 
 TEST_F(PlanLinesTest, ConnectionReferenceCopiesItsEntry) {
