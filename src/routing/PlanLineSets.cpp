@@ -23,14 +23,17 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
-// The components on the plan that hold a sensor entry for each (sensor, channel).
+// The components on the plan that hold a sensor entry for each (sensor, channel), or with
+// `anyChannel` for each sensor (the channel is then kAnyChannel).
 using ReceiverIndex = std::unordered_map<std::uint64_t, std::vector<CComp*>>;
+constexpr std::uint32_t kAnyChannel = 255;
 
-ReceiverIndex IndexReceivers(const PlanScene& scene) {
+ReceiverIndex IndexReceivers(const PlanScene& scene, bool anyChannel) {
     ReceiverIndex index;
     for (const PlanItem& item : scene.Items()) {
         for (const auto& e : item.comp->sensorEntries) {
-            std::vector<CComp*>& list = index[PairKey(e->Adress, e->ChannelSensor)];
+            const std::uint32_t channel = anyChannel ? kAnyChannel : e->ChannelSensor;
+            std::vector<CComp*>& list = index[PairKey(e->Adress, channel)];
             if (list.empty() || list.back() != item.comp) list.push_back(item.comp);
         }
     }
@@ -58,12 +61,12 @@ bool IsPlaceholderKind(const CComp& comp) {
     return comp.IsSpecialKind32To40();
 }
 
-// Group members that repeat the sensor channel's telegram for `repeater`: every other plan
-// component with an entry for the same sensor and channel that the repeater hears within limit.
-void AddRepeatLines(const PlanScene& scene, const ReceiverIndex& receivers,
-                    const PlanItem& repeater, const CSensorEntry& entry, std::int32_t limit,
-                    LinePen pen, std::vector<PlanLine>& lines) {
-    for (CComp* member : ReceiversOf(receivers, entry.Adress, entry.ChannelSensor)) {
+// Lines from the group members whose telegrams `repeater` repeats: every other member that the
+// repeater hears within limit.
+void AddRepeatLines(const PlanScene& scene, const std::vector<CComp*>& members,
+                    const PlanItem& repeater, std::int32_t limit, LinePen pen,
+                    std::vector<PlanLine>& lines) {
+    for (CComp* member : members) {
         if (member == repeater.comp || !repeater.comp->IsNeighbourWithin(member->id, limit))
             continue;
         const PlanItem* p = scene.Find(member);
@@ -204,7 +207,7 @@ std::vector<PlanLine> CollectRoutingPaths(const PlanScene& scene, bool badOnly) 
         if (badOnly && pen != LinePen::BadHop) return;
         lines.push_back({scene.Point(*n, -1), scene.Point(from, channel), pen, from.comp});
     };
-    const ReceiverIndex receivers = badOnly ? ReceiverIndex{} : IndexReceivers(scene);
+    const ReceiverIndex receivers = badOnly ? ReceiverIndex{} : IndexReceivers(scene, false);
     for (const PlanItem& c : scene.Items()) {
         const CComp& comp = *c.comp;
         if (comp.HasTargetTable()) {
@@ -222,8 +225,9 @@ std::vector<PlanLine> CollectRoutingPaths(const PlanScene& scene, bool badOnly) 
         }
         if (badOnly) continue;
         for (const auto& e : comp.sensorEntries) {
-            if (e->Flags & CSensorEntry::kFlagResender)
-                AddRepeatLines(scene, receivers, c, *e, scene.t1, LinePen::Repeater, lines);
+            if (!(e->Flags & CSensorEntry::kFlagResender)) continue;
+            AddRepeatLines(scene, ReceiversOf(receivers, e->Adress, e->ChannelSensor), c, scene.t1,
+                           LinePen::Repeater, lines);
         }
     }
     return lines;
@@ -283,7 +287,9 @@ std::vector<PlanLine> CollectConnectionRoute(const PlanScene& scene, const CConn
             hop(*s, static_cast<int>(channel), t.AdressNext,
                 (t.Flags & CTargetEntry::kFlagLanRouting) != 0);
     }
-    const ReceiverIndex receivers = IndexReceivers(scene);
+    // A repeater of the shown channel is drawn to every receiver of the sensor that it hears.
+    const ReceiverIndex receivers = IndexReceivers(scene, true);
+    const std::vector<CComp*>& members = ReceiversOf(receivers, sensor.id, kAnyChannel);
     for (const PlanItem& c : scene.Items()) {
         for (const auto& r : c.comp->routingEntries) {
             if (r->AdressFirst == sensor.id && r->ChannelFirst == channel)
@@ -293,7 +299,7 @@ std::vector<PlanLine> CollectConnectionRoute(const PlanScene& scene, const CConn
         if (i < 0) continue;
         const CSensorEntry& e = *c.comp->sensorEntries[static_cast<std::size_t>(i)];
         if (!(e.Flags & CSensorEntry::kFlagResender)) continue;
-        AddRepeatLines(scene, receivers, c, e, kRepeatLimit, LinePen::RouteRepeater, lines);
+        AddRepeatLines(scene, members, c, kRepeatLimit, LinePen::RouteRepeater, lines);
         markRepeater(c.comp);
     }
     return lines;

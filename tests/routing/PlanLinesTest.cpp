@@ -263,6 +263,21 @@ TEST_F(PlanLinesTest, RouteOfOneConnectionAndItsRepeaters) {
     EXPECT_TRUE(CollectConnectionRoute(Scene(), shown, nullptr).empty());
 }
 
+TEST_F(PlanLinesTest, ARouteRepeaterReachesEveryReceiverOfTheSensor) {
+    // A repeats S2's left rocker; B only listens to the right one.
+    a->AddSensorEntry(s2, 0, 0, 10, CSensorEntry::kFlagResender);
+    b->AddSensorEntry(s2, 1, 0, 10, 2);
+    Link(*a, *b, 70);
+    // The routing paths keep a group to its channel: no repeat line to B.
+    EXPECT_TRUE(CollectRoutingPaths(Scene(), false).empty());
+    // The route of the left rocker's connection shows B as reached by A's repeat.
+    const CConnection shown(a, 0, 0, *doc);
+    const std::vector<PlanLine> lines = CollectConnectionRoute(Scene(), shown, nullptr);
+    ASSERT_EQ(Pens(lines), std::vector<LinePen>{LinePen::RouteRepeater});
+    EXPECT_EQ(lines[0].from.x, Centre(b).x);
+    EXPECT_EQ(lines[0].to.x, Centre(a).x);
+}
+
 TEST_F(PlanLinesTest, ConnectionReferenceCopiesItsEntry) {
     b->AddSensorEntry(s2, 1, 0, 10, 2);
     const CConnection ref(b, 3, 0, *doc);
