@@ -834,7 +834,8 @@ void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
         placing_ = false;
         return;
     }
-    if (Modes().manualRouting && !event->isAutoRepeat()) ManualRoutingKey(event->key());
+    // ENTER and ESC of manual routing mode are the plan's alone.
+    if (Modes().manualRouting && !event->isAutoRepeat() && ManualRoutingKey(event->key())) return;
     if (event->key() == Qt::Key_F2) {
         for (int i = 0; i < ItemCount(); ++i) {
             if (IsItemSelected(i)) {

@@ -34,9 +34,11 @@ void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button
     QApplication::sendEvent(target, &event);
 }
 
-void Key(QWidget* target, int key) {
+// Whether the target took the key (an untaken key goes on to the windows around it).
+bool Key(QWidget* target, int key) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+    return event.isAccepted();
 }
 
 std::vector<std::string> ComboTexts(const QComboBox* combo) {
@@ -142,7 +144,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
     };
     const int undoBefore = CurrentUndoHistory()->UndoIndex();
     doc->SetModifiedFlag(false);
-    Key(plan, Qt::Key_Return);
+    EXPECT_TRUE(Key(plan, Qt::Key_Return));
     EXPECT_EQ(checked, std::vector<std::string>{"S>A"});
     EXPECT_EQ(s->targetEntries[0]->AdressNext, r->id);
     ASSERT_EQ(r->routingEntries.size(), 1u);
@@ -168,7 +170,7 @@ TEST_F(ManualRoutingTest, EnterCommitsTheRouteLeavesTheModeAndTakesOneSnapshot) 
 TEST_F(ManualRoutingTest, EscapeLeavesTheModeAndChangesNothing) {
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
     const int undoBefore = CurrentUndoHistory()->UndoIndex();
-    Key(plan, Qt::Key_Escape);
+    EXPECT_TRUE(Key(plan, Qt::Key_Escape));
     EXPECT_FALSE(Modes().manualRouting);
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_EQ(doc->WriteProjectBytes(), before);
