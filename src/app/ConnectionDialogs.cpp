@@ -352,7 +352,6 @@ void CConnectionAssistantDlg::FillActuators() {
                 // Full: listed, but it cannot take another connection.
                 child->setFlags(Qt::ItemIsEnabled);
                 child->setIcon(0, FullMark());
-                child->setToolTip(0, "Keine weiteren Zuordnungen möglich");
             }
         }
         if (item->childCount() == 0) {
