@@ -22,6 +22,8 @@
 #include "app/ZinkoView.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "roommanager/RMAusgang.h"
+#include "roommanager/RMLogik.h"
 #include "routing/Connection.h"
 #include "support/ScriptedUi.h"
 
@@ -411,6 +413,32 @@ TEST_F(ConnectionAssistantTest, KindsFollowTheSensorChannel) {
                                             "Routingaktor"}));
         EXPECT_EQ(Item(d, "Rollo"), nullptr);
     });
+}
+
+TEST_F(ConnectionAssistantTest, AnOutputFixedAsAnalogByALogicTakesNoSwitchingActuators) {
+    CRoomManager& rm = manager->roomManager;
+    ASSERT_GT(rm.outputs.size(), 1u);
+    ASSERT_FALSE(rm.logicLinks.empty());
+    rm.outputs[1]->analog = 1;
+    const std::vector<std::string> free{"Alle", "Analogaktor", "Dimmaktor", "Schaltaktor",
+                                        "Routingaktor"};
+    const std::vector<std::string> analogOnly{"Alle", "Analogaktor", "Dimmaktor", "Routingaktor"};
+    // Analog, but no logic uses the output: every kind of an output.
+    Run(manager, 121, [&](CConnectionAssistantDlg& d) {
+        EXPECT_FALSE(d.AnalogOnly());
+        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)), free);
+    });
+    rm.logicLinks[0]->inUse = 1;
+    rm.logicLinks[0]->target = CRMVar(CRMVar::kOutput, 1, 0);
+    Run(manager, 121, [&](CConnectionAssistantDlg& d) {
+        EXPECT_TRUE(d.AnalogOnly());
+        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
+                  analogOnly);
+        EXPECT_EQ(Item(d, "Licht"), nullptr);
+        EXPECT_NE(Item(d, "Dimmer"), nullptr);
+    });
+    // Another output of the logic leaves this one free.
+    Run(manager, 122, [&](CConnectionAssistantDlg& d) { EXPECT_FALSE(d.AnalogOnly()); });
 }
 
 TEST_F(ConnectionAssistantTest, AnAreaNarrowsTheActuatorsAndNoActuatorsLeaveOkOff) {
