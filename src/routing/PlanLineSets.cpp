@@ -234,13 +234,18 @@ std::vector<PlanLine> CollectRoutingPaths(const PlanScene& scene, bool badOnly) 
 }
 
 std::vector<PlanLine> CollectReception(const PlanScene& scene, bool badOnly) {
-    // Every link's value from both sides, looked up once.
+    // Every link's value from both sides, looked up once; sized at once, as the plan repaints
+    // on every mouse move of a gesture.
+    std::size_t links = 0;
+    for (const PlanItem& item : scene.Items()) links += item.comp->neighbourEntries.size();
     std::unordered_map<std::uint64_t, std::int32_t> values;
+    values.reserve(links);
     for (const PlanItem& item : scene.Items()) {
         for (const auto& n : item.comp->neighbourEntries)
             values.emplace(PairKey(item.comp->id, n->Adress), n->EffectiveRssi());
     }
     std::vector<PlanLine> lines;
+    lines.reserve(links);
     for (const PlanItem& c : scene.Items()) {
         for (const auto& entry : c.comp->neighbourEntries) {
             const PlanItem* n = scene.FindById(entry->Adress);
