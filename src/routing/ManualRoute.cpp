@@ -155,6 +155,40 @@ void ManualRoute::RemoveSegment(int index) {
 
 // --- commit -------------------------------------------------------------------------------------
 
+// Hops out of the routers: every segment of the path after the first starts at one.
+bool ManualRoute::RoutersCanTake(const std::vector<std::size_t>& path, const CComp& sensor,
+                                 std::uint32_t channel) const {
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const CConnection& hop = segments_[path[k]];
+        if (!CanTakeHop(*hop.partner, sensor, channel, *hop.owner, hop.IsNetworkHop()))
+            return false;
+    }
+    return true;
+}
+
+void ManualRoute::PointTargetAtFirstRouter(CComp& sensor, std::uint32_t channel,
+                                           const CConnection& first) {
+    CTargetEntry& target = *sensor.targetEntries[channel];
+    std::uint32_t flags = target.Flags;
+    if (first.IsNetworkHop()) flags |= CTargetEntry::kFlagLanRouting;
+    if (target.AdressNext == first.owner->id && target.Flags == flags) return;
+    target.AdressNext = first.owner->id;
+    target.Flags = flags;
+    sensor.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(channel));
+}
+
+void ManualRoute::EnterHops(const std::vector<std::size_t>& path, const CComp& sensor,
+                            std::uint32_t channel, const CComp& actuator,
+                            std::uint32_t actuatorChannel) const {
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const CConnection& hop = segments_[path[k]];
+        std::uint32_t flags = CRoutingEntry::kFlagManualRouting;
+        if (k == 1) flags |= CRoutingEntry::kFlagAnswer;  // the router next to the sensor
+        if (hop.IsNetworkHop()) flags |= CRoutingEntry::kFlagLanRouting;
+        EnterHop(*hop.partner, sensor, channel, *hop.owner, actuator, actuatorChannel, flags);
+    }
+}
+
 void ManualRoute::ForgetMissing(const CZinkoDoc& doc) {
     std::unordered_set<const CComp*> present;
     for (const auto& comp : doc.comps) present.insert(comp.get());
@@ -208,32 +242,14 @@ bool ManualRoute::CommitChain(CZinkoDoc& doc, const ConnectionCheck& check, std:
         stop = true;
         return false;
     }
-    // Hops out of the routers: every segment after the first starts at one.
     const std::vector<std::size_t> path = PathTo(end);
-    for (std::size_t k = 1; k < path.size(); ++k) {
-        const CConnection& hop = segments_[path[k]];
-        if (!CanTakeHop(*hop.partner, sensor, channel, *hop.owner, hop.IsNetworkHop()))
-            return false;
-    }
+    if (!RoutersCanTake(path, sensor, channel)) return false;
 
     EnterDirectConnection(sensor, channel, actuator, actuatorChannel, false);
     const int entry = actuator.FindSensorEntry(&sensor, channel, actuatorChannel);
     if (entry < 0) return false;
-    CTargetEntry& target = *sensor.targetEntries[channel];
-    std::uint32_t flags = target.Flags;
-    if (first.IsNetworkHop()) flags |= CTargetEntry::kFlagLanRouting;
-    if (target.AdressNext != first.owner->id || target.Flags != flags) {
-        target.AdressNext = first.owner->id;
-        target.Flags = flags;
-        sensor.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(channel));
-    }
-    for (std::size_t k = 1; k < path.size(); ++k) {
-        const CConnection& hop = segments_[path[k]];
-        std::uint32_t hopFlags = CRoutingEntry::kFlagManualRouting;
-        if (k == 1) hopFlags |= CRoutingEntry::kFlagAnswer;
-        if (hop.IsNetworkHop()) hopFlags |= CRoutingEntry::kFlagLanRouting;
-        EnterHop(*hop.partner, sensor, channel, *hop.owner, actuator, actuatorChannel, hopFlags);
-    }
+    PointTargetAtFirstRouter(sensor, channel, first);
+    EnterHops(path, sensor, channel, actuator, actuatorChannel);
     MarkGroup(doc, sensor, channel, actuator,
               *actuator.sensorEntries[static_cast<std::size_t>(entry)]);
     UpdateHeatingActuatorLinks(doc, &sensor, channel, &actuator, actuatorChannel);

@@ -54,6 +54,14 @@ private:
     bool ChainHasNetworkHop(std::size_t last) const;
     // The indices of the segments from the sensor to the segment at `last`, in order.
     std::vector<std::size_t> PathTo(std::size_t last) const;
+    bool RoutersCanTake(const std::vector<std::size_t>& path, const CComp& sensor,
+                        std::uint32_t channel) const;
+    // The sensor channel's telegram leaves through the route's first router.
+    static void PointTargetAtFirstRouter(CComp& sensor, std::uint32_t channel,
+                                         const CConnection& first);
+    // Routing entries in the routers of the path, marked as made by hand.
+    void EnterHops(const std::vector<std::size_t>& path, const CComp& sensor, std::uint32_t channel,
+                   const CComp& actuator, std::uint32_t actuatorChannel) const;
     // One chain's connection; false when it failed. `stop` is set when no other may follow.
     bool CommitChain(CZinkoDoc& doc, const ConnectionCheck& check, std::size_t end,
                      bool& stop) const;
