@@ -317,57 +317,65 @@ std::vector<CComp*> CConnectionAssistantDlg::Candidates() const {
     return comps;
 }
 
+namespace {
+
+bool IsOfKind(const Heading& heading, int type) {
+    return std::find(heading.types.begin(), heading.types.end(), type) != heading.types.end();
+}
+
+QTreeWidgetItem* NewItem(const QString& text, int role, bool checkable) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, text);
+    item->setData(0, kRoleData, role);
+    item->setFlags(checkable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
+    if (checkable) item->setCheckState(0, Qt::Unchecked);
+    return item;
+}
+
+std::vector<Heading> Headings(bool shadingGroup, bool analogOnly, bool timeSwitchOrOutput) {
+    std::vector<Heading> headings{{"Routingaktor", {52}}};
+    if (!timeSwitchOrOutput) headings.push_back({"Jalousieaktor", {18, 27}});
+    if (!shadingGroup) {
+        headings.push_back({"Analogaktor", {25}});
+        headings.push_back({"Dimmaktor", {17}});
+    }
+    if (!shadingGroup && !analogOnly) headings.push_back({"Schaltaktor", {16}});
+    return headings;
+}
+
+// The heading with the candidates of its kinds; null when it has none.
+QTreeWidgetItem* HeadingItem(const Heading& heading, const std::vector<CComp*>& candidates) {
+    auto item = std::unique_ptr<QTreeWidgetItem>(NewItem(heading.title, kRoleHeading, true));
+    for (CComp* comp : candidates) {
+        if (!IsOfKind(heading, comp->type)) continue;
+        // A full actuator is listed, but it cannot take another connection.
+        const bool room = comp->HasRoomForSensorEntries(1);
+        QTreeWidgetItem* child = NewItem(QStr(comp->GetName()), kRoleActuator, room);
+        child->setData(0, kCompData, QVariant::fromValue<void*>(comp));
+        if (!room) child->setIcon(0, FullMark());
+        item->addChild(child);
+    }
+    return item->childCount() == 0 ? nullptr : item.release();
+}
+
+}  // namespace
+
 void CConnectionAssistantDlg::FillActuators() {
     EnableControl(this, IDOK, false);
     auto* tree = Control<QTreeWidget>(kTreeActuators);
     const QSignalBlocker block(tree);
     tree->clear();
-    std::vector<Heading> headings{{"Routingaktor", {52}}};
-    if (!timeSwitchOrOutput_) headings.push_back({"Jalousieaktor", {18, 27}});
-    if (!shadingGroup_) {
-        headings.push_back({"Analogaktor", {25}});
-        headings.push_back({"Dimmaktor", {17}});
-    }
-    if (!shadingGroup_ && !analogOnly_) headings.push_back({"Schaltaktor", {16}});
     const int kind = SelectedComboData(Control<QComboBox>(kComboKind));
     const std::vector<CComp*> candidates = Candidates();
-    for (const Heading& heading : headings) {
-        const auto& types = heading.types;
-        if (kind != 0 && std::find(types.begin(), types.end(), kind) == types.end()) continue;
-        auto* item = new QTreeWidgetItem();
-        item->setText(0, heading.title);
-        item->setData(0, kRoleData, kRoleHeading);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        for (CComp* comp : candidates) {
-            if (std::find(types.begin(), types.end(), comp->type) == types.end()) continue;
-            auto* child = new QTreeWidgetItem(item);
-            child->setText(0, QStr(comp->GetName()));
-            child->setData(0, kRoleData, kRoleActuator);
-            child->setData(0, kCompData, QVariant::fromValue<void*>(comp));
-            if (comp->HasRoomForSensorEntries(1)) {
-                child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-                child->setCheckState(0, Qt::Unchecked);
-            } else {
-                // Full: listed, but it cannot take another connection.
-                child->setFlags(Qt::ItemIsEnabled);
-                child->setIcon(0, FullMark());
-            }
-        }
-        if (item->childCount() == 0) {
-            delete item;
-            continue;
-        }
+    for (const Heading& heading : Headings(shadingGroup_, analogOnly_, timeSwitchOrOutput_)) {
+        if (kind != 0 && !IsOfKind(heading, kind)) continue;
+        QTreeWidgetItem* item = HeadingItem(heading, candidates);
+        if (!item) continue;
         tree->addTopLevelItem(item);
         item->setExpanded(true);
     }
     if (tree->topLevelItemCount() == 0) return;
-    auto* all = new QTreeWidgetItem();
-    all->setText(0, "Alle");
-    all->setData(0, kRoleData, kRoleAll);
-    all->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    all->setCheckState(0, Qt::Unchecked);
-    tree->insertTopLevelItem(0, all);
+    tree->insertTopLevelItem(0, NewItem("Alle", kRoleAll, true));
 }
 
 void CConnectionAssistantDlg::ItemClicked(QTreeWidgetItem* item) {
