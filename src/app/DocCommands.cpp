@@ -89,10 +89,12 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     SetTransferDialogs(this);
     SetPlanSelectionQuery(
         [this](const CComp& comp) { return frame_.View()->Plan()->IsInSelection(&comp); });
+    frame_.View()->Plan()->leaveManualRouting = [this] { SetManualRoutingMode(false); };
 }
 
 CDocCommands::~CDocCommands() {
     SetPlanSelectionQuery({});
+    frame_.View()->Plan()->leaveManualRouting = nullptr;
     if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
 }
 
@@ -188,6 +190,7 @@ void CDocCommands::SetManualRoutingMode(bool on) {
         plan->setCursor(Qt::CrossCursor);
         return;
     }
+    plan->ClearRouteSegments();
     SetManualRoutingFlag(false);
     frame_.SetIdlePrompt(shell_text::kIdlePrompt);
     plan->unsetCursor();

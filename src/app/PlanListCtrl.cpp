@@ -118,6 +118,10 @@ CPlanListCtrl::CPlanListCtrl(CZinkoView* view) : QWidget(view), view_(view) {
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
     ApplyZoom();
+    paintLines = [this](QPainter& p) { DrawLines(p); };
+    addRouteSegment = [this](CComp& from, bool fromRight, CComp& to, bool toRight) {
+        AddRouteSegment(&from, fromRight ? 1 : 0, &to, toRight ? 1 : 0);
+    };
 }
 
 CPlanListCtrl::~CPlanListCtrl() = default;
@@ -334,11 +338,9 @@ void CPlanListCtrl::paintEvent(QPaintEvent* event) {
                            ? trackRect_
                            : ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50)));
     }
-    if (path_.size() > 1) {
-        p.setPen(QPen(QColor(30, 30, 30), 1, Qt::DashLine));
-        p.drawLine(path_.front(), path_.back());
-    }
+    DrawGesturePath(p);
     DrawFrames(p);
+    if (Modes().manualRouting) DrawManualRoute(p);
     if (band_) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
         QColor fill = palette().color(QPalette::Highlight);
@@ -546,6 +548,7 @@ void CPlanListCtrl::mousePressEvent(QMouseEvent* event) {
         placing_ = false;
         return;
     }
+    if (event->button() == Qt::RightButton && doc_ && RightButtonDown(point)) return;
     if (event->button() != Qt::LeftButton || !doc_) {
         QWidget::mousePressEvent(event);
         return;
@@ -831,6 +834,8 @@ void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
         placing_ = false;
         return;
     }
+    // ENTER and ESC of manual routing mode are the plan's alone.
+    if (Modes().manualRouting && !event->isAutoRepeat() && ManualRoutingKey(event->key())) return;
     if (event->key() == Qt::Key_F2) {
         for (int i = 0; i < ItemCount(); ++i) {
             if (IsItemSelected(i)) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <QWidget>
 
 #include "model/PlanDecorations.h"
+#include "routing/ManualRoute.h"
+#include "routing/PlanLineSets.h"
 
 class CComp;
 class CZinkoDoc;
@@ -105,6 +108,31 @@ public:
     // Paints the lines of the line-display mode and the manual route.
     std::function<void(QPainter&)> paintLines;
 
+    // --- lines, picking and the manual route (PlanLines.cpp, PlanManualRoute.cpp) ---
+    // Where lines meet the component's icon (see ConnectionPoint); channel -1: the plain point.
+    // The origin for a component that is not on the plan.
+    QPoint GetConnectionPoint(const CComp& comp, bool centre, int channel) const;
+    // Finds the connection line at the point (view modes 1 and 6 show them): the number of lines
+    // hit; with several the user picks one in "Verbindung auswählen", and cancelling gives the
+    // negated count. item and entry receive the hit line's receiving item and the index of its
+    // entry in that component's sensor table.
+    int DrawConnections(QPoint at, int* item, int* entry);
+    // The index of the manual route's segment at the point, -1 for none (several: the user picks
+    // one, -1 when he cancels).
+    int DrawManualRoute(QPoint at);
+    // A segment of the manual route (see ManualRoute::AddSegment); false when refused.
+    bool AddRouteSegment(CComp* from, int fromChannel, CComp* to, int toChannel);
+    void ClearRouteSegments();
+    void RemoveRouteSegment(int index);
+    void RemoveRouteSegmentsAt(const CComp* device);
+    // ENTER in manual routing mode: the route becomes connections.
+    void CommitManualRoute();
+    std::span<const CConnection> RouteSegments() const { return route_.Segments(); }
+    // The connect operation in its check-only mode, asked by the commit for every chain.
+    ConnectionCheck checkConnection;
+    // Leaves manual routing mode as the document's command does.
+    std::function<void()> leaveManualRouting;
+
     // What a drag or gesture does now (for tests and the plan's housekeeping).
     int DragItem() const { return dragItem_; }
     int ConnectSource() const { return connectSource_; }
@@ -148,6 +176,29 @@ private:
     bool RightHalf(int item, QPoint point) const;
     void SyncSelection();
     void UpdateAllViews();
+
+    // Lines and the manual route.
+    // The plan's items with what the view restricts the lines to.
+    PlanScene Scene() const;
+    // The lines of the view filter: connections (1, 6), routing paths (2, 5), reception (3, 4),
+    // the route of one connection (7).
+    void DrawLines(QPainter& p);
+    void DrawConnections(QPainter& p, bool attentionOnly) const;
+    void DrawRoutingPaths(QPainter& p, bool badOnly) const;
+    void DrawReception(QPainter& p, bool all) const;
+    void DrawConnectionRoute(QPainter& p);
+    void DrawLineSet(QPainter& p, const std::vector<PlanLine>& lines) const;
+    void DrawGesturePath(QPainter& p) const;
+    void DrawManualRoute(QPainter& p) const;
+    void ShowRepeaters(const std::vector<CComp*>& repeaters);
+    // Lets the user pick one of several lines; the index in `hits`, -1 when he cancels.
+    int ChooseLine(const std::vector<const PlanLine*>& hits, bool segments);
+    // Right button and keys of manual routing mode; true when the event was taken.
+    bool RightButtonDown(QPoint point);
+    bool ManualRoutingKey(int key);
+    void LeaveManualRouting();
+    ManualRoute route_;
+    QPoint lastRightClick_;
 
     // Drawing.
     void DrawPicture(QPainter& p) const;

@@ -3,8 +3,10 @@
 // survive a new or opened project; the plan state belongs to the project on show.
 
 #include <cstdint>
+#include <memory>
 
 class CComp;
+class CConnection;
 
 struct PlanModes {
     bool selection = false;
@@ -33,6 +35,8 @@ enum ViewFilter : int {
 struct PlanState {
     int viewFilter = kFilterAllConnections;
     const CComp* highlighted = nullptr;
+    // The connection whose route view filter 7 shows (chosen with "Routing zeigen").
+    std::shared_ptr<const CConnection> viewFilterObject;
     bool passwordHintGiven = false;  // once per project
     bool notesVisibleBeforeZoom = false;
     bool zoomRemembered = false;
