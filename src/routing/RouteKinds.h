@@ -10,6 +10,14 @@ class CComp;
 // the object numbers it sends).
 bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel);
 bool IsInterfaceLikeReceiver(int type);
+// Devices that address their partners by data-point numbers (gateways, interfaces, the
+// actor-sensor combination, the generic device, the Celvana router).
+bool IsDataPointDevice(int type);
+// The Divo-Zovavez (both generations).
+bool IsRoomManagerKind(int type);
+// The central units that feed heating actuators and take data points 1..99: Zevi Vavadur,
+// communication interface, Redir Irorodavev, Ethernet CI.
+bool IsCentralUnitKind(int type);
 // Remote controls that send without a path search.
 bool IsRemoteWithoutPathSearch(int type);
 // An Ethernet interface that routes over the LAN / that serves as its area's interface.
