@@ -49,15 +49,14 @@ QLabel* WrappedText(const QString& text, QWidget* owner) {
 CConnectDrawModeDlg::CConnectDrawModeDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Verhalten beim Zeichnen von Verbindungen");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        WrappedText("Sie können das Verhalten beim Zeichnen von Verbindungen auf "
-                    "folgende Einstellungen ändern:",
-                    this));
-    layout->addWidget(
-        RadioGroupBox(this, QString(), kRadioMode,
-                      {"Sofort berechnen, Fehlermeldung wenn keine Funkverbindung (wie bisher)",
-                       "Sofort berechnen, wenn keine Funkverbindung trotzdem zeichnen",
-                       "Nicht berechnen, sofort zeichnen (unabhängig von Funkverbindung)"}));
+    layout->addWidget(WrappedText("Sie können das Verhalten beim Zeichnen von Verbindungen auf "
+                                  "folgende Einstellungen ändern:",
+                                  this));
+    layout->addWidget(RadioGroupBox(
+        this, QString(), kRadioMode,
+        {"Sofort berechnen, Fehlermeldung wenn keine Funkverbindung (wie bisher)",
+         "Sofort berechnen, wenn keine Funkverbindung trotzdem zeichnen",
+         "Nicht berechnen, sofort zeichnen (unabhängig von Funkverbindung)"}));
     layout->addLayout(MakeOkCancelRow());
 }
 
@@ -73,8 +72,8 @@ CTransferDirectionDlg::CTransferDirectionDlg(const CComp* a, const CComp* b, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WrappedText(
         "Bitte geben Sie an, in welche Richtung die Daten übertragen werden sollen:", this));
-    layout->addWidget(RadioGroupBox(this, QString(), kRadioDirection,
-                                    {"Gerät A => Gerät B", "Gerät B => Gerät A"}));
+    layout->addWidget(
+        RadioGroupBox(this, QString(), kRadioDirection, {"Gerät A => Gerät B", "Gerät B => Gerät A"}));
     layout->addLayout(MakeOkCancelRow());
 }
 
@@ -135,16 +134,11 @@ const char* LeftOrRight(int channel) {
 
 std::string BinaryInputCaption(const std::string& name, int mode, int channel) {
     switch (mode) {
-        case 0:
-            return Format("%s\n(Taster %s)", name, AOrB(channel));
-        case 1:
-            return Format("%s\n(Schalter %s)", name, AOrB(channel));
-        case 2:
-            return Format("%s\n%s", name, channel == 0 ? "Taster A" : "Schalter B");
-        case 3:
-            return name;
-        default:
-            return "???";
+        case 0: return Format("%s\n(Taster %s)", name, AOrB(channel));
+        case 1: return Format("%s\n(Schalter %s)", name, AOrB(channel));
+        case 2: return Format("%s\n%s", name, channel == 0 ? "Taster A" : "Schalter B");
+        case 3: return name;
+        default: return "???";
     }
 }
 
@@ -164,28 +158,22 @@ std::string SensorChannelCaption(const CComp& sensor, int channel,
     }
     switch (sensor.type) {
         case 2:
-        case 48:
-            return Format("%s\n(%s Wippe)", name, LeftOrRight(channel));
-        case 3:
-            return Format("%s\n(Wippe %d)", name, channel + 1);
+        case 48: return Format("%s\n(%s Wippe)", name, LeftOrRight(channel));
+        case 3: return Format("%s\n(Wippe %d)", name, channel + 1);
         case 19:
         case 20:
         case 29:
-        case 68:
-            return BinaryInputCaption(name, BinaryInputMode(sensor), channel);
+        case 68: return BinaryInputCaption(name, BinaryInputMode(sensor), channel);
         case 21:
             return Format("%s\n(VW=%d, %s Wippe)", name, channel / 2 + 1,
                           channel % 2 == 0 ? "linke" : "rechte");
         case 23:
-        case 24:
-            return Format("%s\n(Kanal %s)", name, AOrB(channel));
+        case 24: return Format("%s\n(Kanal %s)", name, AOrB(channel));
         case 26:
         case 67:
             return Format("%s\n(%s)", name, RoomManagerPointText(sensor.roomManager, channel));
-        case 49:
-            return Format("%s \n(Vorwahl:%d, Ebene:%d)", name, channel % 6 + 1, channel / 6 + 1);
-        case 50:
-            return Format("%s \n(Kanal %d)", name, channel + 1);
+        case 49: return Format("%s \n(Vorwahl:%d, Ebene:%d)", name, channel % 6 + 1, channel / 6 + 1);
+        case 50: return Format("%s \n(Kanal %d)", name, channel + 1);
         case 51:
             return Format("%s\n(%s)", name,
                           channel == 0 ? " Temperatur, Stellrad" : " Luftfeuchtigkeit");
@@ -193,10 +181,8 @@ std::string SensorChannelCaption(const CComp& sensor, int channel,
             return sensor.bosCos.operatingMode == 1
                        ? Format("%s\n(Schalter %s)", name, AOrB(channel))
                        : std::string("???");
-        case 62:
-            return Format("%s\n(%s)", name, CMepDevice::GetDatapointName(channel));
-        default:
-            return "???";
+        case 62: return Format("%s\n(%s)", name, CMepDevice::GetDatapointName(channel));
+        default: return "???";
     }
 }
 
@@ -204,7 +190,8 @@ std::string SensorChannelCaption(const CComp& sensor, int channel,
 
 CSensorChannelDlg::CSensorChannelDlg(const CComp& sensor,
                                      std::span<const std::unique_ptr<CComp>> comps,
-                                     std::vector<const CComp*> actuators, int mode, QWidget* parent)
+                                     std::vector<const CComp*> actuators, int mode,
+                                     QWidget* parent)
     : Dialog(kResource, parent),
       sensor_(sensor),
       comps_(comps),
@@ -227,8 +214,7 @@ std::vector<int> CSensorChannelDlg::ChannelsOfSelectedActuators() const {
     for (int channel = 0; channel < sensor_.targetSlots; ++channel) {
         for (const CComp* actuator : actuators_) {
             if (actuator && actuator->HasSensorTable() &&
-                actuator->FindSensorEntry(&sensor_, static_cast<std::uint32_t>(channel), 255) >=
-                    0) {
+                actuator->FindSensorEntry(&sensor_, static_cast<std::uint32_t>(channel), 255) >= 0) {
                 result.push_back(channel);
                 break;
             }
@@ -265,8 +251,7 @@ bool CSensorChannelDlg::IsConfigurable(int channel) const {
         case 70:
             if (channel == 0) return false;
             break;
-        default:
-            break;
+        default: break;
     }
     return !SensorChannelCaption(sensor_, channel, comps_).empty();
 }
@@ -322,30 +307,18 @@ std::vector<VirtualDeviceVariant> VirtualDeviceVariants(int type) {
     switch (type) {
         case 1:
         case 2:
-        case 3:
-            return {{"Standard (Softwareversion 4)", 4},
-                    {"Neue Funkgeneration (Softwareversion 137)", 137}};
-        case 5:
-            return versions({9, 10, 11});
-        case 16:
-            return {{"Standard (Softwareversion 5)", 5},
-                    {"Standard (Softwareversion 6)", 6},
-                    {"Neue Funkgeneration (Softwareversion 128)", 128}};
+        case 3: return {{"Standard (Softwareversion 4)", 4}, {"Neue Funkgeneration (Softwareversion 137)", 137}};
+        case 5: return versions({9, 10, 11});
+        case 16: return {{"Standard (Softwareversion 5)", 5}, {"Standard (Softwareversion 6)", 6},
+                         {"Neue Funkgeneration (Softwareversion 128)", 128}};
         case 17:
-        case 52:
-            return versions({5, 6});
-        case 24:
-            return versions({5, 6});
-        case 25:
-            return versions({6, 7});
-        case 51:
-            return versions({10, 11});
-        case 54:
-            return versions({2, 3});
-        case 67:
-            return versions({38, 39});
-        default:
-            return {{"Standardausführung", 0}};
+        case 52: return versions({5, 6});
+        case 24: return versions({5, 6});
+        case 25: return versions({6, 7});
+        case 51: return versions({10, 11});
+        case 54: return versions({2, 3});
+        case 67: return versions({38, 39});
+        default: return {{"Standardausführung", 0}};
     }
 }
 
