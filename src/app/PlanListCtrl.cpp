@@ -21,6 +21,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
+#include "routing/ConnectChoices.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
 
@@ -118,6 +119,7 @@ CPlanListCtrl::CPlanListCtrl(CZinkoView* view) : QWidget(view), view_(view) {
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
     ApplyZoom();
+    InstallConnectOperation();
 }
 
 CPlanListCtrl::~CPlanListCtrl() = default;

@@ -19,6 +19,7 @@
 #include "model/PlanDecorations.h"
 
 class CComp;
+class ConnectChoices;
 class CZinkoDoc;
 class CZinkoView;
 class QLineEdit;
@@ -104,6 +105,22 @@ public:
     std::function<void(CComp&, bool, CComp&, bool)> addRouteSegment;
     // Paints the lines of the line-display mode and the manual route.
     std::function<void(QPainter&)> paintLines;
+
+    // --- connecting devices (PlanConnect.cpp) ---
+    // The connect operation behind the connection gesture, asking its questions with the
+    // plan's menus and dialogs.
+    void InstallConnectOperation();
+    // For a sender to the Divo-Zovavez's time and date: its slot holding it; else the highest
+    // free slot 99..1; -1 when none is free.
+    int FindAssignmentNumber(const CComp& device) const;
+    bool HasSensorOfType(const CComp& comp, int type) const;
+    CComp* FindSensorCompOfType(const CComp& comp, int type) const;
+    int FindSensorDataPointOfType(const CComp& comp, int type) const;
+    // "Neu berechnen" of one connection; the result is told.
+    bool RecalcConnection(CComp& sender, std::uint32_t channel, CComp& receiver,
+                          std::uint32_t dataPoint);
+    // The plan's answers to the connect operation's questions.
+    ConnectChoices& ConnectQuestions() const { return *connectChoices_; }
 
     // What a drag or gesture does now (for tests and the plan's housekeeping).
     int DragItem() const { return dragItem_; }
@@ -202,6 +219,8 @@ private:
 
     // The background picture converted for drawing; empty until the next paint needs it.
     mutable std::optional<QImage> pictureImage_;
+
+    std::unique_ptr<ConnectChoices> connectChoices_;
 
     bool placing_ = false;
     bool placementCancelled_ = false;
