@@ -756,14 +756,17 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         s.celvanaSensor.prcNumber = doc_.GetFreePrcNumber(s, 0);
         s.SetBlocksPending(kBlockParameters, 0);
     }
-    if (r.type == 65) {
-        if (IsRoomManagerKind(s.type) && sc >= 220) {
-            r.heizVentil.field28 = static_cast<std::int32_t>(sc) - 220;
-            r.heizVentil.HeatingLinkField() |= CHeizVentil::kLinkedToRoomManager;
+    // A radiator thermostat (connected both ways) records its Divo-Zovavez room and the
+    // number of its connection's entries.
+    for (CComp* t : {&r, &s}) {
+        if (t->type != 65) continue;
+        if (rm_ && number >= 220 && number <= 249) {
+            t->heizVentil.field28 = number - 220;
+            t->heizVentil.HeatingLinkField() |= CHeizVentil::kLinkedToRoomManager;
         }
-        r.heizVentil.RoutedConnectionCount() =
+        t->heizVentil.RoutedConnectionCount() =
             doc_.CountConnectionEntries(s.id, sc, r.id, rdp, true);
-        r.SetBlocksPending(kBlockParameters, 0);
+        t->SetBlocksPending(kBlockParameters, 0);
     }
     r.SetBlocksPending(CComp::kBlockSensorTable, 0);
     UpdateHeatingActuatorLinks(doc_, &s, sc, &r, rdp);

@@ -523,3 +523,64 @@ TEST_F(ConnectTest, RecalculatingOneConnectionTellsItsResult) {
                                   0),
               0u);
 }
+
+// --- success effects -----------------------------------------------------------------------------
+
+TEST_F(ConnectTest, ADisplayRemoteOutputTakesTheReceiversNameCutToFit) {
+    settings.SetInt("conmode", 2);
+    CComp& display = Add(50, 0x10001, "Display");
+    CComp& a = Add(kSwitch, 0x20001, "Wohnzimmer Deckenlicht");  // 22 characters, 198 wide
+    const std::string third = display.fbDisplay.outputs[2]->name;
+    choices.menuPicks = {third};
+    EXPECT_EQ(Draw(display, a), kConnectEntered);
+    EXPECT_EQ(firstChannel, 2);
+    EXPECT_EQ(display.fbDisplay.outputs[2]->name, "Wohnzimmer Dec");  // 14 x 9 = 126
+    EXPECT_TRUE(display.HasTarget(2));
+    // An output that has its receiver keeps its name.
+    CComp& b = Add(kSwitch, 0x20002, "Flur");
+    choices.menuPicks = {"Wohnzimmer Dec"};
+    EXPECT_EQ(Draw(display, b), kConnectEntered);
+    EXPECT_EQ(display.fbDisplay.outputs[2]->name, "Wohnzimmer Dec");
+}
+
+TEST_F(ConnectTest, ARadiatorThermostatJoinsARoomBothWaysAndRecordsIt) {
+    settings.SetInt("conmode", 2);
+    CComp& rm = Add(67, 0x10001, "RM");
+    CComp& t = Add(65, 0x20001, "HKT");
+    rm.roomManager.softwareVersion[0] = 40;
+    const std::string roomTwo = rm.roomManager.rooms[1]->name;
+    choices.menuPicks = {roomTwo};
+    EXPECT_EQ(Draw(t, rm), kConnectEntered);
+    EXPECT_EQ(secondChannel, 225);  // room 2, first slot
+    EXPECT_NE(t.FindSensorEntry(&rm, 225, 255), -1);
+    EXPECT_NE(rm.FindSensorEntry(&t, 0, 225), -1);
+    EXPECT_EQ(t.heizVentil.field28, 5);
+    EXPECT_EQ(t.heizVentil.HeatingLinkField() & CHeizVentil::kLinkedToRoomManager, 1);
+    EXPECT_EQ(rm.roomManager.rooms[1]->heatingValve & 1, 1);
+    // Busy from now on.
+    CComp& rm2 = Add(67, 0x10002, "RM2");
+    rm2.roomManager.softwareVersion[0] = 40;
+    EXPECT_EQ(Draw(t, rm2), kConnectRefused);
+    EXPECT_EQ(LastMessage(), "Das Heizkörperthermostat ist bereits belegt !");
+}
+
+TEST_F(ConnectTest, AnOldDivoZovavezRefusesARadiatorThermostat) {
+    CComp& rm = Add(67, 0x10001, "RM");
+    CComp& t = Add(65, 0x20001, "HKT");
+    rm.roomManager.softwareVersion[0] = 38;
+    EXPECT_EQ(Draw(t, rm), kConnectRefused);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{47642});
+}
+
+TEST_F(ConnectTest, AnEnergySensorFeedsAnEnergyInputOfTheDivoZovavez) {
+    settings.SetInt("conmode", 2);
+    CComp& rm = Add(67, 0x10001, "RM");
+    CComp& e = Add(54, 0x20001, "Zähler");
+    rm.roomManager.softwareVersion[0] = 40;
+    choices.menuPicks = {"Energieeingang: 2"};
+    EXPECT_EQ(Draw(e, rm), kConnectEntered);
+    EXPECT_TRUE(Contains(choices.menus.at(0), "Energieeingang: 5=214"));
+    EXPECT_EQ(secondChannel, 196);
+    EXPECT_EQ(rm.roomManager.energyInputs[1]->feedingType, 54);
+    EXPECT_EQ(rm.roomManager.energyInputs[1]->name, "Zähler");
+}
