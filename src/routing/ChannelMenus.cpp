@@ -113,14 +113,13 @@ void AddSenderEntries(ChoiceMenu& menu, const CComp& d, int channel, const CComp
                 menu.push_back(Entry(ct::kMenuRoomHumidity, 160 + i, RoomName(rm, i)));
         }
     }
-    if (d.IsBinarySender()) {
-        for (int i = 0; i < rooms; ++i) {
-            for (int k = 0; k < 3; ++k) {
-                const int n = 140 + 3 * i + k;
-                if (!free(n)) continue;
-                menu.push_back(Entry(ct::kMenuWindowContact, n, RoomName(rm, i)));
-                break;
-            }
+    // Any sender may switch a window contact (value senders by their switching threshold).
+    for (int i = 0; i < rooms; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int n = 140 + 3 * i + k;
+            if (!free(n)) continue;
+            menu.push_back(Entry(ct::kMenuWindowContact, n, RoomName(rm, i)));
+            break;
         }
     }
     if (SendsRoomTemperature(d, channel) && free(10))
@@ -215,8 +214,9 @@ bool DecideReceiver(const CComp& first, const CComp& second) {
     if (onlyTargetTable(second)) return true;
     if (first.type == 65) return true;
     if (second.type == 65) return false;
-    // The Zevi Vavadur is named first; the first choice is that device sending.
-    const bool firstNamed = first.type == 22 || second.type != 22;
+    // The dialog names a Zevi Vavadur at the start of the line first, otherwise the device at
+    // its end; the first choice is the named-first device sending.
+    const bool firstNamed = first.type == 22;
     const CComp& a = firstNamed ? first : second;
     const CComp& b = firstNamed ? second : first;
     const int direction = CurrentConnectChoices().ChooseTransferDirection(a, b).value_or(0);

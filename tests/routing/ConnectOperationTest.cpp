@@ -69,6 +69,16 @@ TEST_F(ConnectTest, TwoWayDevicesAskForTheDirectionNamingTheZeviVavadurFirst) {
                                         "direction Zevi Komm"}));
 }
 
+TEST_F(ConnectTest, WithoutAZeviVavadurTheDirectionDialogNamesTheEndOfTheLineFirst) {
+    CComp& comm = Add(28, 0x10001, "Komm");
+    CComp& eci = Add(70, 0x20001, "ECI");
+    choices.dialogAnswers = {std::nullopt, 1};
+    EXPECT_TRUE(DecideReceiver(comm, eci));   // cancelled: ECI => Komm
+    EXPECT_FALSE(DecideReceiver(comm, eci));  // Komm => ECI
+    EXPECT_EQ(choices.dialogs,
+              (std::vector<std::string>{"direction ECI Komm", "direction ECI Komm"}));
+}
+
 // --- entering by the connection-drawing behaviour -----------------------------------------------
 
 TEST_F(ConnectTest, AButtonToASwitchingActuatorIsEnteredWithItsRoute) {
@@ -477,6 +487,24 @@ TEST_F(ConnectTest, ATemperatureSensorSwitchingCannotFeedARoomTemperature) {
     EXPECT_EQ(LastMessage(),
               "Keine Verbindung möglich, Der Mode des Temperatursensors muss auf "
               "'Wert senden' eingestellt sein!");
+}
+
+TEST_F(ConnectTest, ATemperatureSensorSwitchesAWindowContactByItsThreshold) {
+    settings.SetInt("conmode", 2);
+    CComp& rm = Add(67, 0x10001, "RM");
+    CComp& t = Add(23, 0x20001, "Temp");
+    rm.roomManager.softwareVersion[0] = 40;
+    const std::string contact = Format(LoadString(47656), rm.roomManager.rooms[0]->name);
+    choices.menuPicks = {contact, contact};
+    t.tempSensor.sendModeA = 1;
+    EXPECT_EQ(Draw(t, rm), kConnectRefused);
+    EXPECT_EQ(LastMessage(),
+              "Keine Verbindung möglich, Der Mode des Temperatursensors muss auf "
+              "'Schaltschwelle' eingestellt sein!");
+    t.tempSensor.sendModeA = 0;
+    EXPECT_EQ(Draw(t, rm), kConnectEntered);
+    EXPECT_TRUE(Contains(choices.menus.at(1), contact + "=140"));
+    EXPECT_EQ(secondChannel, 140);
 }
 
 TEST_F(ConnectTest, AnInterfaceTakesTheHighestFreeNumberForTheTimeOfTheDivoZovavez) {
