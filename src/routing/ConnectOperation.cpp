@@ -113,6 +113,12 @@ bool IsWindowContactNumber(int n) {
     return n >= 140 && n <= 157;
 }
 
+// The channel or data point as entered: a status of the actor-sensor combination travels
+// without its mark.
+std::uint32_t EnteredValue(const CComp& comp, int value) {
+    return static_cast<std::uint32_t>(comp.type == 59 ? value & 0x7F : value);
+}
+
 // Removes the last character (a whole UTF-8 sequence).
 void DropLastCharacter(std::string& text) {
     while (!text.empty()) {
@@ -668,15 +674,16 @@ int Connector::CheckCapacity() {
         BeepTwice();
         return Refuse(ct::kSensorTableFull, kSensorEntriesShown, r.GetName());
     }
-    if (!s.HasTarget(Sc())) return kGoOn;
-    const bool manual = (s.targetEntries[static_cast<std::size_t>(Sc())]->Flags &
+    const auto channel = static_cast<int>(EnteredValue(s, Sc()));
+    if (!s.HasTarget(channel)) return kGoOn;
+    const bool manual = (s.targetEntries[static_cast<std::size_t>(channel)]->Flags &
                          CTargetEntry::kFlagManualRouting) != 0;
     if (!CComp::ManualRoutingMode() && manual) {
         BeepTwice();
-        return Refuse(ct::kMixManualExists, s.GetName(), Sc());
+        return Refuse(ct::kMixManualExists, s.GetName(), channel);
     }
     if (CComp::ManualRoutingMode() && !manual)
-        return Refuse(ct::kMixAutomaticExists, s.GetName(), Sc());
+        return Refuse(ct::kMixAutomaticExists, s.GetName(), channel);
     return kGoOn;
 }
 
@@ -685,12 +692,8 @@ int Connector::CheckCapacity() {
 void Connector::Enter() {
     CComp& s = S();
     CComp& r = R();
-    // A status of the actor-sensor combination travels without its mark.
-    auto plain = [](const CComp& c, int value) {
-        return static_cast<std::uint32_t>(c.type == 59 ? value & 0x7F : value);
-    };
-    const std::uint32_t sc = plain(s, Sc());
-    const std::uint32_t rdp = plain(r, Rdp());
+    const std::uint32_t sc = EnteredValue(s, Sc());
+    const std::uint32_t rdp = EnteredValue(r, Rdp());
     const int result = EnterByMode(doc_, s, sc, r, rdp);
     if (result != 0) {
         ReportRouteFailure(doc_, result,

@@ -259,6 +259,19 @@ TEST_F(ConnectTest, InManualRoutingModeAnAutomaticTargetIsNotMixedIn) {
         "sind bereits Zuordnungen mit automatischem Routing definiert.");
 }
 
+TEST_F(ConnectTest, AStatusOfTheCombinationMeetsTheRoutingKindOfItsPlainChannel) {
+    CComp& combo = Add(59, 0x10001, "Kombi");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    combo.SetTarget(3, 0x777, 0x777, 0, 0);
+    combo.targetEntries[3]->Flags |= CTargetEntry::kFlagManualRouting;
+    choices.menuPicks = {"Status 3"};
+    EXPECT_EQ(Draw(combo, a), kConnectRefused);
+    EXPECT_EQ(Beeps(), 2);
+    EXPECT_EQ(LastMessage(),
+              "Kein Mix von Zuordnungen mit manuellem und automatischem Routing möglich. Zu "
+              "'Kombi(3)' sind bereits Zuordnungen mit manuellem Routing definiert.");
+}
+
 TEST_F(ConnectTest, ACheckOnlyRunEntersNothing) {
     CComp& s = Add(1, 0x10001, "S");
     CComp& a = Add(kSwitch, 0x20001, "A");
