@@ -530,7 +530,7 @@ int Connector::CheckEnergySensorRoom() {
 int Connector::ChooseInterfaceDataPoint() {
     CComp& s = S();
     CComp& r = R();
-    const int existing = r.FindSensorEntry(&s, static_cast<std::uint32_t>(Sc()), 255);
+    const int existing = r.FindSensorEntry(&s, EnteredValue(s, Sc()), 255);
     if (existing >= 0) {
         return Refuse(
             ct::kAlreadyConnectedDataPoint, s.GetName(),
@@ -558,7 +558,7 @@ int Connector::ChooseInterfaceDataPoint() {
 int Connector::ChooseReceiverDataPoint() {
     CComp& s = S();
     CComp& r = R();
-    const auto sc = static_cast<std::uint32_t>(Sc());
+    const auto sc = EnteredValue(s, Sc());
     if (IsInterfaceLike(r.type)) return ChooseInterfaceDataPoint();
     if (IsRoomManagerKind(r.type)) {
         const int existing = r.FindSensorEntry(&s, sc, 255);

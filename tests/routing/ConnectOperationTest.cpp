@@ -272,6 +272,17 @@ TEST_F(ConnectTest, AStatusOfTheCombinationMeetsTheRoutingKindOfItsPlainChannel)
               "'Kombi(3)' sind bereits Zuordnungen mit manuellem Routing definiert.");
 }
 
+TEST_F(ConnectTest, AStatusAlreadySentToAnInterfaceIsNotEnteredTwice) {
+    settings.SetInt("conmode", 2);
+    CComp& combo = Add(59, 0x10001, "Kombi");
+    CComp& comm = Add(28, 0x20001, "Komm");
+    comm.AddSensorEntry(&combo, 3, 7, 10, 0);
+    choices.menuPicks = {"Status 3"};
+    choices.dialogAnswers = {1};  // Kombi => Komm
+    EXPECT_EQ(Draw(combo, comm), kConnectRefused);
+    EXPECT_EQ(LastMessage(), "Es besteht bereits eine Verbindung mit Kombi (Datenpunkt 7)");
+}
+
 TEST_F(ConnectTest, ACheckOnlyRunEntersNothing) {
     CComp& s = Add(1, 0x10001, "S");
     CComp& a = Add(kSwitch, 0x20001, "A");
