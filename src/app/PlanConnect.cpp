@@ -20,7 +20,7 @@ namespace {
 
 // The plan's width of a name as the device shows it (single-byte characters of a fixed table;
 // any other character counts 9).
-int EstimatedTextWidth(const std::string& text) {
+int EstimateTextWidth(const std::string& text) {
     static const struct {
         int width;
         const char* characters;
@@ -107,7 +107,7 @@ public:
         Program().conmode = dlg.mode;
         CurrentSettings().SetInt("conmode", dlg.mode);
     }
-    int TextWidth(const std::string& text) override { return EstimatedTextWidth(text); }
+    int TextWidth(const std::string& text) override { return EstimateTextWidth(text); }
 
 private:
     CPlanListCtrl& plan_;

@@ -1,7 +1,6 @@
 #include "dialogs/ChooseDatapointDlg.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/ConnectTexts.h"
+#include "routing/RouteKinds.h"
 #include "ui/ReportList.h"
 
 namespace {
@@ -24,17 +24,13 @@ namespace dt = docsvc_text;
 // Widens the partner column beyond its heading.
 const char* const kPartnerHeading = "Verknüpft mit                                        ";
 
-bool IsOneOf(int type, std::initializer_list<int> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 std::string Text(int id) {
     return LoadString(id);
 }
 
 // What the receiver R makes of the data point a it was sent to.
 std::string ReceiverSuffix(const CComp& r, int a) {
-    if (IsOneOf(r.type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
+    if (IsTypeOneOf(r.type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
         return Format(Text(dt::kDataPoint), a);
     if (r.type == 26 || r.type == 67)
         return Format(Text(dt::kNamed), RoomManagerPointText(r.roomManager, a));
@@ -79,7 +75,7 @@ std::string SenderSuffix(const CComp* s, int k) {
         default:
             break;
     }
-    if (IsOneOf(s->type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
+    if (IsTypeOneOf(s->type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
         return Format(Text(dt::kDataPoint), k);
     return {};
 }

@@ -1,6 +1,5 @@
 #include "routing/ConnectOperation.h"
 
-#include <initializer_list>
 
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
@@ -24,13 +23,6 @@ constexpr std::uint32_t kStatusBit = 0x80;
 constexpr int kDateTimeObject = 14;
 constexpr int kSensorEntriesShown = 15;  // the count the full-table message names
 constexpr int kMaxOutputNameWidth = 128;
-
-bool IsOneOf(int type, std::initializer_list<int> types) {
-    for (int t : types) {
-        if (t == type) return true;
-    }
-    return false;
-}
 
 // Receivers and senders that take a data point of 1..99 (0..99 for the generic device).
 bool IsInterfaceLike(int type) {
@@ -334,7 +326,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
         const CRMAusgang* output = RMElement(config.outputs, number - 120);
         const bool fixedAnalog = rmObjectWasUsed_ && output && output->analog != 0 &&
                                  config.IsDeviceChannelUsed(10, number - 120);
-        if (fixedAnalog && !IsOneOf(d.type, {17, 22, 25, 28, 59, 60, 63, 70}))
+        if (fixedAnalog && !IsTypeOneOf(d.type, {17, 22, 25, 28, 59, 60, 63, 70}))
             return Refuse(ct::kOutputFixedAnalog);
     } else if (number >= 190 && number <= 219) {
         const int index = (number - kRMFirstEnergyNumber) / kRMNumbersPerEnergyInput;
@@ -395,18 +387,18 @@ int Connector::CheckHeatingActuatorReceiver() {
     CComp& r = R();
     CComp& s = S();
     if (r.type != 55) return kGoOn;
-    const bool plain = !IsOneOf(s.type, {22, 28, 26, 67, 59, 60, 63, 70});
+    const bool plain = !IsTypeOneOf(s.type, {22, 28, 26, 67, 59, 60, 63, 70});
     const bool windowFree = HeatingHasNoExternalInputs(r) || HeatingCanTakeWindowContact(r);
     if (s.IsBinarySender()) {
         if (plain) {
-            if (IsOneOf(s.type, {19, 20, 29}) && IsSinglePushButton(s, Sc()))
+            if (IsTypeOneOf(s.type, {19, 20, 29}) && IsSinglePushButton(s, Sc()))
                 return Refuse(ct::kBinaryInputSinglePush);
             if (s.type == 68 && IsCelvanaSinglePushButton(s)) return Refuse(ct::kCelvanaSinglePush);
             if (!windowFree) return Refuse(ct::kAssignmentImpossible);
         }
     } else if (s.type == 23 || s.type == 24) {
         if (!windowFree) return Refuse(ct::kAssignmentImpossible);
-    } else if (!IsOneOf(s.type, {5, 51, 22, 26, 67, 28, 59, 60, 63, 70})) {
+    } else if (!IsTypeOneOf(s.type, {5, 51, 22, 26, 67, 28, 59, 60, 63, 70})) {
         return Refuse(ct::kInvalidAssignment);
     }
     if (!IsCentralUnitKind(s.type)) return kGoOn;
@@ -438,7 +430,7 @@ int Connector::ChooseHeatingInput(bool plainSender) {
 
 int Connector::CheckReceiverKinds() {
     if (R().type == 61 && S().type != 59) return Refuse(ct::kRfModuleOnlyCombo);
-    if (R().type == 65 && !IsOneOf(S().type, {26, 67, 28, 22, 63, 70}))
+    if (R().type == 65 && !IsTypeOneOf(S().type, {26, 67, 28, 22, 63, 70}))
         return Refuse(ct::kInvalidAssignment);
     return kGoOn;
 }
@@ -477,7 +469,7 @@ int Connector::CheckPairRules() {
     const int r = R().type;
     if (s == 22 && r == 22) return Refuse(ct::kTwoHomeManagers);
     if ((s == 63 || s == 70) && (r == 63 || r == 70)) return Refuse(ct::kTwoNetworkDevices);
-    if ((s == 53 || s == 54) && !IsOneOf(r, {26, 67, 28, 22, 59, 60, 63, 70, 52}))
+    if ((s == 53 || s == 54) && !IsTypeOneOf(r, {26, 67, 28, 22, 59, 60, 63, 70, 52}))
         return Refuse(ct::kInvalidAssignment);
     return kGoOn;
 }
@@ -580,7 +572,7 @@ int Connector::ChooseReceiverDataPoint() {
             }
         }
         const bool asks = (s.IsBinarySender() || s.type == 23 || s.type == 24) &&
-                          !IsOneOf(s.type, {22, 28, 63, 70, 26, 67});
+                          !IsTypeOneOf(s.type, {22, 28, 63, 70, 26, 67});
         return asks ? ChooseHeatingInput(true) : kGoOn;
     }
     if (r.type == 59) {
@@ -619,8 +611,8 @@ int Connector::CheckSenderModes() {
             const int mode = s.raumcontroller.sendMode;
             if (toRm && IsRoomTemperatureNumber(n) && mode == 0) return Refuse(ct::kRcModeValue);
             if (threshold && mode != 0) return Refuse(ct::kRcModeThreshold);
-            if (IsOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(false);
-            if (!IsOneOf(r, {22, 26, 67, 28, 60, 63, 70, 52}) && mode != 0)
+            if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(false);
+            if (!IsTypeOneOf(r, {22, 26, 67, 28, 60, 63, 70, 52}) && mode != 0)
                 return Refuse(ct::kRcModeSwitching);
             return kGoOn;
         }
@@ -631,8 +623,8 @@ int Connector::CheckSenderModes() {
             if (threshold && mode != 0) return Refuse(ct::kRcModeThreshold);
             if (toRm && n >= 160 && n <= 165 && (sc == 0 || mode == 0))
                 return Refuse(ct::kRcModeValue);
-            if (IsOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(true);
-            if (!IsOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
+            if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(true);
+            if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
                 return Refuse(ct::kRcModeSwitching);
             return kGoOn;
         }
@@ -640,7 +632,7 @@ int Connector::CheckSenderModes() {
             const int mode = TemperatureChannelMode(s, sc);
             if (toRm && IsRoomTemperatureNumber(n) && mode == 0) return Refuse(ct::kTempModeValue);
             if (threshold && mode != 0) return Refuse(ct::kTempModeThreshold);
-            if (!IsOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
+            if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
                 return Refuse(ct::kTempModeSwitching);
             return kGoOn;
         }
@@ -650,7 +642,7 @@ int Connector::CheckSenderModes() {
             if (toRm && n == 10 && (mode != 1 || AnalogValueKind(s, sc) != 3))
                 return Refuse(ct::kTempModeValue);
             const bool dimmable = (r == 17 || r == 25) && mode == 2;
-            if (!IsOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0 && !dimmable)
+            if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0 && !dimmable)
                 return Refuse(ct::kAnalogModeSwitching);
             return kGoOn;
         }
@@ -718,7 +710,7 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
     CComp& r = R();
     const int number = static_cast<int>(IsRoomManagerKind(r.type) ? rdp : sc);
     if (IsRoomManagerKind(r.type) && number >= 100 && number <= 109 &&
-        IsOneOf(s.type, {5, 23, 24, 51})) {
+        IsTypeOneOf(s.type, {5, 23, 24, 51})) {
         ShowMessage(ct::kCheckSensorFunction, MB_OK | MB_ICONINFORMATION);
         if (SendsValues(s, static_cast<int>(sc)) && !s.IsCyclicSendOn(static_cast<int>(sc)))
             ShowMessage(ct::kCheckCyclicSending, MB_OK | MB_ICONINFORMATION);
@@ -740,7 +732,7 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         output.changed = 1;
         s.SetBlocksPending(kBlockParameters, 0);
     }
-    if (IsOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51)) {
+    if (IsTypeOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51)) {
         // A room controller that serves a heating actuator sends its values every minute.
         if (s.type == 5) {
             s.raumcontroller.sendMode = 1;
