@@ -49,31 +49,13 @@ std::string RoomName(const CRoomManager& rm, int room) {
     return r ? r->name : std::string();
 }
 
-bool IsValueMode(const CComp& d, int channel) {
-    switch (d.type) {
-        case 5:
-            return d.raumcontroller.sendMode == 1;
-        case 23:
-            return (channel == 0 ? d.tempSensor.sendModeA : d.tempSensor.sendModeB) == 1;
-        case 24:
-            return (channel == 0 ? d.analogIn.field1 : d.analogIn.field2) != 0;
-        case 51:
-            return (channel == 0 ? d.rcFeuchte.sendMode : d.rcFeuchte.humiditySendMode) == 1;
-        default:
-            return false;
-    }
-}
-// The analog input's range type; 3 is the PT 1000 temperature probe.
-int AnalogValueKind(const CComp& d, int channel) {
-    return channel == 0 ? d.analogIn.field20 : d.analogIn.field21;
-}
 bool SendsRoomTemperature(const CComp& d, int channel) {
     return d.type == 23 || d.type == 5 || (d.type == 51 && channel == 0) ||
-           (d.type == 24 && IsValueMode(d, channel) && AnalogValueKind(d, channel) == 3);
+           (d.type == 24 && SendsValues(d, channel) && AnalogValueKind(d, channel) == 3);
 }
 bool SendsHumidity(const CComp& d, int channel) {
     return (d.type == 51 && channel == 1) ||
-           (d.type == 24 && IsValueMode(d, channel) && AnalogValueKind(d, channel) != 3);
+           (d.type == 24 && SendsValues(d, channel) && AnalogValueKind(d, channel) != 3);
 }
 bool IsSmokeSender(const CComp& d) {
     return d.type == 19 || d.type == 20 || d.type == 29 || d.type == 57 || d.type == 68;
@@ -202,6 +184,36 @@ void AddReceiverEntries(ChoiceMenu& menu, const CComp& d, const CComp& rmComp) {
 }
 
 }  // namespace
+
+// --- sending modes ---------------------------------------------------------------------------
+
+int TemperatureChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.tempSensor.sendModeA : sensor.tempSensor.sendModeB;
+}
+int AnalogChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.analogIn.field1 : sensor.analogIn.field2;
+}
+int AnalogValueKind(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.analogIn.field20 : sensor.analogIn.field21;
+}
+int HumidityRcChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.rcFeuchte.sendMode : sensor.rcFeuchte.humiditySendMode;
+}
+
+bool SendsValues(const CComp& sensor, int channel) {
+    switch (sensor.type) {
+        case 5:
+            return sensor.raumcontroller.sendMode == 1;
+        case 23:
+            return TemperatureChannelMode(sensor, channel) == 1;
+        case 24:
+            return AnalogChannelMode(sensor, channel) != 0;
+        case 51:
+            return HumidityRcChannelMode(sensor, channel) == 1;
+        default:
+            return false;
+    }
+}
 
 // --- direction ----------------------------------------------------------------------------------
 

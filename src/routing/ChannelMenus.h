@@ -30,6 +30,16 @@ int PickHeatingInputMenu(const CComp& heatingActuator, bool senderIsPlain);
 // The output 1..12 of a display remote.
 int PickDisplayOutputMenu(const CComp& displayRemote);
 
+// The sending modes of the sensors as the connect operation reads them (per channel 0/1).
+int TemperatureChannelMode(const CComp& sensor, int channel);
+int AnalogChannelMode(const CComp& sensor, int channel);
+// The analog input's range type; 3 is the PT 1000 temperature probe.
+int AnalogValueKind(const CComp& sensor, int channel);
+int HumidityRcChannelMode(const CComp& sensor, int channel);
+// A room controller, temperature sensor, analog input or humidity room controller whose
+// channel sends values rather than switching commands.
+bool SendsValues(const CComp& sensor, int channel);
+
 // The heating actuator's inputs as the connect operation sees them.
 bool HeatingHasNoExternalInputs(const CComp& heatingActuator);
 bool HeatingCanTakeWindowContact(const CComp& heatingActuator);

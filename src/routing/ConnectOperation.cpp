@@ -1,6 +1,5 @@
 #include "routing/ConnectOperation.h"
 
-
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
@@ -67,35 +66,6 @@ bool IsSinglePushButton(const CComp& sensor, int channel) {
 // Celvana sensors only reach other devices through channel 1.
 bool IsCelvanaSinglePushButton(const CComp& sensor) {
     return sensor.celvanaSensor.operatingMode == 0;
-}
-
-int TemperatureChannelMode(const CComp& sensor, int channel) {
-    return channel == 0 ? sensor.tempSensor.sendModeA : sensor.tempSensor.sendModeB;
-}
-int AnalogChannelMode(const CComp& sensor, int channel) {
-    return channel == 0 ? sensor.analogIn.field1 : sensor.analogIn.field2;
-}
-// The range type of the channel; 3 is the PT 1000 temperature probe.
-int AnalogValueKind(const CComp& sensor, int channel) {
-    return channel == 0 ? sensor.analogIn.field20 : sensor.analogIn.field21;
-}
-int HumidityRcChannelMode(const CComp& sensor, int channel) {
-    return channel == 0 ? sensor.rcFeuchte.sendMode : sensor.rcFeuchte.humiditySendMode;
-}
-
-bool SendsValues(const CComp& sensor, int channel) {
-    switch (sensor.type) {
-        case 5:
-            return sensor.raumcontroller.sendMode == 1;
-        case 23:
-            return TemperatureChannelMode(sensor, channel) == 1;
-        case 24:
-            return AnalogChannelMode(sensor, channel) != 0;
-        case 51:
-            return HumidityRcChannelMode(sensor, channel) == 1;
-        default:
-            return false;
-    }
 }
 
 bool IsRoomTemperatureNumber(int n) {
@@ -318,6 +288,38 @@ int Connector::RoomManagerBranch() {
     return RecordRoomManagerObject(rm, d, number);
 }
 
+// The selections an energy input takes from its feeding device: an energy sensor's extra
+// values, or the one value of the chosen meter-interface channel.
+std::int32_t EnergySelectionMask(const CComp& d, int channel) {
+    if (d.type == 54) {
+        std::int32_t mask = 8;
+        if (d.energieMS.transmitPower != 0) mask |= 1;
+        if (d.energieMS.transmitCurrent != 0) mask |= 2;
+        if (d.energieMS.transmitVoltage != 0) mask |= 4;
+        return mask;
+    }
+    if (d.type != 62) return 0;
+    if (channel == 11) return 0x01;
+    if (channel == 13) return 0x02;
+    if (channel >= 15 && channel <= 21 && channel % 2 == 1) return 0x04 << ((channel - 15) / 2);
+    return 0;
+}
+
+// Whether a Divo-Zovavez input fed by d carries a value; interface-like devices ask the user.
+bool InputCarriesValue(const CComp& d, int channel) {
+    switch (d.type) {
+        case 5:
+        case 23:
+        case 24:
+        case 51:
+            return SendsValues(d, channel);
+        default:
+            if (IsInterfaceLike(d.type) || d.type == 59)
+                return ShowMessage(ct::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            return false;
+    }
+}
+
 // The Divo-Zovavez objects that take the partner's kind before the remaining tests.
 int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
     CRoomManager& config = rm.roomManager;
@@ -332,20 +334,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
         const int index = (number - kRMFirstEnergyNumber) / kRMNumbersPerEnergyInput;
         if (CRMEnergie* input = RMElement(config.energyInputs, index)) {
             input->feedingType = d.type == 54 ? 54 : d.type == 62 ? 62 : 53;
-            std::int32_t mask = 0;
-            if (d.type == 54) {
-                mask = 8;
-                if (d.energieMS.transmitPower != 0) mask |= 1;
-                if (d.energieMS.transmitCurrent != 0) mask |= 2;
-                if (d.energieMS.transmitVoltage != 0) mask |= 4;
-            } else if (d.type == 62) {
-                const int channel = ChannelOf(d);
-                if (channel == 11) mask = 0x01;
-                if (channel == 13) mask = 0x02;
-                if (channel >= 15 && channel <= 21 && channel % 2 == 1)
-                    mask = 0x04 << ((channel - 15) / 2);
-            }
-            input->meterChannelFlags = mask;
+            input->meterChannelFlags = EnergySelectionMask(d, ChannelOf(d));
             input->SetDefaults(index);
         }
     } else if (number >= 220 && number <= 249 && d.type == 65) {
@@ -354,28 +343,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
     } else if (number >= 100 && number <= 109) {
         if (CRMEingang* input = RMElement(config.inputs, number - 100)) {
             input->sensorType = d.type;
-            const int channel = ChannelOf(d);
-            bool analog = false;
-            switch (d.type) {
-                case 5:
-                    analog = d.raumcontroller.sendMode == 1;
-                    break;
-                case 23:
-                    analog = TemperatureChannelMode(d, channel) == 1;
-                    break;
-                case 24:
-                    analog = AnalogChannelMode(d, channel) != 0;
-                    break;
-                case 51:
-                    analog = HumidityRcChannelMode(d, channel) == 1;
-                    break;
-                default:
-                    if (IsInterfaceLike(d.type) || d.type == 59)
-                        analog =
-                            ShowMessage(ct::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) == IDYES;
-                    break;
-            }
-            input->analog = analog ? 1 : 0;
+            input->analog = InputCarriesValue(d, ChannelOf(d)) ? 1 : 0;
         }
     }
     return kGoOn;
