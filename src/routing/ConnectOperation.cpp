@@ -90,6 +90,33 @@ void DropLastCharacter(std::string& text) {
     }
 }
 
+// The display remote's output takes the receiver's name, cut until the device can show it.
+void NameDisplayOutput(CComp& display, std::uint32_t output, std::string name) {
+    if (output >= display.fbDisplay.outputs.size()) return;
+    while (!name.empty() && CurrentConnectChoices().TextWidth(name) >= kMaxOutputNameWidth)
+        DropLastCharacter(name);
+    CFB_LCDAusgang& entry = *display.fbDisplay.outputs[output];
+    entry.SetName(name);
+    entry.changed = 1;
+    display.SetBlocksPending(kBlockParameters, 0);
+}
+
+// A room controller that serves a heating actuator sends its values every minute.
+void SwitchToHeatingValues(CComp& rc) {
+    if (rc.type == 5) {
+        rc.raumcontroller.sendMode = 1;
+        rc.raumcontroller.cyclicSending = 1;
+        rc.raumcontroller.cyclicInterval = 60;
+        rc.raumcontroller.heatingActuatorMode = 1;
+    } else {
+        rc.rcFeuchte.sendMode = 1;
+        rc.rcFeuchte.cyclicSending = 1;
+        rc.rcFeuchte.cyclicInterval = 60;
+        rc.rcFeuchte.heatingActuatorMode = 1;
+    }
+    rc.SetBlocksPending(kBlockParameters, 0);
+}
+
 // Enters the connection by the connection-drawing behaviour: 0 or the route result bits.
 int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& receiver,
                 std::uint32_t dataPoint) {
@@ -691,30 +718,9 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         rm_->roomManager.SetObjectChanged(number);
         rm_->SetBlocksPending(kBlockParameters, 0);
     }
-    if (s.type == 50 && displayOutputUnnamed_ && sc < s.fbDisplay.outputs.size()) {
-        std::string name = r.GetName();
-        while (!name.empty() && CurrentConnectChoices().TextWidth(name) >= kMaxOutputNameWidth)
-            DropLastCharacter(name);
-        CFB_LCDAusgang& output = *s.fbDisplay.outputs[sc];
-        output.SetName(name);
-        output.changed = 1;
-        s.SetBlocksPending(kBlockParameters, 0);
-    }
-    if (IsTypeOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51)) {
-        // A room controller that serves a heating actuator sends its values every minute.
-        if (s.type == 5) {
-            s.raumcontroller.sendMode = 1;
-            s.raumcontroller.cyclicSending = 1;
-            s.raumcontroller.cyclicInterval = 60;
-            s.raumcontroller.heatingActuatorMode = 1;
-        } else {
-            s.rcFeuchte.sendMode = 1;
-            s.rcFeuchte.cyclicSending = 1;
-            s.rcFeuchte.cyclicInterval = 60;
-            s.rcFeuchte.heatingActuatorMode = 1;
-        }
-        s.SetBlocksPending(kBlockParameters, 0);
-    }
+    if (s.type == 50 && displayOutputUnnamed_) NameDisplayOutput(s, sc, r.GetName());
+    if (IsTypeOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51))
+        SwitchToHeatingValues(s);
     if (r.type == 69 && s.type == 68) {
         s.celvanaSensor.prcNumber = doc_.GetFreePrcNumber(s, 0);
         s.SetBlocksPending(kBlockParameters, 0);
