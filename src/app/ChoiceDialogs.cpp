@@ -18,6 +18,7 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "routing/RouteKinds.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ int BinaryInputMode(const CComp& sensor) {
 std::string SensorChannelCaption(const CComp& sensor, int channel,
                                  std::span<const std::unique_ptr<CComp>> comps) {
     const std::string name = sensor.GetName();
+    if (IsDataPointDevice(sensor.type)) {
+        return Format("%s\n(Datenpunkt %d)", name, channel) + " " +
+               sensor.GetLinkedDeviceNamesText(channel, comps);
+    }
     switch (sensor.type) {
         case 2:
         case 48: return Format("%s\n(%s Wippe)", name, LeftOrRight(channel));
@@ -162,15 +167,6 @@ std::string SensorChannelCaption(const CComp& sensor, int channel,
         case 21:
             return Format("%s\n(VW=%d, %s Wippe)", name, channel / 2 + 1,
                           channel % 2 == 0 ? "linke" : "rechte");
-        case 22:
-        case 28:
-        case 59:
-        case 60:
-        case 63:
-        case 69:
-        case 70:
-            return Format("%s\n(Datenpunkt %d)", name, channel) + " " +
-                   sensor.GetLinkedDeviceNamesText(channel, comps);
         case 23:
         case 24: return Format("%s\n(Kanal %s)", name, AOrB(channel));
         case 26:

@@ -21,6 +21,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
+#include "routing/ConnectChoices.h"
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
 
@@ -122,6 +123,7 @@ CPlanListCtrl::CPlanListCtrl(CZinkoView* view) : QWidget(view), view_(view) {
     addRouteSegment = [this](CComp& from, bool fromRight, CComp& to, bool toRight) {
         AddRouteSegment(&from, fromRight ? 1 : 0, &to, toRight ? 1 : 0);
     };
+    InstallConnectOperation();
 }
 
 CPlanListCtrl::~CPlanListCtrl() = default;

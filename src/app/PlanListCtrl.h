@@ -22,6 +22,7 @@
 #include "routing/PlanLineSets.h"
 
 class CComp;
+class ConnectChoices;
 class CZinkoDoc;
 class CZinkoView;
 class QLineEdit;
@@ -132,6 +133,21 @@ public:
     ConnectionCheck checkConnection;
     // Leaves manual routing mode as the document's command does.
     std::function<void()> leaveManualRouting;
+    // --- connecting devices (PlanConnect.cpp) ---
+    // The connect operation behind the connection gesture, asking its questions with the
+    // plan's menus and dialogs.
+    void InstallConnectOperation();
+    // For a sender to the Divo-Zovavez's time and date: its slot holding it; else the highest
+    // free slot 99..1; -1 when none is free.
+    int FindAssignmentNumber(const CComp& device) const;
+    bool HasSensorOfType(const CComp& comp, int type) const;
+    CComp* FindSensorCompOfType(const CComp& comp, int type) const;
+    int FindSensorDataPointOfType(const CComp& comp, int type) const;
+    // "Neu berechnen" of one connection; the result is told.
+    bool RecalcConnection(CComp& sender, std::uint32_t channel, CComp& receiver,
+                          std::uint32_t dataPoint);
+    // The plan's answers to the connect operation's questions.
+    ConnectChoices& ConnectQuestions() const { return *connectChoices_; }
 
     // What a drag or gesture does now (for tests and the plan's housekeeping).
     int DragItem() const { return dragItem_; }
@@ -253,6 +269,8 @@ private:
 
     // The background picture converted for drawing; empty until the next paint needs it.
     mutable std::optional<QImage> pictureImage_;
+
+    std::unique_ptr<ConnectChoices> connectChoices_;
 
     bool placing_ = false;
     bool placementCancelled_ = false;

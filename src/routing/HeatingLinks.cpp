@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/ZinkoDoc.h"
+#include "routing/RouteKinds.h"
 
 namespace {
 
@@ -12,13 +13,10 @@ constexpr int kLastRoomNumber = 85;
 constexpr std::uint32_t kBlockParameters = 0x20;
 
 bool IsRoomManager(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
+    return IsRoomManagerKind(comp.type);
 }
 bool IsRoomController(int type) {
     return type == 5 || type == 51;
-}
-bool IsCentralUnit(int type) {
-    return type == 22 || type == 63 || type == 70 || type == 28;
 }
 
 bool IsRoomNumber(std::uint32_t number) {
@@ -50,7 +48,7 @@ void RefreshFeedingKinds(CZinkoDoc& doc, CComp& actuator) {
         CComp* sender = doc.FindCompById(e->Adress);
         if (!sender) continue;
         roomController = roomController || IsRoomController(sender->type);
-        central = central || IsCentralUnit(sender->type);
+        central = central || IsCentralUnitKind(sender->type);
         if (IsRoomManager(*sender)) {
             roomManager = true;
             if (IsRoomNumber(e->ChannelSensor))

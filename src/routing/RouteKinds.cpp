@@ -9,8 +9,8 @@ constexpr int kFreeRadioEntries = 1;
 constexpr int kFreeAnyEntries = 2;
 }  // namespace
 
-bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel) {
-    switch (sensor.type) {
+bool IsDataPointDevice(int type) {
+    switch (type) {
         case 22:
         case 28:
         case 59:
@@ -19,29 +19,27 @@ bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel) {
         case 69:
         case 70:
             return true;
-        case 26:
-        case 67:
-            return IsRoomManagerSendingNumber(static_cast<int>(channel));
         default:
             return false;
     }
 }
 
+bool IsRoomManagerKind(int type) {
+    return type == 26 || type == 67;
+}
+
+bool IsCentralUnitKind(int type) {
+    return type == 22 || type == 28 || type == 63 || type == 70;
+}
+
+bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel) {
+    if (IsRoomManagerKind(sensor.type))
+        return IsRoomManagerSendingNumber(static_cast<int>(channel));
+    return IsDataPointDevice(sensor.type);
+}
+
 bool IsInterfaceLikeReceiver(int type) {
-    switch (type) {
-        case 22:
-        case 26:
-        case 67:
-        case 28:
-        case 59:
-        case 60:
-        case 63:
-        case 69:
-        case 70:
-            return true;
-        default:
-            return false;
-    }
+    return IsDataPointDevice(type) || IsRoomManagerKind(type);
 }
 
 bool IsRemoteWithoutPathSearch(int type) {

@@ -3,6 +3,7 @@
 // telegrams on.
 
 #include <cstdint>
+#include <initializer_list>
 
 class CComp;
 
@@ -10,6 +11,21 @@ class CComp;
 // the object numbers it sends).
 bool IsInterfaceLikeSender(const CComp& sensor, std::uint32_t channel);
 bool IsInterfaceLikeReceiver(int type);
+// Devices that address their partners by data-point numbers (gateways, interfaces, the
+// actor-sensor combination, the generic device, the Celvana router).
+bool IsDataPointDevice(int type);
+// Whether the device type is one of the listed ones.
+inline bool IsTypeOneOf(int type, std::initializer_list<int> types) {
+    for (int t : types) {
+        if (t == type) return true;
+    }
+    return false;
+}
+// The Divo-Zovavez (both generations).
+bool IsRoomManagerKind(int type);
+// The central units that feed heating actuators and take data points 1..99: Zevi Vavadur,
+// communication interface, Redir Irorodavev, Ethernet CI.
+bool IsCentralUnitKind(int type);
 // Remote controls that send without a path search.
 bool IsRemoteWithoutPathSearch(int type);
 // An Ethernet interface that routes over the LAN / that serves as its area's interface.

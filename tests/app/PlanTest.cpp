@@ -19,6 +19,7 @@
 #include "app/ZinkoView.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -180,6 +181,7 @@ TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
     ASSERT_NE(plan->childAt(onNote), nullptr);
     Commands().ToggleConnectionMode();
     ASSERT_TRUE(Modes().connection);
+    CurrentSettings().SetInt("conmode", 2);  // the line connects at once, without a route
 
     Mouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
     Mouse(plan, QEvent::MouseMove, IconCentre(1), Qt::LeftButton);

@@ -1,0 +1,400 @@
+#include "routing/ChannelMenus.h"
+
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "roommanager/RoomManagerObjects.h"
+#include "routing/ConnectChoices.h"
+#include "routing/ConnectTexts.h"
+#include "routing/RouteKinds.h"
+
+namespace ct = connect_text;
+
+namespace {
+
+constexpr int kAbbrechenValue = 251;  // the cancel entry of the menus that subtract one
+constexpr int kInUse = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
+
+bool InUse(const CComp& comp, int dataPoint) {
+    return comp.IsDataPointInUse(dataPoint, kInUse, false);
+}
+
+ChoiceMenuEntry Entry(int textId, int value) {
+    return {LoadString(textId), value, {}};
+}
+template <class... Args>
+ChoiceMenuEntry Entry(int textId, int value, const Args&... args) {
+    return {Format(LoadString(textId), args...), value, {}};
+}
+
+// Shows the menu; nothing chosen or the cancel entry gives kMenuCancelled, others their value
+// less `offset`.
+int Track(const CComp& at, const ChoiceMenu& menu, int offset) {
+    const int value = CurrentConnectChoices().TrackMenu(at, menu);
+    if (value == 0 || value == kMenuCancelled || (offset != 0 && value == kAbbrechenValue))
+        return kMenuCancelled;
+    return value - offset;
+}
+
+// --- the Divo-Zovavez's menu ---
+
+int RoomCount(const CRoomManager& rm) {
+    return rm.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? 6 : 3;
+}
+int EnergyInputCount(const CRoomManager& rm) {
+    return rm.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? 5 : 4;
+}
+std::string RoomName(const CRoomManager& rm, int room) {
+    const CRMRaum* r = RMElement(rm.rooms, room);
+    return r ? r->name : std::string();
+}
+
+bool SendsRoomTemperature(const CComp& d, int channel) {
+    return d.type == 23 || d.type == 5 || (d.type == 51 && channel == 0) ||
+           (d.type == 24 && SendsValues(d, channel) && AnalogValueKind(d, channel) == 3);
+}
+bool SendsHumidity(const CComp& d, int channel) {
+    return (d.type == 51 && channel == 1) ||
+           (d.type == 24 && SendsValues(d, channel) && AnalogValueKind(d, channel) != 3);
+}
+bool IsSmokeSender(const CComp& d) {
+    return d.type == 19 || d.type == 20 || d.type == 29 || d.type == 57 || d.type == 68;
+}
+
+void AddSenderEntries(ChoiceMenu& menu, const CComp& d, int channel, const CComp& rmComp) {
+    const CRoomManager& rm = rmComp.roomManager;
+    auto free = [&](int n) { return rm.ObjectNumberExists(n) && !InUse(rmComp, n); };
+    const bool mepInputChannel =
+        d.type == 62 && ((channel >= 0 && channel <= 3) || (channel >= 35 && channel <= 44));
+    if (mepInputChannel) {
+        for (int n = 100; n <= 109; ++n) {
+            if (free(n)) menu.push_back(Entry(ct::kMenuInput, n, n - 99));
+        }
+        return;
+    }
+    if (d.type == 53 || d.type == 54 || d.type == 62) {
+        for (int i = 0; i < EnergyInputCount(rm); ++i) {
+            const int n = RMEnergyInputNumber(i);
+            if (free(n)) menu.push_back(Entry(ct::kMenuEnergyInput, n, i + 1));
+        }
+        return;
+    }
+    const int rooms = RoomCount(rm);
+    if (SendsRoomTemperature(d, channel)) {
+        for (int i = 0; i < rooms; ++i) {
+            const int n = 80 + i;
+            if (!free(n)) continue;
+            const std::string name = RoomName(rm, i);
+            menu.push_back(name.empty() ? Entry(ct::kMenuRoomTemperatureNumber, n, i + 1)
+                                        : Entry(ct::kMenuRoomTemperature, n, name));
+        }
+    }
+    if (SendsHumidity(d, channel)) {
+        for (int i = 0; i < rooms; ++i) {
+            if (InUse(rmComp, 80 + i) && free(160 + i))
+                menu.push_back(Entry(ct::kMenuRoomHumidity, 160 + i, RoomName(rm, i)));
+        }
+    }
+    // Any sender may switch a window contact (value senders by their switching threshold).
+    for (int i = 0; i < rooms; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int n = 140 + 3 * i + k;
+            if (!free(n)) continue;
+            menu.push_back(Entry(ct::kMenuWindowContact, n, RoomName(rm, i)));
+            break;
+        }
+    }
+    if (SendsRoomTemperature(d, channel) && free(10))
+        menu.push_back(Entry(ct::kMenuOutsideTemperature, 10));
+    if (d.IsBinarySender() && free(11)) {
+        bool modesUsed = false;
+        for (int n = 90; n <= 99; ++n) modesUsed = modesUsed || InUse(rmComp, n);
+        if (!modesUsed) menu.push_back(Entry(ct::kMenuModeSwitchOver, 11));
+    }
+    for (int n = 100; n <= 109; ++n) {
+        if (!free(n)) continue;
+        menu.push_back(Entry(ct::kMenuInput, n, n - 99));
+        break;
+    }
+    if (d.IsBinarySender()) {
+        for (int n = 170; n <= 179; ++n) {
+            if (free(n)) menu.push_back(Entry(ct::kMenuSecurity, n, n - 169));
+        }
+    }
+    if (IsSmokeSender(d)) {
+        for (int n = 180; n <= 184; ++n) {
+            if (free(n)) menu.push_back(Entry(ct::kMenuSmokeDetector, n, n - 179));
+        }
+    }
+}
+
+ChoiceMenuEntry Submenu(int textId, std::vector<ChoiceMenuEntry> entries) {
+    return {LoadString(textId), 0, std::move(entries)};
+}
+
+template <class T>
+std::vector<ChoiceMenuEntry> NamedObjects(const RMArray<T>& items, int first, int count,
+                                          const CRoomManager& rm) {
+    std::vector<ChoiceMenuEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const int n = first + i;
+        if (!rm.ObjectNumberExists(n)) continue;
+        const T* item = RMElement(items, i);
+        entries.push_back({item ? item->name : std::to_string(n), n, {}});
+    }
+    return entries;
+}
+
+void AddReceiverEntries(ChoiceMenu& menu, const CComp& d, const CComp& rmComp) {
+    const CRoomManager& rm = rmComp.roomManager;
+    const int rooms = RoomCount(rm);
+    if (d.type == 65) {
+        for (int r = 0; r < rooms; ++r) {
+            if (InUse(rmComp, 60 + r) || InUse(rmComp, 70 + r)) continue;
+            for (int k = 0; k < 5; ++k) {
+                const int n = 220 + 5 * r + k;
+                if (InUse(rmComp, n)) continue;
+                menu.push_back({RoomName(rm, r), n, {}});
+                break;
+            }
+        }
+        return;
+    }
+    if (d.type == 55 || d.type == 66 || d.type == 71) return;
+    menu.push_back(Submenu(ct::kMenuLocalRocker, {Entry(ct::kMenuRockerLeft, kMenuLocalRocker),
+                                                  Entry(ct::kMenuRockerRight, 1)}));
+    if (d.type == 18 || d.type == 27) {
+        menu.push_back(Submenu(ct::kMenuShading, NamedObjects(rm.shadingGroups, 50, 6, rm)));
+    }
+    for (int i = 0; i < rooms; ++i) {
+        std::vector<ChoiceMenuEntry> room{Entry(ct::kMenuHeatingDemand, 60 + i),
+                                          Entry(ct::kMenuCoolingDemand, 70 + i)};
+        if (d.type == 22) room.push_back(Entry(ct::kMenuTakeOperatingMode, 90 + i));
+        menu.push_back({RoomName(rm, i), 0, std::move(room)});
+    }
+    menu.push_back(Submenu(ct::kMenuAllRooms,
+                           {Entry(ct::kMenuTotalHeating, 16), Entry(ct::kMenuTotalCooling, 17)}));
+    menu.push_back(Entry(ct::kMenuVentilation, 30));
+    menu.push_back(Submenu(ct::kMenuOutputs, NamedObjects(rm.outputs, 120, 10, rm)));
+    menu.push_back(Submenu(ct::kMenuTimeSwitches, NamedObjects(rm.timeSwitches, 40, 3, rm)));
+    if (d.type == 22 || d.type == 28) {
+        menu.push_back(Entry(ct::kMenuActualValues, 12, rmComp.GetName()));
+        menu.push_back(Entry(ct::kMenuTakeTime, 14));
+    }
+}
+
+}  // namespace
+
+// --- sending modes ---------------------------------------------------------------------------
+
+int TemperatureChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.tempSensor.sendModeA : sensor.tempSensor.sendModeB;
+}
+int AnalogChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.analogIn.field1 : sensor.analogIn.field2;
+}
+int AnalogValueKind(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.analogIn.field20 : sensor.analogIn.field21;
+}
+int HumidityRcChannelMode(const CComp& sensor, int channel) {
+    return channel == 0 ? sensor.rcFeuchte.sendMode : sensor.rcFeuchte.humiditySendMode;
+}
+
+bool SendsValues(const CComp& sensor, int channel) {
+    switch (sensor.type) {
+        case 5:
+            return sensor.raumcontroller.sendMode == 1;
+        case 23:
+            return TemperatureChannelMode(sensor, channel) == 1;
+        case 24:
+            return AnalogChannelMode(sensor, channel) != 0;
+        case 51:
+            return HumidityRcChannelMode(sensor, channel) == 1;
+        default:
+            return false;
+    }
+}
+
+// --- direction ----------------------------------------------------------------------------------
+
+bool DecideReceiver(const CComp& first, const CComp& second) {
+    auto onlySensorTable = [](const CComp& c) { return c.HasSensorTable() && !c.HasTargetTable(); };
+    auto onlyTargetTable = [](const CComp& c) { return c.HasTargetTable() && !c.HasSensorTable(); };
+    if (onlySensorTable(first)) return true;
+    if (onlyTargetTable(first)) return false;
+    if (onlySensorTable(second)) return false;
+    if (onlyTargetTable(second)) return true;
+    if (first.type == 65) return true;
+    if (second.type == 65) return false;
+    // The dialog names a Zevi Vavadur at the start of the line first, otherwise the device at
+    // its end; the first choice is the named-first device sending.
+    const bool firstNamed = first.type == 22;
+    const CComp& a = firstNamed ? first : second;
+    const CComp& b = firstNamed ? second : first;
+    const int direction = CurrentConnectChoices().ChooseTransferDirection(a, b).value_or(0);
+    const CComp& receiver = direction == 0 ? b : a;
+    return &receiver == &first;
+}
+
+// --- menus --------------------------------------------------------------------------------------
+
+int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomManager) {
+    ChoiceMenu menu;
+    if (IsRoomManagerKind(device.type)) {
+        if (roomManager.FindSensorEntry(&device, 14, 255) < 0 && !device.HasTarget(14)) {
+            menu.push_back(
+                Entry(ct::kMenuDateTime, kMenuDateTime, device.GetName(), roomManager.GetName()));
+        }
+    } else {
+        if (device.HasTargetTable()) AddSenderEntries(menu, device, deviceChannel, roomManager);
+        if (device.HasSensorTable()) AddReceiverEntries(menu, device, roomManager);
+    }
+    menu.push_back(Entry(ct::kMenuCancel, kMenuCancelled));
+    return Track(roomManager, menu, 0);
+}
+
+int PickMepChannelMenu(const CComp& mep, const CComp& other) {
+    const CMepDevice& m = mep.mepDevice;
+    ChoiceMenu menu;
+    for (int i = 1; i <= 4; ++i) menu.push_back(Entry(ct::kMenuTariffOutput, i, i));
+    auto addTariffs = [&](int textId) {
+        for (int t = 0; t < CMepDevice::kTariffs; ++t) {
+            if (m.IsTariffEnergyActive(t)) menu.push_back(Entry(textId, 16 + 2 * t, t + 1));
+        }
+    };
+    if (IsRoomManagerKind(other.type) &&
+        other.roomManager.SoftwareVersion() >= CRoomManager::kVersionFullCapacity) {
+        if (m.IsEnergyValueActive()) {
+            menu.push_back(Entry(ct::kMenuTotal, 12));
+        } else if (m.IsPowerValueActive()) {
+            menu.push_back(Entry(ct::kMenuTotal, 14));
+        }
+        addTariffs(ct::kMenuTariff);
+    } else if (IsCentralUnitKind(other.type)) {
+        if (m.IsEnergyValueActive()) menu.push_back(Entry(ct::kMenuEnergyTotal, 12));
+        if (m.IsPowerValueActive()) menu.push_back(Entry(ct::kMenuPowerTotal, 14));
+        if (m.IsTariffInfoActive()) menu.push_back(Entry(ct::kMenuCurrentTariff, 11));
+        addTariffs(ct::kMenuEnergyTariff);
+    }
+    for (int i = 1; i <= 10; ++i) menu.push_back(Entry(ct::kMenuGeneralOutput, 35 + i, i));
+    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    return Track(mep, menu, 1);
+}
+
+int PickComboDataPointMenu(const CComp& combo, const CComp& /*other*/) {
+    ChoiceMenu menu;
+    for (int n = 0; n <= 99; ++n) {
+        if (!InUse(combo, n)) menu.push_back(Entry(ct::kMenuDataPoint, n + 1, n));
+    }
+    for (int n = 0; n <= 7; ++n) menu.push_back(Entry(ct::kMenuStatus, 129 + n, n));
+    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    return Track(combo, menu, 1);
+}
+
+int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int otherChannel) {
+    ChoiceMenu menu;
+    auto add = [&](ChoiceMenuEntry entry) {
+        if (!InUse(multi, entry.value - 1)) menu.push_back(std::move(entry));
+    };
+    if (other.HasSensorTable()) {
+        add(Entry(ct::kMenuTotalDemand, 1));
+        add(Entry(ct::kMenuStatusPlain, 2));
+    }
+    const bool heatingController =
+        (other.type == 5 && other.raumcontroller.oemHeatingVariant != 0 &&
+         other.raumcontroller.sendMode == 1) ||
+        (other.type == 51 && otherChannel == 0 && other.rcFeuchte.oemHeatingVariant != 0 &&
+         other.rcFeuchte.sendMode == 1);
+    if (IsRoomManagerKind(other.type) || IsCentralUnitKind(other.type) || heatingController) {
+        const int inputs = multi.type == 71 ? 12 : 6;
+        for (int i = 1; i <= inputs; ++i) add(Entry(ct::kMenuHeatingInput, 2 + i, i));
+    }
+    if (other.IsBinarySender()) {
+        add(Entry(ct::kMenuDewPoint, 15));
+        add(Entry(ct::kMenuHeatingCooling, 16));
+    }
+    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    return Track(multi, menu, 1);
+}
+
+bool HeatingHasNoExternalInputs(const CComp& h) {
+    const CHeizungsaktor& data = h.heizungsaktor;
+    return data.assignedRcRcf == 0 && data.assignedRm == 0 && data.assignedHm == 0;
+}
+
+int FirstFreeWindowContact(const CComp& h) {
+    for (int dp = 2; dp <= 4; ++dp) {
+        if (!InUse(h, dp)) return dp;
+    }
+    return -1;
+}
+
+bool HeatingCanTakeWindowContact(const CComp& h) {
+    return FirstFreeWindowContact(h) >= 0 && h.heizungsaktor.assignedRm == 0 &&
+           h.heizungsaktor.assignedHm == 0;
+}
+
+bool HeatingInputsAllFree(const CComp& h) {
+    return !InUse(h, 0) && !InUse(h, 1) && !InUse(h, 2);
+}
+
+int PickHeatingInputMenu(const CComp& h, bool senderIsPlain) {
+    ChoiceMenu menu;
+    if (HeatingHasNoExternalInputs(h) && !InUse(h, 1)) menu.push_back(Entry(ct::kMenuSetback, 2));
+    if (HeatingCanTakeWindowContact(h)) menu.push_back(Entry(ct::kMenuWindowContactPlain, 1));
+    if (!senderIsPlain && HeatingInputsAllFree(h)) menu.push_back(Entry(ct::kMenuHeatingDemand, 3));
+    if (menu.empty()) return kMenuCancelled;
+    return Track(h, menu, 0);
+}
+
+int PickDisplayOutputMenu(const CComp& display) {
+    ChoiceMenu menu;
+    const auto& outputs = display.fbDisplay.outputs;
+    for (std::size_t i = 0; i < outputs.size() && i < 12; ++i)
+        menu.push_back({outputs[i]->name, static_cast<int>(i) + 1, {}});
+    menu.push_back(Entry(ct::kMenuCancel, kMenuCancelled));
+    return Track(display, menu, 0);
+}
+
+// --- look-ups -----------------------------------------------------------------------------------
+
+int FindAssignmentNumber(const CZinkoDoc& doc, const CComp& device) {
+    for (std::size_t i = 0; i < device.targetEntries.size(); ++i) {
+        const CTargetEntry& slot = *device.targetEntries[i];
+        if (slot.ChannelTarget != 14 || !slot.HoldsTarget()) continue;
+        const CComp* target = doc.FindCompById(slot.AdressTarget);
+        if (target && IsRoomManagerKind(target->type)) return static_cast<int>(i);
+    }
+    for (int n = 99; n >= 1; --n) {
+        if (!device.HasTarget(n)) return n;
+    }
+    return -1;
+}
+
+namespace {
+// Visits the senders of the component's data points 0..14.
+template <class Visit>
+void ForEachSensorOfType(const CZinkoDoc& doc, const CComp& comp, int type, Visit visit) {
+    for (int dp = 0; dp < 15; ++dp) {
+        std::uint32_t channel = 0;
+        CComp* sensor = doc.FindCompById(comp.FindSensorOfDataPoint(dp, 0, channel));
+        if (sensor && sensor->type == type) visit(sensor, dp);
+    }
+}
+}  // namespace
+
+bool HasSensorOfType(const CZinkoDoc& doc, const CComp& comp, int type) {
+    return FindSensorCompOfType(doc, comp, type) != nullptr;
+}
+
+CComp* FindSensorCompOfType(const CZinkoDoc& doc, const CComp& comp, int type) {
+    CComp* found = nullptr;
+    ForEachSensorOfType(doc, comp, type, [&](CComp* sensor, int) { found = sensor; });
+    return found;
+}
+
+int FindSensorDataPointOfType(const CZinkoDoc& doc, const CComp& comp, int type) {
+    int found = -1;
+    ForEachSensorOfType(doc, comp, type, [&](CComp*, int dp) { found = dp; });
+    return found;
+}

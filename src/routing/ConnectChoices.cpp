@@ -1,0 +1,31 @@
+#include "routing/ConnectChoices.h"
+
+namespace {
+
+// Without a window to ask, every question is cancelled and nothing is connected.
+class CancellingChoices final : public ConnectChoices {
+public:
+    int TrackMenu(const CComp&, const ChoiceMenu&) override { return 0; }
+    std::optional<int> ChooseTransferDirection(const CComp&, const CComp&) override {
+        return std::nullopt;
+    }
+    std::optional<int> ChooseRocker(const CComp&) override { return std::nullopt; }
+    std::optional<int> ChooseRockerChannel(const CComp&) override { return std::nullopt; }
+    std::optional<int> ChoosePreselectKey(const CComp&) override { return std::nullopt; }
+    std::optional<int> ChooseDataPoint(const DataPointQuestion&) override { return std::nullopt; }
+    void OfferConnectDrawMode() override {}
+    int TextWidth(const std::string& text) override { return 9 * static_cast<int>(text.size()); }
+};
+
+CancellingChoices g_cancelling;
+ConnectChoices* g_choices = nullptr;
+
+}  // namespace
+
+ConnectChoices& CurrentConnectChoices() {
+    return g_choices ? *g_choices : g_cancelling;
+}
+
+void SetConnectChoices(ConnectChoices* choices) {
+    g_choices = choices;
+}

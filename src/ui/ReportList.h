@@ -1,0 +1,16 @@
+#pragma once
+// Lists in report view (a row per item, columns with headings) as the device dialogs fill them.
+
+#include <QColor>
+#include <QString>
+
+class QTreeWidget;
+
+// A report-view list without tree decoration, sorting or editing.
+QTreeWidget* MakeReportList(QWidget* parent);
+// Inserts column `index` with the heading; the column is the heading's text width plus 15 pixels
+// wide.
+void InsertListColumn(QTreeWidget* list, const QString& heading, int index);
+// Sets the text of (row, column) in the given colour; row == the row count appends a row.
+void InsertOrSetListItem(QTreeWidget* list, int row, int column, const QString& text,
+                         const QColor& colour = Qt::black);

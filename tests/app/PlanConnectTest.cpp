@@ -1,0 +1,178 @@
+// Connecting two devices on the plan: the line drawn in connection mode, the questions it asks
+// and the undo copy it leaves.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AppTestSupport.h"
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "dialogs/ChooseChannelDlgs.h"
+#include "dialogs/ChooseDatapointDlg.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Works on the dialog of type D once it is up.
+template <class D>
+void WhenUp(std::function<void(D&)> act, bool* seen) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [act, seen, weak = std::weak_ptr(attempt)] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+            return;
+        }
+        *seen = true;
+        act(*dialog);
+    };
+    Soon([attempt] { (*attempt)(); });
+}
+
+class PlanConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0, 2);  // draw without calculating: no radio links needed
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document))
+            ->ToggleConnectionMode();
+        ASSERT_TRUE(Modes().connection);
+        ui.calls.clear();  // what the start told
+    }
+    void TearDown() override { Modes() = PlanModes{}; }
+
+    CComp& Place(int type, int x, int y, const std::string& name) {
+        CComp& comp = AddComp(*doc, type, x, y, name);
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+    QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
+    void DrawLine(int from, int to) {
+        Mouse(plan, QEvent::MouseButtonPress, IconCentre(from), Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, (IconCentre(from) + IconCentre(to)) / 2, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, IconCentre(to), Qt::LeftButton);
+        Mouse(plan, QEvent::MouseButtonRelease, IconCentre(to), Qt::NoButton);
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanConnectTest, ALineFromAButtonToAnActuatorConnectsThemAndTakesAnUndoCopy) {
+    CComp& button = Place(1, 100, 100, "Taster");
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    const int copies = CurrentUndoHistory()->Size();
+    DrawLine(1, 0);
+    EXPECT_GE(actuator.FindSensorEntry(&button, 0, 0), 0);
+    EXPECT_EQ(button.targetEntries[0]->AdressTarget, actuator.id);
+    EXPECT_EQ(CurrentUndoHistory()->Size(), copies + 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(PlanConnectTest, AFourFoldButtonAsksForItsRocker) {
+    CComp& button = Place(3, 100, 100, "Taster 4");
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    bool seen = false;
+    WhenUp<CChooseRockerDlg>(
+        [](CChooseRockerDlg& d) {
+            EXPECT_EQ(d.objectName(), "2048");
+            EXPECT_EQ(d.windowTitle(), "Taster 4");
+            Snapshot(&d, "dialog_2048");
+            d.Control<QPushButton>(CChooseRockerDlg::kRadioRocker + 2)->click();
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    DrawLine(0, 1);
+    EXPECT_TRUE(seen);
+    EXPECT_GE(actuator.FindSensorEntry(&button, 2, 0), 0);
+}
+
+TEST_F(PlanConnectTest, ARemoteControlAsksForKeyAndRocker) {
+    CComp& remote = Place(21, 100, 100, "FB");
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    bool seen = false;
+    WhenUp<CChooseRockerChannelDlg>(
+        [](CChooseRockerChannelDlg& d) {
+            EXPECT_EQ(d.objectName(), "155");
+            Snapshot(&d, "dialog_155");
+            d.Control<QRadioButton>(CChooseRockerChannelDlg::kRadioKey + 2)->click();
+            d.Control<QRadioButton>(CChooseRockerChannelDlg::kRadioRocker + 1)->click();
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    DrawLine(0, 1);
+    EXPECT_TRUE(seen);
+    EXPECT_GE(actuator.FindSensorEntry(&remote, 5, 0), 0);
+}
+
+TEST_F(PlanConnectTest, ATwelveKeyRemoteAsksForItsKey) {
+    CComp& remote = Place(49, 100, 100, "FB 12");
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    bool seen = false;
+    WhenUp<CChoosePreselectKeyDlg>(
+        [](CChoosePreselectKeyDlg& d) {
+            EXPECT_EQ(d.objectName(), "276");
+            Snapshot(&d, "dialog_276");
+            d.Control<QPushButton>(CChoosePreselectKeyDlg::kRadioKey + 6)->click();
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    DrawLine(0, 1);
+    EXPECT_TRUE(seen);
+    EXPECT_GE(actuator.FindSensorEntry(&remote, 6, 0), 0);
+}
+
+TEST_F(PlanConnectTest, AnInterfaceAsksForTheDataPointAndRefusesOneInUse) {
+    CComp& button = Place(1, 100, 100, "Taster");
+    CComp& other = Place(1, 100, 300, "Schalter");
+    CComp& comm = Place(28, 300, 100, "Komm");
+    comm.AddSensorEntry(&other, 0, 3, 10, 0);
+    bool seen = false;
+    WhenUp<CChooseDatapointDlg>(
+        [](CChooseDatapointDlg& d) {
+            EXPECT_EQ(d.objectName(), "227");
+            EXPECT_EQ(d.windowTitle(), "Komm");
+            Snapshot(&d, "dialog_227");
+            auto* edit = d.Control<QLineEdit>(CChooseDatapointDlg::kEditDataPoint);
+            edit->setText("3");
+            d.Control<QPushButton>(IDOK)->click();
+            EXPECT_TRUE(d.isVisible());
+            edit->setText("7");
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    DrawLine(0, 2);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{47647});
+    EXPECT_GE(comm.FindSensorEntry(&button, 0, 7), 0);
+}
