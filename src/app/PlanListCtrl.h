@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -22,6 +23,12 @@ class CComp;
 class CZinkoDoc;
 class CZinkoView;
 class QLineEdit;
+enum class DialogEnd;
+namespace devicesettings {
+struct FollowUp;
+struct SettingsRule;
+struct SheetPlan;
+}  // namespace devicesettings
 
 class CPlanListCtrl : public QWidget, public NoteWindowParent {
     Q_OBJECT
@@ -94,6 +101,27 @@ public:
     bool WaitForPlacementClick(QPoint& point, bool clip);
     bool PlacementCancelled() const { return placementCancelled_; }
 
+    // --- device settings and device actions (PlanDeviceSettings.cpp, PlanDeviceActions.cpp) ---
+    // The settings dialog or sheet of the component's kind; after OK the blocks it changed are
+    // marked for loading, "OK + Laden" arms the load of this one device, the icon and the views
+    // are refreshed and an undo copy is taken, as the kind asks.
+    void OpenDeviceSettings(CComp& comp);
+    // Reads the device's software version over the radio: a VersionCheckResult, and for a
+    // changed version the version read.
+    int CheckDeviceVersion(CComp& comp, std::string& versionText);
+    // The OEM parameters (the Divo-Zovavez: its energy-archive transfer).
+    void OpenDeviceOemSettings(CComp& comp);
+    // The transceiver settings and registers, and the radio test values.
+    void OpenRfSettings(CComp& comp);
+    void OpenRfRegisters(CComp& comp);
+    void OpenRadioTestValues(CComp& comp);
+    // Shows the component's tables and block masks in the information dialog.
+    void DeviceInfoText(CComp& comp);
+    // Warns of what deleting the component (null: the selection) breaks; true for "Ja".
+    bool ConfirmDeleteDevices(const CComp* comp, int consequences);
+    // The network set-up of the energy meter interface, the Redir Irorodavev and the Ethernet CI.
+    void InitNetworkDevice(CComp& comp);
+
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;
 
@@ -148,6 +176,14 @@ private:
     bool RightHalf(int item, QPoint point) const;
     void SyncSelection();
     void UpdateAllViews();
+
+    // Device dialogs (PlanDeviceSettings.cpp): what follows an accepted dialog, and the sheets.
+    void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp,
+                            std::uint32_t bits, DialogEnd end);
+    void RunSettingsDialog(CComp& comp, const devicesettings::SettingsRule& rule);
+    void RunSettingsSheet(CComp& comp, const devicesettings::SheetPlan& plan,
+                          const devicesettings::FollowUp& followUp);
+    void InitMeterKey(CComp& comp);
 
     // Drawing.
     void DrawPicture(QPainter& p) const;
