@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
 #include "platform/Ui.h"
 #include "ui/PropertySheet.h"
@@ -54,6 +55,31 @@ bool HasDevicePage(int resource) {
 bool HasSheetPages(const devicesettings::SheetPlan& plan) {
     return std::all_of(plan.pages.begin(), plan.pages.end(),
                        [](const auto& page) { return HasDevicePage(page.resource); });
+}
+
+bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc) {
+    namespace ds = devicesettings;
+    const ds::SettingsRule* rule = ds::SettingsRuleOf(comp.type);
+    if (!rule) return false;
+    switch (rule->form) {
+        case ds::SettingsForm::Dialog:
+        case ds::SettingsForm::DataPointView:
+            return HasDeviceDialog(rule->dialog);
+        case ds::SettingsForm::RoomManagerSheet:
+            return HasSheetPages(ds::RoomManagerSheet(comp, doc, ds::HasModemOption(comp)));
+        case ds::SettingsForm::DisplayRemoteSheet:
+            return HasSheetPages(ds::DisplayRemoteSheet());
+        case ds::SettingsForm::MeterSheet:
+            return HasSheetPages(ds::MeterSheet());
+        case ds::SettingsForm::HeatingSheet:
+            return HasSheetPages(ds::HeatingSheet(comp.type));
+    }
+    return false;
+}
+
+bool HasOemDialogFor(const CComp& comp) {
+    const devicesettings::OemRule* rule = devicesettings::OemRuleOf(comp.type);
+    return rule && HasDeviceDialog(rule->dialog);
 }
 
 DialogEnd RunDeviceDialog(int resource, DeviceDialogRequest& request) {

@@ -70,6 +70,11 @@ bool HasDevicePage(int resource);
 // Whether every page of the sheet is there.
 bool HasSheetPages(const devicesettings::SheetPlan& plan);
 
+// Whether what the settings command (the OEM command) would open for the component is there, so
+// that a menu can grey an entry whose dialog is missing; false also for kinds without one.
+bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc);
+bool HasOemDialogFor(const CComp& comp);
+
 // Runs the dialog; when it is not there yet, the user is told and it counts as cancelled.
 DialogEnd RunDeviceDialog(int resource, DeviceDialogRequest& request);
 // Builds the page; null when it is not there.

@@ -232,6 +232,10 @@ TEST_F(DeviceSettingsTest,
 
 TEST_F(DeviceSettingsTest, ADialogNotThereYetIsReportedAndChangesNothing) {
     CComp& input = Place(19, "Eingang");
+    EXPECT_FALSE(HasSettingsDialogFor(input, *doc));
+    Fake(152, DialogEnd::Accepted);
+    EXPECT_TRUE(HasSettingsDialogFor(input, *doc));
+    RegisterDeviceDialog(152, {});
     const int before = UndoIndex();
     plan->OpenDeviceSettings(input);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{device_text::kDialogNotAvailable});
@@ -279,6 +283,7 @@ TEST_F(DeviceSettingsTest,
 TEST_F(DeviceSettingsTest, ASheetWithAPageNotThereYetDoesNotOpen) {
     FakePages({ds::page::kRoom});
     CComp& rm = Place(67, "Zentrale", 37);
+    EXPECT_FALSE(HasSettingsDialogFor(rm, *doc));
     plan->OpenDeviceSettings(rm);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{device_text::kDialogNotAvailable});
     EXPECT_EQ(rm.pendingMask, 0u);
@@ -323,6 +328,8 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     Fake(2061, DialogEnd::AcceptedForLoad);
     Fake(2026, DialogEnd::AcceptedForLoad);
     CComp& actuator = Place(16, "Licht", 6);
+    EXPECT_TRUE(HasOemDialogFor(actuator));
+    EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(actuator);
     EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock26);
