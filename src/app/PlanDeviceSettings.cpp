@@ -1,6 +1,8 @@
 // The plan's settings dispatch: the dialog or property sheet of a component's kind, the version
 // check before the Divo-Zovavez's and the meter interface's sheets, and what follows an OK.
 
+#include <memory>
+
 #include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "comm/DeviceServices.h"
@@ -84,7 +86,12 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
             plan.timeSwitchPagePresent,
             page.resource == plan.versionCheckPage ? versionCheckText : QString(),
         };
-        sheet.AddPage(MakeDevicePage(page.resource, request).release());
+        std::unique_ptr<PropertyPage> made = MakeDevicePage(page.resource, request);
+        if (!made) {
+            ShowDialogNotAvailable();
+            return;
+        }
+        sheet.AddPage(made.release());
     }
     if (sheet.DoModal() != IDOK) return;
     FinishDeviceDialog(comp, followUp, followUp.bits, DialogEnd::Accepted);
