@@ -435,6 +435,13 @@ TEST_F(DeviceSettingsTest, TheInformationTextOpensUnderTheDevicesName) {
               "CompIndex=1,1\n");
 }
 
+TEST_F(DeviceSettingsTest, OnlyAComponentThePlanShowsHasAnIconToRefresh) {
+    CComp& shown = Place(19, "Eingang");
+    EXPECT_TRUE(plan->UpdateCompIcon(shown));
+    CComp elsewhere(19, 0x50000, true, 0);
+    EXPECT_FALSE(plan->UpdateCompIcon(elsewhere));
+}
+
 TEST_F(DeviceSettingsTest, TheDeleteWarningAsksUnderTheDevicesName) {
     CComp& comp = Place(16, "Licht");
     ui.Answer(IDNO);
