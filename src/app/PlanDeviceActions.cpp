@@ -135,7 +135,7 @@ void CPlanListCtrl::InitMeterKey(CComp& comp) {
     std::fill(entry.key.begin(), entry.key.end(), '\0');
     if (end == DialogEnd::Cancelled) return;
     if (!key) {
-        ShowMessage(device_text::kInvalidMepKey, MB_OK | MB_ICONWARNING);
+        ShowMessage(device_text::kInvalidMepKey, MB_OK | MB_ICONERROR);
         return;
     }
     WriteMepKey(*doc_, comp, *key, entry.mak);

@@ -101,7 +101,9 @@ std::string InfoText::Routing() const {
                      static_cast<int>(e.ChannelFirst), Name(e.AdressLast).c_str(),
                      Name(e.AdressNext).c_str(), e.Flags);
     }
-    return t + "\n";
+    // Unlike the two lists above, the routing list gets no blank line of its own: the mask lines
+    // that follow start with one.
+    return t;
 }
 
 }  // namespace

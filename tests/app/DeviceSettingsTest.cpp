@@ -431,7 +431,7 @@ TEST_F(DeviceSettingsTest, TheInformationTextOpensUnderTheDevicesName) {
     plan->DeviceInfoText(input);
     EXPECT_EQ(title, "Eingang");
     EXPECT_EQ(text,
-              "Targets:\n\nRouting:\n\n\nModified:0x00000020 \nValid:0x3ffffff8\n\n"
+              "Targets:\n\nRouting:\n\nModified:0x00000020 \nValid:0x3ffffff8\n\n"
               "CompIndex=1,1\n");
 }
 
@@ -470,15 +470,13 @@ TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKe
     EXPECT_EQ(eci.pendingMask & kBlock5, kBlock5);
     EXPECT_EQ(doc->eciList.CheckEciAddress(eci), 0);  // the project's list was rebuilt
 
-    MepKeyEntry* seen = nullptr;
-    Fake(2110, DialogEnd::AcceptedForLoad, [&seen](DeviceDialogRequest& r) {
-        r.mepKey->key = "0123456789ABCDEF0000000044556677";
-        seen = r.mepKey;
-    });
+    Fake(2110, DialogEnd::AcceptedForLoad,
+         [](DeviceDialogRequest& r) { r.mepKey->key = "0123456789ABCDEF0000000044556677"; });
     CComp& meter = Place(62, "Zähler");
     const int beforeKey = UndoIndex();
     plan->InitNetworkDevice(meter);
     EXPECT_EQ(ui.MessageIds().back(), device_text::kInvalidMepKey);
+    EXPECT_EQ(ui.calls.back().type & 0xF0u, static_cast<unsigned>(MB_ICONERROR));
     EXPECT_EQ(UndoIndex(), beforeKey);
     EXPECT_EQ(meter.pendingMask, 0u);
 
@@ -487,7 +485,11 @@ TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKe
     plan->InitNetworkDevice(meter);  // no gateway: the write fails
     EXPECT_EQ(ui.MessageIds().back(), 47307);
     EXPECT_EQ(UndoIndex(), beforeKey + 1);
-    (void)seen;
+    // The key is never shown back.
+    for (const auto& call : ui.calls) {
+        EXPECT_EQ(call.text.find("0011223344556677"), std::string::npos) << call.text;
+        EXPECT_EQ(call.text.find("89ABCDEF"), std::string::npos) << call.text;
+    }
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ TEST_F(DeviceInfoTextTest, AComponentWithAllThreeTables) {
               "\n"
               "Routing:\n"
               "Taster (1) => 3ffff, Next=Licht, Status=0x11\n"
-              "\n"
               "\nModified:0x08000020 \nValid:0x3ffffff8"
               "\n\nCompIndex=2,0\n");
 }
