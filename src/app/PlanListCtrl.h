@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -26,6 +27,12 @@ class ConnectChoices;
 class CZinkoDoc;
 class CZinkoView;
 class QLineEdit;
+enum class DialogEnd;
+namespace devicesettings {
+struct FollowUp;
+struct SettingsRule;
+struct SheetPlan;
+}  // namespace devicesettings
 
 class CPlanListCtrl : public QWidget, public NoteWindowParent {
     Q_OBJECT
@@ -97,6 +104,27 @@ public:
     // or a right click cancelled.
     bool WaitForPlacementClick(QPoint& point, bool clip);
     bool PlacementCancelled() const { return placementCancelled_; }
+
+    // --- device settings and device actions (PlanDeviceSettings.cpp, PlanDeviceActions.cpp) ---
+    // The settings dialog or sheet of the component's kind; after OK the blocks it changed are
+    // marked for loading, "OK + Laden" arms the load of this one device, the icon and the views
+    // are refreshed and an undo copy is taken, as the kind asks.
+    void OpenDeviceSettings(CComp& comp);
+    // Reads the device's software version over the radio: a VersionCheckResult, and for a
+    // changed version the version read.
+    int CheckDeviceVersion(CComp& comp, std::string& versionText);
+    // The OEM parameters (the Divo-Zovavez: its energy-archive transfer).
+    void OpenDeviceOemSettings(CComp& comp);
+    // The transceiver settings and registers, and the radio test values.
+    void OpenRfSettings(CComp& comp);
+    void OpenRfRegisters(CComp& comp);
+    void OpenRadioTestValues(CComp& comp);
+    // Shows the component's tables and block masks in the information dialog.
+    void DeviceInfoText(CComp& comp);
+    // Warns of what deleting the component (null: the selection) breaks; true for "Ja".
+    bool ConfirmDeleteDevices(const CComp* comp, int consequences);
+    // The network set-up of the energy meter interface, the Redir Irorodavev and the Ethernet CI.
+    void InitNetworkDevice(CComp& comp);
 
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;
@@ -215,6 +243,13 @@ private:
     void LeaveManualRouting();
     ManualRoute route_;
     QPoint lastRightClick_;
+    // Device dialogs (PlanDeviceSettings.cpp): what follows an accepted dialog, and the sheets.
+    void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp,
+                            std::uint32_t bits, DialogEnd end);
+    void RunSettingsDialog(CComp& comp, const devicesettings::SettingsRule& rule);
+    void RunSettingsSheet(CComp& comp, const devicesettings::SheetPlan& plan,
+                          const devicesettings::FollowUp& followUp);
+    void InitMeterKey(CComp& comp);
 
     // Drawing.
     void DrawPicture(QPainter& p) const;

@@ -232,17 +232,14 @@ std::int64_t TimeSwitchUsed(const Context& x, int i, CRMSchaltuhr&) {
                                         [&x](int number) { return x.InUse(number); });
 }
 
-// 0x999 marks a window contact that is assigned to nothing.
-constexpr std::int32_t kUnassignedContact = 0x999;
-
 std::int64_t ContactAssigned(const Context&, int, CRMSiFenster& w) {
-    return w.valueG != kUnassignedContact;
+    return w.IsAssigned();
 }
 
 std::int64_t SecurityUsed(const Context& x, int, CRMSicherheitAllg& s) {
     if (AnyUsed<170, 10>(x, 0, s)) return 1;
     return std::any_of(x.config.windowContacts.begin(), x.config.windowContacts.end(),
-                       [](const auto& w) { return w && w->valueG != kUnassignedContact; });
+                       [](const auto& w) { return w && w->IsAssigned(); });
 }
 
 std::int64_t EnergyUsed(const Context& x, int, CRMEnergieAllg&) {

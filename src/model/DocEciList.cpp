@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "comm/DeviceLoader.h"
 #include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
@@ -159,16 +158,6 @@ void CZinkoDoc::ShowEciVersionMessage() {
 
 // --- the interface's own copy and the network test ---
 
-namespace {
-// The interface's own copy of the list header, read by a loader made for this one read.
-bool ReadWithTemporaryLoader(CZinkoDoc& doc, CComp& comp, std::size_t count,
-                             std::vector<std::uint8_t>& bytes) {
-    CDeviceLoader loader(doc);
-    return loader.ReadMemory(&comp, &bytes, CECIList::kListAddress,
-                             static_cast<std::uint32_t>(count), nullptr, true);
-}
-}  // namespace
-
 bool CZinkoDoc::CompareDeviceEciList(CComp& comp) {
     if (!IsGatewayConnected()) return false;
     constexpr std::size_t kCompared = 10;  // checksum, time stamp, version, count, length
@@ -176,9 +165,7 @@ bool CZinkoDoc::CompareDeviceEciList(CComp& comp) {
     ui.ProgressOpen({});
     ui.ProgressSetText(LoadString(eci_text::kChecking));
     std::vector<std::uint8_t> header;
-    const bool read = readDeviceMemory
-                          ? readDeviceMemory(comp, CECIList::kListAddress, kCompared, header)
-                          : ReadWithTemporaryLoader(*this, comp, kCompared, header);
+    const bool read = ReadDeviceMemory(comp, CECIList::kListAddress, kCompared, header);
     ui.ProgressClose();
     return read && header.size() >= kCompared &&
            eciList.CompareBytes(header, 0, static_cast<int>(kCompared), 0) == 0;

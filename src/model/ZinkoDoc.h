@@ -127,6 +127,12 @@ public:
     // Whether any used energy input is fed by an energy sensor or meter interface that sends
     // the power value.
     bool HasRmEnergyFeed(const CComp& roomManager) const;
+    // The component that feeds energy input k (from 0) through the first sensor entry of its
+    // data point, with the channel it is entered on; null when there is none in the project.
+    const CComp* FindRmEnergyFeeder(const CComp& roomManager, int k, std::uint32_t& channel) const;
+    // Whether the feeder sends its power value there: an energy sensor with power sending on, or
+    // a meter interface entered on a total-power channel with that output on.
+    static bool SendsPowerValue(const CComp& feeder, std::uint32_t channel);
 
     // --- areas ---
     // The key of the depth's area of that name, added when missing and asked (the document is
@@ -159,8 +165,11 @@ public:
     bool CompareDeviceEciList(CComp& comp);
     // The network test of an interface, refused unless both lists are valid and equal.
     void StartNetworkTest(CComp& comp);
-    // Reads `count` bytes of the component's device memory from `address`; false when the
-    // device did not deliver them. Unset, a device loader made for the read does it.
+    // Reads `count` bytes of the component's device memory from `address` into `bytes`; false
+    // when the device did not deliver them. A device loader made for the read does it, unless
+    // the hook below is set.
+    bool ReadDeviceMemory(CComp& comp, std::uint32_t address, std::size_t count,
+                          std::vector<std::uint8_t>& bytes);
     std::function<bool(CComp&, std::uint32_t address, std::size_t count,
                        std::vector<std::uint8_t>& bytes)>
         readDeviceMemory;

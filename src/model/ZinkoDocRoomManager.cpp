@@ -49,22 +49,25 @@ int CZinkoDoc::FindRmOutputSensorSlot(const CComp& rm, int n) const {
 bool CZinkoDoc::HasRmEnergyFeed(const CComp& rm) const {
     const auto& inputs = rm.roomManager.energyInputs;
     for (int k = 0; k < CRoomManager::kEnergyInputs; ++k) {
-        const int number = RMEnergyInputNumber(k);
         const CRMEnergie* input = RMElement(inputs, k);
-        if (!input || !InUse(rm, number)) continue;
+        if (!input || !InUse(rm, RMEnergyInputNumber(k))) continue;
         std::uint32_t channel = 0;
-        const std::uint32_t feederId = rm.FindSensorOfDataPoint(number, 0, channel);
-        const CComp* feeder = feederId != 0 ? FindCompById(feederId) : nullptr;
-        if (!feeder) continue;
-        if (input->feedingType == kEnergySensor && feeder->type == kEnergySensor &&
-            feeder->energieMS.transmitPower != 0) {
-            return true;
-        }
-        if (input->feedingType == kMeterInterface && feeder->type == kMeterInterface &&
-            channel >= kFirstMeterPowerChannel && channel <= kLastMeterPowerChannel &&
-            feeder->mepDevice.IsPowerValueActive() != 0) {
+        const CComp* feeder = FindRmEnergyFeeder(rm, k, channel);
+        if (feeder && input->feedingType == feeder->type && SendsPowerValue(*feeder, channel)) {
             return true;
         }
     }
     return false;
+}
+
+const CComp* CZinkoDoc::FindRmEnergyFeeder(const CComp& rm, int k, std::uint32_t& channel) const {
+    channel = 0;
+    const std::uint32_t feederId = rm.FindSensorOfDataPoint(RMEnergyInputNumber(k), 0, channel);
+    return feederId != 0 ? FindCompById(feederId) : nullptr;
+}
+
+bool CZinkoDoc::SendsPowerValue(const CComp& feeder, std::uint32_t channel) {
+    if (feeder.type == kEnergySensor) return feeder.energieMS.transmitPower != 0;
+    return feeder.type == kMeterInterface && channel >= kFirstMeterPowerChannel &&
+           channel <= kLastMeterPowerChannel && feeder.mepDevice.IsPowerValueActive() != 0;
 }

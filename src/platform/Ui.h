@@ -31,6 +31,11 @@ public:
     // Shows a message box; `stringId` is the text's number (0 for a text of no number).
     // Returns the answer (IDOK, IDYES, ...).
     virtual int MessageBox(int stringId, const std::string& text, unsigned type) = 0;
+    // The same under a caption of its own (the program's title otherwise).
+    virtual int CaptionedMessageBox(const std::string& /*caption*/, int stringId,
+                                    const std::string& text, unsigned type) {
+        return MessageBox(stringId, text, type);
+    }
     // An acoustic signal; `type` is a message box icon style or 0.
     virtual void Beep(unsigned type) = 0;
     // Lets pending window messages be handled during a wait (never runs the idle steps).

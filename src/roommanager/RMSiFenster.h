@@ -15,7 +15,11 @@ public:
     // The defaults of a new contact; every contact starts alike, whatever its index.
     explicit CRMSiFenster(int index);
 
+    // Value G of a contact that is assigned to nothing.
+    static constexpr std::int32_t kUnassigned = 0x999;
+
     void CopyFrom(const CRMSiFenster& source);
+    bool IsAssigned() const { return valueG != kUnassigned; }
     void SetClosedText(const std::string& text) { closedText = text; }
     void SetOpenText(const std::string& text) { openText = text; }
     void Serialize(CArchive& ar) override;
@@ -23,7 +27,7 @@ public:
     std::string closedText;
     std::string openText;
     std::int32_t valueH = 0;
-    std::int32_t valueG = 2457;
+    std::int32_t valueG = kUnassigned;
     std::int32_t valueI = 0;
     std::int32_t cyclicReception = 0;  // minutes
     std::int32_t valueJ = 0;

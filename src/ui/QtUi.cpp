@@ -61,6 +61,11 @@ int QtUi::MessageBox(int, const std::string& text, unsigned type) {
     return ShowBox(parent_, AppTitle(), QString::fromStdString(text), type);
 }
 
+int QtUi::CaptionedMessageBox(const std::string& caption, int, const std::string& text,
+                              unsigned type) {
+    return ShowBox(parent_, QString::fromStdString(caption), QString::fromStdString(text), type);
+}
+
 int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {
     const IdlePause pause;
     QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton,

@@ -23,6 +23,8 @@ public:
     std::function<void(std::uint32_t)> onSelect;
 
     int MessageBox(int stringId, const std::string& text, unsigned type) override;
+    int CaptionedMessageBox(const std::string& caption, int stringId, const std::string& text,
+                            unsigned type) override;
     // A message box with a title of its own (the program's title otherwise), as the few windows
     // need that ask under their own heading.
     static int ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type);

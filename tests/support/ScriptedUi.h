@@ -14,6 +14,7 @@ public:
         int stringId = 0;
         std::string text;
         unsigned type = 0;
+        std::string caption = {};  // of a captioned message box
     };
 
     ScriptedUi() { SetCurrentUi(this); }
@@ -26,6 +27,12 @@ public:
     int CountMessages(int stringId) const;
 
     int MessageBox(int stringId, const std::string& text, unsigned type) override;
+    int CaptionedMessageBox(const std::string& caption, int stringId, const std::string& text,
+                            unsigned type) override {
+        const int answer = MessageBox(stringId, text, type);
+        calls.back().caption = caption;
+        return answer;
+    }
     void Beep(unsigned type) override { calls.push_back({"beep", 0, {}, type}); }
     void PumpMessages() override { ++pumps; }
     void RedrawViews() override { calls.push_back({"redraw", 0, {}, 0}); }

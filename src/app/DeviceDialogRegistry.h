@@ -1,0 +1,83 @@
+#pragma once
+// The device dialogs and the pages of the device sheets, by resource number.
+//
+// The settings, OEM, service and network dialogs of the device kinds and the pages of their
+// property sheets belong to their own parts of the program. Each registers here how it is run
+// (a dialog) or built (a page); the plan's device commands find them through this one place and
+// tell the user when one is not there. A dialog's runner builds the dialog for the request, runs
+// it modally and reports how it ended; the commands then do what follows.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "model/DeviceSettingsRules.h"
+
+class CComp;
+class CPlanListCtrl;
+class CZinkoDoc;
+class PropertyPage;
+class QWidget;
+
+// How a device dialog ended: cancelled, "OK" (accepted, not to be loaded now) or "OK + Laden"
+// (the single accept button of the service dialogs counts as this one).
+enum class DialogEnd { Cancelled, Accepted, AcceptedForLoad };
+
+// The key of an energy meter interface as dialog 2110 gives it back. The opener wipes it.
+struct MepKeyEntry {
+    bool mak = false;  // "MAK" chosen, else "MBK"
+    std::string key;   // the hexadecimal digits typed after the fixed "0x"
+};
+
+// What a device dialog is given.
+struct DeviceDialogRequest {
+    CComp& comp;
+    CZinkoDoc& doc;
+    CPlanListCtrl* plan = nullptr;  // the plan control (the actuator dialogs list its icons)
+    QWidget* parent = nullptr;
+    bool displayOnly = false;  // the data-point picker only lists the data points in use
+    // Dialog 224 edits these six values; the opener fills them and takes them back.
+    devicesettings::RadioTestValues* testValues = nullptr;
+    // Dialog 2110 gives the key back here.
+    MepKeyEntry* mepKey = nullptr;
+};
+
+// What a page of a device sheet is given.
+struct DevicePageRequest {
+    CComp& comp;
+    CZinkoDoc& doc;
+    int index = 0;    // the room or energy input of the page
+    QString caption;  // the caption the sheet gives it; empty: the page's own
+    // The scenes, logic-link and Bluetooth alarm pages offer the time switches.
+    bool timeSwitchPagePresent = false;
+    // The outcome of the version check, for the page that shows it.
+    QString versionCheckText;
+};
+
+using DeviceDialogRunner = std::function<DialogEnd(DeviceDialogRequest&)>;
+using DevicePageFactory = std::function<std::unique_ptr<PropertyPage>(const DevicePageRequest&)>;
+
+// Registers (or, with an empty function, removes) the dialog or page of a resource number.
+void RegisterDeviceDialog(int resource, DeviceDialogRunner runner);
+void RegisterDevicePage(int resource, DevicePageFactory factory);
+// Forgets every registration.
+void ClearDeviceDialogs();
+
+bool HasDeviceDialog(int resource);
+bool HasDevicePage(int resource);
+// Whether every page of the sheet is there.
+bool HasSheetPages(const devicesettings::SheetPlan& plan);
+
+// Whether what the settings command (the OEM command) would open for the component is there, so
+// that a menu can grey an entry whose dialog is missing; false also for kinds without one.
+bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc);
+bool HasOemDialogFor(const CComp& comp);
+
+// Runs the dialog; when it is not there yet, the user is told and it counts as cancelled.
+DialogEnd RunDeviceDialog(int resource, DeviceDialogRequest& request);
+// Builds the page; null when it is not there.
+std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request);
+// Tells the user that a dialog of this kind is not there yet.
+void ShowDialogNotAvailable();

@@ -1,0 +1,144 @@
+// The plan's per-device service actions: OEM parameters, transceiver settings and registers,
+// radio test values, the information text, the delete warning and the network set-up.
+
+#include <algorithm>
+
+#include "app/DeviceDialogRegistry.h"
+#include "app/PlanListCtrl.h"
+#include "app/TextDialogs.h"
+#include "comm/DeviceServices.h"
+#include "model/DeviceActionTextIds.h"
+#include "model/DeviceInfoTexts.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace ds = devicesettings;
+
+namespace {
+
+constexpr int kRfSettingsDialog = 136;
+constexpr int kRfRegisterDialog = 166;
+constexpr int kTestValuesDialog = 224;
+constexpr int kMeterInitDialog = 2110;
+constexpr int kBasicControllerNetDialog = 2105;
+constexpr int kEthernetNetDialog = 2127;
+
+constexpr int kMeterInterface = 62;
+constexpr int kBasicController = 63;
+constexpr int kEthernetCi = 70;
+
+}  // namespace
+
+void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
+    const ds::OemRule* rule = ds::OemRuleOf(comp.type);
+    if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    const DialogEnd end = RunDeviceDialog(rule->dialog, request);
+    if (end == DialogEnd::Cancelled) return;
+    if (rule->energyArchive) {
+        ds::ArmEnergyArchiveTransfer(*doc_, comp);
+        PushUndoSnapshot(false);
+        return;
+    }
+    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end);
+}
+
+// A new serial number entered here is loaded later; until then the other devices already know
+// the device under it, so that their neighbour lists stay right.
+void CPlanListCtrl::OpenRfSettings(CComp& comp) {
+    if (!doc_) return;
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    const std::int32_t serialBefore = comp.sampleSerial;
+    const DialogEnd end = RunDeviceDialog(kRfSettingsDialog, request);
+    if (end == DialogEnd::Cancelled) return;
+    if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
+    const auto newSerial = static_cast<std::uint32_t>(comp.sampleSerial);
+    if (comp.sampleSerial != serialBefore && newSerial != 0 && newSerial != comp.id) {
+        for (const Item& item : items_) item.comp->ChangeNeighbourSerial(comp.id, newSerial);
+    }
+}
+
+void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
+    if (!doc_) return;
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    if (RunDeviceDialog(kRfRegisterDialog, request) == DialogEnd::AcceptedForLoad) {
+        ds::ArmDeviceLoad(*doc_, comp);
+    }
+}
+
+void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
+    if (!doc_) return;
+    ds::RadioTestValues values = ds::RadioTestValuesOf(comp);
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    request.testValues = &values;
+    if (RunDeviceDialog(kTestValuesDialog, request) == DialogEnd::Cancelled) return;
+    ds::TakeRadioTestValues(comp, values);
+    ds::ArmDeviceLoad(*doc_, comp);
+}
+
+void CPlanListCtrl::DeviceInfoText(CComp& comp) {
+    const auto onPlan = std::find_if(items_.begin(), items_.end(),
+                                     [&comp](const Item& item) { return item.comp == &comp; });
+    const int planIndex = onPlan != items_.end() ? static_cast<int>(onPlan - items_.begin()) : -1;
+    int projectIndex = -1;
+    if (doc_) {
+        const auto& comps = doc_->comps;
+        const auto it = std::find_if(comps.begin(), comps.end(),
+                                     [&comp](const auto& c) { return c.get() == &comp; });
+        if (it != comps.end()) projectIndex = static_cast<int>(it - comps.begin());
+    }
+    CInformationDlg dialog(window());
+    dialog.title = comp.GetName();
+    dialog.text = BuildDeviceInfoText(
+        comp, [this](std::uint32_t id) { return FindItemByCompId(id); }, planIndex, projectIndex);
+    dialog.DoModal();
+}
+
+bool CPlanListCtrl::ConfirmDeleteDevices(const CComp* comp, int consequences) {
+    return AskDeleteDevices(comp, consequences);
+}
+
+void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
+    if (!doc_) return;
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    switch (comp.type) {
+        case kMeterInterface:
+            InitMeterKey(comp);
+            return;
+        case kBasicController:
+            if (RunDeviceDialog(kBasicControllerNetDialog, request) == DialogEnd::Cancelled) return;
+            comp.pendingMask |= ds::kParameterBlock;
+            break;
+        case kEthernetCi:
+            if (RunDeviceDialog(kEthernetNetDialog, request) == DialogEnd::Cancelled) return;
+            comp.pendingMask |= ds::kParameterBlock;
+            comp.UpdateIconIndex();
+            // The project's list of interfaces carries every interface's address.
+            if (doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
+            break;
+        default:
+            return;
+    }
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+}
+
+// The key goes into the device at once; it is neither kept in the project nor shown again.
+void CPlanListCtrl::InitMeterKey(CComp& comp) {
+    MepKeyEntry entry;
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    request.mepKey = &entry;
+    const DialogEnd end = RunDeviceDialog(kMeterInitDialog, request);
+    std::optional<MepKey> key = end != DialogEnd::Cancelled ? ParseMepKey(entry.key) : std::nullopt;
+    std::fill(entry.key.begin(), entry.key.end(), '\0');
+    if (end == DialogEnd::Cancelled) return;
+    if (!key) {
+        ShowMessage(device_text::kInvalidMepKey, MB_OK | MB_ICONERROR);
+        return;
+    }
+    WriteMepKey(*doc_, comp, *key, entry.mak);
+    key->fill(0);
+    PushUndoSnapshot(false);
+}

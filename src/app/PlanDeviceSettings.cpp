@@ -1,0 +1,98 @@
+// The plan's settings dispatch: the dialog or property sheet of a component's kind, the version
+// check before the Divo-Zovavez's and the meter interface's sheets, and what follows an OK.
+
+#include <memory>
+
+#include "app/DeviceDialogRegistry.h"
+#include "app/PlanListCtrl.h"
+#include "comm/DeviceServices.h"
+#include "model/DeviceInfoTexts.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/PropertySheet.h"
+
+namespace ds = devicesettings;
+
+void CPlanListCtrl::OpenDeviceSettings(CComp& comp) {
+    const ds::SettingsRule* rule = ds::SettingsRuleOf(comp.type);
+    if (!doc_ || !rule) return;
+    switch (rule->form) {
+        case ds::SettingsForm::Dialog:
+        case ds::SettingsForm::DataPointView:
+            RunSettingsDialog(comp, *rule);
+            return;
+        case ds::SettingsForm::RoomManagerSheet:
+            RunSettingsSheet(comp, ds::RoomManagerSheet(comp, *doc_, ds::HasModemOption(comp)),
+                             rule->followUp);
+            return;
+        case ds::SettingsForm::DisplayRemoteSheet:
+            RunSettingsSheet(comp, ds::DisplayRemoteSheet(), rule->followUp);
+            return;
+        case ds::SettingsForm::MeterSheet:
+            RunSettingsSheet(comp, ds::MeterSheet(), rule->followUp);
+            return;
+        case ds::SettingsForm::HeatingSheet:
+            RunSettingsSheet(comp, ds::HeatingSheet(comp.type), rule->followUp);
+            return;
+    }
+}
+
+int CPlanListCtrl::CheckDeviceVersion(CComp& comp, std::string& versionText) {
+    return doc_ ? ::CheckDeviceVersion(*doc_, comp, versionText) : kVersionNotCheckedNoGateway;
+}
+
+void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule) {
+    DeviceDialogRequest request{comp, *doc_, this, window()};
+    request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
+    const DialogEnd end = RunDeviceDialog(rule.dialog, request);
+    // Older push buttons show their settings but cannot take them.
+    if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) return;
+    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end);
+}
+
+void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp,
+                                       std::uint32_t bits, DialogEnd end) {
+    comp.pendingMask |= bits;
+    if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
+    if (followUp.refreshIcon) UpdateCompIcon(comp);
+    if (followUp.updateViews) UpdateAllViews();
+    if (followUp.snapshot) PushUndoSnapshot(false);
+}
+
+// The pages edit the component in place; the sheet itself only marks what OK asks. Its version
+// check never keeps the sheet from opening: its outcome is only shown on its page.
+void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
+                                     const ds::FollowUp& followUp) {
+    if (!HasSheetPages(plan)) {
+        ShowDialogNotAvailable();
+        return;
+    }
+    QString versionCheckText;
+    if (plan.versionCheckPage != 0) {
+        std::string versionRead;
+        const int result = CheckDeviceVersion(comp, versionRead);
+        versionCheckText = QStr(VersionCheckText(result, versionRead));
+    }
+    PropertySheet sheet(plan.titled ? QStr(comp.GetName()) : QString(), window());
+    for (const ds::SheetPage& page : plan.pages) {
+        const DevicePageRequest request{
+            comp,
+            *doc_,
+            page.index,
+            QStr(page.caption),
+            plan.timeSwitchPagePresent,
+            page.resource == plan.versionCheckPage ? versionCheckText : QString(),
+        };
+        std::unique_ptr<PropertyPage> made = MakeDevicePage(page.resource, request);
+        if (!made) {
+            ShowDialogNotAvailable();
+            return;
+        }
+        sheet.AddPage(made.release());
+    }
+    if (sheet.DoModal() != IDOK) return;
+    FinishDeviceDialog(comp, followUp, followUp.bits, DialogEnd::Accepted);
+}

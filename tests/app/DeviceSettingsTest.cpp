@@ -1,0 +1,584 @@
+// The plan's device settings dispatch and device actions with fake dialogs and pages in the
+// dialog registry: what an OK, "OK + Laden" and cancel leave behind, the sheets' pages, the
+// version check's text, the OEM, transceiver and test-value actions, the information text, the
+// delete warning and the network set-up.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "AppTestSupport.h"
+#include "app/DeviceDialogRegistry.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/TextDialogs.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/DeviceActionTextIds.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/ScriptedUi.h"
+#include "ui/PropertySheet.h"
+
+namespace {
+
+namespace ds = devicesettings;
+
+constexpr std::uint32_t kBlock5 = 0x20;
+constexpr std::uint32_t kBlock12 = 0x1000;
+constexpr std::uint32_t kBlock26 = 1u << 26;
+
+// A page that only remembers what the sheet gave it.
+class FakePage : public PropertyPage {
+public:
+    FakePage(int resource, const DevicePageRequest& request)
+        : PropertyPage(resource,
+                       request.caption.isEmpty() ? QString::number(resource) : request.caption),
+          index(request.index),
+          timeSwitchPagePresent(request.timeSwitchPagePresent),
+          versionCheckText(request.versionCheckText) {}
+
+    int index;
+    bool timeSwitchPagePresent;
+    QString versionCheckText;
+};
+
+// What a fake dialog saw of its request.
+struct DialogCall {
+    int resource;
+    CComp* comp;
+    CPlanListCtrl* plan;
+    bool displayOnly;
+};
+
+class DeviceSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->show();
+        ui.calls.clear();  // the start's notices of the missing gateway
+    }
+    void TearDown() override { ClearDeviceDialogs(); }
+
+    CComp& Place(int type, const std::string& name, int version = 0) {
+        CComp& comp =
+            AddComp(*doc, type, 100 + 80 * static_cast<int>(doc->comps.size()), 100, name);
+        comp.swMajor = version;
+        comp.pendingMask = 0;
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+    // A dialog that ends as told and records its call.
+    void Fake(int resource, DialogEnd end, std::function<void(DeviceDialogRequest&)> edit = {}) {
+        RegisterDeviceDialog(resource, [this, resource, end, edit](DeviceDialogRequest& r) {
+            calls.push_back({resource, &r.comp, r.plan, r.displayOnly});
+            if (edit) edit(r);
+            return end;
+        });
+    }
+    void FakePages(std::initializer_list<int> resources) {
+        for (int resource : resources) {
+            RegisterDevicePage(resource, [resource](const DevicePageRequest& r) {
+                return std::make_unique<FakePage>(resource, r);
+            });
+        }
+    }
+    void FakeRoomManagerPages() {
+        namespace p = ds::page;
+        FakePages({p::kRoom,           p::kVentilation,     p::kOutputs,
+                   p::kShading,        p::kInputs,          p::kTimeSwitches,
+                   p::kModeSwitchOver, p::kMiscellaneous,   p::kPresence,
+                   p::kLogic,          p::kScenes,          p::kSecurityGeneral,
+                   p::kSecurityInputs, p::kSmokeDetectors,  p::kEnergyImpulse,
+                   p::kEnergySensor,   p::kEnergyInterface, p::kEnergyOverview,
+                   p::kModemGeneral,   p::kModemTemplates,  p::kModemAlarms,
+                   p::kModemCalls,     p::kEnergyMeter,     p::kEnergyGeneral});
+    }
+    // Opens the component's settings; the sheet that comes up is looked at and closed with the
+    // button `button` (IDOK or IDCANCEL).
+    void OpenSheet(CComp& comp, int button) {
+        sheetSeen = false;
+        std::function<void()> look = [&, button] {
+            auto* sheet = qobject_cast<PropertySheet*>(QApplication::activeModalWidget());
+            if (!sheet) {
+                Soon(look, 10);
+                return;
+            }
+            sheetSeen = true;
+            sheetTitle = sheet->windowTitle();
+            pages.clear();
+            for (int i = 0; i < sheet->PageCount(); ++i) {
+                pages.push_back(static_cast<FakePage*>(sheet->Page(i)));
+                captions.push_back(sheet->Page(i)->Caption());
+            }
+            onSheet(*sheet);
+            sheet->Control<QPushButton>(button)->click();
+        };
+        captions.clear();
+        Soon(look);
+        plan->OpenDeviceSettings(comp);
+        EXPECT_TRUE(sheetSeen);
+    }
+    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    bool LoadArmedFor(const CComp& comp) const {
+        return doc->singleTarget == &comp && doc->deferredLoadRequest != 0;
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    std::vector<DialogCall> calls;
+    bool sheetSeen = false;
+    QString sheetTitle;
+    std::vector<FakePage*> pages;  // valid while the sheet runs
+    QStringList captions;
+    std::function<void(PropertySheet&)> onSheet = [](PropertySheet&) {};
+};
+
+// ---- dialogs -----------------------------------------------------------------------------------
+
+TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadCancelNothing) {
+    struct Case {
+        DialogEnd end;
+        std::uint32_t marked;
+        bool load;
+        int snapshots;
+    };
+    for (const Case& c : {Case{DialogEnd::Cancelled, 0, false, 0},
+                          Case{DialogEnd::Accepted, kBlock5 | kBlock12, false, 1},
+                          Case{DialogEnd::AcceptedForLoad, kBlock5 | kBlock12, true, 1}}) {
+        CComp& actuator = Place(16, "Licht");
+        doc->singleTarget = nullptr;
+        doc->deferredLoadRequest = 0;
+        Fake(145, c.end);
+        calls.clear();
+        const int before = UndoIndex();
+        plan->OpenDeviceSettings(actuator);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].comp, &actuator);
+        EXPECT_EQ(calls[0].plan, plan);
+        EXPECT_EQ(actuator.pendingMask, c.marked);
+        EXPECT_EQ(LoadArmedFor(actuator), c.load);
+        EXPECT_EQ(UndoIndex() - before, c.snapshots);
+    }
+}
+
+TEST_F(DeviceSettingsTest, APushButtonBelowVersion137ShowsItsDialogButItsOkChangesNothing) {
+    Fake(2054, DialogEnd::AcceptedForLoad);
+    CComp& old = Place(2, "Alt", 136);
+    const int before = UndoIndex();
+    plan->OpenDeviceSettings(old);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(old.pendingMask, 0u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(UndoIndex(), before);
+
+    CComp& recent = Place(2, "Neu", 137);
+    plan->OpenDeviceSettings(recent);
+    EXPECT_EQ(recent.pendingMask, kBlock5);
+    EXPECT_TRUE(LoadArmedFor(recent));
+    EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+TEST_F(DeviceSettingsTest, ACelvanaRouterMarksNoBlockButItsLoadIsArmedAndRemotesMarkNothing) {
+    Fake(2123, DialogEnd::AcceptedForLoad);
+    CComp& router = Place(69, "Router");
+    plan->OpenDeviceSettings(router);
+    EXPECT_EQ(router.pendingMask, 0u);
+    EXPECT_TRUE(LoadArmedFor(router));
+
+    doc->singleTarget = nullptr;
+    doc->deferredLoadRequest = 0;
+    Fake(241, DialogEnd::AcceptedForLoad);
+    CComp& remote = Place(21, "FB");
+    const int before = UndoIndex();
+    plan->OpenDeviceSettings(remote);
+    EXPECT_EQ(remote.pendingMask, 0u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(UndoIndex(), before);
+}
+
+TEST_F(DeviceSettingsTest,
+       NetworkDevicesShowTheirDataPointsOnlyAndKindsWithoutSettingsOpenNothing) {
+    Fake(227, DialogEnd::AcceptedForLoad);
+    CComp& eci = Place(70, "ECI");
+    plan->OpenDeviceSettings(eci);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].displayOnly);
+    EXPECT_EQ(eci.pendingMask, 0u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+
+    CComp& alarm = Place(56, "Alarm");
+    plan->OpenDeviceSettings(alarm);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(DeviceSettingsTest, ADialogNotThereYetIsReportedAndChangesNothing) {
+    CComp& input = Place(19, "Eingang");
+    EXPECT_FALSE(HasSettingsDialogFor(input, *doc));
+    Fake(152, DialogEnd::Accepted);
+    EXPECT_TRUE(HasSettingsDialogFor(input, *doc));
+    RegisterDeviceDialog(152, {});
+    const int before = UndoIndex();
+    plan->OpenDeviceSettings(input);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{device_text::kDialogNotAvailable});
+    EXPECT_EQ(ui.calls.back().text,
+              "Dieser Dialog ist in dieser Programmversion noch nicht verfügbar.");
+    EXPECT_EQ(input.pendingMask, 0u);
+    EXPECT_EQ(UndoIndex(), before);
+}
+
+// ---- sheets ------------------------------------------------------------------------------------
+
+TEST_F(DeviceSettingsTest,
+       TheRoomManagersSheetGetsItsPagesTitleAndVersionTextAndOkMarksBlock5Only) {
+    FakeRoomManagerPages();
+    CComp& rm = Place(26, "Zentrale", 37);
+    rm.roomManager.softwareVersion[0] = 37;
+    rm.AppendSensorEntry(0x50000, 0, 81);          // room 2's temperature
+    rm.targetEntries[41]->AdressTarget = 0x50001;  // time switch 2
+    bool timeSwitchesOffered = false;
+    QString versionText;
+    onSheet = [&](PropertySheet&) {
+        for (FakePage* page : pages) {
+            if (page->objectName() == "271") timeSwitchesOffered = page->timeSwitchPagePresent;
+            if (page->objectName() == "257") versionText = page->versionCheckText;
+        }
+    };
+    const int before = UndoIndex();
+    OpenSheet(rm, IDOK);
+    EXPECT_EQ(sheetTitle, "Zentrale");
+    EXPECT_EQ(captions,
+              (QStringList{"Raum 1", "Raum 2", "254", "1957", "1964", "1961", "1968", "257"}));
+    EXPECT_FALSE(timeSwitchesOffered);  // no scenes page without the further functions
+    EXPECT_EQ(versionText, "Versionsprüfung wurde nicht durchgeführt (kein Gateway)");
+    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(UndoIndex(), before);
+
+    rm.pendingMask = 0;
+    rm.roomManager.furtherFunctions = 1;
+    OpenSheet(rm, IDCANCEL);
+    EXPECT_TRUE(timeSwitchesOffered);
+    EXPECT_EQ(rm.pendingMask, 0u);
+}
+
+TEST_F(DeviceSettingsTest, ASheetWithAPageNotThereYetDoesNotOpen) {
+    FakePages({ds::page::kRoom});
+    CComp& rm = Place(67, "Zentrale", 37);
+    EXPECT_FALSE(HasSettingsDialogFor(rm, *doc));
+    plan->OpenDeviceSettings(rm);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{device_text::kDialogNotAvailable});
+    EXPECT_EQ(rm.pendingMask, 0u);
+}
+
+TEST_F(DeviceSettingsTest, TheMeterAndHeatingSheetsHaveNoTitleAndOnlyTheMeterChecksItsVersion) {
+    namespace p = ds::page;
+    FakePages({p::kMeterTotal, p::kMeterTariffEnergy, p::kMeterTariffOutputs,
+               p::kMeterGeneralOutputs, p::kMeterGeneral, p::kHeatingInputs1To6,
+               p::kHeatingInputs7To12, p::kHeatingGeneral, p::kRemoteFunctions,
+               p::kRemoteTimeSwitches, p::kRemoteMiscellaneous});
+    std::vector<QString> versionTexts;
+    onSheet = [&](PropertySheet&) {
+        versionTexts.clear();
+        for (FakePage* page : pages) versionTexts.push_back(page->versionCheckText);
+    };
+    CComp& meter = Place(62, "Zähler");
+    OpenSheet(meter, IDOK);
+    EXPECT_EQ(sheetTitle, "");
+    EXPECT_EQ(captions, (QStringList{"323", "2085", "2090", "2117", "2093"}));
+    EXPECT_EQ(versionTexts.back(), "Versionsprüfung wurde nicht durchgeführt (kein Gateway)");
+    EXPECT_EQ(versionTexts.front(), "");
+    EXPECT_EQ(meter.pendingMask, 0u);
+
+    CComp& heating = Place(71, "Heizung");
+    OpenSheet(heating, IDOK);
+    EXPECT_EQ(captions, (QStringList{"2141", "2143", "2145"}));
+    EXPECT_EQ(versionTexts, std::vector<QString>(3));
+
+    CComp& remote = Place(50, "Display");
+    const int before = UndoIndex();
+    OpenSheet(remote, IDOK);
+    EXPECT_EQ(sheetTitle, "Display");
+    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+// ---- OEM parameters ----------------------------------------------------------------------------
+
+TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
+    Fake(159, DialogEnd::Accepted);
+    Fake(2061, DialogEnd::AcceptedForLoad);
+    Fake(2026, DialogEnd::AcceptedForLoad);
+    CComp& actuator = Place(16, "Licht", 6);
+    EXPECT_TRUE(HasOemDialogFor(actuator));
+    EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
+    const int before = UndoIndex();
+    plan->OpenDeviceOemSettings(actuator);
+    EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock26);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(UndoIndex(), before + 1);
+
+    CComp& oldButton = Place(1, "Taster", 136);
+    CComp& oldController = Place(5, "Regler", 10);
+    plan->OpenDeviceOemSettings(oldButton);
+    plan->OpenDeviceOemSettings(oldController);
+    EXPECT_EQ(calls.size(), 1u);  // neither was shown
+    EXPECT_EQ(oldButton.pendingMask | oldController.pendingMask, 0u);
+
+    CComp& controller = Place(5, "Regler", 11);
+    plan->OpenDeviceOemSettings(controller);
+    EXPECT_EQ(controller.pendingMask, kBlock5 | kBlock26);
+    EXPECT_TRUE(LoadArmedFor(controller));
+}
+
+TEST_F(DeviceSettingsTest, TheRoomManagersEnergyArchiveDialogArmsAReadOrALoad) {
+    Fake(1992, DialogEnd::Accepted,
+         [](DeviceDialogRequest& r) { r.comp.roomManager.archiveExportRequest = 1; });
+    CComp& rm = Place(67, "Zentrale", 37);
+    const int before = UndoIndex();
+    plan->OpenDeviceOemSettings(rm);
+    EXPECT_EQ(rm.readMask & kBlock5, 0u);
+    EXPECT_EQ(doc->singleTarget, &rm);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+    EXPECT_EQ(rm.pendingMask, 0u);
+    EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+// ---- transceiver and test values ---------------------------------------------------------------
+
+TEST_F(DeviceSettingsTest, ANewSerialNumberRenamesTheDeviceInEveryNeighbourListAtOnce) {
+    CComp& device = Place(16, "Licht");
+    CComp& other = Place(17, "Dimmer");
+    CComp& third = Place(18, "Jalousie");
+    other.SetNeighbour(device.id, 60);
+    third.SetNeighbour(0x12345, 70);
+    third.SetNeighbour(device.id, 80);
+    const std::uint32_t oldId = device.id;
+    Fake(136, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
+        r.comp.sampleSerial = 0x41000;
+        r.comp.pendingMask |= 0x400;
+    });
+    plan->OpenRfSettings(device);
+    EXPECT_EQ(device.id, oldId);  // it changes with the load
+    EXPECT_TRUE(other.IsNeighbour(0x41000));
+    EXPECT_FALSE(other.IsNeighbour(oldId));
+    EXPECT_EQ(third.GetNeighbourRssi(0x41000), 80);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden"
+
+    // Without a change entered nothing is renamed, whatever the serial to load holds.
+    Fake(136, DialogEnd::AcceptedForLoad);
+    other.SetNeighbour(oldId, 50);
+    plan->OpenRfSettings(device);
+    EXPECT_TRUE(other.IsNeighbour(oldId));
+    EXPECT_TRUE(LoadArmedFor(device));
+}
+
+TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem) {
+    CComp& battery = Place(20, "Fenster");
+    battery.Aux(9) = 11;
+    ds::RadioTestValues shown;
+    Fake(224, DialogEnd::AcceptedForLoad, [&shown](DeviceDialogRequest& r) {
+        shown = *r.testValues;
+        *r.testValues = {90, 91, 92, 93, 5, 2000};
+    });
+    plan->OpenRadioTestValues(battery);
+    EXPECT_EQ(shown.classSpacing, 11);
+    EXPECT_EQ(battery.Aux(9), 11);
+    EXPECT_EQ(battery.Aux(14), 2000);
+    EXPECT_EQ(battery.pendingMask, 1u << 21);
+    EXPECT_TRUE(LoadArmedFor(battery));
+
+    Fake(166, DialogEnd::Cancelled);
+    doc->deferredLoadRequest = 0;
+    plan->OpenRfRegisters(battery);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+// ---- information, delete warning, network devices -----------------------------------------------
+
+TEST_F(DeviceSettingsTest, TheInformationTextOpensUnderTheDevicesName) {
+    Place(16, "Licht");
+    CComp& input = Place(19, "Eingang");
+    input.pendingMask = 0x20;
+    QString title;
+    QString text;
+    Soon([&] {
+        auto* dialog = qobject_cast<CInformationDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        text = dialog->Control<QPlainTextEdit>(CInformationDlg::kEditText)->toPlainText();
+        Snapshot(dialog, "device_information");
+        dialog->Control<QPushButton>(IDOK)->click();
+    });
+    plan->DeviceInfoText(input);
+    EXPECT_EQ(title, "Eingang");
+    EXPECT_EQ(text,
+              "Targets:\n\nRouting:\n\nModified:0x00000020 \nValid:0x3ffffff8\n\n"
+              "CompIndex=1,1\n");
+}
+
+TEST_F(DeviceSettingsTest, OnlyAComponentThePlanShowsHasAnIconToRefresh) {
+    CComp& shown = Place(19, "Eingang");
+    EXPECT_TRUE(plan->UpdateCompIcon(shown));
+    CComp elsewhere(19, 0x50000, true, 0);
+    EXPECT_FALSE(plan->UpdateCompIcon(elsewhere));
+}
+
+TEST_F(DeviceSettingsTest, TheDeleteWarningAsksUnderTheDevicesName) {
+    CComp& comp = Place(16, "Licht");
+    ui.Answer(IDNO);
+    EXPECT_FALSE(plan->ConfirmDeleteDevices(&comp, 1));
+    EXPECT_EQ(ui.calls.back().caption, "Licht");
+    ui.Answer(IDYES);
+    EXPECT_TRUE(plan->ConfirmDeleteDevices(nullptr, 4));
+    EXPECT_EQ(ui.calls.back().caption, "");
+}
+
+TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKeyWritesNothing) {
+    Fake(2105, DialogEnd::Accepted);
+    CComp& controller = Place(63, "Redir");
+    const int before = UndoIndex();
+    plan->InitNetworkDevice(controller);
+    EXPECT_EQ(controller.pendingMask, kBlock5);
+    EXPECT_EQ(UndoIndex(), before + 1);
+
+    Fake(2127, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
+        r.comp.ethernetCI.ipAddress = {10, 0, 0, 9};
+    });
+    CComp& eci = Place(70, "ECI");
+    eci.planned = 0;
+    ASSERT_EQ(doc->eciList.CheckEciAddress(eci), 2);
+    plan->InitNetworkDevice(eci);
+    EXPECT_EQ(eci.pendingMask & kBlock5, kBlock5);
+    EXPECT_EQ(doc->eciList.CheckEciAddress(eci), 0);  // the project's list was rebuilt
+
+    Fake(2110, DialogEnd::AcceptedForLoad,
+         [](DeviceDialogRequest& r) { r.mepKey->key = "0123456789ABCDEF0000000044556677"; });
+    CComp& meter = Place(62, "Zähler");
+    const int beforeKey = UndoIndex();
+    plan->InitNetworkDevice(meter);
+    EXPECT_EQ(ui.MessageIds().back(), device_text::kInvalidMepKey);
+    EXPECT_EQ(ui.calls.back().type & 0xF0u, static_cast<unsigned>(MB_ICONERROR));
+    EXPECT_EQ(UndoIndex(), beforeKey);
+    EXPECT_EQ(meter.pendingMask, 0u);
+
+    Fake(2110, DialogEnd::AcceptedForLoad,
+         [](DeviceDialogRequest& r) { r.mepKey->key = "0123456789ABCDEF0011223344556677"; });
+    plan->InitNetworkDevice(meter);  // no gateway: the write fails
+    EXPECT_EQ(ui.MessageIds().back(), 47307);
+    EXPECT_EQ(UndoIndex(), beforeKey + 1);
+    // The key is never shown back.
+    for (const auto& call : ui.calls) {
+        EXPECT_EQ(call.text.find("0011223344556677"), std::string::npos) << call.text;
+        EXPECT_EQ(call.text.find("89ABCDEF"), std::string::npos) << call.text;
+    }
+}
+
+}  // namespace
+
+// ---- one device loaded after "OK + Laden", against the simulated gateway
+// -------------------------
+
+namespace {
+
+class DeviceLoadAfterDialog : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kDeviceId = 196608;
+
+    void SetUp() override {
+        WriteSettings(0);
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
+        file.sync();
+        ResetStates();
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        ClearDeviceDialogs();
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        ResetStates();
+        app.reset();
+        GatewayClosePort();
+    }
+    static void ResetStates() {
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        LoadProcess() = LoadState{};
+    }
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> out;
+        for (const sim::Telegram& t : sim.DeviceRequests(kDeviceId)) {
+            if (t.msgType != 49 || t.payload.size() < 3) continue;
+            out.push_back(std::to_string(sim::GetLE(t.payload.data(), 2)) + "," +
+                          std::to_string(t.payload[2]));
+        }
+        return out;
+    }
+
+    sim::SimGateway sim;
+    sim::SimInstallation installation{sim};
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItself) {
+    installation.AddDevice(kDeviceId, 16, 7, 0);
+    CComp& actuator = AddComp(*doc, 16, 100, 100, "Licht");
+    ASSERT_EQ(actuator.id, kDeviceId);
+    actuator.planned = 0;
+    actuator.swMajor = 7;
+    actuator.batteryState = 7;
+    actuator.pendingMask = 0;
+    doc->AssignDelayClasses(1);
+    actuator.pendingMask = 0;
+    app->Frame()->View()->UpdateAllViews();
+    RegisterDeviceDialog(145, [](DeviceDialogRequest&) { return DialogEnd::AcceptedForLoad; });
+
+    app->Frame()->View()->Plan()->OpenDeviceSettings(actuator);
+    EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock12);
+    EXPECT_TRUE(Writes().empty());
+
+    int turns = 0;
+    do {
+        app->OnIdle(1);
+        QApplication::processEvents();
+    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+             ++turns < 200);
+    EXPECT_LT(turns, 200);
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_EQ(actuator.pendingMask & (kBlock5 | kBlock12), 0u);
+    // The parameter block (with its mark at 49) and the sensor table from 1200 went out.
+    const std::vector<std::string> writes = Writes();
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 3),
+              (std::vector<std::string>{"49,1", "222,8", "1200,24"}));
+    EXPECT_EQ(doc->singleTarget, nullptr);
+    EXPECT_EQ(ui.CountMessages(47307), 0);  // nothing left unloaded
+}
+
+}  // namespace
