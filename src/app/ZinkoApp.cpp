@@ -18,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/ProgramDeviceDialogs.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
@@ -109,6 +110,7 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     ReadSettings();
     if (Program().firstStart) ShowMessage(shell_text::kWelcome, MB_OK);
     LoadRecentFiles();
+    RegisterProgramDeviceDialogs();
     CreateDocumentTemplate();
     if (!ProcessCommandLine(arguments)) return false;
     helpPath_ = HelpPathFor(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +

@@ -18,6 +18,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
+#include "dialogs/ChooseDatapointDlg.h"
 #include "comm/LinkSettings.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
@@ -212,6 +213,31 @@ TEST_F(DeviceSettingsTest, ACelvanaRouterMarksNoBlockButItsLoadIsArmedAndRemotes
     EXPECT_EQ(remote.pendingMask, 0u);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
     EXPECT_EQ(UndoIndex(), before);
+}
+
+TEST_F(DeviceSettingsTest, ADataPointDevicesSettingsOpenThePickerThatOnlyLists) {
+    CComp& eci = Place(70, "ECI");
+    const int before = UndoIndex();
+    bool seen = false;
+    bool readOnly = false;
+    std::function<void()> look = [&] {
+        auto* picker = qobject_cast<CChooseDatapointDlg*>(QApplication::activeModalWidget());
+        if (!picker) {
+            Soon(look, 10);
+            return;
+        }
+        seen = true;
+        readOnly = picker->readOnly;
+        picker->EndDialog(IDOK);
+    };
+    Soon(look);
+    plan->OpenDeviceSettings(eci);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(eci.pendingMask, 0u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(UndoIndex(), before);
+    EXPECT_TRUE(ui.MessageIds().empty());
 }
 
 TEST_F(DeviceSettingsTest,

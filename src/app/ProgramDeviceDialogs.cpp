@@ -1,0 +1,22 @@
+#include "app/ProgramDeviceDialogs.h"
+
+#include "app/DeviceDialogRegistry.h"
+#include "dialogs/ChooseDatapointDlg.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// The data-point picker as the settings of the data-point devices: it lists the data points in
+// use and changes nothing.
+DialogEnd RunDataPointView(DeviceDialogRequest& request) {
+    CChooseDatapointDlg dialog(request.comp, request.doc, request.parent);
+    dialog.readOnly = request.displayOnly;
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    return request.displayOnly ? DialogEnd::Cancelled : DialogEnd::Accepted;
+}
+
+}  // namespace
+
+void RegisterProgramDeviceDialogs() {
+    RegisterDeviceDialog(CChooseDatapointDlg::kResource, RunDataPointView);
+}
