@@ -71,7 +71,7 @@ private:
 
 class QuietView final : public FirmwareDownloadView {
 public:
-    class Bar final : public ProgressBar {
+    class QuietBar final : public ProgressBar {
     public:
         void SetRange(std::int64_t, std::int64_t) override {}
         void SetPos(std::int64_t) override {}
@@ -81,7 +81,7 @@ public:
     bool StopRequested() override { return false; }
 
 private:
-    Bar bar_;
+    QuietBar bar_;
 };
 
 std::uint32_t Le32(const std::uint8_t* p) {
