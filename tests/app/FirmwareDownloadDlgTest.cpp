@@ -23,6 +23,7 @@
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayPort.h"
+#include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "routing/RouteSearch.h"
 #include "sim/SimFirmware.h"
@@ -99,6 +100,10 @@ TEST_F(GatewaySoftwareUpdate, TheGreyedCommandsHandlerOpensTheDialogThatLoadsThe
         EXPECT_TRUE(dialog->Control(Dlg::kLoadButton)->isEnabled());
         Snapshot(dialog, "firmware-download-318");
         dialog->Control<QPushButton>(Dlg::kLoadButton)->click();  // runs and ends the dialog
+        if (dialog->isVisible()) {  // a failed run keeps it open: end it, the test fails below
+            ADD_FAILURE() << StdStr(dialog->Control<QLabel>(Dlg::kStatus)->text());
+            dialog->Control<QPushButton>(IDCANCEL)->click();
+        }
     };
     Soon(use);
     ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
@@ -129,6 +134,23 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
     Soon(look);
     doc->OnGatewaySoftwareUpdate();
     EXPECT_TRUE(seen);
+}
+
+// For a device (as its context menu will open it): its name in the caption; without a gateway
+// the bootloader cannot be checked, so nothing can be chosen.
+TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
+    ScriptedUi ui;
+    CZinkoDoc doc(true);
+    CComp comp(16, 196608, true, 7);
+    comp.name = "Licht Küche";
+    Dlg dialog(doc, &comp);
+    dialog.Initialize();
+    EXPECT_EQ(dialog.windowTitle(), "'Licht Küche' neue Software laden...");
+    EXPECT_EQ(dialog.Control<QLabel>(Dlg::kStatus)->text(),
+              "Bootloader-Check fehlgeschlagen! SW-Update nicht möglich.");
+    EXPECT_FALSE(dialog.Control(Dlg::kChooseButton)->isEnabled());
+    EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+    EXPECT_TRUE(ui.calls.empty());
 }
 
 // The way search shows its texts in the download progress window, as the program sets it up.
