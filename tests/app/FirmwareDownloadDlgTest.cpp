@@ -23,7 +23,9 @@
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayPort.h"
+#include "comm/ReceivePoll.h"
 #include "model/Comp.h"
+#include "platform/Clock.h"
 #include "model/ZinkoDoc.h"
 #include "routing/RouteSearch.h"
 #include "sim/SimFirmware.h"
@@ -47,6 +49,10 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
         ASSERT_TRUE(doc->IsGatewayConnected());
+        // The battery status that the connect asked for comes a little later; taken now, it
+        // cannot arrive in place of a memory command's reply.
+        DelayMs(200);
+        PollGateway(*doc);
     }
     void TearDown() override {
         app.reset();

@@ -182,6 +182,10 @@ protected:
         // Memory commands are answered at once; a busy test machine must not turn a late reply
         // into a failed download.
         CurrentGatewayTiming().replyTimeoutMs = 1000;
+        // The battery status that the connect asked for comes a little later; taken now, it
+        // cannot arrive in place of a memory command's reply.
+        DelayMs(200);
+        PollGateway(*doc);
     }
 
     // The restarts the target has seen once the simulator took every frame sent so far.
