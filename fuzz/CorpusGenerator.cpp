@@ -12,6 +12,7 @@
 #include "comm/TelegramTypes.h"
 #include "model/Level.h"
 #include "platform/Archive.h"
+#include "platform/Crc16.h"
 
 namespace {
 
@@ -234,6 +235,46 @@ void WriteHidDescriptors() {
     Write("HidDescriptorFuzz", "long-item.bin", Cat({{0xFE, 2, 0x10, 0xAA, 0xBB}, gateway}));
 }
 
+// --- firmware files with the target memory they go into ---
+
+// An RFP file for a type-16 device of hardware 0: the length word, the 60-character header, filler
+// and the CRC that makes the image's own checksum 0.
+Bytes FirmwareFile(std::size_t imageLength) {
+    std::string header(60, '.');
+    header.replace(0, 2, "10");
+    for (std::size_t pos : {9u, 12u, 18u}) header.replace(pos, 2, "00");
+    for (std::size_t pos : {15u, 21u}) header.replace(pos, 2, "1F");
+    header[59] = '#';
+    Bytes image(header.begin(), header.end());
+    while (image.size() + 2 < imageLength) image.push_back(static_cast<std::uint8_t>(image.size()));
+    const std::uint16_t crc = Crc16(image.data(), image.size());
+    image.push_back(static_cast<std::uint8_t>(crc));
+    image.push_back(static_cast<std::uint8_t>(crc >> 8));
+    const auto length = static_cast<std::uint32_t>(image.size());
+    return Cat(
+        {{static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8), 0, 0}, image});
+}
+
+// Flags, start address 0x2000, the target part (a bootloader head, the table with slot 1 active
+// at 0x2000 and slot 4 at 0x9000, their length words), then the file.
+void WriteFirmwareInputs() {
+    Bytes target = {8, 0, 0, 0};  // a bootloader of 4 code bytes, checksum 0
+    Bytes table(160, 0);
+    table[32] = 0x40;
+    table[32 + 9] = 0x20;
+    table[128] = 0x40;
+    table[128 + 9] = 0x90;
+    target.insert(target.end(), table.begin(), table.end());
+    target.insert(target.end(), {0x00, 0x04, 0, 0, 0x10, 0, 0, 0});
+    for (std::uint8_t flags : {0, 1, 2, 3, 4 * 5}) {
+        const Bytes input = Cat({{flags, 0x00, 0x20, 0x00, 0x00},
+                                 {static_cast<std::uint8_t>(target.size()), 0},
+                                 target,
+                                 FirmwareFile(flags == 2 ? 300 : 1000)});
+        Write("FirmwareFuzz", "download-" + std::to_string(flags) + ".bin", input);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +289,7 @@ int main(int argc, char** argv) {
     WriteTelegramInputs(telegrams);
     WriteReceiveInputs(telegrams);
     WriteHidDescriptors();
+    WriteFirmwareInputs();
     std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
                 telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;

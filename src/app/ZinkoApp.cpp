@@ -14,6 +14,7 @@
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
+#include "app/FirmwareDownloadDlg.h"
 #include "app/GatewayDialogs.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -67,6 +68,7 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
     g_app = this;
     if (!ui_) {
         ownUi_ = std::make_unique<QtUi>();
+        InstallDownloadProgressWindow(*ownUi_);
         ui_ = ownUi_.get();
     }
     SetCurrentUi(ui_);
@@ -87,6 +89,7 @@ CZinkoApp::~CZinkoApp() {
     if (!exited_) ExitInstance();
     idle_.Stop();
     SetProjectDialogs(nullptr);
+    SetFirmwareDownloadDialog({});
     SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
@@ -137,6 +140,7 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
     InstallGatewayDialogs(frame_.get());
+    InstallFirmwareDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());

@@ -336,6 +336,9 @@ public:
     // "Test (Quality Settings)...": the quality settings dialog; after "OK + Laden" the link
     // reconnects and sends all five quality values.
     void OnGatewayQualityTest();
+    // "Gateway SW-Update...": the firmware download dialog for the gateway itself (not while a
+    // transfer runs).
+    void OnGatewaySoftwareUpdate();
     // "Alle Tabellen löschen": empties every target, sensor and routing table and marks them for
     // loading, without asking.
     void OnDeleteAllTables();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QWindow>
 
@@ -175,25 +174,20 @@ void QtUi::SelectComponent(std::uint32_t id) {
 }
 
 void QtUi::ProgressOpen(const std::string& title) {
-    progress_ = std::make_unique<QProgressDialog>(parent_);
-    progress_->setWindowTitle(QString::fromStdString(title));
-    progress_->setCancelButtonText(QStringLiteral("Abbrechen"));
-    progress_->setMinimumDuration(0);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->show();
+    progress_.reset();
+    if (progressFactory_) progress_ = progressFactory_(parent_, QString::fromStdString(title));
 }
 
 void QtUi::ProgressSetText(const std::string& text) {
-    if (progress_) progress_->setLabelText(QString::fromStdString(text));
+    if (progress_) progress_->SetText(QString::fromStdString(text));
 }
 
 void QtUi::ProgressSetRange(int maximum) {
-    if (progress_) progress_->setRange(0, maximum);
+    if (progress_) progress_->SetRange(maximum);
 }
 
 void QtUi::ProgressSetPos(int pos) {
-    if (progress_) progress_->setValue(pos);
+    if (progress_) progress_->SetPos(pos);
 }
 
 void QtUi::ProgressClose() { progress_.reset(); }

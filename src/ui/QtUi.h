@@ -8,8 +8,19 @@
 
 #include "platform/Ui.h"
 
-class QProgressDialog;
 class QWidget;
+
+// The window behind the progress calls of the core (route searches, list checks and other short
+// transfers). The program installs its download progress window.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    virtual void SetText(const QString& text) = 0;
+    virtual void SetRange(int maximum) = 0;
+    virtual void SetPos(int pos) = 0;
+};
+using ProgressWindowFactory =
+    std::function<std::unique_ptr<ProgressWindow>(QWidget* parent, const QString& title)>;
 
 class QtUi final : public Ui {
 public:
@@ -18,6 +29,10 @@ public:
 
     // The window that owns message boxes and the progress window (may be null).
     void SetParentWindow(QWidget* parent) { parent_ = parent; }
+    // Without a factory the progress calls show nothing.
+    void SetProgressWindowFactory(ProgressWindowFactory factory) {
+        progressFactory_ = std::move(factory);
+    }
     // Hooks of the views; set by the main frame once it exists.
     std::function<void()> onRedraw;
     std::function<void(std::uint32_t)> onSelect;
@@ -42,7 +57,8 @@ public:
 
 private:
     QWidget* parent_ = nullptr;
-    std::unique_ptr<QProgressDialog> progress_;
+    ProgressWindowFactory progressFactory_;
+    std::unique_ptr<ProgressWindow> progress_;
 };
 
 // The program's title: the first part of string 128.

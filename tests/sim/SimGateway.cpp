@@ -184,6 +184,8 @@ bool SimGateway::PassFault(FaultRule* rule, std::uint32_t& delayMs) {
     switch (rule->fault) {
         case Fault::NoAnswer:
             return false;
+        case Fault::SilentFrom:
+            return rule->requestsSeen < rule->silentFrom;
         case Fault::AnswerOnSecondTry:
             return rule->requestsSeen >= 2;
         case Fault::LateAnswer:
@@ -292,7 +294,13 @@ void SimGateway::HandleCommand(const Bytes& frame) {
 }
 
 void SimGateway::WriteMemory(const Bytes& frame) {
+    NoteWrite(GetLE(&frame[3], 4), frame[7]);
     WriteRange(memory_, GetLE(&frame[3], 4), &frame[8], frame[7]);
+}
+
+void SimGateway::NoteWrite(std::uint32_t address, std::size_t count) {
+    const std::uint64_t end = std::uint64_t{address} + count;  // exclusive
+    if (count > 0 && address <= watchLast_ && end > watchFirst_) watchedWritten_ = true;
 }
 
 Bytes SimGateway::ReadMemoryReply(const Bytes& frame) const {
@@ -339,6 +347,7 @@ void SimGateway::HandleRadio(const Bytes& telegram) {
 
 void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegram& request) {
     device.requests.push_back(request);
+    if (request.msgType == kMsgKill) ++device.restarts;
     std::uint32_t delayMs = 0;
     Bytes answer = DeviceAnswer(serial, device, request, delayMs);
     if (answer.empty()) return;
@@ -408,6 +417,7 @@ Bytes SimGateway::MemoryAnswer(Device& device, const Telegram& request, Telegram
         answer.payload.insert(answer.payload.end(), data.begin(), data.end());
     } else if (request.msgType == kMsgSetEeprom && writeRequest &&
                p.size() >= addressSize + 1 + count) {
+        NoteWrite(address, count);
         WriteRange(device.memory, address, &p[addressSize + 1], count);
         answer.dataType = wide ? kDataMemory32Req : kDataMemoryReq;
     } else {
@@ -548,12 +558,40 @@ void SimGateway::SendBatteryStatus() {
 
 void SimGateway::SetCommandFault(std::uint8_t code, Fault fault, std::uint32_t delayMs) {
     std::lock_guard lock(mutex_);
-    commandFaults_[code] = {fault, delayMs, 0};
+    commandFaults_[code] = {fault, delayMs, 0, 0};
 }
 
 void SimGateway::SetDeviceFault(std::uint32_t serial, Fault fault, std::uint32_t delayMs) {
     std::lock_guard lock(mutex_);
-    deviceFaults_[serial] = {fault, delayMs, 0};
+    deviceFaults_[serial] = {fault, delayMs, 0, 0};
+}
+
+void SimGateway::SetCommandSilentFrom(std::uint8_t code, int n) {
+    std::lock_guard lock(mutex_);
+    commandFaults_[code] = {Fault::SilentFrom, 0, 0, n};
+}
+
+void SimGateway::SetDeviceSilentFrom(std::uint32_t serial, int n) {
+    std::lock_guard lock(mutex_);
+    deviceFaults_[serial] = {Fault::SilentFrom, 0, 0, n};
+}
+
+int SimGateway::DeviceRestarts(std::uint32_t serial) const {
+    std::lock_guard lock(mutex_);
+    const auto device = devices_.find(serial);
+    return device == devices_.end() ? 0 : device->second.restarts;
+}
+
+void SimGateway::WatchWrites(std::uint32_t first, std::uint32_t last) {
+    std::lock_guard lock(mutex_);
+    watchFirst_ = first;
+    watchLast_ = last;
+    watchedWritten_ = false;
+}
+
+bool SimGateway::WatchedRangeWritten() const {
+    std::lock_guard lock(mutex_);
+    return watchedWritten_;
 }
 
 void SimGateway::SetGarbageBetweenFrames(const Bytes& garbage) {

@@ -25,6 +25,7 @@ enum class Fault {
     LateAnswer,         // answers come delayMs late
     AnswerOnSecondTry,  // the first request is ignored, the next ones are answered
     WrongCrc,           // device answers carry a broken CRC (gateway commands carry none)
+    SilentFrom,         // from the n-th request on (counted from 1) nothing is answered
 };
 
 struct LoggedFrame {
@@ -101,6 +102,11 @@ public:
     // Every radio telegram the program sent to the device, in order (also the ones that get no
     // answer, such as 67, 102, 103 and 112).
     std::vector<Telegram> DeviceRequests(std::uint32_t serial) const;
+    // How often the device was restarted (MSG_KILL, 67).
+    int DeviceRestarts(std::uint32_t serial) const;
+    // Writes into [first, last] of any memory (a device's or the gateway's own) are flagged.
+    void WatchWrites(std::uint32_t first, std::uint32_t last);
+    bool WatchedRangeWritten() const;
     // The device announces itself (MSG_ALLIVE, a user event).
     void Announce(std::uint32_t serial);
     // An unasked battery-status frame (type 54) with the current status.
@@ -126,6 +132,10 @@ public:
     void SetCommandFault(std::uint8_t code, Fault fault, std::uint32_t delayMs = 0);
     void SetDeviceFault(std::uint32_t serial, Fault fault, std::uint32_t delayMs = 0);
     void SetGarbageBetweenFrames(const Bytes& garbage);
+    // From the n-th command of this code (or request to this device) on, counted from 1,
+    // nothing is answered: a gateway or device that went away half-way.
+    void SetCommandSilentFrom(std::uint8_t code, int n);
+    void SetDeviceSilentFrom(std::uint32_t serial, int n);
     void ClearFaults();
 
     // Sends a frame or raw bytes to the program after `delayMs`.
@@ -146,6 +156,7 @@ private:
         Fault fault = Fault::None;
         std::uint32_t delayMs = 0;
         int requestsSeen = 0;
+        int silentFrom = 0;  // Fault::SilentFrom
     };
     struct Device {
         std::uint8_t batteryState = 7;
@@ -153,6 +164,7 @@ private:
         std::uint32_t factoryResetDelayMs = 0;
         std::vector<std::uint32_t> deafAddresses;
         std::vector<Telegram> requests;
+        int restarts = 0;
     };
     struct Outgoing {
         std::uint64_t dueMs;
@@ -182,6 +194,7 @@ private:
     void WriteMemory(const Bytes& frame);
     Bytes ChecksumReply(const Bytes& frame) const;
     Bytes BatteryFrame() const;
+    void NoteWrite(std::uint32_t address, std::size_t count);
 
     int masterFd_ = -1;
     int slaveFd_ = -1;  // held open so that the line never hangs up between the program's opens
@@ -212,6 +225,9 @@ private:
     std::map<std::uint32_t, FaultRule> deviceFaults_;
     Bytes garbage_;
     RadioBehaviour* behaviour_ = nullptr;
+    std::uint32_t watchFirst_ = 1;  // nothing watched while first > last
+    std::uint32_t watchLast_ = 0;
+    bool watchedWritten_ = false;
 
     std::vector<LoggedFrame> log_;
     Bytes hostBytes_;

@@ -53,6 +53,7 @@ enum : std::uint16_t {
     kMsgGetCrc = 50,
     kMsgTime = 55,     // acknowledged
     kMsgDate = 56,     // acknowledged
+    kMsgKill = 67,     // restart; no answer
     kMsgFactory = 68,  // acknowledged after the device's reset delay
 };
 enum : std::uint8_t {

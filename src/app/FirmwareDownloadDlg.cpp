@@ -1,0 +1,289 @@
+#include "app/FirmwareDownloadDlg.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ZinkoApp.h"
+#include "comm/FirmwareStringIds.h"
+#include "comm/GatewayLink.h"
+#include "model/Comp.h"
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using namespace firmware_text;
+
+// Help of a dialog: the resource's own topic (HID_BASE_RESOURCE + id, HELP_CONTEXT).
+constexpr quintptr kHelpResourceBase = 0x20000;
+constexpr int kHelpContext = 1;
+
+QString Text(int id) {
+    return QStr(LoadString(id));
+}
+
+QLabel* TextLabel(QWidget* parent, int id, const QString& text = {}) {
+    auto* label = Numbered(new QLabel(text, parent), id);
+    label->setWordWrap(true);
+    return label;
+}
+
+// "RFP-Files (*.rfp)|*.rfp|All Files (*.*)|*.*||" as Qt writes file filters.
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = QStr(filter).split('|', Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        out << parts[i].section('(', 0, 0).trimmed() + " (" + parts[i + 1] + ")";
+    }
+    return out.join(";;");
+}
+
+}  // namespace
+
+// --- the progress bar as the download advances it -------------------------------------------
+
+class CFirmwareDownloadDlg::BarAdapter final : public ProgressBar {
+public:
+    explicit BarAdapter(QProgressBar* bar) : bar_(bar) {}
+    // Device addresses may lie beyond the bar's int range: the bar counts from the range's start.
+    void SetRange(std::int64_t lowest, std::int64_t highest) override {
+        lowest_ = lowest;
+        bar_->setRange(0, Clamp(highest - lowest));
+    }
+    void SetPos(std::int64_t pos) override { bar_->setValue(Clamp(pos - lowest_)); }
+
+private:
+    static int Clamp(std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+    }
+    QProgressBar* bar_;
+    std::int64_t lowest_ = 0;
+};
+
+// --- CFirmwareDownloadDlg ----------------------------------------------------------------------
+
+CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget* parent)
+    : Dialog(kResource, parent), doc_(doc), comp_(comp) {
+    setWindowTitle(Text(kDialogCaption));
+    chooseFile = [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QtFilter(LoadString(kFileFilter)));
+        return std::filesystem::path(StdStr(path));
+    };
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(
+        CommandButton(new QPushButton(Text(firmware_text::kChooseButton), this), kChooseButton));
+    file->addWidget(TextLabel(this, kFileName, "filename...."), 1);
+
+    auto* address = new QHBoxLayout;
+    address->addWidget(new QLabel(Text(kAddressLabel), this));
+    auto* edit = Numbered(new QLineEdit(this), kEditAddress);
+    edit->setMaxLength(8);
+    edit->setMaximumWidth(90);
+    address->addWidget(edit);
+    address->addSpacing(16);
+    address->addWidget(Numbered(new QCheckBox(Text(kFallbackCheck), this), kCheckFallback));
+    address->addWidget(Numbered(new QCheckBox(Text(kBootloaderCheck), this), kCheckBootloader));
+    address->addStretch(1);
+
+    auto* bar = Numbered(new QProgressBar(this), kProgressBar);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar_ = std::make_unique<BarAdapter>(bar);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(
+        CommandButton(new QPushButton(Text(firmware_text::kLoadButton), this), kLoadButton));
+    buttons->addStretch(1);
+    buttons->addWidget(
+        CommandButton(new QPushButton(Text(firmware_text::kInfoButton), this), kInfoButton));
+    buttons->addWidget(CommandButton(new QPushButton(Text(kEndButton), this), IDCANCEL));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(file);
+    layout->addLayout(address);
+    layout->addWidget(TextLabel(this, kDuration));
+    layout->addWidget(TextLabel(this, kStatus));
+    layout->addWidget(bar);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+}
+
+CFirmwareDownloadDlg::~CFirmwareDownloadDlg() = default;
+
+bool CFirmwareDownloadDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    setWindowTitle(comp_ ? QStr(Format(LoadString(kDeviceCaption), comp_->GetName()))
+                         : Text(kGatewayCaption));
+    EnableControl(this, kLoadButton, false);
+    Control<QLabel>(kFileName)->setText(Text(kChooseFileFirst));
+    Control<QLineEdit>(kEditAddress)
+        ->setText(QStr(FormatV("%08x", static_cast<unsigned>(firmware::kDefaultStartAddress))));
+    ShowControl(this, kCheckBootloader, false);
+    const std::unique_ptr<FirmwareTarget> target = MakeTarget();
+    if (!target || !CheckBootloader(*target, *this)) {
+        SetStatus(LoadString(kBootloaderFailed));
+        EnableControl(this, kChooseButton, false);
+        EnableControl(this, kLoadButton, false);
+    }
+    return true;
+}
+
+bool CFirmwareDownloadDlg::OnCommand(int id) {
+    switch (id) {
+        case kChooseButton:
+            ChooseFile();
+            return true;
+        case kLoadButton:
+            Download();
+            return true;
+        case kInfoButton:
+            if (CZinkoApp* app = TheApp())
+                app->WinHelp(kHelpResourceBase + kResource, kHelpContext);
+            return true;
+        default:
+            return Dialog::OnCommand(id);
+    }
+}
+
+void CFirmwareDownloadDlg::OnCancel() {
+    // During a download "Beenden" stops it between two telegrams; the dialog stays.
+    if (running_) {
+        stopRequested_ = true;
+        return;
+    }
+    Dialog::OnCancel();
+}
+
+std::unique_ptr<FirmwareTarget> CFirmwareDownloadDlg::MakeTarget() {
+    if (comp_) return MakeDeviceFirmwareTarget(doc_, *comp_);
+    GatewayLink* link = GatewayLinkOf(doc_);
+    return link ? MakeGatewayFirmwareTarget(link->Link()) : nullptr;
+}
+
+void CFirmwareDownloadDlg::ChooseFile() {
+    const std::filesystem::path path = chooseFile ? chooseFile() : std::filesystem::path();
+    if (path.empty()) return;
+    Control<QLabel>(kFileName)->setText(QStr(path.string()));
+    std::string duration;
+    const int rate = comp_ ? firmware::kDeviceBytesPerMinute : firmware::kGatewayBytesPerMinute;
+    const bool passed = CheckFirmwareFile(path, comp_, rate, file_, duration);
+    Control<QLabel>(kDuration)->setText(QStr(duration));
+    EnableControl(this, kLoadButton, passed);
+}
+
+void CFirmwareDownloadDlg::Download() {
+    FirmwareDownloadSettings settings;
+    if (!ParseStartAddress(StdStr(Control<QLineEdit>(kEditAddress)->text()),
+                           settings.startAddress)) {
+        SetStatus(LoadString(kBadStartAddress));
+        return;
+    }
+    settings.fallback = Control<QCheckBox>(kCheckFallback)->isChecked();
+    const std::unique_ptr<FirmwareTarget> target = MakeTarget();
+    if (!target) {
+        SetStatus(LoadString(kLoadFailed));
+        return;
+    }
+    SetRunning(true);
+    const bool loaded = DownloadFirmware(file_, *target, settings, *this);
+    SetRunning(false);
+    if (loaded) EndDialog(IDOK);
+}
+
+void CFirmwareDownloadDlg::SetRunning(bool running) {
+    running_ = running;
+    stopRequested_ = false;
+    for (int id : {kChooseButton, kLoadButton, kEditAddress, kCheckFallback, kInfoButton})
+        EnableControl(this, id, !running);
+}
+
+void CFirmwareDownloadDlg::SetStatus(const std::string& text) {
+    auto* status = Control<QLabel>(kStatus);
+    status->setText(QStr(text));
+    if (status->isVisible()) status->repaint();
+}
+
+ProgressBar& CFirmwareDownloadDlg::Bar() {
+    return *bar_;
+}
+
+bool CFirmwareDownloadDlg::StopRequested() {
+    CurrentUi().PumpMessages();
+    return stopRequested_;
+}
+
+// --- CDownloadProgressDlg ----------------------------------------------------------------------
+
+CDownloadProgressDlg::CDownloadProgressDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setModal(false);
+    auto* text = TextLabel(this, kText, Text(kDownloadRunning));
+    text->setMinimumWidth(280);
+    auto* bar = Numbered(new QProgressBar(this), kProgressBar);
+    bar->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(bar);
+    Initialize();
+}
+
+void CDownloadProgressDlg::Show() {
+    auto* bar = Control<QProgressBar>(kProgressBar);
+    bar->setVisible(showBar);
+    SetRange(0);
+    SetPos(0);
+    show();
+    raise();
+    repaint();
+}
+
+void CDownloadProgressDlg::Close() {
+    DestroyWindow();
+}
+
+void CDownloadProgressDlg::SetText(const QString& text) {
+    auto* label = Control<QLabel>(kText);
+    label->setText(text);
+    if (isVisible()) label->repaint();
+}
+
+void CDownloadProgressDlg::SetRange(int maximum) {
+    // An empty range shows an empty bar (Qt would show a busy bar instead).
+    Control<QProgressBar>(kProgressBar)->setRange(0, std::max(maximum, 1));
+}
+
+void CDownloadProgressDlg::SetPos(int pos) {
+    auto* bar = Control<QProgressBar>(kProgressBar);
+    bar->setValue(pos);
+    if (isVisible()) bar->repaint();
+}
+
+// --- installation --------------------------------------------------------------------------------
+
+void InstallFirmwareDialogs(QWidget* parent) {
+    SetFirmwareDownloadDialog([parent](CZinkoDoc& doc, CComp* comp) {
+        CFirmwareDownloadDlg dialog(doc, comp, parent);
+        dialog.DoModal();
+    });
+}
+
+void InstallDownloadProgressWindow(QtUi& ui) {
+    ui.SetProgressWindowFactory([](QWidget* parent, const QString& title) {
+        auto window = std::make_unique<CDownloadProgressDlg>(parent);
+        window->setWindowTitle(title.isEmpty() ? AppTitle() : title);
+        window->Show();
+        return std::unique_ptr<ProgressWindow>(std::move(window));
+    });
+}

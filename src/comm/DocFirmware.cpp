@@ -1,0 +1,11 @@
+// The gateway menu's software update.
+
+#include "comm/FirmwareDownload.h"
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+
+void CZinkoDoc::OnGatewaySoftwareUpdate() {
+    // The download talks to the gateway on its own; a read-in or load must not be cut into.
+    if (IsTransferRunning()) return;
+    RunFirmwareDownloadDialog(*this, nullptr);
+}

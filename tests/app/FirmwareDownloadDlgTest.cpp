@@ -1,0 +1,197 @@
+// The firmware download dialog reached through "Gateway SW-Update..." with the program connected
+// to the simulated gateway, and the download progress window behind the way search's texts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/FirmwareDownloadDlg.h"
+#include "app/MainFrame.h"
+#include "app/ZinkoApp.h"
+#include "comm/FirmwareStringIds.h"
+#include "comm/GatewayPort.h"
+#include "comm/ReceivePoll.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
+#include "routing/RouteSearch.h"
+#include "sim/SimFirmware.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+using Dlg = CFirmwareDownloadDlg;
+
+class GatewaySoftwareUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
+        file.sync();
+        memory.InstallBootloader(sim::Bytes(400, 0x3C));
+        memory.SetSlot(1, true, 0x2000, 600);
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        ASSERT_TRUE(doc->IsGatewayConnected());
+        // The battery status that the connect asked for comes a little later; taken now, it
+        // cannot arrive in place of a memory command's reply.
+        DelayMs(200);
+        PollGateway(*doc);
+    }
+    void TearDown() override {
+        app.reset();
+        GatewayClosePort();
+    }
+
+    sim::SimGateway sim;
+    sim::SimFirmwareMemory memory{sim};
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+TEST_F(GatewaySoftwareUpdate, TheGreyedCommandsHandlerOpensTheDialogThatLoadsTheGateway) {
+    const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);
+    const std::filesystem::path path = TempFolder() / "gateway.rfp";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+
+    QAction* action = app->Frame()->Action(cmd::kGatewaySoftwareUpdate);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Gateway SW-Update...");
+    app->Frame()->UpdateCommandStates();
+    EXPECT_FALSE(action->isEnabled());  // never offered in the menu
+
+    bool seen = false;
+    std::function<void()> use = [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            Soon(use, 10);
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(dialog->objectName(), "318");
+        EXPECT_EQ(dialog->windowTitle(), "USB-Gateway neue Software laden...");
+        EXPECT_EQ(dialog->Control<QLabel>(Dlg::kStatus)->text(), "Bootloader OK.");
+        EXPECT_EQ(dialog->Control<QLabel>(Dlg::kFileName)->text(), "Zuerst File auswählen...");
+        EXPECT_EQ(dialog->Control<QLineEdit>(Dlg::kEditAddress)->text(), "00002000");
+        EXPECT_FALSE(dialog->Control(Dlg::kCheckBootloader)->isVisibleTo(dialog));
+        EXPECT_FALSE(dialog->Control(Dlg::kLoadButton)->isEnabled());
+        EXPECT_TRUE(dialog->Control(Dlg::kChooseButton)->isEnabled());
+        EXPECT_EQ(dialog->Control<QPushButton>(Dlg::kChooseButton)->text(), "Software wählen...");
+        EXPECT_EQ(dialog->Control<QPushButton>(Dlg::kLoadButton)->text(), "Software laden...");
+        EXPECT_EQ(dialog->Control<QPushButton>(Dlg::kInfoButton)->text(), "Info");
+        EXPECT_EQ(dialog->Control<QPushButton>(IDCANCEL)->text(), "Beenden");
+
+        dialog->chooseFile = [&path] { return path; };
+        dialog->Control<QPushButton>(Dlg::kChooseButton)->click();
+        EXPECT_EQ(dialog->Control<QLabel>(Dlg::kDuration)->text(),
+                  "ungefähre Download-Dauer: 0 Sek.");
+        EXPECT_TRUE(dialog->Control(Dlg::kLoadButton)->isEnabled());
+        Snapshot(dialog, "firmware-download-318");
+        dialog->Control<QPushButton>(Dlg::kLoadButton)->click();  // runs and ends the dialog
+        if (dialog->isVisible()) {  // a failed run keeps it open: end it, the test fails below
+            ADD_FAILURE() << StdStr(dialog->Control<QLabel>(Dlg::kStatus)->text());
+            dialog->Control<QPushButton>(IDCANCEL)->click();
+        }
+    };
+    Soon(use);
+    ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
+    EXPECT_TRUE(
+        app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewaySoftwareUpdate));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(memory.Read(0x2000, bytes.size()), bytes);
+    EXPECT_TRUE(memory.SlotActive(1));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{firmware_text::kLoadSucceeded});
+}
+
+TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
+    memory.InstallBootloader(sim::Bytes(400, 0x3C), {}, 0x1234);
+    bool seen = false;
+    std::function<void()> look = [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            Soon(look, 10);
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(dialog->Control<QLabel>(Dlg::kStatus)->text(),
+                  "Bootloader-Check fehlgeschlagen! SW-Update nicht möglich.");
+        EXPECT_FALSE(dialog->Control(Dlg::kChooseButton)->isEnabled());
+        EXPECT_FALSE(dialog->Control(Dlg::kLoadButton)->isEnabled());
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    };
+    Soon(look);
+    doc->OnGatewaySoftwareUpdate();
+    EXPECT_TRUE(seen);
+}
+
+// For a device (as its context menu will open it): its name in the caption; without a gateway
+// the bootloader cannot be checked, so nothing can be chosen.
+TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
+    ScriptedUi ui;
+    CZinkoDoc doc(true);
+    CComp comp(16, 196608, true, 7);
+    comp.name = "Licht Küche";
+    Dlg dialog(doc, &comp);
+    dialog.Initialize();
+    EXPECT_EQ(dialog.windowTitle(), "'Licht Küche' neue Software laden...");
+    EXPECT_EQ(dialog.Control<QLabel>(Dlg::kStatus)->text(),
+              "Bootloader-Check fehlgeschlagen! SW-Update nicht möglich.");
+    EXPECT_FALSE(dialog.Control(Dlg::kChooseButton)->isEnabled());
+    EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+// The way search shows its texts in the download progress window, as the program sets it up.
+TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
+    QtUi qtUi;
+    InstallDownloadProgressWindow(qtUi);
+    SetCurrentUi(&qtUi);
+    auto findWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "2139" && w->isVisible())
+                return qobject_cast<CDownloadProgressDlg*>(w);
+        }
+        return static_cast<CDownloadProgressDlg*>(nullptr);
+    };
+    CZinkoDoc doc(true);
+    {
+        RouteCalculationScope scope(doc);
+        ShowSearchText("Weg wird gesucht...");
+        CDownloadProgressDlg* window = findWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Control<QLabel>(CDownloadProgressDlg::kText)->text(),
+                  "Weg wird gesucht...");
+        qtUi.ProgressSetRange(10);
+        qtUi.ProgressSetPos(4);
+        auto* bar = window->Control<QProgressBar>(CDownloadProgressDlg::kProgressBar);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->value(), 4);
+        Snapshot(window, "download-progress-2139");
+    }
+    EXPECT_EQ(findWindow(), nullptr);
+    SetCurrentUi(nullptr);
+
+    CDownloadProgressDlg fresh;
+    EXPECT_FALSE(fresh.isVisible());  // created hidden
+    EXPECT_EQ(fresh.Control<QLabel>(CDownloadProgressDlg::kText)->text(), "Download läuft...");
+}
+
+}  // namespace
