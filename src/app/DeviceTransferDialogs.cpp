@@ -41,8 +41,13 @@ QTreeWidget* MakeList(QWidget* owner, int id, const QStringList& headings) {
     list->header()->setStretchLastSection(false);
     // A column is as wide as its heading.
     const QFontMetrics metrics(list->header()->font());
-    for (int i = 0; i < headings.size(); ++i)
-        list->setColumnWidth(i, metrics.horizontalAdvance(headings[i]) + 16);
+    int total = 0;
+    for (int i = 0; i < headings.size(); ++i) {
+        const int width = metrics.horizontalAdvance(headings[i]) + 16;
+        list->setColumnWidth(i, width);
+        total += width;
+    }
+    list->setMinimumWidth(total + 4);
     return list;
 }
 
