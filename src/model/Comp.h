@@ -107,6 +107,8 @@ public:
 
     // --- names, versions and kinds (the device-type table) ---
     std::string GetName() const { return name; }
+    std::string GetRemark() const { return description; }
+    void SetRemark(const std::string& text) { description = text; }
     static std::string GetTypeNameById(int code) { return devicetypes::GetTypeNameById(code); }
     std::string GetTypeName() const { return devicetypes::GetTypeNameById(type); }
     std::string GetDefaultTypeName() const { return devicetypes::GetDefaultTypeName(type); }

@@ -1,6 +1,7 @@
 // New components with fresh ids: pasting the copied devices and inserting virtual devices.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
@@ -62,9 +63,13 @@ bool ChoosePlace(const PlanPoint* given, int promptId, int cancelledId, PlanPoin
 void CZinkoDoc::FillUpNeighbours() {
     for (const auto& a : comps) {
         if (!(a->readMask & kBlockNeighbourSource)) continue;
+        std::unordered_set<std::uint32_t> listed;
+        for (const auto& n : a->neighbourEntries) listed.insert(n->Adress);
         for (const auto& b : comps) {
-            if (a == b || !(b->readMask & kBlockNeighbourSource) || a->IsNeighbour(b->id)) continue;
-            a->SetNeighbour(b->id, kNoLink);
+            if (a == b || !(b->readMask & kBlockNeighbourSource) || !listed.insert(b->id).second)
+                continue;
+            // Known to be missing: appended as SetNeighbour would, without searching again.
+            a->neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(b->id, kNoLink));
         }
     }
 }

@@ -178,7 +178,7 @@ void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNe
     destination.area1 = source.area1;
     destination.area2 = source.area2;
     destination.area3 = source.area3;
-    destination.description = source.description;
+    destination.SetRemark(source.GetRemark());
     destination.placed = 1;
     destination.pendingMask |= kBlockPlace;
 
