@@ -234,6 +234,73 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
         {"Ethernet CI network", 70, 70, [](CComp& s) { s.ethernetCI.ssid = "netz"; },
          [](const CComp& d) { return d.ethernetCI.ssid == "netz"; },
          [](const CComp& d) { return d.ethernetCI.prefixLength == 0; }, false},
+        {"motion detector 1, 4-8", 29, 29,
+         [](CComp& s) {
+             s.binareingang.operatingMode = 3;
+             s.binareingang.cyclicTimeB = 600;
+             s.binareingang.contactBKind = 1;
+         },
+         [](const CComp& d) {
+             return d.binareingang.operatingMode == 3 && d.binareingang.cyclicTimeB == 600;
+         },
+         [](const CComp& d) { return d.binareingang.contactBKind == 0; }, true},
+        {"analog input 1-16, 19-25", 24, 24,
+         [](CComp& s) {
+             s.analogIn.field22 = 2.5f;
+             s.analogIn.sendParam3B = 4;
+             s.analogIn.field26 = 9;
+         },
+         [](const CComp& d) { return d.analogIn.field22 == 2.5f && d.analogIn.sendParam3B == 4; },
+         [](const CComp& d) { return d.analogIn.field26 == 0; }, true},
+        {"impulse input 1-10", 53, 53,
+         [](CComp& s) {
+             s.impulsIn.sendParam3B = 6;
+             s.impulsIn.sendStepA = 1;
+         },
+         [](const CComp& d) { return d.impulsIn.sendParam3B == 6; },
+         [](const CComp& d) { return d.impulsIn.sendStepA != 1; }, true},
+        {"BOS/COS 2-5", 57, 57,
+         [](CComp& s) {
+             s.bosCos.timeB = 30;
+             s.bosCos.operatingMode = 0;
+         },
+         [](const CComp& d) { return d.bosCos.timeB == 30; },
+         [](const CComp& d) { return d.bosCos.operatingMode == 1; }, true},
+        {"Celvana sensor 2, 5-9", 68, 68,
+         [](CComp& s) {
+             s.celvanaSensor.reactionStep = 1;
+             s.celvanaSensor.prcNumber = 7;
+         },
+         [](const CComp& d) { return d.celvanaSensor.reactionStep == 1; },
+         [](const CComp& d) { return d.celvanaSensor.prcNumber == 0; }, true},
+        {"meter interface without the block mark", 62, 62,
+         [](CComp& s) {
+             s.mepDevice.serialNumber = "Z123";
+             s.mepDevice.repetitionWait = 9;
+         },
+         [](const CComp& d) { return d.mepDevice.serialNumber == "Z123"; },
+         [](const CComp& d) { return d.mepDevice.repetitionWait == 5; }, false},
+        {"radiator thermostat with its programme", 65, 65,
+         [](CComp& s) {
+             s.heizVentil.nightSetpoint = 150;
+             s.heizVentil.timeProgramme.Range(0, 0).Set(7, 15, 21, 45);
+             s.heizVentil.frostProtectionTemp = 80;
+         },
+         [](const CComp& d) {
+             return d.heizVentil.nightSetpoint == 150 &&
+                    d.heizVentil.timeProgramme.Range(0, 0).startMinute == 15;
+         },
+         [](const CComp& d) { return d.heizVentil.frostProtectionTemp == 50; }, false},
+        {"display remote outputs", 50, 50,
+         [](CComp& s) { s.fbDisplay.outputs[3]->name = "Garage"; },
+         [](const CComp& d) { return d.fbDisplay.outputs[3]->name == "Garage"; },
+         [](const CComp& d) { return d.fbDisplay.outputs[4]->name != "Garage"; }, true},
+        {"router 52 as a switching actuator", 16, 52,
+         [](CComp& s) { s.schaltaktor.powerReturn = 0; },
+         [](const CComp& d) { return d.schaltaktor.powerReturn == 0; },
+         [](const CComp&) { return true; }, true},
+        {"Zevi Vavadur takes nothing", 22, 22, [](CComp&) {}, [](const CComp&) { return true; },
+         [](const CComp&) { return true; }, false},
         {"test device only the mark", 58, 58, [](CComp&) {}, [](const CComp&) { return true; },
          [](const CComp&) { return true; }, true},
     };
