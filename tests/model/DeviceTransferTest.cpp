@@ -770,9 +770,13 @@ protected:
 };
 
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
+    CUndoHistory history;
+    SetUndoHistory(&history);
+    history.PushSnapshot(true);
     CZinkoDoc other(true);
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
     Import(kProjects / "v163-mixed.vyr", false);
+    EXPECT_EQ(history.Size(), 2);  // one undo step
     ASSERT_EQ(doc->comps.size(), other.comps.size() + 1);
     for (std::size_t i = 0; i < other.comps.size(); ++i) {
         const CComp& c = *doc->comps[i + 1];
@@ -791,6 +795,8 @@ TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     Import(kProjects / "v163-mixed.vyr", false);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kImportRefused}));
     EXPECT_EQ(Ids(*doc), before);
+    EXPECT_EQ(history.Size(), 2);
+    SetUndoHistory(nullptr);
 }
 
 TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
