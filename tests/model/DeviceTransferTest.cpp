@@ -789,6 +789,8 @@ TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     EXPECT_EQ(doc->frames.size(), other.frames.size());
     EXPECT_EQ(doc->notes.size(), other.notes.size());
     EXPECT_TRUE(doc->planPicture.path.empty());
+    EXPECT_EQ(doc->rootLevel->GetFirstChild(), nullptr);  // neither the area tree
+    for (const CAreaMap& map : doc->areaMaps) EXPECT_EQ(map.areas.size(), 0u);  // nor its areas
     EXPECT_TRUE(ui.MessageIds().empty());
 
     const auto before = Ids(*doc);
