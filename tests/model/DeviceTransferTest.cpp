@@ -772,6 +772,8 @@ protected:
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     CUndoHistory history;
     SetUndoHistory(&history);
+    const std::unique_ptr<CUndoHistory, void (*)(CUndoHistory*)> uninstall(
+        &history, [](CUndoHistory*) { SetUndoHistory(nullptr); });
     history.PushSnapshot(true);
     CZinkoDoc other(true);
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
@@ -798,7 +800,6 @@ TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kImportRefused}));
     EXPECT_EQ(Ids(*doc), before);
     EXPECT_EQ(history.Size(), 2);
-    SetUndoHistory(nullptr);
 }
 
 TEST_F(ImportTest, TemplateGivesEveryComponentANewIdUniqueInBothProjects) {
