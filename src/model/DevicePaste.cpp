@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockPlace = 1u << 22;
 constexpr std::uint32_t kBlockNeighbourSource = 0x10;  // never read in: the project gave it
 constexpr std::int32_t kNoLink = 120;
 // Virtual devices are laid out in columns of ten.
@@ -29,12 +28,6 @@ PlanRect ViewRect(const DeviceTransferUi* ui) {
     return ui ? ui->PlanViewRect() : PlanRect{0, 0, 20000, 10000};
 }
 
-// A point picked at the 50 % zoom at full size.
-PlanPoint AtFullSize(const DeviceTransferUi* ui, PlanPoint point) {
-    if (ui && ui->IsPlanAtHalf()) return {2 * point.x - 8, 2 * point.y - 8};
-    return point;
-}
-
 std::array<std::int32_t, 3> AreaPath(const CLevel* area, const CComp& fallback) {
     std::array<std::int32_t, 3> path{fallback.area1, fallback.area2, fallback.area3};
     if (area) area->GetPath(path, 0);
@@ -46,19 +39,20 @@ std::uint16_t VersionWord(const CComp& c) {
     return static_cast<std::uint16_t>((c.swMajor & 0xFF) | ((minor & 0xFF) << 8));
 }
 
-// Asks for a place unless the caller gave one; false (after telling so) when cancelled.
-bool ChoosePlace(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point) {
+}  // namespace
+
+bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point) {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
     if (given) {
         point = *given;
-        return true;
+    } else if (!ui || !ui->PickPlanPoint(point, promptId)) {
+        ShowMessage(cancelledId, MB_OK | MB_ICONINFORMATION);
+        return false;
     }
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    if (ui && ui->PickPlanPoint(point, promptId)) return true;
-    ShowMessage(cancelledId, MB_OK | MB_ICONINFORMATION);
-    return false;
+    // A point at the 50 % zoom, at full size.
+    if (ui && ui->IsPlanAtHalf()) point = {2 * point.x - 8, 2 * point.y - 8};
+    return true;
 }
-
-}  // namespace
 
 void CZinkoDoc::FillUpNeighbours() {
     for (const auto& a : comps) {
@@ -85,11 +79,9 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
         return;
     }
     PlanPoint point;
-    if (!ChoosePlace(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
+    if (!ChoosePlanPoint(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
         return;
-    const DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    point = AtFullSize(ui, point);
-    const PlanRect view = ViewRect(ui);
+    const PlanRect view = ViewRect(CurrentDeviceTransferUi());
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
         ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
         copyBuffer = CopyBuffer();
@@ -108,7 +100,7 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
         copy->area1 = path[0];
         copy->area2 = path[1];
         copy->area3 = path[2];
-        copy->pendingMask |= kBlockPlace;
+        copy->pendingMask |= CComp::kBlockPlaceAndAreas;
         copies.push_back(copy.get());
         comps.push_back(std::move(copy));
     }
@@ -145,10 +137,9 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
     }
     if (count <= 0) return;
     PlanPoint point;
-    if (!ChoosePlace(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
-                     point))
+    if (!ChoosePlanPoint(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
+                         point))
         return;
-    point = AtFullSize(ui, point);
     const PlanRect view = ViewRect(ui);
     const bool tooFarLeft = point.x < kInsertLeast || point.y < kInsertTop;
     const bool tooBig =

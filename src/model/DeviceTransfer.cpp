@@ -14,7 +14,6 @@ namespace {
 DeviceTransferUi* g_transferUi = nullptr;
 
 constexpr std::uint32_t kLowestCompId = 196608;
-constexpr std::uint32_t kBlockPlace = 1u << 22;
 constexpr int kRemote = 21;
 constexpr int kRemote12 = 49;
 constexpr int kRoomController = 5;
@@ -180,7 +179,7 @@ void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNe
     destination.area3 = source.area3;
     destination.SetRemark(source.GetRemark());
     destination.placed = 1;
-    destination.pendingMask |= kBlockPlace;
+    destination.pendingMask |= CComp::kBlockPlaceAndAreas;
 
     MoveTargets(source, destination);
     const bool hadRoutes = !source.routingEntries.empty();
@@ -272,7 +271,7 @@ bool CZinkoDoc::RefuseTransferWithUnknownComps() const {
 
 void CZinkoDoc::OnReplaceDevice() {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    if (IsTransferBusy() || RefuseTransferWithUnknownComps() || !ui) return;
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
     if (!ui->ChooseReplacement(*this, oldId, newId)) return;
@@ -284,12 +283,8 @@ void CZinkoDoc::OnReplaceDevice() {
 
 void CZinkoDoc::OnTransferVirtualDevices() {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    if (IsTransferBusy() || RefuseTransferWithUnknownComps() || !ui) return;
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     if (!ui->TransferVirtualDevices(*this)) return;
     PushUndoSnapshot(false);
     ui->UpdateAllViews();
-}
-
-bool CZinkoDoc::IsTransferBusy() {
-    return IsReadInActive() || IsLoadActive();
 }

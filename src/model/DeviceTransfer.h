@@ -73,6 +73,10 @@ public:
     virtual void UpdateAllViews() = 0;
 };
 
+// The place on the plan, at full size: `given` (at the plan's zoom), else one the user picks while
+// the prompt (a string number) shows. False, after the cancel message, when the user cancels.
+bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point);
+
 // The windows in force, or null (then the commands that need them do nothing).
 DeviceTransferUi* CurrentDeviceTransferUi();
 void SetDeviceTransferUi(DeviceTransferUi* ui);

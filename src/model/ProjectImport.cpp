@@ -4,10 +4,13 @@
 // password and its routing limits as they were; the background picture, the area tree and the
 // area maps of the other project are never taken.
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
@@ -17,7 +20,6 @@ namespace {
 
 constexpr std::int32_t kOldestImportableVersion = 120;
 constexpr std::int32_t kImportMargin = 100;
-constexpr std::uint32_t kBlockPlace = 1u << 22;
 
 // The other project as read with every check of opening; null when the file cannot be opened.
 // A file that fails to read gives a document of version -1.
@@ -37,10 +39,24 @@ std::unique_ptr<CZinkoDoc> ReadOtherProject(const std::filesystem::path& path) {
     return other;
 }
 
+// The other file's places are whatever it holds: sums are taken wide and kept within range.
 struct Extent {
-    std::int32_t maxX = 0;
-    std::int32_t maxY = 0;
+    std::int64_t maxX = 0;
+    std::int64_t maxY = 0;
 };
+
+std::int32_t OffsetWithin(std::int32_t value, std::int32_t offset) {
+    const std::int64_t sum = std::int64_t{value} + offset;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+void OffsetRect(PlanRect& rect, PlanPoint by) {
+    rect.left = OffsetWithin(rect.left, by.x);
+    rect.right = OffsetWithin(rect.right, by.x);
+    rect.top = OffsetWithin(rect.top, by.y);
+    rect.bottom = OffsetWithin(rect.bottom, by.y);
+}
 
 // Renumbers every component of the other project within it, so that each gets an id that
 // neither project uses.
@@ -68,7 +84,7 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
 
 void CZinkoDoc::OnImportProject() {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    if (!ui || IsTransferBusy() || comps.empty()) return;
+    if (!ui || IsTransferRunning() || comps.empty()) return;
     ImportOptions options;
     if (!ui->AskImportOptions(options)) return;
     ImportProject(options.asTemplate, options.withFrames, options.withNotes);
@@ -76,7 +92,7 @@ void CZinkoDoc::OnImportProject() {
 
 void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
-    if (!ui || IsTransferBusy()) return;
+    if (!ui || IsTransferRunning()) return;
     const std::string ownPassword = CurrentPassword();
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;
@@ -94,15 +110,13 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
             ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
             return;
         }
-        extent.maxX = std::max(extent.maxX, c->x);
-        extent.maxY = std::max(extent.maxY, c->y);
+        extent.maxX = std::max<std::int64_t>(extent.maxX, c->x);
+        extent.maxY = std::max<std::int64_t>(extent.maxY, c->y);
     }
     PlanPoint at;
-    if (!ui->PickPlanPoint(at, transfer_text::kImportPickPoint)) {
-        ShowMessage(transfer_text::kImportCancelled, MB_OK | MB_ICONINFORMATION);
+    if (!ChoosePlanPoint(nullptr, transfer_text::kImportPickPoint, transfer_text::kImportCancelled,
+                         at))
         return;
-    }
-    if (ui->IsPlanAtHalf()) at = {2 * at.x - 8, 2 * at.y - 8};
     const PlanRect plan = ui->PlanViewRect();
     if (extent.maxX + at.x + kImportMargin >= plan.right ||
         extent.maxY + at.y + kImportMargin >= plan.bottom) {
@@ -118,9 +132,9 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
             c->pendingMask |= CComp::kBlockPassword;
         }
         if (!rootLevel->FindCompLevel(c.get())) c->area1 = c->area2 = c->area3 = 0;
-        c->x += at.x;
-        c->y += at.y;
-        c->pendingMask |= kBlockPlace;
+        c->x = OffsetWithin(c->x, at.x);
+        c->y = OffsetWithin(c->y, at.y);
+        c->pendingMask |= CComp::kBlockPlaceAndAreas;
         c->placed = 1;
         comps.push_back(std::move(c));
         UpdatePrcNumbers();
@@ -129,7 +143,7 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
     other->comps.clear();
     if (withFrames) {
         for (auto& frame : other->frames) {
-            frame->tracker.rect.Offset(at.x, at.y);
+            OffsetRect(frame->tracker.rect, at);
             frames.push_back(std::move(frame));
         }
         other->frames.clear();
@@ -137,7 +151,7 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
     if (withNotes) {
         NoteWindowParent* parent = view ? view->NoteParent() : nullptr;
         for (auto& note : other->notes) {
-            note->rect.Offset(at.x, at.y);
+            OffsetRect(note->rect, at);
             note->DestroyWindow();
             note->ownerWindow = parent;
             notes.push_back(std::move(note));

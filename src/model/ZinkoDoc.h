@@ -527,8 +527,6 @@ public:
     void OnTransferVirtualDevices();
     // Shows why, and true, while a placeholder of an unrecognised device is in the project.
     bool RefuseTransferWithUnknownComps() const;
-    // A read-in or load runs.
-    static bool IsTransferBusy();
     // Pastes the copy buffer: at `at` (at the plan's zoom) or a point the user picks; into the
     // area node when given, else into the copied components' areas.
     void PasteCopiedDevices(const CLevel* area, const PlanPoint* at);

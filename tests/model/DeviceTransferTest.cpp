@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,8 @@
 #include "DocTestSupport.h"
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "platform/Archive.h"
+#include "routing/ReceptionThresholds.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -840,6 +843,29 @@ TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPasswo
     }
 }
 
+namespace {
+
+// The project as its file would hold it.
+std::vector<std::uint8_t> ProjectBytes(CZinkoDoc& doc) {
+    CArchive out;
+    doc.Serialize(out);
+    return out.Bytes();
+}
+
+// The mixed fixture project, changed, as a file in the directory.
+fs::path WriteChangedFixture(const fs::path& dir, const std::string& name,
+                             const std::function<void(CZinkoDoc&)>& change) {
+    CZinkoDoc other(true);
+    EXPECT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
+    change(other);
+    CArchive out;
+    other.Serialize(out);
+    out.SaveTo(dir / name);
+    return dir / name;
+}
+
+}  // namespace
+
 TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
     TempDirForImport dir;
     const fs::path broken = dir.path / "broken.vyr";
@@ -849,6 +875,17 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
         std::ofstream out(broken, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
     }
+    // Other route-search limits than the open project's, a placeholder of an unknown device, a
+    // device so far right that the fit check's sum leaves the 32-bit range.
+    const fs::path strictRoutes = WriteChangedFixture(
+        dir.path, "strict.vyr", [](CZinkoDoc& d) { d.goodConnectionsOnly = 1; });
+    const fs::path unknown = WriteChangedFixture(dir.path, "unknown.vyr", [](CZinkoDoc& d) {
+        d.comps.back()->type = 32;
+        d.goodConnectionsOnly = 1;
+    });
+    const fs::path farRight = WriteChangedFixture(dir.path, "far.vyr", [](CZinkoDoc& d) {
+        d.comps.front()->x = std::numeric_limits<std::int32_t>::max() - 10;
+    });
     struct Case {
         fs::path file;
         std::deque<PlanPoint> points;
@@ -857,17 +894,25 @@ TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
         {kProjects / "v119-basic.vyr", {{100, 100}}, kImportBadVersion},
         {broken, {{100, 100}}, kImportBadVersion},
         {dir.path / "missing.vyr", {{100, 100}}, 0},
+        {unknown, {{100, 100}}, kImportRefused},
         {kProjects / "v163-mixed.vyr", {}, kImportCancelled},
+        {strictRoutes, {}, kImportCancelled},
         {kProjects / "v163-mixed.vyr", {{19950, 100}}, kImportTooBig},
+        {farRight, {{100, 100}}, kImportTooBig},
     };
-    const auto before = Ids(*doc);
+    doc->goodConnectionsOnly = 0;
+    doc->ApplyQualityThresholds();
+    const int usable = CurrentReceptionThresholds().usable;
+    const auto before = ProjectBytes(*doc);
+    const bool modified = doc->IsModified();
     for (const Case& c : cases) {
         ScriptedUi local;
         transferUi.points = c.points;
         Import(c.file, false);
-        EXPECT_EQ(Ids(*doc), before) << c.file;
-        EXPECT_TRUE(doc->frames.empty()) << c.file;
+        EXPECT_EQ(ProjectBytes(*doc), before) << c.file;
+        EXPECT_EQ(doc->IsModified(), modified) << c.file;
         EXPECT_EQ(GetProjectPassword(), "geheim") << c.file;
+        EXPECT_EQ(CurrentReceptionThresholds().usable, usable) << c.file;
         EXPECT_EQ(local.MessageIds(),
                   c.message ? std::vector<int>({c.message}) : std::vector<int>())
             << c.file;
