@@ -177,7 +177,10 @@ CReplaceDeviceDlg::CReplaceDeviceDlg(CZinkoDoc& doc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(procedure);
     layout->addLayout(form);
-    layout->addLayout(MakeOkCancelRow());
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton(new QPushButton("Info", this), kButtonInfo));
+    buttons->addLayout(MakeOkCancelRow(), 1);
+    layout->addLayout(buttons);
     connect(oldBox, &QComboBox::activated, this, [this] { ChooseOld(); });
     connect(newBox, &QComboBox::activated, this, [this] { UpdateOk(); });
 }
@@ -217,6 +220,14 @@ void CReplaceDeviceDlg::ChooseOld() {
     newBox->setEnabled(any);
     UpdateOk();
     if (!any) ShowMessage(transfer_text::kNoReplacementCandidate, MB_OK | MB_ICONINFORMATION);
+}
+
+bool CReplaceDeviceDlg::OnCommand(int id) {
+    if (id == kButtonInfo) {
+        ShowMessage(transfer_text::kReplaceInfo, MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    return Dialog::OnCommand(id);
 }
 
 void CReplaceDeviceDlg::UpdateOk() {

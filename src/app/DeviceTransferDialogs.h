@@ -51,8 +51,11 @@ public:
     static constexpr int kComboOld = 1735;
     static constexpr int kComboNew = 1738;
     static constexpr int kProcedure = 1739;
+    static constexpr int kButtonInfo = 1740;
 
     CReplaceDeviceDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
+
+    bool OnCommand(int id) override;
 
     // After OK.
     std::uint32_t oldId = 0;

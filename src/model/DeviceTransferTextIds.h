@@ -21,4 +21,5 @@ inline constexpr int kNewerDimmer = 48201;
 inline constexpr int kNewerAnalogActuator = 48202;
 inline constexpr int kNoReplacementCandidate = 48203;
 inline constexpr int kReplaceProcedure = 48204;
+inline constexpr int kReplaceInfo = 48205;  // the help behind "Info" of the replacement dialog
 }  // namespace transfer_text

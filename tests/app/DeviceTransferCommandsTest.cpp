@@ -197,6 +197,13 @@ TEST_F(DeviceTransferCommands, ReplaceDeviceOffersCompatibleDevicesAndReportsThe
         Choose(oldBox, "Dimmer");  // nothing to replace it with
         EXPECT_FALSE(newBox->isEnabled());
         EXPECT_EQ(ui.CountMessages(transfer_text::kNoReplacementCandidate), 1);
+        // That message sends the user to "Info", which is there and tells how replacing goes.
+        auto* info = dialog.Control<QPushButton>(CReplaceDeviceDlg::kButtonInfo);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->text(), "Info");
+        info->click();
+        EXPECT_EQ(ui.CountMessages(transfer_text::kReplaceInfo), 1);
+        EXPECT_TRUE(dialog.isVisible());
 
         Choose(oldBox, "Alt");
         EXPECT_TRUE(newBox->isEnabled());
