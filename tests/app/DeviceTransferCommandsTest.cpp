@@ -28,6 +28,7 @@
 #include "model/DeviceTransferTextIds.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
 
@@ -117,6 +118,16 @@ TEST_F(DeviceTransferCommands, CommandsAreGreyedWithoutDevicesAndWhileAReadInRun
     for (int id : ids) EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_EQ(app->Frame()->Action(cmd::kInsertFromProject)->text(),
               "Geräte oder Eigenschaften aus VYR-Projekt einfügen");
+    // Status text, then the short name of the tool tip.
+    EXPECT_EQ(LoadString(cmd::kReplaceDevice),
+              "Ersetzt ein Gerät durch ein anderes mit gleicher oder kompatibler Gerätetype.\n"
+              "Gerät ersetzen");
+    EXPECT_EQ(LoadString(cmd::kVirtualDevices),
+              "Ersetzt virtuelle Geräte durch reale Geräte mit gleicher oder kompatibler "
+              "Gerätetype.\nVirtuelle Geräte transferieren");
+    const std::string& import = LoadString(cmd::kInsertFromProject);
+    EXPECT_EQ(import.substr(0, import.find('\n')),
+              "Importieren Sie ein VYR-Projekt (reale Geräte oder nur deren Eigenschaften).");
 }
 
 TEST_F(DeviceTransferCommands, DeviceListSortsNumbersByValueAndKeepsItsSortStateWhenReopened) {
