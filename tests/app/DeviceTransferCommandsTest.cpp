@@ -306,6 +306,33 @@ TEST_F(DeviceTransferCommands, VirtualDevicesArePairedWithRealOnesUsedOnlyOnce) 
     EXPECT_TRUE(doc->FindCompById(5000)->neighbourEntries.empty());  // it heard only itself
 }
 
+TEST_F(DeviceTransferCommands, SortingTheVirtualDevicesKeepsTheChosenOneAndItsCandidates) {
+    AddComp(*doc, 16, 60, 60, "Plan A");
+    AddComp(*doc, 16, 140, 60, "Plan B");
+    AddComp(*doc, 17, 220, 60, "Plan C");
+    Real(16, "Real", 5000);
+    bool seen = false;
+    WhenShown<CTransferVirtualDevicesDlg>([&](CTransferVirtualDevicesDlg& dialog) {
+        seen = true;
+        auto* virtuals = dialog.List(CTransferVirtualDevicesDlg::kListVirtual);
+        auto* reals = dialog.List(CTransferVirtualDevicesDlg::kListReal);
+        virtuals->topLevelItem(1)->setSelected(true);
+        reals->topLevelItem(0)->setSelected(true);
+        for (int click = 0; click < 2; ++click) emit virtuals->header()->sectionClicked(0);
+        EXPECT_EQ(FirstColumn(virtuals), QStringList({"Plan C", "Plan B", "Plan A"}));
+        const auto chosen = virtuals->selectedItems();
+        EXPECT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen.isEmpty() ? QString() : chosen.front()->text(0), "Plan B");
+        EXPECT_EQ(FirstColumn(reals), QStringList({"Real"}));
+        EXPECT_EQ(reals->selectedItems().size(), 1);
+        EXPECT_TRUE(
+            dialog.Control<QToolButton>(CTransferVirtualDevicesDlg::kButtonAdd)->isEnabled());
+        dialog.Control<QPushButton>(IDCANCEL)->click();
+    });
+    Trigger(cmd::kVirtualDevices);
+    ASSERT_TRUE(seen);
+}
+
 TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProject) {
     Real(16, "Licht", 987654321);
     app->Frame()->resize(900, 600);
