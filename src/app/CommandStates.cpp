@@ -74,11 +74,12 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kDeleteRoutingTables: return Enabled(notRouting && !c.passwordWaiting);
         case cmd::kDefinePassword:
         case cmd::kRemovePassword: return Enabled(idle && NoEditMode(c));
-        case cmd::kDeviceList: return Enabled(comps && idle);
+        case cmd::kDeviceList:
+        case cmd::kInsertFromProject: return Enabled(comps && idle);
+        case cmd::kVirtualDevices: return Enabled(comps && idle && notRouting);
         case cmd::kOptions:
         case cmd::kDefineTopology:
-        case cmd::kInsertPicture:
-        case cmd::kVirtualDevices: return Enabled(idle && notRouting);
+        case cmd::kInsertPicture: return Enabled(idle && notRouting);
         case cmd::kOverview: return Enabled(comps && idle && notRouting);
         case cmd::kEditUndo: return Enabled(c.undoIndex > 0 && idle && notRouting);
         case cmd::kEditRedo: return Enabled(c.redoCount > 0 && idle && notRouting);

@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/DeviceTransferCommands.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
@@ -85,6 +86,7 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterViewCommands();
     RegisterProjectCommands();
     RegisterTransferCommands();
+    RegisterDeviceTransferCommands();
     RegisterStates();
     SetTransferDialogs(this);
     SetPlanSelectionQuery(
@@ -95,6 +97,7 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
 CDocCommands::~CDocCommands() {
     SetPlanSelectionQuery({});
     frame_.View()->Plan()->leaveManualRouting = nullptr;
+    if (CurrentDeviceTransferUi() == transferUi_.get()) SetDeviceTransferUi(nullptr);
     if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
 }
 
@@ -463,7 +466,7 @@ void CDocCommands::RegisterStates() {
         cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
         cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
         cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
-        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList};
+        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList,     cmd::kInsertFromProject};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/CommandStates.h"
 #include "model/DocServices.h"
@@ -13,6 +14,7 @@
 class CMainFrame;
 class CZinkoDoc;
 class CZinkoView;
+class QtDeviceTransferUi;
 
 // What the program knows of itself and the project for the command states.
 CommandContext CurrentCommandContext(const CZinkoDoc* doc);
@@ -54,6 +56,8 @@ private:
     void RegisterViewCommands();
     void RegisterProjectCommands();
     void RegisterTransferCommands();
+    // DeviceTransferCommands.cpp: replacement, transfer, import and the device list.
+    void RegisterDeviceTransferCommands();
     void RegisterStates();
     void RefreshIcons(bool keepRouters);
     void UpdateAllViews();
@@ -61,6 +65,7 @@ private:
 
     CZinkoDoc& doc_;
     CMainFrame& frame_;
+    std::unique_ptr<QtDeviceTransferUi> transferUi_;
 };
 
 // The project's dialogs as the document's opening, saving and password commands ask them.

@@ -107,6 +107,8 @@ public:
 
     // --- names, versions and kinds (the device-type table) ---
     std::string GetName() const { return name; }
+    std::string GetRemark() const { return description; }
+    void SetRemark(const std::string& text) { description = text; }
     static std::string GetTypeNameById(int code) { return devicetypes::GetTypeNameById(code); }
     std::string GetTypeName() const { return devicetypes::GetTypeNameById(type); }
     std::string GetDefaultTypeName() const { return devicetypes::GetDefaultTypeName(type); }
@@ -182,6 +184,7 @@ public:
     static constexpr std::uint32_t kBlockSensorTable = 0x00001000;
     static constexpr std::uint32_t kBlockDelayClass = 0x00004000;
     static constexpr std::uint32_t kBlockPassword = 0x00040000;
+    static constexpr std::uint32_t kBlockPlaceAndAreas = 0x00400000;
     // Flags of IsDataPointInUse: look at the sensor table, at the target slots.
     static constexpr int kUseSensorEntries = 0x1000;
     static constexpr int kUseTargetSlots = 0x2000;

@@ -301,6 +301,7 @@ void CZinkoDoc::ForgetCompPicks() {
     selection.clear();
     pendingRemovals.clear();
     singleTarget = nullptr;
+    copyBuffer = CopyBuffer();
 }
 
 void CZinkoDoc::CopyAreas(const CZinkoDoc& source) {

@@ -513,6 +513,48 @@ public:
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
     // ==== end of connections and routing ========================================================
 
+    // ==== device transfer, copy, paste and import ===============================================
+    // (DeviceTransfer.cpp: replacement and transfer; DevicePaste.cpp: paste and virtual devices;
+    //  ProjectImport.cpp: import of another project)
+
+    // What "Kopieren" took: the components, the plan point they were copied from and the size of
+    // the copied block. A component that leaves the project leaves the list.
+    struct CopyBuffer {
+        std::vector<CComp*> comps;  // not owned
+        PlanPoint reference;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    // The lowest id at or above start (never below 196608) that no component uses.
+    std::uint32_t NextFreeCompId(std::uint32_t start) const;
+    // Moves the old component onto the new one and re-points every reference of the project;
+    // the number of references changed, -1 when a component is missing.
+    int ReplaceComp(std::uint32_t oldId, std::uint32_t newId, bool withNeighbours);
+    // A virtual device's functions (connections, settings, with reception: its neighbours) go
+    // to the real device. False when one of them is missing.
+    bool TransferVirtualDevice(std::uint32_t virtualId, std::uint32_t realId, bool withReception);
+    // "Gerät ersetzen..." and "Virtuelle Geräte...".
+    void OnReplaceDevice();
+    void OnTransferVirtualDevices();
+    // Shows why, and true, while a placeholder of an unrecognised device is in the project.
+    bool RefuseTransferWithUnknownComps() const;
+    // Pastes the copy buffer: at `at` (at the plan's zoom) or a point the user picks; into the
+    // area node when given, else into the copied components' areas.
+    void PasteCopiedDevices(const CLevel* area, const PlanPoint* at);
+    // Inserts `count` virtual devices like the prototype; without one the virtual device
+    // database chooses type, version and count. Into the area node when given.
+    void InsertDevices(const CComp* prototype, int count, const CLevel* area = nullptr);
+    // "Geräte oder Eigenschaften aus VYR-Projekt einfügen": the options, then ImportProject.
+    void OnImportProject();
+    void ImportProject(bool asTemplate, bool withFrames, bool withNotes);
+    // Components never read in that do not list each other yet become neighbours without a
+    // measured link (120).
+    void FillUpNeighbours();
+
+    CopyBuffer copyBuffer;
+    // ==== end of device transfer ==================================================================
+
     // ==== long operations (TransferProgress.h) ====================================================
     // Opens the progress window of a read-in or a load, shown 300 pixels right of and 200 below
     // where it appeared, and puts the one-item menu on the main frame.

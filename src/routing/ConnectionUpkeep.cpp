@@ -577,6 +577,7 @@ bool CZinkoDoc::DeleteComp(CComp* comp) {
     // No list of the document may keep a component that is gone.
     std::erase(selection, comp);
     std::erase(pendingRemovals, comp);
+    std::erase(copyBuffer.comps, comp);
     if (singleTarget == comp) singleTarget = nullptr;
     const bool wasInterface = comp->type == 70;
     comps.erase(it);

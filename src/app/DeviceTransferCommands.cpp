@@ -1,0 +1,95 @@
+#include "app/DeviceTransferCommands.h"
+
+#include <QFileDialog>
+
+#include "app/ChoiceDialogs.h"
+#include "app/CommandIds.h"
+#include "app/DeviceTransferDialogs.h"
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ShellStrings.h"
+#include "app/ZinkoView.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+bool QtDeviceTransferUi::AskImportOptions(ImportOptions& options) {
+    CInsertProjectDlg dialog(&frame_);
+    if (dialog.DoModal() != IDOK) return false;
+    options.asTemplate = dialog.kind == 1;
+    options.withFrames = dialog.withFrames;
+    options.withNotes = dialog.withNotes;
+    return true;
+}
+
+bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
+    QFileDialog dialog(&frame_, "Öffnen", QString(), "Dateityp VYR (*.vyr)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = StdStr(dialog.selectedFiles().front());
+    return true;
+}
+
+bool QtDeviceTransferUi::PickPlanPoint(PlanPoint& point, int promptId) {
+    CPlanListCtrl* plan = frame_.View()->Plan();
+    Modes().placement = true;
+    frame_.SetIdlePrompt(promptId);
+    frame_.UpdateCommandStates();
+    QPoint at;
+    const bool picked = plan->WaitForPlacementClick(at, true);
+    frame_.SetIdlePrompt(shell_text::kIdlePrompt);
+    Modes().placement = false;
+    point = {at.x(), at.y()};
+    return picked;
+}
+
+bool QtDeviceTransferUi::IsPlanAtHalf() const {
+    return Modes().zoom50;
+}
+
+PlanRect QtDeviceTransferUi::PlanViewRect() const {
+    const QRect r = frame_.View()->Plan()->PlanArea();
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+bool QtDeviceTransferUi::ChooseVirtualDevices(VirtualDeviceChoice& choice) {
+    CVirtualDeviceDbDlg dialog(&frame_);
+    if (dialog.DoModal() != IDOK) return false;
+    choice = {dialog.type, dialog.version, dialog.count};
+    return true;
+}
+
+bool QtDeviceTransferUi::ChooseReplacement(CZinkoDoc& doc, std::uint32_t& oldId,
+                                           std::uint32_t& newId) {
+    CReplaceDeviceDlg dialog(doc, &frame_);
+    if (dialog.DoModal() != IDOK) return false;
+    oldId = dialog.oldId;
+    newId = dialog.newId;
+    return true;
+}
+
+bool QtDeviceTransferUi::TransferVirtualDevices(CZinkoDoc& doc) {
+    CTransferVirtualDevicesDlg dialog(doc, &frame_);
+    return dialog.DoModal() == IDOK;
+}
+
+void QtDeviceTransferUi::UpdateAllViews() {
+    frame_.View()->UpdateAllViews();
+}
+
+// --- the commands ------------------------------------------------------------------------------
+
+void CDocCommands::RegisterDeviceTransferCommands() {
+    transferUi_ = std::make_unique<QtDeviceTransferUi>(doc_, frame_);
+    SetDeviceTransferUi(transferUi_.get());
+    OnCommand(cmd::kReplaceDevice, [this] { doc_.OnReplaceDevice(); });
+    OnCommand(cmd::kVirtualDevices, [this] { doc_.OnTransferVirtualDevices(); });
+    OnCommand(cmd::kInsertFromProject, [this] { doc_.OnImportProject(); });
+    OnCommand(cmd::kDeviceList, [this] {
+        CDeviceListDlg dialog(doc_, &frame_);
+        dialog.DoModal();
+    });
+}

@@ -1,0 +1,173 @@
+// New components with fresh ids: pasting the copied devices and inserting virtual devices.
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "model/DeviceTransfer.h"
+#include "model/DeviceTransferTextIds.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "routing/RouteSearch.h"
+
+namespace {
+
+constexpr std::uint32_t kBlockNeighbourSource = 0x10;  // never read in: the project gave it
+constexpr std::int32_t kNoLink = 120;
+// Virtual devices are laid out in columns of ten.
+constexpr int kColumnLength = 10;
+constexpr std::int32_t kColumnWidth = 100;
+constexpr std::int32_t kRowHeight = 60;
+constexpr std::int32_t kInsertLeast = 40;
+constexpr std::int32_t kInsertTop = 10;
+constexpr int kEthernetCI = 70;
+constexpr int kCelvanaSensor = 68;
+
+// The plan at full size when no window tells otherwise.
+PlanRect ViewRect(const DeviceTransferUi* ui) {
+    return ui ? ui->PlanViewRect() : PlanRect{0, 0, 20000, 10000};
+}
+
+std::array<std::int32_t, 3> AreaPath(const CLevel* area, const CComp& fallback) {
+    std::array<std::int32_t, 3> path{fallback.area1, fallback.area2, fallback.area3};
+    if (area) area->GetPath(path, 0);
+    return path;
+}
+
+std::uint16_t VersionWord(const CComp& c) {
+    const int minor = c.swMinor > 0 ? c.swMinor : 0;
+    return static_cast<std::uint16_t>((c.swMajor & 0xFF) | ((minor & 0xFF) << 8));
+}
+
+}  // namespace
+
+bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, PlanPoint& point) {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    if (given) {
+        point = *given;
+    } else if (!ui || !ui->PickPlanPoint(point, promptId)) {
+        ShowMessage(cancelledId, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    // A point at the 50 % zoom, at full size.
+    if (ui && ui->IsPlanAtHalf()) point = {2 * point.x - 8, 2 * point.y - 8};
+    return true;
+}
+
+void CZinkoDoc::FillUpNeighbours() {
+    for (const auto& a : comps) {
+        if (!(a->readMask & kBlockNeighbourSource)) continue;
+        std::unordered_set<std::uint32_t> listed;
+        for (const auto& n : a->neighbourEntries) listed.insert(n->Adress);
+        for (const auto& b : comps) {
+            if (a == b || !(b->readMask & kBlockNeighbourSource) || !listed.insert(b->id).second)
+                continue;
+            // Known to be missing: appended as SetNeighbour would, without searching again.
+            a->neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(b->id, kNoLink));
+        }
+    }
+}
+
+void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
+    if (copyBuffer.comps.empty()) return;
+    const CopyBuffer copied = copyBuffer;
+    const bool unknown = std::any_of(copied.comps.begin(), copied.comps.end(),
+                                     [](const CComp* c) { return !c || c->IsSpecialKind32To40(); });
+    if (unknown) {
+        ShowMessage(transfer_text::kPasteUnknownDevice, MB_OK | MB_ICONWARNING);
+        copyBuffer = CopyBuffer();
+        return;
+    }
+    PlanPoint point;
+    if (!ChoosePlanPoint(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
+        return;
+    const PlanRect view = ViewRect(CurrentDeviceTransferUi());
+    if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
+        ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
+        copyBuffer = CopyBuffer();
+        return;
+    }
+
+    const WaitCursor wait;
+    std::vector<CComp*> copies;  // the n-th is the copy of the n-th copied component
+    for (const CComp* c : copied.comps) {
+        auto copy = std::make_unique<CComp>(c->type, NextFreeCompId(0), true, 0);
+        copy->CopyFrom(*c, false);
+        copy->x = c->x + point.x - copied.reference.x;
+        copy->y = c->y + point.y - copied.reference.y;
+        copy->placed = 1;
+        const auto path = AreaPath(area, *c);
+        copy->area1 = path[0];
+        copy->area2 = path[1];
+        copy->area3 = path[2];
+        copy->pendingMask |= CComp::kBlockPlaceAndAreas;
+        copies.push_back(copy.get());
+        comps.push_back(std::move(copy));
+    }
+    FillUpNeighbours();
+    // Only connections among the pasted devices come along; a copy names no device outside them.
+    if (copies.size() > 1) {
+        for (std::size_t b = 0; b < copied.comps.size(); ++b) {
+            const CComp& actuator = *copied.comps[b];
+            if (!actuator.HasSensorTable()) continue;
+            for (const auto& entry : actuator.sensorEntries) {
+                const auto a = std::find_if(copied.comps.begin(), copied.comps.end(),
+                                            [&](const CComp* c) { return c->id == entry->Adress; });
+                if (a == copied.comps.end()) continue;
+                const auto sensor = static_cast<std::size_t>(a - copied.comps.begin());
+                EnterDirectConnection(*copies[sensor], entry->ChannelSensor, *copies[b],
+                                      entry->ChannelAktor, true);
+            }
+        }
+    }
+    copyBuffer = CopyBuffer();  // each copy is pasted once
+    SetModifiedFlag();
+}
+
+void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* area) {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    std::unique_ptr<CComp> chosen;
+    if (!prototype) {
+        VirtualDeviceChoice choice;
+        if (!ui || !ui->ChooseVirtualDevices(choice)) return;
+        chosen = std::make_unique<CComp>(choice.type, 0, true,
+                                         static_cast<std::uint16_t>(choice.version));
+        prototype = chosen.get();
+        count = choice.count;
+    }
+    if (count <= 0) return;
+    PlanPoint point;
+    if (!ChoosePlanPoint(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
+                         point))
+        return;
+    const PlanRect view = ViewRect(ui);
+    const bool tooFarLeft = point.x < kInsertLeast || point.y < kInsertTop;
+    const bool tooBig =
+        point.x + kColumnWidth * ((count - 1) / kColumnLength) + kRowHeight >= view.right ||
+        point.y + kRowHeight * std::min(count, kColumnLength) >= view.bottom;
+    if (tooFarLeft || tooBig) {
+        ShowMessage(transfer_text::kInsertNoRoom, MB_OK | MB_ICONWARNING);
+        return;
+    }
+
+    std::array<std::int32_t, 3> path{0, 0, 0};
+    if (area) area->GetPath(path, 0);
+    for (int i = 0; i < count; ++i) {
+        auto comp = std::make_unique<CComp>(prototype->type, NextFreeCompId(0), true,
+                                            VersionWord(*prototype), path, -1);
+        comp->hwWord1 = prototype->hwWord1;
+        comp->hwWord2 = prototype->hwWord2;
+        comp->x = point.x + kColumnWidth * (i / kColumnLength);
+        comp->y = point.y + kRowHeight * (i % kColumnLength);
+        comp->placed = 1;
+        comp->UpdateIconIndex();
+        comps.push_back(std::move(comp));
+    }
+    FillUpNeighbours();
+    ResolveDeviceLinks();
+    if (prototype->type == kEthernetCI) UpdateEciList();
+    if (prototype->type == kCelvanaSensor) UpdatePrcNumbers();
+    SetModifiedFlag();
+    PushUndoSnapshot(false);
+    if (ui) ui->UpdateAllViews();
+}

@@ -1,0 +1,290 @@
+#include "model/DeviceTransfer.h"
+
+#include <algorithm>
+
+#include "model/DeviceTransferTextIds.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "routing/HeatingLinks.h"
+
+namespace {
+
+DeviceTransferUi* g_transferUi = nullptr;
+
+constexpr std::uint32_t kLowestCompId = 196608;
+constexpr int kRemote = 21;
+constexpr int kRemote12 = 49;
+constexpr int kRoomController = 5;
+constexpr int kHumidityController = 51;
+constexpr int kEthernetCI = 70;
+// The twelve targets of a "Fernbedienung" in the order the "FB 12-fach" keeps them.
+constexpr std::array<std::size_t, 12> kRemoteTargetOrder{0, 2, 4, 6, 8, 10, 1, 3, 5, 7, 9, 11};
+
+template <class T>
+void MoveEntries(std::vector<std::unique_ptr<T>>& to, std::vector<std::unique_ptr<T>>& from) {
+    to = std::move(from);
+    from.clear();
+}
+
+void MoveTargets(CComp& source, CComp& destination) {
+    destination.targetEntries.clear();
+    const bool reorder = source.type == kRemote && destination.type == kRemote12 &&
+                         source.targetEntries.size() == kRemoteTargetOrder.size();
+    if (reorder) {
+        for (std::size_t i : kRemoteTargetOrder)
+            destination.targetEntries.push_back(std::move(source.targetEntries[i]));
+        source.targetEntries.clear();
+    } else {
+        MoveEntries(destination.targetEntries, source.targetEntries);
+    }
+    destination.pendingMask |= CComp::kBlockTargetTable;
+    destination.MarkTargetsChanged(CComp::kAllTargets);
+}
+
+// Both "sensor options" of a room controller, and its first one.
+bool BothSensorOptions(const CComp& c) {
+    if (c.type == kRoomController)
+        return c.raumcontroller.furtherSetting6 != 0 && c.raumcontroller.furtherSetting7 != 0;
+    if (c.type == kHumidityController)
+        return c.rcFeuchte.furtherSetting12 != 0 && c.rcFeuchte.furtherSetting13 != 0;
+    return false;
+}
+
+bool FirstSensorOption(const CComp& c) {
+    if (c.type == kRoomController) return c.raumcontroller.furtherSetting6 != 0;
+    if (c.type == kHumidityController) return c.rcFeuchte.furtherSetting12 != 0;
+    return false;
+}
+
+bool IsCompatibleType(int oldType, int newType) {
+    switch (oldType) {
+        case 18:
+            return newType == 18 || newType == 27;
+        case 5:
+        case 51:
+            return newType == 5 || newType == 51;
+        case 21:
+            return newType == 21 || newType == 49;
+        case 26:
+            return newType == 26 || newType == 67;
+        default:
+            return newType == oldType;
+    }
+}
+
+// --- re-pointing the references of one component -------------------------------------------
+
+struct Repoint {
+    std::uint32_t oldId;
+    std::uint32_t newId;
+    bool mapKeys;
+};
+
+bool RepointAddress(std::uint32_t& address, const Repoint& r) {
+    if (address != r.oldId) return false;
+    address = r.newId;
+    return true;
+}
+
+int RepointRoutingEntries(CComp& comp, const Repoint& r) {
+    int count = 0;
+    for (const auto& e : comp.routingEntries) {
+        if (RepointAddress(e->AdressFirst, r)) {
+            ++count;
+            if (r.mapKeys) e->ChannelFirst = MapRemoteKey(e->ChannelFirst);
+        }
+        if (RepointAddress(e->AdressNext, r)) ++count;
+        if (RepointAddress(e->AdressLast, r)) ++count;
+    }
+    if (count) comp.pendingMask |= CComp::kBlockRoutingTable;
+    return count;
+}
+
+int RepointTargetEntries(CComp& comp, const Repoint& r) {
+    int count = 0;
+    for (std::size_t i = 0; i < comp.targetEntries.size(); ++i) {
+        CTargetEntry& e = *comp.targetEntries[i];
+        const int changes =
+            int(RepointAddress(e.AdressTarget, r)) + int(RepointAddress(e.AdressNext, r));
+        if (changes) comp.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(i));
+        count += changes;
+    }
+    return count;
+}
+
+int RepointSensorEntries(CComp& comp, const Repoint& r) {
+    int count = 0;
+    for (const auto& e : comp.sensorEntries) {
+        if (!RepointAddress(e->Adress, r)) continue;
+        if (r.mapKeys) e->ChannelSensor = MapRemoteKey(e->ChannelSensor);
+        ++count;
+    }
+    if (count) comp.pendingMask |= CComp::kBlockSensorTable;
+    return count;
+}
+
+void DeleteFirstNeighbour(CComp& comp, std::uint32_t id, int except) {
+    for (int i = 0; i < static_cast<int>(comp.neighbourEntries.size()); ++i) {
+        if (comp.neighbourEntries[static_cast<std::size_t>(i)]->Adress == id && i != except) {
+            comp.DeleteNeighbourEntry(i);
+            return;
+        }
+    }
+}
+
+// No neighbour twice, no component its own neighbour.
+void RepointNeighbours(CComp& comp, const Repoint& r, bool withNeighbours) {
+    if (!withNeighbours) {
+        DeleteFirstNeighbour(comp, r.oldId, -1);
+        return;
+    }
+    int lastRepointed = -1;
+    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
+        if (RepointAddress(comp.neighbourEntries[i]->Adress, r))
+            lastRepointed = static_cast<int>(i);
+    }
+    const bool isNew = comp.id == r.newId;
+    if (lastRepointed >= 0) {
+        DeleteFirstNeighbour(comp, r.newId, isNew ? -1 : lastRepointed);
+    } else if (isNew) {
+        DeleteFirstNeighbour(comp, r.newId, -1);
+    }
+}
+
+}  // namespace
+
+DeviceTransferUi* CurrentDeviceTransferUi() {
+    return g_transferUi;
+}
+void SetDeviceTransferUi(DeviceTransferUi* ui) {
+    g_transferUi = ui;
+}
+
+std::uint32_t MapRemoteKey(std::uint32_t key) {
+    if (key > 11) return key;
+    return key % 2 == 0 ? key / 2 : 6 + (key - 1) / 2;
+}
+
+void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNeighbours) {
+    if (destination.TakesDelayClass()) {
+        destination.delayClassCode = source.delayClassCode;
+        destination.pendingMask |= CComp::kBlockDelayClass;
+    }
+    destination.x = source.x;
+    destination.y = source.y;
+    destination.area1 = source.area1;
+    destination.area2 = source.area2;
+    destination.area3 = source.area3;
+    destination.SetRemark(source.GetRemark());
+    destination.placed = 1;
+    destination.pendingMask |= CComp::kBlockPlaceAndAreas;
+
+    MoveTargets(source, destination);
+    const bool hadRoutes = !source.routingEntries.empty();
+    MoveEntries(destination.routingEntries, source.routingEntries);
+    if (hadRoutes) destination.pendingMask |= CComp::kBlockRoutingTable;
+    const bool hadSensors = !source.sensorEntries.empty();
+    MoveEntries(destination.sensorEntries, source.sensorEntries);
+    if (hadSensors) destination.pendingMask |= CComp::kBlockSensorTable;
+    if (withNeighbours) MoveEntries(destination.neighbourEntries, source.neighbourEntries);
+
+    CopyTypeSettings(source, destination);
+    // Removing a component from the project takes its plan item with it.
+    if (doc.DeleteComp(&source)) doc.SetModifiedFlag();
+}
+
+std::uint32_t CZinkoDoc::NextFreeCompId(std::uint32_t start) const {
+    std::vector<std::uint32_t> used;
+    used.reserve(comps.size());
+    for (const auto& comp : comps) used.push_back(comp->id);
+    std::sort(used.begin(), used.end());
+    std::uint32_t id = std::max(start, kLowestCompId);
+    for (std::uint32_t taken : used) {
+        if (taken == id) ++id;
+        if (taken > id) break;
+    }
+    return id;
+}
+
+int CZinkoDoc::ReplaceComp(std::uint32_t oldId, std::uint32_t newId, bool withNeighbours) {
+    CComp* oldComp = FindCompById(oldId);
+    CComp* newComp = FindCompById(newId);
+    if (!oldComp || !newComp || oldComp == newComp) return -1;
+    const Repoint r{oldId, newId, oldComp->type == kRemote && newComp->type == kRemote12};
+    TransferComp(*this, *oldComp, *newComp, withNeighbours);
+    SetModifiedFlag();
+    int count = 0;
+    for (const auto& comp : comps) {
+        if (comp->HasRoutingTable()) count += RepointRoutingEntries(*comp, r);
+        if (comp->HasTargetTable()) count += RepointTargetEntries(*comp, r);
+        if (comp->HasSensorTable()) count += RepointSensorEntries(*comp, r);
+        RepointNeighbours(*comp, r, withNeighbours);
+        if (IsLive() && comp->type == 55)
+            UpdateHeatingActuatorLinks(*this, nullptr, 0, comp.get(), 0);
+    }
+    return count;
+}
+
+bool CZinkoDoc::TransferVirtualDevice(std::uint32_t virtualId, std::uint32_t realId,
+                                      bool withReception) {
+    return ReplaceComp(virtualId, realId, withReception) >= 0;
+}
+
+// --- compatibility ---------------------------------------------------------------------------
+
+bool IsReplacementCandidate(const CComp& old, const CComp& candidate) {
+    if (&old == &candidate || !IsCompatibleType(old.type, candidate.type)) return false;
+    if (old.type == kEthernetCI &&
+        static_cast<int>(old.routingEntries.size()) > candidate.GetMaxRoutingEntries(false))
+        return false;
+    if (old.type == kHumidityController && candidate.type == kRoomController && old.HasTarget(1))
+        return false;
+    if (BothSensorOptions(old) && !FirstSensorOption(candidate)) return false;
+    return true;
+}
+
+bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
+    if (replacement.HasAnyLink()) {
+        ShowMessage(transfer_text::kNewDeviceNotEmpty, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (old.type == 17 && old.HasAnyLink() && old.swMajor > 5 && replacement.swMajor == 5) {
+        ShowMessage(transfer_text::kNewerDimmer, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (old.type == 25 && old.HasAnyLink() && old.swMajor > 6 && replacement.swMajor == 6) {
+        ShowMessage(transfer_text::kNewerAnalogActuator, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+// --- the commands ----------------------------------------------------------------------------
+
+bool CZinkoDoc::RefuseTransferWithUnknownComps() const {
+    if (!HasUnknownComps()) return false;
+    ShowMessage(transfer_text::kUnknownCompsPresent, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+void CZinkoDoc::OnReplaceDevice() {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
+    std::uint32_t oldId = 0;
+    std::uint32_t newId = 0;
+    if (!ui->ChooseReplacement(*this, oldId, newId)) return;
+    const int count = ReplaceComp(oldId, newId, true);
+    ShowMessage(transfer_text::kReplaceDone, MB_OK | MB_ICONINFORMATION, count);
+    PushUndoSnapshot(false);
+    ui->UpdateAllViews();
+}
+
+void CZinkoDoc::OnTransferVirtualDevices() {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
+    if (!ui->TransferVirtualDevices(*this)) return;
+    PushUndoSnapshot(false);
+    ui->UpdateAllViews();
+}

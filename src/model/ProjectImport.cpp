@@ -1,0 +1,168 @@
+// Import of another project file: its components (as the real devices, or as a template with new
+// ids), and optionally its group frames and notes, are inserted at a place the user picks. The
+// other file is read into a secondary document, so that any refusal leaves this project, its
+// password and its routing limits as they were; the background picture, the area tree and the
+// area maps of the other project are never taken.
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "model/DeviceTransfer.h"
+#include "model/DeviceTransferTextIds.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr std::int32_t kOldestImportableVersion = 120;
+constexpr std::int32_t kImportMargin = 100;
+
+// The other project as read with every check of opening; null when the file cannot be opened.
+// A file that fails to read gives a document of version -1.
+std::unique_ptr<CZinkoDoc> ReadOtherProject(const std::filesystem::path& path) {
+    auto other = std::make_unique<CZinkoDoc>(true);
+    std::unique_ptr<CArchive> ar;
+    try {
+        ar = std::make_unique<CArchive>(CArchive::OpenForReading(path));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    try {
+        other->Serialize(*ar);
+    } catch (const std::exception&) {
+        other->loadedVersion = -1;
+    }
+    return other;
+}
+
+// The other file's places are whatever it holds: sums are taken wide and kept within range.
+struct Extent {
+    std::int64_t maxX = 0;
+    std::int64_t maxY = 0;
+};
+
+std::int32_t OffsetWithin(std::int32_t value, std::int32_t offset) {
+    const std::int64_t sum = std::int64_t{value} + offset;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+void OffsetRect(PlanRect& rect, PlanPoint by) {
+    rect.left = OffsetWithin(rect.left, by.x);
+    rect.right = OffsetWithin(rect.right, by.x);
+    rect.top = OffsetWithin(rect.top, by.y);
+    rect.bottom = OffsetWithin(rect.bottom, by.y);
+}
+
+// Renumbers every component of the other project within it, so that each gets an id that
+// neither project uses.
+void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
+    std::uint32_t previous = 0;
+    for (std::size_t n = other.comps.size(); n > 0; --n) {
+        const CComp& first = *other.comps.front();
+        std::uint32_t id = previous + 1;
+        // An id free in the open project may still be an old id of the other one.
+        do {
+            id = own.NextFreeCompId(other.NextFreeCompId(id));
+        } while (other.FindCompById(id));
+        previous = id;
+        auto renumbered = std::make_unique<CComp>();
+        renumbered->CopyFrom(first, false);
+        renumbered->id = id;
+        renumbered->planned = 1;  // a template's devices are virtual ones
+        const std::uint32_t oldId = first.id;
+        other.comps.push_back(std::move(renumbered));
+        other.ReplaceComp(oldId, id, true);
+    }
+}
+
+}  // namespace
+
+void CZinkoDoc::OnImportProject() {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    if (!ui || IsTransferRunning() || comps.empty()) return;
+    ImportOptions options;
+    if (!ui->AskImportOptions(options)) return;
+    ImportProject(options.asTemplate, options.withFrames, options.withNotes);
+}
+
+void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) {
+    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    if (!ui || IsTransferRunning()) return;
+    const std::string ownPassword = CurrentPassword();
+    std::filesystem::path path;
+    if (!ui->AskImportPath(path)) return;
+    std::unique_ptr<CZinkoDoc> other = ReadOtherProject(path);
+    if (!other) return;
+    // Reading a secondary document never touches this project's password; only compare them.
+    const bool passwordsDiffer = other->password != ownPassword;
+    if (other->loadedVersion < kOldestImportableVersion) {
+        ShowMessage(transfer_text::kImportBadVersion, MB_OK | MB_ICONERROR);
+        return;
+    }
+    Extent extent;
+    for (const auto& c : other->comps) {
+        if (c->IsSpecialKind32To40() || (!asTemplate && FindCompById(c->id))) {
+            ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
+            return;
+        }
+        extent.maxX = std::max<std::int64_t>(extent.maxX, c->x);
+        extent.maxY = std::max<std::int64_t>(extent.maxY, c->y);
+    }
+    PlanPoint at;
+    if (!ChoosePlanPoint(nullptr, transfer_text::kImportPickPoint, transfer_text::kImportCancelled,
+                         at))
+        return;
+    const PlanRect plan = ui->PlanViewRect();
+    if (extent.maxX + at.x + kImportMargin >= plan.right ||
+        extent.maxY + at.y + kImportMargin >= plan.bottom) {
+        ShowMessage(transfer_text::kImportTooBig, MB_OK | MB_ICONERROR);
+        return;
+    }
+
+    const WaitCursor wait;
+    if (asTemplate) RenumberTemplate(*other, *this);
+    for (auto& c : other->comps) {
+        if (passwordsDiffer) {
+            c->SetPassword(ownPassword);
+            c->pendingMask |= CComp::kBlockPassword;
+        }
+        if (!rootLevel->FindCompLevel(c.get())) c->area1 = c->area2 = c->area3 = 0;
+        c->x = OffsetWithin(c->x, at.x);
+        c->y = OffsetWithin(c->y, at.y);
+        c->pendingMask |= CComp::kBlockPlaceAndAreas;
+        c->placed = 1;
+        comps.push_back(std::move(c));
+        UpdatePrcNumbers();
+        SetModifiedFlag();
+    }
+    other->comps.clear();
+    if (withFrames) {
+        for (auto& frame : other->frames) {
+            OffsetRect(frame->tracker.rect, at);
+            frames.push_back(std::move(frame));
+        }
+        other->frames.clear();
+    }
+    if (withNotes) {
+        NoteWindowParent* parent = view ? view->NoteParent() : nullptr;
+        for (auto& note : other->notes) {
+            OffsetRect(note->rect, at);
+            note->DestroyWindow();
+            note->ownerWindow = parent;
+            notes.push_back(std::move(note));
+        }
+        other->notes.clear();
+        ShowNotes(showNotes != 0);
+    }
+    if (passwordsDiffer && IsModified())
+        ShowMessage(transfer_text::kImportPasswordTaken, MB_OK | MB_ICONINFORMATION);
+    FillUpNeighbours();
+    PlaceNewComp();
+    ui->UpdateAllViews();
+    PushUndoSnapshot(false);
+}
