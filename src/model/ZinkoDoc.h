@@ -252,6 +252,7 @@ public:
     std::uint8_t unknownTypeNoticeShown = 0;
     std::uint8_t secondNoticeShown = 0;
     std::uint32_t lastTestTelegramMs = 0;
+    std::int32_t monitorFormat = 0;  // the message monitor's display format, kept for its next run
     CECIList eciList;
     std::string password;  // the project password as this document last read or wrote it
     std::string title;
@@ -327,6 +328,9 @@ public:
     // "Test (Quality Settings)...": the quality settings dialog; after "OK + Laden" the link
     // reconnects and sends all five quality values.
     void OnGatewayQualityTest();
+    // "Aufzeichnen...": the message monitor with the gateway's version line and the remembered
+    // display format, which it gives back when it closes (MonitorCommand.cpp).
+    void OnMonitor();
     // "Alle Tabellen löschen": empties every target, sensor and routing table and marks them for
     // loading, without asking.
     void OnDeleteAllTables();
