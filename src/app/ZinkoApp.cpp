@@ -15,6 +15,8 @@
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
 #include "app/GatewayDialogs.h"
+#include "comm/MonitorCommand.h"
+#include "tools/ToolDialogs.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
@@ -71,6 +73,7 @@ CZinkoApp::~CZinkoApp() {
     if (!exited_) ExitInstance();
     idle_.Stop();
     SetProjectDialogs(nullptr);
+    SetMonitorDialog({});
     SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
@@ -120,6 +123,7 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
     InstallGatewayDialogs(frame_.get());
+    InstallToolDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kFilterTextLimit = 255;
 
+std::function<std::time_t()> g_monitorClock;
+
 std::tm LocalTime(std::int32_t seconds) {
     const std::time_t t = seconds;
     std::tm local{};
@@ -143,6 +145,17 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
         point != std::string::npos && (nameStart == std::string::npos || point > nameStart);
     if (!hasExtension) return base + suffix;
     return base.substr(0, point) + suffix + base.substr(point);
+}
+
+std::tm MonitorLocalNow() {
+    const std::time_t now = g_monitorClock ? g_monitorClock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void SetMonitorClock(std::function<std::time_t()> clock) {
+    g_monitorClock = std::move(clock);
 }
 
 std::optional<std::string> MonitorAutoSave::Due(int mode, const std::string& base,

@@ -5,6 +5,7 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ bool AutoSavePeriodHolds(int mode, const std::tm& local);
 // The base name with the time "_YYYY-MM-DD_HHhMM" before the file name's extension, or appended
 // when the file name has none.
 std::string AutoSaveFileName(const std::string& base, const std::tm& local);
+
+// The local time the automatic save goes by; tests put a fixed clock in its place.
+std::tm MonitorLocalNow();
+void SetMonitorClock(std::function<std::time_t()> clock);
 
 // Once per period: the file name to save under when a save is due now (the period's latch is
 // then set, whether the save works or not), nothing otherwise. Without a base name nothing is
