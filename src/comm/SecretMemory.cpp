@@ -23,8 +23,10 @@ constexpr std::array<SecretRange, 9> kSecretRanges{{
     {70, 1281, 1344},          // the Ethernet CI's network key
     {50, 6001, 6003},          // the display remote's operator code
     {26, 6007, 6009},          // the Divo-Zovavez's operator code
-    {26, 19813, 19815},        // the Divo-Zovavez's security code
-    {26, 21706, 21746},        // the Divo-Zovavez's SMS password and Bluetooth passkey
+    // The Divo-Zovavez's security code, SMS password and Bluetooth passkey: no other device has
+    // memory this high, so these count for any device.
+    {kAnyDeviceType, 19813, 19815},
+    {kAnyDeviceType, 21706, 21746},
 }};
 
 // The second Divo-Zovavez type shares the first one's memory layout.

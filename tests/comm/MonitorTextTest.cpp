@@ -472,7 +472,7 @@ TEST(SecretMemory, RangesByDeviceType) {
         {26, 21706, true},
         {26, 21745, true},
         {26, 21746, false},
-        {16, 19813, false},
+        {16, 19813, true},
         {kAnyDeviceType, 222, true},
         {kAnyDeviceType, 21706, true},
     };
