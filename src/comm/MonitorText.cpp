@@ -701,11 +701,9 @@ std::string MonitorRawText(const CMsg& msg) {
 
 std::string MonitorHeaderText(const CMsg& msg) {
     if (IsGatewayNoticeEntry(msg)) return GatewayNoticeText(msg);
-    const char* request = msg.requestFlag == 0   ? ""
-                          : msg.requestFlag == 1 ? "request, "
-                                                 : "unknown request, ";
     return FormatV("TelNr:%02d, %s%s%s%s%sRSSI:%d%s", msg.sequence,
-                   MessageClassMonitorText(msg.msgClass).c_str(), request,
+                   MessageClassMonitorText(msg.msgClass).c_str(),
+                   RequestFlagMonitorText(msg.requestFlag).c_str(),
                    ConfirmKindMonitorText(msg.confirmKind).c_str(),
                    OriginMonitorText(msg.origin).c_str(),
                    BatteryStateMonitorText(msg.batteryState).c_str(), msg.signalLevel,
