@@ -289,6 +289,10 @@ void CDocCommands::ToggleRouterDisplay() {
 // --- project commands ---------------------------------------------------------------------------
 
 void CDocCommands::RegisterProjectCommands() {
+    OnCommand(cmd::kRecord, [this] {
+        doc_.OnMonitor();
+        UpdateAllViews();
+    });
     OnCommand(cmd::kFileSave, [this] {
         if (doc_.OnFileSave() && onSaved) onSaved(doc_.GetPathName());
     });

@@ -59,6 +59,10 @@ public:
     void RemoveAllComps();
     // Drops the component's item (the document deletes the component itself).
     void ForgetComp(const CComp& comp);
+    // Device context menu (PlanTestOperation.cpp): "Testbetrieb" opens the component's test
+    // operation settings, whose OK starts it; "Testbetrieb beenden" ends the component's.
+    void OnTestOperation(CComp& comp);
+    void OnEndTestOperation(CComp& comp);
     CComp* FindItemByCompId(std::uint32_t id, int* index = nullptr) const;
     CComp* GetDragComp() const;
     bool UpdateCompIcon(const CComp& comp);

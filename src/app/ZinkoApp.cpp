@@ -27,10 +27,12 @@
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
 #include "ui/QtUi.h"
 
@@ -90,6 +92,7 @@ CZinkoApp::~CZinkoApp() {
     idle_.Stop();
     SetProjectDialogs(nullptr);
     SetFirmwareDownloadDialog({});
+    SetMonitorDialog({});
     SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
@@ -141,6 +144,7 @@ void CZinkoApp::CreateDocumentTemplate() {
     }
     InstallGatewayDialogs(frame_.get());
     InstallFirmwareDialogs(frame_.get());
+    InstallToolDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
     SetProjectDialogs(projectDialogs_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());

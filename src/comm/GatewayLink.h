@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
 #include "model/CompSender.h"
 #include "model/GatewayPort.h"
 
@@ -32,7 +33,9 @@ public:
     // "Trennen": radio mode 0, the serial line quietened, the interface closed. Nothing happens
     // while a read-in or a load runs.
     void Disconnect() override;
-    bool IsConnected() const override { return connected_; }
+    // A gateway that went away (unplugged, hung up) closed the interface without a "Trennen":
+    // it is not connected any more.
+    bool IsConnected() const override { return connected_ && GatewayIsOpen(); }
     void Reset() override {}
     // Encodes the request (a repeat keeps its sequence number) and hands it over with
     // command '0'.

@@ -148,7 +148,8 @@ std::string OriginMonitorText(int origin) {
 }
 
 std::string RequestFlagMonitorText(int requestFlag) {
-    return requestFlag == 1 ? "request, " : "";
+    if (requestFlag == 0) return "";
+    return requestFlag == 1 ? "request, " : "unknown request, ";
 }
 
 std::string ConfirmKindMonitorText(int confirmKind) {

@@ -536,8 +536,12 @@ void CZinkoDoc::TestOperationStep() {
         comp->testActive = 0;
         return;
     }
-    if (static_cast<std::int64_t>(NowMs() - lastTestTelegramMs) <= comp->testInterval) return;
+    // The interval is an unsigned number of milliseconds, however large.
+    const std::uint32_t now = NowMs();
+    if (now - lastTestTelegramMs <= static_cast<std::uint32_t>(comp->testInterval)) return;
     comp->testPhase = comp->testEvent2 != 0 ? !comp->testPhase : 0;
+    // The interval runs from send to send, whatever the wait for the answer takes.
+    lastTestTelegramMs = now;
     if (comp->testPhase) {
         SendSwitchCommand(*comp, comp->testEvent2, comp->testValue2, comp->testResends,
                           comp->testAnswerWait);
@@ -545,7 +549,6 @@ void CZinkoDoc::TestOperationStep() {
         SendSwitchCommand(*comp, comp->testEvent1, comp->testValue1, comp->testResends,
                           comp->testAnswerWait);
     }
-    lastTestTelegramMs = NowMs();
 }
 
 void CZinkoDoc::ApplyQualityThresholds() const {

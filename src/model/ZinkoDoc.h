@@ -261,6 +261,7 @@ public:
     std::uint8_t unknownTypeNoticeShown = 0;
     std::uint8_t secondNoticeShown = 0;
     std::uint32_t lastTestTelegramMs = 0;
+    std::int32_t monitorFormat = 0;  // the message monitor's display format, kept for its next run
     CECIList eciList;
     std::string password;  // the project password as this document last read or wrote it
     std::string title;
@@ -339,6 +340,9 @@ public:
     // "Gateway SW-Update...": the firmware download dialog for the gateway itself (not while a
     // transfer runs).
     void OnGatewaySoftwareUpdate();
+    // "Aufzeichnen...": the message monitor with the gateway's version line and the remembered
+    // display format, which it gives back when it closes (MonitorCommand.cpp).
+    void OnMonitor();
     // "Alle Tabellen löschen": empties every target, sensor and routing table and marks them for
     // loading, without asking.
     void OnDeleteAllTables();

@@ -100,7 +100,9 @@ void AddAnnouncedDevice(CZinkoDoc& doc, const CMsg& msg, bool expected) {
 void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
     NoteRadioTelegramReceived(NowMs());
     doc.messageLog.push_back(CMsg::FromFrame(frame, true));
-    MaskSecretMemoryBytes(*doc.messageLog.back());
+    CMsg& logged = *doc.messageLog.back();
+    const CComp* owner = doc.FindCompById(MemoryOwnerOf(logged));
+    MaskSecretMemoryBytes(logged, owner ? owner->type : kAnyDeviceType);
     if (!doc.messageLog.back()->valid) {
         Beeps(3);
         return;

@@ -20,11 +20,19 @@ QTreeWidget* MakeReportList(QWidget* parent) {
 
 void InsertListColumn(QTreeWidget* list, const QString& heading, int index) {
     QTreeWidgetItem* header = list->headerItem();
-    if (list->columnCount() <= index) list->setColumnCount(index + 1);
-    header->setText(index, heading);
-    const int width =
-        QFontMetrics(list->header()->font()).horizontalAdvance(heading) + kColumnPadding;
-    list->setColumnWidth(index, width);
+    QStringList headings;
+    for (int i = 0; i < list->columnCount(); ++i) headings << header->text(i);
+    headings.insert(index, heading);
+    list->setColumnCount(static_cast<int>(headings.size()));
+    list->setHeaderLabels(headings);
+    list->header()->setMinimumSectionSize(0);
+    const QFontMetrics metrics(list->header()->font());
+    list->setColumnWidth(index, metrics.horizontalAdvance(heading) + kColumnPadding);
+}
+
+void SetListColumnWidth(QTreeWidget* list, int index, int width) {
+    list->setColumnHidden(index, width == 0);
+    if (width > 0) list->setColumnWidth(index, width);
 }
 
 void InsertOrSetListItem(QTreeWidget* list, int row, int column, const QString& text,

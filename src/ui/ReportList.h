@@ -8,9 +8,11 @@ class QTreeWidget;
 
 // A report-view list without tree decoration, sorting or editing.
 QTreeWidget* MakeReportList(QWidget* parent);
-// Inserts column `index` with the heading; the column is the heading's text width plus 15 pixels
-// wide.
+// Inserts a column with the heading at `index` (the columns from there on move right); its width
+// is the heading's text width plus 15 pixels.
 void InsertListColumn(QTreeWidget* list, const QString& heading, int index);
+// Sets the column's width; 0 hides the column, any other width shows it.
+void SetListColumnWidth(QTreeWidget* list, int index, int width);
 // Sets the text of (row, column) in the given colour; row == the row count appends a row.
 void InsertOrSetListItem(QTreeWidget* list, int row, int column, const QString& text,
                          const QColor& colour = Qt::black);

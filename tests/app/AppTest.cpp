@@ -151,7 +151,8 @@ TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
     const Case cases[] = {{"&Ansicht", cmd::kToolbarStandard, true},
                           {"&Ansicht", cmd::kToolbarLarge, true},
                           {"&Ansicht", cmd::kAreaBar, true},
-                          {"&Gateway", cmd::kRecord, false}};
+                          {"&Gateway", cmd::kRecord, true},
+                          {"&Gateway", cmd::kGatewaySoftwareUpdate, false}};
     for (const Case& c : cases) {
         QMenu* menu = frame.Popup(c.menu);
         ASSERT_NE(menu, nullptr) << c.menu;

@@ -42,6 +42,7 @@ TEST(TelegramTypes, ComposerAndMonitorWords) {
 
     EXPECT_EQ(RequestFlagMonitorText(1), "request, ");
     EXPECT_EQ(RequestFlagMonitorText(0), "");
+    EXPECT_EQ(RequestFlagMonitorText(2), "unknown request, ");
     EXPECT_EQ(ConfirmKindMonitorText(0), "");
     EXPECT_EQ(ConfirmKindMonitorText(1), "confirm, ");
     EXPECT_EQ(ConfirmKindMonitorText(2), "E2E-confirm, ");

@@ -451,8 +451,13 @@ TEST_F(SwitchTest, TestOperationAlternatesTheTwoEvents) {
     actuator.testActive = 1;
     actuator.testEvent1 = MSG_ON;
     actuator.testEvent2 = MSG_OFF;
-    actuator.testInterval = -1;  // every step is due
-    for (int i = 0; i < 3; ++i) doc->TestOperationStep();
+    actuator.testInterval = 0;
+    // Every step is due: the last send lies a moment back.
+    const auto dueStep = [this] {
+        doc->lastTestTelegramMs = NowMs() - 5;
+        doc->TestOperationStep();
+    };
+    for (int i = 0; i < 3; ++i) dueStep();
     ASSERT_EQ(gatewayLog.sent.size(), 3u);
     EXPECT_EQ(gatewayLog.sent[0].msgType, MSG_OFF);  // the phase flips to 1 first
     EXPECT_EQ(gatewayLog.sent[1].msgType, MSG_ON);
@@ -460,8 +465,8 @@ TEST_F(SwitchTest, TestOperationAlternatesTheTwoEvents) {
 
     actuator.testEvent2 = 0;
     gatewayLog.sent.clear();
-    doc->TestOperationStep();
-    doc->TestOperationStep();
+    dueStep();
+    dueStep();
     ASSERT_EQ(gatewayLog.sent.size(), 2u);
     EXPECT_EQ(gatewayLog.sent[1].msgType, MSG_ON);
 }
@@ -471,6 +476,11 @@ TEST_F(SwitchTest, TestOperationWaitsItsIntervalAndStops) {
     actuator.testActive = 1;
     actuator.testInterval = 60000;
     doc->lastTestTelegramMs = NowMs();
+    doc->TestOperationStep();
+    EXPECT_TRUE(gatewayLog.sent.empty());
+    // An interval beyond the signed range is a long one, not a negative one that is always due.
+    actuator.testInterval = static_cast<std::int32_t>(3000000000u);
+    doc->lastTestTelegramMs = NowMs() - 100000;
     doc->TestOperationStep();
     EXPECT_TRUE(gatewayLog.sent.empty());
     actuator.testStop = 1;
@@ -484,7 +494,8 @@ TEST_F(SwitchTest, TestOperationWaitsItsIntervalAndStops) {
 TEST_F(SwitchTest, TestOperationRestsWhileBusyOrDisconnected) {
     CComp& actuator = AddComp(*doc, 16, 200000);
     actuator.testActive = 1;
-    actuator.testInterval = -1;
+    actuator.testInterval = 0;
+    doc->lastTestTelegramMs = NowMs() - 100;
     SetLoadActive(true);
     doc->TestOperationStep();
     SetLoadActive(false);

@@ -1,0 +1,171 @@
+#include "comm/MonitorRows.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "comm/Msg.h"
+#include "comm/TelegramTypes.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr std::size_t kFilterTextLimit = 255;
+
+std::function<std::time_t()> g_monitorClock;
+
+std::tm LocalTime(std::int32_t seconds) {
+    const std::time_t t = seconds;
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+}  // namespace
+
+MonitorOptions& ProgramMonitorOptions() {
+    static MonitorOptions options;
+    return options;
+}
+
+int ParseMonitorFilter(std::string& text) {
+    if (text.find("alle") != std::string::npos) return 0;
+    if (text.find("gate") != std::string::npos) return kMonitorFilterGateway;
+    unsigned value = 0;
+    const std::string limited = text.substr(0, kFilterTextLimit);
+    if (std::sscanf(limited.c_str(), "%x", &value) != 1 || value == 0) {
+        text = "alle";
+        return 0;
+    }
+    text = MonitorFilterText(static_cast<int>(value));
+    return static_cast<int>(value);
+}
+
+std::string MonitorFilterText(int filter) {
+    if (filter == 0) return "alle";
+    if (filter == kMonitorFilterGateway) return "gateway";
+    return FormatV("0x%02x", static_cast<unsigned>(filter));
+}
+
+bool MonitorShowsEntry(const CMsg& msg, int filter, bool showErrors) {
+    if (filter != 0 && filter != msg.msgType) return false;
+    return showErrors || (!IsGatewayNoticeEntry(msg) && msg.valid);
+}
+
+// --- the feed ---
+
+void MonitorFeed::Restart() {
+    next_ = 0;
+    lastShown_.reset();
+}
+
+std::vector<MonitorRow> MonitorFeed::NewRows(const CZinkoDoc& doc, const MonitorOptions& options,
+                                             const MonitorView& view, bool rebuild, bool stopped) {
+    // A log emptied behind the monitor's back counts as a fresh start, as "Löschen" does.
+    if (rebuild || next_ > doc.messageLog.size()) Restart();
+    std::vector<MonitorRow> rows;
+    if (stopped && !rebuild) return rows;
+    for (; next_ < doc.messageLog.size(); ++next_) {
+        const CMsg& msg = *doc.messageLog[next_];
+        if (!MonitorShowsEntry(msg, view.filter, options.showErrors)) continue;
+        rows.push_back(BuildRow(doc, options, view, next_));
+    }
+    return rows;
+}
+
+MonitorRow MonitorFeed::BuildRow(const CZinkoDoc& doc, const MonitorOptions& options,
+                                 const MonitorView& view, std::size_t index) {
+    const CMsg& msg = *doc.messageLog[index];
+    MonitorRow row;
+    const std::tm received = LocalTime(msg.receiveTime);
+    if (options.showDate) {
+        row.cells[kColumnDate] =
+            FormatV("%d.%d.%d", received.tm_mday, received.tm_mon + 1, received.tm_year + 1900);
+    }
+    if (options.showTime) {
+        row.cells[kColumnTime] =
+            FormatV("%02d:%02d:%02d", received.tm_hour, received.tm_min, received.tm_sec);
+    }
+    row.cells[kColumnStamp] = FormatV("%1.4f", msg.trailerTimeStamp * 0.000104);
+    const CMsg* previous = lastShown_ ? doc.messageLog[*lastShown_].get() : nullptr;
+    if (options.timeDifference)
+        row.cells[kColumnDifference] = "+" + MonitorTimeDifference(previous, msg, false);
+    if (options.timeBetween)
+        row.cells[kColumnBetween] = "+" + MonitorTimeDifference(previous, msg, true);
+    if (options.timeDifference || options.timeBetween) lastShown_ = index;
+    row.cells[kColumnQuality] = FormatV("-%.1f", msg.trailerLevel * 0.1);
+    MonitorText text = MonitorMessageText(doc, msg, view.format);
+    row.cells[kColumnMessage] = std::move(text.text);
+    if (options.coloured) row.colour = text.colour;
+    return row;
+}
+
+// --- files ---
+
+std::string MonitorFileLine(const std::array<std::string, kMonitorColumns>& c) {
+    return FormatV("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", c[0].c_str(), c[1].c_str(), c[2].c_str(),
+                   c[3].c_str(), c[4].c_str(), c[5].c_str(), c[6].c_str());
+}
+
+bool WriteMonitorFile(const std::filesystem::path& path,
+                      const std::vector<std::array<std::string, kMonitorColumns>>& rows) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const auto& cells : rows) out << ToSingleByte(MonitorFileLine(cells));
+    out.close();
+    return !out.fail();
+}
+
+bool AutoSavePeriodHolds(int mode, const std::tm& local) {
+    switch (mode) {
+        case 1:
+            return local.tm_min % 5 == 0;
+        case 2:
+            return local.tm_min == 0;
+        case 3:
+            return local.tm_hour % 6 == 0;
+        case 4:
+            return local.tm_hour % 12 == 0;
+        case 5:
+            return local.tm_hour == 0;
+        default:
+            return false;
+    }
+}
+
+std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
+    const std::string suffix =
+        FormatV("_%4d-%02d-%02d_%02dh%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min);
+    // Only a point in the file's own name starts an extension, not one in a folder's name.
+    const std::size_t nameStart = base.find_last_of('/');
+    const std::size_t point = base.find_last_of('.');
+    const bool hasExtension =
+        point != std::string::npos && (nameStart == std::string::npos || point > nameStart);
+    if (!hasExtension) return base + suffix;
+    return base.substr(0, point) + suffix + base.substr(point);
+}
+
+std::tm MonitorLocalNow() {
+    const std::time_t now = g_monitorClock ? g_monitorClock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void SetMonitorClock(std::function<std::time_t()> clock) {
+    g_monitorClock = std::move(clock);
+}
+
+std::optional<std::string> MonitorAutoSave::Due(int mode, const std::string& base,
+                                                const std::tm& local) {
+    if (mode == 0) return std::nullopt;
+    if (!AutoSavePeriodHolds(mode, local)) {
+        latch_ = false;
+        return std::nullopt;
+    }
+    if (latch_ || base.empty()) return std::nullopt;
+    latch_ = true;
+    return AutoSaveFileName(base, local);
+}

@@ -1,0 +1,415 @@
+#include "tools/MonitorDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "comm/LinkSettings.h"
+#include "comm/MonitorStringIds.h"
+#include "comm/ReceivePoll.h"
+#include "model/DocStringIds.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "ui/ReportList.h"
+
+namespace {
+
+constexpr int kTimerId = 1;
+
+// Column headings in column order; the message column opens wide.
+const char* const kHeadings[kMonitorColumns] = {
+    "Datum", "Uhrzeit", "Stempel", "Differenz", "Zeit zw. MSG", "Nachricht", "Empfangsqualität "};
+constexpr int kMessageHeadingBlanks = 64;
+
+// The entries of the automatic-save combo and the modes they stand for (mode 1 is understood
+// by the tick but not offered).
+const std::pair<const char*, int> kAutoSaveEntries[] = {{"AUS", 0},
+                                                        {"jede Stunde", 2},
+                                                        {"alle 6 Stunden", 3},
+                                                        {"alle 12 Stunden", 4},
+                                                        {"alle 24 Stunden", 5}};
+
+MonitorSaveDialog g_saveDialog;
+
+std::optional<std::string> AskSavePath(QWidget* parent) {
+    if (g_saveDialog) return g_saveDialog(parent);
+    QFileDialog dialog(parent, QString(), "Monitor", "Monitordaten (*.txt);;All Files (*.*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return StdStr(dialog.selectedFiles().front());
+}
+
+QCheckBox* Check(QWidget* parent, const char* text, int id) {
+    return Numbered(new QCheckBox(QString::fromUtf8(text), parent), id);
+}
+
+QPushButton* Button(QWidget* parent, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* ReadOnly(QWidget* parent, int id) {
+    auto* edit = Numbered(new QLineEdit(parent), id);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+}  // namespace
+
+void SetMonitorSaveDialog(MonitorSaveDialog dialog) {
+    g_saveDialog = std::move(dialog);
+}
+
+CMonitorDlg::CMonitorDlg(CZinkoDoc& doc, QWidget* parent) : Dialog(kResource, parent), doc_(doc) {
+    setWindowTitle("Aufzeichnen");
+    BuildControls();
+}
+
+CMonitorDlg::~CMonitorDlg() = default;
+
+void CMonitorDlg::BuildControls() {
+    list_ = Numbered(new QTreeWidget(this), kList);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setMinimumSize(760, 300);
+
+    auto* formats = new QGroupBox(this);
+    auto* text = Numbered(new QRadioButton("Text", formats), kRadioText);
+    auto* bytes = Numbered(new QRadioButton("Byte's", formats), kRadioBytes);
+    auto* protocol = Numbered(new QRadioButton("Protokoll", formats), kRadioProtocol);
+    MakeRadioGroup(this, {text, bytes, protocol});
+    auto* formatRow = new QVBoxLayout(formats);
+    for (QRadioButton* radio : {text, bytes, protocol}) {
+        formatRow->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, [this] { OnFormatChosen(); });
+    }
+
+    auto* filterEdit = Numbered(new QLineEdit(this), kEditFilter);
+    connect(filterEdit, &QLineEdit::textEdited, this, [this] { OnFilterEdited(); });
+    auto* apply = CommandButton(Button(this, QString::fromUtf8("Übernehmen")), kApplyFilter);
+
+    auto* options = new QGridLayout;
+    const std::pair<QCheckBox*, void (CMonitorDlg::*)()> checks[] = {
+        {Check(this, "Uhrzeit", kCheckTime), &CMonitorDlg::OnColumnOptionChanged},
+        {Check(this, "Datum", kCheckDate), &CMonitorDlg::OnColumnOptionChanged},
+        {Check(this, "farbig ", kCheckColoured), &CMonitorDlg::OnProgramFlagChanged},
+        {Check(this, "hexadezimal", kCheckHex), &CMonitorDlg::OnProgramFlagChanged},
+        {Check(this, "Zeitdiff. Msg - Msg", kCheckTimeDifference),
+         &CMonitorDlg::OnColumnOptionChanged},
+        {Check(this, "Zeit zw. 2 Msg", kCheckTimeBetween), &CMonitorDlg::OnColumnOptionChanged},
+        {Check(this, "Beep on error", kCheckBeep), &CMonitorDlg::OnProgramFlagChanged},
+        {Check(this, "Errors anzeigen", kCheckErrors), &CMonitorDlg::OnProgramFlagChanged},
+    };
+    int n = 0;
+    for (const auto& [box, handler] : checks) {
+        options->addWidget(box, n / 2, n % 2);
+        connect(box, &QCheckBox::clicked, this, [this, handler = handler] { (this->*handler)(); });
+        ++n;
+    }
+
+    auto* autoSave = new QGroupBox("Autom. Speichern", this);
+    auto* combo = Numbered(new QComboBox(autoSave), kComboAutoSave);
+    connect(combo, &QComboBox::activated, this, [this] { OnAutoSaveChosen(); });
+    (new QVBoxLayout(autoSave))->addWidget(combo);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel("Nachrichtenfilter:", this));
+    filterRow->addWidget(filterEdit);
+    filterRow->addWidget(new QLabel("[ ID's in hex ]", this));
+    filterRow->addWidget(apply);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(ReadOnly(this, kVersion), 1);
+    status->addWidget(new QLabel(QString::fromUtf8("Zähler:"), this));
+    auto* counter = ReadOnly(this, kCounter);
+    counter->setMaximumWidth(80);
+    status->addWidget(counter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton(Button(this, "Speichern..."), kSave));
+    buttons->addWidget(CommandButton(Button(this, QString::fromUtf8("Löschen")), kClear));
+    buttons->addWidget(CommandButton(Button(this, QStr(LoadString(monitor_text::kStop))), kStop));
+    buttons->addStretch(1);
+    auto* hide = CommandButton(Button(this, "Ausblenden"), IDOK);
+    hide->setDefault(true);
+    buttons->addWidget(hide);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(formats);
+    auto* middle = new QVBoxLayout;
+    middle->addLayout(filterRow);
+    middle->addLayout(options);
+    controls->addLayout(middle, 1);
+    controls->addWidget(autoSave);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(status);
+    layout->addLayout(controls);
+    layout->addLayout(buttons);
+}
+
+// --- life cycle -------------------------------------------------------------------------------
+
+bool CMonitorDlg::OnInitDialog() {
+    options_ = ProgramMonitorOptions();
+    hex_ = AddressNamesInHex();
+    beep_ = BeepOnError();
+    SetTimer(kTimerId, kTickMs);
+    list_->clear();
+    list_->setColumnCount(0);
+    for (int i = 0; i < kMonitorColumns; ++i) {
+        QString heading = QString::fromUtf8(kHeadings[i]);
+        if (i == kColumnMessage) heading += QString(kMessageHeadingBlanks, ' ');
+        InsertListColumn(list_, heading, i);
+    }
+    ApplyColumnWidths();
+    FillAutoSaveCombo();
+    filterText_ = MonitorFilterText(filter_);
+    Dialog::OnInitDialog();
+    AppendEntries(true);
+    return true;
+}
+
+void CMonitorDlg::DoDataExchange(DataExchange& dx) {
+    dx.Radio(kRadioText, format);
+    dx.Text(kEditFilter, filterText_);
+    const std::pair<int, bool*> checks[] = {
+        {kCheckTime, &options_.showTime},
+        {kCheckDate, &options_.showDate},
+        {kCheckColoured, &options_.coloured},
+        {kCheckHex, &hex_},
+        {kCheckTimeDifference, &options_.timeDifference},
+        {kCheckTimeBetween, &options_.timeBetween},
+        {kCheckBeep, &beep_},
+        {kCheckErrors, &options_.showErrors},
+    };
+    for (const auto& [id, flag] : checks) dx.Check(id, *flag);
+    dx.Text(kVersion, versionLine);
+    dx.Text(kCounter, rowCount_);
+}
+
+void CMonitorDlg::OnOK() {
+    UpdateData(true);
+    MonitorOptions& program = ProgramMonitorOptions();
+    program.showTime = options_.showTime;
+    program.showDate = options_.showDate;
+    program.timeDifference = options_.timeDifference;
+    program.timeBetween = options_.timeBetween;
+    KillTimer(kTimerId);
+    EndDialog(IDOK);
+}
+
+bool CMonitorDlg::OnCommand(int id) {
+    switch (id) {
+        case kApplyFilter:
+            OnApplyFilter();
+            return true;
+        case kSave:
+            OnSave();
+            return true;
+        case kClear:
+            OnClear();
+            return true;
+        case kStop:
+            OnStop();
+            return true;
+        default:
+            return Dialog::OnCommand(id);
+    }
+}
+
+// --- the tick ---------------------------------------------------------------------------------
+
+void CMonitorDlg::OnTimer(int id) {
+    if (id == kTimerId) Tick();
+}
+
+void CMonitorDlg::Tick() {
+    if (ticking_) return;
+    ticking_ = true;
+    PollGateway(doc_);
+    doc_.TestOperationStep();
+    AppendEntries(false);
+    RunAutoSave();
+    ticking_ = false;
+}
+
+void CMonitorDlg::AppendEntries(bool rebuild) {
+    if (rebuild) {
+        list_->clear();
+        rowCount_ = 0;
+    }
+    const MonitorView view{format, filter_};
+    const std::vector<MonitorRow> rows = feed_.NewRows(doc_, options_, view, rebuild, stopped_);
+    if (rows.empty() && !rebuild) return;  // nothing new: the window stays as it is
+    AppendRows(rows);
+    RefreshControls();
+}
+
+void CMonitorDlg::AppendRows(const std::vector<MonitorRow>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const MonitorRow& row : rows) {
+        QStringList texts;
+        for (const std::string& cell : row.cells) texts << QStr(cell);
+        auto* item = new QTreeWidgetItem(texts);
+        if (row.colour) {
+            const QColor colour(row.colour->red, row.colour->green, row.colour->blue);
+            item->setData(0, Qt::UserRole, colour);
+            for (int i = 0; i < kMonitorColumns; ++i) item->setForeground(i, colour);
+        }
+        items << item;
+    }
+    list_->addTopLevelItems(items);
+    rowCount_ = list_->topLevelItemCount();
+    if (!items.isEmpty()) list_->scrollToItem(items.back());
+}
+
+void CMonitorDlg::RefreshControls() {
+    // While the user types a filter, the controls keep what is typed.
+    if (!typing_) UpdateData(false);
+}
+
+// --- options ----------------------------------------------------------------------------------
+
+void CMonitorDlg::ApplyColumnWidths() {
+    SetListColumnWidth(list_, kColumnDate, options_.showDate ? 65 : 0);
+    SetListColumnWidth(list_, kColumnTime, options_.showTime ? 55 : 0);
+    SetListColumnWidth(list_, kColumnStamp, options_.timeDifference ? 55 : 0);
+    SetListColumnWidth(list_, kColumnDifference, options_.timeDifference ? 55 : 0);
+    SetListColumnWidth(list_, kColumnBetween, options_.timeBetween ? 55 : 0);
+    SetListColumnWidth(list_, kColumnQuality, 55);
+}
+
+void CMonitorDlg::OnFormatChosen() {
+    UpdateData(true);
+    AppendEntries(true);
+}
+
+void CMonitorDlg::OnColumnOptionChanged() {
+    UpdateData(true);
+    ApplyColumnWidths();
+    AppendEntries(true);
+}
+
+void CMonitorDlg::OnProgramFlagChanged() {
+    UpdateData(true);
+    MonitorOptions& program = ProgramMonitorOptions();
+    program.coloured = options_.coloured;
+    program.showErrors = options_.showErrors;
+    SetAddressNamesInHex(hex_);
+    SetBeepOnError(beep_);
+    AppendEntries(true);
+}
+
+void CMonitorDlg::OnFilterEdited() {
+    typing_ = true;
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setDefault(false);
+    Control<QPushButton>(kApplyFilter)->setDefault(true);
+}
+
+void CMonitorDlg::OnApplyFilter() {
+    typing_ = false;
+    UpdateData(true);
+    filter_ = ParseMonitorFilter(filterText_);
+    UpdateData(false);
+    AppendEntries(true);
+}
+
+void CMonitorDlg::OnStop() {
+    stopped_ = !stopped_;
+    Control<QPushButton>(kStop)->setText(
+        QStr(LoadString(stopped_ ? monitor_text::kStart : monitor_text::kStop)));
+    // Entries held back while stopped come now.
+    if (!stopped_) AppendEntries(false);
+}
+
+// --- clearing and saving ----------------------------------------------------------------------
+
+void CMonitorDlg::ClearLogAndList() {
+    doc_.DeleteMessageLog();
+    list_->clear();
+    rowCount_ = 0;
+    feed_.Restart();
+    RefreshControls();
+}
+
+void CMonitorDlg::OnClear() {
+    ClearLogAndList();
+}
+
+bool CMonitorDlg::WriteListTo(const std::string& path) {
+    std::vector<std::array<std::string, kMonitorColumns>> rows;
+    rows.reserve(static_cast<std::size_t>(list_->topLevelItemCount()));
+    for (int r = 0; r < list_->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = list_->topLevelItem(r);
+        std::array<std::string, kMonitorColumns> cells;
+        for (int c = 0; c < kMonitorColumns; ++c)
+            cells[static_cast<std::size_t>(c)] = StdStr(item->text(c));
+        rows.push_back(std::move(cells));
+    }
+    return WriteMonitorFile(path, rows);
+}
+
+void CMonitorDlg::OnSave() {
+    const std::optional<std::string> path = AskSavePath(this);
+    if (!path) return;
+    bool written = false;
+    {
+        const WaitCursor wait;
+        written = WriteListTo(*path);
+    }
+    if (!written) ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
+}
+
+void CMonitorDlg::FillAutoSaveCombo() {
+    auto* combo = Control<QComboBox>(kComboAutoSave);
+    combo->clear();
+    for (const auto& [text, mode] : kAutoSaveEntries)
+        AddComboItem(combo, QString::fromUtf8(text), mode);
+    SelectComboByData(combo, ProgramMonitorOptions().autoSaveMode);
+}
+
+void CMonitorDlg::OnAutoSaveChosen() {
+    KillTimer(kTimerId);
+    MonitorOptions& program = ProgramMonitorOptions();
+    program.autoSaveMode = SelectedComboData(Control<QComboBox>(kComboAutoSave));
+    if (program.autoSaveMode != 0 && program.autoSaveBase.empty()) {
+        program.autoSaveBase = AskSavePath(this).value_or("");
+        // Without a name there is nothing to save under: the automatic save stays off.
+        if (program.autoSaveBase.empty()) {
+            program.autoSaveMode = 0;
+            SelectComboByData(Control<QComboBox>(kComboAutoSave), 0);
+        }
+    }
+    options_.autoSaveMode = program.autoSaveMode;
+    options_.autoSaveBase = program.autoSaveBase;
+    SetTimer(kTimerId, kTickMs);
+}
+
+void CMonitorDlg::RunAutoSave() {
+    const MonitorOptions& program = ProgramMonitorOptions();
+    const std::optional<std::string> path =
+        autoSave_.Due(program.autoSaveMode, program.autoSaveBase, MonitorLocalNow());
+    if (!path) return;
+    // The log goes only once its rows are safely in the file; a failure is told once for the
+    // period, and the rows stay for the next one.
+    if (WriteListTo(*path)) {
+        ClearLogAndList();
+    } else {
+        ShowMessage(doc_text::kFileNotSaved, MB_OK | MB_ICONWARNING, *path);
+    }
+}

@@ -1,0 +1,22 @@
+#include "tools/ToolDialogs.h"
+
+#include "comm/MonitorCommand.h"
+#include "platform/Ui.h"
+#include "tools/MonitorDlg.h"
+#include "tools/TestOperationDlg.h"
+
+void InstallToolDialogs(QWidget* parent) {
+    SetMonitorDialog(
+        [parent](CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format) {
+            CMonitorDlg dialog(doc, parent);
+            dialog.versionLine = versionLine;
+            dialog.format = format;
+            dialog.DoModal();
+            format = dialog.format;
+        });
+}
+
+bool RunTestOperationDialog(CComp& comp, QWidget* parent) {
+    CTestOperationDlg dialog(comp, parent);
+    return dialog.DoModal() == IDOK;
+}

@@ -1,0 +1,376 @@
+// The message monitor: opened from "Aufzeichnen..." on a program connected to the simulated
+// gateway, frames appear as they arrive and the idle window costs next to nothing; on a project
+// of its own (ticks driven by the test, a fixed clock): formats, filter, options, stop, clearing,
+// saving and the automatic save.
+
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "ToolsTestSupport.h"
+#include "app/CommandIds.h"
+#include "comm/LinkSettings.h"
+#include "comm/MonitorRows.h"
+#include "comm/Msg.h"
+#include "model/DocStringIds.h"
+#include "sim/SimTelegram.h"
+#include "tools/MonitorDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Dlg = CMonitorDlg;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A telegram from a device to the tool as the gateway delivers it.
+sim::Bytes FromDevice(std::uint16_t type, std::uint32_t serial, std::uint16_t stamp = 100) {
+    sim::Telegram t;
+    t.msgType = type;
+    t.srcSerial = serial;
+    t.dstSerial = sim::kToolSerial;
+    t.origin = sim::kOriginUserEvent;
+    return sim::ReceivedTelegramFrame(sim::EncodeTelegram(t), stamp, 620);
+}
+
+QTreeWidget* List(QWidget* dialog) {
+    return FindControl<QTreeWidget>(dialog, Dlg::kList);
+}
+
+std::vector<std::string> Messages(QWidget* dialog) {
+    std::vector<std::string> texts;
+    QTreeWidget* list = List(dialog);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.push_back(StdStr(list->topLevelItem(i)->text(kColumnMessage)));
+    return texts;
+}
+
+// --- live, through the menu ---
+
+using MonitorLive = ConnectedProgram;
+
+TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
+    CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
+    {
+        const double cpuStart = ProcessCpuSeconds();
+        RunLoop(2000);
+        std::printf("[ MEASURED ] idle program without the monitor: %.2f %% of a core\n",
+                    (ProcessCpuSeconds() - cpuStart) / 2.0 * 100);
+    }
+    bool ran = false;
+    double idleCpuPercent = 100;
+    Soon([&] {
+        auto* dialog = RunningDialog<Dlg>(Dlg::kResource);
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_EQ(dialog->windowTitle(), "Aufzeichnen");
+        EXPECT_EQ(FindControl<QLineEdit>(dialog, Dlg::kVersion)->text(), "Gateway: V 02 / 07");
+        QTreeWidget* list = List(dialog);
+        const int before = list->topLevelItemCount();
+
+        const auto sent = std::chrono::steady_clock::now();
+        gateway->SendFrame(FromDevice(80, light.id));
+        EXPECT_TRUE(RunUntil([&] { return list->topLevelItemCount() == before + 1; }, 1000));
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_LT(took, std::chrono::milliseconds(150)) << "more than a few ticks";
+        EXPECT_EQ(Messages(dialog).back(), "<ON> -> Gateway");
+        EXPECT_EQ(FindControl<QLineEdit>(dialog, Dlg::kCounter)->text(),
+                  QString::number(before + 1));
+
+        // Open and idle: the ticks wait for input instead of spinning.
+        const double cpuStart = ProcessCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        RunLoop(2000);
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        idleCpuPercent = (ProcessCpuSeconds() - cpuStart) / wall * 100;
+
+        FindControl<QRadioButton>(dialog, Dlg::kRadioBytes)->click();
+        EXPECT_EQ(Messages(dialog).back().substr(0, 12), "50  00  13  ");
+        Snapshot(dialog, "monitor");
+        FindControl<QPushButton>(dialog, IDOK)->click();
+    });
+    app->Frame()->UpdateCommandStates();
+    QAction* record = app->Frame()->Action(cmd::kRecord);
+    ASSERT_TRUE(record->isEnabled());
+    record->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(doc->monitorFormat, kMonitorBytes) << "the format is remembered by the document";
+    std::printf("[ MEASURED ] monitor open and idle: %.2f %% of a core\n", idleCpuPercent);
+    EXPECT_LT(idleCpuPercent, 3.0);
+}
+
+// --- a project of its own, ticks and clock driven by the test ---
+
+class MonitorDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramMonitorOptions() = MonitorOptions{};
+        SetAddressNamesInHex(false);
+        doc.comps.push_back(std::make_unique<CComp>(16, 500, true, 0));
+        doc.comps.back()->name = "Licht";
+        doc.comps.push_back(std::make_unique<CComp>(62, 600, true, 0));
+        doc.comps.back()->name = "Zähler";
+        SetMonitorClock([this] { return now; });
+        SetMonitorSaveDialog([this](QWidget*) {
+            ++saveDialogs;
+            return savePath;
+        });
+        now = LocalSeconds(6, 37);
+    }
+    void TearDown() override {
+        dialog.reset();
+        SetMonitorClock({});
+        SetMonitorSaveDialog({});
+        ProgramMonitorOptions() = MonitorOptions{};
+        SetAddressNamesInHex(false);
+        SetBeepOnError(false);
+    }
+
+    static std::time_t LocalSeconds(int hour, int minute) {
+        std::tm t{};
+        t.tm_year = 2011 - 1900;
+        t.tm_mon = 9;
+        t.tm_mday = 3;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    }
+
+    void Open() {
+        dialog = std::make_unique<Dlg>(doc);
+        dialog->versionLine = "Gateway: V ?? / ??";
+        dialog->Create();
+    }
+    void Receive(const sim::Bytes& frame) { doc.HandleGatewayFrame(frame); }
+    template <class T>
+    T* Ctl(int id) {
+        return FindControl<T>(dialog.get(), id);
+    }
+    void TypeFilter(const QString& text) {
+        auto* edit = Ctl<QLineEdit>(Dlg::kEditFilter);
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+
+    ScriptedUi ui;
+    CZinkoDoc doc{true};
+    std::unique_ptr<Dlg> dialog;
+    std::time_t now = 0;
+    std::optional<std::string> savePath;
+    int saveDialogs = 0;
+};
+
+TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
+    Receive(FromDevice(80, 500));
+    Receive(FromDevice(81, 500, 100 + 19231));
+    Open();
+    QTreeWidget* list = List(dialog.get());
+    ASSERT_EQ(list->columnCount(), kMonitorColumns);
+    EXPECT_EQ(list->headerItem()->text(kColumnMessage), "Nachricht" + QString(64, ' '));
+    EXPECT_EQ(list->columnWidth(kColumnDate), 65);
+    EXPECT_EQ(list->columnWidth(kColumnTime), 55);
+    EXPECT_TRUE(list->isColumnHidden(kColumnDifference));
+    EXPECT_EQ(Messages(dialog.get()),
+              (std::vector<std::string>{"<ON> -> Gateway", "<OFF> -> Gateway"}));
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "alle");
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kVersion)->text(), "Gateway: V ?? / ??");
+
+    Ctl<QCheckBox>(Dlg::kCheckTimeDifference)->click();
+    Ctl<QCheckBox>(Dlg::kCheckDate)->click();
+    EXPECT_FALSE(list->isColumnHidden(kColumnDifference));
+    EXPECT_TRUE(list->isColumnHidden(kColumnDate));
+    EXPECT_EQ(list->topLevelItem(1)->text(kColumnDifference), "+2.0000");
+
+    Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
+    EXPECT_EQ(list->topLevelItem(0)->foreground(kColumnMessage).color(), QColor(0, 0, 128));
+    EXPECT_TRUE(ProgramMonitorOptions().coloured) << "written program-wide at once";
+    EXPECT_TRUE(ProgramMonitorOptions().showDate) << "written back only by \"Ausblenden\"";
+
+    Ctl<QRadioButton>(Dlg::kRadioProtocol)->click();
+    EXPECT_EQ(Messages(dialog.get())[0], "TelNr:00, direkt, user event, Netzversorgt, RSSI:0");
+
+    Ctl<QCheckBox>(Dlg::kCheckHex)->click();
+    Ctl<QCheckBox>(Dlg::kCheckBeep)->click();
+    EXPECT_TRUE(AddressNamesInHex());
+    EXPECT_TRUE(BeepOnError());
+
+    Ctl<QPushButton>(IDOK)->click();
+    EXPECT_FALSE(ProgramMonitorOptions().showDate);
+    EXPECT_TRUE(ProgramMonitorOptions().timeDifference);
+    EXPECT_EQ(dialog->format, kMonitorProtocol);
+    Snapshot(dialog.get(), "monitor_options");
+}
+
+TEST_F(MonitorDialog, FilterErrorsAndTheTypingFlag) {
+    Receive(FromDevice(80, 500));
+    Receive(FromDevice(81, 500));
+    doc.LogGatewayEvent(51, 3);
+    sim::Bytes broken = FromDevice(80, 500);
+    broken[broken.size() - 6] ^= 0xFF;  // the telegram's CRC
+    Receive(broken);
+    Open();
+    EXPECT_EQ(Messages(dialog.get()).size(), 2u);
+
+    TypeFilter("51");
+    Receive(FromDevice(80, 500));
+    dialog->Tick();
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "51") << "typing is not overwritten";
+    EXPECT_TRUE(Ctl<QPushButton>(Dlg::kApplyFilter)->isDefault());
+    Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "0x51");
+    EXPECT_EQ(Messages(dialog.get()), (std::vector<std::string>{"<OFF> -> Gateway"}));
+
+    TypeFilter("gateway");
+    Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+    EXPECT_TRUE(Messages(dialog.get()).empty()) << "notices only with \"Errors anzeigen\"";
+    Ctl<QCheckBox>(Dlg::kCheckErrors)->click();
+    EXPECT_EQ(
+        Messages(dialog.get()),
+        (std::vector<std::string>{"Beim Laden war(en) 3 Sendewiederholung(en) nötig. (51, 3)"}));
+
+    TypeFilter("xyz");
+    Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "alle");
+    Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
+    const std::vector<std::string> all = Messages(dialog.get());
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[3].substr(all[3].size() - 9), "CRC Error");
+    EXPECT_EQ(List(dialog.get())->topLevelItem(3)->foreground(kColumnMessage).color(),
+              QColor(255, 0, 0));
+}
+
+TEST_F(MonitorDialog, StopHoldsRowsBackAndClearEmptiesTheLog) {
+    Open();
+    Receive(FromDevice(80, 500));
+    dialog->Tick();
+    EXPECT_EQ(Messages(dialog.get()).size(), 1u);
+    Ctl<QPushButton>(Dlg::kStop)->click();
+    EXPECT_EQ(Ctl<QPushButton>(Dlg::kStop)->text(), "Start");
+    Receive(FromDevice(81, 500));
+    dialog->Tick();
+    EXPECT_EQ(Messages(dialog.get()).size(), 1u);
+    Ctl<QPushButton>(Dlg::kStop)->click();
+    EXPECT_EQ(Ctl<QPushButton>(Dlg::kStop)->text(), "Stop");
+    EXPECT_EQ(Messages(dialog.get()).size(), 2u);
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kCounter)->text(), "2");
+
+    Ctl<QPushButton>(Dlg::kClear)->click();
+    EXPECT_TRUE(doc.messageLog.empty());
+    EXPECT_TRUE(Messages(dialog.get()).empty());
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::kCounter)->text(), "0");
+    Receive(FromDevice(81, 500));
+    dialog->Tick();
+    EXPECT_EQ(Messages(dialog.get()), (std::vector<std::string>{"<OFF> -> Gateway"}));
+}
+
+TEST_F(MonitorDialog, SavingWritesTheRowsAndHidesSecrets) {
+    const fs::path folder = TempFolder();
+    Receive(FromDevice(80, 500));
+    // The tool's write of two meter-key bytes, as the gateway reports it.
+    sim::Telegram write;
+    write.msgType = 49;
+    write.srcSerial = sim::kToolSerial;
+    write.dstSerial = 600;
+    write.dataType = 6;
+    write.payload = {222, 0, 2, 0x5E, 0x17};
+    Receive(sim::ReceivedTelegramFrame(sim::EncodeTelegram(write), 200, 500));
+    Open();
+    EXPECT_EQ(Messages(dialog.get())[1],
+              "<SET_EEPROM> -> Zähler (Adr: 222, Len: 2, Daten: **,**,)");
+
+    savePath.reset();
+    Ctl<QPushButton>(Dlg::kSave)->click();  // cancelled: nothing written
+    savePath = (folder / "Monitor.txt").string();
+    Ctl<QPushButton>(Dlg::kSave)->click();
+    const std::string text = ReadAll(folder / "Monitor.txt");
+    const std::string date = StdStr(List(dialog.get())->topLevelItem(0)->text(kColumnDate));
+    const std::string time = StdStr(List(dialog.get())->topLevelItem(0)->text(kColumnTime));
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              date + "\t" + time + "\t0.0104\t\t\t<ON> -> Gateway\t-62.0\n");
+    EXPECT_NE(text.find("Z\xE4hler (Adr: 222, Len: 2, Daten: **,**,)"), std::string::npos);
+    EXPECT_EQ(text.find("5e"), std::string::npos);
+    EXPECT_EQ(saveDialogs, 2);
+
+    savePath = (folder / "missing" / "Monitor.txt").string();
+    Ctl<QPushButton>(Dlg::kSave)->click();
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1);
+}
+
+TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
+    const fs::path folder = TempFolder();
+    Receive(FromDevice(80, 500));
+    Open();
+    auto* combo = Ctl<QComboBox>(Dlg::kComboAutoSave);
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->currentText(), "AUS");
+
+    // No name chosen: nothing to save under, the mode goes back to "AUS".
+    savePath.reset();
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    EXPECT_EQ(ProgramMonitorOptions().autoSaveMode, 0);
+    EXPECT_EQ(combo->currentText(), "AUS");
+
+    savePath = (folder / "mon.txt").string();
+    combo->setCurrentIndex(2);  // "alle 6 Stunden"
+    emit combo->activated(2);
+    EXPECT_EQ(ProgramMonitorOptions().autoSaveMode, 3);
+    dialog->Tick();  // 06:37: the hour is one of the period's
+    const fs::path saved = folder / "mon_2011-10-03_06h37.txt";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_NE(ReadAll(saved).find("<ON> -> Gateway"), std::string::npos);
+    EXPECT_TRUE(doc.messageLog.empty());
+    EXPECT_TRUE(Messages(dialog.get()).empty());
+
+    Receive(FromDevice(81, 500));
+    now = LocalSeconds(6, 40);
+    dialog->Tick();
+    EXPECT_EQ(Messages(dialog.get()).size(), 1u) << "one file per period";
+    now = LocalSeconds(7, 0);
+    dialog->Tick();
+    now = LocalSeconds(12, 0);
+    dialog->Tick();
+    EXPECT_TRUE(fs::exists(folder / "mon_2011-10-03_12h00.txt"));
+    EXPECT_TRUE(Messages(dialog.get()).empty());
+}
+
+TEST_F(MonitorDialog, AFailedAutomaticSaveIsToldOnceAndKeepsTheLog) {
+    ProgramMonitorOptions().autoSaveMode = 3;
+    ProgramMonitorOptions().autoSaveBase = (TempFolder() / "missing" / "mon.txt").string();
+    Receive(FromDevice(80, 500));
+    Open();
+    EXPECT_EQ(Ctl<QComboBox>(Dlg::kComboAutoSave)->currentText(), "alle 6 Stunden");
+    dialog->Tick();
+    dialog->Tick();
+    now = LocalSeconds(6, 50);
+    dialog->Tick();
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1);
+    EXPECT_EQ(doc.messageLog.size(), 1u);
+    EXPECT_EQ(Messages(dialog.get()).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Test operation: the settings dialog opened the way the plan's context menu opens it, its
+// checks and enable rules; then, with the message monitor open on a program connected to the
+// simulated gateway, what goes out on the radio and when, the acknowledgements in the monitor,
+// and the end of the test also after the gateway went away.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "ToolsTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/PlanListCtrl.h"
+#include "app/ZinkoView.h"
+#include "comm/MonitorRows.h"
+#include "tools/MonitorDlg.h"
+#include "tools/TestOperationDlg.h"
+#include "ui/UiStrings.h"
+
+namespace {
+
+using TestDlg = CTestOperationDlg;
+
+struct SentTelegram {
+    std::uint16_t type;
+    std::uint64_t timeMs;
+};
+
+class TestOperation : public ConnectedProgram {
+protected:
+    void SetUp() override {
+        ConnectedProgram::SetUp();
+        if (HasFatalFailure()) return;
+        actuator = &AddComp(*doc, 16, 100, 100, "Licht Flur");
+        gateway->AddDevice(actuator->id);
+    }
+
+    CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
+
+    // The switching telegrams the program sent to the actuator, with the simulator's time.
+    std::vector<SentTelegram> SwitchTelegrams() const {
+        std::vector<SentTelegram> sent;
+        for (const sim::LoggedFrame& f : gateway->Log()) {
+            if (!f.fromHost || f.bytes.size() < 8 || f.bytes[2] != sim::kCmdTelegram) continue;
+            const sim::Bytes telegram(f.bytes.begin() + 3, f.bytes.end() - 1);
+            const auto t = sim::DecodeTelegram(telegram);
+            if (t && t->dstSerial == actuator->id) sent.push_back({t->msgType, f.timeMs});
+        }
+        return sent;
+    }
+    static std::vector<int> Types(const std::vector<SentTelegram>& sent) {
+        std::vector<int> types;
+        for (const auto& s : sent) types.push_back(s.type);
+        return types;
+    }
+
+    // Opens the settings through the plan's entry and runs `work` in the open dialog.
+    void WithSettingsDialog(const std::function<void(TestDlg*)>& work) {
+        bool ran = false;
+        Soon([&] {
+            auto* dialog = RunningDialog<TestDlg>(TestDlg::kResource);
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            work(dialog);
+        });
+        Plan()->OnTestOperation(*actuator);
+        EXPECT_TRUE(ran);
+    }
+
+    // Runs `work` while the message monitor, opened from its menu, is open.
+    void WithMonitor(const std::function<void(CMonitorDlg*)>& work) {
+        bool ran = false;
+        Soon([&] {
+            auto* monitor = RunningDialog<CMonitorDlg>(CMonitorDlg::kResource);
+            ASSERT_NE(monitor, nullptr);
+            ran = true;
+            work(monitor);
+            FindControl<QPushButton>(monitor, IDOK)->click();
+        });
+        app->Frame()->UpdateCommandStates();
+        app->Frame()->Action(cmd::kRecord)->trigger();
+        EXPECT_TRUE(ran);
+    }
+
+    static void Set(TestDlg* d, int id, const QString& text) {
+        FindControl<QLineEdit>(d, id)->setText(text);
+    }
+    static void Choose(TestDlg* d, int id, int index) {
+        auto* combo = FindControl<QComboBox>(d, id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    CComp* actuator = nullptr;
+};
+
+TEST_F(TestOperation, TheDialogShowsTheSettingsAppliesItsRulesAndRefusesBadValues) {
+    WithSettingsDialog([&](TestDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "Licht Flur");
+        EXPECT_EQ(FindControl<QComboBox>(d, TestDlg::kComboMessage1)->currentText(), "ON");
+        EXPECT_EQ(FindControl<QComboBox>(d, TestDlg::kComboMessage2)->currentText(), "keine");
+        EXPECT_EQ(FindControl<QLineEdit>(d, TestDlg::kEditValue1)->text(), "50");
+        EXPECT_EQ(FindControl<QLineEdit>(d, TestDlg::kEditInterval)->text(), "1000");
+        EXPECT_EQ(FindControl<QLineEdit>(d, TestDlg::kEditTimeout)->text(), "200");
+        EXPECT_TRUE(FindControl<QRadioButton>(d, TestDlg::kRadioCyclic)->isChecked());
+        // Enable rules.
+        const auto enabled = [d](int id) { return FindControl<QWidget>(d, id)->isEnabled(); };
+        EXPECT_FALSE(enabled(TestDlg::kEditValue1));
+        EXPECT_FALSE(enabled(TestDlg::kEditValue2));
+        Choose(d, TestDlg::kComboMessage1, 2);  // FORCED
+        Choose(d, TestDlg::kComboMessage2, 2);
+        EXPECT_TRUE(enabled(TestDlg::kEditValue1));
+        EXPECT_TRUE(enabled(TestDlg::kEditValue2));
+        FindControl<QRadioButton>(d, TestDlg::kRadioExtended)->click();
+        EXPECT_FALSE(enabled(TestDlg::kComboMessage2));
+        EXPECT_FALSE(enabled(TestDlg::kEditValue2));
+        EXPECT_TRUE(enabled(TestDlg::kEditInterval));
+        FindControl<QRadioButton>(d, TestDlg::kRadioContinuous)->click();
+        EXPECT_FALSE(enabled(TestDlg::kEditInterval));
+        FindControl<QRadioButton>(d, TestDlg::kRadioCyclic)->click();
+        EXPECT_TRUE(enabled(TestDlg::kComboMessage2));
+
+        // Out of range: refused with the platform's message, the dialog stays.
+        const std::pair<int, const char*> bad[] = {{TestDlg::kEditValue1, "101"},
+                                                   {TestDlg::kEditRepetitions, "100"},
+                                                   {TestDlg::kEditTimeout, "10001"}};
+        for (const auto& [id, text] : bad) {
+            const QString good = FindControl<QLineEdit>(d, id)->text();
+            Set(d, id, text);
+            const std::size_t before = ui.calls.size();
+            FindControl<QPushButton>(d, IDOK)->click();
+            EXPECT_EQ(ui.calls.size(), before + 1) << text;
+            EXPECT_TRUE(d->isVisible()) << text;
+            Set(d, id, good);
+        }
+        EXPECT_EQ(actuator->testActive, 0);
+        Set(d, TestDlg::kEditValue1, "75");
+        Set(d, TestDlg::kEditInterval, "3000000000");  // unsigned, without bounds
+        Set(d, TestDlg::kEditRepetitions, "99");
+        Set(d, TestDlg::kEditTimeout, "10000");
+        Snapshot(d, "test_operation");
+        FindControl<QPushButton>(d, IDOK)->click();
+    });
+    EXPECT_EQ(actuator->testActive, 1);
+    EXPECT_EQ(actuator->testEvent1, 90);
+    EXPECT_EQ(actuator->testValue1, 75);
+    EXPECT_EQ(actuator->testEvent2, 90);
+    EXPECT_EQ(static_cast<std::uint32_t>(actuator->testInterval), 3000000000u);
+    EXPECT_EQ(actuator->testResends, 99);
+    EXPECT_EQ(actuator->testAnswerWait, 10000);
+    EXPECT_EQ(actuator->testStop, 0);
+
+    // Cancel stores nothing.
+    WithSettingsDialog([&](TestDlg* d) {
+        Set(d, TestDlg::kEditValue1, "10");
+        FindControl<QPushButton>(d, IDCANCEL)->click();
+    });
+    EXPECT_EQ(actuator->testValue1, 75);
+}
+
+TEST_F(TestOperation, TwoMessagesAlternateOneSecondApartAndTheAcknowledgementsShow) {
+    WithSettingsDialog([&](TestDlg* d) {
+        Choose(d, TestDlg::kComboMessage1, 0);  // ON
+        Choose(d, TestDlg::kComboMessage2, 1);  // OFF
+        FindControl<QPushButton>(d, IDOK)->click();
+    });
+    ASSERT_EQ(actuator->testActive, 1);
+    std::vector<SentTelegram> sent;
+    WithMonitor([&](CMonitorDlg* monitor) {
+        RunUntil([&] { return SwitchTelegrams().size() >= 3; }, 4000);
+        sent = SwitchTelegrams();
+        RunLoop(100);  // the last acknowledgement arrives
+        auto* list = FindControl<QTreeWidget>(monitor, CMonitorDlg::kList);
+        int acks = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (list->topLevelItem(i)->text(kColumnMessage) == "<ACK> -> Gateway") ++acks;
+        }
+        EXPECT_GE(acks, 3);
+        // "Testbetrieb beenden": nothing more goes out.
+        Plan()->OnEndTestOperation(*actuator);
+        const std::size_t ended = SwitchTelegrams().size();
+        RunLoop(1500);
+        EXPECT_EQ(SwitchTelegrams().size(), ended);
+    });
+    ASSERT_GE(sent.size(), 3u);
+    sent.resize(3);
+    EXPECT_EQ(Types(sent), (std::vector<int>{81, 80, 81}));
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        const auto gap = static_cast<std::int64_t>(sent[i].timeMs - sent[i - 1].timeMs);
+        EXPECT_GE(gap, 950) << i;
+        EXPECT_LE(gap, 1200) << i;
+    }
+    EXPECT_EQ(actuator->testActive, 0);
+}
+
+TEST_F(TestOperation, WithoutASecondMessageTheFirstGoesOutOncePerInterval) {
+    WithSettingsDialog([&](TestDlg* d) {
+        Set(d, TestDlg::kEditInterval, "500");
+        FindControl<QPushButton>(d, IDOK)->click();
+    });
+    WithMonitor([&](CMonitorDlg*) {
+        RunUntil([&] { return SwitchTelegrams().size() >= 3; }, 3000);
+        Plan()->OnEndTestOperation(*actuator);
+    });
+    EXPECT_EQ(Types(SwitchTelegrams()), (std::vector<int>{80, 80, 80}));
+}
+
+TEST_F(TestOperation, ExtendedAndContinuousModesEndAtTheFirstStep) {
+    for (int mode : {TestDlg::kRadioExtended, TestDlg::kRadioContinuous}) {
+        WithSettingsDialog([&](TestDlg* d) {
+            FindControl<QRadioButton>(d, mode)->click();
+            FindControl<QPushButton>(d, IDOK)->click();
+        });
+        ASSERT_EQ(actuator->testActive, 1);
+        WithMonitor([&](CMonitorDlg*) {
+            RunUntil([&] { return actuator->testActive == 0; }, 1000);
+            RunLoop(200);
+        });
+        EXPECT_EQ(actuator->testActive, 0) << mode;
+        EXPECT_TRUE(SwitchTelegrams().empty()) << mode;
+    }
+}
+
+TEST_F(TestOperation, AGatewayThatVanishesLeavesATestThatEndsCleanly) {
+    WithSettingsDialog([&](TestDlg* d) {
+        Set(d, TestDlg::kEditInterval, "300");
+        FindControl<QPushButton>(d, IDOK)->click();
+    });
+    WithMonitor([&](CMonitorDlg*) {
+        RunUntil([&] { return !SwitchTelegrams().empty(); }, 2000);
+        gateway->SetRadioBehaviour(nullptr);
+        gateway.reset();  // the adapter is pulled: the line hangs up
+        EXPECT_TRUE(RunUntil([] { return !GatewayIsOpen(); }, 2000));
+        // The test rests without a gateway: no sending into the void, no waits for answers.
+        const auto start = std::chrono::steady_clock::now();
+        RunLoop(500);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+        Plan()->OnEndTestOperation(*actuator);
+        RunLoop(100);
+    });
+    EXPECT_EQ(actuator->testActive, 0);
+    EXPECT_FALSE(GatewayIsOpen());
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// A running program connected to the simulated gateway behind a pseudo-terminal, for tests that
+// open the tools the way the user does; devices that acknowledge switching telegrams.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include <QApplication>
+#include <QSettings>
+
+#include "app/AppSettings.h"
+#include "app/AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/ZinkoApp.h"
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "support/ScriptedUi.h"
+
+// Runs the event loop until `done` holds; false when it still does not after `ms`.
+inline bool RunUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        RunLoop(5);
+    }
+    return true;
+}
+
+// The modal dialog numbered `id` that runs now, or null.
+template <class T>
+T* RunningDialog(int id) {
+    auto* widget = QApplication::activeModalWidget();
+    if (!widget || widget->objectName() != QString::number(id)) return nullptr;
+    return qobject_cast<T*>(widget);
+}
+
+// Devices that acknowledge every switching telegram (on, off, value, toggle, set value).
+class AcknowledgingDevices final : public sim::RadioBehaviour {
+public:
+    bool OnHostFrame(sim::SimGateway&, const sim::Bytes&) override { return false; }
+    bool OnRadio(sim::SimGateway& gateway, const sim::Telegram& request) override {
+        if (!gateway.HasDeviceLocked(request.dstSerial)) return false;
+        if (request.msgType < 80 || request.msgType > 98) return false;
+        sim::Telegram ack;
+        ack.msgType = sim::kMsgAck;
+        ack.sequence = request.sequence;
+        ack.origin = sim::kOriginAnswer;
+        ack.srcSerial = request.dstSerial;
+        ack.dstSerial = sim::kToolSerial;
+        gateway.QueueDeviceTelegramLocked(ack, 5);
+        return true;
+    }
+};
+
+class ConnectedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedTiming = CurrentGatewayTiming();
+        CurrentGatewayTiming().serialSettleMs = 20;
+        WriteSettings(0);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
+            .setValue("zinko/com", QString::fromStdString(gateway->PortPath()));
+        gateway->SetRadioBehaviour(&devices);
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(GatewayIsOpen());
+        doc = app->Document();
+    }
+    void TearDown() override {
+        app.reset();
+        if (gateway) gateway->SetRadioBehaviour(nullptr);
+        GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
+    }
+
+    GatewayTiming savedTiming;
+    ScriptedUi ui;
+    AcknowledgingDevices devices;
+    std::unique_ptr<sim::SimGateway> gateway = std::make_unique<sim::SimGateway>();
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
