@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ProgressBarAdapter.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayLink.h"
@@ -53,22 +54,9 @@ QString QtFilter(const std::string& filter) {
 
 // --- the progress bar as the download advances it -------------------------------------------
 
-class CFirmwareDownloadDlg::BarAdapter final : public ProgressBar {
+class CFirmwareDownloadDlg::BarAdapter final : public ProgressBarAdapter {
 public:
-    explicit BarAdapter(QProgressBar* bar) : bar_(bar) {}
-    // Device addresses may lie beyond the bar's int range: the bar counts from the range's start.
-    void SetRange(std::int64_t lowest, std::int64_t highest) override {
-        lowest_ = lowest;
-        bar_->setRange(0, Clamp(highest - lowest));
-    }
-    void SetPos(std::int64_t pos) override { bar_->setValue(Clamp(pos - lowest_)); }
-
-private:
-    static int Clamp(std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
-    }
-    QProgressBar* bar_;
-    std::int64_t lowest_ = 0;
+    using ProgressBarAdapter::ProgressBarAdapter;
 };
 
 // --- CFirmwareDownloadDlg ----------------------------------------------------------------------
