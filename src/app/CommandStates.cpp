@@ -83,6 +83,9 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kOverview: return Enabled(comps && idle && notRouting);
         case cmd::kEditUndo: return Enabled(c.undoIndex > 0 && idle && notRouting);
         case cmd::kEditRedo: return Enabled(c.redoCount > 0 && idle && notRouting);
+        case cmd::kAllHearEachOther:
+        case cmd::kNobodyHears:
+        case cmd::kShowDelays: return Enabled(idle);
         default: return std::nullopt;
     }
 }

@@ -87,6 +87,7 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterProjectCommands();
     RegisterTransferCommands();
     RegisterDeviceTransferCommands();
+    RegisterDiagnosisCommands();
     RegisterStates();
     SetTransferDialogs(this);
     SetPlanSelectionQuery(
@@ -470,7 +471,8 @@ void CDocCommands::RegisterStates() {
         cmd::kManualRouting,    cmd::kRouterDisplay,     cmd::kZoom50,            cmd::kZoom100,
         cmd::kShowNotes,        cmd::kShowPicture,       cmd::kShowFrames,        cmd::kFilterNone,
         cmd::kFilterAll,        cmd::kFilterReception,   cmd::kFilterUnchecked,   cmd::kFilterBadReception,
-        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList,     cmd::kInsertFromProject};
+        cmd::kFilterGoodRoutes, cmd::kFilterBadRoutes,   cmd::kGlobalEciList,     cmd::kInsertFromProject,
+        cmd::kAllHearEachOther, cmd::kNobodyHears,       cmd::kShowDelays};
     for (int id : ids) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const CommandContext context = CurrentCommandContext(&doc_);

@@ -58,6 +58,8 @@ private:
     void RegisterTransferCommands();
     // DeviceTransferCommands.cpp: replacement, transfer, import and the device list.
     void RegisterDeviceTransferCommands();
+    void RegisterDiagnosisCommands();
+    void RunRadioTestValues();
     void RegisterStates();
     void RefreshIcons(bool keepRouters);
     void UpdateAllViews();

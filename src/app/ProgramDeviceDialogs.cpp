@@ -3,6 +3,7 @@
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "platform/Ui.h"
+#include "tools/TestValuesDlg.h"
 
 namespace {
 
@@ -15,8 +16,16 @@ DialogEnd RunDataPointView(DeviceDialogRequest& request) {
     return request.displayOnly ? DialogEnd::Cancelled : DialogEnd::Accepted;
 }
 
+// "Testdaten": the radio test values the opener handed in; "Laden" is the only accept.
+DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
+    if (!request.testValues || !EditRadioTestValues(*request.testValues, request.parent))
+        return DialogEnd::Cancelled;
+    return DialogEnd::AcceptedForLoad;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CChooseDatapointDlg::kResource, RunDataPointView);
+    RegisterDeviceDialog(CTestValuesDlg::kResource, RunRadioTestValues);
 }

@@ -54,7 +54,7 @@ bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, Plan
     return true;
 }
 
-void CZinkoDoc::FillUpNeighbours() {
+void CZinkoDoc::CompleteNeighbourEntries() {
     for (const auto& a : comps) {
         if (!(a->readMask & kBlockNeighbourSource)) continue;
         std::unordered_set<std::uint32_t> listed;
@@ -104,7 +104,7 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
         copies.push_back(copy.get());
         comps.push_back(std::move(copy));
     }
-    FillUpNeighbours();
+    CompleteNeighbourEntries();
     // Only connections among the pasted devices come along; a copy names no device outside them.
     if (copies.size() > 1) {
         for (std::size_t b = 0; b < copied.comps.size(); ++b) {
@@ -163,7 +163,7 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
         comp->UpdateIconIndex();
         comps.push_back(std::move(comp));
     }
-    FillUpNeighbours();
+    CompleteNeighbourEntries();
     ResolveDeviceLinks();
     if (prototype->type == kEthernetCI) UpdateEciList();
     if (prototype->type == kCelvanaSensor) UpdatePrcNumbers();

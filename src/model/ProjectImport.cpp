@@ -161,7 +161,7 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
     }
     if (passwordsDiffer && IsModified())
         ShowMessage(transfer_text::kImportPasswordTaken, MB_OK | MB_ICONINFORMATION);
-    FillUpNeighbours();
+    CompleteNeighbourEntries();
     PlaceNewComp();
     ui->UpdateAllViews();
     PushUndoSnapshot(false);

@@ -28,6 +28,9 @@
 #include "model/TransferProgress.h"
 
 class CArchive;
+namespace devicesettings {
+struct RadioTestValues;
+}
 class CDeviceLoader;
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
@@ -554,7 +557,7 @@ public:
     void ImportProject(bool asTemplate, bool withFrames, bool withNotes);
     // Components never read in that do not list each other yet become neighbours without a
     // measured link (120).
-    void FillUpNeighbours();
+    void CompleteNeighbourEntries();
 
     CopyBuffer copyBuffer;
     // ==== end of device transfer ==================================================================
@@ -573,6 +576,33 @@ public:
 
     std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
     // ==== end of long operations ==================================================================
+
+    // ==== diagnosis commands (DiagnosisCommands.cpp) ==============================================
+    // "Alle verstehen sich": the project's never-read components list each other, then every
+    // neighbour entry gets the good-reception value; undo copy.
+    void OnAllHearEachOther();
+    // "Niemand versteht sich": every neighbour entry gets the no-reception value; undo copy.
+    void OnNobodyHears();
+    // One line "name: class" per component.
+    std::string DelayClassListText() const;
+    // "Delays anzeigen".
+    void OnShowDelays();
+    // "Berechnen (KEEP/QUICK/SAFE)": the classes by the mode bits, the list, an undo copy.
+    void OnCalculateDelays(int mode);
+    // "New Comp": a test component of the type and version, added like a new device; the new
+    // component.
+    CComp* AddTestComponent(int type, std::uint16_t version);
+    // "1toN": one line per component whose routing table sends one sender channel to several
+    // receivers; empty when none does.
+    std::string OneToNDistributionText() const;
+    void OnOneToN();
+    // "Delay Settings...": every component takes the values (battery devices only the ACK
+    // time-out), is marked for loading; undo copy.
+    void ApplyRadioTestValuesToAll(const devicesettings::RadioTestValues& values);
+
+    // Set once the radio test values were given to every device.
+    bool radioTestValuesChanged = false;
+    // ==== end of diagnosis commands ===============================================================
 
 private:
     bool MergeEciEntry(const EciEntry& deviceEntry);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/DiagnosisTextIds.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
@@ -211,6 +212,15 @@ void CZinkoDoc::OnDefinePassword() {
     ProjectDialogs* dialogs = CurrentProjectDialogs();
     std::string entry = CurrentPassword();
     if (!dialogs || !dialogs->AskProjectPassword(LoadString(kDefinePasswordPrompt), entry)) return;
+    // The entry is masked: a typing error would lock every device the next load reaches, so the
+    // password is typed a second time and must match.
+    std::string again;
+    if (!dialogs->AskProjectPassword(LoadString(diagnosis_text::kPasswordConfirmPrompt), again))
+        return;
+    if (again != entry) {
+        ShowMessage(diagnosis_text::kPasswordMismatch, MB_OK | MB_ICONWARNING);
+        return;
+    }
     SetModifiedFlag();
     SetDocumentPassword(*this, entry);
     bool anyChanged = false;

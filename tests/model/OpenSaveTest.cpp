@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "ScriptedProjectDialogs.h"
+#include "model/DiagnosisTextIds.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
@@ -423,13 +424,16 @@ TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {
     found.password = "fremd";
     SetProjectPassword("alt");
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("geheim"));
+    dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("geheim"));
     ui.Answer(IDYES);
 
     live.OnDefinePassword();
 
     EXPECT_EQ(dialogs.projectPrompts,
-              std::vector<std::string>{"Bitte das gewünschte Passwort eingeben:"});
-    EXPECT_EQ(dialogs.shownPasswords, std::vector<std::string>{"alt"});  // masked field's start
+              (std::vector<std::string>{"Bitte das gewünschte Passwort eingeben:",
+                                        "Bitte das Passwort zur Bestätigung noch einmal eingeben:"}));
+    // The masked field starts with the current password; the confirmation starts empty.
+    EXPECT_EQ(dialogs.shownPasswords, (std::vector<std::string>{"alt", ""}));
     EXPECT_EQ(GetProjectPassword(), "geheim");
     EXPECT_EQ(none.password, "geheim");
     EXPECT_EQ(none.pendingMask, kPassword);
@@ -444,6 +448,7 @@ TEST_F(PasswordCommands, DefineGivesThePasswordToEveryPlacedDevice) {
 TEST_F(PasswordCommands, DefiningThePasswordEveryDeviceHasAsksNothing) {
     Add(live, 16, "A").password = "pw";
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("pw"));
+    dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Ok("pw"));
     live.OnDefinePassword();
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(live.comps[0]->pendingMask, 0u);
@@ -452,6 +457,47 @@ TEST_F(PasswordCommands, DefiningThePasswordEveryDeviceHasAsksNothing) {
     dialogs.projectAnswers.push_back(ScriptedProjectDialogs::Cancel());
     live.OnDefinePassword();
     EXPECT_EQ(GetProjectPassword(), "pw");
+}
+
+TEST_F(PasswordCommands, AMistypedConfirmationChangesNothing) {
+    CComp& comp = Add(live, 16, "A");
+    comp.password = "pw";
+    SetProjectPassword("pw");
+    struct Case {
+        const char* name;
+        ScriptedProjectDialogs::PasswordAnswer confirmation;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"different", ScriptedProjectDialogs::Ok("neu2"), {diagnosis_text::kPasswordMismatch}},
+        {"cancelled", ScriptedProjectDialogs::Cancel(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.calls.clear();
+        dialogs.projectAnswers = {ScriptedProjectDialogs::Ok("neu"), c.confirmation};
+        live.OnDefinePassword();
+        EXPECT_EQ(GetProjectPassword(), "pw");
+        EXPECT_EQ(comp.password, "pw");
+        EXPECT_EQ(comp.pendingMask, 0u);
+        EXPECT_FALSE(live.IsModified());
+        EXPECT_EQ(ui.MessageIds(), c.messages);
+    }
+}
+
+TEST_F(PasswordCommands, AnEmptyPasswordIsHandedToTheDevicesThatHadOne) {
+    CComp& had = Add(live, 16, "Mit");
+    had.password = "pw";
+    CComp& without = Add(live, 16, "Ohne");
+    SetProjectPassword("pw");
+    dialogs.projectAnswers = {ScriptedProjectDialogs::Ok(""), ScriptedProjectDialogs::Ok("")};
+    ui.Answer(IDNO);
+    live.OnDefinePassword();
+    EXPECT_EQ(GetProjectPassword(), "");
+    EXPECT_EQ(had.password, "");
+    EXPECT_EQ(had.pendingMask, kPassword);
+    EXPECT_EQ(without.pendingMask, 0u);
+    EXPECT_EQ(live.deferredLoadRequest, 0);
 }
 
 TEST_F(PasswordCommands, RemoveEmptiesEveryDeviceThatMayHoldOne) {

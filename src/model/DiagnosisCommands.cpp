@@ -1,0 +1,108 @@
+// The service commands of the "Diagnose" menu that work on the project: forcing the radio
+// neighbourhood, delay classes, test components, 1:N distributions and the radio test values.
+
+#include <algorithm>
+
+#include "model/DeviceSettingsRules.h"
+#include "model/DiagnosisTextIds.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// The link value that counts as good reception.
+constexpr std::int32_t kGoodReceptionValue = 64;
+
+
+void SetEveryNeighbourValue(CZinkoDoc& doc, std::int32_t value) {
+    for (const auto& comp : doc.comps) {
+        for (const auto& entry : comp->neighbourEntries) entry->Rssi = value;
+    }
+}
+
+// How many later entries of the table leave the same sender channel, at most over all entries.
+int LargestFanOut(const CComp& comp) {
+    const auto& entries = comp.routingEntries;
+    int largest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        int count = 0;
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            if (entries[j]->AdressFirst == entries[i]->AdressFirst &&
+                entries[j]->ChannelFirst == entries[i]->ChannelFirst)
+                ++count;
+        }
+        largest = std::max(largest, count);
+    }
+    return largest;
+}
+
+}  // namespace
+
+void CZinkoDoc::OnAllHearEachOther() {
+    CompleteNeighbourEntries();
+    SetEveryNeighbourValue(*this, kGoodReceptionValue);
+    PushUndoSnapshot(false);
+}
+
+void CZinkoDoc::OnNobodyHears() {
+    SetEveryNeighbourValue(*this, kRssiUnreachable);
+    PushUndoSnapshot(false);
+}
+
+std::string CZinkoDoc::DelayClassListText() const {
+    std::string text;
+    for (const auto& comp : comps) {
+        text += Format(LoadString(diagnosis_text::kDelayLine), comp->GetName(),
+                       comp->GetDelayClass());
+    }
+    return text;
+}
+
+void CZinkoDoc::OnShowDelays() {
+    ShowText(DelayClassListText(), MB_OK);
+}
+
+void CZinkoDoc::OnCalculateDelays(int mode) {
+    AssignDelayClasses(mode);
+    OnShowDelays();
+    PushUndoSnapshot(false);
+}
+
+CComp* CZinkoDoc::AddTestComponent(int type, std::uint16_t version) {
+    comps.push_back(std::make_unique<CComp>(type, NextFreeCompId(0), true, version,
+                                            std::array<std::int32_t, 3>{0, 0, 0}, -1));
+    CComp* added = comps.back().get();
+    PlaceNewComp();
+    CompleteNeighbourEntries();
+    ResolveDeviceLinks();
+    CurrentUi().RedrawViews();
+    PushUndoSnapshot(false);
+    return added;
+}
+
+std::string CZinkoDoc::OneToNDistributionText() const {
+    std::string text;
+    for (const auto& comp : comps) {
+        if (!comp->HasRoutingTable()) continue;
+        const int fanOut = LargestFanOut(*comp);
+        if (fanOut > 0)
+            text += Format(LoadString(diagnosis_text::kOneToNLine), comp->GetName(), fanOut + 1);
+    }
+    return text;
+}
+
+void CZinkoDoc::OnOneToN() {
+    const std::string text = OneToNDistributionText();
+    if (text.empty()) {
+        ShowMessage(diagnosis_text::kNoOneToN, MB_OK);
+    } else {
+        ShowText(text, MB_OK);
+    }
+}
+
+void CZinkoDoc::ApplyRadioTestValuesToAll(const devicesettings::RadioTestValues& values) {
+    for (const auto& comp : comps) devicesettings::TakeRadioTestValues(*comp, values);
+    radioTestValuesChanged = true;
+    PushUndoSnapshot(false);
+}

@@ -1,0 +1,82 @@
+#include "tools/TestValuesDlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/Controls.h"
+
+namespace {
+
+struct Field {
+    int id;
+    const char* label;
+};
+
+constexpr Field kFields[] = {
+    {CTestValuesDlg::kEditClassSpacing, "Klassenabstand [104us]  :"},
+    {CTestValuesDlg::kEditMinWait, "Mindestwartezeit  [ms]  :"},
+    {CTestValuesDlg::kEditMinRssiLearning, "Min-RSSI Lernen:"},
+    {CTestValuesDlg::kEditMinRssiRouting, "Min-RSSI Routing:"},
+    {CTestValuesDlg::kEditMaxHops, "Max Hops Routing:"},
+    {CTestValuesDlg::kEditAckTimeout, "ACK-Timeout  [ms]  :"},
+};
+
+constexpr int kByteMaximum = 255;
+constexpr int kHopsMaximum = 5;
+constexpr int kAckTimeoutMaximum = 2550;
+
+}  // namespace
+
+CTestValuesDlg::CTestValuesDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setWindowTitle("Testwerte");
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const Field& field : kFields) {
+        grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
+        auto* edit = Numbered(new QLineEdit(this), field.id);
+        edit->setMaximumWidth(80);
+        edit->setAlignment(Qt::AlignRight);
+        grid->addWidget(edit, row++, 1);
+    }
+    auto* load = CommandButton(new QPushButton("Laden", this), IDOK);
+    load->setDefault(true);
+    auto* cancel = CommandButton(new QPushButton("Abbrechen", this), IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(load);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+}
+
+void CTestValuesDlg::DoDataExchange(DataExchange& dx) {
+    const struct {
+        int id;
+        std::int32_t& value;
+        int maximum;
+    } exchanges[] = {
+        {kEditClassSpacing, values.classSpacing, kByteMaximum},
+        {kEditMinWait, values.minWait, kByteMaximum},
+        {kEditMinRssiLearning, values.minRssiLearning, kByteMaximum},
+        {kEditMinRssiRouting, values.minRssiRouting, kByteMaximum},
+        {kEditMaxHops, values.maxHops, kHopsMaximum},
+        {kEditAckTimeout, values.ackTimeout, kAckTimeoutMaximum},
+    };
+    for (const auto& e : exchanges) {
+        dx.Text(e.id, e.value);
+        dx.MinMax(e.value, 0, e.maximum);
+    }
+}
+
+bool EditRadioTestValues(devicesettings::RadioTestValues& values, QWidget* parent) {
+    CTestValuesDlg dialog(parent);
+    dialog.values = values;
+    if (dialog.DoModal() != IDOK) return false;
+    values = dialog.values;
+    return true;
+}
