@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Ui.h"
 #include "ui/Controls.h"
 
 namespace {
