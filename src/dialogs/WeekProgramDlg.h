@@ -10,8 +10,8 @@
 //
 //   WeekProgramOptions options;
 //   options.infoText = "Definieren sie hier ...";
-//   options.sources = {&other.programme};
-//   options.showCopyFromOther = true;
+//   other.programme.name = other.GetName();
+//   options.AddSource(other.programme);
 //   if (EditWeekProgram(work.programme, options, this)) ...
 
 #include <array>
@@ -31,6 +31,13 @@ struct WeekProgramOptions {
     bool showSetPoints = false;                 // the Komfort/Standby pairs and "Sollwerte:"
     bool showCopyFromOther = false;             // the take-over button (set with sources)
     bool oneRangePerDay = false;                // hides the second and third range of every day
+
+    // Offers `source` for the take-over under its name (give it the name first) and shows the
+    // take-over button. The programme must outlive the dialog.
+    void AddSource(const CZeitprogramm& source) {
+        sources.push_back(&source);
+        showCopyFromOther = true;
+    }
 };
 
 // Runs the week programme dialog on `programme`; true when it was accepted, and only then has

@@ -329,8 +329,8 @@ TEST_F(WeekProgramDlgTest, TakeOverCopiesEverythingOfTheChosenProgrammeIncluding
     office.name = "Büro";
     office.levels = {20, 10, 20};
     office.Range(6, 2).Set(20, 0, 21, 0);
-    options.sources = {&kitchen, &office};
-    options.showCopyFromOther = true;
+    options.AddSource(kitchen);
+    options.AddSource(office);
     options.showSetPoints = true;
 
     // Cancelling the choice keeps what was typed; taking over replaces it.
@@ -359,8 +359,7 @@ TEST_F(WeekProgramDlgTest, TakeOverCopiesEverythingOfTheChosenProgrammeIncluding
 TEST_F(WeekProgramDlgTest, TakeOverThenAbbruchLeavesTheProgrammeUntouched) {
     CZeitprogramm other(1, 0, 2, 0);
     other.name = "Flur";
-    options.sources = {&other};
-    options.showCopyFromOther = true;
+    options.AddSource(other);
     CZeitprogramm before;
     before.CopyFrom(programme);
     EXPECT_FALSE(Run([&](WeekProgramDlg& d) {
@@ -386,16 +385,15 @@ TEST_F(WeekProgramDlgTest, Renders) {
     };
     CZeitprogramm other;
     other.name = "Wohnen";
-    options.sources = {&other};
-    options.showCopyFromOther = true;
+    options.AddSource(other);
     options.showSetPoints = true;
     Run([&](WeekProgramDlg& d) { snapshot(d, "week_programme"); });
     options.oneRangePerDay = true;
     options.showSetPoints = false;
     Run([&](WeekProgramDlg& d) { snapshot(d, "week_programme_one_range"); });
-    for (auto* choice : {CopyChoiceDlg::ForDays().release(),
-                         CopyChoiceDlg::ForProgrammes({"Wohnen", "Bad"}).release()}) {
-        std::unique_ptr<CopyChoiceDlg> owned(choice);
+    std::unique_ptr<CopyChoiceDlg> choices[] = {CopyChoiceDlg::ForDays(),
+                                                CopyChoiceDlg::ForProgrammes({"Wohnen", "Bad"})};
+    for (auto& choice : choices) {
         QTimer::singleShot(0, [&] {
             snapshot(*choice, choice->objectName() == "260" ? "copy_days" : "copy_programme");
             Press(*choice, IDCANCEL);
