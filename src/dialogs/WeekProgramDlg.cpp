@@ -116,7 +116,7 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
     for (int day = 0; day < CZeitprogramm::kDays; ++day) {
         table->addWidget(new QLabel(Text(kStrMonday + day), this), day, 0);
         for (int range = 0; range < CZeitprogramm::kRangesPerDay; ++range)
-            table->addWidget(BuildDayRow(day * CZeitprogramm::kRangesPerDay + range), day,
+            table->addWidget(BuildRangeBox(day * CZeitprogramm::kRangesPerDay + range), day,
                              1 + range);
         table->addWidget(CommandButton(new QPushButton(Text(kStrCopy), this), kCopyDay + day), day,
                          1 + CZeitprogramm::kRangesPerDay);
@@ -156,7 +156,7 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
 
 // One range's four fields with their separators, in a box of their own so that a hidden range
 // hides as one.
-QWidget* WeekProgramDlg::BuildDayRow(int rangeIndex) {
+QWidget* WeekProgramDlg::BuildRangeBox(int rangeIndex) {
     const int day = rangeIndex / CZeitprogramm::kRangesPerDay;
     const int range = rangeIndex % CZeitprogramm::kRangesPerDay;
     auto* box = new QWidget(this);

@@ -22,8 +22,6 @@
 #include "model/Zeitprogramm.h"
 #include "ui/Dialog.h"
 
-class QComboBox;
-
 // What the opener sets besides the programme.
 struct WeekProgramOptions {
     std::string infoText;                       // shown above the table
@@ -98,7 +96,7 @@ protected:
 private:
     static constexpr int kSlots = CZeitprogramm::kRanges * kFields;
 
-    QWidget* BuildDayRow(int day);
+    QWidget* BuildRangeBox(int rangeIndex);
     void ShowOptionalControls();
 
     // Fields and radios <-> the working copy.
