@@ -109,6 +109,7 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
     setWindowTitle(Text(kStrTitle));
 
     auto* info = Numbered(new QLabel(this), kInfoText);
+    info->setTextFormat(Qt::PlainText);  // it carries the device's name as the user typed it
     info->setWordWrap(true);
     info->setMinimumHeight(48);
 
@@ -188,7 +189,7 @@ void WeekProgramDlg::ShowOptionalControls() {
     ShowControl(this, kSetPointLabel, options_.showSetPoints);
     for (int id = kSetPoint; id < kSetPoint + 2 * CZeitprogramm::kLevels; ++id)
         ShowControl(this, id, options_.showSetPoints);
-    ShowControl(this, kTakeOver, options_.showCopyFromOther);
+    ShowControl(this, kTakeOver, options_.showCopyFromOther && !options_.sources.empty());
     for (int day = 0; day < CZeitprogramm::kDays; ++day) {
         for (int range = 1; range < CZeitprogramm::kRangesPerDay; ++range) {
             if (auto* box = findChild<QWidget*>(QString("range.%1.%2").arg(day).arg(range)))

@@ -113,12 +113,21 @@ protected:
 
 TEST_F(WeekProgramDlgTest, OpensWithTheProgrammeTheInfoTextAndTheCallersChoiceOfControls) {
     struct Case {
-        bool setPoints, copyFromOther, oneRange;
+        bool setPoints, copyFromOther, withSource, oneRange, takeOverShown;
     };
-    for (const Case c : {Case{false, false, false}, Case{true, true, true}}) {
-        SCOPED_TRACE(c.setPoints);
+    CZeitprogramm source;
+    const Case cases[] = {
+        {false, false, false, false, false},
+        {true, true, true, true, true},
+        {false, true, false, false, false},  // the flag alone offers nothing to take over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setPoints << c.copyFromOther << c.withSource);
+        options = WeekProgramOptions{};
+        options.infoText = "Definieren sie hier das Zeitprogramm.";
         options.showSetPoints = c.setPoints;
         options.showCopyFromOther = c.copyFromOther;
+        if (c.withSource) options.sources.push_back(&source);
         options.oneRangePerDay = c.oneRange;
         Run([&](WeekProgramDlg& d) {
             EXPECT_EQ(d.Control<QLabel>(WeekProgramDlg::kInfoText)->text().toStdString(),
@@ -129,7 +138,7 @@ TEST_F(WeekProgramDlgTest, OpensWithTheProgrammeTheInfoTextAndTheCallersChoiceOf
             EXPECT_EQ(Shown(d, 6, 1), (std::array{0, 0, 0, 0}));
             EXPECT_EQ(d.Control(WeekProgramDlg::kSetPointLabel)->isVisible(), c.setPoints);
             EXPECT_EQ(d.Control(WeekProgramDlg::kSetPoint + 5)->isVisible(), c.setPoints);
-            EXPECT_EQ(d.Control(WeekProgramDlg::kTakeOver)->isVisible(), c.copyFromOther);
+            EXPECT_EQ(d.Control(WeekProgramDlg::kTakeOver)->isVisible(), c.takeOverShown);
             for (int day = 0; day < 7; ++day) {
                 EXPECT_TRUE(Edit(d, day, 0, F::kEndMinute)->isVisible());
                 EXPECT_EQ(Edit(d, day, 1, F::kStartHour)->isVisible(), !c.oneRange);
@@ -138,6 +147,15 @@ TEST_F(WeekProgramDlgTest, OpensWithTheProgrammeTheInfoTextAndTheCallersChoiceOf
             EXPECT_TRUE(d.Control(WeekProgramDlg::kHelp)->isVisible());
         });
     }
+}
+
+TEST_F(WeekProgramDlgTest, TheInfoTextIsShownAsGivenEvenWithMarkupInTheDevicesName) {
+    options.infoText = "Thermostat '<b>Bad</b>'.\n\nHilfe:\n\nsiehe 'Info'.";
+    Run([&](WeekProgramDlg& d) {
+        auto* info = d.Control<QLabel>(WeekProgramDlg::kInfoText);
+        // As markup the name would turn bold and the five lines would run into one.
+        EXPECT_GE(info->heightForWidth(2000), 5 * info->fontMetrics().lineSpacing());
+    });
 }
 
 TEST_F(WeekProgramDlgTest, SetPointChoicesShowStandbyOnlyFor20AndAreStoredAs10Or20) {
