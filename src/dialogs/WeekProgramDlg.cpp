@@ -63,6 +63,15 @@ bool RunsOverMidnight(const CBereich& range) {
     return range.startHour * 60 + range.startMinute > range.endHour * 60 + range.endMinute;
 }
 
+// Runs a copy choice: the chosen entry, or -1 when it was cancelled or had none. The choice is
+// gone once this returns, before the fields are reloaded (its list carries Monday's first
+// field's number).
+int RunChoice(std::unique_ptr<CopyChoiceDlg> choice, int entries) {
+    if (choice->DoModal() != IDOK) return -1;
+    const int chosen = choice->selection;
+    return chosen >= 0 && chosen < entries ? chosen : -1;
+}
+
 }  // namespace
 
 // --- CopyChoiceDlg ------------------------------------------------------------------------------
@@ -114,17 +123,29 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
     info->setMinimumHeight(48);
 
     auto* table = new QGridLayout;
-    for (int day = 0; day < CZeitprogramm::kDays; ++day) {
-        table->addWidget(new QLabel(Text(kStrMonday + day), this), day, 0);
-        for (int range = 0; range < CZeitprogramm::kRangesPerDay; ++range)
-            table->addWidget(BuildRangeBox(day * CZeitprogramm::kRangesPerDay + range), day,
-                             1 + range);
-        table->addWidget(CommandButton(new QPushButton(Text(kStrCopy), this), kCopyDay + day), day,
-                         1 + CZeitprogramm::kRangesPerDay);
-    }
-    const int setPointRow = CZeitprogramm::kDays;
-    table->addWidget(Numbered(new QLabel(Text(kStrSetPoints), this), kSetPointLabel), setPointRow,
-                     0);
+    for (int day = 0; day < CZeitprogramm::kDays; ++day) AddDayRow(table, day);
+    AddSetPointRow(table, CZeitprogramm::kDays);
+    // Hidden ranges leave no gap before the "COPY" buttons.
+    table->setColumnStretch(2 + CZeitprogramm::kRangesPerDay, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addLayout(table);
+    layout->addLayout(BuildButtonRow());
+}
+
+// The day's name, its three ranges and its "COPY" button.
+void WeekProgramDlg::AddDayRow(QGridLayout* table, int day) {
+    table->addWidget(new QLabel(Text(kStrMonday + day), this), day, 0);
+    for (int range = 0; range < CZeitprogramm::kRangesPerDay; ++range)
+        table->addWidget(BuildRangeBox(day * CZeitprogramm::kRangesPerDay + range), day, 1 + range);
+    table->addWidget(CommandButton(new QPushButton(Text(kStrCopy), this), kCopyDay + day), day,
+                     1 + CZeitprogramm::kRangesPerDay);
+}
+
+// "Sollwerte:" and a Komfort/Standby pair under each range column.
+void WeekProgramDlg::AddSetPointRow(QGridLayout* table, int row) {
+    table->addWidget(Numbered(new QLabel(Text(kStrSetPoints), this), kSetPointLabel), row, 0);
     for (int column = 0; column < CZeitprogramm::kLevels; ++column) {
         auto* comfort = Numbered(new QRadioButton(Text(kStrComfort), this), kSetPoint + 2 * column);
         auto* standby =
@@ -134,12 +155,11 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
         pair->addWidget(comfort);
         pair->addWidget(standby);
         pair->addStretch(1);
-        table->addLayout(pair, setPointRow, 1 + column);
+        table->addLayout(pair, row, 1 + column);
     }
+}
 
-    // Hidden ranges leave no gap before the "COPY" buttons.
-    table->setColumnStretch(2 + CZeitprogramm::kRangesPerDay, 1);
-
+QLayout* WeekProgramDlg::BuildButtonRow() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CommandButton(new QPushButton(Text(kStrTakeOver), this), kTakeOver));
     buttons->addStretch(1);
@@ -148,11 +168,7 @@ WeekProgramDlg::WeekProgramDlg(CZeitprogramm& programme, const WeekProgramOption
     buttons->addWidget(ok);
     buttons->addWidget(CommandButton(new QPushButton(Text(kStrAbort), this), IDCANCEL));
     buttons->addWidget(CommandButton(new QPushButton(Text(kStrInfo), this), kHelp));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addLayout(table);
-    layout->addLayout(buttons);
+    return buttons;
 }
 
 // One range's four fields with their separators, in a box of their own so that a hidden range
@@ -283,10 +299,8 @@ bool WeekProgramDlg::OnCommand(int id) {
 void WeekProgramDlg::CopyDay(int day) {
     if (!UpdateData(true)) return;
     StoreFields();  // a range over midnight is refused by "OK", not here
-    auto choice = CopyChoiceDlg::ForDays(this);
-    if (choice->DoModal() != IDOK) return;
-    const int from = choice->selection;
-    if (from < 0 || from >= CZeitprogramm::kDays) return;
+    const int from = RunChoice(CopyChoiceDlg::ForDays(this), CZeitprogramm::kDays);
+    if (from < 0) return;
     for (int range = 0; range < CZeitprogramm::kRangesPerDay; ++range)
         work_.Range(day, range).CopyFrom(work_.Range(from, range));
     LoadFields();
@@ -297,10 +311,9 @@ void WeekProgramDlg::CopyDay(int day) {
 void WeekProgramDlg::TakeOverOther() {
     std::vector<std::string> names;
     for (const CZeitprogramm* source : options_.sources) names.push_back(source->name);
-    auto choice = CopyChoiceDlg::ForProgrammes(names, this);
-    if (choice->DoModal() != IDOK) return;
-    const int chosen = choice->selection;
-    if (chosen < 0 || chosen >= static_cast<int>(options_.sources.size())) return;
+    const int chosen =
+        RunChoice(CopyChoiceDlg::ForProgrammes(names, this), static_cast<int>(names.size()));
+    if (chosen < 0) return;
     work_.CopyFrom(*options_.sources[static_cast<std::size_t>(chosen)]);
     LoadFields();
     LoadSetPoints();

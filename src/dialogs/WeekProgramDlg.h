@@ -22,6 +22,9 @@
 #include "model/Zeitprogramm.h"
 #include "ui/Dialog.h"
 
+class QGridLayout;
+class QLayout;
+
 // What the opener sets besides the programme.
 struct WeekProgramOptions {
     std::string infoText;                       // shown above the table
@@ -96,7 +99,10 @@ protected:
 private:
     static constexpr int kSlots = CZeitprogramm::kRanges * kFields;
 
+    void AddDayRow(QGridLayout* table, int day);
+    void AddSetPointRow(QGridLayout* table, int row);
     QWidget* BuildRangeBox(int rangeIndex);
+    QLayout* BuildButtonRow();
     void ShowOptionalControls();
 
     // Fields and radios <-> the working copy.
