@@ -28,6 +28,7 @@
 #include "model/Level.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
@@ -536,26 +537,111 @@ TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
     struct Case {
         const char* entry;
         std::uint32_t pending;
-        bool armed;
+        bool undo;
     };
     const Case cases[] = {
         {"Passwort laden", Bit(18), true},
         {"RSSI-Tabelle löschen", Bit(3), true},
         {"Fertigungsdaten schreiben", Bit(17) | Bit(24), true},
-        {"Dauersenden", Bit(20), true},
-        {"Lockzeiten prüfen", Bit(19), true},
-        {"Status Request", Bit(23), true},
+        {"Dauersenden", Bit(20), false},
+        {"Lockzeiten prüfen", Bit(19), false},
+        {"Status Request", Bit(23), false},
     };
     OpenGateway();
     for (const Case& c : cases) {
         CComp& comp = Real(16);
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
+        ClearUndoHistory();
+        const int copiesBefore = CurrentUndoHistory()->Size();
         Command(comp, QString::fromUtf8(c.entry));
         EXPECT_EQ(comp.pendingMask, c.pending) << c.entry;
-        EXPECT_EQ(doc->singleTarget == &comp, c.armed) << c.entry;
-        EXPECT_EQ(doc->deferredLoadRequest, c.armed ? 1 : 0) << c.entry;
+        EXPECT_EQ(doc->singleTarget, &comp) << c.entry;
+        EXPECT_EQ(doc->deferredLoadRequest, 1) << c.entry;
+        EXPECT_EQ(CurrentUndoHistory()->Size() > copiesBefore, c.undo) << c.entry;
     }
+    // Checking the lock times reads them again afterwards.
+    EXPECT_EQ(doc->comps[4]->readMask & Bit(19), 0u);
+}
+
+TEST_F(DeviceMenuTest, LoadingTheBasicSettingsEmptiesTheDeviceAndLoadsIt) {
+    OpenGateway();
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    light.password = "geheim";
+    ui.Answer(IDYES);  // the warning about its connection
+    Command(light, "Grundeinstellungen laden");
+    EXPECT_EQ(ui.MessageIds().size(), 1u);
+    EXPECT_TRUE(light.sensorEntries.empty());
+    EXPECT_NE(light.pendingMask & Bit(7), 0u);  // the device's own reset
+    EXPECT_EQ(doc->singleTarget, &light);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(DeviceMenuTest, FlashLockIsClearedOnlyAfterYes) {
+    OpenGateway();
+    CComp& comp = Real(16, "Licht");
+    comp.SetImageMarker();
+    ui.Answer(IDNO);
+    Command(comp, QString::fromUtf8("Flash Lock löschen"));
+    EXPECT_EQ(comp.pendingMask, 0u);
+    EXPECT_EQ(FirstMessageCall().caption, "Licht");
+    ui.Answer(IDYES);
+    Command(comp, QString::fromUtf8("Flash Lock löschen"));
+    EXPECT_EQ(comp.parameterImage.at(92), 0);
+    EXPECT_EQ(comp.pendingMask, Bit(25));
+    EXPECT_EQ(doc->singleTarget, &comp);
+}
+
+TEST_F(DeviceMenuTest, ReceptionAndConnectionsShowTheLinesOfThisDevice) {
+    CComp& comp = Real(16);
+    Modes().connection = true;
+    Command(comp, QString::fromUtf8("Empfangsqualität"));
+    EXPECT_EQ(Plan().viewFilter, kFilterReception);
+    EXPECT_EQ(Plan().highlighted, &comp);
+    EXPECT_FALSE(Modes().connection);
+    Command(comp, "Verbindungen");
+    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan().highlighted, &comp);
+}
+
+TEST_F(DeviceMenuTest, MeasuringReceptionAgainArmsTheReadInOfTheDevice) {
+    OpenGateway();
+    CComp& comp = Real(16);
+    CComp& other = Real(16);
+    comp.SetNeighbour(other.id, 40);
+    other.SetNeighbour(comp.id, 40);
+    Command(comp, QString::fromUtf8("Empfangsqualität neu ermitteln"));
+    EXPECT_TRUE(comp.neighbourEntries.empty());
+    EXPECT_EQ(comp.readMask & Bit(28), 0u);
+    EXPECT_EQ(doc->singleTarget, &comp);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+}
+
+TEST_F(DeviceMenuTest, TimeAndDate) {
+    OpenGateway();
+    bool cancel = false;
+    RegisterDeviceDialog(265, [&cancel](DeviceDialogRequest& r) {
+        EXPECT_NE(r.timeDate, nullptr);
+        return cancel ? DialogEnd::Cancelled : DialogEnd::AcceptedForLoad;
+    });
+    // The display remote takes the clock with its next load.
+    CComp& display = Real(50);
+    Command(display, "Zeit+Datum laden...");
+    EXPECT_EQ(display.pendingMask, Bit(27));
+    EXPECT_EQ(doc->singleTarget, &display);
+    cancel = true;
+    display.pendingMask = 0;
+    Command(display, "Zeit+Datum laden...");
+    EXPECT_EQ(display.pendingMask, 0u);
+    // The Divo-Zovavez is sent both at once; without an answer the user is told.
+    cancel = false;
+    CComp& manager = Real(26);
+    ui.calls.clear();
+    Command(manager, "Zeit+Datum laden...");
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62523});
+    EXPECT_EQ(manager.pendingMask, 0u);
 }
 
 TEST_F(DeviceMenuTest, ClearingThePasswordLoadsItOnlyIntoARealDevice) {
