@@ -23,6 +23,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/CompPtrList.h"
+#include "comm/FirmwareDownload.h"
 #include "comm/GatewayPort.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
@@ -885,6 +886,77 @@ TEST_F(DeviceMenuTest, WantedBrightnessAsksForTheValueAndSendsIt) {
     Command(dimmer, QString::fromUtf8("Gewünschte Helligkeit"));
     EXPECT_TRUE(seen);
     EXPECT_EQ(port.sent, 1);
+}
+
+TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
+    OpenGateway();
+    struct Case {
+        int type;
+        const char* entry;
+        int resource;
+    };
+    const Case cases[] = {
+        {16, "RF-Parameter", 136},
+        {16, "RF-Test", 166},
+        {16, "Testdaten", 224},
+        {16, "Fertigungsdaten anzeigen", 177},
+        {16, "OEM Parameter", devicesettings::OemRuleOf(16)->dialog},
+        {26, "Neue Software laden...", 264},
+        {63, "Netzwerkeinstellungen", 2105},
+        {70, "Netzwerkeinstellungen", 2127},
+        {62, "Initialisieren", 2110},
+    };
+    std::vector<int> opened;
+    for (const Case& c : cases) {
+        RegisterDeviceDialog(c.resource, [&opened, resource = c.resource](DeviceDialogRequest&) {
+            opened.push_back(resource);
+            return DialogEnd::Cancelled;
+        });
+    }
+    for (const Case& c : cases) {
+        opened.clear();
+        CComp& comp = Real(c.type);
+        Command(comp, QString::fromUtf8(c.entry));
+        EXPECT_EQ(opened, std::vector<int>{c.resource}) << c.entry;
+    }
+    // The firmware download of this device.
+    CComp* downloaded = nullptr;
+    SetFirmwareDownloadDialog([&downloaded](CZinkoDoc&, CComp* comp) { downloaded = comp; });
+    CComp& newer = Real(60);
+    Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
+    SetFirmwareDownloadDialog({});
+    EXPECT_EQ(downloaded, &newer);
+}
+
+TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionModeWhenIdle) {
+    CComp& comp = Real(16);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool onIcon;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"on the icon", [] {}, true, true},
+        {"beside it", [] {}, false, false},
+        {"selection mode", [] { Modes().selection = true; }, true, false},
+        {"while loading", [] { SetLoadActive(true); }, true, false},
+    };
+    for (const Case& c : cases) {
+        Modes() = PlanModes{};
+        c.set();
+        bool shown = false;
+        PopupMenu::SetTrackHook([&shown](const PopupMenu&) {
+            shown = true;
+            return 0;
+        });
+        int item = -1;
+        plan->FindItemByCompId(comp.id, &item);
+        const QPoint icon = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        RightClick(plan, c.onIcon ? icon : icon + QPoint(0, 300));
+        SetLoadActive(false);
+        EXPECT_EQ(shown, c.menu) << c.what;
+    }
 }
 
 // ---- the group edit of actuator functions ------------------------------------------------------
