@@ -7,6 +7,7 @@
 // tell the user when one is not there. A dialog's runner builds the dialog for the request, runs
 // it modally and reports how it ended; the commands then do what follows.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@ struct MepKeyEntry {
     std::string key;   // the hexadecimal digits typed after the fixed "0x"
 };
 
+// The date and the time of day dialog 265 gives back (time values, seconds since 1970).
+struct TimeDateEntry {
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+};
+
 // What a device dialog is given.
 struct DeviceDialogRequest {
     CComp& comp;
@@ -42,6 +49,12 @@ struct DeviceDialogRequest {
     devicesettings::RadioTestValues* testValues = nullptr;
     // Dialog 2110 gives the key back here.
     MepKeyEntry* mepKey = nullptr;
+    // Dialog 265 gives the chosen date and time back here.
+    TimeDateEntry* timeDate = nullptr;
+    // The group edit of actuator functions: the actuator dialog applies the function chosen for
+    // this sensor channel to every selected actuator of its kind.
+    CComp* groupSensor = nullptr;
+    int groupChannel = -1;
 };
 
 // What a page of a device sheet is given.

@@ -112,6 +112,13 @@ void CPlanListCtrl::InstallConnectOperation() {
     };
 }
 
+int CPlanListCtrl::ConnectPair(CComp& sender, int& senderChannel, CComp& receiver,
+                               int& receiverChannel) {
+    if (!doc_) return kConnectRefused;
+    const ChoicesInForce inForce(*connectChoices_);
+    return ConnectDevices(*doc_, sender, senderChannel, receiver, receiverChannel, false);
+}
+
 int CPlanListCtrl::FindAssignmentNumber(const CComp& device) const {
     return doc_ ? ::FindAssignmentNumber(*doc_, device) : -1;
 }

@@ -26,6 +26,7 @@ class CComp;
 class ConnectChoices;
 class CZinkoDoc;
 class CZinkoView;
+class PopupMenu;
 class QLineEdit;
 enum class DialogEnd;
 namespace devicesettings {
@@ -102,6 +103,8 @@ public:
     bool EndLabelEdit(std::optional<QString> text);
     // Moves the icon so that its label stays inside the plan.
     void EnsureLabelRoom(int item);
+    // The same after the component (shown by `item`) took `newName`; the views follow a move.
+    void EnsureLabelRoom(CComp& comp, int item, const std::string& newName);
 
     // --- placement pick ---
     // Lets the user click a place on the plan with a cross cursor; false (and 0, 0) when Escape
@@ -129,6 +132,25 @@ public:
     bool ConfirmDeleteDevices(const CComp* comp, int consequences);
     // The network set-up of the energy meter interface, the Redir Irorodavev and the Ethernet CI.
     void InitNetworkDevice(CComp& comp);
+
+    // --- the device context menu (PlanDeviceMenu.cpp) ---
+    // Builds the component's menu at the click point (client coordinates), lets the user choose
+    // and carries the command out.
+    void ShowDeviceMenu(CComp& comp, QPoint point);
+    // The menu's entries for the component with the gateway interface open or not.
+    void BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const;
+    // Opens the function dialogs of the actuator kinds that the sensor channel reaches among the
+    // selection (`selection`: used in its place while the dialogs run).
+    void EditGroupFunctions(CComp& sensor, int channel,
+                            const std::vector<CComp*>* selection = nullptr);
+    // Entries whose dialogs come with other parts of the program; greyed while unset.
+    // "Edit Routing-Tabelle...": the routing-table editor of the component.
+    std::function<void(CComp&)> editRoutingTable;
+    // "Edit Empfangsqualität...": the link quality dialog; true after OK, with `mirror` set when
+    // the values entered are to be mirrored into the other devices.
+    std::function<bool(CComp&, bool& mirror)> editReceptionQuality;
+    // "Datenpunktliste erstellen": the data-point list of the component.
+    std::function<void(CComp&)> createDataPointList;
 
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;
@@ -178,6 +200,8 @@ public:
     // "Neu berechnen" of one connection; the result is told.
     bool RecalcConnection(CComp& sender, std::uint32_t channel, CComp& receiver,
                           std::uint32_t dataPoint);
+    // The connect operation on one pair with the plan's questions in force (ConnectDevices).
+    int ConnectPair(CComp& sender, int& senderChannel, CComp& receiver, int& receiverChannel);
     // The plan's answers to the connect operation's questions.
     ConnectChoices& ConnectQuestions() const { return *connectChoices_; }
 
@@ -198,6 +222,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DeviceMenuCommands;
     struct Item {
         CComp* comp;
         QPoint position;  // shown
@@ -243,6 +268,7 @@ private:
     int ChooseLine(const std::vector<const PlanLine*>& hits, bool segments);
     // Right button and keys of manual routing mode; true when the event was taken.
     bool RightButtonDown(QPoint point);
+    bool RightButtonOnIcon(QPoint point);
     bool ManualRoutingKey(int key);
     void LeaveManualRouting();
     ManualRoute route_;

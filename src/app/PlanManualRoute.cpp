@@ -6,6 +6,7 @@
 
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 
@@ -60,13 +61,23 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
         lastRightClick_ = point;
         setFocus();
     }
-    if (!modes.manualRouting) return false;
+    if (!modes.manualRouting) return RightButtonOnIcon(point);
     // A click on the route cuts it there: the segment and everything after it go.
     const int segment = DrawManualRoute(point);
     if (segment >= 0) {
         RemoveRouteSegment(segment);
         UpdateAllViews();
     }
+    return true;
+}
+
+// Outside selection mode a device icon offers the device's own menu.
+bool CPlanListCtrl::RightButtonOnIcon(QPoint point) {
+    if (IsTransferRunning()) return true;
+    const int item = HitTest(point);
+    if (item < 0 || Modes().selection) return false;
+    ShowDeviceMenu(*ItemComp(item), point);
+    if (doc_) doc_->SetModifiedFlag();
     return true;
 }
 

@@ -146,6 +146,19 @@ void CommandRouter::WatchMenu(QMenu* menu) {
 
 // --- PopupMenu ----------------------------------------------------------------------------------
 
+namespace {
+
+PopupMenu::TrackHook& TrackHookInForce() {
+    static PopupMenu::TrackHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void PopupMenu::SetTrackHook(TrackHook hook) {
+    TrackHookInForce() = std::move(hook);
+}
+
 PopupMenu::PopupMenu() : menu_(std::make_unique<QMenu>()) {}
 
 PopupMenu::~PopupMenu() = default;
@@ -185,7 +198,33 @@ bool PopupMenu::IsEmpty() const {
     return menu_->actions().isEmpty();
 }
 
+std::vector<PopupMenu::Entry> PopupMenu::Entries() const {
+    std::vector<Entry> entries;
+    for (const QAction* action : menu_->actions()) {
+        Entry entry;
+        entry.text = action->text();
+        entry.enabled = action->isEnabled();
+        entry.checked = action->isChecked();
+        entry.isDefault = action == menu_->defaultAction();
+        entry.separator = action->isSeparator();
+        if (action->menu()) {
+            for (const auto& sub : submenus_) {
+                if (sub->menu_.get() == action->menu()) entry.submenu = sub.get();
+            }
+        } else if (action->data().isValid()) {
+            entry.id = action->data().toInt();
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QString PopupMenu::Title() const {
+    return menu_->title();
+}
+
 int PopupMenu::Track(const QPoint& globalPos) {
+    if (const TrackHook& hook = TrackHookInForce()) return hook(*this);
     const IdlePause pause;
     QAction* chosen = menu_->exec(globalPos);
     return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;

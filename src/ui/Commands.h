@@ -139,6 +139,20 @@ int ActionCommandId(const QAction* action);
 // the chosen number, or 0 when the menu was dismissed. Idle turns are paused while it is open.
 class PopupMenu {
 public:
+    // One entry as the user sees it; a submenu's entry carries the submenu.
+    struct Entry {
+        int id = 0;  // 0 for separators and submenus
+        QString text;
+        bool enabled = true;
+        bool checked = false;
+        bool isDefault = false;
+        bool separator = false;
+        const PopupMenu* submenu = nullptr;
+    };
+    // Answers Track in place of the user (tests): gets the menu, returns the chosen number.
+    using TrackHook = std::function<int(const PopupMenu&)>;
+    static void SetTrackHook(TrackHook hook);
+
     PopupMenu();
     ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;
@@ -151,6 +165,8 @@ public:
     // Shows the item in bold as the menu's default choice.
     void SetDefault(int id);
     bool IsEmpty() const;
+    std::vector<Entry> Entries() const;
+    QString Title() const;
 
     int Track(const QPoint& globalPos);
     QMenu* Menu() const { return menu_.get(); }

@@ -181,6 +181,38 @@ TEST(Commands, ToolbarStatesFollowTheFirstIdleTurn) {
     EXPECT_TRUE(bar.actions().contains(button));
 }
 
+TEST(Commands, PopupMenuShowsItsEntriesToATrackHook) {
+    PopupMenu menu;
+    menu.Add(3, "Entfernen");
+    menu.AddSeparator();
+    menu.Add(4, "Grundeinstellungen laden", false);
+    menu.Add(5, "RF-Routing?", true, true);
+    PopupMenu& areas = menu.AddSubmenu("Bereich");
+    areas.Add(0x0117, "Keller");
+    areas.SetDefault(0x0117);
+
+    std::vector<PopupMenu::Entry> seen;
+    PopupMenu::SetTrackHook([&seen](const PopupMenu& shown) {
+        seen = shown.Entries();
+        return 4;
+    });
+    EXPECT_EQ(menu.Track(QPoint(100, 100)), 4);  // no modal loop runs
+    PopupMenu::SetTrackHook({});
+
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].id, 3);
+    EXPECT_TRUE(seen[1].separator);
+    EXPECT_FALSE(seen[2].enabled);
+    EXPECT_TRUE(seen[3].checked);
+    EXPECT_EQ(seen[4].text, "Bereich");
+    ASSERT_EQ(seen[4].submenu, &areas);
+    const std::vector<PopupMenu::Entry> sub = areas.Entries();
+    ASSERT_EQ(sub.size(), 1u);
+    EXPECT_EQ(sub[0].id, 0x0117);
+    EXPECT_TRUE(sub[0].isDefault);
+    EXPECT_FALSE(seen[0].isDefault);
+}
+
 TEST(Commands, PopupMenuReturnsTheChosenLocalNumber) {
     struct Case {
         std::vector<int> keys;

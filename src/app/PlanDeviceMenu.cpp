@@ -1,0 +1,871 @@
+// The plan's device context menu: built anew for every right click on a device icon from the
+// component's kind, its state and whether the gateway is open, then the chosen command is carried
+// out on that one component. Also the group edit of actuator functions for a sensor channel.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+#include "app/ChoiceDialogs.h"
+#include "app/ConnectionDialogs.h"
+#include "app/DeviceDialogRegistry.h"
+#include "app/DeviceMenuTextIds.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ShellStrings.h"
+#include "app/TextDialogs.h"
+#include "app/ValueDlg.h"
+#include "comm/FirmwareDownload.h"
+#include "comm/ReceivePoll.h"
+#include "comm/TelegramTypes.h"
+#include "model/DeviceActionTextIds.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/Level.h"
+#include "model/PlanDecorations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/Settings.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "ui/Commands.h"
+#include "ui/Controls.h"
+
+namespace ds = devicesettings;
+namespace mt = devicemenu_text;
+
+namespace {
+
+// The menu's own command numbers. The area submenu's numbers carry the area path above the low
+// byte, which is 99 + the area's level.
+enum Command : int {
+    kRemove = 3,
+    kLoadBasicSettings,
+    kClearPassword,
+    kLoadPassword,
+    kCopy,
+    kRename,
+    kNote,
+    kConnectionWizard,
+    kRouting,
+    kClearRssiTable,
+    kClearRoutingTable,
+    kWriteProductionData,
+    kShowProductionData,
+    kContinuousSending,
+    kCheckLockTimes,
+    kTestData,
+    kClearFlashLock,
+    kReadAgain,
+    kLoadAgain,
+    kMeasureReception,
+    kKill,
+    kStatusRequest,
+    kSlatsUp,
+    kSlatsDown,
+    kOpen,
+    kClose,
+    kStop,
+    kOn,
+    kOff,
+    kBrightness,
+    kTestOperation,
+    kEndTestOperation,
+    kRfParameters,
+    kRfTest,
+    kEditRoutingTable,
+    kDebugLists,
+    kReprogram,
+    kClearTables,
+    kEditReception,
+    kShowReception,
+    kShowConnections,
+    kNewSoftware,
+    kTimeAndDate,
+    kDataPointList,
+    kOemParameters,
+    kShowEciList,
+    kNetworkTest,
+    kNetworkSettings,
+    kInitialise,
+    kSettings,
+};
+constexpr int kAreaNone = 99;
+
+constexpr std::uint32_t Bit(int n) {
+    return 1u << n;
+}
+constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
+
+// Dialogs the menu opens through the registry.
+constexpr int kServiceDataDialog = 177;
+constexpr int kSoftwareDownloadDialog = 264;
+constexpr int kTimeDateDialog = 265;
+constexpr int kMeterInterface = 62;
+constexpr int kBasicController = 63;
+constexpr int kEthernetCi = 70;
+constexpr int kRoomController = 5;
+constexpr int kRoutingActuator = 52;
+constexpr std::int32_t kOpenFlag = 0x8000;
+constexpr std::uint32_t kTimeDateAckMs = 2000;
+constexpr std::size_t kFlashLockAddress = 92;
+// The switching telegrams of the menu: no resends, 200 ms for the answer.
+constexpr std::int32_t kSwitchResends = 0;
+constexpr std::int32_t kSwitchAnswerWait = 200;
+
+bool IsOneOf(int kind, std::initializer_list<int> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool IsRoomManager(int kind) {
+    return kind == 26 || kind == 67;
+}
+
+// Everything the project holds of the device is known (the reception table, its test message and
+// the deletion mark count as known).
+bool IsFullyRead(const CComp& comp) {
+    return comp.IsBlockRead(kAllBlocks, true);
+}
+
+bool OffersFullMenu(const CComp& comp) {
+    return !comp.IsSpecialKind32To40() && comp.foundOnRadio == 0 && IsFullyRead(comp);
+}
+
+// The area menu's number: the three area numbers and the level above 99.
+int AreaCommand(const std::array<std::int32_t, 3>& areas, int level) {
+    const auto a = [&areas](int i) { return static_cast<std::uint32_t>(areas[i]) & 0xFF; };
+    const std::uint32_t packed =
+        ((a(2) * 256 + a(1)) * 256 + a(0)) * 256 + static_cast<std::uint32_t>(level) + kAreaNone;
+    return static_cast<int>(packed);  // a third area above 127 gives a negative number
+}
+
+int AssignedLevel(const CComp& comp) {
+    if (comp.area3 != 0) return 3;
+    if (comp.area2 != 0) return 2;
+    return comp.area1 != 0 ? 1 : 0;
+}
+
+bool IsAreaCommand(int value) {
+    const int low = static_cast<int>(static_cast<std::uint32_t>(value) & 0xFF);
+    return low >= kAreaNone && low <= kAreaNone + CLevel::kMaxDepth;
+}
+
+// --- building ------------------------------------------------------------------------------------
+
+class DeviceMenuBuilder {
+public:
+    DeviceMenuBuilder(PopupMenu& menu, const CComp& comp, const CZinkoDoc& doc, bool gateway,
+                      const CPlanListCtrl& plan)
+        : menu_(menu), c_(comp), doc_(doc), gateway_(gateway), plan_(plan) {}
+
+    void Build() {
+        Add(kRemove, "Entfernen");
+        menu_.AddSeparator();
+        if (!OffersFullMenu(c_)) {
+            if (!Virtual()) Radio(kReadAgain, "Gerät neu einlesen");
+            return;
+        }
+        AddPasswordAndEditing();
+        AddTables();
+        if (!Virtual()) {
+            AddProduction();
+            AddTransfers();
+            AddSwitching();
+            Add(kRfParameters, "RF-Parameter");
+            Add(kRfTest, "RF-Test");
+            menu_.AddSeparator();
+        }
+        AddDiagnosis();
+        AddSoftwareAndClock();
+        AddDataPointList();
+        AddAreaMenu();
+        AddSettings();
+    }
+
+private:
+    bool Virtual() const { return c_.planned != 0; }
+    void Add(int id, const char* text, bool enabled = true, bool checked = false) {
+        menu_.Add(id, QString::fromUtf8(text), enabled, checked);
+    }
+    // Entries that talk to the device over the radio.
+    void Radio(int id, const char* text, bool enabled = true) {
+        Add(id, text, enabled && gateway_);
+    }
+
+    void AddPasswordAndEditing() {
+        if (!Virtual()) {
+            Radio(kLoadBasicSettings, "Grundeinstellungen laden");
+            menu_.AddSeparator();
+        }
+        Radio(kClearPassword, "Passwort löschen");
+        if (!Virtual()) Radio(kLoadPassword, "Passwort laden");
+        menu_.AddSeparator();
+        Add(kCopy, "Ausgewählte Geräte kopieren");
+        menu_.AddSeparator();
+        Add(kRename, "Umbenennen...");
+        menu_.AddSeparator();
+        Add(kNote, "Geräte-Notiz...");
+        menu_.AddSeparator();
+        if (c_.HasTargetTable()) {
+            Add(kConnectionWizard, "Verbindungsassistent...");
+            menu_.AddSeparator();
+        }
+        if (c_.HasRoutingTable()) {
+            Add(kRouting, "RF-Routing?", true, c_.aux27 != 0);
+            menu_.AddSeparator();
+        }
+    }
+
+    void AddTables() {
+        const bool mains = c_.IsMainsPowered();
+        if (mains) Radio(kClearRssiTable, "RSSI-Tabelle löschen");
+        if (c_.HasRoutingTable()) Radio(kClearRoutingTable, "Routingtabelle löschen");
+        if (mains || c_.HasRoutingTable()) menu_.AddSeparator();
+    }
+
+    void AddProduction() {
+        Radio(kWriteProductionData, "Fertigungsdaten schreiben");
+        menu_.AddSeparator();
+        Radio(kShowProductionData, "Fertigungsdaten anzeigen", HasDeviceDialog(kServiceDataDialog));
+        Radio(kContinuousSending, "Dauersenden");
+        Radio(kCheckLockTimes, "Lockzeiten prüfen");
+        Radio(kTestData, "Testdaten");
+        Radio(kClearFlashLock, "Flash Lock löschen");
+        menu_.AddSeparator();
+        Radio(kReadAgain, "Gerät neu einlesen");
+    }
+
+    void AddTransfers() {
+        // Loading everything again only makes sense while the project holds everything.
+        Radio(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == kAllBlocks);
+        Radio(kMeasureReception, "Empfangsqualität neu ermitteln");
+        menu_.AddSeparator();
+        if (c_.IsMainsPowered()) {
+            Radio(kKill, "Rücksetzen");
+            menu_.AddSeparator();
+        }
+        Radio(kStatusRequest, c_.type == 22 ? "Gerät identifizieren" : "Status Request");
+        menu_.AddSeparator();
+    }
+
+    void AddSwitching() {
+        if (c_.HasSensorTable() && c_.type != kRoutingActuator) {
+            if (IsOneOf(c_.type, {18, 27})) {
+                Radio(kSlatsUp, "Lamelle auf");
+                Radio(kSlatsDown, "Lamelle zu");
+                Radio(kOpen, "Öffnen");
+                Radio(kClose, "Schließen");
+                Radio(kStop, "Stop");
+            } else if (!IsOneOf(c_.type, {22, 26, 28, 63, 65, 66, 67, 69, 70, 71})) {
+                Radio(kOn, "Ein");
+                Radio(kOff, "Aus");
+            }
+            if (IsOneOf(c_.type, {17, 25})) Radio(kBrightness, "Gewünschte Helligkeit");
+            menu_.AddSeparator();
+        }
+        const bool testRunning = doc_.HasCompsInTestOperation();
+        Radio(kTestOperation, "Testbetrieb", !testRunning);
+        Radio(kEndTestOperation, "Testbetrieb beenden", testRunning);
+        menu_.AddSeparator();
+    }
+
+    void AddDiagnosis() {
+        Add(kEditRoutingTable, "Edit Routing-Tabelle...", bool(plan_.editRoutingTable));
+        Add(kDebugLists, "Debug Lists...");
+        menu_.AddSeparator();
+        if (c_.IsNewRadioGeneration() && !Virtual()) {
+            Add(kReprogram, "Gerät neu programmieren...");
+            menu_.AddSeparator();
+        }
+        Add(kClearTables, "Tabellen löschen");
+        menu_.AddSeparator();
+        Add(kEditReception, "Edit Empfangsqualität...", bool(plan_.editReceptionQuality));
+        menu_.AddSeparator();
+        Add(kShowReception, "Empfangsqualität");
+        Add(kShowConnections, "Verbindungen");
+    }
+
+    void AddSoftwareAndClock() {
+        if (Virtual() || !IsOneOf(c_.type, {26, 67, 50, 65})) return;
+        if (c_.type != 65) {
+            menu_.AddSeparator();
+            Add(kNewSoftware, "Neue Software laden...", HasDeviceDialog(kSoftwareDownloadDialog));
+        }
+        menu_.AddSeparator();
+        Radio(kTimeAndDate, "Zeit+Datum laden...", HasDeviceDialog(kTimeDateDialog));
+    }
+
+    void AddDataPointList() {
+        if (!IsOneOf(c_.type, {22, 28, 59, 60, 62, 63, 70})) return;
+        menu_.AddSeparator();
+        Add(kDataPointList, "Datenpunktliste erstellen", bool(plan_.createDataPointList));
+    }
+
+    void AddAreaMenu() {
+        if (!doc_.rootLevel || doc_.rootLevel->children.empty()) return;
+        menu_.AddSeparator();
+        PopupMenu& areas = menu_.AddSubmenu(QString::fromUtf8("Topologie zuordnen"));
+        areas.Add(kAreaNone, QString::fromUtf8("Keine Zuordnung"));
+        if (AssignedLevel(c_) == 0) areas.SetDefault(kAreaNone);
+        const int current = AreaCommand({c_.area1, c_.area2, c_.area3}, AssignedLevel(c_));
+        AddAreaNodes(areas, *doc_.rootLevel, current);
+    }
+
+    // Every area of levels 1 to 3 can be chosen; an area with sub-areas opens a submenu that
+    // offers the area itself first.
+    static void AddAreaNodes(PopupMenu& menu, const CLevel& parent, int current) {
+        for (const auto& child : parent.children) {
+            if (child->number == CLevel::kNoAreaNumber || child->depth < 1 ||
+                child->depth > CLevel::kMaxDepth)
+                continue;
+            std::array<std::int32_t, 3> path{};
+            child->GetPath(path, 0);
+            const int id = AreaCommand(path, child->depth);
+            const QString caption = QStr(child->GetCaption(false)).trimmed();
+            PopupMenu* into = &menu;
+            if (!child->children.empty()) {
+                menu.AddSeparator();
+                into = &menu.AddSubmenu(caption);
+            }
+            into->Add(id, caption);
+            if (id == current) into->SetDefault(id);
+            if (!child->children.empty()) {
+                into->AddSeparator();
+                AddAreaNodes(*into, *child, current);
+            }
+        }
+    }
+
+    void AddSettings() {
+        const bool oemKind = (c_.HasSensorTable() && c_.type != kRoutingActuator) ||
+                             IsOneOf(c_.type, {1,  2,  3,  5,  19, 20, 21, 23, 24, 26, 29,
+                                               49, 50, 51, 53, 54, 56, 57, 62, 67, 68});
+        if (!oemKind) return;
+        menu_.AddSeparator();
+        Add(kOemParameters, IsRoomManager(c_.type) ? "EnergieArchiv-Debugger..." : "OEM Parameter",
+            HasOemDialogFor(c_));
+        // The settings need the device's whole configuration; the extra block and the reception
+        // quality may still be missing.
+        const bool complete = (c_.readMask | Bit(26) | Bit(28)) == kAllBlocks;
+        if (!complete || c_.type == 56 || c_.type == 61) return;
+        menu_.AddSeparator();
+        if (c_.type == kEthernetCi) {
+            Add(kShowEciList, "ECI-Liste anzeigen...");
+            Radio(kNetworkTest, "Netzwerktest...");
+            Add(kNetworkSettings, "Netzwerkeinstellungen");
+        } else if (c_.type == kBasicController) {
+            Add(kNetworkSettings, "Netzwerkeinstellungen");
+        } else if (c_.type == kMeterInterface) {
+            Add(kInitialise, "Initialisieren");
+        }
+        Add(kSettings, "Einstellungen", HasSettingsDialogFor(c_, doc_));
+    }
+
+    PopupMenu& menu_;
+    const CComp& c_;
+    const CZinkoDoc& doc_;
+    bool gateway_;
+    const CPlanListCtrl& plan_;
+};
+
+}  // namespace
+
+// --- the commands --------------------------------------------------------------------------------
+
+// Carries out the chosen command on the component. A command that removes the component from the
+// project leaves it dangling afterwards: nothing may touch it then.
+class DeviceMenuCommands {
+public:
+    DeviceMenuCommands(CPlanListCtrl& plan, CZinkoDoc& doc, CComp& comp)
+        : plan_(plan), doc_(doc), c_(comp) {}
+
+    void Run(int value) {
+        if (IsAreaCommand(value)) {
+            AssignArea(value);
+            return;
+        }
+        switch (value) {
+            case kRemove:
+                return Remove();
+            case kLoadBasicSettings:
+                return LoadBasicSettings();
+            case kClearPassword:
+                return ClearPassword();
+            case kLoadPassword:
+                return MarkAndLoad(CComp::kBlockPassword, true);
+            case kCopy:
+                return Copy();
+            case kRename:
+                return Rename();
+            case kNote:
+                return EditNote();
+            case kConnectionWizard:
+                return ConnectionWizard();
+            case kRouting:
+                return ToggleRouting();
+            case kClearRssiTable:
+                return MarkAndLoad(Bit(3), true);
+            case kClearRoutingTable:
+                return ClearRoutingTable();
+            case kWriteProductionData:
+                return MarkAndLoad(Bit(17) | Bit(24), true);
+            case kShowProductionData:
+                return ShowProductionData();
+            case kContinuousSending:
+                return MarkAndLoad(Bit(20), false);
+            case kCheckLockTimes:
+                c_.readMask &= ~Bit(19);
+                return MarkAndLoad(Bit(19), false);
+            case kTestData:
+                return plan_.OpenRadioTestValues(c_);
+            case kClearFlashLock:
+                return ClearFlashLock();
+            case kReadAgain:
+                c_.ClearReadBlocks();
+                return Snapshot();
+            case kLoadAgain:
+                c_.MarkAllForLoad();
+                return MarkAndLoad(0, true);
+            case kMeasureReception:
+                return MeasureReception();
+            case kKill:
+                c_.SendKill();
+                return;
+            case kStatusRequest:
+                return MarkAndLoad(Bit(23), false);
+            case kSlatsUp:
+                return Switch(80, 0);
+            case kSlatsDown:
+                return Switch(81, 0);
+            case kOpen:
+                return Switch(101, c_.jalousie.runTime | kOpenFlag);
+            case kClose:
+                return Switch(101, c_.jalousie.runTime);
+            case kStop:
+                return Switch(101, 0);
+            case kOn:
+                return Switch(80, 0);
+            case kOff:
+                return Switch(81, 0);
+            case kBrightness:
+                return AskAndSwitchBrightness();
+            case kTestOperation:
+                return plan_.OnTestOperation(c_);
+            case kEndTestOperation:
+                return plan_.OnEndTestOperation(c_);
+            case kRfParameters:
+                return plan_.OpenRfSettings(c_);
+            case kRfTest:
+                return plan_.OpenRfRegisters(c_);
+            case kEditRoutingTable:
+                if (plan_.editRoutingTable) plan_.editRoutingTable(c_);
+                return;
+            case kDebugLists:
+                return plan_.DeviceInfoText(c_);
+            case kReprogram:
+                return RunFirmwareDownloadDialog(doc_, &c_);
+            case kClearTables:
+                return ClearTables();
+            case kEditReception:
+                return EditReception();
+            case kShowReception:
+                return ShowLines(kFilterReception);
+            case kShowConnections:
+                return ShowLines(kFilterAllConnections);
+            case kNewSoftware:
+                return RunDialog(kSoftwareDownloadDialog);
+            case kTimeAndDate:
+                return LoadTimeAndDate();
+            case kDataPointList:
+                if (plan_.createDataPointList) plan_.createDataPointList(c_);
+                return;
+            case kOemParameters:
+                return plan_.OpenDeviceOemSettings(c_);
+            case kShowEciList:
+                return doc_.ShowEciList(&c_);
+            case kNetworkTest:
+                return doc_.StartNetworkTest(c_);
+            case kNetworkSettings:
+            case kInitialise:
+                return plan_.InitNetworkDevice(c_);
+            case kSettings:
+                return plan_.OpenDeviceSettings(c_);
+            default:
+                return;
+        }
+    }
+
+private:
+    static void Snapshot() { PushUndoSnapshot(false); }
+
+    // Marks the blocks and arms the load of this one device; with `snapshot` an undo copy follows.
+    void MarkAndLoad(std::uint32_t bits, bool snapshot) {
+        c_.pendingMask |= bits;
+        ds::ArmDeviceLoad(doc_, c_);
+        if (snapshot) Snapshot();
+    }
+
+    int AskAboutComp(int id, unsigned type) const {
+        return CurrentUi().CaptionedMessageBox(c_.name, id, Format(LoadString(id), c_.name), type);
+    }
+
+    // Removing or resetting the device changes the connections it takes part in: the user
+    // confirms first. False when he declines.
+    bool ConfirmConnectionChanges() {
+        const int consequences = doc_.RecalcConnectionsOf(&c_, true, true, false);
+        return consequences == 0 || plan_.ConfirmDeleteDevices(&c_, consequences);
+    }
+
+    // The device keeps nothing the installation relies on: no password, no tables, nothing of
+    // its tables still to load.
+    bool HoldsNothing() const {
+        const bool passwordKnown = (c_.readMask & CComp::kBlockPassword) != 0 &&
+                                   (c_.pendingMask & CComp::kBlockPassword) == 0;
+        return passwordKnown && c_.password.empty() && IsFullyRead(c_) &&
+               (c_.pendingMask & (Bit(6) | Bit(12) | Bit(13))) == 0 && !c_.HasTarget(-1) &&
+               c_.sensorEntries.empty() && c_.routingEntries.empty();
+    }
+
+    void Remove() {
+        if (c_.planned == 0 && !ConfirmConnectionChanges()) return;
+        if (c_.foundOnRadio != 0) {
+            plan_.DeleteComp(&c_, true, false);
+        } else if (c_.planned != 0 || HoldsNothing()) {
+            plan_.DeleteComp(&c_, true, true);
+        } else {
+            const bool password =
+                !c_.password.empty() && (c_.readMask & CComp::kBlockPassword) != 0;
+            const int question = password ? mt::kAskClearPasswordFirst : mt::kAskLoadBasicFirst;
+            if (AskAboutComp(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                ResetBeforeRemoval();
+            } else {
+                plan_.DeleteComp(&c_, true, true);
+            }
+        }
+        Snapshot();
+        plan_.UpdateAllViews();
+    }
+
+    // The device is emptied first; it leaves the plan when that load has ended.
+    void ResetBeforeRemoval() {
+        c_.SetPassword("");
+        c_.pendingMask |= Bit(7) | CComp::kBlockPassword;
+        doc_.selection.assign({&c_});
+        doc_.pendingRemovals.push_back(&c_);
+        ds::ArmDeviceLoad(doc_, c_);
+    }
+
+    void LoadBasicSettings() {
+        if (!ConfirmConnectionChanges()) return;
+        if ((doc_.RecalcConnectionsOf(&c_, true, false, false) & CZinkoDoc::kRecalcFailed) != 0) {
+            doc_.ShowRouteFailures();
+        }
+        c_.ResetDeviceData();
+        if (IsRoomManager(c_.type)) c_.roomManager.Reset();
+        if (c_.type == 50) c_.fbDisplay.ResetToDefaults();
+        MarkAndLoad(0, true);
+        plan_.UpdateAllViews();
+    }
+
+    void ClearPassword() {
+        c_.SetPassword("");
+        c_.pendingMask |= CComp::kBlockPassword;
+        if (c_.planned == 0) ds::ArmDeviceLoad(doc_, c_);
+        Snapshot();
+    }
+
+    void Copy() {
+        int item = -1;
+        if (!plan_.FindItemByCompId(c_.id, &item)) return;
+        const QRect icon = plan_.ItemIconRect(item);
+        PlanRect rect{icon.left(), icon.top(), icon.right() + 1, icon.bottom() + 1};
+        if (Modes().zoom50) ZoomRectToFull(rect);
+        doc_.copyBuffer =
+            CZinkoDoc::CopyBuffer{{&c_}, {rect.left, rect.top}, rect.Width(), rect.Height()};
+    }
+
+    // The new name goes into the device with the next load, as a name typed on the plan does.
+    void Rename() {
+        CNameDlg dialog(&plan_);
+        dialog.text = c_.name;
+        if (dialog.DoModal() != IDOK || dialog.text.empty()) return;
+        c_.name = dialog.text;
+        c_.pendingMask |= CPlanListCtrl::kBlockName;
+        int item = -1;
+        if (plan_.FindItemByCompId(c_.id, &item)) plan_.EnsureLabelRoom(c_, item, dialog.text);
+        Snapshot();
+        plan_.UpdateAllViews();
+    }
+
+    void EditNote() {
+        CTextEditDlg dialog(&plan_);
+        dialog.title = Format(LoadString(mt::kNoteCaption), c_.name);
+        dialog.text = c_.GetRemark();
+        if (dialog.DoModal() != IDOK) return;
+        c_.SetRemark(dialog.text);
+        Snapshot();
+    }
+
+    // A room controller in value mode sends no switching telegrams the wizard could connect.
+    int WizardChannel() {
+        if (c_.targetSlots > 1) {
+            CSensorChannelDlg dialog(c_, doc_.comps, {}, CSensorChannelDlg::kConfigurable, &plan_);
+            return dialog.DoModal() == IDOK ? dialog.channel : -1;
+        }
+        if (c_.type == kRoomController && c_.raumcontroller.sendMode != 0) {
+            ShowMessage(shell_text::kNoAllowedChannel, MB_OK | MB_ICONINFORMATION);
+            return -1;
+        }
+        return 0;
+    }
+
+    void ConnectionWizard() {
+        const int channel = WizardChannel();
+        if (channel < 0) return;
+        CConnectionAssistantDlg dialog(&plan_);
+        dialog.doc = &doc_;
+        dialog.sensor = &c_;
+        dialog.sensorChannel = channel;
+        if (dialog.DoModal() != IDOK) return;
+        ConnectChosen(channel, dialog.result);
+        plan_.UpdateAllViews();
+        if (dialog.configureDevices) plan_.EditGroupFunctions(c_, channel, &dialog.result);
+        Snapshot();
+    }
+
+    // The last chosen first; only the first chosen one may ask how to draw the connection.
+    void ConnectChosen(int channel, const std::vector<CComp*>& actuators) {
+        Settings& settings = CurrentSettings();
+        const int userMode = settings.GetInt("conmode", 0);
+        for (std::size_t i = actuators.size(); i-- > 0;) {
+            settings.SetInt("conmode", i == 0 ? userMode : 2);
+            int senderChannel = channel;
+            int receiverChannel = 0;
+            CComp& actuator = *actuators[i];
+            if (plan_.ConnectPair(c_, senderChannel, actuator, receiverChannel) < 0) {
+                ShowMessage(mt::kConnectFailed, MB_OK | MB_ICONWARNING, c_.name, actuator.name);
+            }
+        }
+        settings.SetInt("conmode", userMode);
+    }
+
+    void ToggleRouting() {
+        if (c_.aux27 == 0) {
+            c_.SetAux27(1);
+            c_.pendingMask |= ds::kParameterBlock;
+            ShowMessage(mt::kRoutingEnabled, MB_OK | MB_ICONINFORMATION);
+            Snapshot();
+            return;
+        }
+        if (!c_.routingEntries.empty()) {
+            const std::string text = Format(LoadString(mt::kRoutingChangeHead), c_.name) +
+                                     LoadString(device_text::kDeleteRouter);
+            if (CurrentUi().MessageBox(mt::kRoutingChangeHead, text, MB_YESNO | MB_ICONQUESTION) !=
+                IDYES)
+                return;
+        }
+        c_.SetAux27(0);
+        c_.pendingMask |= ds::kParameterBlock;
+        doc_.RecalcConnectionsVia(&c_, 0);
+        ShowMessage(mt::kRoutingDisabled, MB_OK | MB_ICONINFORMATION);
+        Snapshot();
+    }
+
+    void ClearRoutingTable() {
+        if (c_.routingEntries.empty()) return;
+        c_.DeleteRoutingEntries();
+        c_.pendingMask |= CComp::kBlockRoutingTable;
+        Snapshot();
+    }
+
+    void ShowProductionData() {
+        DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
+        if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) return;
+        MarkAndLoad(Bit(24), true);
+    }
+
+    // The lock key's byte is emptied; the device takes it with its block at 92.
+    void ClearFlashLock() {
+        if (AskAboutComp(mt::kAskClearFlashLock, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        c_.SetImageByte(0, kFlashLockAddress);
+        MarkAndLoad(Bit(25), true);
+    }
+
+    void MeasureReception() {
+        doc_.ForgetReceptionOf(c_);
+        c_.DeleteNeighbourEntries();
+        c_.readMask &= ~Bit(28);
+        ds::ArmDeviceReadIn(doc_, c_);
+        Snapshot();
+    }
+
+    void Switch(std::int32_t event, std::int32_t value) {
+        doc_.SendSwitchCommand(c_, event, value, kSwitchResends, kSwitchAnswerWait);
+    }
+
+    void AskAndSwitchBrightness() {
+        int value = 0;
+        if (AskBrightness(value, &plan_)) Switch(90, value);
+    }
+
+    void ClearTables() {
+        if (c_.HasTargetTable()) {
+            c_.ClearTargets();
+            c_.pendingMask |= CComp::kBlockTargetTable;
+            c_.MarkTargetsChanged(CComp::kAllTargets);
+        }
+        if (c_.HasSensorTable()) {
+            c_.DeleteSensorEntries();
+            c_.pendingMask |= CComp::kBlockSensorTable;
+        }
+        if (c_.HasRoutingTable()) {
+            c_.DeleteRoutingEntries();
+            c_.pendingMask |= CComp::kBlockRoutingTable;
+        }
+        if (c_.planned == 0) ds::ArmDeviceLoad(doc_, c_);
+        Snapshot();
+    }
+
+    void EditReception() {
+        if (!plan_.editReceptionQuality) return;
+        bool mirror = false;
+        if (!plan_.editReceptionQuality(c_, mirror)) return;
+        if (mirror) doc_.MirrorNeighbourRssi(c_);
+        plan_.UpdateAllViews();
+        Snapshot();
+    }
+
+    void ShowLines(int filter) {
+        for (const auto& comp : doc_.comps) comp->UpdateIconIndex();
+        Plan().viewFilter = filter;
+        Plan().highlighted = &c_;
+        Modes().connection = false;
+        Modes().groupFrame = false;
+        plan_.UpdateAllViews();
+    }
+
+    void RunDialog(int resource) {
+        DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
+        RunDeviceDialog(resource, request);
+    }
+
+    // The display remote and the radiator thermostat take the clock with their next load; the
+    // Divo-Zovavez is sent the chosen time and date at once.
+    void LoadTimeAndDate() {
+        TimeDateEntry entry;
+        entry.date = entry.time = static_cast<std::int32_t>(std::time(nullptr));
+        DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
+        request.timeDate = &entry;
+        if (RunDeviceDialog(kTimeDateDialog, request) == DialogEnd::Cancelled) return;
+        if (!IsRoomManager(c_.type)) {
+            MarkAndLoad(Bit(27), true);
+            return;
+        }
+        const WaitCursor wait;
+        const bool sent = SendAndAwait([&] { return c_.SendTime(entry.time); }) &&
+                          SendAndAwait([&] { return c_.SendDate(entry.date); });
+        ShowMessage(sent ? mt::kTimeDateSent : mt::kTimeDateFailed,
+                    MB_OK | (sent ? MB_ICONINFORMATION : MB_ICONERROR));
+    }
+
+    template <class Send>
+    bool SendAndAwait(Send send) {
+        doc_.DeleteReceivedTelegrams();
+        doc_.ExpectAnswer(c_.id, MSG_ACK, -1, 0);
+        if (!send()) return false;
+        return !WaitForGateway(doc_, kWaitForAnswer, kTimeDateAckMs, 0);
+    }
+
+    // The three area numbers follow the chosen level; the others are cleared.
+    void AssignArea(int value) {
+        const std::uint32_t packed = static_cast<std::uint32_t>(value) - kAreaNone;
+        const int level = static_cast<int>(packed & 0xFF);
+        const auto number = [packed](int depth) {
+            return static_cast<std::int32_t>((packed >> (8 * depth)) & 0xFF);
+        };
+        c_.area1 = level >= 1 ? number(1) : 0;
+        c_.area2 = level >= 2 ? number(2) : 0;
+        c_.area3 = level >= 3 ? number(3) : 0;
+        c_.pendingMask |= CComp::kBlockPlaceAndAreas;
+        plan_.UpdateAllViews();
+        Snapshot();
+    }
+
+    CPlanListCtrl& plan_;
+    CZinkoDoc& doc_;
+    CComp& c_;
+};
+
+// --- the plan's members
+// ---------------------------------------------------------------------------
+
+void CPlanListCtrl::BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const {
+    if (doc_) DeviceMenuBuilder(menu, comp, *doc_, gatewayOpen, *this).Build();
+}
+
+void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
+    if (!doc_) return;
+    PopupMenu menu;
+    BuildDeviceMenu(menu, comp, doc_->IsGatewayConnected());
+    const int chosen = menu.Track(mapToGlobal(point));
+    if (chosen != 0) DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
+}
+
+void CPlanListCtrl::EnsureLabelRoom(CComp& comp, int item, const std::string& newName) {
+    if (ItemComp(item) != &comp || newName.empty()) return;
+    const QPoint before = ItemPosition(item);
+    EnsureLabelRoom(item);
+    if (ItemPosition(item) == before) return;
+    comp.placed = 1;
+    UpdateAllViews();
+}
+
+namespace {
+
+constexpr std::array<int, 5> kGroupActuatorKinds{16, 17, 25, 18, 27};
+
+// For each actuator kind the selected actuator with the lowest software version that the sensor
+// channel reaches (the first on a tie).
+std::array<CComp*, 5> GroupRepresentatives(const std::vector<CComp*>& selection,
+                                           const CComp& sensor, int channel) {
+    std::array<CComp*, 5> found{};
+    for (CComp* comp : selection) {
+        if (!comp->HasSensorTable() ||
+            comp->FindSensorEntry(&sensor, static_cast<std::uint32_t>(channel), 255) < 0)
+            continue;
+        const auto kind =
+            std::find(kGroupActuatorKinds.begin(), kGroupActuatorKinds.end(), comp->type);
+        if (kind == kGroupActuatorKinds.end()) continue;
+        CComp*& slot = found[static_cast<std::size_t>(kind - kGroupActuatorKinds.begin())];
+        if (!slot || comp->swMajor < slot->swMajor) slot = comp;
+    }
+    return found;
+}
+
+}  // namespace
+
+void CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
+                                       const std::vector<CComp*>* selection) {
+    if (!doc_) return;
+    PlanModes& modes = Modes();
+    const bool selectionModeBefore = modes.selection;
+    modes.selection = true;
+    if (selection) selection_ = *selection;
+    const std::array<CComp*, 5> found = GroupRepresentatives(selection_, sensor, channel);
+    if (std::none_of(found.begin(), found.end(), [](const CComp* c) { return c != nullptr; })) {
+        ShowMessage(shell_text::kNoValidActuator, MB_OK | MB_ICONINFORMATION);
+    } else {
+        for (CComp* actuator : found) {
+            if (!actuator) continue;
+            const ds::SettingsRule* rule = ds::SettingsRuleOf(actuator->type);
+            if (!rule) continue;
+            DeviceDialogRequest request{*actuator, *doc_, this, window()};
+            request.groupSensor = &sensor;
+            request.groupChannel = channel;
+            RunDeviceDialog(rule->dialog, request);
+        }
+    }
+    modes.selection = selectionModeBefore;
+    if (selection) selection_.clear();
+}

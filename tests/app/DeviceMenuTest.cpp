@@ -1,0 +1,1015 @@
+// The plan's device context menu: what it offers for a component's kind and state, the area
+// submenu, what its commands leave behind, and the dialogs it opens from a real right click.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+
+#include "AppTestSupport.h"
+#include "app/ChoiceDialogs.h"
+#include "app/ConnectionDialogs.h"
+#include "app/DeviceDialogRegistry.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/TextDialogs.h"
+#include "app/ValueDlg.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/CompPtrList.h"
+#include "comm/FirmwareDownload.h"
+#include "comm/GatewayPort.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/Level.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/ScriptedUi.h"
+#include "tools/TestOperationDlg.h"
+#include "ui/Commands.h"
+
+namespace {
+
+constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
+constexpr std::uint32_t Bit(int n) {
+    return 1u << n;
+}
+
+// One entry as the user sees it; a submenu's entries are named "Submenu/Entry".
+struct Shown {
+    QString path;
+    bool enabled;
+    bool checked;
+    bool isDefault;
+};
+
+void Flatten(const PopupMenu& menu, const QString& prefix, std::vector<Shown>& out) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (e.separator) continue;
+        const QString path = prefix + e.text;
+        out.push_back({path, e.enabled, e.checked, e.isDefault});
+        if (e.submenu) Flatten(*e.submenu, path + "/", out);
+    }
+}
+
+std::vector<Shown> Flatten(const PopupMenu& menu) {
+    std::vector<Shown> out;
+    Flatten(menu, {}, out);
+    return out;
+}
+
+// The number of the entry at `path` ("Topologie zuordnen/Keller"); 0 when it is not there.
+int FindEntry(const PopupMenu& menu, const QStringList& path, bool* enabled = nullptr) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (e.separator || e.text != path.front()) continue;
+        if (path.size() == 1) {
+            if (enabled) *enabled = e.enabled;
+            return e.id;
+        }
+        return e.submenu ? FindEntry(*e.submenu, path.mid(1), enabled) : 0;
+    }
+    return 0;
+}
+
+const std::vector<CComp*>& AsVector(const CCompPtrList& list) {
+    return list;
+}
+
+void RightClick(QWidget* target, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(target->mapToGlobal(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(target->mapToGlobal(at)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// Closes the modal dialog of type D once it is up, after looking at it.
+template <class D>
+void WhenUp(std::function<void(D&)> act, bool* seen) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [act, seen, weak = std::weak_ptr(attempt)] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+            return;
+        }
+        *seen = true;
+        act(*dialog);
+    };
+    Soon([attempt] { (*attempt)(); });
+}
+
+// A gateway that is open and sends telegrams nobody answers.
+class OpenPort final : public GatewayPort {
+public:
+    bool Connect() override { return true; }
+    void Disconnect() override {}
+    bool IsConnected() const override { return true; }
+    void Reset() override {}
+    bool SendTelegram(CMsg&, bool) override {
+        ++sent;
+        return true;
+    }
+    bool WaitForAnswer(std::uint32_t) override { return false; }
+    int sent = 0;
+};
+
+class DeviceMenuTestBase : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (portSwapped) std::swap(doc->gateway, savedPort);
+        PopupMenu::SetTrackHook({});
+        ClearDeviceDialogs();
+        Modes() = PlanModes{};
+        ResetPlanState();
+    }
+    void StartApp() {
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        ui.calls.clear();  // what the start told
+    }
+
+    // A device read in completely: the project holds all of it.
+    CComp& Real(int type, const std::string& name = "Gerät", std::uint32_t id = 0) {
+        const int x = 100 + 90 * static_cast<int>(doc->comps.size() % 8);
+        CComp& comp = AddComp(*doc, type, x, 100, name);
+        if (id != 0) comp.id = id;
+        comp.planned = 0;
+        comp.readMask = kAllBlocks;
+        comp.pendingMask = 0;
+        comp.batteryState = 7;
+        comp.swMajor = 140;
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+    std::vector<Shown> MenuOf(const CComp& comp, bool gateway) {
+        PopupMenu menu;
+        plan->BuildDeviceMenu(menu, comp, gateway);
+        return Flatten(menu);
+    }
+    static const Shown* Find(const std::vector<Shown>& shown, const QString& path) {
+        for (const Shown& s : shown) {
+            if (s.path == path) return &s;
+        }
+        return nullptr;
+    }
+    static QStringList Paths(const std::vector<Shown>& shown) {
+        QStringList paths;
+        for (const Shown& s : shown) paths << s.path;
+        return paths;
+    }
+
+    // The next menu answers with the entry at `path`, which must be offered and enabled.
+    void Choose(const QString& path) {
+        menuSeen = false;
+        PopupMenu::SetTrackHook([this, path](const PopupMenu& menu) {
+            menuSeen = true;
+            bool enabled = false;
+            const int id = FindEntry(menu, path.split('/'), &enabled);
+            EXPECT_NE(id, 0) << path.toStdString();
+            EXPECT_TRUE(enabled) << path.toStdString();
+            return enabled ? id : 0;
+        });
+    }
+    void RightClickOn(const CComp& comp) {
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        RightClick(plan, QRect(plan->ItemPosition(item), QSize(32, 32)).center());
+    }
+    // Right click on the icon and choose the entry.
+    void Command(const CComp& comp, const QString& path) {
+        Choose(path);
+        RightClickOn(comp);
+        EXPECT_TRUE(menuSeen);
+    }
+
+    const ScriptedUi::Call& FirstMessageCall() const {
+        for (const ScriptedUi::Call& call : ui.calls) {
+            if (call.kind == "message") return call;
+        }
+        static const ScriptedUi::Call none;
+        return none;
+    }
+    std::string FirstMessage() const { return FirstMessageCall().text; }
+
+    // The radio entries become available; the telegrams go nowhere.
+    OpenPort& OpenGateway() {
+        auto port = std::make_unique<OpenPort>();
+        OpenPort& open = *port;
+        savedPort = std::move(port);
+        std::swap(doc->gateway, savedPort);
+        portSwapped = true;
+        return open;
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    bool menuSeen = false;
+    std::unique_ptr<GatewayPort> savedPort;
+    bool portSwapped = false;
+};
+
+class DeviceMenuTest : public DeviceMenuTestBase {
+protected:
+    void SetUp() override {
+        WriteSettings(0, 2);
+        StartApp();
+    }
+};
+
+// ---- what the menu offers ----------------------------------------------------------------------
+
+TEST_F(DeviceMenuTest, AnIncompleteOrUnconfirmedDeviceOffersOnlyRemovingAndReadingAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(CComp&)> set;
+        QStringList expected;
+    };
+    const QStringList removeAndRead{"Entfernen", QString::fromUtf8("Gerät neu einlesen")};
+    const Case cases[] = {
+        {"partly read", [](CComp& c) { c.readMask = 0x10; }, removeAndRead},
+        {"one block missing", [](CComp& c) { c.readMask = kAllBlocks & ~Bit(5); }, removeAndRead},
+        {"password pending", [](CComp& c) { c.foundOnRadio = 1; }, removeAndRead},
+        {"virtual, partly read",
+         [](CComp& c) {
+             c.planned = 1;
+             c.readMask = 0x10;
+         },
+         {"Entfernen"}},
+    };
+    for (const Case& c : cases) {
+        CComp& comp = Real(16);
+        c.set(comp);
+        EXPECT_EQ(Paths(MenuOf(comp, true)), c.expected) << c.what;
+    }
+    // Bits 3, 16 and 28 count as read: the menu is the full one.
+    CComp& almost = Real(16);
+    almost.readMask = kAllBlocks & ~(Bit(3) | Bit(16) | Bit(28));
+    EXPECT_TRUE(Find(MenuOf(almost, true), "Umbenennen..."));
+}
+
+TEST_F(DeviceMenuTest, AVirtualDeviceOffersNoTransfersButTheRoutingTableEditor) {
+    CComp& comp = Real(16);
+    comp.planned = 1;
+    const std::vector<Shown> shown = MenuOf(comp, true);
+    for (const char* absent :
+         {"Grundeinstellungen laden", "Passwort laden", "Fertigungsdaten schreiben",
+          "Gerät neu einlesen", "Gerät neu laden", "Empfangsqualität neu ermitteln", "Rücksetzen",
+          "Status Request", "Ein", "Aus", "Testbetrieb", "RF-Parameter", "RF-Test",
+          "Gerät neu programmieren..."}) {
+        EXPECT_FALSE(Find(shown, QString::fromUtf8(absent))) << absent;
+    }
+    for (const char* present : {"Entfernen", "Passwort löschen", "Umbenennen...", "RF-Routing?",
+                                "Edit Routing-Tabelle...", "Debug Lists...", "Tabellen löschen",
+                                "Empfangsqualität", "Verbindungen", "OEM Parameter"}) {
+        EXPECT_TRUE(Find(shown, QString::fromUtf8(present))) << present;
+    }
+}
+
+TEST_F(DeviceMenuTest, RadioEntriesAreGreyedWithoutTheGateway) {
+    CComp& comp = Real(16);
+    const char* radio[] = {"Grundeinstellungen laden",
+                           "Passwort löschen",
+                           "Passwort laden",
+                           "RSSI-Tabelle löschen",
+                           "Routingtabelle löschen",
+                           "Fertigungsdaten schreiben",
+                           "Dauersenden",
+                           "Lockzeiten prüfen",
+                           "Testdaten",
+                           "Flash Lock löschen",
+                           "Gerät neu einlesen",
+                           "Gerät neu laden",
+                           "Empfangsqualität neu ermitteln",
+                           "Rücksetzen",
+                           "Status Request",
+                           "Ein",
+                           "Aus",
+                           "Testbetrieb"};
+    const char* local[] = {"Entfernen",        "Ausgewählte Geräte kopieren",
+                           "Umbenennen...",    "Geräte-Notiz...",
+                           "RF-Routing?",      "RF-Parameter",
+                           "RF-Test",          "Debug Lists...",
+                           "Tabellen löschen", "Empfangsqualität",
+                           "Verbindungen"};
+    for (const bool gateway : {false, true}) {
+        const std::vector<Shown> shown = MenuOf(comp, gateway);
+        for (const char* text : radio) {
+            const Shown* s = Find(shown, QString::fromUtf8(text));
+            ASSERT_TRUE(s) << text;
+            EXPECT_EQ(s->enabled, gateway) << text;
+        }
+        for (const char* text : local) {
+            const Shown* s = Find(shown, QString::fromUtf8(text));
+            ASSERT_TRUE(s) << text;
+            EXPECT_TRUE(s->enabled) << text;
+        }
+    }
+    // Entries whose dialogs come with other parts of the program stay greyed until wired.
+    const std::vector<Shown> shown = MenuOf(comp, true);
+    EXPECT_FALSE(Find(shown, "Edit Routing-Tabelle...")->enabled);
+    EXPECT_FALSE(Find(shown, QString::fromUtf8("Edit Empfangsqualität..."))->enabled);
+    plan->editRoutingTable = [](CComp&) {};
+    EXPECT_TRUE(Find(MenuOf(comp, true), "Edit Routing-Tabelle...")->enabled);
+    plan->editRoutingTable = nullptr;
+}
+
+TEST_F(DeviceMenuTest, TestOperationEntriesFollowTheProjectsTestState) {
+    struct Case {
+        bool gateway;
+        bool running;
+        bool start;
+        bool end;
+    };
+    const Case cases[] = {
+        {true, false, true, false},
+        {false, false, false, false},
+        {true, true, false, true},
+        {false, true, false, false},
+    };
+    CComp& comp = Real(16);
+    CComp& other = Real(17);
+    for (const Case& c : cases) {
+        other.testActive = c.running ? 1 : 0;
+        const std::vector<Shown> shown = MenuOf(comp, c.gateway);
+        EXPECT_EQ(Find(shown, "Testbetrieb")->enabled, c.start);
+        EXPECT_EQ(Find(shown, "Testbetrieb beenden")->enabled, c.end);
+    }
+}
+
+TEST_F(DeviceMenuTest, KindsGetTheirOwnEntries) {
+    struct Case {
+        int type;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {16,
+         {"Ein", "Aus", "Einstellungen", "OEM Parameter", "RF-Routing?"},
+         {"Lamelle auf", "Gewünschte Helligkeit", "Verbindungsassistent..."}},
+        {17, {"Ein", "Aus", "Gewünschte Helligkeit"}, {"Öffnen"}},
+        {18, {"Lamelle auf", "Lamelle zu", "Öffnen", "Schließen", "Stop"}, {"Ein"}},
+        {22, {"Gerät identifizieren", "Datenpunktliste erstellen"}, {"Status Request", "Ein"}},
+        {1, {"Verbindungsassistent...", "Status Request", "OEM Parameter"}, {"Ein", "Rücksetzen"}},
+        {26,
+         {"EnergieArchiv-Debugger...", "Neue Software laden...", "Zeit+Datum laden..."},
+         {"OEM Parameter", "Ein"}},
+        {50, {"Neue Software laden...", "Zeit+Datum laden..."}, {}},
+        {65, {"Zeit+Datum laden..."}, {"Neue Software laden...", "Ein"}},
+        {70,
+         {"ECI-Liste anzeigen...", "Netzwerktest...", "Netzwerkeinstellungen",
+          "Datenpunktliste erstellen"},
+         {"Ein"}},
+        {62, {"Initialisieren", "Einstellungen"}, {"Netzwerkeinstellungen"}},
+        {56, {"OEM Parameter"}, {"Einstellungen"}},
+        {61, {}, {"Einstellungen"}},
+        {52, {}, {"Ein", "OEM Parameter"}},
+    };
+    for (const Case& c : cases) {
+        CComp& comp = Real(c.type);
+        if (c.type == 1) comp.batteryState = 0;
+        const std::vector<Shown> shown = MenuOf(comp, true);
+        for (const char* text : c.present) {
+            EXPECT_TRUE(Find(shown, QString::fromUtf8(text))) << c.type << " " << text;
+        }
+        for (const char* text : c.absent) {
+            EXPECT_FALSE(Find(shown, QString::fromUtf8(text))) << c.type << " " << text;
+        }
+    }
+}
+
+TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
+    CComp& comp = Real(16);
+    // Without its dialog the entry is greyed.
+    EXPECT_FALSE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
+    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+                         [](DeviceDialogRequest&) { return DialogEnd::Cancelled; });
+    EXPECT_TRUE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
+    // The reception quality may be missing; the reception table may not.
+    comp.readMask = kAllBlocks & ~Bit(28);
+    EXPECT_TRUE(Find(MenuOf(comp, true), "Einstellungen"));
+    comp.readMask = kAllBlocks & ~Bit(3);
+    EXPECT_FALSE(Find(MenuOf(comp, true), "Einstellungen"));
+    EXPECT_TRUE(Find(MenuOf(comp, true), "OEM Parameter"));
+    // "Gerät neu laden" wants everything but the reception quality.
+    EXPECT_FALSE(Find(MenuOf(comp, true), QString::fromUtf8("Gerät neu laden"))->enabled);
+    comp.readMask = kAllBlocks & ~Bit(28);
+    EXPECT_TRUE(Find(MenuOf(comp, true), QString::fromUtf8("Gerät neu laden"))->enabled);
+}
+
+TEST_F(DeviceMenuTest, RoutingEntryIsCheckedWhileTheDeviceMayRoute) {
+    CComp& comp = Real(16);
+    comp.aux27 = 1;
+    EXPECT_TRUE(Find(MenuOf(comp, false), "RF-Routing?")->checked);
+    comp.aux27 = 0;
+    EXPECT_FALSE(Find(MenuOf(comp, false), "RF-Routing?")->checked);
+}
+
+// ---- the area submenu ---------------------------------------------------------------------------
+
+class DeviceMenuAreaTest : public DeviceMenuTest {
+protected:
+    void SetUp() override {
+        DeviceMenuTest::SetUp();
+        // Keller (1) with Raum 1 (1.1) and Raum 2 (1.2, with Ecke 1.2.200); Dach (2).
+        AddArea(*doc->rootLevel, 1, "Keller");
+        AddArea(*doc->rootLevel, 2, "Dach");
+        CLevel& keller = *doc->rootLevel->FindByPath(1, 0, 0);
+        AddArea(keller, 1, "Raum 1");
+        AddArea(keller, 2, "Raum 2");
+        AddArea(*doc->rootLevel->FindByPath(1, 2, 0), 200, "Ecke");
+    }
+    void AddArea(CLevel& parent, int number, const std::string& name) {
+        const int depth = parent.depth + 1;
+        CAreaMap& map = doc->areaMaps[static_cast<std::size_t>(depth - 1)];
+        const std::int32_t key = FindOrAddArea(map, depth, name, true);
+        auto node = std::make_unique<CLevel>(number, depth, key, &parent, nullptr);
+        parent.InsertChild(std::move(node), -1);
+    }
+};
+
+TEST_F(DeviceMenuAreaTest, TheCurrentAssignmentIsTheDefaultEntry) {
+    CComp& comp = Real(16);
+    const QString menu = "Topologie zuordnen/";
+    struct Case {
+        std::array<int, 3> areas;
+        QString expectedDefault;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, menu + "Keine Zuordnung"},
+        {{2, 0, 0}, menu + "Dach"},
+        {{1, 0, 0}, menu + "Keller/Keller"},
+        {{1, 2, 0}, menu + "Keller/Raum 2/Raum 2"},
+        {{1, 2, 200}, menu + "Keller/Raum 2/Ecke"},
+        {{3, 0, 0}, ""},  // an area the tree does not hold
+    };
+    for (const Case& c : cases) {
+        comp.area1 = c.areas[0];
+        comp.area2 = c.areas[1];
+        comp.area3 = c.areas[2];
+        QStringList defaults;
+        for (const Shown& s : MenuOf(comp, false)) {
+            if (s.isDefault) defaults << s.path;
+        }
+        EXPECT_EQ(defaults,
+                  c.expectedDefault.isEmpty() ? QStringList{} : QStringList{c.expectedDefault});
+    }
+}
+
+TEST_F(DeviceMenuAreaTest, ChoosingAnAreaSetsItsPathAndMarksTheAreaBlock) {
+    CComp& comp = Real(16);
+    struct Case {
+        QString entry;
+        std::array<int, 3> expected;
+    };
+    const Case cases[] = {
+        {"Keller/Raum 2/Ecke", {1, 2, 200}},  // a third area above 127 packs into a negative number
+        {"Keller/Raum 1", {1, 1, 0}},
+        {"Dach", {2, 0, 0}},
+        {"Keine Zuordnung", {0, 0, 0}},
+    };
+    comp.area1 = 9;
+    comp.area2 = 9;
+    comp.area3 = 9;
+    for (const Case& c : cases) {
+        comp.pendingMask = 0;
+        Command(comp, "Topologie zuordnen/" + c.entry);
+        EXPECT_EQ((std::array<int, 3>{comp.area1, comp.area2, comp.area3}), c.expected)
+            << c.entry.toStdString();
+        EXPECT_EQ(comp.pendingMask, Bit(22));
+    }
+}
+
+TEST_F(DeviceMenuTest, WithoutAnAreaTreeThereIsNoAreaMenu) {
+    CComp& comp = Real(16);
+    EXPECT_FALSE(Find(MenuOf(comp, false), "Topologie zuordnen"));
+}
+
+// ---- what the commands leave behind
+// ----------------------------------------------------------------
+
+TEST_F(DeviceMenuTest, ReadingAgainForgetsTheBlocksTheDeviceHolds) {
+    const std::uint32_t always = Bit(4) | Bit(5) | Bit(8) | Bit(9) | Bit(11) | Bit(14) | Bit(15) |
+                                 Bit(17) | Bit(18) | Bit(21) | Bit(24) | Bit(26);
+    struct Case {
+        int type;
+        std::uint32_t forgotten;
+    };
+    const Case cases[] = {
+        {16, always | Bit(12) | Bit(6)},                      // sensor and routing table
+        {1, always | Bit(13)},                                // target table
+        {70, always | Bit(27) | Bit(13) | Bit(12) | Bit(6)},  // the interface list too
+        {33, always},                                         // a placeholder offers it too
+    };
+    OpenGateway();
+    for (const Case& c : cases) {
+        CComp& comp = Real(c.type);
+        if (c.type == 33) comp.readMask = kAllBlocks & ~Bit(7);
+        const std::uint32_t before = comp.readMask;
+        Choose(QString::fromUtf8("Gerät neu einlesen"));
+        plan->ShowDeviceMenu(comp, QPoint(10, 10));
+        EXPECT_TRUE(menuSeen);
+        EXPECT_EQ(comp.readMask, before & ~c.forgotten) << c.type;
+        EXPECT_EQ(doc->singleTarget, nullptr);  // the next read-in fetches them
+    }
+}
+
+TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
+    struct Case {
+        const char* entry;
+        std::uint32_t pending;
+        bool undo;
+    };
+    const Case cases[] = {
+        {"Passwort laden", Bit(18), true},
+        {"RSSI-Tabelle löschen", Bit(3), true},
+        {"Fertigungsdaten schreiben", Bit(17) | Bit(24), true},
+        {"Dauersenden", Bit(20), false},
+        {"Lockzeiten prüfen", Bit(19), false},
+        {"Status Request", Bit(23), false},
+    };
+    OpenGateway();
+    for (const Case& c : cases) {
+        CComp& comp = Real(16);
+        doc->singleTarget = nullptr;
+        doc->deferredLoadRequest = 0;
+        ClearUndoHistory();
+        const int copiesBefore = CurrentUndoHistory()->Size();
+        Command(comp, QString::fromUtf8(c.entry));
+        EXPECT_EQ(comp.pendingMask, c.pending) << c.entry;
+        EXPECT_EQ(doc->singleTarget, &comp) << c.entry;
+        EXPECT_EQ(doc->deferredLoadRequest, 1) << c.entry;
+        EXPECT_EQ(CurrentUndoHistory()->Size() > copiesBefore, c.undo) << c.entry;
+    }
+    // Checking the lock times reads them again afterwards.
+    EXPECT_EQ(doc->comps[4]->readMask & Bit(19), 0u);
+}
+
+TEST_F(DeviceMenuTest, LoadingTheBasicSettingsEmptiesTheDeviceAndLoadsIt) {
+    OpenGateway();
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    light.password = "geheim";
+    ui.Answer(IDYES);  // the warning about its connection
+    Command(light, "Grundeinstellungen laden");
+    EXPECT_EQ(ui.MessageIds().size(), 1u);
+    EXPECT_TRUE(light.sensorEntries.empty());
+    EXPECT_NE(light.pendingMask & Bit(7), 0u);  // the device's own reset
+    EXPECT_EQ(doc->singleTarget, &light);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(DeviceMenuTest, FlashLockIsClearedOnlyAfterYes) {
+    OpenGateway();
+    CComp& comp = Real(16, "Licht");
+    comp.SetImageMarker();
+    ui.Answer(IDNO);
+    Command(comp, QString::fromUtf8("Flash Lock löschen"));
+    EXPECT_EQ(comp.pendingMask, 0u);
+    EXPECT_EQ(FirstMessageCall().caption, "Licht");
+    ui.Answer(IDYES);
+    Command(comp, QString::fromUtf8("Flash Lock löschen"));
+    EXPECT_EQ(comp.parameterImage.at(92), 0);
+    EXPECT_EQ(comp.pendingMask, Bit(25));
+    EXPECT_EQ(doc->singleTarget, &comp);
+}
+
+TEST_F(DeviceMenuTest, ReceptionAndConnectionsShowTheLinesOfThisDevice) {
+    CComp& comp = Real(16);
+    Modes().connection = true;
+    Command(comp, QString::fromUtf8("Empfangsqualität"));
+    EXPECT_EQ(Plan().viewFilter, kFilterReception);
+    EXPECT_EQ(Plan().highlighted, &comp);
+    EXPECT_FALSE(Modes().connection);
+    Command(comp, "Verbindungen");
+    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan().highlighted, &comp);
+}
+
+TEST_F(DeviceMenuTest, MeasuringReceptionAgainArmsTheReadInOfTheDevice) {
+    OpenGateway();
+    CComp& comp = Real(16);
+    CComp& other = Real(16);
+    comp.SetNeighbour(other.id, 40);
+    other.SetNeighbour(comp.id, 40);
+    Command(comp, QString::fromUtf8("Empfangsqualität neu ermitteln"));
+    EXPECT_TRUE(comp.neighbourEntries.empty());
+    EXPECT_EQ(comp.readMask & Bit(28), 0u);
+    EXPECT_EQ(doc->singleTarget, &comp);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+}
+
+TEST_F(DeviceMenuTest, TimeAndDate) {
+    OpenGateway();
+    bool cancel = false;
+    RegisterDeviceDialog(265, [&cancel](DeviceDialogRequest& r) {
+        EXPECT_NE(r.timeDate, nullptr);
+        return cancel ? DialogEnd::Cancelled : DialogEnd::AcceptedForLoad;
+    });
+    // The display remote takes the clock with its next load.
+    CComp& display = Real(50);
+    Command(display, "Zeit+Datum laden...");
+    EXPECT_EQ(display.pendingMask, Bit(27));
+    EXPECT_EQ(doc->singleTarget, &display);
+    cancel = true;
+    display.pendingMask = 0;
+    Command(display, "Zeit+Datum laden...");
+    EXPECT_EQ(display.pendingMask, 0u);
+    // The Divo-Zovavez is sent both at once; without an answer the user is told.
+    cancel = false;
+    CComp& manager = Real(26);
+    ui.calls.clear();
+    Command(manager, "Zeit+Datum laden...");
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62523});
+    EXPECT_EQ(manager.pendingMask, 0u);
+}
+
+TEST_F(DeviceMenuTest, ClearingThePasswordLoadsItOnlyIntoARealDevice) {
+    OpenGateway();
+    for (const bool virtualDevice : {false, true}) {
+        CComp& comp = Real(16);
+        comp.planned = virtualDevice ? 1 : 0;
+        comp.password = "geheim";
+        doc->singleTarget = nullptr;
+        Command(comp, QString::fromUtf8("Passwort löschen"));
+        EXPECT_EQ(comp.password, "");
+        EXPECT_EQ(comp.pendingMask, Bit(18));
+        EXPECT_EQ(doc->singleTarget == &comp, !virtualDevice);
+    }
+}
+
+TEST_F(DeviceMenuTest, RoutingFlagAsksOnlyWhenTheDeviceCarriesRoutes) {
+    CComp& comp = Real(16);
+    comp.aux27 = 0;
+    Command(comp, "RF-Routing?");
+    EXPECT_EQ(comp.aux27, 1);
+    EXPECT_EQ(comp.pendingMask, Bit(5));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{48404});
+
+    // No routes through it: switched off without asking.
+    ui.calls.clear();
+    comp.pendingMask = 0;
+    Command(comp, "RF-Routing?");
+    EXPECT_EQ(comp.aux27, 0);
+    EXPECT_EQ(comp.pendingMask, Bit(5));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{48405});
+
+    // A router is asked about; "Nein" changes nothing.
+    comp.aux27 = 1;
+    comp.pendingMask = 0;
+    comp.AddRoutingEntry(0x30001, 0, 0x30002, 0, 0, 0);
+    ui.calls.clear();
+    ui.Answer(IDNO);
+    Command(comp, "RF-Routing?");
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{48406});
+    EXPECT_NE(FirstMessage().find("Gerät' ändern hat das folgende Auswirkungen:\n\n* "
+                                  "Dieses Gerät wird als Router verwendet."),
+              std::string::npos)
+        << FirstMessage();
+    EXPECT_EQ(comp.aux27, 1);
+    EXPECT_EQ(comp.pendingMask, 0u);
+}
+
+TEST_F(DeviceMenuTest, RemovingADevice) {
+    struct Case {
+        const char* what;
+        std::function<void(CComp&)> set;
+        std::vector<int> answers;
+        std::vector<int> expectedMessages;
+        bool removedNow;
+    };
+    const auto holdsPassword = [](CComp& c) { c.password = "geheim"; };
+    const auto changed = [](CComp& c) { c.pendingMask = Bit(12); };
+    const Case cases[] = {
+        {"virtual", [](CComp& c) { c.planned = 1; }, {}, {}, true},
+        {"password pending", [](CComp& c) { c.foundOnRadio = 1; }, {}, {}, true},
+        {"holds nothing", [](CComp&) {}, {}, {}, true},
+        {"holds a password, no", holdsPassword, {IDNO}, {48400}, true},
+        {"holds a password, yes", holdsPassword, {IDYES}, {48400}, false},
+        {"changed, yes", changed, {IDYES}, {48401}, false},
+        {"changed, no", changed, {IDNO}, {48401}, true},
+    };
+    for (const Case& c : cases) {
+        CComp& comp = Real(16, "Licht");
+        c.set(comp);
+        const std::uint32_t id = comp.id;
+        doc->pendingRemovals.clear();
+        doc->singleTarget = nullptr;
+        ui.calls.clear();
+        for (int answer : c.answers) ui.Answer(answer);
+        Command(comp, "Entfernen");
+        EXPECT_EQ(ui.MessageIds(), c.expectedMessages) << c.what;
+        EXPECT_EQ(doc->FindCompById(id) == nullptr, c.removedNow) << c.what;
+        EXPECT_EQ(plan->FindItemByCompId(id) == nullptr, c.removedNow) << c.what;
+        if (!c.removedNow) {
+            // Emptied first; it leaves the plan when that load has ended.
+            EXPECT_EQ(comp.password, "") << c.what;
+            EXPECT_EQ(comp.pendingMask & (Bit(7) | Bit(18)), Bit(7) | Bit(18)) << c.what;
+            EXPECT_EQ(doc->singleTarget, &comp) << c.what;
+            EXPECT_EQ(AsVector(doc->pendingRemovals), std::vector<CComp*>{&comp}) << c.what;
+            EXPECT_EQ(AsVector(doc->selection), std::vector<CComp*>{&comp}) << c.what;
+            EXPECT_EQ(FirstMessageCall().caption, "Licht");
+        }
+    }
+}
+
+TEST_F(DeviceMenuTest, RemovingADeviceWithConnectionsWarnsFirst) {
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    button.SetTarget(0, light.id, light.id, 0, 0);
+    ui.Answer(IDNO);
+    Command(light, "Entfernen");
+    ASSERT_EQ(ui.MessageIds().size(), 1u);
+    EXPECT_NE(FirstMessage().find("'Licht' löschen hat das folgende Auswirkungen:\n\n"
+                                  "* Bestehende Verbindungen"),
+              std::string::npos)
+        << FirstMessage();
+    EXPECT_NE(doc->FindCompById(light.id), nullptr);  // declined: nothing changed
+    EXPECT_EQ(light.sensorEntries.size(), 1u);
+}
+
+TEST_F(DeviceMenuTest, TablesAreClearedAndLoadedIntoARealDevice) {
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    ASSERT_TRUE(light.AddSensorEntry(&button, 0, 0, 10, 0));
+    light.AddRoutingEntry(0x30001, 0, 0x30002, 0, 0, 0);
+    Command(light, QString::fromUtf8("Tabellen löschen"));
+    EXPECT_TRUE(light.sensorEntries.empty());
+    EXPECT_TRUE(light.routingEntries.empty());
+    EXPECT_EQ(light.pendingMask, Bit(12) | Bit(6));
+    EXPECT_EQ(doc->singleTarget, &light);
+}
+
+TEST_F(DeviceMenuTest, RenamingKeepsTheLabelOnThePlanAndLoadsTheName) {
+    CComp& comp = Real(16, "L");
+    comp.x = 8;
+    plan->EnsureLabelRoom(0);
+    app->Frame()->View()->UpdateAllViews();
+    bool seen = false;
+    WhenUp<CNameDlg>(
+        [](CNameDlg& d) {
+            d.Control<QLineEdit>(CNameDlg::kEditName)->setText("Wohnzimmer Decke");
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    Command(comp, "Umbenennen...");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(comp.name, "Wohnzimmer Decke");
+    EXPECT_EQ(comp.pendingMask, Bit(11));
+    int item = -1;
+    plan->FindItemByCompId(comp.id, &item);
+    EXPECT_GE(plan->ItemLabelRect(item).left(), 0);
+    EXPECT_GT(comp.x, 8);
+    EXPECT_EQ(comp.placed, 1);
+}
+
+TEST_F(DeviceMenuTest, CopyingPutsTheDeviceAndItsIconIntoTheCopyBuffer) {
+    CComp& comp = Real(16);
+    Command(comp, QString::fromUtf8("Ausgewählte Geräte kopieren"));
+    ASSERT_EQ(doc->copyBuffer.comps, std::vector<CComp*>{&comp});
+    int item = -1;
+    plan->FindItemByCompId(comp.id, &item);
+    EXPECT_EQ(doc->copyBuffer.reference.x, plan->ItemIconRect(item).left());
+    EXPECT_EQ(doc->copyBuffer.width, plan->ItemIconRect(item).width());
+}
+
+// ---- dialogs reached from a right click on an icon
+// -------------------------------------------------
+
+TEST_F(DeviceMenuTest, SettingsOpenTheDispatchOfTheKind) {
+    CComp& comp = Real(16);
+    CComp* opened = nullptr;
+    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+                         [&opened](DeviceDialogRequest& r) {
+                             opened = &r.comp;
+                             return DialogEnd::Accepted;
+                         });
+    Command(comp, "Einstellungen");
+    EXPECT_EQ(opened, &comp);
+    EXPECT_NE(comp.pendingMask, 0u);  // the kind's follow-up marked its blocks
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DeviceMenuTest, ConnectionWizardConnectsTheChosenActuators) {
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    CComp& lamp = Real(16, "Lampe");
+    ASSERT_EQ(button.targetSlots, 1);
+    bool seen = false;
+    WhenUp<CConnectionAssistantDlg>(
+        [&](CConnectionAssistantDlg& d) {
+            EXPECT_EQ(d.objectName(), "2125");
+            EXPECT_EQ(d.sensor, &button);
+            EXPECT_EQ(d.sensorChannel, 0);
+            auto* tree = d.Control<QTreeWidget>(CConnectionAssistantDlg::kTreeActuators);
+            for (const char* name : {"Licht", "Lampe"}) {
+                const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_FALSE(found.isEmpty()) << name;
+                found.front()->setCheckState(0, Qt::Checked);
+            }
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    Command(button, QString::fromUtf8("Verbindungsassistent..."));
+    EXPECT_TRUE(seen);
+    EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_GE(lamp.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_EQ(CurrentSettings().GetInt("conmode", -1), 2);  // the user's choice is back
+}
+
+TEST_F(DeviceMenuTest, AMultiChannelSensorAsksForItsChannelFirst) {
+    CComp& button = Real(2, "Taster 2-fach");
+    ASSERT_GT(button.targetSlots, 1);
+    bool seen = false;
+    WhenUp<CSensorChannelDlg>(
+        [](CSensorChannelDlg& d) {
+            EXPECT_EQ(d.objectName(), "315");
+            d.Control<QPushButton>(IDCANCEL)->click();
+        },
+        &seen);
+    Command(button, QString::fromUtf8("Verbindungsassistent..."));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // cancelled: no wizard
+}
+
+TEST_F(DeviceMenuTest, TestOperationOpensItsDialog) {
+    OpenGateway();
+    CComp& comp = Real(16);
+    bool seen = false;
+    WhenUp<CTestOperationDlg>(
+        [](CTestOperationDlg& d) {
+            EXPECT_EQ(d.objectName(), "138");
+            d.Control<QPushButton>(IDCANCEL)->click();
+        },
+        &seen);
+    Command(comp, "Testbetrieb");
+    EXPECT_TRUE(seen);
+    // Ending it clears this device's mark.
+    comp.testActive = 1;
+    Command(comp, "Testbetrieb beenden");
+    EXPECT_EQ(comp.testActive, 0);
+}
+
+TEST_F(DeviceMenuTest, WantedBrightnessAsksForTheValueAndSendsIt) {
+    OpenPort& port = OpenGateway();
+    CComp& dimmer = Real(17, "Dimmer");
+    bool seen = false;
+    WhenUp<CValueDlg>(
+        [](CValueDlg& d) {
+            EXPECT_EQ(d.objectName(), "137");
+            d.Control<QLineEdit>(CValueDlg::kEditValue)->setText("40");
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    Command(dimmer, QString::fromUtf8("Gewünschte Helligkeit"));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(port.sent, 1);
+}
+
+TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
+    OpenGateway();
+    struct Case {
+        int type;
+        const char* entry;
+        int resource;
+    };
+    const Case cases[] = {
+        {16, "RF-Parameter", 136},
+        {16, "RF-Test", 166},
+        {16, "Testdaten", 224},
+        {16, "Fertigungsdaten anzeigen", 177},
+        {16, "OEM Parameter", devicesettings::OemRuleOf(16)->dialog},
+        {26, "Neue Software laden...", 264},
+        {63, "Netzwerkeinstellungen", 2105},
+        {70, "Netzwerkeinstellungen", 2127},
+        {62, "Initialisieren", 2110},
+    };
+    std::vector<int> opened;
+    for (const Case& c : cases) {
+        RegisterDeviceDialog(c.resource, [&opened, resource = c.resource](DeviceDialogRequest&) {
+            opened.push_back(resource);
+            return DialogEnd::Cancelled;
+        });
+    }
+    for (const Case& c : cases) {
+        opened.clear();
+        CComp& comp = Real(c.type);
+        Command(comp, QString::fromUtf8(c.entry));
+        EXPECT_EQ(opened, std::vector<int>{c.resource}) << c.entry;
+    }
+    // The firmware download of this device.
+    CComp* downloaded = nullptr;
+    SetFirmwareDownloadDialog([&downloaded](CZinkoDoc&, CComp* comp) { downloaded = comp; });
+    CComp& newer = Real(60);
+    Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
+    SetFirmwareDownloadDialog({});
+    EXPECT_EQ(downloaded, &newer);
+}
+
+TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionModeWhenIdle) {
+    CComp& comp = Real(16);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool onIcon;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"on the icon", [] {}, true, true},
+        {"beside it", [] {}, false, false},
+        {"selection mode", [] { Modes().selection = true; }, true, false},
+        {"while loading", [] { SetLoadActive(true); }, true, false},
+    };
+    for (const Case& c : cases) {
+        Modes() = PlanModes{};
+        c.set();
+        bool shown = false;
+        PopupMenu::SetTrackHook([&shown](const PopupMenu&) {
+            shown = true;
+            return 0;
+        });
+        int item = -1;
+        plan->FindItemByCompId(comp.id, &item);
+        const QPoint icon = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        RightClick(plan, c.onIcon ? icon : icon + QPoint(0, 300));
+        SetLoadActive(false);
+        EXPECT_EQ(shown, c.menu) << c.what;
+    }
+}
+
+// ---- the group edit of actuator functions ------------------------------------------------------
+
+TEST_F(DeviceMenuTest, GroupEditOpensOneDialogPerKindOnItsOldestActuator) {
+    CComp& button = Real(1, "Taster");
+    CComp& newer = Real(16, "Neu");
+    CComp& older = Real(16, "Alt");
+    CComp& blind = Real(18, "Rollo");
+    CComp& unrelated = Real(17, "Dimmer");
+    newer.swMajor = 9;
+    older.swMajor = 7;
+    for (CComp* c : {&newer, &older, &blind}) ASSERT_TRUE(c->AddSensorEntry(&button, 0, 0, 10, 0));
+    std::vector<std::pair<int, CComp*>> opened;
+    for (int kind : {16, 17, 18}) {
+        const int resource = devicesettings::SettingsRuleOf(kind)->dialog;
+        RegisterDeviceDialog(resource, [&opened, &button, resource](DeviceDialogRequest& r) {
+            EXPECT_EQ(r.groupSensor, &button);
+            EXPECT_EQ(r.groupChannel, 0);
+            EXPECT_TRUE(Modes().selection);
+            opened.emplace_back(resource, &r.comp);
+            return DialogEnd::Accepted;
+        });
+    }
+    const std::vector<CComp*> chosen{&newer, &older, &blind, &unrelated};
+    plan->EditGroupFunctions(button, 0, &chosen);
+    EXPECT_EQ(opened, (std::vector<std::pair<int, CComp*>>{
+                          {devicesettings::SettingsRuleOf(16)->dialog, &older},
+                          {devicesettings::SettingsRuleOf(18)->dialog, &blind}}));
+    EXPECT_FALSE(Modes().selection);
+    EXPECT_TRUE(plan->Selection().empty());
+
+    // None of them reached by the channel.
+    opened.clear();
+    const std::vector<CComp*> none{&unrelated};
+    plan->EditGroupFunctions(button, 0, &none);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{46017});
+}
+
+// ---- the menu as the user sees it
+// ----------------------------------------------------------------
+
+TEST_F(DeviceMenuTest, MenuPicture) {
+    CComp& comp = Real(17, "Dimmer");
+    OpenGateway();
+    PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+        menu.Menu()->adjustSize();
+        Snapshot(menu.Menu(), "device_menu");
+        return 0;
+    });
+    RightClickOn(comp);
+    EXPECT_EQ(comp.pendingMask, 0u);  // dismissed: nothing happens
+}
+
+}  // namespace
