@@ -36,6 +36,7 @@
 #include "sim/SimInstallation.h"
 #include "support/ScriptedUi.h"
 #include "tools/TestOperationDlg.h"
+#include "tools/TestValuesDlg.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -926,6 +927,31 @@ TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
     Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
     SetFirmwareDownloadDialog({});
     EXPECT_EQ(downloaded, &newer);
+}
+
+TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
+    OpenGateway();
+    CComp& button = Real(1, "Taster");
+    button.batteryState = 4;
+    devicesettings::TakeRadioTestValues(button, {0, 0, 0, 0, 0, 100});
+    button.pendingMask = 0;
+    const auto before = devicesettings::RadioTestValuesOf(button);
+    bool seen = false;
+    WhenUp<CTestValuesDlg>(
+        [](CTestValuesDlg& d) {
+            EXPECT_EQ(d.objectName(), "224");
+            EXPECT_EQ(d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->text(), "100");
+            d.Control<QLineEdit>(CTestValuesDlg::kEditMaxHops)->setText("4");
+            d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->setText("800");
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    Command(button, "Testdaten");
+    ASSERT_TRUE(seen);
+    const auto after = devicesettings::RadioTestValuesOf(button);
+    EXPECT_EQ(after.maxHops, before.maxHops);
+    EXPECT_EQ(after.ackTimeout, 800);
+    EXPECT_TRUE(button.pendingMask & (1u << 21));
 }
 
 TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionModeWhenIdle) {
