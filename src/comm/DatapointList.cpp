@@ -93,7 +93,8 @@ std::string OutgoingDescription(const CComp& receiver, std::uint32_t channel) {
             return Format(Text(dpl_text::kHmToUsb), point);
         case 26:
         case 67:
-            return Format(Text(dpl_text::kNamed), RoomManagerPointText(receiver.roomManager, point));
+            return Format(Text(dpl_text::kNamed),
+                          RoomManagerPointText(receiver.roomManager, point));
         case 55:
             return Format(Text(dpl_text::kNamed), CHeizungsaktor::GetInputName(point));
         default:
@@ -350,9 +351,9 @@ void PutTypeBlock(ImageBytes image, const CComp& device, std::size_t at) {
     }
 }
 
-void PutExtendedHeader(ImageBytes image, std::size_t at, const CZinkoDoc& doc,
-                       const CComp& device, const DatapointImageOptions& o,
-                       std::size_t areaTableSize, std::uint32_t areaTableAddress) {
+void PutExtendedHeader(ImageBytes image, std::size_t at, const CZinkoDoc& doc, const CComp& device,
+                       const DatapointImageOptions& o, std::size_t areaTableSize,
+                       std::uint32_t areaTableAddress) {
     char time[20] = {};
     std::strftime(time, sizeof time, "%d.%m.%Y %H:%M:%S", &o.createdLocal);
     std::copy_n(time, std::min<std::size_t>(std::char_traits<char>::length(time), 19),
@@ -461,9 +462,9 @@ bool IsTextDatapointList(int type) {
 std::string DatapointListText(const std::vector<DatapointRecord>& records) {
     std::string text;
     for (const auto& r : records) {
-        text += FormatV("%d\t%s\t%u\t%d\t%d\t%d\t%d\t%s\t\n", r.dataPoint, r.name.c_str(), r.id,
-                        r.type, r.channel, r.value, r.direction == dpl::kOutgoing ? 0 : 1,
-                        r.pathText.c_str());
+        text +=
+            FormatV("%d\t%s\t%u\t%d\t%d\t%d\t%d\t%s\t\n", r.dataPoint, r.name.c_str(), r.id, r.type,
+                    r.channel, r.value, r.direction == dpl::kOutgoing ? 0 : 1, r.pathText.c_str());
     }
     return text;
 }

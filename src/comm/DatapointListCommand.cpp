@@ -86,9 +86,9 @@ bool WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t> im
     UiProgressBar bar(ui);
     CDeviceLoader loader(doc);
     const auto size = static_cast<std::uint32_t>(image.size());
-    const bool written = loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
-                         loader.WriteMemory(&device, &header, address, kHeaderWrittenLast,
-                                            nullptr, wide);
+    const bool written =
+        loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
+        loader.WriteMemory(&device, &header, address, kHeaderWrittenLast, nullptr, wide);
     ui.ProgressClose();
     return written;
 }
@@ -97,9 +97,9 @@ void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecor
                  DatapointImageOptions options, const DatapointImageKind& kind,
                  const DatapointListSettings& settings, std::time_t now) {
     const std::uint32_t address = settings.manualAddress ? settings.address : kind.address;
-    const std::size_t limit =
-        settings.manualAddress ? static_cast<std::size_t>(std::max(settings.maxSize, 0))
-                               : kind.limit;
+    const std::size_t limit = settings.manualAddress
+                                  ? static_cast<std::size_t>(std::max(settings.maxSize, 0))
+                                  : kind.limit;
     options.deviceAddress = address;
     const std::vector<std::uint8_t> image = BuildDatapointImage(doc, device, records, options);
     if (image.empty()) {
