@@ -96,10 +96,11 @@ bool WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t> im
 void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecord>& records,
                  DatapointImageOptions options, const DatapointImageKind& kind,
                  const DatapointListSettings& settings, std::time_t now) {
-    const std::uint32_t address = settings.manualAddress ? settings.address : kind.address;
-    const std::size_t limit = settings.manualAddress
-                                  ? static_cast<std::size_t>(std::max(settings.maxSize, 0))
-                                  : kind.limit;
+    // A list whose place the device fixes is loaded there whatever the dialog says.
+    const bool manual = settings.manualAddress && kind.addressEditable;
+    const std::uint32_t address = manual ? settings.address : kind.address;
+    const std::size_t limit =
+        manual ? static_cast<std::size_t>(std::max(settings.maxSize, 0)) : kind.limit;
     options.deviceAddress = address;
     const std::vector<std::uint8_t> image = BuildDatapointImage(doc, device, records, options);
     if (image.empty()) {
@@ -112,7 +113,7 @@ void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecor
         ShowMessage(dpl_text::kTooLarge, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (address == 0 && !settings.manualAddress) {
+    if (address == 0 && !manual) {
         ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
         return;
     }

@@ -874,6 +874,22 @@ TEST_F(DatapointListDownload, AnImageExactlyAtTheLimitIsLoadedOneByteMoreIsRefus
               (std::pair<std::uint32_t, Bytes>{4000, Bytes(loaded.begin(), loaded.begin() + 8)}));
 }
 
+TEST_F(DatapointListDownload, AnEnergyMeterInterfaceListGoesToItsOwnPlaceWhateverWasTyped) {
+    CComp& list = AddKnownDevice(196621, 62, 3, true, 0);
+    DatapointListSettings answer;
+    answer.manualAddress = true;  // the dialog offers no address for this device
+    answer.address = 4000;
+    answer.maxSize = 10;
+    dialogs.answer = answer;
+    BuildDatapointList(*doc, list, dialogs, kCreatedAt);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{dpl_text::kTransferred});
+    const auto writes = WritesTo(196621, true);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.front().first, 0x80010000u);
+    const Bytes loaded = sim.DeviceMemory(196621, 0x80010000, 136);
+    EXPECT_EQ(U32(loaded, 12), 0x80010000u + 16);
+}
+
 TEST_F(DatapointListDownload, AFailedTransferIsReportedAndTheHeaderIsNeverCompleted) {
     CComp& list = AddKnownDevice(196620, 60, 3, true, 0);
     list.AppendSensorEntry(4711, 0, 1);
