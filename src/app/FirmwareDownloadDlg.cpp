@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/FileFilters.h"
 #include "app/ProgressBarAdapter.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
@@ -40,16 +41,6 @@ QLabel* TextLabel(QWidget* parent, int id, const QString& text = {}) {
     return label;
 }
 
-// "RFP-Files (*.rfp)|*.rfp|All Files (*.*)|*.*||" as Qt writes file filters.
-QString QtFilter(const std::string& filter) {
-    const QStringList parts = QStr(filter).split('|', Qt::SkipEmptyParts);
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        out << parts[i].section('(', 0, 0).trimmed() + " (" + parts[i + 1] + ")";
-    }
-    return out.join(";;");
-}
-
 }  // namespace
 
 // --- the progress bar as the download advances it -------------------------------------------
@@ -66,7 +57,7 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
     setWindowTitle(Text(kDialogCaption));
     chooseFile = [this] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QtFilter(LoadString(kFileFilter)));
+                                                          QtFileFilter(LoadString(kFileFilter)));
         return std::filesystem::path(StdStr(path));
     };
 

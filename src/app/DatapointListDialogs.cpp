@@ -1,0 +1,51 @@
+#include "app/DatapointListDialogs.h"
+
+#include <ctime>
+
+#include <QFileDialog>
+
+#include "app/DataPointListSettingsDlg.h"
+#include "app/FileFilters.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+
+QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent) {
+    chooseFile = [this](const std::string& offered, const std::string& filter) {
+        const QString file =
+            QFileDialog::getSaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter));
+        return std::filesystem::path(StdStr(file));
+    };
+}
+
+bool QtDatapointListDialogs::AskSaveFile(const std::string& defaultName,
+                                         const std::string& extension, const std::string& filter,
+                                         std::filesystem::path& path) {
+    std::filesystem::path chosen = chooseFile(defaultName + "." + extension, filter);
+    if (chosen.empty()) return false;
+    // A name typed without an extension gets the list's own, as the save dialog offers it.
+    if (!chosen.has_extension()) chosen += "." + extension;
+    path = chosen;
+    return true;
+}
+
+bool QtDatapointListDialogs::AskSettings(DatapointListSettings& settings) {
+    CDataPointListSettingsDlg dialog(parent_);
+    dialog.listKind = settings.listKind;
+    dialog.address = settings.address;
+    dialog.addressEditable = settings.addressEditable ? 1 : 0;
+    dialog.maxSize = settings.maxSize;
+    dialog.estimate = settings.estimate;
+    if (dialog.DoModal() != IDOK) return false;
+    settings.saveAsFile = dialog.transfer == CDataPointListSettingsDlg::kSaveAsFile;
+    settings.manualAddress = dialog.manualAddress;
+    settings.extendedHeader = dialog.extendedHeader;
+    settings.designation = dialog.name;
+    settings.address = dialog.address;
+    settings.maxSize = dialog.maxSize;
+    return true;
+}
+
+void CreateDatapointList(CZinkoDoc& doc, CComp& comp, QWidget* parent) {
+    QtDatapointListDialogs dialogs(parent);
+    BuildDatapointList(doc, comp, dialogs, std::time(nullptr));
+}

@@ -1,0 +1,93 @@
+// "Datenpunktliste erstellen" with the program's own dialogs: the settings dialog opens with the
+// list device's type and estimate, and the file choice gets the list's name, filter and
+// extension.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "AppTestSupport.h"
+#include "app/DataPointListSettingsDlg.h"
+#include "app/DatapointListDialogs.h"
+#include "comm/DatapointListStringIds.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+using D = CDataPointListSettingsDlg;
+
+struct FileChoice {
+    std::string offered, filter;
+};
+
+TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFileDialog) {
+    ScriptedUi ui;
+    CZinkoDoc doc(true);
+    CComp& device = AddComp(doc, 60, 40, 40, "Generic");
+    CComp& light = AddComp(doc, 16, 120, 40, "Licht");
+    ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
+    light.AppendSensorEntry(device.id, 0, 2);
+
+    QtDatapointListDialogs dialogs(nullptr);
+    std::vector<FileChoice> choices;
+    const std::filesystem::path file = TempFolder() / "liste";
+    dialogs.chooseFile = [&](const std::string& offered, const std::string& filter) {
+        choices.push_back({offered, filter});
+        return file;
+    };
+    std::vector<std::string> seen;
+    Soon([&] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = {dialog->Control<QLabel>(D::kEstimate)->text().toStdString(),
+                dialog->Control<QLineEdit>(D::kEditAddress)->text().toStdString(),
+                dialog->Control<QLineEdit>(D::kEditMaxSize)->text().toStdString()};
+        dialog->Control<QRadioButton>(D::kRadioSaveAsFile)->click();
+        dialog->Control<QLineEdit>(D::kEditName)->setText("Halle 3");
+        dialog->Control<QPushButton>(IDOK)->click();
+    });
+    BuildDatapointList(doc, device, dialogs, 1700000000);
+
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"ungefähre Download-Dauer: 3 Sek.", "00000c80", "1800"}));
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].offered, "Datenpunkte.dpl");
+    EXPECT_EQ(choices[0].filter, "Datapointlist-Files (*.dpl)|*.dpl|All Files (*.*)|*.*||");
+    std::filesystem::path saved = file;
+    saved += ".dpl";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    // Header, one record, the extended header with the designation, one name entry.
+    EXPECT_EQ(std::filesystem::file_size(saved), 16u + 16 + 120 + 56);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(device.lastLoaded, 1700000000);
+}
+
+TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
+    ScriptedUi ui;
+    CZinkoDoc doc(true);
+    CComp& device = AddComp(doc, 62, 40, 40, "MEP");
+    QtDatapointListDialogs dialogs(nullptr);
+    int chosen = 0;
+    dialogs.chooseFile = [&](const std::string&, const std::string&) {
+        ++chosen;
+        return std::filesystem::path();
+    };
+    bool manualEnabled = true;
+    Soon([&] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        manualEnabled = dialog->Control(D::kCheckManualAddress)->isEnabled();
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    });
+    CreateDatapointList(doc, device, nullptr);
+    EXPECT_FALSE(manualEnabled);  // this device's list has no address of the user's choice
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+}  // namespace
