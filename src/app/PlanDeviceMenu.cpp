@@ -9,6 +9,7 @@
 
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
+#include "app/DatapointListDialogs.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/DeviceMenuTextIds.h"
 #include "app/PlanListCtrl.h"
@@ -299,7 +300,7 @@ private:
     void AddDataPointList() {
         if (!IsOneOf(c_.type, {22, 28, 59, 60, 62, 63, 70})) return;
         menu_.AddSeparator();
-        Add(kDataPointList, "Datenpunktliste erstellen", bool(plan_.createDataPointList));
+        Add(kDataPointList, "Datenpunktliste erstellen");
     }
 
     void AddAreaMenu() {
@@ -478,8 +479,7 @@ public:
             case kTimeAndDate:
                 return LoadTimeAndDate();
             case kDataPointList:
-                if (plan_.createDataPointList) plan_.createDataPointList(c_);
-                return;
+                return CreateDatapointList(doc_, c_, &plan_);
             case kOemParameters:
                 return plan_.OpenDeviceOemSettings(c_);
             case kShowEciList:

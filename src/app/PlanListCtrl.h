@@ -149,8 +149,6 @@ public:
     // "Edit Empfangsqualität...": the link quality dialog; true after OK, with `mirror` set when
     // the values entered are to be mirrored into the other devices.
     std::function<bool(CComp&, bool& mirror)> editReceptionQuality;
-    // "Datenpunktliste erstellen": the data-point list of the component.
-    std::function<void(CComp&)> createDataPointList;
 
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;

@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
+#include "app/DataPointListSettingsDlg.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -952,6 +953,20 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
     EXPECT_EQ(after.maxHops, before.maxHops);
     EXPECT_EQ(after.ackTimeout, 800);
     EXPECT_TRUE(button.pendingMask & (1u << 21));
+}
+
+TEST_F(DeviceMenuTest, DataPointListStartsWithItsSettings) {
+    CComp& meter = Real(62, "MEP");
+    bool seen = false;
+    WhenUp<CDataPointListSettingsDlg>(
+        [](CDataPointListSettingsDlg& d) {
+            EXPECT_EQ(d.objectName(), "329");
+            d.Control<QPushButton>(IDCANCEL)->click();
+        },
+        &seen);
+    Command(meter, "Datenpunktliste erstellen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(meter.lastLoaded, 0);
 }
 
 TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionModeWhenIdle) {
