@@ -130,6 +130,14 @@ public:
     // The network set-up of the energy meter interface, the Redir Irorodavev and the Ethernet CI.
     void InitNetworkDevice(CComp& comp);
 
+    // --- reception values and routing entries by hand (PlanRoutingTables.cpp) ---
+    // The link-quality dialog for the component; the values it writes are taken over at once.
+    // After OK with its reverse-direction flag they are mirrored into the other devices; the
+    // views are updated and an undo copy is taken; the plan gets the focus back.
+    void EditLinkQuality(CComp& comp);
+    // The routing-entry editor for the component; what it applied is redrawn and kept for undo.
+    void EditRoutingEntries(CComp& comp);
+
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;
 
