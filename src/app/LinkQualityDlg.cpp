@@ -71,8 +71,14 @@ CLinkQualityDlg::CLinkQualityDlg(QWidget* parent) : Dialog(kResource, parent) {
     list_->setItemDelegate(new LabelOnlyDelegate(list_));
     list_->setMinimumSize(300, 220);
     layout->addWidget(list_);
+    layout->addLayout(MakeLevelGroups());
+    layout->addWidget(Numbered(
+        new QCheckBox("Alle Werte auch für die Gegenrichtung eintragen", this), kCheckReverse));
+    layout->addLayout(MakeOkCancelRow());
+}
 
-    auto* groups = new QHBoxLayout;
+// "Alle  ausgewählten:" with its levels and the typed value, beside "Alle:" with its levels.
+QLayout* CLinkQualityDlg::MakeLevelGroups() {
     auto* selected = Numbered(new QGroupBox("Alle  ausgewählten:", this), kGroupSelected);
     auto* selectedGrid = new QGridLayout(selected);
     auto* all = Numbered(new QGroupBox("Alle:", this), kGroupAll);
@@ -95,13 +101,10 @@ CLinkQualityDlg::CLinkQualityDlg(QWidget* parent) : Dialog(kResource, parent) {
     value->setMaximumWidth(60);
     selectedGrid->addWidget(value, row, 1);
     allColumn->addStretch(1);
+    auto* groups = new QHBoxLayout;
     groups->addWidget(selected);
     groups->addWidget(all);
-    layout->addLayout(groups);
-
-    layout->addWidget(Numbered(
-        new QCheckBox("Alle Werte auch für die Gegenrichtung eintragen", this), kCheckReverse));
-    layout->addLayout(MakeOkCancelRow());
+    return groups;
 }
 
 bool CLinkQualityDlg::OnInitDialog() {

@@ -11,6 +11,7 @@
 
 class CComp;
 class CZinkoDoc;
+class QLayout;
 class QTreeWidget;
 
 class CLinkQualityDlg : public Dialog {
@@ -53,6 +54,7 @@ protected:
     void OnCancel() override;
 
 private:
+    QLayout* MakeLevelGroups();
     void FillList();
     std::vector<int> SelectedEntries() const;
     // Writes the value into the selected rows' entries or into all, then lists them again.

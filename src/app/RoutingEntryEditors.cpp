@@ -25,6 +25,12 @@ CEntryEditorDlg::CEntryEditorDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Einträge editieren");
     resize(760, 360);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeList());
+    MakeCellEditors();
+    layout->addLayout(MakeButtonRow());
+}
+
+QTableWidget* CEntryEditorDlg::MakeList() {
     list_ = Numbered(new QTableWidget(this), kList);
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,15 +42,6 @@ CEntryEditorDlg::CEntryEditorDlg(QWidget* parent) : Dialog(kResource, parent) {
     list_->horizontalHeader()->setHighlightSections(false);
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
-    layout->addWidget(list_);
-
-    // The cell editors live in the list and are placed over the cell being edited.
-    combo_ = Numbered(new QComboBox(list_->viewport()), kCombo);
-    combo_->hide();
-    numberEdit_ = Numbered(new QLineEdit(list_->viewport()), kEdit);
-    numberEdit_->hide();
-    connect(combo_, &QComboBox::activated, this, [this](int index) { TakeComboChoice(index); });
-    connect(numberEdit_, &QLineEdit::editingFinished, this, [this] { TakeTypedNumber(); });
     connect(list_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (row != previousRow) HideCellEditors();
@@ -52,7 +49,20 @@ CEntryEditorDlg::CEntryEditorDlg(QWidget* parent) : Dialog(kResource, parent) {
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (pressedOnSelectedRow_ && column > 0) StartCellEdit(row, column);
     });
+    return list_;
+}
 
+// The cell editors live in the list and are placed over the cell being edited.
+void CEntryEditorDlg::MakeCellEditors() {
+    combo_ = Numbered(new QComboBox(list_->viewport()), kCombo);
+    combo_->hide();
+    numberEdit_ = Numbered(new QLineEdit(list_->viewport()), kEdit);
+    numberEdit_->hide();
+    connect(combo_, &QComboBox::activated, this, [this](int index) { TakeComboChoice(index); });
+    connect(numberEdit_, &QLineEdit::editingFinished, this, [this] { TakeTypedNumber(); });
+}
+
+QLayout* CEntryEditorDlg::MakeButtonRow() {
     auto* buttons = new QHBoxLayout;
     const struct {
         int id;
@@ -67,7 +77,7 @@ CEntryEditorDlg::CEntryEditorDlg(QWidget* parent) : Dialog(kResource, parent) {
         buttons->addWidget(button);
         if (c.id == kButtonApply) buttons->addStretch(1);
     }
-    layout->addLayout(buttons);
+    return buttons;
 }
 
 CEntryEditorDlg::~CEntryEditorDlg() = default;

@@ -16,6 +16,7 @@ class CComp;
 class CZinkoDoc;
 class EntryTableEdit;
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QTableWidget;
 
@@ -58,6 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTableWidget* MakeList();
+    void MakeCellEditors();
+    QLayout* MakeButtonRow();
     void FillRow(int row);
     void RenumberRows();
     void StartCellEdit(int row, int column);
