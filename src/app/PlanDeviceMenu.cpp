@@ -272,7 +272,7 @@ private:
     }
 
     void AddDiagnosis() {
-        Add(kEditRoutingTable, "Edit Routing-Tabelle...", bool(plan_.editRoutingTable));
+        Add(kEditRoutingTable, "Edit Routing-Tabelle...");
         Add(kDebugLists, "Debug Lists...");
         menu_.AddSeparator();
         if (c_.IsNewRadioGeneration() && !Virtual()) {
@@ -281,7 +281,7 @@ private:
         }
         Add(kClearTables, "Tabellen löschen");
         menu_.AddSeparator();
-        Add(kEditReception, "Edit Empfangsqualität...", bool(plan_.editReceptionQuality));
+        Add(kEditReception, "Edit Empfangsqualität...");
         menu_.AddSeparator();
         Add(kShowReception, "Empfangsqualität");
         Add(kShowConnections, "Verbindungen");
@@ -460,8 +460,7 @@ public:
             case kRfTest:
                 return plan_.OpenRfRegisters(c_);
             case kEditRoutingTable:
-                if (plan_.editRoutingTable) plan_.editRoutingTable(c_);
-                return;
+                return plan_.EditRoutingEntries(c_);
             case kDebugLists:
                 return plan_.DeviceInfoText(c_);
             case kReprogram:
@@ -469,7 +468,7 @@ public:
             case kClearTables:
                 return ClearTables();
             case kEditReception:
-                return EditReception();
+                return plan_.EditLinkQuality(c_);
             case kShowReception:
                 return ShowLines(kFilterReception);
             case kShowConnections:
@@ -724,15 +723,6 @@ private:
             c_.pendingMask |= CComp::kBlockRoutingTable;
         }
         if (c_.planned == 0) ds::ArmDeviceLoad(doc_, c_);
-        Snapshot();
-    }
-
-    void EditReception() {
-        if (!plan_.editReceptionQuality) return;
-        bool mirror = false;
-        if (!plan_.editReceptionQuality(c_, mirror)) return;
-        if (mirror) doc_.MirrorNeighbourRssi(c_);
-        plan_.UpdateAllViews();
         Snapshot();
     }
 

@@ -143,12 +143,13 @@ public:
     // selection (`selection`: used in its place while the dialogs run).
     void EditGroupFunctions(CComp& sensor, int channel,
                             const std::vector<CComp*>* selection = nullptr);
-    // Entries whose dialogs come with other parts of the program; greyed while unset.
-    // "Edit Routing-Tabelle...": the routing-table editor of the component.
-    std::function<void(CComp&)> editRoutingTable;
-    // "Edit Empfangsqualität...": the link quality dialog; true after OK, with `mirror` set when
-    // the values entered are to be mirrored into the other devices.
-    std::function<bool(CComp&, bool& mirror)> editReceptionQuality;
+    // --- reception values and routing entries by hand (PlanRoutingTables.cpp) ---
+    // The link-quality dialog for the component; the values it writes are taken over at once.
+    // After OK with its reverse-direction flag they are mirrored into the other devices; the
+    // views are updated and an undo copy is taken; the plan gets the focus back.
+    void EditLinkQuality(CComp& comp);
+    // The routing-entry editor for the component; what it applied is redrawn and kept for undo.
+    void EditRoutingEntries(CComp& comp);
 
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;

@@ -15,6 +15,8 @@
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DataPointListSettingsDlg.h"
+#include "app/LinkQualityDlg.h"
+#include "app/RoutingEntryEditors.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -313,7 +315,8 @@ TEST_F(DeviceMenuTest, RadioEntriesAreGreyedWithoutTheGateway) {
                            "RF-Routing?",      "RF-Parameter",
                            "RF-Test",          "Debug Lists...",
                            "Tabellen löschen", "Empfangsqualität",
-                           "Verbindungen"};
+                           "Verbindungen",     "Edit Routing-Tabelle...",
+                           "Edit Empfangsqualität..."};
     for (const bool gateway : {false, true}) {
         const std::vector<Shown> shown = MenuOf(comp, gateway);
         for (const char* text : radio) {
@@ -327,13 +330,6 @@ TEST_F(DeviceMenuTest, RadioEntriesAreGreyedWithoutTheGateway) {
             EXPECT_TRUE(s->enabled) << text;
         }
     }
-    // Entries whose dialogs come with other parts of the program stay greyed until wired.
-    const std::vector<Shown> shown = MenuOf(comp, true);
-    EXPECT_FALSE(Find(shown, "Edit Routing-Tabelle...")->enabled);
-    EXPECT_FALSE(Find(shown, QString::fromUtf8("Edit Empfangsqualität..."))->enabled);
-    plan->editRoutingTable = [](CComp&) {};
-    EXPECT_TRUE(Find(MenuOf(comp, true), "Edit Routing-Tabelle...")->enabled);
-    plan->editRoutingTable = nullptr;
 }
 
 TEST_F(DeviceMenuTest, TestOperationEntriesFollowTheProjectsTestState) {
@@ -953,6 +949,28 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
     EXPECT_EQ(after.maxHops, before.maxHops);
     EXPECT_EQ(after.ackTimeout, 800);
     EXPECT_TRUE(button.pendingMask & (1u << 21));
+}
+
+TEST_F(DeviceMenuTest, TheTableEditorsOpenFromTheMenu) {
+    CComp& comp = Real(16);
+    bool routing = false;
+    WhenUp<CEntryEditorDlg>(
+        [](CEntryEditorDlg& d) {
+            EXPECT_EQ(d.objectName(), "322");
+            d.reject();
+        },
+        &routing);
+    Command(comp, "Edit Routing-Tabelle...");
+    EXPECT_TRUE(routing);
+    bool quality = false;
+    WhenUp<CLinkQualityDlg>(
+        [](CLinkQualityDlg& d) {
+            EXPECT_EQ(d.objectName(), "150");
+            d.Control<QPushButton>(IDCANCEL)->click();
+        },
+        &quality);
+    Command(comp, QString::fromUtf8("Edit Empfangsqualität..."));
+    EXPECT_TRUE(quality);
 }
 
 TEST_F(DeviceMenuTest, DataPointListStartsWithItsSettings) {

@@ -1,0 +1,35 @@
+// The plan's entries into the link-quality dialog and the routing-entry editor.
+
+#include "app/LinkQualityDlg.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/RoutingEntryEditors.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+
+void CPlanListCtrl::EditLinkQuality(CComp& comp) {
+    if (!doc_) return;
+    CLinkQualityDlg dialog(window());
+    dialog.doc = doc_;
+    dialog.comp = &comp;
+    if (Modes().selection) dialog.selection = &selection_;
+    if (dialog.DoModal() == IDOK && dialog.reverseDirection) doc_->MirrorNeighbourRssi(comp);
+    // The dialog wrote its values at once, so even a cancelled run may have changed some.
+    UpdateAllViews();
+    PushUndoSnapshot(false);
+    setFocus();
+}
+
+void CPlanListCtrl::EditRoutingEntries(CComp& comp) {
+    if (!doc_) return;
+    CRoutingEntryEditor editor(window());
+    editor.doc = doc_;
+    editor.comp = &comp;
+    editor.DoModal();
+    if (editor.Applied()) {
+        UpdateAllViews();
+        PushUndoSnapshot(false);
+    }
+    setFocus();
+}

@@ -1,0 +1,271 @@
+#include "app/RoutingEntryEditors.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "routing/EntryTableEdit.h"
+
+namespace {
+
+constexpr int kTextDiscardChanges = 48550;
+constexpr int kRowHeight = 18;
+
+}  // namespace
+
+CEntryEditorDlg::CEntryEditorDlg(QWidget* parent) : Dialog(kResource, parent) {
+    setWindowTitle("Einträge editieren");
+    resize(760, 360);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeList());
+    MakeCellEditors();
+    layout->addLayout(MakeButtonRow());
+}
+
+QTableWidget* CEntryEditorDlg::MakeList() {
+    list_ = Numbered(new QTableWidget(this), kList);
+    list_->setShowGrid(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
+    connect(list_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (row != previousRow) HideCellEditors();
+            });
+    connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (pressedOnSelectedRow_ && column > 0) StartCellEdit(row, column);
+    });
+    return list_;
+}
+
+// The cell editors live in the list and are placed over the cell being edited.
+void CEntryEditorDlg::MakeCellEditors() {
+    combo_ = Numbered(new QComboBox(list_->viewport()), kCombo);
+    combo_->hide();
+    numberEdit_ = Numbered(new QLineEdit(list_->viewport()), kEdit);
+    numberEdit_->hide();
+    connect(combo_, &QComboBox::activated, this, [this](int index) { TakeComboChoice(index); });
+    connect(numberEdit_, &QLineEdit::editingFinished, this, [this] { TakeTypedNumber(); });
+}
+
+QLayout* CEntryEditorDlg::MakeButtonRow() {
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        int id;
+        const char* caption;
+    } commands[] = {{kButtonDelete, "Eintrag &löschen"},
+                    {kButtonNew, "&Neuer Eintrag"},
+                    {kButtonApply, "&Übernehmen"},
+                    {kButtonClose, "Schli&eßen"}};
+    for (const auto& c : commands) {
+        auto* button = CommandButton(new QPushButton(c.caption, this), c.id);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        if (c.id == kButtonApply) buttons->addStretch(1);
+    }
+    return buttons;
+}
+
+CEntryEditorDlg::~CEntryEditorDlg() = default;
+
+bool CEntryEditorDlg::OnInitDialog() {
+    setWindowTitle(Caption());
+    if (doc && comp) edit_ = MakeEdit();
+    EnableControl(this, kButtonApply, false);
+    if (!edit_) return Dialog::OnInitDialog();
+    list_->setColumnCount(edit_->ColumnCount());
+    QStringList headings;
+    for (int c = 0; c < edit_->ColumnCount(); ++c) headings << QStr(edit_->Heading(c));
+    list_->setHorizontalHeaderLabels(headings);
+    list_->setRowCount(edit_->RowCount());
+    for (int row = 0; row < edit_->RowCount(); ++row) FillRow(row);
+    RenumberRows();
+    list_->resizeColumnsToContents();
+    return Dialog::OnInitDialog();
+}
+
+void CEntryEditorDlg::FillRow(int row) {
+    // The "Index" column is numbered when rows are added and on "Übernehmen" only.
+    for (int c = 1; c < edit_->ColumnCount(); ++c) {
+        auto* item = list_->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            list_->setItem(row, c, item);
+        }
+        item->setText(QStr(edit_->CellText(row, c)));
+    }
+}
+
+void CEntryEditorDlg::RenumberRows() {
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        list_->setItem(row, 0, new QTableWidgetItem(QStr(edit_->CellText(row, 0))));
+    }
+}
+
+bool CEntryEditorDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == list_->viewport() && press) {
+        // Only a click into the row that was selected before opens a cell's editor.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int row = list_->rowAt(mouse->position().toPoint().y());
+        pressedOnSelectedRow_ = row >= 0 && list_->selectionModel()->isRowSelected(row, {});
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteEntry();
+        return true;
+    }
+    return Dialog::eventFilter(watched, event);
+}
+
+void CEntryEditorDlg::StartCellEdit(int row, int column) {
+    HideCellEditors();
+    if (!edit_) return;
+    const EntryCellKind kind = edit_->Kind(column);
+    if (kind == EntryCellKind::Index) return;
+    editRow_ = row;
+    editColumn_ = column;
+    if (kind == EntryCellKind::Number) {
+        numberEdit_->setText(QString::number(edit_->CellValue(row, column)));
+        numberEdit_->selectAll();
+        PlaceOver(numberEdit_, row, column);
+        return;
+    }
+    combo_->clear();
+    for (const EntryChoice& choice : edit_->Choices(row, column)) {
+        combo_->addItem(QStr(choice.text), QVariant::fromValue<qlonglong>(choice.value));
+    }
+    combo_->setCurrentIndex(
+        combo_->findData(QVariant::fromValue<qlonglong>(edit_->CellValue(row, column))));
+    PlaceOver(combo_, row, column);
+}
+
+void CEntryEditorDlg::PlaceOver(QWidget* editor, int row, int column) {
+    const QRect cell = list_->visualRect(list_->model()->index(row, column));
+    editor->setGeometry(cell.x(), cell.y(), std::max(cell.width(), 60),
+                        std::max(cell.height(), editor->sizeHint().height()));
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+}
+
+void CEntryEditorDlg::HideCellEditors() {
+    editRow_ = editColumn_ = -1;  // first, so that the edit's focus loss takes nothing
+    combo_->hide();
+    numberEdit_->hide();
+}
+
+void CEntryEditorDlg::TakeComboChoice(int index) {
+    const int row = editRow_;
+    const int column = editColumn_;
+    if (row < 0 || index < 0) return;
+    const qlonglong value = combo_->itemData(index).toLongLong();
+    HideCellEditors();
+    if (edit_->SetCell(row, column, value)) {
+        FillRow(row);
+        CellChanged();
+    }
+}
+
+void CEntryEditorDlg::TakeTypedNumber() {
+    const int row = editRow_;
+    const int column = editColumn_;
+    if (row < 0 || !numberEdit_->isVisible()) return;
+    bool ok = false;
+    const qlonglong value = numberEdit_->text().trimmed().toLongLong(&ok, 10);
+    HideCellEditors();
+    // A text that is no number (or one the field cannot hold) leaves the cell as it was.
+    if (ok && edit_->SetCell(row, column, value)) {
+        FillRow(row);
+        CellChanged();
+    }
+}
+
+void CEntryEditorDlg::CellChanged() {
+    EnableControl(this, kButtonApply, true);
+}
+
+bool CEntryEditorDlg::OnCommand(int id) {
+    switch (id) {
+        case kButtonNew:
+            NewEntry();
+            return true;
+        case kButtonDelete:
+            DeleteEntry();
+            return true;
+        case kButtonApply:
+            ApplyChanges();
+            return true;
+        default:
+            return Dialog::OnCommand(id);
+    }
+}
+
+void CEntryEditorDlg::NewEntry() {
+    if (!edit_ || !edit_->AppendRow()) return;
+    HideCellEditors();
+    const int row = list_->rowCount();
+    list_->insertRow(row);
+    list_->setItem(row, 0, new QTableWidgetItem(QStr(edit_->CellText(row, 0))));
+    FillRow(row);
+    CellChanged();
+}
+
+void CEntryEditorDlg::DeleteEntry() {
+    const int row = list_->currentRow();
+    if (!edit_ || row < 0 || !list_->selectionModel()->isRowSelected(row, {})) return;
+    HideCellEditors();
+    if (!edit_->DeleteRow(row)) return;
+    list_->removeRow(row);
+    CellChanged();
+}
+
+void CEntryEditorDlg::ApplyChanges() {
+    if (!edit_) return;
+    HideCellEditors();
+    edit_->Apply();
+    applied_ = true;
+    RenumberRows();
+    EnableControl(this, kButtonApply, false);
+}
+
+void CEntryEditorDlg::OnOK() {
+    if (editRow_ >= 0 && numberEdit_->isVisible()) TakeTypedNumber();
+}
+
+void CEntryEditorDlg::OnCancel() {
+    if (edit_ && edit_->Changed() &&
+        ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        ApplyChanges();
+    }
+    HideCellEditors();
+    edit_.reset();
+    Dialog::OnCancel();
+}
+
+std::unique_ptr<EntryTableEdit> CRoutingEntryEditor::MakeEdit() const {
+    return MakeRoutingEntryEdit(*doc, *comp);
+}
+
+std::unique_ptr<EntryTableEdit> CSensorEntryEditor::MakeEdit() const {
+    return MakeSensorEntryEdit(*doc, *comp);
+}
+
+std::unique_ptr<EntryTableEdit> CTargetEntryEditor::MakeEdit() const {
+    return MakeTargetEntryEdit(*doc, *comp);
+}

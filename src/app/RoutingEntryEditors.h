@@ -1,0 +1,115 @@
+#pragma once
+// "Einträge editieren": a device's routing, sensor or target entries as a grid for service work.
+// The three editors share one dialog; each works on copies of the entries, which "Übernehmen"
+// writes back (and marks for loading). Closing with unsaved changes asks "Änderungen
+// verwerfen?"; any answer but "Ja" keeps them.
+//
+// A click on a cell of the row already selected opens the cell's editor over it: a combo box
+// for addresses, channels and flags, a line edit for numbers. Choosing (or Enter in the edit)
+// writes the value into the row's copy.
+
+#include <memory>
+
+#include "ui/Dialog.h"
+
+class CComp;
+class CZinkoDoc;
+class EntryTableEdit;
+class QComboBox;
+class QLayout;
+class QLineEdit;
+class QTableWidget;
+
+class CEntryEditorDlg : public Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kResource = 322;
+    static constexpr int kList = 2695;
+    static constexpr int kCombo = 2703;
+    static constexpr int kEdit = 1748;
+    static constexpr int kButtonDelete = 2699;
+    static constexpr int kButtonNew = 2701;
+    static constexpr int kButtonApply = 2697;
+    static constexpr int kButtonClose = 2;
+
+    ~CEntryEditorDlg() override;
+
+    // Set by the caller before the dialog runs.
+    CZinkoDoc* doc = nullptr;
+    CComp* comp = nullptr;
+
+    // Whether "Übernehmen" wrote the table into the component while the dialog ran.
+    bool Applied() const { return applied_; }
+    // The cell whose editor is open; -1 when none.
+    int EditRow() const { return editRow_; }
+    int EditColumn() const { return editColumn_; }
+
+    bool OnCommand(int id) override;
+
+protected:
+    explicit CEntryEditorDlg(QWidget* parent);
+
+    virtual const char* Caption() const = 0;
+    virtual std::unique_ptr<EntryTableEdit> MakeEdit() const = 0;
+
+    bool OnInitDialog() override;
+    // Enter ends the cell edit; it does not close the editor.
+    void OnOK() override;
+    void OnCancel() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTableWidget* MakeList();
+    void MakeCellEditors();
+    QLayout* MakeButtonRow();
+    void FillRow(int row);
+    void RenumberRows();
+    void StartCellEdit(int row, int column);
+    void PlaceOver(QWidget* editor, int row, int column);
+    void HideCellEditors();
+    void TakeComboChoice(int index);
+    void TakeTypedNumber();
+    void CellChanged();
+    void NewEntry();
+    void DeleteEntry();
+    void ApplyChanges();
+
+    std::unique_ptr<EntryTableEdit> edit_;
+    QTableWidget* list_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    int editRow_ = -1;
+    int editColumn_ = -1;
+    bool pressedOnSelectedRow_ = false;
+    bool applied_ = false;
+};
+
+class CRoutingEntryEditor final : public CEntryEditorDlg {
+    Q_OBJECT
+public:
+    explicit CRoutingEntryEditor(QWidget* parent = nullptr) : CEntryEditorDlg(parent) {}
+
+protected:
+    const char* Caption() const override { return "Routing-Einträge editieren"; }
+    std::unique_ptr<EntryTableEdit> MakeEdit() const override;
+};
+
+class CSensorEntryEditor final : public CEntryEditorDlg {
+    Q_OBJECT
+public:
+    explicit CSensorEntryEditor(QWidget* parent = nullptr) : CEntryEditorDlg(parent) {}
+
+protected:
+    const char* Caption() const override { return "Sensor-Einträge editieren"; }
+    std::unique_ptr<EntryTableEdit> MakeEdit() const override;
+};
+
+class CTargetEntryEditor final : public CEntryEditorDlg {
+    Q_OBJECT
+public:
+    explicit CTargetEntryEditor(QWidget* parent = nullptr) : CEntryEditorDlg(parent) {}
+
+protected:
+    const char* Caption() const override { return "Target-Einträge editieren"; }
+    std::unique_ptr<EntryTableEdit> MakeEdit() const override;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Editing a component's routing, sensor or target table by hand, as a grid of cells. The edit
+// works on copies of the entries; only Apply writes them back into the component (emptying its
+// table first) and marks the table's block for loading. Each table's columns are written once,
+// as a list of headings with the field each reads and writes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CComp;
+class CZinkoDoc;
+
+// What a column shows and how its cells are edited.
+enum class EntryCellKind {
+    Index,    // the row number; not editable
+    Address,  // a device id, shown by name, chosen among the project's devices
+    Channel,  // a channel of the device named by the address column beside it
+    Flag,     // one flag bit, "Y" or "N"
+    Number,   // a number typed in
+};
+
+struct EntryChoice {
+    std::string text;
+    std::int64_t value;
+};
+
+class EntryTableEdit {
+public:
+    virtual ~EntryTableEdit() = default;
+
+    virtual int ColumnCount() const = 0;
+    virtual const std::string& Heading(int column) const = 0;
+    virtual EntryCellKind Kind(int column) const = 0;
+
+    virtual int RowCount() const = 0;
+    virtual std::string CellText(int row, int column) const = 0;
+    // The value the cell holds (a flag: 0 or 1).
+    virtual std::int64_t CellValue(int row, int column) const = 0;
+    // What an address, channel or flag cell may be set to; nothing for the other kinds.
+    virtual std::vector<EntryChoice> Choices(int row, int column) const = 0;
+    // Writes the value into the row's copy. A new address moves the channel beside it to 0
+    // when that channel does not exist on the new device. False (nothing changed) for a cell that
+    // cannot be edited or a value the field cannot hold.
+    virtual bool SetCell(int row, int column, std::int64_t value) = 0;
+
+    // Appends a row with a new entry unless the device's table is full; whether one was added.
+    virtual bool AppendRow() = 0;
+    virtual bool DeleteRow(int row) = 0;
+    // Replaces the component's table with copies of the rows, in row order, and marks it for
+    // loading (target slots all as changed).
+    virtual void Apply() = 0;
+
+    // Whether the rows differ from what was last applied (or read).
+    bool Changed() const { return changed_; }
+
+protected:
+    bool changed_ = false;
+};
+
+std::unique_ptr<EntryTableEdit> MakeRoutingEntryEdit(const CZinkoDoc& doc, CComp& comp);
+std::unique_ptr<EntryTableEdit> MakeSensorEntryEdit(const CZinkoDoc& doc, CComp& comp);
+std::unique_ptr<EntryTableEdit> MakeTargetEntryEdit(const CZinkoDoc& doc, CComp& comp);

@@ -1,0 +1,466 @@
+// The link-quality dialog and the three table editors, worked through their controls: levels
+// written at once, the typed value's range, the reverse direction, "Übernehmen", the question on
+// closing, the capacities and the cell editors.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppTestSupport.h"
+#include "app/LinkQualityDlg.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/RoutingEntryEditors.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "routing/ReceptionThresholds.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+constexpr int kDiscardChanges = 48550;
+
+class LinkQualityEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->show();
+        ui.calls.clear();
+    }
+    void TearDown() override {
+        Modes().selection = false;
+        ApplyGoodConnectionsOnly(false);
+    }
+
+    CComp& Place(int type, const std::string& name) {
+        CComp& comp =
+            AddComp(*doc, type, 100 + 80 * static_cast<int>(doc->comps.size()), 100, name);
+        comp.pendingMask = 0;
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+    void GoodConnectionsOnly(bool on) {
+        doc->goodConnectionsOnly = on ? 1 : 0;
+        doc->ApplyQualityThresholds();
+    }
+    static std::vector<std::int32_t> Values(const CComp& comp) {
+        std::vector<std::int32_t> values;
+        for (const auto& e : comp.neighbourEntries) values.push_back(e->Rssi);
+        return values;
+    }
+    static void Click(QWidget* dialog, int id) {
+        auto* button = FindControl<QPushButton>(dialog, id);
+        ASSERT_TRUE(button) << id;
+        button->click();
+    }
+    // Runs `look` on the modal dialog of type D as soon as it is up.
+    template <class D>
+    void WhenModal(std::function<void(D&)> look, int ms = 0) {
+        Soon(
+            [this, look] {
+                if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                    seenModal = true;
+                    look(*dialog);
+                } else {
+                    WhenModal<D>(look, 10);
+                }
+            },
+            ms);
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    bool seenModal = false;
+};
+
+// --- link quality ---------------------------------------------------------------------------
+
+class LinkQualityDlgTest : public LinkQualityEditorsTest {
+protected:
+    void SetUp() override {
+        LinkQualityEditorsTest::SetUp();
+        device = &Place(16, "Licht");
+        b = &Place(16, "Flur");
+        c = &Place(19, "Eingang");
+        device->SetNeighbour(b->id, 55);
+        device->SetNeighbour(c->id, 90);
+        b->SetNeighbour(device->id, 70);
+        b->planned = 0;  // only real devices take mirrored values
+    }
+    QTreeWidget* List(CLinkQualityDlg& dialog) {
+        return dialog.Control<QTreeWidget>(CLinkQualityDlg::kList);
+    }
+    static QStringList Column(QTreeWidget* list, int column) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(column);
+        return texts;
+    }
+
+    CComp* device = nullptr;
+    CComp* b = nullptr;
+    CComp* c = nullptr;
+};
+
+TEST_F(LinkQualityDlgTest, OpensWithTheNeighbourTableUnderTheDevicesName) {
+    CLinkQualityDlg dialog;
+    dialog.doc = doc;
+    dialog.comp = device;
+    dialog.Initialize();
+    EXPECT_EQ(dialog.windowTitle(), "Licht");
+    auto* list = List(dialog);
+    EXPECT_EQ(list->headerItem()->text(0), "Signalstärke");
+    EXPECT_EQ(list->headerItem()->text(1).trimmed(), "Bezeichnung");
+    EXPECT_EQ(Column(list, 0), (QStringList{"55", "90"}));
+    EXPECT_EQ(Column(list, 1), (QStringList{"Flur", "Eingang"}));
+    EXPECT_EQ(dialog.Control<QLineEdit>(CLinkQualityDlg::kEditValue)->text(), "100");
+    EXPECT_TRUE(dialog.Control<QCheckBox>(CLinkQualityDlg::kCheckReverse)->isChecked());
+    dialog.show();
+    Snapshot(&dialog, "link_quality_dialog");
+}
+
+TEST_F(LinkQualityDlgTest, LevelButtonsWriteAtOnceIntoTheSecondRowOrIntoAll) {
+    using D = CLinkQualityDlg;
+    const struct {
+        bool goodOnly;
+        int button;
+        std::vector<std::int32_t> values;
+    } cases[] = {
+        {true, D::kSelectedGood, {55, 63}},  {true, D::kSelectedMedium, {55, 69}},
+        {true, D::kSelectedBad, {55, 79}},   {true, D::kSelectedUnreachable, {55, 120}},
+        {false, D::kSelectedGood, {55, 67}}, {false, D::kSelectedMedium, {55, 75}},
+        {false, D::kSelectedBad, {55, 87}},  {false, D::kSelectedUnreachable, {55, 120}},
+        {true, D::kAllGood, {63, 63}},       {true, D::kAllMedium, {69, 69}},
+        {true, D::kAllBad, {79, 79}},        {true, D::kAllUnreachable, {120, 120}},
+        {false, D::kAllGood, {67, 67}},      {false, D::kAllMedium, {75, 75}},
+        {false, D::kAllBad, {87, 87}},       {false, D::kAllUnreachable, {120, 120}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << "good only " << t.goodOnly << ", button " << t.button);
+        GoodConnectionsOnly(t.goodOnly);
+        device->neighbourEntries[0]->Rssi = 55;
+        device->neighbourEntries[1]->Rssi = 90;
+        CLinkQualityDlg dialog;
+        dialog.doc = doc;
+        dialog.comp = device;
+        dialog.Initialize();
+        List(dialog)->topLevelItem(1)->setSelected(true);
+        Click(&dialog, t.button);
+        EXPECT_EQ(Values(*device), t.values);
+        EXPECT_EQ(Column(List(dialog), 0).at(1), QString::number(t.values[1]));
+    }
+}
+
+TEST_F(LinkQualityDlgTest, TypedValueIsCheckedBeforeItIsWritten) {
+    CLinkQualityDlg dialog;
+    dialog.doc = doc;
+    dialog.comp = device;
+    dialog.Initialize();
+    auto* edit = dialog.Control<QLineEdit>(CLinkQualityDlg::kEditValue);
+    List(dialog)->topLevelItem(0)->setSelected(true);
+    edit->setText("256");
+    Click(&dialog, CLinkQualityDlg::kSelectedManual);
+    EXPECT_EQ(Values(*device), (std::vector<std::int32_t>{55, 90}));
+    ASSERT_EQ(ui.MessageIds().size(), 1u);
+    EXPECT_NE(ui.calls.back().text.find("255"), std::string::npos) << ui.calls.back().text;
+
+    edit->setText("42");
+    List(dialog)->topLevelItem(0)->setSelected(true);
+    Click(&dialog, CLinkQualityDlg::kSelectedManual);
+    EXPECT_EQ(Values(*device), (std::vector<std::int32_t>{42, 90}));
+}
+
+TEST_F(LinkQualityDlgTest, DeviceWithoutNeighboursShowsNothingAndButtonsChangeNothing) {
+    device->DeleteNeighbourEntries();
+    CLinkQualityDlg dialog;
+    dialog.doc = doc;
+    dialog.comp = device;
+    dialog.Initialize();
+    EXPECT_EQ(List(dialog)->topLevelItemCount(), 0);
+    for (int id : {CLinkQualityDlg::kAllGood, CLinkQualityDlg::kSelectedBad,
+                   CLinkQualityDlg::kSelectedManual}) {
+        Click(&dialog, id);
+    }
+    EXPECT_TRUE(device->neighbourEntries.empty());
+    EXPECT_EQ(List(dialog)->topLevelItemCount(), 0);
+}
+
+TEST_F(LinkQualityDlgTest, InSelectionModeOnlySelectedNeighboursAreListedAndWritten) {
+    const std::vector<CComp*> selection{device, c};
+    CLinkQualityDlg dialog;
+    dialog.doc = doc;
+    dialog.comp = device;
+    dialog.selection = &selection;
+    dialog.Initialize();
+    EXPECT_EQ(Column(List(dialog), 1), (QStringList{"Eingang"}));
+    List(dialog)->topLevelItem(0)->setSelected(true);
+    Click(&dialog, CLinkQualityDlg::kSelectedUnreachable);
+    EXPECT_EQ(Values(*device), (std::vector<std::int32_t>{55, 120}));
+}
+
+TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
+    const struct {
+        bool reverse;
+        int end;
+        std::int32_t mirrored;  // what b then holds for the device
+    } cases[] = {{true, IDOK, 63}, {false, IDOK, 70}, {true, IDCANCEL, 70}};
+    GoodConnectionsOnly(true);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << "reverse " << t.reverse << ", end " << t.end);
+        device->neighbourEntries[0]->Rssi = 55;
+        b->neighbourEntries[0]->Rssi = 70;
+        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        seenModal = false;
+        bool flagAfter = true;
+        WhenModal<CLinkQualityDlg>([&](CLinkQualityDlg& dialog) {
+            dialog.Control<QCheckBox>(CLinkQualityDlg::kCheckReverse)->setChecked(t.reverse);
+            Click(&dialog, CLinkQualityDlg::kAllGood);
+            Click(&dialog, t.end);
+            flagAfter = dialog.reverseDirection;
+        });
+        plan->EditLinkQuality(*device);
+        ASSERT_TRUE(seenModal);
+        EXPECT_EQ(device->neighbourEntries[0]->Rssi, 63);  // written at once, kept either way
+        EXPECT_EQ(b->GetNeighbourRssi(device->id), t.mirrored);
+        if (t.end == IDCANCEL) {
+            EXPECT_FALSE(flagAfter);
+        }
+        EXPECT_GT(CurrentUndoHistory()->UndoIndex() + CurrentUndoHistory()->Size(), undoBefore);
+        EXPECT_EQ(plan->window()->focusWidget(), plan);
+    }
+}
+
+// --- table editors --------------------------------------------------------------------------
+
+class EntryEditorTest : public LinkQualityEditorsTest {
+protected:
+    void SetUp() override {
+        LinkQualityEditorsTest::SetUp();
+        fourfold = &Place(3, "Taster4");
+        input = &Place(19, "Eingang");
+        actuator = &Place(16, "Licht");
+        router = &Place(52, "Router");
+    }
+    template <class Editor>
+    std::unique_ptr<Editor> Open(CComp& comp) {
+        auto editor = std::make_unique<Editor>();
+        editor->doc = doc;
+        editor->comp = &comp;
+        editor->Create();
+        return editor;
+    }
+    static QTableWidget* List(CEntryEditorDlg& editor) {
+        return editor.Control<QTableWidget>(CEntryEditorDlg::kList);
+    }
+    static void ClickCell(CEntryEditorDlg& editor, int row, int column) {
+        QTableWidget* list = List(editor);
+        const QModelIndex index = list->model()->index(row, column);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+    // Selects the row, then clicks the cell so that its editor opens.
+    static void OpenCell(CEntryEditorDlg& editor, int row, int column) {
+        ClickCell(editor, row, column);
+        ClickCell(editor, row, column);
+    }
+    static void Choose(CEntryEditorDlg& editor, const QString& text) {
+        auto* combo = editor.Control<QComboBox>(CEntryEditorDlg::kCombo);
+        ASSERT_TRUE(combo->isVisible());
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static bool ApplyEnabled(CEntryEditorDlg& editor) {
+        return editor.Control(CEntryEditorDlg::kButtonApply)->isEnabled();
+    }
+
+    CComp* fourfold = nullptr;
+    CComp* input = nullptr;
+    CComp* actuator = nullptr;
+    CComp* router = nullptr;
+};
+
+TEST_F(EntryEditorTest, RoutingEditorFromThePlanAppliesAChosenAddress) {
+    router->routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(input->id, 1, actuator->id, actuator->id, 0, 1));
+    WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Routing-Einträge editieren");
+        EXPECT_EQ(List(editor)->item(0, 2)->text(), " (Kanal B)");
+        EXPECT_FALSE(ApplyEnabled(editor));
+        Snapshot(&editor, "routing_entry_editor");
+        OpenCell(editor, 0, 3);  // "AdressNext"
+        EXPECT_EQ(editor.EditColumn(), 3);
+        Choose(editor, "Router");
+        EXPECT_EQ(List(editor)->item(0, 3)->text(), "Router");
+        EXPECT_TRUE(ApplyEnabled(editor));
+        EXPECT_EQ(router->routingEntries[0]->AdressNext, actuator->id);  // a copy so far
+        Click(&editor, CEntryEditorDlg::kButtonApply);
+        EXPECT_FALSE(ApplyEnabled(editor));
+        Click(&editor, CEntryEditorDlg::kButtonClose);
+    });
+    plan->EditRoutingEntries(*router);
+    ASSERT_TRUE(seenModal);
+    EXPECT_TRUE(ui.MessageIds().empty());  // nothing unsaved, nothing asked
+    ASSERT_EQ(router->routingEntries.size(), 1u);
+    EXPECT_EQ(router->routingEntries[0]->AdressNext, router->id);
+    EXPECT_EQ(router->routingEntries[0]->AdressFirst, input->id);
+    EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
+}
+
+TEST_F(EntryEditorTest, ClosingAsksAndOnlyJaDiscards) {
+    const struct {
+        int answer;
+        std::size_t entriesAfter;
+        std::uint32_t pendingAfter;
+    } cases[] = {{IDYES, 2, 0}, {IDNO, 1, CComp::kBlockSensorTable}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.answer);
+        actuator->sensorEntries.clear();
+        actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+        actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 1, 0, 10, 0));
+        actuator->pendingMask = 0;
+        ui.calls.clear();
+        ui.Answer(t.answer);
+        auto editor = Open<CSensorEntryEditor>(*actuator);
+        ClickCell(*editor, 1, 1);
+        Click(editor.get(), CEntryEditorDlg::kButtonDelete);
+        EXPECT_EQ(List(*editor)->rowCount(), 1);
+        Click(editor.get(), CEntryEditorDlg::kButtonClose);
+        ASSERT_EQ(ui.MessageIds(), (std::vector<int>{kDiscardChanges}));
+        EXPECT_EQ(ui.calls[0].text, "Änderungen verwerfen?");
+        EXPECT_EQ(ui.calls[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(actuator->sensorEntries.size(), t.entriesAfter);
+        EXPECT_EQ(actuator->pendingMask, t.pendingAfter);
+    }
+}
+
+TEST_F(EntryEditorTest, SensorAddressToADeviceWithFewerChannelsResetsTheChannel) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(fourfold->id, 3, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(*actuator);
+    EXPECT_EQ(editor->windowTitle(), "Sensor-Einträge editieren");
+    EXPECT_EQ(List(*editor)->item(0, 2)->text(), " (Kanal 4)");
+    Snapshot(editor.get(), "sensor_entry_editor");
+    OpenCell(*editor, 0, 1);
+    Choose(*editor, "Eingang");
+    EXPECT_EQ(List(*editor)->item(0, 1)->text(), "Eingang");
+    EXPECT_EQ(List(*editor)->item(0, 2)->text(), " (Kanal A)");
+    Click(editor.get(), CEntryEditorDlg::kButtonApply);
+    EXPECT_EQ(actuator->sensorEntries[0]->Adress, input->id);
+    EXPECT_EQ(actuator->sensorEntries[0]->ChannelSensor, 0u);
+    EXPECT_EQ(actuator->pendingMask, CComp::kBlockSensorTable);
+    // The channel combo then offers the new device's two channels.
+    OpenCell(*editor, 0, 2);
+    EXPECT_EQ(editor->Control<QComboBox>(CEntryEditorDlg::kCombo)->count(), 2);
+}
+
+TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(*actuator);
+    const int function2 = 19;  // "2.Funktion"
+    ASSERT_EQ(List(*editor)->horizontalHeaderItem(function2)->text(), "2.Funktion");
+    const struct {
+        const char* typed;
+        std::int32_t stored;
+    } cases[] = {{"33", 33}, {"abc", 33}, {" -7 ", -7}, {"99999999999", -7}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        OpenCell(*editor, 0, function2);
+        auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+        ASSERT_TRUE(edit->isVisible());
+        edit->setText(t.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(edit->isVisible());
+        EXPECT_TRUE(editor->isVisible());  // Enter ends the cell edit, not the editor
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);
+        EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], t.stored);
+    }
+}
+
+TEST_F(EntryEditorTest, OnlyAClickIntoTheSelectedRowOpensACellEditor) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 1, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(*actuator);
+    ClickCell(*editor, 0, 4);
+    EXPECT_EQ(editor->EditRow(), -1);
+    ClickCell(*editor, 0, 4);
+    EXPECT_EQ(editor->EditRow(), 0);
+    ClickCell(*editor, 1, 4);  // another row: the editor goes
+    EXPECT_EQ(editor->EditRow(), -1);
+    EXPECT_FALSE(editor->Control(CEntryEditorDlg::kCombo)->isVisible());
+    ClickCell(*editor, 1, 0);  // "Index" is never edited
+    EXPECT_EQ(editor->EditRow(), -1);
+}
+
+TEST_F(EntryEditorTest, TargetApplyMarksEverySlotChanged) {
+    for (const auto& t : fourfold->targetEntries) t->Changed = 0;
+    auto editor = Open<CTargetEntryEditor>(*fourfold);
+    EXPECT_EQ(editor->windowTitle(), "Target-Einträge editieren");
+    ASSERT_EQ(List(*editor)->rowCount(), 4);
+    Snapshot(editor.get(), "target_entry_editor");
+    OpenCell(*editor, 2, 5);  // "Empty"
+    Choose(*editor, "Y");
+    Click(editor.get(), CEntryEditorDlg::kButtonApply);
+    EXPECT_EQ(fourfold->pendingMask, CComp::kBlockTargetTable);
+    ASSERT_EQ(fourfold->targetEntries.size(), 4u);
+    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 1u);
+    EXPECT_EQ(fourfold->targetEntries[2]->Flags, CTargetEntry::kFlagEmpty);
+}
+
+TEST_F(EntryEditorTest, NewEntryOnAFullTableDoesNothing) {
+    auto editor = Open<CTargetEntryEditor>(*fourfold);  // four slots of four
+    Click(editor.get(), CEntryEditorDlg::kButtonNew);
+    EXPECT_EQ(List(*editor)->rowCount(), 4);
+    EXPECT_FALSE(ApplyEnabled(*editor));
+    Click(editor.get(), CEntryEditorDlg::kButtonClose);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(fourfold->pendingMask, 0u);
+}
+
+TEST_F(EntryEditorTest, NewRowsAreNumberedAndDeletionRenumbersOnApply) {
+    auto editor = Open<CRoutingEntryEditor>(*router);
+    Click(editor.get(), CEntryEditorDlg::kButtonNew);
+    Click(editor.get(), CEntryEditorDlg::kButtonNew);
+    Click(editor.get(), CEntryEditorDlg::kButtonNew);
+    QTableWidget* list = List(*editor);
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->item(2, 0)->text(), "2");
+    ClickCell(*editor, 0, 1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->item(0, 0)->text(), "1");  // stays until applied
+    Click(editor.get(), CEntryEditorDlg::kButtonApply);
+    EXPECT_EQ(list->item(0, 0)->text(), "0");
+    EXPECT_EQ(list->item(1, 0)->text(), "1");
+    EXPECT_EQ(router->routingEntries.size(), 2u);
+}
+
+TEST_F(EntryEditorTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
+    router->routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(input->id, 0, actuator->id, 0, 0, 0));
+    auto editor = Open<CRoutingEntryEditor>(*router);
+    ClickCell(*editor, 0, 1);
+    Click(editor.get(), CEntryEditorDlg::kButtonDelete);
+    Click(editor.get(), CEntryEditorDlg::kButtonApply);
+    EXPECT_TRUE(router->routingEntries.empty());
+    EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
+}
+
+}  // namespace
