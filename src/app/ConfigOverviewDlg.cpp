@@ -40,6 +40,7 @@ struct SortState {
 };
 SortState g_deviceSort;
 SortState g_connectionSort;
+CConfigOverviewDlg::PathChooser g_pathChooser;
 
 QTreeWidget* MakeList(QWidget* owner, int id, std::span<const Column> columns) {
     auto* list = Numbered(MakeReportList(owner), id);
@@ -79,6 +80,7 @@ int RowData(const QTreeWidgetItem* item) {
 }
 
 std::optional<std::string> AskExportPath(QWidget* parent) {
+    if (g_pathChooser) return g_pathChooser(parent);
     QFileDialog dialog(parent, "Speichern unter", QString(), "Textfiles (*.txt);;All Files (*.*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -270,6 +272,10 @@ std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column)
 void CConfigOverviewDlg::ResetSortState() {
     g_deviceSort = {};
     g_connectionSort = {};
+}
+
+void CConfigOverviewDlg::SetExportPathChooser(PathChooser chooser) {
+    g_pathChooser = std::move(chooser);
 }
 
 void RunConfigOverview(CZinkoDoc& doc, QWidget* parent) {

@@ -221,17 +221,14 @@ TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
 
 TEST_F(ConfigOverview, AnExportThatCannotBeWrittenIsReported) {
     Device(16, "Licht", 1000);
-    // A folder that exists but takes no new files, whoever runs the test.
-    const std::filesystem::path file = "/proc/zk-overview-export.txt";
-    WithOverview([&](CConfigOverviewDlg& dialog) {
-        WhenShown<QFileDialog>([&](QFileDialog& files) {
-            files.selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
-        });
-        dialog.Export();
-    });
+    // A folder where the file should be: it cannot be created.
+    const std::filesystem::path folder = TempFolder();
+    CConfigOverviewDlg::SetExportPathChooser(
+        [&](QWidget*) { return std::optional<std::string>(folder.string()); });
+    WithOverview([&](CConfigOverviewDlg& dialog) { dialog.Export(); });
+    CConfigOverviewDlg::SetExportPathChooser({});
     EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 }  // namespace
