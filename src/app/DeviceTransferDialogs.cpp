@@ -22,6 +22,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "ui/ReportList.h"
 
 namespace {
 
@@ -63,28 +64,13 @@ int RowData(const QTreeWidgetItem* item) {
     return item ? item->data(0, kRowData).toInt() : -1;
 }
 
-// Re-orders the list's rows stably by the comparison; ascending false inverts it. The rows leave
-// and re-enter the list quietly: the selected rows stay selected and no selection change is
-// reported, so that sorting hundreds of rows does not refill the lists that follow the selection.
 void SortRows(QTreeWidget* list, int column, bool numeric, bool ascending) {
-    const QSignalBlocker quiet(list);
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    struct Row {
-        std::string text;
-        QTreeWidgetItem* item;
-    };
-    std::vector<Row> rows;
-    for (QTreeWidgetItem* item : list->invisibleRootItem()->takeChildren())
-        rows.push_back({StdStr(item->text(column)), item});
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const int result = CompareDeviceListTexts(a.text, b.text, numeric);
-        return ascending ? result < 0 : result > 0;
-    });
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const Row& row : rows) items.push_back(row.item);
-    list->addTopLevelItems(items);
-    for (QTreeWidgetItem* item : selected) item->setSelected(true);
+    SortListRows(
+        list, column,
+        [numeric](const std::string& a, const std::string& b) {
+            return CompareDeviceListTexts(a, b, numeric);
+        },
+        ascending);
 }
 
 std::string AreaNameOf(const CZinkoDoc& doc, const CComp& comp) {

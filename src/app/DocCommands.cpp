@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/ConfigOverviewDlg.h"
 #include "app/DeviceTransferCommands.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
@@ -290,6 +291,7 @@ void CDocCommands::ToggleRouterDisplay() {
 // --- project commands ---------------------------------------------------------------------------
 
 void CDocCommands::RegisterProjectCommands() {
+    OnCommand(cmd::kOverview, [this] { RunConfigOverview(doc_, &frame_); });
     OnCommand(cmd::kRecord, [this] {
         doc_.OnMonitor();
         UpdateAllViews();

@@ -6,13 +6,13 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/DeviceIcons.h"
+#include "app/NotizDlg.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
@@ -77,37 +77,6 @@ QImage PictureImage(const Bitmap& bitmap) {
     if (format == QImage::Format_Invalid) return {};
     return QImage(bitmap.bits.data(), d.width, d.height, d.bytesPerLine, format).copy();
 }
-
-// A note shown on the plan until the note window of its own arrives: title and text in a small
-// framed box.
-class PlainNoteWindow final : public NoteWindow {
-public:
-    PlainNoteWindow(QWidget* parent, const CNotiz& note) : box_(new QLabel(parent)) {
-        box_->setFrameShape(QFrame::Box);
-        box_->setAutoFillBackground(true);
-        QPalette colours = box_->palette();
-        colours.setColor(QPalette::Window, QColor(255, 250, 200));
-        box_->setPalette(colours);
-        box_->setWordWrap(true);
-        box_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        box_->setMargin(4);
-        box_->setText(QString("<b>%1</b><br>%2")
-                          .arg(QStr(note.secondText).toHtmlEscaped(),
-                               FromStoredText(QStr(note.text)).toHtmlEscaped().replace('\n', "<br>")));
-    }
-    ~PlainNoteWindow() override { delete box_; }
-    void ShowAt(const PlanRect& rect) override {
-        QRect r = ToQRect(rect);
-        if (rect.IsEmpty()) r = QRect(r.topLeft(), QSize(160, 90));
-        box_->setGeometry(r);
-        box_->show();
-        box_->raise();
-    }
-    void Hide() override { box_->hide(); }
-
-private:
-    QLabel* box_;
-};
 
 }  // namespace
 
@@ -958,5 +927,26 @@ bool CPlanListCtrl::WaitForPlacementClick(QPoint& point, bool) {
 }
 
 std::unique_ptr<NoteWindow> CPlanListCtrl::CreateNoteWindow(CNotiz& note) {
-    return std::make_unique<PlainNoteWindow>(this, note);
+    CNotizDlg::Host host;
+    host.changed = [this](bool byUser) {
+        if (byUser && doc_) doc_->SetModifiedFlag();
+        update();
+    };
+    host.deleteNote = [this](CNotiz& gone) { DeleteNote(gone); };
+    return std::make_unique<NotizWindow>(note, std::move(host), this);
+}
+
+void CPlanListCtrl::DeleteNote(CNotiz& note) {
+    if (!doc_) return;
+    auto& notes = doc_->notes;
+    const auto it = std::find_if(notes.begin(), notes.end(),
+                                 [&](const auto& held) { return held.get() == &note; });
+    if (it == notes.end()) return;
+    // Out of the list first: nothing may reach the note while it and its window go.
+    std::unique_ptr<CNotiz> held = std::move(*it);
+    notes.erase(it);
+    held.reset();
+    doc_->SetModifiedFlag();
+    PushUndoSnapshot(false);
+    update();
 }

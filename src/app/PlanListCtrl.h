@@ -153,6 +153,8 @@ public:
 
     // --- NoteWindowParent ---
     std::unique_ptr<NoteWindow> CreateNoteWindow(CNotiz& note) override;
+    // The user closed the note's window with "Ja": the note leaves the project.
+    void DeleteNote(CNotiz& note);
 
     // Hooks of the operations that come with the connection and routing parts of the program.
     // ConnectDevices (A, A's right half, B, B's right half).

@@ -71,17 +71,19 @@ void CTextEditDlg::DoDataExchange(DataExchange& dx) {
     if (dx.Saving() && !dx.Failed()) text = StdStr(ToStoredText(shown));
 }
 
-// The scroll bar shows exactly when the lines no longer get their room.
-void CTextEditDlg::UpdateScrollBar() {
-    auto* edit = Control<QPlainTextEdit>(kEditText);
+void UpdateEditScrollBar(QPlainTextEdit* edit, int minLineHeight) {
     if (!edit) return;
     int lines = 0;
     for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     }
     const int height = edit->viewport()->height();
-    const bool needed = lines > 0 && height / lines < kMinLineHeight;
+    const bool needed = lines > 0 && height / lines < minLineHeight;
     edit->setVerticalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void CTextEditDlg::UpdateScrollBar() {
+    UpdateEditScrollBar(Control<QPlainTextEdit>(kEditText), kMinLineHeight);
 }
 
 // --- CRenameDeviceDlg ---------------------------------------------------------------------------
@@ -94,8 +96,8 @@ CRenameDeviceDlg::CRenameDeviceDlg(CComp& comp, CZinkoDoc* doc, QWidget* parent)
     edit->setMaxLength(kMaxChars);
     edit->setMinimumWidth(220);
     form->addRow("Name:", edit);
-    auto* further = Numbered(new QCheckBox("Funktion auch für weitere Geräte aufrufen", this),
-                             kCheckFurther);
+    auto* further =
+        Numbered(new QCheckBox("Funktion auch für weitere Geräte aufrufen", this), kCheckFurther);
     auto* identify = CommandButton(new QPushButton("Identifizieren", this), kButtonIdentify);
     auto* take = CommandButton(new QPushButton("Ü&bernehmen", this), IDOK);
     take->setDefault(true);

@@ -13,6 +13,11 @@
 
 class CComp;
 class CZinkoDoc;
+class QPlainTextEdit;
+
+// Shows the edit's vertical scroll bar exactly when its lines no longer get `minLineHeight`
+// pixels each.
+void UpdateEditScrollBar(QPlainTextEdit* edit, int minLineHeight);
 
 // "Umbenennen": one name of at most 21 characters.
 class CNameDlg : public Dialog {

@@ -1,8 +1,14 @@
 #include "ui/ReportList.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTreeWidget>
+
+#include "ui/Controls.h"
 
 namespace {
 constexpr int kColumnPadding = 15;
@@ -41,4 +47,25 @@ void InsertOrSetListItem(QTreeWidget* list, int row, int column, const QString& 
     if (!item) item = new QTreeWidgetItem(list);
     item->setText(column, text);
     item->setForeground(column, colour);
+}
+
+void SortListRows(QTreeWidget* list, int column, const ListTextCompare& compare, bool ascending) {
+    const QSignalBlocker quiet(list);
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    struct Row {
+        std::string text;
+        QTreeWidgetItem* item;
+    };
+    std::vector<Row> rows;
+    for (QTreeWidgetItem* item : list->invisibleRootItem()->takeChildren())
+        rows.push_back({StdStr(item->text(column)), item});
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const int result = compare(a.text, b.text);
+        return ascending ? result < 0 : result > 0;
+    });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const Row& row : rows) items.push_back(row.item);
+    list->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : selected) item->setSelected(true);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Lists in report view (a row per item, columns with headings) as the device dialogs fill them.
 
+#include <functional>
+#include <string>
+
 #include <QColor>
 #include <QString>
 
@@ -16,3 +19,9 @@ void SetListColumnWidth(QTreeWidget* list, int index, int width);
 // Sets the text of (row, column) in the given colour; row == the row count appends a row.
 void InsertOrSetListItem(QTreeWidget* list, int row, int column, const QString& text,
                          const QColor& colour = Qt::black);
+
+// Re-orders the list's rows stably by `compare` on the column's texts (<0, 0, >0); ascending false
+// inverts it. The rows leave and re-enter the list quietly: the selected rows stay selected and no
+// selection change is reported, so that sorting hundreds of rows does not refill what follows it.
+using ListTextCompare = std::function<int(const std::string&, const std::string&)>;
+void SortListRows(QTreeWidget* list, int column, const ListTextCompare& compare, bool ascending);

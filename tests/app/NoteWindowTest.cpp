@@ -1,0 +1,207 @@
+// The window of a plan note as the user meets it: made by "Projekt-Notiz", typed into, moved,
+// sized, folded by a double click on its title and deleted by closing it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/NotizDlg.h"
+#include "app/OverviewTextIds.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+class NoteWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        plan = app->Frame()->View()->Plan();
+    }
+    void TearDown() override { Modes() = PlanModes{}; }
+
+    // "Projekt-Notiz" from the menu and a click on the plan at `at`.
+    void InsertNoteAt(QPoint at) {
+        std::function<void(int)> click = [&](int tries) {
+            if (!Modes().placement) {
+                if (tries > 0) Soon([&, tries] { click(tries - 1); }, 10);
+                return;
+            }
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(plan->mapToGlobal(at)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(plan, &press);
+        };
+        Soon([&] { click(300); }, 10);
+        app->Frame()->UpdateCommandStates();
+        QAction* action = app->Frame()->Action(cmd::kInsertNote);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        RunLoop(10);
+    }
+    // A note of the project with the text, shown.
+    CNotiz& AddNote(const std::string& text, PlanRect rect) {
+        doc->notes.push_back(std::make_unique<CNotiz>(plan));
+        doc->notes.back()->text = text;
+        doc->notes.back()->rect = rect;
+        doc->ShowNotes(true);
+        RunLoop(10);
+        return *doc->notes.back();
+    }
+    static CNotizDlg* WindowOf(const CNotiz& note) {
+        auto* window = dynamic_cast<NotizWindow*>(note.window.get());
+        return window ? window->Dialog() : nullptr;
+    }
+    static void DoubleClickTitle(CNotizDlg* dialog) {
+        QTest::mouseDClick(dialog, Qt::LeftButton, Qt::NoModifier,
+                           dialog->CaptionRect().center() - QPoint(20, 0));
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+};
+
+TEST_F(NoteWindowTest, ANewNoteOpensItsWindowWhereTheUserClickedAndTakesWhatIsTyped) {
+    InsertNoteAt(QPoint(120, 80));
+    ASSERT_EQ(doc->notes.size(), 1u);
+    CNotiz& note = *doc->notes[0];
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "337");
+    EXPECT_EQ(window->parentWidget(), plan);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(120, 80));
+    EXPECT_EQ(window->Edit()->toPlainText(), "Notiz");
+
+    doc->SetModifiedFlag(false);
+    window->Edit()->setFocus();
+    window->Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window->Edit(), " am Eingang");
+    QTest::keyClick(window->Edit(), Qt::Key_Return);
+    QTest::keyClicks(window->Edit(), "links");
+    EXPECT_EQ(note.text, "Notiz am Eingang\r\nlinks");
+    EXPECT_TRUE(doc->IsModified());
+    Snapshot(plan->window(), "note-window-337");
+}
+
+TEST_F(NoteWindowTest, TextIsCutAt255Characters) {
+    CNotiz& note = AddNote(std::string(256, 'x'), {40, 40, 240, 160});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Edit()->toPlainText().size(), 255);
+    EXPECT_EQ(note.text.size(), 256u);  // unchanged until the user types
+
+    window->Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window->Edit(), "yz");
+    EXPECT_EQ(note.text, std::string(255, 'x'));
+}
+
+TEST_F(NoteWindowTest, MovingAndSizingGoBackIntoTheNote) {
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(100, 100, 200, 100));
+    doc->SetModifiedFlag(false);
+
+    const QPoint title = window->CaptionRect().center() - QPoint(20, 0);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseMove(window, title + QPoint(30, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, title + QPoint(30, 20));
+    EXPECT_EQ(note.rect, (PlanRect{130, 120, 330, 220}));
+    EXPECT_TRUE(doc->IsModified());
+
+    const QPoint corner(window->width() - 2, window->height() - 2);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, corner);
+    QTest::mouseMove(window, corner + QPoint(40, 30));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, corner + QPoint(40, 30));
+    EXPECT_EQ(note.rect, (PlanRect{130, 120, 370, 250}));
+    EXPECT_EQ(window->Edit()->geometry().right(), window->width() - 1 - CNotizDlg::kSizingBorder);
+}
+
+TEST_F(NoteWindowTest, FoldingKeepsTheFullRectangleAndShowingAgainUnfolds) {
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    DoubleClickTitle(window);
+    EXPECT_TRUE(window->IsFolded());
+    EXPECT_EQ(window->geometry(), QRect(100, 100, 200, CNotizDlg::kFoldedHeight));
+    EXPECT_FALSE(window->Edit()->isVisible());
+    EXPECT_EQ(note.rect, (PlanRect{100, 100, 300, 200}));
+
+    // A folded window moved by its title leaves the note's place alone.
+    const QPoint title = window->CaptionRect().center() - QPoint(20, 0);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseMove(window, title + QPoint(50, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, title + QPoint(50, 0));
+    EXPECT_EQ(note.rect, (PlanRect{100, 100, 300, 200}));
+
+    doc->ShowNotes(false);
+    EXPECT_FALSE(window->isVisible());
+    doc->ShowNotes(true);
+    EXPECT_FALSE(window->IsFolded());
+    EXPECT_TRUE(window->Edit()->isVisible());
+    EXPECT_EQ(window->geometry(), QRect(100, 100, 200, 100));
+
+    DoubleClickTitle(window);
+    DoubleClickTitle(window);  // unfolds again
+    EXPECT_FALSE(window->IsFolded());
+    EXPECT_EQ(window->geometry(), QRect(100, 100, 200, 100));
+}
+
+TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    doc->SetModifiedFlag(false);
+    ui.calls.clear();
+
+    ui.Answer(IDNO);
+    window->CloseBox()->click();
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>({overview_text::kDeleteNoteQuestion}));
+    EXPECT_EQ(ui.calls.back().text, "Wollen Sie diese Notiz wirklich unwiderruflich löschen?");
+    EXPECT_EQ(ui.calls.back().caption, "Löschen");
+    EXPECT_EQ(ui.calls.back().type & 0xF, static_cast<unsigned>(MB_YESNO));
+    ASSERT_EQ(doc->notes.size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(doc->IsModified());
+
+    // Esc in the text box asks the same; "Ja" takes the note out of the project.
+    const int undoBefore = CurrentUndoHistory()->UndoIndex();
+    QPointer<CNotizDlg> watched(window);
+    ui.Answer(IDYES);
+    window->Edit()->setFocus();
+    QTest::keyClick(window->Edit(), Qt::Key_Escape);
+    EXPECT_EQ(ui.CountMessages(overview_text::kDeleteNoteQuestion), 2);
+    EXPECT_TRUE(doc->notes.empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + 1);
+    RunLoop(10);
+    EXPECT_TRUE(watched.isNull());
+    doc->ShowNotes(true);  // nothing left to show
+}
+
+}  // namespace
