@@ -1,11 +1,12 @@
 // The manual route on the plan: drawing its segments, cutting it with the right button, and ENTER
-// and ESC of manual routing mode.
+// and ESC of manual routing mode; and where the right button leads otherwise.
 
 #include <QKeyEvent>
 #include <QPainter>
 
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 
@@ -60,13 +61,23 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
         lastRightClick_ = point;
         setFocus();
     }
-    if (!modes.manualRouting) return false;
-    // A click on the route cuts it there: the segment and everything after it go.
-    const int segment = DrawManualRoute(point);
-    if (segment >= 0) {
-        RemoveRouteSegment(segment);
-        UpdateAllViews();
+    if (modes.manualRouting) {
+        // A click on the route cuts it there: the segment and everything after it go.
+        const int segment = DrawManualRoute(point);
+        if (segment >= 0) {
+            RemoveRouteSegment(segment);
+            UpdateAllViews();
+        }
+        return true;
     }
+    if (IsTransferRunning()) return true;
+    const int item = HitTest(point);
+    if (item < 0) {
+        ShowPlanMenus(point);
+    } else if (modes.selection) {
+        OpenSelectionMenu(*ItemComp(item), point);
+    }
+    doc_->SetModifiedFlag();
     return true;
 }
 

@@ -185,8 +185,25 @@ bool PopupMenu::IsEmpty() const {
     return menu_->actions().isEmpty();
 }
 
+namespace {
+PopupMenu::TrackHook& TrackHookInForce() {
+    static PopupMenu::TrackHook hook;
+    return hook;
+}
+}  // namespace
+
+void PopupMenu::SetTrackHook(TrackHook hook) {
+    TrackHookInForce() = std::move(hook);
+}
+
 int PopupMenu::Track(const QPoint& globalPos) {
+    if (const TrackHook& hook = TrackHookInForce()) return hook(*this);
     const IdlePause pause;
     QAction* chosen = menu_->exec(globalPos);
     return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
+}
+
+void DestroyMenuTree(std::unique_ptr<PopupMenu> menu) {
+    // The menu owns its submenus and drops them before its own menu.
+    menu.reset();
 }

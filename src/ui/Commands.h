@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -155,7 +156,15 @@ public:
     int Track(const QPoint& globalPos);
     QMenu* Menu() const { return menu_.get(); }
 
+    // While set, Track hands the built menu to the hook instead of showing it and returns the
+    // hook's answer, so that tests can read a menu and choose from it without a popup.
+    using TrackHook = std::function<int(const PopupMenu&)>;
+    static void SetTrackHook(TrackHook hook);
+
 private:
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<PopupMenu>> submenus_;
 };
+
+// Ends a menu built for one click: its submenus go first, deepest first, then the menu.
+void DestroyMenuTree(std::unique_ptr<PopupMenu> menu);
