@@ -348,6 +348,102 @@ TEST_F(PlanMenusTest, EscapeOrTheRightButtonDuringAnIconDragCancelsItAndFreesThe
     }
 }
 
+TEST_F(PlanMenusTest, EscapeEndsTheHighlightOfOneDeviceAndGivesTheIconsBack) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    Select({&a, &b});
+    menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
+    RightClick(Centre(a));
+    ASSERT_EQ(Plan().highlighted, &a);
+    a.iconIndex = 32;  // as a repeater shows
+    Key(plan, Qt::Key_Escape);
+    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan().highlighted, nullptr);
+    EXPECT_NE(a.iconIndex, 32);
+}
+
+// ---- housekeeping ------------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, ARectangleIsKeptInSightRightLeftBottomTop) {
+    CZinkoView* view = app->Frame()->View();
+    view->SetScrollPosition(QPoint(1000, 500));
+    const QRect sight = view->VisiblePlanRect();
+    struct Case {
+        QRect rect;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {QRect(sight.topLeft() + QPoint(10, 10), QSize(50, 40)), sight.topLeft() + QPoint(10, 10)},
+        {QRect(sight.right() - 10, sight.top() + 5, 50, 40),
+         QPoint(sight.right() - 49, sight.top() + 5)},
+        {QRect(sight.left() - 30, sight.bottom() - 5, 50, 40),
+         QPoint(sight.left(), sight.bottom() - 39)},
+        {QRect(sight.left() + 5, sight.top() - 70, 50, 40), QPoint(sight.left() + 5, sight.top())},
+        // Wider than the sight: the left edge wins.
+        {QRect(sight.left() - 5, sight.top(), sight.width() + 100, 40), sight.topLeft()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plan->KeepRectVisible(c.rect).topLeft(), c.topLeft);
+}
+
+TEST_F(PlanMenusTest, ScrollingToTheItemsStopsShortOfThemOrAtTheOrigin) {
+    CZinkoView* view = app->Frame()->View();
+    CComp& far = Real(16, 3000, 2000, "weit");
+    Show();
+    view->SetScrollPosition(QPoint(0, 0));
+    plan->ScrollToItems();
+    const QRect bounds = plan->ItemBounds(ItemOf(far));
+    EXPECT_EQ(view->ScrollPosition(), bounds.topLeft() - QPoint(8, 16));
+
+    Real(16, 100, 100, "nah");
+    Show();
+    view->SetScrollPosition(QPoint(2000, 1000));
+    plan->ScrollToItems();
+    EXPECT_EQ(view->ScrollPosition(), QPoint(0, 0));
+}
+
+TEST_F(PlanMenusTest, ThePicturesTrackerShowsTheCursorOfItsGrip) {
+    Bitmap bitmap{Bitmap32Description(40, 30), std::vector<std::uint8_t>(40 * 30 * 4, 0x80)};
+    doc->planPicture.SetBitmap(bitmap, "bild.bmp");
+    doc->planPicture.tracker.rect = {100, 100, 301, 201};
+    doc->planPicture.selected = 1;
+    Show();
+    const std::pair<QPoint, Qt::CursorShape> cases[] = {
+        {QPoint(100, 100), Qt::SizeFDiagCursor}, {QPoint(300, 100), Qt::SizeBDiagCursor},
+        {QPoint(200, 100), Qt::SizeVerCursor},   {QPoint(100, 150), Qt::SizeHorCursor},
+        {QPoint(180, 160), Qt::SizeAllCursor},   {QPoint(600, 400), Qt::ArrowCursor},
+    };
+    for (auto [at, shape] : cases) {
+        Mouse(plan, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(plan->cursor().shape(), shape) << at.x() << "," << at.y();
+    }
+    // Not being edited: no grips.
+    doc->planPicture.selected = 0;
+    Mouse(plan, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(plan->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PlanMenusTest, TheCopiedSelectionIsPastedWhereTheBackgroundMenuWasOpened) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(17, 300, 160, "B");
+    Select({&a, &b});
+    menus.choices = {"Ausgewählte Geräte kopieren"};
+    RightClick(Centre(a));
+    Commands().SetSelectionMode(false);
+    Show();
+    const int before = UndoIndex();
+    menus.choices = {"Kopierte Geräte einfügen"};
+    RightClick(QPoint(700, 400));
+    ASSERT_EQ(doc->comps.size(), 4u);
+    const CComp& copyA = *doc->comps[2];
+    const CComp& copyB = *doc->comps[3];
+    EXPECT_EQ(copyA.type, 16);
+    EXPECT_EQ(copyB.x - copyA.x, 200);
+    EXPECT_EQ(copyB.y - copyA.y, 60);
+    EXPECT_EQ(copyA.x, 700 + 8);  // the copied block's corner lies on the click
+    EXPECT_EQ(copyA.y, 400);
+    EXPECT_GE(UndoIndex(), before + 1);
+}
+
 // ---- connection menu ---------------------------------------------------------------------------
 
 class ConnectionMenuTest : public PlanMenusTest {
