@@ -803,6 +803,33 @@ TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
     }
 }
 
+TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndArms) {
+    CComp& sensor = Real(1, 100, 100, "Taster");
+    CComp& light = Real(16, 300, 100, "Licht");
+    Connect(sensor, 0, light, 0);
+    light.area1 = 3;
+    Select({&sensor, &light});
+    for (const int answer : {IDNO, IDYES}) {
+        ui.calls.clear();
+        ui.Answer(answer);
+        menus.choices = {"Grundeinstellungen in ausgewählte Geräte laden"};
+        RightClick(Centre(light));
+        ASSERT_EQ(ui.calls.size(), 1u);  // the delete warning
+        EXPECT_EQ(ui.calls[0].type & 0xF, static_cast<unsigned>(MB_YESNO));
+        if (answer == IDNO) {
+            EXPECT_EQ(light.sensorEntries.size(), 1u);
+            EXPECT_EQ(light.area1, 3);
+            EXPECT_EQ(doc->deferredLoadRequest, 0);
+        }
+    }
+    EXPECT_TRUE(light.sensorEntries.empty());
+    EXPECT_EQ(light.area1, 0);
+    EXPECT_EQ(std::vector<CComp*>(doc->selection.begin(), doc->selection.end()),
+              (std::vector<CComp*>{&sensor, &light}));
+    EXPECT_EQ(doc->singleTarget, &sensor);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
 TEST_F(PlanMenusTest, OnlyPasswordCasesAskToDeleteThePasswordsFirst) {
     CComp& a = Real(16, 100, 100, "A");
     CComp& b = Real(16, 300, 100, "B");
