@@ -220,6 +220,25 @@ TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndMarksThe
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
+    CComp& a = Real(16, 100, 100, "A");
+    Show();
+    const std::pair<const char*, std::function<void(bool)>> cases[] = {
+        {"load", [](bool on) { SetLoadActive(on); }},
+        {"read-in", [](bool on) { SetReadInActive(on); }},
+        {"group frames", [](bool on) { Modes().groupFrame = on; }},
+    };
+    for (const auto& [what, set] : cases) {
+        set(true);
+        RightClick(QPoint(400, 300));
+        RightClick(Centre(a));
+        set(false);
+        EXPECT_TRUE(menus.shown.empty()) << what;
+    }
+    RightClick(QPoint(400, 300));
+    EXPECT_EQ(menus.shown.size(), 1u);
+}
+
 TEST_F(PlanMenusTest, ANinthFrameUnderTheClickGetsNoSubmenu) {
     for (int i = 1; i <= 9; ++i) {
         doc->frames.push_back(std::make_unique<CGroupFrame>(
