@@ -270,6 +270,8 @@ private:
     // Right button and keys of manual routing mode; true when the event was taken.
     bool RightButtonDown(QPoint point);
     void ShowPlanMenus(QPoint point);
+    void RunBackgroundCommand(int command, QPoint point);
+    void RunFrameCommand(int command, CGroupFrame& frame);
     void OpenSelectionMenu(CComp& clicked, QPoint point);
     // Escape outside manual routing: a drag ends, or the route or highlight shown goes.
     void EscapeKey();

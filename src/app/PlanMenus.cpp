@@ -212,14 +212,23 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
 
     const int chosen = menu->Track(mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
+    if (chosen >= kDeleteFrame) {
+        const int i = (chosen - kDeleteFrame) % kMaxFrameMenus;
+        if (i < static_cast<int>(framesHit.size()))
+            RunFrameCommand(chosen - i, *framesHit[static_cast<std::size_t>(i)]);
+    } else {
+        RunBackgroundCommand(chosen, point);
+    }
+    update();
+    UpdateAllViews();
+}
+
+void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
+    CPlanPicture& picture = doc_->planPicture;
     auto docCommand = [this](int id) {
         if (runDocCommand) runDocCommand(id);
     };
-    const int frameIndex = chosen >= kDeleteFrame ? (chosen - kDeleteFrame) % kMaxFrameMenus : -1;
-    CGroupFrame* frame = frameIndex >= 0 && frameIndex < static_cast<int>(framesHit.size())
-                             ? framesHit[static_cast<std::size_t>(frameIndex)]
-                             : nullptr;
-    switch (chosen < kDeleteFrame ? chosen : chosen - frameIndex) {
+    switch (command) {
         case kPasteCopied: {
             const PlanPoint at = ToPlanPoint(point);
             doc_->PasteCopiedDevices(nullptr, &at);
@@ -248,12 +257,11 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
             picture.selected = picture.selected ? 0 : 1;
             break;
         case kPictureOriginal:
-            if (picture.HasBitmap()) {
-                picture.tracker.ToFullSize();
-                picture.tracker.rect = {0, 0, picture.bitmap->description.width,
-                                        picture.bitmap->description.height};
-                doc_->SetModifiedFlag();
-            }
+            if (!picture.HasBitmap()) break;
+            picture.tracker.ToFullSize();
+            picture.tracker.rect = {0, 0, picture.bitmap->description.width,
+                                    picture.bitmap->description.height};
+            doc_->SetModifiedFlag();
             break;
         case kFrameMode:
             docCommand(cmd::kInsertGroupFrame);
@@ -267,38 +275,38 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
         case kShowNotes:
             docCommand(cmd::kShowNotes);
             break;
-        case kDeleteFrame:
-            if (frame) {
-                std::erase_if(doc_->frames, [frame](const auto& f) { return f.get() == frame; });
-                doc_->SetModifiedFlag();
-                PushUndoSnapshot(false);
-            }
-            break;
-        case kEditFrame:
-            if (frame) {
-                const bool select = frame->selected == 0;
-                for (const auto& f : doc_->frames) f->selected = 0;
-                frame->selected = select ? 1 : 0;
-                picture.selected = 0;
-            }
-            break;
-        case kRenameFrame:
-            if (frame) {
-                CTextEditDlg dialog(this);
-                dialog.title = Format(LoadString(text::kRenameFrameCaption), frame->caption);
-                dialog.text = frame->caption;
-                if (dialog.DoModal() == IDOK && !dialog.text.empty()) {
-                    frame->caption = dialog.text;
-                    doc_->SetModifiedFlag();
-                    PushUndoSnapshot(false);
-                }
-            }
-            break;
         default:
             break;
     }
-    update();
-    UpdateAllViews();
+}
+
+void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
+    switch (command) {
+        case kDeleteFrame:
+            std::erase_if(doc_->frames, [&frame](const auto& f) { return f.get() == &frame; });
+            doc_->SetModifiedFlag();
+            PushUndoSnapshot(false);
+            break;
+        case kEditFrame: {
+            const bool select = frame.selected == 0;
+            for (const auto& f : doc_->frames) f->selected = 0;
+            frame.selected = select ? 1 : 0;
+            doc_->planPicture.selected = 0;
+            break;
+        }
+        case kRenameFrame: {
+            CTextEditDlg dialog(this);
+            dialog.title = Format(LoadString(text::kRenameFrameCaption), frame.caption);
+            dialog.text = frame.caption;
+            if (dialog.DoModal() != IDOK || dialog.text.empty()) break;
+            frame.caption = dialog.text;
+            doc_->SetModifiedFlag();
+            PushUndoSnapshot(false);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void CPlanListCtrl::CreateNoteAt(QPoint point) {
