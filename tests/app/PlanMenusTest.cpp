@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 
 #include <deque>
@@ -18,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
@@ -298,6 +301,30 @@ TEST_F(PlanMenusTest, ThePictureAndFrameEntriesFollowTheirStateAndAct) {
     RightClick(QPoint(600, 100));
     EXPECT_FALSE(menus.Find("Hintergrundbild anzeigen")->enabled);
     EXPECT_EQ(menus.Find("'grundriss.bmp'/"), nullptr);
+}
+
+TEST_F(PlanMenusTest, AFrameIsRenamedInTheTextDialogCaptionedWithItsName) {
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Küche", PlanRect{100, 100, 500, 500}, 0, false, false));
+    Show();
+    for (const QString& typed : {QString(""), QString("Essen")}) {
+        QString caption;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<CTextEditDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                Soon(answer, 10);
+                return;
+            }
+            caption = dialog->windowTitle();
+            dialog->Control<QPlainTextEdit>(CTextEditDlg::kEditText)->setPlainText(typed);
+            dialog->Control<QPushButton>(IDOK)->click();
+        };
+        Soon(answer);
+        menus.choices = {"'Küche'/Gruppenrahmen umbenennen..."};
+        RightClick(QPoint(300, 300));
+        EXPECT_EQ(caption, "Gruppenrahmen 'Küche' umbenennen");
+        EXPECT_EQ(doc->frames[0]->caption, typed.isEmpty() ? "Küche" : "Essen");
+    }
 }
 
 TEST_F(PlanMenusTest, ANoteIsCreatedAtTheClickAndFramesOnlyListWhileShown) {
