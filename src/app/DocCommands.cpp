@@ -94,11 +94,13 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     SetPlanSelectionQuery(
         [this](const CComp& comp) { return frame_.View()->Plan()->IsInSelection(&comp); });
     frame_.View()->Plan()->leaveManualRouting = [this] { SetManualRoutingMode(false); };
+    frame_.View()->Plan()->runDocCommand = [this](int id) { RunCommand(id); };
 }
 
 CDocCommands::~CDocCommands() {
     SetPlanSelectionQuery({});
     frame_.View()->Plan()->leaveManualRouting = nullptr;
+    frame_.View()->Plan()->runDocCommand = nullptr;
     if (CurrentDeviceTransferUi() == transferUi_.get()) SetDeviceTransferUi(nullptr);
     if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
 }
@@ -407,14 +409,7 @@ void CDocCommands::InsertNote() {
     for (const auto& frame : doc_.frames) frame->selected = 0;
     UpdateAllViews();
     QPoint at;
-    if (plan->WaitForPlacementClick(at, true)) {
-        auto note = std::make_unique<CNotiz>(plan);
-        note->rect = PlanRect{at.x(), at.y(), at.x() + 180, at.y() + 100};
-        doc_.notes.push_back(std::move(note));
-        doc_.ShowNotes(true);
-        doc_.SetModifiedFlag();
-        PushUndoSnapshot(false);
-    }
+    if (plan->WaitForPlacementClick(at, true)) plan->CreateNoteAt(at);
     Modes().placement = false;
 }
 

@@ -66,6 +66,38 @@ QRect MovedInto(QRect r, const QRect& area) {
     return r;
 }
 
+// The trackers' grips reach this far around the rectangle.
+constexpr int kGrip = CPlanTracker::kDefaultHandleSize;
+
+bool IsOnTracker(const QRect& r, QPoint point) {
+    return r.adjusted(-kGrip, -kGrip, kGrip, kGrip).contains(point);
+}
+
+CPlanTracker::Handle TrackerHandleAt(const QRect& r, QPoint point) {
+    const QPoint handles[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+                              {r.center().x(), r.top()}, {r.right(), r.center().y()},
+                              {r.center().x(), r.bottom()}, {r.left(), r.center().y()}};
+    for (int i = 0; i < 8; ++i) {
+        if ((point - handles[i]).manhattanLength() <= kGrip) return static_cast<CPlanTracker::Handle>(i);
+    }
+    return CPlanTracker::Middle;
+}
+
+Qt::CursorShape TrackerCursor(CPlanTracker::Handle handle) {
+    switch (handle) {
+        case CPlanTracker::TopLeft:
+        case CPlanTracker::BottomRight: return Qt::SizeFDiagCursor;
+        case CPlanTracker::TopRight:
+        case CPlanTracker::BottomLeft: return Qt::SizeBDiagCursor;
+        case CPlanTracker::Top:
+        case CPlanTracker::Bottom: return Qt::SizeVerCursor;
+        case CPlanTracker::Left:
+        case CPlanTracker::Right: return Qt::SizeHorCursor;
+        case CPlanTracker::Middle: break;
+    }
+    return Qt::SizeAllCursor;
+}
+
 QImage PictureImage(const Bitmap& bitmap) {
     const BitmapDescription& d = bitmap.description;
     if (!IsSupportedBitmapDescription(d)) return {};
@@ -254,6 +286,7 @@ void CPlanListCtrl::ClearItemSelection() {
 }
 
 void CPlanListCtrl::SelectComp(std::uint32_t id) {
+    setFocus();
     int index = -1;
     if (id == 0 || !FindItemByCompId(id, &index)) {
         if (!multiple_) ClearItemSelection();
@@ -440,22 +473,11 @@ bool CPlanListCtrl::IsItemEditable(int item) const {
 
 // The picture's or a selected frame's tracker under the point starts a move or resize.
 bool CPlanListCtrl::PressOnTracker(QPoint point) {
-    const int grip = CPlanTracker::kDefaultHandleSize;
-    auto hit = [&](const QRect& r) { return r.adjusted(-grip, -grip, grip, grip).contains(point); };
-    auto handleAt = [&](const QRect& r) {
-        const QPoint handles[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
-                                  {r.center().x(), r.top()}, {r.right(), r.center().y()},
-                                  {r.center().x(), r.bottom()}, {r.left(), r.center().y()}};
-        for (int i = 0; i < 8; ++i) {
-            if ((point - handles[i]).manhattanLength() <= grip) return static_cast<CPlanTracker::Handle>(i);
-        }
-        return CPlanTracker::Middle;
-    };
     if (doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
         const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
-        if (hit(r)) {
+        if (IsOnTracker(r, point)) {
             tracking_ = Tracking::Picture;
-            trackHandle_ = handleAt(r);
+            trackHandle_ = TrackerHandleAt(r, point);
             trackStart_ = trackRect_ = r;
             pressPoint_ = point;
             return true;
@@ -466,16 +488,31 @@ bool CPlanListCtrl::PressOnTracker(QPoint point) {
         if (!frame->selected) continue;
         frame->FollowPlanZoom(Modes().zoom50);
         const QRect r = ToQRect(frame->tracker.rect);
-        if (hit(r)) {
+        if (IsOnTracker(r, point)) {
             tracking_ = Tracking::Frame;
             trackedFrame_ = frame.get();
-            trackHandle_ = handleAt(r);
+            trackHandle_ = TrackerHandleAt(r, point);
             trackStart_ = trackRect_ = r;
             pressPoint_ = point;
             return true;
         }
     }
     return false;
+}
+
+std::optional<Qt::CursorShape> CPlanListCtrl::TrackerCursorAt(QPoint point) const {
+    if (!doc_) return std::nullopt;
+    if (doc_->planPicture.IsEditing(doc_->showPicture != 0)) {
+        const QRect r = ToQRect(doc_->planPicture.tracker.RectAtZoom(Modes().zoom50));
+        if (IsOnTracker(r, point)) return TrackerCursor(TrackerHandleAt(r, point));
+    }
+    if (!doc_->showFrames) return std::nullopt;
+    for (const auto& frame : doc_->frames) {
+        if (!frame->selected) continue;
+        const QRect r = ToQRect(frame->tracker.RectAtZoom(Modes().zoom50));
+        if (IsOnTracker(r, point)) return TrackerCursor(TrackerHandleAt(r, point));
+    }
+    return std::nullopt;
 }
 
 bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
@@ -562,6 +599,10 @@ void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
     const bool held = event->buttons() & Qt::LeftButton;
     if (modes.connection || modes.groupFrame || modes.manualRouting || placing_) {
         setCursor(Qt::CrossCursor);
+    } else if (tracking_ != Tracking::None && held) {
+        // The tracker keeps the cursor it showed when the drag began.
+    } else if (const auto shape = TrackerCursorAt(point)) {
+        setCursor(*shape);
     } else {
         unsetCursor();
     }
@@ -738,7 +779,7 @@ void CPlanListCtrl::DropSelection(QPoint point) {
 }
 
 void CPlanListCtrl::FinishTracker() {
-    const QRect placed = MovedInto(trackRect_, VisibleArea());
+    const QRect placed = KeepRectVisible(trackRect_);
     if (tracking_ == Tracking::Picture) {
         CPlanTracker& tracker = doc_->planPicture.tracker;
         tracker.SetZoom(Modes().zoom50);
@@ -759,7 +800,7 @@ void CPlanListCtrl::FinishGroupFrame() {
     r.setWidth(std::max(r.width(), kFrameMinSize));
     r.setHeight(std::max(r.height(), kFrameMinSize));
     for (const auto& frame : doc_->frames) frame->selected = 0;
-    r = MovedInto(r, VisibleArea());
+    r = KeepRectVisible(r);
     PlanRect rect = ToPlanRect(r);
     if (Modes().zoom50) ZoomRectToFull(rect);
     CNameDlg name(this);
@@ -788,7 +829,14 @@ void CPlanListCtrl::CancelDrag() {
     dragItem_ = -1;
     multiDrag_ = false;
     pendingMultiDrag_ = -1;
+    // The mouse is free again: no scrolling towards it, no grab.
+    if (view_) view_->StopAutoScroll();
+    if (mouseGrabber() == this) releaseMouse();
     update();
+}
+
+QRect CPlanListCtrl::KeepRectVisible(QRect rect) const {
+    return MovedInto(rect, VisibleArea());
 }
 
 void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -807,6 +855,7 @@ void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
     }
     // ENTER and ESC of manual routing mode are the plan's alone.
     if (Modes().manualRouting && !event->isAutoRepeat() && ManualRoutingKey(event->key())) return;
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) EscapeKey();
     if (event->key() == Qt::Key_F2) {
         for (int i = 0; i < ItemCount(); ++i) {
             if (IsItemSelected(i)) {
@@ -816,6 +865,11 @@ void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void CPlanListCtrl::resizeEvent(QResizeEvent* event) {
+    setFocus();
+    QWidget::resizeEvent(event);
 }
 
 // Escape cancels the label edit; leaving the edit ends it as Enter does.

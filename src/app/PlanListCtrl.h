@@ -206,6 +206,27 @@ public:
     // The plan's answers to the connect operation's questions.
     ConnectChoices& ConnectQuestions() const { return *connectChoices_; }
 
+    // --- right-button menus and plan housekeeping (PlanMenus.cpp, PlanSelectionMenu.cpp) ---
+    // The menu of the connection line at the point; false when no line was hit.
+    bool ShowConnectionMenu(QPoint point);
+    // With the router display: the menu of the line between two routers at the point; false
+    // when none was hit.
+    bool ShowRouteMenu(QPoint point);
+    void ShowBackgroundMenu(QPoint point);
+    // Selection mode: the menu for the selected group, opened on the clicked component.
+    void ShowSelectionMenu(CComp& clicked, QPoint point);
+    bool HasSeveralSelectedItems() const;
+    // The rectangle shifted into the part of the plan in sight (right, left, bottom, top).
+    QRect KeepRectVisible(QRect rect) const;
+    // Scrolls the view to where the items begin (the origin when that is in sight already).
+    void ScrollToItems();
+    // The view scrolled by `delta` during a drag: the drag image or the line follows the mouse.
+    void FollowAutoScroll(QPoint delta);
+    // A new project note at the point (at the plan's zoom); the notes are shown.
+    void CreateNoteAt(QPoint point);
+    // Runs a command of the document's menu (the document's commands set it).
+    std::function<void(int)> runDocCommand;
+
     // What a drag or gesture does now (for tests and the plan's housekeeping).
     int DragItem() const { return dragItem_; }
     int ConnectSource() const { return connectSource_; }
@@ -220,6 +241,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -247,6 +269,8 @@ private:
     void FinishGroupFrame();
     void FinishRubberBand();
     void CancelDrag();
+    // The cursor a tracker of the picture or of a selected frame shows at the point.
+    std::optional<Qt::CursorShape> TrackerCursorAt(QPoint point) const;
     bool RightHalf(int item, QPoint point) const;
     void SyncSelection();
     void UpdateAllViews();
@@ -269,7 +293,20 @@ private:
     int ChooseLine(const std::vector<const PlanLine*>& hits, bool segments);
     // Right button and keys of manual routing mode; true when the event was taken.
     bool RightButtonDown(QPoint point);
-    bool RightButtonOnIcon(QPoint point);
+    void ShowPlanMenus(QPoint point);
+    void RunBackgroundCommand(int command, QPoint point);
+    void RunFrameCommand(int command, CGroupFrame& frame);
+    void OpenSelectionMenu(CComp& clicked, QPoint point);
+    // Escape outside manual routing: a drag ends, or the route or highlight shown goes.
+    void EscapeKey();
+    // Commands of the selection menu (PlanSelectionMenu.cpp).
+    void AssignSelectionArea(int value);
+    void CopySelection();
+    void ConfigureMultiSwitch(CComp& sensor);
+    void ConfigureGroupBasicSettings(CComp& clicked);
+    void RemoveSelection();
+    void LoadSelectionChanges();
+    void LoadSelectionBasicSettings();
     bool ManualRoutingKey(int key);
     void LeaveManualRouting();
     ManualRoute route_;

@@ -1,5 +1,5 @@
 // The manual route on the plan: drawing its segments, cutting it with the right button, and ENTER
-// and ESC of manual routing mode.
+// and ESC of manual routing mode; and where the right button leads otherwise.
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -61,23 +61,25 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
         lastRightClick_ = point;
         setFocus();
     }
-    if (!modes.manualRouting) return RightButtonOnIcon(point);
-    // A click on the route cuts it there: the segment and everything after it go.
-    const int segment = DrawManualRoute(point);
-    if (segment >= 0) {
-        RemoveRouteSegment(segment);
-        UpdateAllViews();
+    if (modes.manualRouting) {
+        // A click on the route cuts it there: the segment and everything after it go.
+        const int segment = DrawManualRoute(point);
+        if (segment >= 0) {
+            RemoveRouteSegment(segment);
+            UpdateAllViews();
+        }
+        return true;
     }
-    return true;
-}
-
-// Outside selection mode a device icon offers the device's own menu.
-bool CPlanListCtrl::RightButtonOnIcon(QPoint point) {
     if (IsTransferRunning()) return true;
     const int item = HitTest(point);
-    if (item < 0 || Modes().selection) return false;
-    ShowDeviceMenu(*ItemComp(item), point);
-    if (doc_) doc_->SetModifiedFlag();
+    if (item < 0) {
+        ShowPlanMenus(point);
+    } else if (modes.selection) {
+        OpenSelectionMenu(*ItemComp(item), point);
+    } else {
+        ShowDeviceMenu(*ItemComp(item), point);
+    }
+    doc_->SetModifiedFlag();
     return true;
 }
 

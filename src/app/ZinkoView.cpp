@@ -164,7 +164,9 @@ void CZinkoView::AutoScrollTowards(QPoint point) {
 
 void CZinkoView::ScrollStep() {
     ++scrollTicks_;
-    SetScrollPosition(ScrollPosition() + scrollTarget_);
+    const QPoint before = ScrollPosition();
+    SetScrollPosition(before + scrollTarget_);
+    plan_->FollowAutoScroll(ScrollPosition() - before);
 }
 
 void CZinkoView::StopAutoScroll() {

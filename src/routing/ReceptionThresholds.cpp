@@ -14,3 +14,13 @@ void ApplyGoodConnectionsOnly(bool goodOnly) {
 const ReceptionThresholds& CurrentReceptionThresholds() {
     return g_thresholds;
 }
+
+int ReceptionToPercent(std::int32_t value) {
+    constexpr std::int32_t kFull = 51;
+    constexpr std::int32_t kWeak = 100;
+    constexpr std::int32_t kUnreachable = 120;
+    if (value < kFull) return 100;
+    if (value >= kUnreachable) return 0;
+    if (value >= kWeak) return 1;
+    return (100 - value) * 2;
+}

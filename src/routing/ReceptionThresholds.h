@@ -14,3 +14,7 @@ struct ReceptionThresholds {
 void ApplyGoodConnectionsOnly(bool goodOnly);
 // The thresholds in force; the wider ones until the option is first applied.
 const ReceptionThresholds& CurrentReceptionThresholds();
+
+// A reception value as the neighbour and reception lists show it, in percent: below 51 is 100,
+// 120 and above (unreachable) 0, 100 to 119 still 1; in between (100 - value) * 2.
+int ReceptionToPercent(std::int32_t value);

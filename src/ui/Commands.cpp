@@ -229,3 +229,8 @@ int PopupMenu::Track(const QPoint& globalPos) {
     QAction* chosen = menu_->exec(globalPos);
     return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
 }
+
+void DestroyMenuTree(std::unique_ptr<PopupMenu> menu) {
+    // The menu owns its submenus and drops them before its own menu.
+    menu.reset();
+}

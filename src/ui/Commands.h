@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -175,3 +176,6 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::vector<std::unique_ptr<PopupMenu>> submenus_;
 };
+
+// Ends a menu built for one click: its submenus go first, deepest first, then the menu.
+void DestroyMenuTree(std::unique_ptr<PopupMenu> menu);

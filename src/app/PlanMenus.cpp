@@ -1,0 +1,363 @@
+// The plan's right-button menus away from the icons (a connection line, a line between two
+// routers, the empty plan), Escape, and the plan's scrolling housekeeping.
+
+#include <QScrollBar>
+
+#include "app/CommandIds.h"
+#include "app/ConnectionDialogs.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/TextDialogs.h"
+#include "app/ZinkoView.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/TextCodec.h"
+#include "platform/Ui.h"
+#include "routing/Connection.h"
+#include "routing/PlanDisconnect.h"
+#include "routing/PlanLineSets.h"
+#include "routing/PlanMenuTextIds.h"
+#include "ui/Commands.h"
+#include "ui/Controls.h"
+
+namespace {
+
+namespace text = plan_menu_text;
+
+constexpr std::int32_t kUnreachable = 120;
+// At most this many group frames under the click get a submenu (commands 103/111/119 + i).
+constexpr int kMaxFrameMenus = 8;
+
+enum ConnectionCommand { kDeleteConnection = 1, kRecalcConnection, kShowRoute };
+
+enum BackgroundCommand {
+    kPasteCopied = 1,
+    kInsertVirtual,
+    kInsertPicture,
+    kShowPicture,
+    kDeletePicture,
+    kEditPicture,
+    kPictureOriginal,
+    kFrameMode,
+    kShowFrames,
+    kCreateNote,
+    kShowNotes,
+    kDeleteFrame = 103,
+    kEditFrame = 111,
+    kRenameFrame = 119,
+};
+
+PlanPoint ToPlanPoint(QPoint p) {
+    return {p.x(), p.y()};
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the component may forward telegrams and keeps a routing table.
+bool IsEnabledRouter(const CComp& comp) {
+    return comp.HasRoutingTable() && comp.aux27 != 0;
+}
+
+}  // namespace
+
+// --- the right button away from the icons ----------------------------------------------------
+
+void CPlanListCtrl::ShowPlanMenus(QPoint point) {
+    const int filter = Plan().viewFilter;
+    bool hit = false;
+    if (filter == kFilterAllConnections || filter == kFilterUncomputed)
+        hit = ShowConnectionMenu(point);
+    if (!hit && Modes().routerDisplay) hit = ShowRouteMenu(point);
+    if (!hit) ShowBackgroundMenu(point);
+}
+
+bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
+    int item = -1;
+    int entry = -1;
+    const int hits = DrawConnections(point, &item, &entry);
+    if (hits == 0) return false;
+    CComp* actuator = ItemComp(item);
+    // A cancelled choice among several lines, or a line no longer in the table: no menu.
+    if (hits < 0 || !actuator || entry < 0 ||
+        entry >= static_cast<int>(actuator->sensorEntries.size()))
+        return true;
+    const CSensorEntry& line = *actuator->sensorEntries[static_cast<std::size_t>(entry)];
+    CComp* sensor = doc_->FindCompById(line.Adress);
+    if (!sensor) return true;
+    // The entry may go with the command: what it names is kept first.
+    const std::uint32_t channel = line.ChannelSensor;
+    const std::uint32_t dataPoint = line.ChannelAktor;
+    const bool manual = (line.Flags & CSensorEntry::kFlagManualRouting) != 0;
+
+    PopupMenu menu;
+    menu.Add(kDeleteConnection, "Löschen");
+    menu.AddSeparator();
+    menu.Add(kRecalcConnection, "Neu berechnen");
+    if ((line.Flags & CSensorEntry::kFlagBadConn) == 0) {
+        menu.AddSeparator();
+        menu.Add(kShowRoute, "Routing zeigen");
+    }
+    switch (menu.Track(mapToGlobal(point))) {
+        case kDeleteConnection:
+            if (DeletePlanConnection(*doc_, *sensor, channel, *actuator, dataPoint)) {
+                PushUndoSnapshot(false);
+                UpdateAllViews();
+            }
+            break;
+        case kRecalcConnection:
+            if (manual &&
+                ShowMessage(text::kRecalcManualConnection, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                break;
+            RecalcConnection(*sensor, channel, *actuator, dataPoint);
+            PushUndoSnapshot(false);
+            break;
+        case kShowRoute:
+            Plan().viewFilterObject = std::make_shared<CConnection>(actuator, 0, entry, *doc_);
+            Plan().viewFilter = kFilterOneRoute;
+            UpdateAllViews();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
+    const bool selecting = Modes().selection;
+    std::vector<CConnection> pairs;  // partner and owner: the two routers
+    for (int i = 0; i < ItemCount(); ++i) {
+        CComp* a = ItemComp(i);
+        if (!IsEnabledRouter(*a) || (selecting && !IsInSelection(a))) continue;
+        const QPoint from = GetConnectionPoint(*a, true, -1);
+        for (int j = i + 1; j < ItemCount(); ++j) {
+            CComp* b = ItemComp(j);
+            if (!IsEnabledRouter(*b) || (selecting && !IsInSelection(b))) continue;
+            if (IsLineHit(ToPlanPoint(from), ToPlanPoint(GetConnectionPoint(*b, true, -1)),
+                          ToPlanPoint(point)))
+                pairs.emplace_back(a, b);
+        }
+    }
+    if (pairs.empty()) return false;
+    std::size_t chosen = 0;
+    if (pairs.size() > 1) {
+        CSelectConnectionDlg dialog(this);
+        for (CConnection& pair : pairs) dialog.connections.push_back(&pair);
+        dialog.linesFlag = 1;
+        if (dialog.DoModal() != IDOK || dialog.selected < 0 ||
+            dialog.selected >= static_cast<int>(pairs.size()))
+            return true;
+        chosen = static_cast<std::size_t>(dialog.selected);
+    }
+    CComp& a = *pairs[chosen].partner;
+    CComp& b = *pairs[chosen].owner;
+    constexpr int kDisconnect = 1;
+    PopupMenu menu;
+    menu.Add(kDisconnect, "Router trennen");
+    if (menu.Track(mapToGlobal(point)) != kDisconnect) return true;
+    if (ShowMessage(text::kDisconnectRouters, MB_YESNO | MB_ICONQUESTION, a.GetName(),
+                    b.GetName()) != IDYES)
+        return true;
+    a.UpdateNeighbourRssi(b.id, kUnreachable);
+    b.UpdateNeighbourRssi(a.id, kUnreachable);
+    UpdateAllViews();
+    return true;
+}
+
+// --- the empty plan --------------------------------------------------------------------------
+
+void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
+    const PlanModes& modes = Modes();
+    CPlanPicture& picture = doc_->planPicture;
+    const bool pictureLoaded = !picture.path.empty();
+    const bool pictureShown = doc_->showPicture != 0;
+
+    auto menu = std::make_unique<PopupMenu>();
+    menu->Add(kPasteCopied, "Kopierte Geräte einfügen", !doc_->copyBuffer.comps.empty());
+    menu->AddSeparator();
+    menu->Add(kInsertVirtual, "Virtuelle Geräte einfügen...");
+    menu->AddSeparator();
+    menu->Add(kInsertPicture, "Hintergrundbild einfügen...");
+    menu->Add(kShowPicture, "Hintergrundbild anzeigen", pictureLoaded, pictureShown);
+    if (pictureLoaded) {
+        PopupMenu& sub = menu->AddSubmenu(QStr("'" + FileNameOf(picture.path) + "'"));
+        sub.Add(kDeletePicture, "Hintergrundbild löschen");
+        sub.Add(kEditPicture, "Größe und Position ändern", pictureShown, picture.selected != 0);
+        sub.Add(kPictureOriginal, "An Originalgröße und Nullposition ausrichten",
+                picture.IsEditing(pictureShown));
+    }
+    menu->AddSeparator();
+    menu->Add(kFrameMode, "Gruppenrahmen erstellen", true, modes.groupFrame);
+    menu->Add(kShowFrames, "Gruppenrahmen anzeigen", !doc_->frames.empty() && !modes.groupFrame,
+              doc_->showFrames != 0);
+    std::vector<CGroupFrame*> framesHit;
+    if (doc_->showFrames && !modes.groupFrame) {
+        for (const auto& frame : doc_->frames) {
+            if (static_cast<int>(framesHit.size()) == kMaxFrameMenus) break;
+            if (!frame->HitTest(ToPlanPoint(point), modes.zoom50)) continue;
+            const int i = static_cast<int>(framesHit.size());
+            framesHit.push_back(frame.get());
+            PopupMenu& sub = menu->AddSubmenu(QStr("'" + frame->caption + "'"));
+            sub.Add(kDeleteFrame + i, "Gruppenrahmen löschen");
+            sub.Add(kEditFrame + i, "Größe und Position ändern", true, frame->selected != 0);
+            sub.Add(kRenameFrame + i, "Gruppenrahmen umbenennen...");
+        }
+    }
+    menu->AddSeparator();
+    menu->Add(kCreateNote, "Projekt-Notiz erstellen", !modes.zoom50);
+    menu->Add(kShowNotes, "Projekt-Notizen anzeigen", !doc_->notes.empty() && !modes.zoom50,
+              doc_->showNotes != 0);
+
+    const int chosen = menu->Track(mapToGlobal(point));
+    DestroyMenuTree(std::move(menu));
+    if (chosen >= kDeleteFrame) {
+        const int i = (chosen - kDeleteFrame) % kMaxFrameMenus;
+        if (i < static_cast<int>(framesHit.size()))
+            RunFrameCommand(chosen - i, *framesHit[static_cast<std::size_t>(i)]);
+    } else {
+        RunBackgroundCommand(chosen, point);
+    }
+    update();
+    UpdateAllViews();
+}
+
+void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
+    CPlanPicture& picture = doc_->planPicture;
+    auto docCommand = [this](int id) {
+        if (runDocCommand) runDocCommand(id);
+    };
+    switch (command) {
+        case kPasteCopied: {
+            const PlanPoint at = ToPlanPoint(point);
+            doc_->PasteCopiedDevices(nullptr, &at);
+            PushUndoSnapshot(false);
+            break;
+        }
+        case kInsertVirtual:
+            doc_->InsertDevices(nullptr, 0);
+            break;
+        case kInsertPicture:
+            docCommand(cmd::kInsertPicture);
+            break;
+        case kShowPicture:
+            docCommand(cmd::kShowPicture);
+            break;
+        case kDeletePicture:
+            picture.bitmap.reset();
+            picture.path.clear();
+            picture.tracker.rect = {};
+            ForgetPictureImage();
+            doc_->SetModifiedFlag();
+            PushUndoSnapshot(false);
+            break;
+        case kEditPicture:
+            for (const auto& f : doc_->frames) f->selected = 0;
+            picture.selected = picture.selected ? 0 : 1;
+            break;
+        case kPictureOriginal:
+            if (!picture.HasBitmap()) break;
+            picture.tracker.ToFullSize();
+            picture.tracker.rect = {0, 0, picture.bitmap->description.width,
+                                    picture.bitmap->description.height};
+            doc_->SetModifiedFlag();
+            break;
+        case kFrameMode:
+            docCommand(cmd::kInsertGroupFrame);
+            break;
+        case kShowFrames:
+            docCommand(cmd::kShowFrames);
+            break;
+        case kCreateNote:
+            CreateNoteAt(point);
+            break;
+        case kShowNotes:
+            docCommand(cmd::kShowNotes);
+            break;
+        default:
+            break;
+    }
+}
+
+void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
+    switch (command) {
+        case kDeleteFrame:
+            std::erase_if(doc_->frames, [&frame](const auto& f) { return f.get() == &frame; });
+            doc_->SetModifiedFlag();
+            PushUndoSnapshot(false);
+            break;
+        case kEditFrame: {
+            const bool select = frame.selected == 0;
+            for (const auto& f : doc_->frames) f->selected = 0;
+            frame.selected = select ? 1 : 0;
+            doc_->planPicture.selected = 0;
+            break;
+        }
+        case kRenameFrame: {
+            CTextEditDlg dialog(this);
+            dialog.title = Format(LoadString(text::kRenameFrameCaption), frame.caption);
+            dialog.text = frame.caption;
+            if (dialog.DoModal() != IDOK || dialog.text.empty()) break;
+            frame.caption = dialog.text;
+            doc_->SetModifiedFlag();
+            PushUndoSnapshot(false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CPlanListCtrl::CreateNoteAt(QPoint point) {
+    auto note = std::make_unique<CNotiz>(this);
+    note->rect = PlanRect{point.x(), point.y(), point.x() + 180, point.y() + 100};
+    doc_->notes.push_back(std::move(note));
+    doc_->ShowNotes(true);
+    doc_->SetModifiedFlag();
+    PushUndoSnapshot(false);
+}
+
+// --- keys ---------------------------------------------------------------------------------------
+
+void CPlanListCtrl::EscapeKey() {
+    if (dragItem_ >= 0) {
+        CancelDrag();
+        UpdateAllViews();
+        return;
+    }
+    PlanState& plan = Plan();
+    const bool routeShown = plan.viewFilter == kFilterOneRoute && plan.viewFilterObject;
+    const bool highlight = plan.highlighted && (plan.viewFilter == kFilterAllConnections ||
+                                                plan.viewFilter == kFilterReception);
+    if (!doc_ || !(routeShown || highlight)) return;
+    // The repeaters of the route shown, or the highlighted device, get their own icons back.
+    for (const auto& comp : doc_->comps) comp->UpdateIconIndex();
+    plan.viewFilterObject.reset();
+    plan.viewFilter = kFilterAllConnections;
+    plan.highlighted = nullptr;
+    UpdateAllViews();
+}
+
+// --- scrolling ----------------------------------------------------------------------------------
+
+void CPlanListCtrl::ScrollToItems() {
+    if (!view_) return;
+    QRect items;
+    for (int i = 0; i < ItemCount(); ++i) items = items.united(ItemBounds(i));
+    const QPoint corner = items.adjusted(-8, -16, 8, 16).topLeft();
+    const QRect window(QPoint(0, 0), view_->viewport()->size());
+    view_->SetScrollPosition(items.isNull() || window.contains(corner) ? QPoint(0, 0) : corner);
+}
+
+void CPlanListCtrl::FollowAutoScroll(QPoint delta) {
+    if (delta.isNull()) return;
+    if (Modes().connection && connectSource_ >= 0 && !path_.empty()) {
+        path_.back() += delta;
+    } else if (dragItem_ >= 0) {
+        dragPoint_ += delta;
+    } else {
+        return;
+    }
+    update();
+}

@@ -1,0 +1,322 @@
+// The selection menu of the plan: in selection mode a right click on an icon acts on the whole
+// selected group. Transfers are only armed here; the idle steps run them.
+
+#include <algorithm>
+
+#include "app/AreaMenu.h"
+#include "app/ChoiceDialogs.h"
+#include "app/DeviceDialogRegistry.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoView.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/LongOperations.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "routing/PlanMenuTextIds.h"
+#include "ui/Commands.h"
+
+namespace {
+
+namespace text = plan_menu_text;
+
+enum SelectionCommand {
+    kGroupBasicSettings = 1,
+    kMultiSwitch = 2,
+    kReceptionOfDevice = 50,
+    kReceptionOfGroup = 51,
+    kReceptionTable = 52,
+    kReadReceptionToGroup = 53,
+    kReadReceptionWithinGroup = 54,
+    kRemoveSelected = 66,
+    kLoadChanges = 67,
+    kLoadBasicSettings = 68,
+    kCopySelected = 82,
+};
+
+constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
+constexpr std::uint32_t kReceptionQualityBlock = 1u << 28;
+constexpr std::uint32_t kBasicSettingsBlock = 1u << 7;
+
+// The kinds whose settings dialog also sets up a group of its kind.
+constexpr int kGroupDialogKinds[] = {16, 17, 25, 55, 65, 19, 20, 29, 68, 23, 5, 51, 24, 53, 54, 57};
+
+bool IsComplete(const CComp& comp) {
+    return comp.IsBlockRead(kAllBlocks, true);
+}
+
+bool IsAdopted(const CComp& comp) {
+    return comp.foundOnRadio != 0;
+}
+
+bool IsVirtual(const CComp& comp) {
+    return comp.planned != 0;
+}
+
+// Still holding what was loaded into the device: removing it should reset the device first.
+bool IsLoadedDevice(const CComp& comp) {
+    return !IsAdopted(comp) && IsComplete(comp) && comp.IsBlockPending(kAllBlocks) &&
+           !IsVirtual(comp);
+}
+
+}  // namespace
+
+bool CPlanListCtrl::HasSeveralSelectedItems() const {
+    return std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }) >
+           1;
+}
+
+void CPlanListCtrl::OpenSelectionMenu(CComp& clicked, QPoint point) {
+    if (selection_.empty()) {
+        ShowMessage(text::kNothingSelected, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    ShowSelectionMenu(clicked, point);
+}
+
+void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
+    if (!doc_) return;
+    const bool restricted = std::any_of(selection_.begin(), selection_.end(), [](const CComp* c) {
+        return IsAdopted(*c) || c->IsSpecialKind32To40() || !IsComplete(*c);
+    });
+    const bool anyVirtual = std::any_of(selection_.begin(), selection_.end(),
+                                        [](const CComp* c) { return IsVirtual(*c); });
+
+    auto menu = std::make_unique<PopupMenu>();
+    if (restricted) {
+        menu->Add(kRemoveSelected, "Ausgewählte Geräte entfernen");
+    } else {
+        menu->Add(kReceptionOfDevice, "Empfangsqualität von diesem Gerät anzeigen");
+        menu->Add(kReceptionOfGroup, "Empfangsqualität der selektierten Gruppe anzeigen");
+        // The link-quality dialog is not there yet.
+        menu->Add(kReceptionTable, "Empfangsqualität zur Gruppe als Tabelle anzeigen", false);
+        if (!anyVirtual) {
+            menu->AddSeparator();
+            menu->Add(kReadReceptionToGroup, "Empfangsqualität zur Gruppe neu ermitteln");
+            menu->Add(kReadReceptionWithinGroup,
+                      "Empfangsqualität innerhalb der Gruppe neu ermitteln");
+        }
+        if (doc_->rootLevel && !doc_->rootLevel->children.empty()) {
+            menu->AddSeparator();
+            AddAreaSubmenu(*menu, *doc_->rootLevel, nullptr);
+        }
+        menu->AddSeparator();
+        menu->Add(kCopySelected, "Ausgewählte Geräte kopieren");
+        menu->AddSeparator();
+        if (clicked.HasTargetTable())
+            menu->Add(kMultiSwitch, "Konfigurieren der Mehrfachschaltung");
+        menu->Add(kGroupBasicSettings, "Gruppe Grundeinstellung konfigurieren");
+        menu->AddSeparator();
+        menu->Add(kRemoveSelected, "Ausgewählte Geräte entfernen");
+        if (!anyVirtual) {
+            menu->Add(kLoadChanges, "Änderungen in ausgewählte Geräte laden");
+            menu->Add(kLoadBasicSettings, "Grundeinstellungen in ausgewählte Geräte laden");
+        }
+    }
+    const int chosen = menu->Track(mapToGlobal(point));
+    DestroyMenuTree(std::move(menu));
+
+    if (IsAreaCommand(chosen)) {
+        AssignSelectionArea(chosen);
+        return;
+    }
+    switch (chosen & 0xFF) {
+        case kReceptionOfDevice:
+        case kReceptionOfGroup:
+            Plan().viewFilter = kFilterReception;
+            Plan().highlighted = (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
+            UpdateAllViews();
+            return;
+        case kReadReceptionToGroup:
+            clicked.readMask &= ~kReceptionQualityBlock;
+            doc_->singleTarget = &clicked;
+            doc_->deferredReadInRequest = 1;
+            PushUndoSnapshot(false);
+            return;
+        case kReadReceptionWithinGroup:
+            doc_->singleTarget = nullptr;
+            OperationState().kind = OperationKind::ReceptionQuality;
+            OperationState().phase = OperationPhase::None;
+            doc_->deferredReadInRequest = 1;
+            PushUndoSnapshot(false);
+            return;
+        case kCopySelected:
+            CopySelection();
+            return;
+        case kMultiSwitch:
+            ConfigureMultiSwitch(clicked);
+            return;
+        case kGroupBasicSettings:
+            ConfigureGroupBasicSettings(clicked);
+            return;
+        case kRemoveSelected:
+            RemoveSelection();
+            return;
+        case kLoadChanges:
+            LoadSelectionChanges();
+            return;
+        case kLoadBasicSettings:
+            LoadSelectionBasicSettings();
+            return;
+        default:
+            update();
+            return;
+    }
+}
+
+void CPlanListCtrl::AssignSelectionArea(int value) {
+    const bool differ =
+        selection_.size() > 1 && std::adjacent_find(selection_.begin(), selection_.end(),
+                                                    [](const CComp* a, const CComp* b) {
+                                                        return b->IsInDifferentArea(a) == 1;
+                                                    }) != selection_.end();
+    if (differ && ShowMessage(text::kAreasDiffer, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    for (CComp* comp : selection_) ApplyAreaCommand(*comp, value);
+    PushUndoSnapshot(false);
+    UpdateAllViews();
+}
+
+void CPlanListCtrl::CopySelection() {
+    CZinkoDoc::CopyBuffer& buffer = doc_->copyBuffer;
+    buffer = CZinkoDoc::CopyBuffer();
+    QRect bounds;
+    for (CComp* comp : selection_) {
+        buffer.comps.push_back(comp);
+        int item = -1;
+        if (FindItemByCompId(comp->id, &item)) bounds = bounds.united(ItemIconRect(item));
+    }
+    PlanRect rect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    if (bounds.isNull()) rect = {};
+    if (Modes().zoom50) ZoomRectToFull(rect);
+    buffer.reference = {rect.left, rect.top};
+    buffer.width = rect.Width();
+    buffer.height = rect.Height();
+}
+
+void CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
+    const bool secondSensor =
+        std::any_of(selection_.begin(), selection_.end(),
+                    [&](const CComp* c) { return c != &sensor && c->HasTargetTable(); });
+    if (secondSensor) {
+        ShowMessage(text::kSeveralSensors, MB_OK | MB_ICONWARNING);
+        setFocus();
+        return;
+    }
+    int channel = 0;
+    if (sensor.targetSlots > 1) {
+        std::vector<const CComp*> actuators;
+        for (const CComp* c : selection_) {
+            if (c != &sensor) actuators.push_back(c);
+        }
+        CSensorChannelDlg dialog(sensor, doc_->comps, actuators,
+                                 CSensorChannelDlg::kSelectedActuators, window());
+        if (dialog.DoModal() != IDOK) {
+            setFocus();
+            return;
+        }
+        channel = dialog.channel;
+    }
+    if (channel >= 0 && channel < std::max(sensor.targetSlots, 1)) {
+        EditGroupFunctions(sensor, channel);
+        PushUndoSnapshot(false);
+    }
+    setFocus();
+}
+
+void CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
+    const bool mixed = std::adjacent_find(selection_.begin(), selection_.end(),
+                                          [](const CComp* a, const CComp* b) {
+                                              return a->type != b->type;
+                                          }) != selection_.end();
+    if (mixed) {
+        ShowMessage(text::kMixedKinds, MB_OK | MB_ICONWARNING);
+        setFocus();
+        return;
+    }
+    const int kind = selection_.front()->type;
+    const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(kind);
+    const bool groupKind = std::find(std::begin(kGroupDialogKinds), std::end(kGroupDialogKinds),
+                                     kind) != std::end(kGroupDialogKinds);
+    if (!groupKind || !rule) {
+        ShowMessage(text::kKindWithoutGroupDialog, MB_OK | MB_ICONWARNING);
+    } else {
+        // With selection mode on the dialog sets up every selected device of its kind.
+        DeviceDialogRequest request{clicked, *doc_, this, window()};
+        RunDeviceDialog(rule->dialog, request);
+    }
+    PushUndoSnapshot(false);
+}
+
+void CPlanListCtrl::RemoveSelection() {
+    int consequences = 0;
+    for (CComp* comp : selection_) {
+        if (!IsVirtual(*comp)) consequences |= doc_->RecalcConnectionsOf(comp, true, true, false);
+    }
+    bool changedCase = false;
+    bool passwordCase = false;
+    for (const CComp* comp : selection_) {
+        if (!IsLoadedDevice(*comp)) continue;
+        if (!comp->password.empty() && comp->IsBlockRead(CComp::kBlockPassword, false)) {
+            passwordCase = true;
+        } else {
+            changedCase = true;
+        }
+    }
+    if (consequences != 0 && !ConfirmDeleteDevices(nullptr, consequences)) return;
+    int answer = IDNO;
+    constexpr unsigned kQuestion = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+    if (changedCase) {
+        answer = ShowMessage(text::kLoadBasicSettingsFirst, kQuestion);
+    } else if (passwordCase) {
+        answer = ShowMessage(text::kDeletePasswordsFirst, kQuestion);
+    }
+    if (answer == IDCANCEL) return;
+
+    const std::vector<CComp*> group = selection_;  // leaves the plan one by one
+    doc_->selection.clear();
+    for (CComp* comp : group) {
+        if (IsAdopted(*comp) || IsVirtual(*comp)) {
+            DeleteComp(comp, false, true);
+        } else if (!IsComplete(*comp) || !comp->IsBlockPending(kAllBlocks) || answer != IDYES) {
+            DeleteComp(comp, true, true);
+        } else {
+            // Reset first: the load's end takes the device off the plan.
+            comp->SetPassword("");
+            comp->pendingMask |= kBasicSettingsBlock | CComp::kBlockPassword;
+            doc_->selection.push_back(comp);
+            doc_->pendingRemovals.push_back(comp);
+            doc_->singleTarget = doc_->selection.front();
+            doc_->deferredLoadRequest = 1;
+        }
+    }
+    PushUndoSnapshot(false);
+    UpdateAllViews();
+}
+
+void CPlanListCtrl::LoadSelectionChanges() {
+    doc_->selection.assign(selection_.begin(), selection_.end());
+    doc_->singleTarget = doc_->selection.empty() ? nullptr : doc_->selection.front();
+    doc_->deferredLoadRequest = 1;
+    PushUndoSnapshot(false);
+    UpdateAllViews();
+}
+
+void CPlanListCtrl::LoadSelectionBasicSettings() {
+    int consequences = 0;
+    for (CComp* comp : selection_)
+        consequences |= doc_->RecalcConnectionsOf(comp, true, true, true);
+    if (consequences != 0 && !ConfirmDeleteDevices(nullptr, consequences)) return;
+    doc_->selection.clear();
+    for (CComp* comp : selection_) {
+        if (doc_->RecalcConnectionsOf(comp, true, false, true) != 0) doc_->ShowRouteFailures();
+        comp->ResetDeviceData();
+        comp->roomManager.Reset();
+        comp->fbDisplay.ResetToDefaults();
+        doc_->selection.push_back(comp);
+        doc_->singleTarget = doc_->selection.front();
+        doc_->deferredLoadRequest = 1;
+    }
+    PushUndoSnapshot(false);
+    UpdateAllViews();
+}

@@ -1,0 +1,991 @@
+// The plan's right button: the connection, route and background menus, the selection menu, and
+// Escape. The menus are opened with a right click on the plan; a menu hook reads what the menu
+// offers and picks an entry the way the user would.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <deque>
+
+#include "AppTestSupport.h"
+#include "app/DeviceDialogRegistry.h"
+#include "app/DocCommands.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/TextDialogs.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "comm/TransferSteps.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/Level.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "roommanager/RMLogik.h"
+#include "routing/PlanMenuTextIds.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/ScriptedUi.h"
+#include "ui/Commands.h"
+
+namespace {
+
+namespace text = plan_menu_text;
+
+constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
+constexpr std::uint32_t kBit7 = 1u << 7;
+constexpr std::uint32_t kBit18 = 1u << 18;
+constexpr std::uint32_t kBit22 = 1u << 22;
+
+struct MenuEntry {
+    std::string path;  // submenu titles and the text, joined by '/'; "-" for a separator
+    int id = 0;
+    bool enabled = true;
+    bool checked = false;
+};
+
+void ReadMenu(const QMenu* menu, const std::string& prefix, std::vector<MenuEntry>& out) {
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            out.push_back({prefix + "-", 0, true, false});
+        } else if (action->menu()) {
+            const std::string title = prefix + action->text().toStdString();
+            out.push_back({title + "/", 0, action->isEnabled(), false});
+            ReadMenu(action->menu(), title + "/", out);
+        } else {
+            out.push_back({prefix + action->text().toStdString(), action->data().toInt(),
+                           action->isEnabled(), action->isChecked()});
+        }
+    }
+}
+
+// Answers the menus the plan tracks: each shown menu is recorded, and the next choice (an
+// entry's path, "#n" for a number, or "" to dismiss) is taken from the script.
+class MenuScript {
+public:
+    MenuScript() {
+        PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
+            std::vector<MenuEntry> entries;
+            ReadMenu(menu.Menu(), "", entries);
+            shown.push_back(entries);
+            if (choices.empty()) return 0;
+            const std::string choice = choices.front();
+            choices.pop_front();
+            if (choice.starts_with("#")) return std::stoi(choice.substr(1));
+            for (const MenuEntry& e : entries) {
+                if (e.path == choice && e.enabled && e.id != 0) return e.id;
+            }
+            ADD_FAILURE() << "no entry " << choice;
+            return 0;
+        });
+    }
+    ~MenuScript() { PopupMenu::SetTrackHook({}); }
+    MenuScript(const MenuScript&) = delete;
+    MenuScript& operator=(const MenuScript&) = delete;
+
+    const std::vector<MenuEntry>& Last() const { return shown.back(); }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (const MenuEntry& e : Last()) paths.push_back(e.path);
+        return paths;
+    }
+    const MenuEntry* Find(const std::string& path) const {
+        for (const MenuEntry& e : Last()) {
+            if (e.path == path) return &e;
+        }
+        return nullptr;
+    }
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        for (const MenuEntry& e : Last()) {
+            if (e.id != 0) ids.push_back(e.id & 0xFF);
+        }
+        return ids;
+    }
+
+    std::deque<std::string> choices;
+    std::vector<std::vector<MenuEntry>> shown;
+};
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void Key(QWidget* target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+class PlanMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->resize(1000, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        ui.calls.clear();
+    }
+    void TearDown() override {
+        ClearDeviceDialogs();
+        Modes() = PlanModes{};
+        Plan().viewFilter = kFilterAllConnections;
+        Plan().viewFilterObject.reset();
+        Plan().highlighted = nullptr;
+    }
+
+    // A device read in completely: a real device whose memory the project knows.
+    CComp& Real(int type, int x, int y, const std::string& name) {
+        CComp& c = AddComp(*doc, type, x, y, name);
+        c.planned = 0;
+        c.foundOnRadio = 0;
+        c.readMask = kAllBlocks;
+        c.pendingMask = 0;
+        return c;
+    }
+    void Show() { app->Frame()->View()->UpdateAllViews(); }
+    int ItemOf(const CComp& comp) const {
+        int item = -1;
+        plan->FindItemByCompId(comp.id, &item);
+        return item;
+    }
+    QPoint Centre(const CComp& comp) const {
+        return QRect(plan->ItemPosition(ItemOf(comp)), QSize(32, 32)).center();
+    }
+    void RightClick(QPoint at) {
+        Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    }
+    void Select(std::initializer_list<CComp*> comps) {
+        Commands().SetSelectionMode(true);
+        Show();
+        for (CComp* c : comps) plan->SelectItem(ItemOf(*c), true);
+        ASSERT_EQ(plan->Selection().size(), comps.size());
+    }
+    CDocCommands& Commands() {
+        return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
+    }
+    int UndoIndex() const { return CurrentUndoHistory()->UndoIndex(); }
+    // A direct connection of the sensor's channel into the actuator's data point.
+    static void Connect(CComp& sensor, std::uint32_t channel, CComp& actuator,
+                        std::uint32_t point) {
+        ASSERT_TRUE(actuator.AddSensorEntry(&sensor, channel, point, 0, 0));
+        sensor.SetTarget(static_cast<int>(channel), actuator.id, actuator.id, point, 0);
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    MenuScript menus;
+};
+
+// ---- background menu ---------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndMarksTheProject) {
+    ASSERT_EQ(Plan().viewFilter, kFilterAllConnections);
+    doc->SetModifiedFlag(false);
+    RightClick(QPoint(400, 300));
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(menus.Paths(), (std::vector<std::string>{
+                                 "Kopierte Geräte einfügen", "-", "Virtuelle Geräte einfügen...",
+                                 "-", "Hintergrundbild einfügen...", "Hintergrundbild anzeigen",
+                                 "-", "Gruppenrahmen erstellen", "Gruppenrahmen anzeigen", "-",
+                                 "Projekt-Notiz erstellen", "Projekt-Notizen anzeigen"}));
+    // Nothing copied, no picture, no frames, no notes.
+    for (const char* greyed : {"Kopierte Geräte einfügen", "Hintergrundbild anzeigen",
+                               "Gruppenrahmen anzeigen", "Projekt-Notizen anzeigen"}) {
+        EXPECT_FALSE(menus.Find(greyed)->enabled) << greyed;
+    }
+    EXPECT_TRUE(menus.Find("Projekt-Notiz erstellen")->enabled);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
+    CComp& a = Real(16, 100, 100, "A");
+    Show();
+    const std::pair<const char*, std::function<void(bool)>> cases[] = {
+        {"load", [](bool on) { SetLoadActive(on); }},
+        {"read-in", [](bool on) { SetReadInActive(on); }},
+        {"group frames", [](bool on) { Modes().groupFrame = on; }},
+    };
+    for (const auto& [what, set] : cases) {
+        set(true);
+        RightClick(QPoint(400, 300));
+        RightClick(Centre(a));
+        set(false);
+        EXPECT_TRUE(menus.shown.empty()) << what;
+    }
+    RightClick(QPoint(400, 300));
+    EXPECT_EQ(menus.shown.size(), 1u);
+}
+
+TEST_F(PlanMenusTest, ANinthFrameUnderTheClickGetsNoSubmenu) {
+    for (int i = 1; i <= 9; ++i) {
+        doc->frames.push_back(std::make_unique<CGroupFrame>(
+            "F" + std::to_string(i), PlanRect{100, 100, 600 + i, 500}, 0, false, false));
+    }
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("weit", PlanRect{700, 100, 900, 300}, 0, false, false));
+    Show();
+    menus.choices = {"'F8'/Gruppenrahmen löschen"};
+    RightClick(QPoint(300, 300));
+    std::vector<std::string> submenus;
+    for (const MenuEntry& e : menus.Last()) {
+        if (e.path.ends_with("/") && e.id == 0) submenus.push_back(e.path);
+    }
+    EXPECT_EQ(submenus, (std::vector<std::string>{"'F1'/", "'F2'/", "'F3'/", "'F4'/", "'F5'/",
+                                                  "'F6'/", "'F7'/", "'F8'/"}));
+    EXPECT_EQ(menus.Find("'F8'/Gruppenrahmen löschen")->id, 103 + 7);
+    EXPECT_EQ(menus.Find("'F8'/Größe und Position ändern")->id, 111 + 7);
+    EXPECT_EQ(menus.Find("'F8'/Gruppenrahmen umbenennen...")->id, 119 + 7);
+    ASSERT_EQ(doc->frames.size(), 9u);
+    for (const auto& frame : doc->frames) EXPECT_NE(frame->caption, "F8");
+}
+
+TEST_F(PlanMenusTest, ThePictureAndFrameEntriesFollowTheirStateAndAct) {
+    Bitmap bitmap{Bitmap32Description(40, 30), std::vector<std::uint8_t>(40 * 30 * 4, 0x80)};
+    doc->planPicture.SetBitmap(bitmap, "/tmp/bilder/grundriss.bmp");
+    doc->planPicture.selected = 0;
+    doc->planPicture.tracker.rect = {50, 60, 250, 210};
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Küche", PlanRect{300, 300, 500, 500}, 0, false, false));
+    Show();
+
+    menus.choices = {"'grundriss.bmp'/Größe und Position ändern"};
+    RightClick(QPoint(400, 400));
+    EXPECT_TRUE(menus.Find("Hintergrundbild anzeigen")->checked);
+    EXPECT_FALSE(
+        menus.Find("'grundriss.bmp'/An Originalgröße und Nullposition ausrichten")->enabled);
+    EXPECT_FALSE(menus.Find("'Küche'/Größe und Position ändern")->checked);
+    EXPECT_EQ(doc->planPicture.selected, 1);
+
+    menus.choices = {"'grundriss.bmp'/An Originalgröße und Nullposition ausrichten"};
+    RightClick(QPoint(400, 400));
+    EXPECT_TRUE(menus.Find("'grundriss.bmp'/Größe und Position ändern")->checked);
+    EXPECT_EQ(doc->planPicture.tracker.rect, (PlanRect{0, 0, 40, 30}));
+
+    // Editing a frame takes the picture out of editing.
+    menus.choices = {"'Küche'/Größe und Position ändern"};
+    RightClick(QPoint(400, 400));
+    EXPECT_EQ(doc->frames[0]->selected, 1);
+    EXPECT_EQ(doc->planPicture.selected, 0);
+
+    const int before = UndoIndex();
+    menus.choices = {"'grundriss.bmp'/Hintergrundbild löschen"};
+    RightClick(QPoint(600, 100));
+    EXPECT_FALSE(doc->planPicture.HasBitmap());
+    EXPECT_EQ(UndoIndex(), before + 1);
+    RightClick(QPoint(600, 100));
+    EXPECT_FALSE(menus.Find("Hintergrundbild anzeigen")->enabled);
+    EXPECT_EQ(menus.Find("'grundriss.bmp'/"), nullptr);
+}
+
+TEST_F(PlanMenusTest, AFrameIsRenamedInTheTextDialogCaptionedWithItsName) {
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Küche", PlanRect{100, 100, 500, 500}, 0, false, false));
+    Show();
+    for (const QString& typed : {QString(""), QString("Essen")}) {
+        QString caption;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<CTextEditDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                Soon(answer, 10);
+                return;
+            }
+            caption = dialog->windowTitle();
+            dialog->Control<QPlainTextEdit>(CTextEditDlg::kEditText)->setPlainText(typed);
+            dialog->Control<QPushButton>(IDOK)->click();
+        };
+        Soon(answer);
+        menus.choices = {"'Küche'/Gruppenrahmen umbenennen..."};
+        RightClick(QPoint(300, 300));
+        EXPECT_EQ(caption, "Gruppenrahmen 'Küche' umbenennen");
+        EXPECT_EQ(doc->frames[0]->caption, typed.isEmpty() ? "Küche" : "Essen");
+    }
+}
+
+TEST_F(PlanMenusTest, ANoteIsCreatedAtTheClickAndFramesOnlyListWhileShown) {
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Flur", PlanRect{100, 100, 500, 500}, 0, false, false));
+    doc->showFrames = 0;
+    Show();
+    menus.choices = {"Projekt-Notiz erstellen"};
+    RightClick(QPoint(200, 150));
+    EXPECT_EQ(menus.Find("'Flur'/"), nullptr);
+    EXPECT_FALSE(menus.Find("Gruppenrahmen anzeigen")->checked);
+    ASSERT_EQ(doc->notes.size(), 1u);
+    EXPECT_EQ(doc->notes[0]->rect.left, 200);
+    EXPECT_EQ(doc->notes[0]->rect.top, 150);
+
+    menus.choices = {"Gruppenrahmen anzeigen"};
+    RightClick(QPoint(450, 450));
+    EXPECT_EQ(doc->showFrames, 1);
+    RightClick(QPoint(450, 450));
+    EXPECT_NE(menus.Find("'Flur'/"), nullptr);
+    EXPECT_TRUE(menus.Find("Projekt-Notizen anzeigen")->enabled);
+}
+
+// The real popup, drawn once for a look (ZK_SNAPSHOT_DIR keeps the picture).
+TEST_F(PlanMenusTest, TheBackgroundMenuPopsUpAtTheClick) {
+    PopupMenu::SetTrackHook({});
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Wohnen", PlanRect{100, 100, 500, 500}, 0, false, false));
+    Show();
+    QString title;
+    Soon(
+        [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup) return;
+            title = popup->actions().value(0) ? popup->actions()[0]->text() : QString();
+            Snapshot(popup, "plan-background-menu");
+            Key(popup, Qt::Key_Escape);
+        },
+        50);
+    RightClick(QPoint(300, 300));
+    EXPECT_EQ(title, "Kopierte Geräte einfügen");
+}
+
+// ---- Escape ------------------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, EscapeOrTheRightButtonDuringAnIconDragCancelsItAndFreesTheMouse) {
+    CComp& comp = Real(16, 100, 100, "Licht");
+    Show();
+    for (const bool byEscape : {true, false}) {
+        const QPoint from = Centre(comp);
+        Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, from + QPoint(80, 40), Qt::NoButton, Qt::LeftButton);
+        ASSERT_EQ(plan->DragItem(), ItemOf(comp));
+        plan->grabMouse();
+        if (byEscape) {
+            Key(plan, Qt::Key_Escape);
+        } else {
+            RightClick(from + QPoint(80, 40));
+        }
+        EXPECT_EQ(plan->DragItem(), -1);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        Mouse(plan, QEvent::MouseButtonRelease, from + QPoint(120, 60), Qt::LeftButton,
+              Qt::NoButton);
+        EXPECT_EQ(comp.x, 100);
+        EXPECT_EQ(comp.y, 100);
+        EXPECT_TRUE(menus.shown.empty());  // the right click only ended the drag
+    }
+}
+
+TEST_F(PlanMenusTest, EscapeEndsTheHighlightOfOneDeviceAndGivesTheIconsBack) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    Select({&a, &b});
+    menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
+    RightClick(Centre(a));
+    ASSERT_EQ(Plan().highlighted, &a);
+    a.iconIndex = 32;  // as a repeater shows
+    Key(plan, Qt::Key_Escape);
+    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan().highlighted, nullptr);
+    EXPECT_NE(a.iconIndex, 32);
+}
+
+// ---- housekeeping ------------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, ARectangleIsKeptInSightRightLeftBottomTop) {
+    CZinkoView* view = app->Frame()->View();
+    view->SetScrollPosition(QPoint(1000, 500));
+    const QRect sight = view->VisiblePlanRect();
+    struct Case {
+        QRect rect;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {QRect(sight.topLeft() + QPoint(10, 10), QSize(50, 40)), sight.topLeft() + QPoint(10, 10)},
+        {QRect(sight.right() - 10, sight.top() + 5, 50, 40),
+         QPoint(sight.right() - 49, sight.top() + 5)},
+        {QRect(sight.left() - 30, sight.bottom() - 5, 50, 40),
+         QPoint(sight.left(), sight.bottom() - 39)},
+        {QRect(sight.left() + 5, sight.top() - 70, 50, 40), QPoint(sight.left() + 5, sight.top())},
+        // Wider than the sight: the left edge wins.
+        {QRect(sight.left() - 5, sight.top(), sight.width() + 100, 40), sight.topLeft()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plan->KeepRectVisible(c.rect).topLeft(), c.topLeft);
+}
+
+TEST_F(PlanMenusTest, ScrollingToTheItemsStopsShortOfThemOrAtTheOrigin) {
+    CZinkoView* view = app->Frame()->View();
+    CComp& far = Real(16, 3000, 2000, "weit");
+    Show();
+    view->SetScrollPosition(QPoint(0, 0));
+    plan->ScrollToItems();
+    const QRect bounds = plan->ItemBounds(ItemOf(far));
+    EXPECT_EQ(view->ScrollPosition(), bounds.topLeft() - QPoint(8, 16));
+
+    Real(16, 100, 100, "nah");
+    Show();
+    view->SetScrollPosition(QPoint(2000, 1000));
+    plan->ScrollToItems();
+    EXPECT_EQ(view->ScrollPosition(), QPoint(0, 0));
+}
+
+TEST_F(PlanMenusTest, ThePicturesTrackerShowsTheCursorOfItsGrip) {
+    Bitmap bitmap{Bitmap32Description(40, 30), std::vector<std::uint8_t>(40 * 30 * 4, 0x80)};
+    doc->planPicture.SetBitmap(bitmap, "bild.bmp");
+    doc->planPicture.tracker.rect = {100, 100, 301, 201};
+    doc->planPicture.selected = 1;
+    Show();
+    const std::pair<QPoint, Qt::CursorShape> cases[] = {
+        {QPoint(100, 100), Qt::SizeFDiagCursor}, {QPoint(300, 100), Qt::SizeBDiagCursor},
+        {QPoint(200, 100), Qt::SizeVerCursor},   {QPoint(100, 150), Qt::SizeHorCursor},
+        {QPoint(180, 160), Qt::SizeAllCursor},   {QPoint(600, 400), Qt::ArrowCursor},
+    };
+    for (auto [at, shape] : cases) {
+        Mouse(plan, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(plan->cursor().shape(), shape) << at.x() << "," << at.y();
+    }
+    // Not being edited: no grips.
+    doc->planPicture.selected = 0;
+    Mouse(plan, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(plan->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PlanMenusTest, TheCopiedSelectionIsPastedWhereTheBackgroundMenuWasOpened) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(17, 300, 160, "B");
+    Select({&a, &b});
+    menus.choices = {"Ausgewählte Geräte kopieren"};
+    RightClick(Centre(a));
+    Commands().SetSelectionMode(false);
+    Show();
+    const int before = UndoIndex();
+    menus.choices = {"Kopierte Geräte einfügen"};
+    RightClick(QPoint(700, 400));
+    ASSERT_EQ(doc->comps.size(), 4u);
+    const CComp& copyA = *doc->comps[2];
+    const CComp& copyB = *doc->comps[3];
+    EXPECT_EQ(copyA.type, 16);
+    EXPECT_EQ(copyB.x - copyA.x, 200);
+    EXPECT_EQ(copyB.y - copyA.y, 60);
+    EXPECT_EQ(copyA.x, 700 + 8);  // the copied block's corner lies on the click
+    EXPECT_EQ(copyA.y, 400);
+    EXPECT_GE(UndoIndex(), before + 1);
+}
+
+// ---- connection menu ---------------------------------------------------------------------------
+
+class ConnectionMenuTest : public PlanMenusTest {
+protected:
+    void SetUp() override {
+        PlanMenusTest::SetUp();
+        sensor = &Real(1, 100, 200, "Taster");
+        actuator = &Real(16, 400, 200, "Licht");
+        Connect(*sensor, 0, *actuator, 0);
+        Show();
+    }
+    QPoint OnLine() const { return (Centre(*sensor) + Centre(*actuator)) / 2; }
+
+    CComp* sensor = nullptr;
+    CComp* actuator = nullptr;
+};
+
+TEST_F(ConnectionMenuTest, RoutingZeigenShowsTheOneRouteAndEscapeReturnsToAllConnections) {
+    menus.choices = {"Routing zeigen"};
+    RightClick(OnLine());
+    EXPECT_EQ(menus.Paths(),
+              (std::vector<std::string>{"Löschen", "-", "Neu berechnen", "-", "Routing zeigen"}));
+    EXPECT_EQ(Plan().viewFilter, kFilterOneRoute);
+    ASSERT_NE(Plan().viewFilterObject, nullptr);
+    EXPECT_EQ(Plan().viewFilterObject->owner, actuator);
+    EXPECT_EQ(Plan().viewFilterObject->partner, sensor);
+
+    Key(plan, Qt::Key_Escape);
+    EXPECT_EQ(Plan().viewFilter, kFilterAllConnections);
+    EXPECT_EQ(Plan().viewFilterObject, nullptr);
+}
+
+TEST_F(ConnectionMenuTest, AnUncomputedConnectionOffersNoRouteAndAClickBesideTheLineNoMenu) {
+    actuator->sensorEntries[0]->Flags |= CSensorEntry::kFlagBadConn;
+    Show();
+    RightClick(OnLine());
+    EXPECT_EQ(menus.Paths(), (std::vector<std::string>{"Löschen", "-", "Neu berechnen"}));
+    // Off the line the background menu comes instead.
+    RightClick(OnLine() + QPoint(0, 60));
+    EXPECT_EQ(menus.Last().front().path, "Kopierte Geräte einfügen");
+    // Other view filters show no connection lines to hit.
+    Plan().viewFilter = kFilterReception;
+    RightClick(OnLine());
+    EXPECT_EQ(menus.Last().front().path, "Kopierte Geräte einfügen");
+}
+
+TEST_F(ConnectionMenuTest, LoeschenDeletesTheConnectionAndTakesAnUndoCopy) {
+    const int before = UndoIndex();
+    menus.choices = {"Löschen"};
+    RightClick(OnLine());
+    EXPECT_TRUE(actuator->sensorEntries.empty());
+    EXPECT_FALSE(sensor->HasTarget(0));
+    EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+TEST_F(ConnectionMenuTest, LoeschenIsRefusedWhileTheDivoZovavezUsesTheComponent) {
+    CComp& rm = Real(26, 100, 400, "RM");
+    Connect(rm, 120, *actuator, 1);
+    ASSERT_FALSE(rm.roomManager.logicLinks.empty());
+    rm.roomManager.logicLinks[0]->inUse = 1;
+    rm.roomManager.logicLinks[0]->target = CRMVar(CRMVar::kOutput, 0, 0);
+    Show();
+    menus.choices = {"Löschen"};
+    RightClick((Centre(rm) + Centre(*actuator)) / 2);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kConnectionUsedByRoomManager});
+    EXPECT_GE(actuator->FindSensorEntry(&rm, 120, 1), 0);
+}
+
+TEST_F(ConnectionMenuTest, RecalculatingAManualConnectionAsksFirst) {
+    actuator->sensorEntries[0]->Flags |= CSensorEntry::kFlagManualRouting;
+    Show();
+    ui.Answer(IDNO);
+    menus.choices = {"Neu berechnen"};
+    RightClick(OnLine());
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kRecalcManualConnection});
+    EXPECT_NE(actuator->sensorEntries[0]->Flags & CSensorEntry::kFlagManualRouting, 0u);
+}
+
+// ---- route menu --------------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, RouterTrennenForgetsTheReceptionBetweenBothRoutersOnYes) {
+    CComp& a = Real(16, 100, 300, "Router A");
+    CComp& b = Real(16, 400, 300, "Router B");
+    Real(16, 250, 100, "Router C");
+    ASSERT_TRUE(a.HasRoutingTable());
+    a.SetNeighbour(b.id, 70);
+    b.SetNeighbour(a.id, 72);
+    Modes().routerDisplay = true;
+    Show();
+    const QPoint between = (Centre(a) + Centre(b)) / 2;
+    for (const int answer : {IDNO, IDYES}) {
+        ui.calls.clear();
+        ui.Answer(answer);
+        menus.choices = {"Router trennen"};
+        RightClick(between);
+        EXPECT_EQ(menus.Paths(), std::vector<std::string>{"Router trennen"});
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kDisconnectRouters});
+        EXPECT_EQ(ui.calls[0].text,
+                  "Wollen Sie die Empfangsqualität zwischen Router 'Router A' "
+                  "und 'Router B' wirklich löschen?");
+    }
+    EXPECT_EQ(a.GetNeighbourRssi(b.id), 120);
+    EXPECT_EQ(b.GetNeighbourRssi(a.id), 120);
+
+    // A router whose routing is off is no end of such a line.
+    b.aux27 = 0;
+    RightClick(between);
+    EXPECT_EQ(menus.Last().front().path, "Kopierte Geräte einfügen");
+}
+
+// ---- selection menu ----------------------------------------------------------------------------
+
+TEST_F(PlanMenusTest, ASelectionWithARestrictedDeviceOffersOnlyRemovalAVirtualOneNoTransfers) {
+    struct Case {
+        const char* what;
+        std::function<void(CComp&)> make;
+        bool restricted;
+        bool transfers;
+    };
+    const Case cases[] = {
+        {"complete", [](CComp&) {}, false, true},
+        {"partly read", [](CComp& c) { c.readMask &= ~(1u << 12); }, true, false},
+        {"adopted", [](CComp& c) { c.foundOnRadio = 1; }, true, false},
+        {"placeholder", [](CComp& c) { c.type = 33; }, true, false},
+        {"virtual", [](CComp& c) { c.planned = 1; }, false, false},
+        {"reception unread", [](CComp& c) { c.readMask &= ~(1u << 28); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        Commands().SetSelectionMode(false);
+        CComp& a = Real(16, 100, 100, "A");
+        CComp& b = Real(16, 300, 100, "B");
+        c.make(b);
+        Select({&a, &b});
+        RightClick(Centre(a));
+        const std::vector<int> ids = menus.Ids();
+        if (c.restricted) {
+            EXPECT_EQ(ids, std::vector<int>{66});
+            EXPECT_EQ(menus.Paths(), std::vector<std::string>{"Ausgewählte Geräte entfernen"});
+            continue;
+        }
+        for (int id : {50, 51, 52, 82, 1, 66}) EXPECT_TRUE(Contains(ids, id)) << id;
+        for (int id : {53, 54, 67, 68}) EXPECT_EQ(Contains(ids, id), c.transfers) << id;
+        EXPECT_FALSE(menus.Find("Empfangsqualität zur Gruppe als Tabelle anzeigen")->enabled);
+    }
+}
+
+TEST_F(PlanMenusTest, InSelectionModeWithNothingSelectedTheClickOnlyTells) {
+    CComp& a = Real(16, 100, 100, "A");
+    Commands().SetSelectionMode(true);
+    Show();
+    RightClick(Centre(a));
+    EXPECT_TRUE(menus.shown.empty());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kNothingSelected});
+}
+
+TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    CComp& c = Real(16, 500, 100, "C");
+    a.area1 = b.area1 = 1;
+    c.area1 = 2;
+    for (CComp* comp : {&a, &c}) doc->EnsureAreaPath(*comp);
+    Select({&a, &b});
+    const int toArea2 = ((0 * 256 + 0) * 256 + 2) * 256 + 1 + 99;
+
+    menus.choices = {"#" + std::to_string(toArea2)};
+    RightClick(Centre(a));
+    EXPECT_NE(menus.Find("Topologie zuordnen/Keine Zuordnung"), nullptr);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    for (CComp* comp : {&a, &b}) {
+        EXPECT_EQ(comp->area1, 2);
+        EXPECT_NE(comp->pendingMask & kBit22, 0u);
+    }
+    EXPECT_EQ(c.pendingMask & kBit22, 0u);
+
+    b.area1 = 1;
+    a.pendingMask = b.pendingMask = 0;
+    ui.Answer(IDNO);
+    menus.choices = {"Topologie zuordnen/Keine Zuordnung"};
+    RightClick(Centre(a));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kAreasDiffer});
+    EXPECT_EQ(a.area1, 2);
+    EXPECT_EQ(b.area1, 1);
+    EXPECT_EQ(a.pendingMask | b.pendingMask, 0u);
+
+    ui.Answer(IDYES);
+    menus.choices = {"Topologie zuordnen/Keine Zuordnung"};
+    RightClick(Centre(a));
+    EXPECT_EQ(a.area1 + b.area1, 0);
+    EXPECT_NE(a.pendingMask & b.pendingMask & kBit22, 0u);
+}
+
+TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
+    std::vector<CComp*> calls;
+    RegisterDeviceDialog(145, [&](DeviceDialogRequest& r) {
+        calls.push_back(&r.comp);
+        return DialogEnd::Accepted;
+    });
+    struct Case {
+        int secondKind;
+        int message;  // 0: the dialog opens
+    };
+    for (const Case& c : {Case{17, text::kMixedKinds}, Case{16, 0}}) {
+        doc->comps.clear();
+        Commands().SetSelectionMode(false);
+        ui.calls.clear();
+        calls.clear();
+        CComp& a = Real(16, 100, 100, "A");
+        CComp& b = Real(c.secondKind, 300, 100, "B");
+        Select({&a, &b});
+        menus.choices = {"Gruppe Grundeinstellung konfigurieren"};
+        RightClick(Centre(b));
+        if (c.message != 0) {
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message});
+            EXPECT_EQ(ui.calls[0].text, "Es sind Komponenten unterschiedlichen Typs ausgewählt!");
+            EXPECT_TRUE(calls.empty());
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(calls, std::vector<CComp*>{&b});  // the clicked one
+        }
+    }
+    // Blind actuators have no group dialog.
+    doc->comps.clear();
+    Commands().SetSelectionMode(false);
+    ui.calls.clear();
+    CComp& x = Real(18, 100, 100, "X");
+    CComp& y = Real(18, 300, 100, "Y");
+    Select({&x, &y});
+    const int before = UndoIndex();
+    menus.choices = {"Gruppe Grundeinstellung konfigurieren"};
+    RightClick(Centre(x));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kKindWithoutGroupDialog});
+    EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSensorOnly) {
+    // The group edit opens the switching actuators' dialog with the sensor and its channel.
+    std::vector<std::pair<CComp*, int>> edits;
+    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+                         [&edits](DeviceDialogRequest& request) {
+                             edits.emplace_back(request.groupSensor, request.groupChannel);
+                             return DialogEnd::Cancelled;
+                         });
+    CComp& button = Real(1, 100, 100, "Taster");
+    CComp& light = Real(16, 300, 100, "Licht");
+    light.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 0, 0, 15, 0));
+    ASSERT_LE(button.targetSlots, 1);
+    ASSERT_TRUE(button.HasTargetTable());
+    Select({&button, &light});
+    menus.choices = {"Konfigurieren der Mehrfachschaltung"};
+    RightClick(Centre(button));
+    EXPECT_EQ(edits, (std::vector<std::pair<CComp*, int>>{{&button, 0}}));
+    EXPECT_TRUE(ui.MessageIds().empty());
+
+    // A second sensor in the selection stops it.
+    CComp& other = Real(1, 500, 100, "Zweiter");
+    Show();
+    plan->SelectItem(ItemOf(other), true);
+    edits.clear();
+    menus.choices = {"Konfigurieren der Mehrfachschaltung"};
+    RightClick(Centre(button));
+    EXPECT_TRUE(edits.empty());
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kSeveralSensors});
+    EXPECT_EQ(ui.calls[0].text, "Es ist mehr als ein Sensor ausgewählt!");
+    // An actuator clicked offers no multi-switch.
+    RightClick(Centre(light));
+    EXPECT_EQ(menus.Find("Konfigurieren der Mehrfachschaltung"), nullptr);
+}
+
+TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    Select({&b, &a});
+    const std::vector<CComp*> order = plan->Selection();
+
+    menus.choices = {"Änderungen in ausgewählte Geräte laden"};
+    RightClick(Centre(b));
+    EXPECT_EQ(std::vector<CComp*>(doc->selection.begin(), doc->selection.end()), order);
+    EXPECT_EQ(doc->singleTarget, order.front());
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+
+    doc->deferredLoadRequest = 0;
+    menus.choices = {"Empfangsqualität zur Gruppe neu ermitteln"};
+    RightClick(Centre(b));
+    EXPECT_EQ(b.readMask & (1u << 28), 0u);
+    EXPECT_EQ(doc->singleTarget, &b);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+
+    doc->deferredReadInRequest = 0;
+    menus.choices = {"Empfangsqualität innerhalb der Gruppe neu ermitteln"};
+    RightClick(Centre(a));
+    EXPECT_EQ(doc->singleTarget, nullptr);
+    EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+    OperationState() = LongOperationState{};
+
+    menus.choices = {"Empfangsqualität von diesem Gerät anzeigen"};
+    RightClick(Centre(a));
+    EXPECT_EQ(Plan().viewFilter, kFilterReception);
+    EXPECT_EQ(Plan().highlighted, &a);
+
+    menus.choices = {"Ausgewählte Geräte kopieren"};
+    RightClick(Centre(a));
+    EXPECT_EQ(doc->copyBuffer.comps, order);
+    const QRect bounds = plan->ItemIconRect(ItemOf(a)).united(plan->ItemIconRect(ItemOf(b)));
+    EXPECT_EQ(doc->copyBuffer.reference.x, bounds.left());
+    EXPECT_EQ(doc->copyBuffer.width, bounds.width());
+}
+
+TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
+    struct Case {
+        int answer;
+        bool removedAtOnce;
+        bool armed;
+    };
+    for (const Case& c :
+         {Case{IDCANCEL, false, false}, Case{IDNO, true, false}, Case{IDYES, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        doc->comps.clear();
+        doc->selection.clear();
+        doc->pendingRemovals.clear();
+        doc->deferredLoadRequest = 0;
+        Commands().SetSelectionMode(false);
+        ui.calls.clear();
+        CComp& a = Real(16, 100, 100, "A");
+        CComp& b = Real(16, 300, 100, "B");
+        CComp& fresh = Real(16, 500, 100, "neu");
+        fresh.planned = 1;
+        const std::uint32_t freshId = fresh.id;
+        a.pendingMask = b.pendingMask = 0x800;  // a changed name still to load
+        a.password = "geheim";
+        Select({&a, &b, &fresh});
+        ui.Answer(c.answer);
+        menus.choices = {"Ausgewählte Geräte entfernen"};
+        RightClick(Centre(a));
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kLoadBasicSettingsFirst});
+        const std::size_t left = doc->comps.size();
+        if (c.answer == IDCANCEL) {
+            EXPECT_EQ(left, 3u);
+            continue;
+        }
+        EXPECT_EQ(doc->FindCompById(freshId), nullptr);  // virtual: gone in any case
+        if (c.removedAtOnce) {
+            EXPECT_EQ(left, 0u);
+            continue;
+        }
+        ASSERT_EQ(left, 2u);
+        for (CComp* comp : {&a, &b}) {
+            EXPECT_TRUE(comp->password.empty());
+            EXPECT_EQ(comp->pendingMask & (kBit7 | kBit18), kBit7 | kBit18);
+        }
+        EXPECT_EQ(std::vector<CComp*>(doc->pendingRemovals.begin(), doc->pendingRemovals.end()),
+                  (std::vector<CComp*>{&a, &b}));
+        EXPECT_EQ(doc->singleTarget, &a);
+        EXPECT_EQ(doc->deferredLoadRequest, c.armed ? 1 : 0);
+        EXPECT_EQ(plan->ItemCount(), 2);
+    }
+}
+
+TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndArms) {
+    CComp& sensor = Real(1, 100, 100, "Taster");
+    CComp& light = Real(16, 300, 100, "Licht");
+    Connect(sensor, 0, light, 0);
+    light.area1 = 3;
+    Select({&sensor, &light});
+    for (const int answer : {IDNO, IDYES}) {
+        ui.calls.clear();
+        ui.Answer(answer);
+        menus.choices = {"Grundeinstellungen in ausgewählte Geräte laden"};
+        RightClick(Centre(light));
+        ASSERT_EQ(ui.calls.size(), 1u);  // the delete warning
+        EXPECT_EQ(ui.calls[0].type & 0xF, static_cast<unsigned>(MB_YESNO));
+        if (answer == IDNO) {
+            EXPECT_EQ(light.sensorEntries.size(), 1u);
+            EXPECT_EQ(light.area1, 3);
+            EXPECT_EQ(doc->deferredLoadRequest, 0);
+        }
+    }
+    EXPECT_TRUE(light.sensorEntries.empty());
+    EXPECT_EQ(light.area1, 0);
+    EXPECT_EQ(std::vector<CComp*>(doc->selection.begin(), doc->selection.end()),
+              (std::vector<CComp*>{&sensor, &light}));
+    EXPECT_EQ(doc->singleTarget, &sensor);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(PlanMenusTest, OnlyPasswordCasesAskToDeleteThePasswordsFirst) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    a.pendingMask = 0x800;
+    a.password = "geheim";
+    a.readMask |= kBit18;
+    Select({&a, &b});
+    ui.Answer(IDCANCEL);
+    menus.choices = {"Ausgewählte Geräte entfernen"};
+    RightClick(Centre(a));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kDeletePasswordsFirst});
+    EXPECT_EQ(ui.calls[0].type & 0xF, static_cast<unsigned>(MB_YESNOCANCEL));
+    EXPECT_NE(ui.calls[0].type & MB_DEFBUTTON2, 0u);
+}
+
+}  // namespace
+
+// ---- a group removed after its basic settings went out, against the simulated gateway ---------
+
+namespace {
+
+class GroupRemovalLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
+        file.sync();
+        ResetStates();
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        Modes() = PlanModes{};
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        ResetStates();
+        app.reset();
+        GatewayClosePort();
+    }
+    static void ResetStates() {
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        LoadProcess() = LoadState{};
+    }
+    CComp& Device(std::uint32_t id, int x) {
+        installation.AddDevice(id, 16, 7, 0);
+        CComp& c = AddComp(*doc, 16, x, 100, "Gerät");
+        EXPECT_EQ(c.id, id);
+        c.planned = 0;
+        c.foundOnRadio = 0;
+        c.swMajor = 7;
+        c.batteryState = 7;
+        c.readMask = kAllBlocks;
+        return c;
+    }
+
+    sim::SimGateway sim;
+    sim::SimInstallation installation{sim};
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    MenuScript menus;
+};
+
+TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone) {
+    CComp& a = Device(196608, 100);
+    CComp& b = Device(196609, 300);
+    doc->AssignDelayClasses(1);
+    a.pendingMask = b.pendingMask = 0x800;
+    auto* commands = static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
+    commands->SetSelectionMode(true);
+    app->Frame()->View()->UpdateAllViews();
+    for (int i = 0; i < plan->ItemCount(); ++i) plan->SelectItem(i, true);
+
+    ui.Answer(IDYES);
+    menus.choices = {"Ausgewählte Geräte entfernen"};
+    const QPoint at = QRect(plan->ItemPosition(0), QSize(32, 32)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(plan->mapToGlobal(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(plan, &press);
+    ASSERT_EQ(doc->comps.size(), 2u);
+    ASSERT_EQ(doc->deferredLoadRequest, 1);
+
+    int turns = 0;
+    do {
+        app->OnIdle(1);
+        QApplication::processEvents();
+    } while ((IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+             ++turns < 300);
+    EXPECT_LT(turns, 300);
+    EXPECT_FALSE(IsLoadActive());
+    for (std::uint32_t id : {196608u, 196609u}) {
+        bool reset = false;
+        for (const sim::Telegram& t : sim.DeviceRequests(id)) reset = reset || t.msgType == 68;
+        EXPECT_TRUE(reset) << id;
+    }
+    EXPECT_TRUE(doc->comps.empty());
+    EXPECT_EQ(plan->ItemCount(), 0);
+}
+
+}  // namespace
