@@ -89,8 +89,7 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
     } else {
         menu->Add(kReceptionOfDevice, "Empfangsqualität von diesem Gerät anzeigen");
         menu->Add(kReceptionOfGroup, "Empfangsqualität der selektierten Gruppe anzeigen");
-        // The link-quality dialog is not there yet.
-        menu->Add(kReceptionTable, "Empfangsqualität zur Gruppe als Tabelle anzeigen", false);
+        menu->Add(kReceptionTable, "Empfangsqualität zur Gruppe als Tabelle anzeigen");
         if (!anyVirtual) {
             menu->AddSeparator();
             menu->Add(kReadReceptionToGroup, "Empfangsqualität zur Gruppe neu ermitteln");
@@ -127,6 +126,9 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             Plan().viewFilter = kFilterReception;
             Plan().highlighted = (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
             UpdateAllViews();
+            return;
+        case kReceptionTable:
+            EditLinkQuality(clicked);
             return;
         case kReadReceptionToGroup:
             clicked.readMask &= ~kReceptionQualityBlock;

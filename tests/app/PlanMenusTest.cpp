@@ -17,6 +17,7 @@
 #include "AppTestSupport.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/DocCommands.h"
+#include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
@@ -636,7 +637,7 @@ TEST_F(PlanMenusTest, ASelectionWithARestrictedDeviceOffersOnlyRemovalAVirtualOn
         }
         for (int id : {50, 51, 52, 82, 1, 66}) EXPECT_TRUE(Contains(ids, id)) << id;
         for (int id : {53, 54, 67, 68}) EXPECT_EQ(Contains(ids, id), c.transfers) << id;
-        EXPECT_FALSE(menus.Find("Empfangsqualität zur Gruppe als Tabelle anzeigen")->enabled);
+        EXPECT_TRUE(menus.Find("Empfangsqualität zur Gruppe als Tabelle anzeigen")->enabled);
     }
 }
 
@@ -761,6 +762,26 @@ TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSen
     // An actuator clicked offers no multi-switch.
     RightClick(Centre(light));
     EXPECT_EQ(menus.Find("Konfigurieren der Mehrfachschaltung"), nullptr);
+}
+
+TEST_F(PlanMenusTest, TheReceptionTableOfTheGroupIsTheLinkQualityDialog) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    a.SetNeighbour(b.id, 70);
+    Select({&a, &b});
+    const int before = UndoIndex();
+    bool seen = false;
+    Soon([&] {
+        auto* dialog = qobject_cast<CLinkQualityDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->objectName(), "150");
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    });
+    menus.choices = {"Empfangsqualität zur Gruppe als Tabelle anzeigen"};
+    RightClick(Centre(a));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(UndoIndex(), before + 1);
 }
 
 TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
