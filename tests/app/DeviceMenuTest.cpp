@@ -957,7 +957,7 @@ TEST_F(DeviceMenuTest, TheTableEditorsOpenFromTheMenu) {
     WhenUp<CEntryEditorDlg>(
         [](CEntryEditorDlg& d) {
             EXPECT_EQ(d.objectName(), "322");
-            d.reject();
+            d.Control<QPushButton>(CEntryEditorDlg::kButtonClose)->click();
         },
         &routing);
     Command(comp, "Edit Routing-Tabelle...");
