@@ -42,6 +42,10 @@ struct DeviceDialogRequest {
     devicesettings::RadioTestValues* testValues = nullptr;
     // Dialog 2110 gives the key back here.
     MepKeyEntry* mepKey = nullptr;
+    // In selection mode, the sensor (and its channel) of the multi-switch being configured; the
+    // actuator dialogs then edit that sensor's entries in the group.
+    CComp* groupSensor = nullptr;
+    int groupChannel = 0;
 };
 
 // What a page of a device sheet is given.

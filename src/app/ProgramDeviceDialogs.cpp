@@ -2,6 +2,8 @@
 
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/EnergieMSDlg.h"
+#include "dialogs/ImpulsInDlg.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -19,4 +21,7 @@ DialogEnd RunDataPointView(DeviceDialogRequest& request) {
 
 void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CChooseDatapointDlg::kResource, RunDataPointView);
+    RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
+    RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
+    RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
 }
