@@ -19,7 +19,9 @@ protected:
                 EXPECT_FALSE(picture.isNull()) << name;
                 EXPECT_GT(d.width(), 100) << name;
                 const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+                if (!folder.isEmpty()) {
+                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+                }
                 Press(d, IDCANCEL);
             },
             oem);

@@ -213,7 +213,9 @@ TEST_F(DeviceDialogTest, TheDeferredCheckTellsOnceWhenAnActuatorLacksTheSensor) 
     for (const Case& c : cases) {
         CComp& sensor = Place(kTempSensor, "Fühler");
         knowing.AppendSensorEntry(sensor.id, 0, 0);
-        if (c.slot >= 0) ASSERT_TRUE(sensor.SetTarget(c.slot, c.target, c.target, 0, 0));
+        if (c.slot >= 0) {
+            ASSERT_TRUE(sensor.SetTarget(c.slot, c.target, c.target, 0, 0));
+        }
         ui.calls.clear();
         int early = -1;
         OpenSettings(sensor, [&](DeviceDialog& d) {
