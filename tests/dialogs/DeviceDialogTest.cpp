@@ -2,6 +2,7 @@
 // the buttons and their protocol with the settings command, the accept order, the titles and the
 // selection group, and the deferred check 100 ms after opening.
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -217,14 +218,23 @@ TEST_F(DeviceDialogTest, TheDeferredCheckTellsOnceWhenAnActuatorLacksTheSensor) 
             ASSERT_TRUE(sensor.SetTarget(c.slot, c.target, c.target, 0, 0));
         }
         ui.calls.clear();
-        int early = -1;
+        // When the notice came, counted from the settings command.
+        qint64 noticeAfterMs = -1;
+        QElapsedTimer clock;
+        clock.start();
         OpenSettings(sensor, [&](DeviceDialog& d) {
-            RunLoop(40);
-            early = ui.CountMessages(DeviceDialog::kBasicSettingsFirst);
-            RunLoop(400);
+            while (clock.elapsed() < 500 && noticeAfterMs < 0) {
+                if (ui.CountMessages(DeviceDialog::kBasicSettingsFirst) > 0) {
+                    noticeAfterMs = clock.elapsed();
+                }
+                RunLoop(5);
+            }
+            RunLoop(200);  // no second one
             Press(d, IDCANCEL);
         });
-        EXPECT_EQ(early, 0) << c.name;
+        if (c.messages > 0) {
+            EXPECT_GE(noticeAfterMs, 95) << c.name;  // a timer may fire a little early
+        }
         EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), c.messages) << c.name;
         EXPECT_EQ(ui.MessageIds().size(), static_cast<std::size_t>(c.messages)) << c.name;
     }
