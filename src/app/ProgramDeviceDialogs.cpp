@@ -2,6 +2,8 @@
 
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/EnergieMSDlg.h"
+#include "dialogs/ImpulsInDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
 
@@ -28,4 +30,7 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
 void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CChooseDatapointDlg::kResource, RunDataPointView);
     RegisterDeviceDialog(CTestValuesDlg::kResource, RunRadioTestValues);
+    RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
+    RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
+    RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
 }

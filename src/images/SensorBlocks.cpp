@@ -149,7 +149,7 @@ std::int32_t& EnergySensorMember(CEnergieMS& e, int number) {
     if (number == 26) return e.transmitVoltage;
     if (number == 27) return e.transmitCurrent;
     if (number <= 34) return e.calibration[static_cast<std::size_t>(number - 28)];
-    return e.extraFlag;
+    return e.currentTransferFactor;
 }
 
 constexpr std::size_t kEnergyCyclicTime = 222;  // member 5, u16 times 60

@@ -21,7 +21,7 @@ void CEnergieMS::CopyFrom(const CEnergieMS& other) {
     transmitVoltage = other.transmitVoltage;
     transmitCurrent = other.transmitCurrent;
     calibration = other.calibration;
-    extraFlag = other.extraFlag;
+    currentTransferFactor = other.currentTransferFactor;
 }
 
 void CEnergieMS::ApplySendSteps() {
@@ -44,7 +44,7 @@ std::string CEnergieMS::GetQuantityName(int index) {
 void CEnergieMS::Serialize(CArchive& ar) {
     const std::int32_t version = ExchangeRecordVersion(ar, 1);
     ar.ReservedDwords(2);
-    ar.Exchange(extraFlag);
+    ar.Exchange(currentTransferFactor);
     for (int q = 0; q < kQuantities; ++q) {
         ExchangeFields(ar, {&firstValue[q], &secondValue[q], &minInterval[q], &changeAmount[q],
                             &secondChangeAmount[q], &sendStep[q]});
@@ -54,5 +54,5 @@ void CEnergieMS::Serialize(CArchive& ar) {
     ar.ReservedTimes(2);
     ar.ReservedDwords(10);
     ar.ReservedStrings(4);
-    if (ar.IsLoading() && version < 1) extraFlag = 1;
+    if (ar.IsLoading() && version < 1) currentTransferFactor = 1;
 }

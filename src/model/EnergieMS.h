@@ -12,7 +12,9 @@
 class CEnergieMS : public CObject {
     ZK_DECLARE_SERIAL(CEnergieMS)
 public:
-    static constexpr int kQuantities = 4;  // 0 energy, 1 power, 2 current, 3 voltage
+    // 0 energy, 1 power, then 2 and 3: by their names "Strom" and "Spannung", but the device
+    // sends quantity 2 with the voltage's switch and 3 with the current's (see the image layout).
+    static constexpr int kQuantities = 4;
     static constexpr int kCalibrationBytes = 7;
     using PerQuantity = std::array<std::int32_t, kQuantities>;
 
@@ -38,5 +40,6 @@ public:
     std::int32_t transmitVoltage = 1;                                                    // 26
     std::int32_t transmitCurrent = 0;                                                    // 27
     std::array<std::int32_t, kCalibrationBytes> calibration{64, 32, 0, 128, 128, 0, 0};  // 28-34
-    std::int32_t extraFlag = 1;                                                          // 35
+    // 35: the current transformer in use (OEM parameters, 1..10)
+    std::int32_t currentTransferFactor = 1;
 };

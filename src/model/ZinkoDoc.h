@@ -289,6 +289,10 @@ public:
     bool CheckBinaryInputCyclicSend(const CComp* comp);
     bool CheckTempSensorCyclicSend(const CComp* comp);
     bool CheckAnalogInCyclicSend(const CComp* comp);
+    // Whether the actuator is a mains-powered component of the project whose sensor table has no
+    // entry of the sensor: a sensor's settings then stay locked until the actuator's basic
+    // settings are loaded. False for an actuator that is not in the project.
+    bool IsSensorMissingInActuator(std::uint32_t actuatorId, std::uint32_t sensorId) const;
     // One empty sensor-table entry of the component's entry size in the transfer buffer.
     const std::vector<std::uint8_t>& BuildEmptyTableEntry(const CComp& comp);
 

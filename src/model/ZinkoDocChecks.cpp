@@ -195,3 +195,10 @@ void CZinkoDoc::UpdatePrcNumbers() {
         }
     }
 }
+
+bool CZinkoDoc::IsSensorMissingInActuator(std::uint32_t actuatorId, std::uint32_t sensorId) const {
+    const CComp* actuator = FindCompById(actuatorId);
+    if (!actuator || !actuator->IsMainsPowered()) return false;
+    return std::none_of(actuator->sensorEntries.begin(), actuator->sensorEntries.end(),
+                        [sensorId](const auto& entry) { return entry->Adress == sensorId; });
+}

@@ -145,9 +145,18 @@ void DataExchange::Fail() {
 // --- Text
 // -----------------------------------------------------------------------------------------
 
+QWidget* DataExchange::Take(QWidget* control) {
+    if (!Active() || !control) return nullptr;
+    last_ = control;
+    return control;
+}
+
 void DataExchange::Text(int id, QString& value) {
-    if (!Active()) return;
-    QWidget* control = Control(id);
+    if (Active()) Text(Control(id), value);
+}
+
+void DataExchange::Text(QWidget* given, QString& value) {
+    QWidget* control = Take(given);
     if (!control) return;
     if (saving_) {
         value = ReadText(control);
@@ -163,8 +172,12 @@ void DataExchange::Text(int id, std::string& value) {
 }
 
 bool DataExchange::ExchangeInteger(int id, long long& value, long long minimum, long long maximum) {
-    if (!Active()) return false;
-    QWidget* control = Control(id);
+    return Active() && ExchangeInteger(Control(id), value, minimum, maximum);
+}
+
+bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long minimum,
+                                   long long maximum) {
+    QWidget* control = Take(given);
     if (!control) return false;
     if (!saving_) {
         WriteText(control, QString::number(value));
@@ -251,8 +264,11 @@ void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
 // --- Other controls -----------------------------------------------------------------------------
 
 void DataExchange::Check(int id, int& value) {
-    if (!Active()) return;
-    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    if (Active()) Check(Control(id), value);
+}
+
+void DataExchange::Check(QWidget* control, int& value) {
+    auto* button = qobject_cast<QAbstractButton*>(Take(control));
     if (!button) return;
     auto* box = qobject_cast<QCheckBox*>(button);
     if (saving_) {
@@ -289,8 +305,11 @@ void DataExchange::Radio(int firstId, int& index) {
 }
 
 void DataExchange::Slider(int id, int& position) {
-    if (!Active()) return;
-    auto* slider = qobject_cast<QAbstractSlider*>(Control(id));
+    if (Active()) Slider(Control(id), position);
+}
+
+void DataExchange::Slider(QWidget* control, int& position) {
+    auto* slider = qobject_cast<QAbstractSlider*>(Take(control));
     if (!slider) return;
     if (saving_) {
         position = slider->value();

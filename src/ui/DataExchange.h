@@ -47,6 +47,19 @@ public:
     }
     void Text(int id, double& value);
     void Text(int id, float& value);
+    // The same for a control without a number, given by the caller.
+    void Text(QWidget* control, QString& value);
+    template <class T>
+    requires std::integral<T> &&
+        (!std::same_as<T, bool>)&&(std::signed_integral<T> ||
+                                   sizeof(T) < sizeof(long long)) void Text(QWidget* control,
+                                                                            T& value) {
+        long long wide = value;
+        if (ExchangeInteger(control, wide, std::numeric_limits<T>::min(),
+                            std::numeric_limits<T>::max())) {
+            value = static_cast<T>(wide);
+        }
+    }
 
     // --- Validations of the value just exchanged (nothing happens while loading) --------------
     // Text length; while loading it limits the control to that many characters.
@@ -64,6 +77,9 @@ public:
     // Radio group named by its first button's number: index of the checked button, -1 for none.
     void Radio(int firstId, int& index);
     void Slider(int id, int& position);
+    // Check box and slider without a number.
+    void Check(QWidget* control, int& value);
+    void Slider(QWidget* control, int& position);
     // Combo box by position of the selection (-1: none).
     void ComboIndex(int id, int& index);
     // Combo box by item data of the selection (-1: none; a value no item carries selects none).
@@ -74,7 +90,10 @@ public:
 
 private:
     QWidget* Control(int id);
+    // The control the next exchange works on; null (nothing happens) after a failure.
+    QWidget* Take(QWidget* control);
     bool ExchangeInteger(int id, long long& value, long long minimum, long long maximum);
+    bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
     bool Active() const { return !failed_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});

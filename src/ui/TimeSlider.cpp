@@ -57,15 +57,31 @@ TimeSliderText* TextOf(QSlider* slider) {
 
 }  // namespace
 
-void SetupTimeSlider(QSlider* slider, QLabel* label, int minimum, int maximum, int value,
-                     TimeScale scale, TimeText text) {
+namespace {
+
+void BindTimeSlider(QSlider* slider, QLabel* label, int lowPos, int highPos, int shownTime,
+                    TimeScale scale, TimeText text) {
     slider->setProperty(kScaleProperty, static_cast<int>(scale));
-    slider->setRange(TimeToSliderPos(scale, minimum), TimeToSliderPos(scale, maximum));
-    const int clamped = std::clamp(value, minimum, std::max(minimum, maximum));
-    slider->setValue(TimeToSliderPos(scale, clamped));
+    slider->setRange(lowPos, highPos);
+    slider->setValue(TimeToSliderPos(scale, shownTime));
     TimeSliderText* binding = TextOf(slider);
     binding->Bind(label, std::move(text));
-    binding->ShowTime(clamped);
+    binding->ShowTime(shownTime);
+}
+
+}  // namespace
+
+void SetupTimeSlider(QSlider* slider, QLabel* label, int minimum, int maximum, int value,
+                     TimeScale scale, TimeText text) {
+    const int clamped = std::clamp(value, minimum, std::max(minimum, maximum));
+    BindTimeSlider(slider, label, TimeToSliderPos(scale, minimum), TimeToSliderPos(scale, maximum),
+                   clamped, scale, std::move(text));
+}
+
+void SetupTimeSliderUnclamped(QSlider* slider, QLabel* label, int minimumPos, int maximum,
+                              int value, TimeScale scale, TimeText text) {
+    BindTimeSlider(slider, label, minimumPos, TimeToSliderPos(scale, maximum), value, scale,
+                   std::move(text));
 }
 
 int TimeSliderValue(const QSlider* slider) {

@@ -19,6 +19,12 @@ using TimeText = std::function<std::string(int time)>;
 // move of the slider by the user writes the text of the time at the new position.
 void SetupTimeSlider(QSlider* slider, QLabel* label, int minimum, int maximum, int value,
                      TimeScale scale = TimeScale::Fine, TimeText text = {});
+// The cyclic sliders of the sensors: the range runs from position `minimumPos` (a position, not
+// a time) to the position of `maximum`; the slider sits at the position of the stored `value`
+// (at the range's end when outside it) and the text shows `value` itself, unclamped. Moves by the
+// user write the text of the time at the new position, as above.
+void SetupTimeSliderUnclamped(QSlider* slider, QLabel* label, int minimumPos, int maximum,
+                              int value, TimeScale scale = TimeScale::Fine, TimeText text = {});
 // The time at the slider's position, on the scale it was set up with.
 int TimeSliderValue(const QSlider* slider);
 

@@ -281,7 +281,7 @@ MemberList EnergySensorMembers(CComp& c) {
                       &e.changeAmount[3],       &e.secondChangeAmount[1],
                       &e.secondChangeAmount[2], &e.secondChangeAmount[3],
                       &e.transmitPower,         &e.transmitVoltage,
-                      &e.transmitCurrent,       &e.extraFlag};
+                      &e.transmitCurrent,       &e.currentTransferFactor};
     for (std::int32_t& v : e.calibration) out.push_back(&v);
     return out;
 }

@@ -221,7 +221,7 @@ TEST(EnergySensorImage, BytesByMemberNumber) {
     e.transmitVoltage = 26;
     e.transmitCurrent = 27;
     e.calibration = {28, 29, 30, 31, 32, 33, 34};
-    e.extraFlag = 35;
+    e.currentTransferFactor = 35;
     const Bytes image = Build(c, kParameterBit | kExtraBit);
     EXPECT_EQ(Hex(Slice(image, 222, 21)), Hex({120, 0,  25, 14, 10, 18, 27, 16, 12, 20, 26,
                                                15,  11, 19, 28, 29, 30, 31, 32, 33, 34}));

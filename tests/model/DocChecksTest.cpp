@@ -256,3 +256,29 @@ TEST_F(DocChecks, RoutersCarryTheirSensorsNumbersAndUniqueDelayFactors) {
 }
 
 }  // namespace
+
+// --- an actuator that does not know the sensor yet ---
+
+TEST_F(DocChecks, ASensorIsMissingOnlyInAMainsPoweredActuatorOfTheProjectWithoutItsEntry) {
+    CComp& sensor = Add(23, "Sensor");
+    CComp& other = Add(23, "Anderer");
+    CComp& knows = Add(16, "Kennt ihn");
+    knows.batteryState = 7;
+    knows.AppendSensorEntry(other.id, 0, 0);
+    knows.AppendSensorEntry(sensor.id, 1, 0);  // any channel counts
+    CComp& lacks = Add(16, "Kennt ihn nicht");
+    lacks.batteryState = 7;
+    lacks.AppendSensorEntry(other.id, 0, 0);
+    CComp& battery = Add(65, "Batterie");
+    battery.batteryState = 3;
+
+    struct Case {
+        std::uint32_t actuator;
+        bool missing;
+    };
+    for (const Case& c : {Case{knows.id, false}, Case{lacks.id, true}, Case{battery.id, false},
+                          Case{0x7777777, false}, Case{0, false}}) {
+        EXPECT_EQ(doc.IsSensorMissingInActuator(c.actuator, sensor.id), c.missing) << c.actuator;
+    }
+    EXPECT_TRUE(ui.calls.empty());
+}

@@ -23,7 +23,7 @@ MemberList Members(CEnergieMS& e) {
     }
     members.insert(members.end(), {&e.transmitPower, &e.transmitVoltage, &e.transmitCurrent});
     for (auto& byte : e.calibration) members.push_back(&byte);
-    members.push_back(&e.extraFlag);
+    members.push_back(&e.currentTransferFactor);
     return members;
 }
 
@@ -159,7 +159,7 @@ TEST(EnergieMSRecord, FlagIsSetOnlyForVersion0) {
     for (const Case c : {Case{0, 1}, Case{1, NumberedValue(35)}}) {
         CEnergieMS loaded;
         ReadRecord(loaded, EnergySensorRecord(c.version));
-        EXPECT_EQ(loaded.extraFlag, c.flag) << c.version;
+        EXPECT_EQ(loaded.currentTransferFactor, c.flag) << c.version;
         ExpectNumbered(Members(loaded), {35});
     }
 }

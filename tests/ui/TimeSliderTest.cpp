@@ -81,3 +81,32 @@ TEST(TimeSlider, SecondSliderGroupShowsAndHidesTogether) {
     ShowTimeSliderControls(&dialog, true);
     EXPECT_FALSE(slider->isHidden() || text->isHidden() || caption->isHidden());
 }
+
+// The sensors' cyclic sliders start at a position and show the stored time as it is, even where
+// the slider cannot reach it; what is stored after OK is the time of the position.
+TEST(TimeSlider, UnclampedSetupShowsTheStoredTimeAndStoresThePositionsTime) {
+    struct Case {
+        int minimumPos, maximum, value;
+        int rangeLow, rangeHigh, position;
+        const char* text;
+        int stored;
+    };
+    const Case cases[] = {
+        {10, 1080, 5, 10, 42, 10, "5 Minuten", 10},              // below the range
+        {1, 1080, 5, 1, 42, 5, "5 Minuten", 5},                  // contact A starts at 1
+        {10, 1080, 100, 10, 42, 25, "1:40 Stunden", 90},         // between two steps
+        {10, 60, 2000, 10, 23, 23, "33:20 Stunden", 60},         // above the range
+        {10, 1080, 0, 10, 42, 10, "keine Funktion", 10},
+    };
+    for (const Case& c : cases) {
+        QSlider slider(Qt::Horizontal);
+        QLabel label;
+        SetupTimeSliderUnclamped(&slider, &label, c.minimumPos, c.maximum, c.value,
+                                 TimeScale::Fine, FormatMinutes);
+        EXPECT_EQ(slider.minimum(), c.rangeLow) << c.value;
+        EXPECT_EQ(slider.maximum(), c.rangeHigh) << c.value;
+        EXPECT_EQ(slider.value(), c.position) << c.value;
+        EXPECT_EQ(label.text(), c.text) << c.value;
+        EXPECT_EQ(TimeSliderValue(&slider), c.stored) << c.value;
+    }
+}

@@ -1,0 +1,46 @@
+#include "dialogs/SendStepSlider.h"
+
+#include <QLabel>
+#include <QSlider>
+
+#include "dialogs/DeviceDialogTexts.h"
+#include "platform/StringTable.h"
+#include "ui/Controls.h"
+
+namespace {
+
+constexpr int kLastStep = 9;
+
+QLabel* Caption(QWidget* parent, int text, const QString& name) {
+    auto* label = new QLabel(QStr(LoadString(text)), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+SendStepSlider MakeSendStepSlider(QWidget* parent, const QString& name) {
+    SendStepSlider s;
+    s.slider = new QSlider(Qt::Horizontal, parent);
+    s.slider->setObjectName(name);
+    s.slider->setRange(0, kLastStep);
+    s.slider->setPageStep(1);
+    s.slider->setTickPosition(QSlider::TicksBelow);
+    s.maxCaption = Caption(parent, dlg_text::kMaxAccuracy, name + QLatin1String("Max"));
+    s.minCaption = Caption(parent, dlg_text::kMinSendRate, name + QLatin1String("Min"));
+    return s;
+}
+
+void ShowSendStepSlider(const SendStepSlider& s, bool show) {
+    for (QWidget* w : {static_cast<QWidget*>(s.slider), static_cast<QWidget*>(s.maxCaption),
+                       static_cast<QWidget*>(s.minCaption)}) {
+        w->setVisible(show);
+    }
+}
+
+void EnableSendStepSlider(const SendStepSlider& s, bool enable) {
+    for (QWidget* w : {static_cast<QWidget*>(s.slider), static_cast<QWidget*>(s.maxCaption),
+                       static_cast<QWidget*>(s.minCaption)}) {
+        w->setEnabled(enable);
+    }
+}

@@ -1,0 +1,360 @@
+// The energy sensor's settings (plan settings command) and OEM parameters (OEM command).
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DeviceDialogFixture.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "dialogs/EnergieMSDlg.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "ui/UiStrings.h"
+
+namespace {
+
+using namespace devdlg;
+
+constexpr int kEnergySensor = 54;
+constexpr int kPower = 1, kVoltage = 2, kCurrent = 3;  // quantity indexes of the model
+
+class EnergieMSDlgTest : public ProgramFixture {};
+
+const char* const kTransmitBoxes[] = {"powerTransmit", "voltageTransmit", "currentTransmit"};
+
+}  // namespace
+
+TEST_F(EnergieMSDlgTest, TheMaximumTextsFollowTheTransferFactor) {
+    struct Case {
+        int factor;
+        const char* current;
+        const char* power;
+    };
+    const Case cases[] = {
+        {1, "max. Strom: 16 A", "max. Leistung: 3,68kW "},
+        {3, "max. Strom: 60 A", "max. Leistung: 18 kW"},
+        {10, "max. Strom: 200 A", "max. Leistung: 60 kW"},
+        {0, "", ""},
+        {11, "", ""},
+    };
+    for (const Case& c : cases) {
+        CComp& sensor = Place(kEnergySensor, "Energie");
+        sensor.energieMS.currentTransferFactor = c.factor;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            EXPECT_EQ(Text(d, "currentMaxText"), c.current) << c.factor;
+            EXPECT_EQ(Text(d, "powerMaxText"), c.power) << c.factor;
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// The switches, the step sliders (found from the stored first parameter) and the energy interval
+// as stored; OK writes them back with the step rows' parameters, marks block 5 and loads nothing.
+TEST_F(EnergieMSDlgTest, OkStoresSwitchesStepsAndIntervalWithTheStepsParameters) {
+    CComp& sensor = Place(kEnergySensor, "Energie");
+    CEnergieMS& e = sensor.energieMS;
+    e.transmitPower = 1;
+    e.transmitVoltage = 0;
+    e.transmitCurrent = 1;
+    e.minInterval[kPower] = 2;     // step 0
+    e.minInterval[kVoltage] = 60;  // step 9
+    e.minInterval[kCurrent] = 11;  // in no row: step 4
+    e.secondValue[0] = 30;
+    const int undoBefore = UndoIndex();
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        // Each group under its own caption, in the order energy, power, voltage, current.
+        QStringList captions;
+        for (const char* group : {"energy", "power", "voltage", "current"}) {
+            captions << Named<QGroupBox>(d, group)->title();
+        }
+        EXPECT_EQ(captions, QStringList({"Energie", "Leistung", "Spannung", "Strom"}));
+        EXPECT_EQ(Named<QSlider>(d, "powerStep")->value(), 0);
+        EXPECT_EQ(Named<QSlider>(d, "voltageStep")->value(), 9);
+        EXPECT_EQ(Named<QSlider>(d, "currentStep")->value(), 4);
+        EXPECT_TRUE(Named<QSlider>(d, "powerStep")->isEnabled());
+        EXPECT_FALSE(Named<QSlider>(d, "voltageStep")->isEnabled());
+        EXPECT_FALSE(Named<QLabel>(d, "voltageStepMin")->isEnabled());
+        EXPECT_EQ(Named<QSlider>(d, "energyInterval")->value(), 14);
+        EXPECT_EQ(Text(d, "energyIntervalText"), "30 Minuten");
+
+        Click(d, "voltageTransmit");
+        EXPECT_TRUE(Named<QSlider>(d, "voltageStep")->isEnabled());
+        Click(d, "currentTransmit");
+        EXPECT_FALSE(Named<QSlider>(d, "currentStep")->isEnabled());
+        EXPECT_FALSE(Named<QLabel>(d, "currentMaxText")->isEnabled());
+        Named<QSlider>(d, "voltageStep")->setValue(5);
+        MoveTo(d, "energyInterval", 20);
+        EXPECT_EQ(Text(d, "energyIntervalText"), "1:00 Stunden");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(e.transmitPower, 1);
+    EXPECT_EQ(e.transmitVoltage, 1);
+    EXPECT_EQ(e.transmitCurrent, 0);
+    EXPECT_EQ(e.secondValue[0], 60);
+    const std::pair<int, std::array<std::int32_t, 4>> steps[] = {
+        {kPower, {0, 2, 10, 2}}, {kVoltage, {5, 20, 80, 16}}, {kCurrent, {4, 10, 60, 10}}};
+    for (const auto& [q, row] : steps) {
+        EXPECT_EQ((std::array<std::int32_t, 4>{e.sendStep[q], e.minInterval[q], e.changeAmount[q],
+                                               e.secondChangeAmount[q]}),
+                  row)
+            << q;
+    }
+    EXPECT_EQ(sensor.pendingMask, kBlock5);
+    EXPECT_FALSE(LoadArmed());
+    EXPECT_EQ(UndoIndex(), undoBefore + 1);
+}
+
+// The energy interval is not clamped when opened: a stored time outside the range shows its own
+// text while the slider rests at its end.
+TEST_F(EnergieMSDlgTest, TheEnergyIntervalShowsAStoredTimeOutsideItsRange) {
+    CComp& sensor = Place(kEnergySensor, "Energie");
+    sensor.energieMS.secondValue[0] = 5;
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        EXPECT_EQ(Named<QSlider>(d, "energyInterval")->value(), 10);
+        EXPECT_EQ(Text(d, "energyIntervalText"), "5 Minuten");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(sensor.energieMS.secondValue[0], 10);
+}
+
+TEST_F(EnergieMSDlgTest, AReceiverOnADataPointLocksTheThreeSwitches) {
+    CComp& actuator = Place(16, "Licht");
+    CComp& sensor = Place(kEnergySensor, "Energie");
+    sensor.energieMS.transmitCurrent = 0;
+    ASSERT_TRUE(sensor.SetTarget(2, actuator.id, actuator.id, 0, 0));
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        for (const char* box : kTransmitBoxes) EXPECT_FALSE(Named<QCheckBox>(d, box)->isEnabled());
+        EXPECT_TRUE(Named<QSlider>(d, "powerStep")->isEnabled());
+        EXPECT_FALSE(Named<QSlider>(d, "currentStep")->isEnabled());
+        Press(d, IDCANCEL);
+    });
+
+    CComp& free = Place(kEnergySensor, "Frei");
+    OpenSettings(free, [&](DeviceDialog& d) {
+        for (const char* box : kTransmitBoxes) EXPECT_TRUE(Named<QCheckBox>(d, box)->isEnabled());
+        Press(d, IDCANCEL);
+    });
+}
+
+// The hidden calibration bytes are shown as two hexadecimal digits and come back unchanged.
+TEST_F(EnergieMSDlgTest, CalibrationBytesRoundTripThroughTheirHexFields) {
+    CComp& sensor = Place(kEnergySensor, "Energie");
+    sensor.energieMS.calibration = {0x7f, 0, 255, 128, 1, 0x10, 0xab};
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        EXPECT_TRUE(d.findChild<QWidget*>("calibration")->isHidden());
+        EXPECT_EQ(Named<QLineEdit>(d, "calibration0")->text(), "0x7f");
+        EXPECT_EQ(Named<QLineEdit>(d, "calibration2")->text(), "0xff");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(sensor.energieMS.calibration,
+              (std::array<std::int32_t, 7>{0x7f, 0, 255, 128, 1, 0x10, 0xab}));
+}
+
+TEST_F(EnergieMSDlgTest, SelectionModeCopiesTheSettingsToEveryEnergySensorOfTheGroup) {
+    CComp& opened = Place(kEnergySensor, "Energie 1");
+    CComp& member = Place(kEnergySensor, "Energie 2");
+    member.energieMS.calibration[0] = 1;
+    CComp& other = Place(53, "Zähler");
+    SetSelectionMode(true);
+    Select({&opened, &member, &other});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        Click(d, "currentTransmit");
+        Named<QSlider>(d, "powerStep")->setValue(7);
+        MoveTo(d, "energyInterval", 12);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(title, "Gruppe (Energie 1)");
+    for (const CComp* c : {&opened, &member}) {
+        const CEnergieMS& e = c->energieMS;
+        EXPECT_EQ(e.transmitCurrent, 1) << c->name;
+        EXPECT_EQ(e.sendStep[kPower], 7) << c->name;
+        EXPECT_EQ(e.minInterval[kPower], 40) << c->name;
+        EXPECT_EQ(e.secondValue[0], 20) << c->name;
+        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+    }
+    EXPECT_EQ(member.energieMS.calibration[0], 1);  // the calibration stays each sensor's own
+    EXPECT_EQ(other.pendingMask, 0u);
+}
+
+// In selection mode one member's receiver locks the switches of all, and a quantity that some
+// member does not send keeps its slider disabled.
+TEST_F(EnergieMSDlgTest, AMembersReceiverLocksTheSwitchesAndItsOffQuantities) {
+    CComp& actuator = Place(16, "Licht");
+    CComp& opened = Place(kEnergySensor, "Energie 1");
+    CComp& member = Place(kEnergySensor, "Energie 2");
+    member.energieMS.transmitVoltage = 0;
+    ASSERT_TRUE(member.SetTarget(0, actuator.id, actuator.id, 0, 0));
+    SetSelectionMode(true);
+    Select({&opened, &member});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        for (const char* box : kTransmitBoxes) EXPECT_FALSE(Named<QCheckBox>(d, box)->isEnabled());
+        EXPECT_TRUE(Named<QSlider>(d, "powerStep")->isEnabled());
+        EXPECT_FALSE(Named<QSlider>(d, "voltageStep")->isEnabled());
+        Press(d, IDCANCEL);
+    });
+}
+
+// --- OEM parameters ----------------------------------------------------------------------------
+
+TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExtraBlock) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"11", false}, Case{"abc", false}, Case{"1", true},
+                          Case{"10", true}}) {
+        CComp& sensor = Place(kEnergySensor, "Energie");
+        sensor.energieMS.currentTransferFactor = 4;
+        ui.calls.clear();
+        const int undoBefore = UndoIndex();
+        OpenSettings(
+            sensor,
+            [&](DeviceDialog& d) {
+                EXPECT_EQ(Named<QLineEdit>(d, "transferFactor")->text(), "4");
+                Named<QLineEdit>(d, "transferFactor")->setText(c.typed);
+                Press(d, DeviceDialog::kOkOnly);
+            },
+            true);
+        EXPECT_EQ(title, "Energie");
+        EXPECT_EQ(stayedOpen, !c.accepted) << c.typed;
+        EXPECT_EQ(sensor.energieMS.currentTransferFactor, c.accepted ? std::stoi(c.typed) : 4)
+            << c.typed;
+        EXPECT_EQ(sensor.pendingMask, c.accepted ? kBlock26 : 0u) << c.typed;
+        EXPECT_EQ(UndoIndex() - undoBefore, c.accepted ? 1 : 0) << c.typed;
+        EXPECT_FALSE(LoadArmed());
+        if (!c.accepted) {
+            EXPECT_EQ(ui.MessageIds().size(), 1u) << c.typed;
+        }
+    }
+    EXPECT_EQ(ui.calls.size(), 0u);
+}
+
+TEST_F(EnergieMSDlgTest, OkAndLadenIsShownButNeedsAGatewayInterface) {
+    CComp& sensor = Place(kEnergySensor, "Energie");
+    OpenSettings(
+        sensor,
+        [&](DeviceDialog& d) {
+            auto* okAndLoad = d.Control<QPushButton>(DeviceDialog::kOkAndLoad);
+            EXPECT_TRUE(okAndLoad->isVisible());
+            EXPECT_FALSE(okAndLoad->isEnabled());
+            EXPECT_TRUE(Named<QLabel>(d, "keptAfterReset")->text().startsWith("Info: Alle"));
+            okAndLoad->click();  // disabled: nothing
+            EXPECT_TRUE(d.isVisible());
+            Press(d, IDCANCEL);
+        },
+        true);
+    EXPECT_EQ(sensor.pendingMask, 0u);
+}
+
+// --- "OK + Laden" against the simulated gateway
+// ---------------------------------------------------
+
+namespace {
+
+class EnergieMSOemLoad : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ResetStates();
+        StartProgram(sim.PortPath());
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        ResetStates();
+        ProgramFixture::TearDown();
+        GatewayClosePort();
+    }
+    static void ResetStates() {
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        LoadProcess() = LoadState{};
+    }
+    // A mains-powered energy sensor that the installation holds too, of a software version that
+    // has the extra block.
+    CComp& Sensor() {
+        CComp& sensor = Place(kEnergySensor, "Energie");
+        installation.AddDevice(sensor.id, kEnergySensor, 3, 0);
+        sensor.planned = 0;
+        sensor.swMajor = 3;
+        doc->AssignDelayClasses(1);
+        sensor.pendingMask = 0;
+        return sensor;
+    }
+    // Memory writes the device got, as "address,count,first byte".
+    std::vector<std::string> Writes(std::uint32_t device) const {
+        std::vector<std::string> out;
+        for (const sim::Telegram& t : sim.DeviceRequests(device)) {
+            if (t.msgType != 49 || t.payload.size() < 4) continue;
+            out.push_back(std::to_string(sim::GetLE(t.payload.data(), 2)) + "," +
+                          std::to_string(t.payload[2]) + "," + std::to_string(t.payload[3]));
+        }
+        return out;
+    }
+    // Idle turns until no load is armed or running any more.
+    int IdleUntilLoaded() {
+        int turns = 0;
+        do {
+            app->OnIdle(1);
+            QApplication::processEvents();
+        } while (
+            (IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+            ++turns < 200);
+        return turns;
+    }
+
+    sim::SimGateway sim;
+    sim::SimInstallation installation{sim};
+};
+
+}  // namespace
+
+// "OK + Laden" makes the sensor the single load target; the next idle turns load its extra
+// block with the new factor.
+TEST_F(EnergieMSOemLoad, OkAndLadenLoadsTheFactorAtTheNextIdleTurns) {
+    CComp& sensor = Sensor();
+    OpenSettings(
+        sensor,
+        [&](DeviceDialog& d) {
+            EXPECT_TRUE(d.Control<QPushButton>(DeviceDialog::kOkAndLoad)->isEnabled());
+            Named<QLineEdit>(d, "transferFactor")->setText("7");
+            Press(d, DeviceDialog::kOkAndLoad);
+        },
+        true);
+    EXPECT_EQ(sensor.energieMS.currentTransferFactor, 7);
+    EXPECT_EQ(doc->singleTarget, &sensor);
+    EXPECT_NE(doc->deferredLoadRequest, 0);
+    EXPECT_EQ(sensor.pendingMask, kBlock26);
+    EXPECT_TRUE(Writes(sensor.id).empty());  // nothing before the idle turn
+
+    EXPECT_LT(IdleUntilLoaded(), 200);
+    EXPECT_EQ(sensor.pendingMask & kBlock26, 0u);
+    const std::vector<std::string> writes = Writes(sensor.id);
+    EXPECT_EQ(writes, std::vector<std::string>{"260,1,7"});
+    EXPECT_EQ(doc->singleTarget, nullptr);
+}
+
+// Enter is "OK" even with "OK + Laden" offered and enabled: marked, not loaded.
+TEST_F(EnergieMSOemLoad, EnterNeverLoads) {
+    CComp& sensor = Sensor();
+    OpenSettings(
+        sensor,
+        [&](DeviceDialog& d) {
+            auto* okAndLoad = d.Control<QPushButton>(DeviceDialog::kOkAndLoad);
+            okAndLoad->setFocus();
+            Named<QLineEdit>(d, "transferFactor")->setText("2");
+            QTest::keyClick(okAndLoad, Qt::Key_Return);
+        },
+        true);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(sensor.energieMS.currentTransferFactor, 2);
+    EXPECT_EQ(sensor.pendingMask, kBlock26);
+    EXPECT_FALSE(LoadArmed());
+    IdleUntilLoaded();
+    EXPECT_TRUE(Writes(sensor.id).empty());
+}
