@@ -1005,8 +1005,10 @@ TEST_F(DeviceMenuTest, TheRightButtonOpensTheMenuOnlyOnAnIconOutsideSelectionMod
         Modes() = PlanModes{};
         c.set();
         bool shown = false;
-        PopupMenu::SetTrackHook([&shown](const PopupMenu&) {
-            shown = true;
+        // Beside the icon and in selection mode the plan's other menus come up instead.
+        PopupMenu::SetTrackHook([&shown](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& entry : menu.Entries())
+                shown = shown || entry.text == "Umbenennen...";
             return 0;
         });
         int item = -1;
