@@ -27,10 +27,6 @@ namespace {
 
 using namespace firmware_text;
 
-// Help of a dialog: the resource's own topic (HID_BASE_RESOURCE + id, HELP_CONTEXT).
-constexpr quintptr kHelpResourceBase = 0x20000;
-constexpr int kHelpContext = 1;
-
 QString Text(int id) {
     return QStr(LoadString(id));
 }
@@ -129,8 +125,7 @@ bool CFirmwareDownloadDlg::OnCommand(int id) {
             Download();
             return true;
         case kInfoButton:
-            if (CZinkoApp* app = TheApp())
-                app->WinHelp(kHelpResourceBase + kResource, kHelpContext);
+            if (CZinkoApp* app = TheApp()) app->DialogHelp(kResource);
             return true;
         default:
             return Dialog::OnCommand(id);

@@ -346,6 +346,13 @@ int CZinkoApp::HelpViewerCommand(int helpCommand) {
     }
 }
 
+void CZinkoApp::DialogHelp(int resource) {
+    // A dialog's topic follows the help file's resource numbering (base 0x20000, context help).
+    constexpr quintptr kHelpResourceBase = 0x20000;
+    constexpr int kHelpContext = 1;
+    WinHelp(kHelpResourceBase + static_cast<quintptr>(resource), kHelpContext);
+}
+
 void CZinkoApp::WinHelp(quintptr data, int command) {
     if (QFileInfo::exists(helpPath_)) {
         if (helpViewer_) helpViewer_(helpPath_, HelpViewerCommand(command), data);

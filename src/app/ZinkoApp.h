@@ -80,6 +80,8 @@ public:
     using HelpViewer = std::function<bool(const QString& file, int command, quintptr data)>;
     void SetHelpViewer(HelpViewer viewer) { helpViewer_ = std::move(viewer); }
     void WinHelp(quintptr data, int command);
+    // The help topic of a dialog, numbered after its resource.
+    void DialogHelp(int resource);
 
     // Whether start-up shows the main window (tests may keep it hidden).
     bool showMainWindow = true;

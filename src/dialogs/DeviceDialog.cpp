@@ -16,14 +16,6 @@
 #include "ui/Controls.h"
 #include "ui/UiStrings.h"
 
-namespace {
-
-// Help topics of dialogs are numbered after their resource, as the help file counts them.
-constexpr quintptr kHelpResourceBase = 0x20000;
-constexpr int kHelpContext = 1;
-
-}  // namespace
-
 bool ActuatorLacksSensor(const CComp& sensor, const CZinkoDoc& doc) {
     if (!sensor.HasTarget(-1)) return false;
     for (int slot : {0, 1}) {
@@ -155,5 +147,5 @@ void DeviceDialog::RunDeferredCheck() {
 }
 
 void DeviceDialog::ShowHelp() {
-    if (CZinkoApp* app = TheApp()) app->WinHelp(kHelpResourceBase + resource_, kHelpContext);
+    if (CZinkoApp* app = TheApp()) app->DialogHelp(resource_);
 }

@@ -35,9 +35,6 @@ constexpr int kStrOverMidnight = 62439;
 constexpr std::int32_t kComfort = 10;
 constexpr std::int32_t kStandby = 20;
 
-// Help of a dialog: the resource's own topic (HID_BASE_RESOURCE + id, HELP_CONTEXT).
-constexpr quintptr kHelpResourceBase = 0x20000;
-constexpr int kHelpContext = 1;
 // The week dialog has no resource number of its own; its help topic sits beside its two
 // copy choices.
 constexpr int kWeekHelpTopic = 259;
@@ -321,7 +318,7 @@ void WeekProgramDlg::TakeOverOther() {
 }
 
 void WeekProgramDlg::ShowHelp() {
-    if (CZinkoApp* app = TheApp()) app->WinHelp(kHelpResourceBase + kWeekHelpTopic, kHelpContext);
+    if (CZinkoApp* app = TheApp()) app->DialogHelp(kWeekHelpTopic);
 }
 
 bool EditWeekProgram(CZeitprogramm& programme, const WeekProgramOptions& options, QWidget* parent) {
