@@ -110,6 +110,17 @@ bool LieInDifferentAreas(const std::vector<CComp*>& comps) {
                        [&](const CComp* c) { return c->IsInDifferentArea(comps.front()) == 1; });
 }
 
+bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps) {
+    if (comps.empty()) return false;
+    if (LieInDifferentAreas(comps) &&
+        ShowMessage(kDifferentAreasQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    const AreaPath path = AssignmentPathOf(node);
+    for (CComp* comp : comps) AssignArea(*comp, path);
+    return true;
+}
+
 void ApplyAreaMoves(const std::vector<CComp*>& comps, const std::vector<AreaMove>& moves,
                     const CLevel& root) {
     for (const AreaMove& move : moves) {

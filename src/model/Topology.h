@@ -51,6 +51,10 @@ bool AssignArea(CComp& comp, const AreaPath& path);
 // Whether the devices lie in more than one area.
 bool LieInDifferentAreas(const std::vector<CComp*>& comps);
 
+// Devices dropped onto the node get its path; devices of different areas only after the user
+// agreed. True when they were assigned (whether or not a path changed).
+bool AssignDroppedDevices(const CLevel& node, const std::vector<CComp*>& comps);
+
 // A recorded change of area numbers: devices whose path matches `from` (-1: any number) get the
 // numbers of `to` wherever `to` is not -1.
 struct AreaMove {
