@@ -97,7 +97,7 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
 // ==== AreaDialogBar =============================================================================
 
 AreaDialogBar::AreaDialogBar(CZinkoView& view, QWidget* parent)
-    : QWidget(parent), view_(view), tree_(new AreaTreeCtrl(*this)) {
+    : QWidget(parent), view_(view), viewAlive_(&view), tree_(new AreaTreeCtrl(*this)) {
     setObjectName(QString::number(kResource));
     indices_ = Numbered(new QCheckBox("Zeige Bereichs-Indizes", this), kCheckIndices);
     subAreaFrames_ =
@@ -131,6 +131,10 @@ AreaDialogBar::AreaDialogBar(CZinkoView& view, QWidget* parent)
 }
 
 AreaDialogBar::~AreaDialogBar() {
+    // The tree goes after this object; what it signals then must not reach the bar.
+    tree_->disconnect(this);
+    // The main window may have taken the view down first.
+    if (!viewAlive_) return;
     view_.Plan()->dropTarget = nullptr;
     view_.selectedAreaNode = nullptr;
     view_.clearAreaMarks = nullptr;
@@ -184,6 +188,7 @@ void AreaDialogBar::RebuildTree() {
 }
 
 void AreaDialogBar::OnHidden() {
+    if (!viewAlive_) return;
     view_.DeletePlanObjects(FilterOwner());
     view_.UpdateAllViews();
 }

@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include "app/PlanListCtrl.h"
+#include "app/ZinkoView.h"
 
 class CLevel;
 class CZinkoDoc;
@@ -81,6 +83,7 @@ private:
     std::intptr_t FilterOwner() const { return reinterpret_cast<std::intptr_t>(this); }
 
     CZinkoView& view_;
+    QPointer<CZinkoView> viewAlive_;
     AreaTreeCtrl* tree_;
     QCheckBox* indices_;
     QCheckBox* subAreaFrames_;
