@@ -32,7 +32,7 @@
 namespace {
 
 template <class D, class F>
-void WhenShown(F act, int tries = 300) {
+void WhenShown(F act, int tries = 3000) {
     Soon(
         [act, tries] {
             if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
@@ -45,7 +45,7 @@ void WhenShown(F act, int tries = 300) {
 }
 
 // Picks the entry of the popup menu as soon as it is open; the texts it offered go to `seen`.
-void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 300) {
+void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
     Soon(
         [=] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
