@@ -78,7 +78,10 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     resize(1100, 760);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The bar is hidden while the window goes; that is no change the frame must follow.
+    if (areaBar_) areaBar_->disconnect(this);
+}
 
 // --- menus --------------------------------------------------------------------------------------
 
