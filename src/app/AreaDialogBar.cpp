@@ -62,7 +62,8 @@ void AreaTreeCtrl::MarkArea(std::int32_t area1, std::int32_t area2, std::int32_t
     if (area1 == -1 && area2 == -1 && area3 == -1) {
         for (int i = 0; i < topLevelItemCount(); ++i) {
             ForEachItem(topLevelItem(i), [](QTreeWidgetItem* item) {
-                if (const CLevel* node = AreaOf(item); node && node->depth > 0) SetBold(item, false);
+                if (const CLevel* node = AreaOf(item); node && node->depth > 0)
+                    SetBold(item, false);
             });
         }
         return;

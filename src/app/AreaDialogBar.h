@@ -88,5 +88,5 @@ private:
     QCheckBox* indices_;
     QCheckBox* subAreaFrames_;
     std::unique_ptr<CLevel> treeCopy_;  // the bar's own copy of the project's tree
-    std::unique_ptr<CLevel> noArea_;     // "Keine Zuweisung", below the copy's root
+    std::unique_ptr<CLevel> noArea_;    // "Keine Zuweisung", below the copy's root
 };

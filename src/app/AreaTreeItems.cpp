@@ -30,8 +30,8 @@ QIcon AreaIcon(int image) {
     return QIcon(pixmap);
 }
 
-AreaTreeControl::Item AreaTreeWidget::InsertItem(Item parent, const std::string& caption,
-                                                 int image, int, CLevel* node) {
+AreaTreeControl::Item AreaTreeWidget::InsertItem(Item parent, const std::string& caption, int image,
+                                                 int, CLevel* node) {
     auto* item = parent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(parent))
                         : new QTreeWidgetItem(tree_);
     item->setText(0, QStr(caption));

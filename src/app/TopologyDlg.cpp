@@ -55,8 +55,8 @@ void SetSourceLook(QTreeWidgetItem* item, TopologyEditor::PasteMode mode, bool m
         QFont font = x->font(0);
         font.setBold(mark && mode == TopologyEditor::PasteMode::Copy);
         x->setFont(0, font);
-        x->setForeground(0, mark && mode == TopologyEditor::PasteMode::Cut ? QBrush(Qt::gray)
-                                                                            : QBrush());
+        x->setForeground(
+            0, mark && mode == TopologyEditor::PasteMode::Cut ? QBrush(Qt::gray) : QBrush());
     });
 }
 
@@ -108,9 +108,8 @@ TopologyDlg::TopologyDlg(CZinkoDoc& doc, QWidget* parent, std::filesystem::path 
         FillNames();
         UpdateButtons();
     });
-    connect(Control<QCheckBox>(kCheckIndices), &QCheckBox::toggled, this, [this](bool on) {
-        RecaptionAreaItems(Control<QTreeWidget>(kTree), on);
-    });
+    connect(Control<QCheckBox>(kCheckIndices), &QCheckBox::toggled, this,
+            [this](bool on) { RecaptionAreaItems(Control<QTreeWidget>(kTree), on); });
     connect(Control<QComboBox>(kComboName), &QComboBox::editTextChanged, this,
             [this] { UpdateButtons(); });
 }
@@ -134,18 +133,33 @@ void TopologyDlg::OnOK() {
 
 bool TopologyDlg::OnCommand(int id) {
     switch (id) {
-        case kButtonNew: OnNew(); return true;
-        case kButtonRename: OnRename(); return true;
-        case kButtonDelete: OnDelete(); return true;
+        case kButtonNew:
+            OnNew();
+            return true;
+        case kButtonRename:
+            OnRename();
+            return true;
+        case kButtonDelete:
+            OnDelete();
+            return true;
         case kToggleCut:
-        case kToggleCopy: OnToggle(id); return true;
-        case kButtonPaste: OnPaste(); return true;
-        case kButtonImport: OnImport(); return true;
-        case kButtonExport: OnExport(); return true;
+        case kToggleCopy:
+            OnToggle(id);
+            return true;
+        case kButtonPaste:
+            OnPaste();
+            return true;
+        case kButtonImport:
+            OnImport();
+            return true;
+        case kButtonExport:
+            OnExport();
+            return true;
         case kButtonInfo:
             if (onHelp) onHelp();
             return true;
-        default: return Dialog::OnCommand(id);
+        default:
+            return Dialog::OnCommand(id);
     }
 }
 

@@ -104,7 +104,8 @@ void CopyDevices(CZinkoDoc& doc, const std::vector<CComp*>& devices, const IconR
     PlanRect bounds;
     bool first = true;
     for (const CComp* comp : devices) {
-        const PlanRect r = iconRect ? iconRect(*comp) : PlanRect{comp->x, comp->y, comp->x, comp->y};
+        const PlanRect r =
+            iconRect ? iconRect(*comp) : PlanRect{comp->x, comp->y, comp->x, comp->y};
         if (first) {
             bounds = r;
             first = false;
@@ -199,25 +200,38 @@ std::vector<AreaMenuEntry> BuildAreaMenu(const CZinkoDoc& doc, const CLevel& nod
     return menu;
 }
 
-void RunAreaMenuCommand(CZinkoDoc& doc, CLevel& node, int command,
-                        const IconRectOf& iconRect) {
+void RunAreaMenuCommand(CZinkoDoc& doc, CLevel& node, int command, const IconRectOf& iconRect) {
     const std::vector<CComp*> devices = AreaDevices(node);
     switch (command) {
-        case kAreaCopyDevices: CopyDevices(doc, devices, iconRect); return;
+        case kAreaCopyDevices:
+            CopyDevices(doc, devices, iconRect);
+            return;
         case kAreaPasteDevices:
             doc.PasteCopiedDevices(&node, nullptr);
             PushUndoSnapshot(false);
             return;
-        case kAreaInsertVirtualDevices: doc.InsertDevices(nullptr, 0, &node); return;
-        case kAreaLoadChanges: ArmAreaLoad(doc, devices); return;
+        case kAreaInsertVirtualDevices:
+            doc.InsertDevices(nullptr, 0, &node);
+            return;
+        case kAreaLoadChanges:
+            ArmAreaLoad(doc, devices);
+            return;
         case kAreaLoadAll:
             for (CComp* comp : devices) comp->MarkAllForLoad();
             ArmAreaLoad(doc, devices);
             return;
-        case kAreaLoadBasicSettings: LoadBasicSettings(doc, devices); return;
-        case kAreaReadReception: ReadReceptionQuality(doc, devices); return;
-        case kAreaAllEciNodes: SetAllEciNodes(doc, node, true); return;
-        case kAreaNoEciNodes: SetAllEciNodes(doc, node, false); return;
+        case kAreaLoadBasicSettings:
+            LoadBasicSettings(doc, devices);
+            return;
+        case kAreaReadReception:
+            ReadReceptionQuality(doc, devices);
+            return;
+        case kAreaAllEciNodes:
+            SetAllEciNodes(doc, node, true);
+            return;
+        case kAreaNoEciNodes:
+            SetAllEciNodes(doc, node, false);
+            return;
         default:
             if (command >= kAreaEciNodeFirst)
                 ToggleEciNode(doc, node, static_cast<std::size_t>(command - kAreaEciNodeFirst));

@@ -33,7 +33,10 @@ struct AreaMenuEntry {
     AreaMenuEntry() = default;  // a separator
     AreaMenuEntry(int entryCommand, std::string entryText, bool isEnabled = true,
                   bool isChecked = false)
-        : command(entryCommand), text(std::move(entryText)), enabled(isEnabled), checked(isChecked) {}
+        : command(entryCommand),
+          text(std::move(entryText)),
+          enabled(isEnabled),
+          checked(isChecked) {}
 
     int command = 0;  // 0: a separator, or the title of a submenu
     std::string text;

@@ -9,8 +9,8 @@
 #include "model/DocStringIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
-#include "platform/UserData.h"
 #include "platform/Ui.h"
+#include "platform/UserData.h"
 
 namespace {
 
@@ -288,12 +288,15 @@ bool TopologyEditor::PasteCopy(const CLevel& source, CLevel& target) {
     CLevel* parent = nullptr;
     int index = -1;
     switch (PlaceOf(source, target)) {
-        case PastePlace::AfterLastDescendant: parent = &target; break;
+        case PastePlace::AfterLastDescendant:
+            parent = &target;
+            break;
         case PastePlace::BeforeTarget:
             parent = target.parent;
             index = IndexOf(target);
             break;
-        case PastePlace::None: break;
+        case PastePlace::None:
+            break;
     }
     if (parent && source.parent && parent->GetFreeChildNumber() >= 0 &&
         source.CopyInto(parent, index)) {

@@ -122,8 +122,7 @@ public:
     AreaMaps& Library() { return library_; }
     const std::vector<AreaMove>& Moves() const { return moves_; }
 
-    static TopologyButtons ButtonsFor(const CLevel* selected, PasteMode mode,
-                                      const CLevel* source);
+    static TopologyButtons ButtonsFor(const CLevel* selected, PasteMode mode, const CLevel* source);
     static PastePlace PlaceOf(const CLevel& source, const CLevel& target);
 
     // The names the list offers for nodes of the depth, with their library keys.

@@ -136,12 +136,11 @@ protected:
     void DragOnto(int item, QTreeWidgetItem* target) {
         QTreeWidget* tree = frame->AreaTree();
         const QPoint from = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
-        const QPoint over =
-            tree->viewport()->mapToGlobal(tree->visualItemRect(target).center());
+        const QPoint over = tree->viewport()->mapToGlobal(tree->visualItemRect(target).center());
         Mouse(plan, QEvent::MouseButtonPress, from, plan->mapToGlobal(from), Qt::LeftButton,
               Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, from + QPoint(20, 0), plan->mapToGlobal(from + QPoint(20, 0)),
-              Qt::NoButton, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, from + QPoint(20, 0),
+              plan->mapToGlobal(from + QPoint(20, 0)), Qt::NoButton, Qt::LeftButton);
         Mouse(plan, QEvent::MouseMove, plan->mapFromGlobal(over), over, Qt::NoButton,
               Qt::LeftButton);
         EXPECT_EQ(frame->AreaBar()->Tree()->DropHighlight(), target);

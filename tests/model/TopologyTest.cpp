@@ -34,13 +34,15 @@ std::vector<std::tuple<int, int, int>> Shape(const CLevel& node) {
 
 std::vector<std::string> Names(const CAreaMap& map) {
     std::vector<std::string> names;
-    for (const auto& [key, area] : map.areas) names.push_back(std::to_string(key) + " " + area->name);
+    for (const auto& [key, area] : map.areas)
+        names.push_back(std::to_string(key) + " " + area->name);
     return names;
 }
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void ReplaceText(Bytes& bytes, const std::string& from, const std::string& to) {
@@ -134,7 +136,8 @@ TEST_F(Topology, AFileOfVersionOneOrEndingAfterTheTreeReplacesTheTreeButKeepsThe
         TopologyEditor editor(doc, library);
         ASSERT_TRUE(editor.Import(path));
         EXPECT_EQ(Shape(editor.Tree()), Shape(tree));
-        EXPECT_EQ(Names(doc.areaMaps[0]), (std::vector<std::string>{"16385 Keller", "16386 Erdgeschoss"}));
+        EXPECT_EQ(Names(doc.areaMaps[0]),
+                  (std::vector<std::string>{"16385 Keller", "16386 Erdgeschoss"}));
     }
     EXPECT_TRUE(ui.MessageIds().empty());
 }
@@ -272,7 +275,7 @@ TEST_F(Topology, ButtonsFollowTheSelectedDepthAndTheToggles) {
         {three, Mode::None, nullptr, {false, true, true, true, true, false}},
         {one, Mode::Cut, two, {true, true, true, true, false, true}},      // two goes below one
         {root, Mode::Copy, one, {true, false, false, false, true, true}},  // one goes below root
-        {two, Mode::Copy, one, {true, true, true, false, true, false}},    // one cannot go below two
+        {two, Mode::Copy, one, {true, true, true, false, true, false}},  // one cannot go below two
         {three, Mode::Copy, three, {false, true, true, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -293,8 +296,9 @@ TEST_F(Topology, The256thChildIsRefused) {
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(editor.AddArea(kitchen, -1), nullptr);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kAreaLimitReached});
-    EXPECT_EQ(LoadString(kAreaLimitReached),
-              "Der Bereich kann nicht erzeugt werden, da die maximale Bereichsanzahl erreicht ist!");
+    EXPECT_EQ(
+        LoadString(kAreaLimitReached),
+        "Der Bereich kann nicht erzeugt werden, da die maximale Bereichsanzahl erreicht ist!");
     EXPECT_EQ(kitchen.children.size(), 255u);
     EXPECT_EQ(editor.AddArea(*kitchen.children[0], -1), nullptr);  // depth 3 has no children
 }
@@ -312,7 +316,8 @@ TEST_F(Topology, MovingAnAreaAsksWhereItsDevicesGo) {
         {IDNO, {0, 0, 0}, {0, 0, 0}, 0},
         {IDCANCEL, {1, 1, 0}, {1, 1, 1}, 1},
     };
-    const std::unique_ptr<CLevel> original = doc.rootLevel->CloneTree(nullptr, nullptr, nullptr, false);
+    const std::unique_ptr<CLevel> original =
+        doc.rootLevel->CloneTree(nullptr, nullptr, nullptr, false);
     for (const Case& c : cases) {
         doc.rootLevel = original->CloneTree(nullptr, nullptr, nullptr, false);
         doc.comps.clear();
@@ -488,7 +493,8 @@ protected:
         eci.area2 = path[1];
         eci.area3 = path[2];
         eci.name = "ECI " + std::to_string(id);
-        eci.ethernetCI.flags = CEthernetCI::kFlagRoutingAllowed | (node ? CEthernetCI::kFlagEthernetNode : 0);
+        eci.ethernetCI.flags =
+            CEthernetCI::kFlagRoutingAllowed | (node ? CEthernetCI::kFlagEthernetNode : 0);
         eci.pendingMask = 0;
         return eci;
     }
@@ -518,16 +524,16 @@ TEST_F(AreaMenu, AnAreaWithDevicesOffersLoadsWhileTheGatewayIsOpen) {
     Device(1000, {2, 1, 0});
     Eci(2000, {2, 2, 0}, true);
     const auto closed = BuildAreaMenu(doc, *eg, false);
-    EXPECT_EQ(Texts(closed),
-              (std::vector<std::string>{"Geräte kopieren", "Kopierte Geräte einfügen",
-                                        "Virtuelle Geräte einfügen...", "-",
-                                        "Änderungen in alle Geräte dieses Bereichs laden",
-                                        "Alle Geräte dieses Bereichs neu laden",
-                                        "Grundeinstellungen in alle Geräte dieses Bereichs laden",
-                                        "-", "Empfangsqualität innerhalb dieses Bereichs neu ermitteln",
-                                        "-", "Alle ECIs als Ethernet Kommunikationsknoten",
-                                        "Kein ECI als Ethernet Kommunikationsknoten", "-",
-                                        "Ethernet Kommunikationsknoten"}));
+    EXPECT_EQ(
+        Texts(closed),
+        (std::vector<std::string>{
+            "Geräte kopieren", "Kopierte Geräte einfügen", "Virtuelle Geräte einfügen...", "-",
+            "Änderungen in alle Geräte dieses Bereichs laden",
+            "Alle Geräte dieses Bereichs neu laden",
+            "Grundeinstellungen in alle Geräte dieses Bereichs laden", "-",
+            "Empfangsqualität innerhalb dieses Bereichs neu ermitteln", "-",
+            "Alle ECIs als Ethernet Kommunikationsknoten",
+            "Kein ECI als Ethernet Kommunikationsknoten", "-", "Ethernet Kommunikationsknoten"}));
     for (int id : {kAreaLoadChanges, kAreaLoadAll, kAreaLoadBasicSettings, kAreaReadReception})
         EXPECT_FALSE(Find(closed, id)->enabled) << id;
     const auto open = BuildAreaMenu(doc, *eg, true);
@@ -563,8 +569,9 @@ TEST_F(AreaMenu, CopyingAnAreaTakesItsDevicesAndTheirCommonRectangle) {
     CComp& b = Device(1001, {2, 2, 0});
     a.x = 100, a.y = 300;
     b.x = 400, b.y = 200;
-    RunAreaMenuCommand(doc, *eg, kAreaCopyDevices,
-                       [](const CComp& c) { return PlanRect{c.x, c.y, c.x + 48, c.y + 40}; });
+    RunAreaMenuCommand(doc, *eg, kAreaCopyDevices, [](const CComp& c) {
+        return PlanRect{c.x, c.y, c.x + 48, c.y + 40};
+    });
     EXPECT_EQ(doc.copyBuffer.comps, (std::vector<CComp*>{&a, &b}));
     EXPECT_EQ(doc.copyBuffer.reference.x, 100);
     EXPECT_EQ(doc.copyBuffer.reference.y, 200);
