@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -64,6 +65,15 @@ void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
             menu->close();
         },
         10);
+}
+
+// Types the file's whole path as its name, as the user may; the dialog's folder view, which it
+// fills in the background, then plays no part.
+void AcceptFile(QFileDialog& files, const std::filesystem::path& file) {
+    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file.string()));
+    QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
 }
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, QPoint global, Qt::MouseButton button,
@@ -239,18 +249,14 @@ TEST_F(TopologyUi, ImportAndExportGoThroughTheFileDialogs) {
         WhenShown<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), "Speichern unter");
             EXPECT_EQ(files.nameFilters(), QStringList{"Topology-Files (*.top)"});
-            files.selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
+            AcceptFile(files, file);
         });
         dialog.Control<QPushButton>(TopologyDlg::kButtonExport)->click();
         exported = std::filesystem::exists(file);
         // A new area, then the file read back: the area is gone again.
         dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
         EXPECT_EQ(dialog.Editor().Tree().children.size(), 3u);
-        WhenShown<QFileDialog>([&](QFileDialog& files) {
-            files.selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
-        });
+        WhenShown<QFileDialog>([&](QFileDialog& files) { AcceptFile(files, file); });
         ui.Answer(IDOK);
         dialog.Control<QPushButton>(TopologyDlg::kButtonImport)->click();
         EXPECT_EQ(dialog.Editor().Tree().children.size(), 2u);
