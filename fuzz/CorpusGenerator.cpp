@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "comm/TelegramTypes.h"
 #include "model/Level.h"
+#include "model/Topology.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
 
@@ -277,6 +278,22 @@ void WriteFirmwareInputs() {
 
 }  // namespace
 
+// A tree of three depths with its names, the same tree as a first-version file, and a library.
+void WriteTopologyInputs() {
+    CZinkoDoc doc(true);
+    CLevel& root = *doc.rootLevel;
+    CLevel* house = root.AddChild(doc.FindOrAddArea(1, "Haus", true));
+    CLevel* floor = house->AddChild(doc.FindOrAddArea(2, "Erdgeschoss", true));
+    floor->AddChild(doc.FindOrAddArea(3, "Küche", true));
+    floor->AddChild(-1);
+    root.AddChild(doc.FindOrAddArea(1, "Garage", true));
+    Write("TopologyFuzz", "tree.top", WriteTopologyBytes(root, doc.areaMaps));
+    CArchive treeOnly;
+    root.Serialize(treeOnly);
+    Write("TopologyFuzz", "tree-version1.top", treeOnly.Bytes());
+    Write("TopologyFuzz", "location.ini", WriteAreaLibraryBytes(doc.areaMaps));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -290,6 +307,7 @@ int main(int argc, char** argv) {
     WriteReceiveInputs(telegrams);
     WriteHidDescriptors();
     WriteFirmwareInputs();
+    WriteTopologyInputs();
     std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
                 telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;

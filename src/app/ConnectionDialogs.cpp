@@ -1,5 +1,7 @@
 #include "app/ConnectionDialogs.h"
 
+#include "app/AreaTreeItems.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -111,27 +113,6 @@ struct Heading {
     std::vector<int> types;
 };
 
-// Icons of the area tree: the project, the three depths of areas and a spare.
-QIcon AreaIcon(int index) {
-    static const QColor colours[] = {QColor(70, 110, 170), QColor(220, 170, 60),
-                                     QColor(120, 170, 90), QColor(170, 120, 170),
-                                     QColor(150, 150, 150)};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colours[index].darker(150));
-    p.setBrush(colours[index]);
-    if (index == 0) {
-        p.drawPolygon(
-            QPolygon({QPoint(2, 8), QPoint(8, 2), QPoint(14, 8), QPoint(14, 14), QPoint(2, 14)}));
-    } else {
-        p.drawRoundedRect(QRect(1, 4, 14, 10), 2, 2);
-        p.drawRect(QRect(1, 2, 6, 3));
-    }
-    return QIcon(pixmap);
-}
-
 // The mark of an actuator whose sensor table is full.
 QIcon FullMark() {
     QPixmap pixmap(16, 16);
@@ -143,31 +124,6 @@ QIcon FullMark() {
     p.drawEllipse(QRect(1, 1, 14, 14));
     p.fillRect(QRect(4, 7, 8, 2), Qt::white);
     return QIcon(pixmap);
-}
-
-// The area tree of the dialog is a tree widget.
-class AreaTreeWidget final : public AreaTreeControl {
-public:
-    explicit AreaTreeWidget(QTreeWidget* tree) : tree_(tree) {}
-    Item InsertItem(Item parent, const std::string& caption, int image, int,
-                    CLevel* node) override {
-        auto* item = parent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(parent))
-                            : new QTreeWidgetItem(tree_);
-        item->setText(0, QStr(caption));
-        item->setIcon(0, AreaIcon(std::clamp(image, 0, 4)));
-        item->setData(0, kRoleData, QVariant::fromValue<void*>(node));
-        return item;
-    }
-    void Expand(Item item) override {
-        if (item) static_cast<QTreeWidgetItem*>(item)->setExpanded(true);
-    }
-
-private:
-    QTreeWidget* tree_;
-};
-
-CLevel* AreaOf(const QTreeWidgetItem* item) {
-    return item ? static_cast<CLevel*>(item->data(0, kRoleData).value<void*>()) : nullptr;
 }
 
 CComp* CompOf(const QTreeWidgetItem* item) {
@@ -182,10 +138,6 @@ bool IsCheckable(const QTreeWidgetItem* item) {
     return (item->flags() & Qt::ItemIsUserCheckable) != 0;
 }
 
-void ForEachItem(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*)>& visit) {
-    visit(item);
-    for (int i = 0; i < item->childCount(); ++i) ForEachItem(item->child(i), visit);
-}
 
 }  // namespace
 
@@ -295,15 +247,8 @@ void CConnectionAssistantDlg::FillAreaTree() {
 }
 
 void CConnectionAssistantDlg::RecaptionAreas() {
-    auto* tree = Control<QTreeWidget>(kTreeAreas);
-    const bool withIndices = Control<QCheckBox>(kCheckAreaIndices)->isChecked();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        ForEachItem(tree->topLevelItem(i), [withIndices](QTreeWidgetItem* item) {
-            if (const CLevel* node = AreaOf(item))
-                item->setText(0, QStr(node->GetCaption(withIndices)));
-        });
-    }
-    tree->viewport()->update();
+    RecaptionAreaItems(Control<QTreeWidget>(kTreeAreas),
+                       Control<QCheckBox>(kCheckAreaIndices)->isChecked());
 }
 
 std::vector<CComp*> CConnectionAssistantDlg::Candidates() const {

@@ -11,6 +11,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
+#include "app/TopologyDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
@@ -305,6 +306,7 @@ void CDocCommands::RegisterProjectCommands() {
     OnCommand(cmd::kInsertPicture, [this] { InsertPicture(); });
     OnCommand(cmd::kInsertNote, [this] { InsertNote(); });
     OnCommand(cmd::kOptions, [this] { RunOptions(); });
+    OnCommand(cmd::kDefineTopology, [this] { RunTopologyDialog(doc_, frame_); });
     OnCommand(cmd::kConnectGateway, [this] { doc_.OnConnectGateway(); });
     OnCommand(cmd::kDisconnectGateway, [this] { doc_.OnDisconnectGateway(); });
     OnCommand(cmd::kGatewayReset, [this] { doc_.OnGatewayReset(); });

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppSettings.h"
+#include "app/AreaDialogBar.h"
 #include "app/CommandIds.h"
 #include "app/MenuLayout.h"
 #include "app/ShellStrings.h"
@@ -76,7 +78,10 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     resize(1100, 760);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The bar is hidden while the window goes; that is no change the frame must follow.
+    if (areaBar_) areaBar_->disconnect(this);
+}
 
 // --- menus --------------------------------------------------------------------------------------
 
@@ -240,23 +245,24 @@ void CMainFrame::UpdateCommandStates() {
 // --- area-tree bar ------------------------------------------------------------------------------
 
 void CMainFrame::BuildAreaBar() {
-    areaBar_ = Numbered(new QDockWidget("Projekt Topologie", this), kAreaBarId);
-    auto* content = new QWidget(areaBar_);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(2, 2, 2, 2);
-    areaTree_ = new QTreeWidget(content);
-    areaTree_->setHeaderHidden(true);
-    layout->addWidget(areaTree_, 1);
-    auto* close = new QPushButton("Ausblenden", content);
-    SetControlId(close, kAreaBarButton);
-    connect(close, &QPushButton::clicked, this, [this] { router_.Execute(cmd::kAreaBar); });
-    layout->addWidget(close);
-    areaBar_->setWidget(content);
+    areaBar_ = new QDockWidget("Topologie", this);
+    areaBar_->setObjectName("AreaBarDock");
+    areaDialogBar_ = new AreaDialogBar(*view_, areaBar_);
+    areaBar_->setWidget(areaDialogBar_);
     areaBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
     addDockWidget(Qt::LeftDockWidgetArea, areaBar_);
     areaBar_->hide();
+    auto* close = FindControl<QAbstractButton>(areaDialogBar_, kAreaBarButton);
+    connect(close, &QAbstractButton::clicked, this, [this] { router_.Execute(cmd::kAreaBar); });
+    connect(areaBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            areaDialogBar_->RebuildTree();
+        } else {
+            areaDialogBar_->OnHidden();
+        }
+    });
     view_->areaBarVisible = [this] { return AreaBarVisible(); };
-    view_->areaBarFlag = [this] { return areaBarFlag; };
+    view_->areaBarFlag = [this] { return areaDialogBar_->ShowsSubAreaFrames(); };
     view_->refreshAreaTree = [this] { RefreshAreaTree(); };
 }
 
@@ -264,13 +270,22 @@ bool CMainFrame::AreaBarVisible() const {
     return areaBar_ && areaBar_->isVisible();
 }
 
+void CMainFrame::ShowAreaBar(bool show) {
+    areaBar_->setVisible(show);
+}
+
+QTreeWidget* CMainFrame::AreaTree() const {
+    return areaDialogBar_->Tree();
+}
+
 QRect CMainFrame::AreaTreeScreenRect() const {
     if (!AreaBarVisible()) return {};
-    return QRect(areaTree_->mapToGlobal(QPoint(0, 0)), areaTree_->size());
+    QTreeWidget* tree = AreaTree();
+    return QRect(tree->mapToGlobal(QPoint(0, 0)), tree->size());
 }
 
 void CMainFrame::RefreshAreaTree() {
-    if (fillAreaTree) fillAreaTree(*areaTree_);
+    areaDialogBar_->RebuildTree();
 }
 
 // --- the frame's own commands -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "ui/Commands.h"
 
+class AreaDialogBar;
 class CZinkoView;
 class QAction;
 class QDockWidget;
@@ -51,12 +52,12 @@ public:
 
     // --- area-tree bar ---
     bool AreaBarVisible() const;
-    QTreeWidget* AreaTree() const { return areaTree_; }
+    void ShowAreaBar(bool show);
+    AreaDialogBar* AreaBar() const { return areaDialogBar_; }
+    QTreeWidget* AreaTree() const;
     QRect AreaTreeScreenRect() const;
-    bool areaBarFlag = false;
+    // The bar rebuilds its tree from the project.
     void RefreshAreaTree();
-    // Fills the area tree from the project (set by the area-tree bar's code).
-    std::function<void(QTreeWidget&)> fillAreaTree;
 
     // Refreshes the states of the toolbar's buttons and the status bar's panes.
     void UpdateCommandStates();
@@ -93,5 +94,5 @@ private:
     QLabel* passwordPane_ = nullptr;
     QString idlePrompt_;
     QDockWidget* areaBar_ = nullptr;
-    QTreeWidget* areaTree_ = nullptr;
+    AreaDialogBar* areaDialogBar_ = nullptr;
 };

@@ -606,6 +606,12 @@ void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
     } else {
         unsetCursor();
     }
+    // Over the area-tree bar the drag points at an area; the plan stays where it is.
+    if (dragItem_ >= 0 && held && dropTarget &&
+        dropTarget->DragOver(event->globalPosition().toPoint())) {
+        if (view_) view_->StopAutoScroll();
+        return;
+    }
     if (held && view_ && (dragItem_ >= 0 || band_ || connectSource_ >= 0)) {
         view_->AutoScrollTowards(mapTo(view_->viewport(), point));
     }
@@ -680,7 +686,9 @@ void CPlanListCtrl::mouseReleaseEvent(QMouseEvent* event) {
     } else if (modes.manualRouting || modes.connection) {
         ReleaseConnect(item, point, modes.manualRouting);
     } else if (dragItem_ >= 0) {
-        if (multiDrag_) {
+        if (DropOnTarget(event->globalPosition().toPoint())) {
+            CancelDrag();
+        } else if (multiDrag_) {
             DropSelection(point);
         } else if (point != pressPoint_) {
             DropSingle(point);
@@ -825,7 +833,18 @@ void CPlanListCtrl::FinishRubberBand() {
     update();
 }
 
+// The dragged devices: the selection in selection mode, else the one dragged.
+bool CPlanListCtrl::DropOnTarget(QPoint globalPoint) {
+    if (!dropTarget) return false;
+    std::vector<CComp*> dragged = Modes().selection ? selection_ : std::vector<CComp*>{};
+    if (!Modes().selection && GetDragComp()) dragged.push_back(GetDragComp());
+    const bool taken = dropTarget->Drop(globalPoint, dragged);
+    dropTarget->DragEnd();
+    return taken;
+}
+
 void CPlanListCtrl::CancelDrag() {
+    if (dropTarget) dropTarget->DragEnd();
     dragItem_ = -1;
     multiDrag_ = false;
     pendingMultiDrag_ = -1;

@@ -35,6 +35,18 @@ struct SettingsRule;
 struct SheetPlan;
 }  // namespace devicesettings
 
+// Where a drag of devices from the plan may end outside it (the area-tree bar).
+class PlanDropTarget {
+public:
+    virtual ~PlanDropTarget() = default;
+    // The cursor is at the screen point while devices are dragged: true when it is over the target.
+    virtual bool DragOver(QPoint globalPoint) = 0;
+    // The drag ends at the screen point with the dragged devices: true when the target took them.
+    virtual bool Drop(QPoint globalPoint, const std::vector<CComp*>& comps) = 0;
+    // The drag ended elsewhere or was cancelled.
+    virtual void DragEnd() = 0;
+};
+
 class CPlanListCtrl : public QWidget, public NoteWindowParent {
     Q_OBJECT
 public:
@@ -226,6 +238,8 @@ public:
     void CreateNoteAt(QPoint point);
     // Runs a command of the document's menu (the document's commands set it).
     std::function<void(int)> runDocCommand;
+    // The target a drag of devices may end on besides the plan; null for none.
+    PlanDropTarget* dropTarget = nullptr;
 
     // What a drag or gesture does now (for tests and the plan's housekeeping).
     int DragItem() const { return dragItem_; }
@@ -271,6 +285,7 @@ private:
     void CancelDrag();
     // The cursor a tracker of the picture or of a selected frame shows at the point.
     std::optional<Qt::CursorShape> TrackerCursorAt(QPoint point) const;
+    bool DropOnTarget(QPoint globalPoint);
     bool RightHalf(int item, QPoint point) const;
     void SyncSelection();
     void UpdateAllViews();

@@ -50,9 +50,8 @@ void CZinkoView::OnInitialUpdate() {
 // --- drawing ------------------------------------------------------------------------------------
 
 bool CZinkoView::PassesAreaFilter(const CComp& comp) const {
-    for (const PlanObject& object : planObjects_) {
-        if (object.kind != PlanObject::kAreaFilter) continue;
-        if (!comp.IsInArea(object.area[0], object.area[1], object.area[2])) return false;
+    for (const auto& object : planObjects_) {
+        if (object->kind == CPlanFilter::kAreaFilter && !object->Passes(comp)) return false;
     }
     return true;
 }
@@ -108,14 +107,14 @@ void CZinkoView::UpdateAllViews() {
 
 // --- plan objects -------------------------------------------------------------------------------
 
-void CZinkoView::AddPlanObject(const PlanObject& object) {
-    planObjects_.push_back(object);
+void CZinkoView::AddPlanObject(std::unique_ptr<CPlanFilter> object) {
+    if (object) planObjects_.push_back(std::move(object));
 }
 
 void CZinkoView::DeletePlanObjects(std::intptr_t owner) {
     for (auto it = planObjects_.end(); it != planObjects_.begin();) {
         --it;
-        if (owner == 0 || it->owner == owner) it = planObjects_.erase(it);
+        if (owner == 0 || (*it)->owner == owner) it = planObjects_.erase(it);
     }
 }
 

@@ -6,24 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QScrollArea>
 #include <QTimer>
 
+#include "model/PlanFilter.h"
 #include "model/ZinkoDoc.h"
 #include "ui/Commands.h"
 
 class CLevel;
 class CPlanListCtrl;
-
-// An object the view owns on behalf of other windows; kind 1 filters the plan by an area.
-struct PlanObject {
-    static constexpr int kAreaFilter = 1;
-    int kind = kAreaFilter;
-    std::intptr_t owner = 0;
-    std::array<std::int32_t, 3> area{-1, -1, -1};
-};
 
 class CZinkoView : public QScrollArea, public DocumentView, public CommandTarget {
     Q_OBJECT
@@ -44,10 +38,11 @@ public:
     void UpdateAllViews();
 
     // --- plan objects ---
-    void AddPlanObject(const PlanObject& object);
+    // The view owns the filters other windows give it; area filters (kind 1) restrict the plan.
+    void AddPlanObject(std::unique_ptr<CPlanFilter> object);
     // Owner 0: all of them.
     void DeletePlanObjects(std::intptr_t owner);
-    const std::vector<PlanObject>& PlanObjects() const { return planObjects_; }
+    const std::vector<std::unique_ptr<CPlanFilter>>& PlanObjects() const { return planObjects_; }
 
     // --- scrolling ---
     QPoint ScrollPosition() const;
@@ -81,7 +76,7 @@ private:
 
     CZinkoDoc* doc_ = nullptr;
     CPlanListCtrl* plan_;
-    std::vector<PlanObject> planObjects_;
+    std::vector<std::unique_ptr<CPlanFilter>> planObjects_;
     bool firstUpdate_ = true;
     QTimer scrollTimer_;
     QPoint scrollTarget_;

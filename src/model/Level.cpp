@@ -317,8 +317,10 @@ bool CLevel::IsInSubtreeOf(const CLevel* node) const {
 CLevel* CLevel::CopyInto(CLevel* newParent, int index) const {
     // Copying a node into its own subtree would copy its copy without end.
     if (!parent || !newParent || newParent->IsInSubtreeOf(this)) return nullptr;
+    // Two siblings of one number would be one area to the devices: a copy beside its original,
+    // or under a parent that holds the number, gets a free one.
     int copyNumber = number;
-    if (newParent != parent && newParent->FindChild(number)) {
+    if (newParent->FindChild(number)) {
         copyNumber = newParent->GetFreeChildNumber();
     }
     if (!IsChildNumber(copyNumber)) return nullptr;

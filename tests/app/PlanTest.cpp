@@ -146,8 +146,8 @@ TEST_F(PlanTest, TheAreaFilterShowsOnlyDevicesInEveryFilteredArea) {
     first.area2 = 3;
     Place(16, 300, 100, "keins");
     CZinkoView* view = app->Frame()->View();
-    view->AddPlanObject({PlanObject::kAreaFilter, 7, {1, -1, -1}});
-    view->AddPlanObject({PlanObject::kAreaFilter, 8, {-1, 2, -1}});
+    view->AddPlanObject(std::make_unique<CAreaPlanFilter>(std::array<std::int32_t, 3>{1, -1, -1}, 7));
+    view->AddPlanObject(std::make_unique<CAreaPlanFilter>(std::array<std::int32_t, 3>{-1, 2, -1}, 8));
     view->UpdateAllViews();
     ASSERT_EQ(plan->ItemCount(), 1);
     EXPECT_EQ(plan->ItemComp(0), &both);

@@ -304,11 +304,11 @@ TEST_F(AreaTree, CopyIntoKeepsOrRenumbersAndCopiesTheSubtree) {
     EXPECT_EQ(copy->depth, 2);
     EXPECT_EQ(ChildNumbers(*copy), (std::vector<int>{1}));
     EXPECT_NE(copy->children[0].get(), a1a);
-    // Under its own parent: its own number, at the index.
+    // Beside itself under its own parent: a free number, at the index.
     CLevel* same = a1->CopyInto(a, 0);
     ASSERT_NE(same, nullptr);
-    EXPECT_EQ(same->number, 1);
-    EXPECT_EQ(ChildNumbers(*a), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(same->number, 3);
+    EXPECT_EQ(ChildNumbers(*a), (std::vector<int>{3, 1, 2}));
     // Under a parent without that number: its own number.
     EXPECT_EQ(a2->CopyInto(c, -1)->number, 3);
     ExpectLinked(root);
