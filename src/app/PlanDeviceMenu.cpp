@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "app/AreaMenu.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DatapointListDialogs.h"
@@ -92,7 +93,6 @@ enum Command : int {
     kInitialise,
     kSettings,
 };
-constexpr int kAreaNone = 99;
 
 constexpr std::uint32_t Bit(int n) {
     return 1u << n;
@@ -131,25 +131,6 @@ bool IsFullyRead(const CComp& comp) {
 
 bool OffersFullMenu(const CComp& comp) {
     return !comp.IsSpecialKind32To40() && comp.foundOnRadio == 0 && IsFullyRead(comp);
-}
-
-// The area menu's number: the three area numbers and the level above 99.
-int AreaCommand(const std::array<std::int32_t, 3>& areas, int level) {
-    const auto a = [&areas](int i) { return static_cast<std::uint32_t>(areas[i]) & 0xFF; };
-    const std::uint32_t packed =
-        ((a(2) * 256 + a(1)) * 256 + a(0)) * 256 + static_cast<std::uint32_t>(level) + kAreaNone;
-    return static_cast<int>(packed);  // a third area above 127 gives a negative number
-}
-
-int AssignedLevel(const CComp& comp) {
-    if (comp.area3 != 0) return 3;
-    if (comp.area2 != 0) return 2;
-    return comp.area1 != 0 ? 1 : 0;
-}
-
-bool IsAreaCommand(int value) {
-    const int low = static_cast<int>(static_cast<std::uint32_t>(value) & 0xFF);
-    return low >= kAreaNone && low <= kAreaNone + CLevel::kMaxDepth;
 }
 
 // --- building ------------------------------------------------------------------------------------
@@ -306,36 +287,7 @@ private:
     void AddAreaMenu() {
         if (!doc_.rootLevel || doc_.rootLevel->children.empty()) return;
         menu_.AddSeparator();
-        PopupMenu& areas = menu_.AddSubmenu(QString::fromUtf8("Topologie zuordnen"));
-        areas.Add(kAreaNone, QString::fromUtf8("Keine Zuordnung"));
-        if (AssignedLevel(c_) == 0) areas.SetDefault(kAreaNone);
-        const int current = AreaCommand({c_.area1, c_.area2, c_.area3}, AssignedLevel(c_));
-        AddAreaNodes(areas, *doc_.rootLevel, current);
-    }
-
-    // Every area of levels 1 to 3 can be chosen; an area with sub-areas opens a submenu that
-    // offers the area itself first.
-    static void AddAreaNodes(PopupMenu& menu, const CLevel& parent, int current) {
-        for (const auto& child : parent.children) {
-            if (child->number == CLevel::kNoAreaNumber || child->depth < 1 ||
-                child->depth > CLevel::kMaxDepth)
-                continue;
-            std::array<std::int32_t, 3> path{};
-            child->GetPath(path, 0);
-            const int id = AreaCommand(path, child->depth);
-            const QString caption = QStr(child->GetCaption(false)).trimmed();
-            PopupMenu* into = &menu;
-            if (!child->children.empty()) {
-                menu.AddSeparator();
-                into = &menu.AddSubmenu(caption);
-            }
-            into->Add(id, caption);
-            if (id == current) into->SetDefault(id);
-            if (!child->children.empty()) {
-                into->AddSeparator();
-                AddAreaNodes(*into, *child, current);
-            }
-        }
+        AddAreaSubmenu(menu_, *doc_.rootLevel, &c_);
     }
 
     void AddSettings() {
@@ -769,15 +721,7 @@ private:
 
     // The three area numbers follow the chosen level; the others are cleared.
     void AssignArea(int value) {
-        const std::uint32_t packed = static_cast<std::uint32_t>(value) - kAreaNone;
-        const int level = static_cast<int>(packed & 0xFF);
-        const auto number = [packed](int depth) {
-            return static_cast<std::int32_t>((packed >> (8 * depth)) & 0xFF);
-        };
-        c_.area1 = level >= 1 ? number(1) : 0;
-        c_.area2 = level >= 2 ? number(2) : 0;
-        c_.area3 = level >= 3 ? number(3) : 0;
-        c_.pendingMask |= CComp::kBlockPlaceAndAreas;
+        ApplyAreaCommand(c_, value);
         plan_.UpdateAllViews();
         Snapshot();
     }
