@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -116,6 +118,13 @@ CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) 
     comp->name = name;
     doc.comps.push_back(std::move(comp));
     return *doc.comps.back();
+}
+
+void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file) {
+    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file.string()));
+    QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
 }
 
 void Snapshot(QWidget* widget, const char* name) {

@@ -11,6 +11,7 @@
 
 class CComp;
 class CZinkoDoc;
+class QFileDialog;
 class QWidget;
 
 // The folder that holds the settings file of this test program's run.
@@ -29,6 +30,11 @@ std::filesystem::path TempFolder();
 
 // Adds a component of the type at the place to the document, as the user places one.
 CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name);
+
+// Types the whole path into an open file dialog and accepts it. Selecting the file instead would
+// depend on the dialog's folder view, which is filled in the background from the folder the
+// dialog remembers, and can leave the dialog open.
+void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file);
 
 // With ZK_SNAPSHOT_DIR set, saves the widget's picture there as <name>.png.
 void Snapshot(QWidget* widget, const char* name);

@@ -206,8 +206,7 @@ TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
             asked = true;
             EXPECT_EQ(files.defaultSuffix(), "txt");
             EXPECT_EQ(files.nameFilters(), QStringList({"Textfiles (*.txt)", "All Files (*.*)"}));
-            files.selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
+            AcceptFileDialog(files, file);
         });
         dialog.Control<QPushButton>(CConfigOverviewDlg::kButtonExport)->click();
         EXPECT_TRUE(asked);

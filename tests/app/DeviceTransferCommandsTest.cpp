@@ -352,8 +352,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
         WhenShown<QFileDialog>([&](QFileDialog& files) {
             fileSeen = true;
             EXPECT_EQ(files.windowTitle(), "Öffnen");
-            files.selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
+            AcceptFileDialog(files, file);
             click = [&](int tries) {
                 if (!Modes().placement) {
                     if (tries > 0) Soon([&, tries] { click(tries - 1); }, 10);

@@ -69,13 +69,6 @@ void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
 
 // Types the file's whole path as its name, as the user may; the dialog's folder view, which it
 // fills in the background, then plays no part.
-void AcceptFile(QFileDialog& files, const std::filesystem::path& file) {
-    auto* name = files.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(file.string()));
-    QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
-}
-
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, QPoint global, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), QPointF(global), button, buttons, Qt::NoModifier);
@@ -249,14 +242,14 @@ TEST_F(TopologyUi, ImportAndExportGoThroughTheFileDialogs) {
         WhenShown<QFileDialog>([&](QFileDialog& files) {
             EXPECT_EQ(files.windowTitle(), "Speichern unter");
             EXPECT_EQ(files.nameFilters(), QStringList{"Topology-Files (*.top)"});
-            AcceptFile(files, file);
+            AcceptFileDialog(files, file);
         });
         dialog.Control<QPushButton>(TopologyDlg::kButtonExport)->click();
         exported = std::filesystem::exists(file);
         // A new area, then the file read back: the area is gone again.
         dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
         EXPECT_EQ(dialog.Editor().Tree().children.size(), 3u);
-        WhenShown<QFileDialog>([&](QFileDialog& files) { AcceptFile(files, file); });
+        WhenShown<QFileDialog>([&](QFileDialog& files) { AcceptFileDialog(files, file); });
         ui.Answer(IDOK);
         dialog.Control<QPushButton>(TopologyDlg::kButtonImport)->click();
         EXPECT_EQ(dialog.Editor().Tree().children.size(), 2u);
