@@ -22,7 +22,7 @@ struct Column {
 };
 
 template <class Entry>
-struct TableSpec {
+struct TableLayout {
     std::vector<Column<Entry>> columns;
     std::vector<std::unique_ptr<Entry>> CComp::*table;
     std::uint32_t block;
@@ -71,10 +71,10 @@ Column<CSensorEntry> SlotColumn(int slot, const char* name,
             std::numeric_limits<std::int32_t>::max()};
 }
 
-const TableSpec<CRoutingEntry>& RoutingSpec() {
+const TableLayout<CRoutingEntry>& RoutingLayout() {
     using E = CRoutingEntry;
     using K = EntryCellKind;
-    static const TableSpec<E> spec{
+    static const TableLayout<E> layout{
         {IndexColumn<E>(), FieldColumn("AdressFirst", K::Address, &E::AdressFirst, 2),
          FieldColumn("ChannelFirst", K::Channel, &E::ChannelFirst, 1),
          FieldColumn("AdressNext", K::Address, &E::AdressNext),
@@ -86,7 +86,7 @@ const TableSpec<CRoutingEntry>& RoutingSpec() {
         CComp::kBlockRoutingTable,
         [](const CComp& c) { return c.GetMaxRoutingEntries(false); },
         [] { return std::make_unique<E>(); }};
-    return spec;
+    return layout;
 }
 
 std::vector<Column<CSensorEntry>> SensorColumns() {
@@ -116,13 +116,13 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
     return columns;
 }
 
-const TableSpec<CSensorEntry>& SensorSpec() {
-    static const TableSpec<CSensorEntry> spec{
+const TableLayout<CSensorEntry>& SensorLayout() {
+    static const TableLayout<CSensorEntry> layout{
         SensorColumns(), &CComp::sensorEntries, CComp::kBlockSensorTable,
         [](const CComp& c) { return c.GetSensorCount(); },
         // The default entry carries the slot defaults (dimming speed and preset).
         [] { return std::make_unique<CSensorEntry>(); }};
-    return spec;
+    return layout;
 }
 
 // "Empty" reads the whole flag byte: a slot is empty from 128 on.
@@ -138,10 +138,10 @@ Column<CTargetEntry> EmptyColumn() {
             1};
 }
 
-const TableSpec<CTargetEntry>& TargetSpec() {
+const TableLayout<CTargetEntry>& TargetLayout() {
     using E = CTargetEntry;
     using K = EntryCellKind;
-    static const TableSpec<E> spec{
+    static const TableLayout<E> layout{
         {IndexColumn<E>(), FieldColumn("AdressNext", K::Address, &E::AdressNext),
          FieldColumn("AdressTarget", K::Address, &E::AdressTarget, 3),
          FieldColumn("ChannelTarget", K::Channel, &E::ChannelTarget, 2),
@@ -153,7 +153,7 @@ const TableSpec<CTargetEntry>& TargetSpec() {
         CComp::kBlockTargetTable,
         [](const CComp& c) { return c.targetSlots; },
         [] { return std::make_unique<E>(); }};  // a new slot counts as changed
-    return spec;
+    return layout;
 }
 
 // Channels beyond this have no description (they come only from damaged tables).
@@ -162,12 +162,12 @@ constexpr std::int64_t kLargestDescribedChannel = 0xFFFF;
 template <class Entry>
 class TableEdit final : public EntryTableEdit {
 public:
-    TableEdit(const CZinkoDoc& doc, CComp& comp, const TableSpec<Entry>& spec)
-        : doc_(doc), comp_(comp), spec_(spec) {
-        for (const auto& entry : comp.*spec.table) rows_.push_back(Copy(*entry));
+    TableEdit(const CZinkoDoc& doc, CComp& comp, const TableLayout<Entry>& layout)
+        : doc_(doc), comp_(comp), layout_(layout) {
+        for (const auto& entry : comp.*layout.table) rows_.push_back(Copy(*entry));
     }
 
-    int ColumnCount() const override { return static_cast<int>(spec_.columns.size()); }
+    int ColumnCount() const override { return static_cast<int>(layout_.columns.size()); }
     const std::string& Heading(int column) const override { return At(column).heading; }
     EntryCellKind Kind(int column) const override { return At(column).kind; }
     int RowCount() const override { return static_cast<int>(rows_.size()); }
@@ -233,8 +233,8 @@ public:
     }
 
     bool AppendRow() override {
-        if (RowCount() >= spec_.capacity(comp_)) return false;
-        rows_.push_back(spec_.newEntry());
+        if (RowCount() >= layout_.capacity(comp_)) return false;
+        rows_.push_back(layout_.newEntry());
         changed_ = true;
         return true;
     }
@@ -247,10 +247,10 @@ public:
     }
 
     void Apply() override {
-        auto& table = comp_.*spec_.table;
+        auto& table = comp_.*layout_.table;
         table.clear();
         for (const auto& row : rows_) table.push_back(Copy(*row));
-        comp_.SetBlocksPending(spec_.block, CComp::kAllTargets);
+        comp_.SetBlocksPending(layout_.block, CComp::kAllTargets);
         changed_ = false;
     }
 
@@ -261,7 +261,7 @@ private:
         return copy;
     }
     const Column<Entry>& At(int column) const {
-        return spec_.columns.at(static_cast<std::size_t>(column));
+        return layout_.columns.at(static_cast<std::size_t>(column));
     }
     Entry& Row(int row) const { return *rows_.at(static_cast<std::size_t>(row)); }
 
@@ -282,20 +282,20 @@ private:
 
     const CZinkoDoc& doc_;
     CComp& comp_;
-    const TableSpec<Entry>& spec_;
+    const TableLayout<Entry>& layout_;
     std::vector<std::unique_ptr<Entry>> rows_;
 };
 
 }  // namespace
 
 std::unique_ptr<EntryTableEdit> MakeRoutingEntryEdit(const CZinkoDoc& doc, CComp& comp) {
-    return std::make_unique<TableEdit<CRoutingEntry>>(doc, comp, RoutingSpec());
+    return std::make_unique<TableEdit<CRoutingEntry>>(doc, comp, RoutingLayout());
 }
 
 std::unique_ptr<EntryTableEdit> MakeSensorEntryEdit(const CZinkoDoc& doc, CComp& comp) {
-    return std::make_unique<TableEdit<CSensorEntry>>(doc, comp, SensorSpec());
+    return std::make_unique<TableEdit<CSensorEntry>>(doc, comp, SensorLayout());
 }
 
 std::unique_ptr<EntryTableEdit> MakeTargetEntryEdit(const CZinkoDoc& doc, CComp& comp) {
-    return std::make_unique<TableEdit<CTargetEntry>>(doc, comp, TargetSpec());
+    return std::make_unique<TableEdit<CTargetEntry>>(doc, comp, TargetLayout());
 }
