@@ -3,6 +3,7 @@
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
@@ -33,4 +34,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
+                         OpenDeviceDialog<CHeizkoerperthermostatDlg>);
+    RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
 }
