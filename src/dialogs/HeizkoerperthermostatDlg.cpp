@@ -14,6 +14,7 @@
 #include "dialogs/DegreeTenths.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -44,6 +45,8 @@ bool IsRoomManager(const CComp& comp) {
     return comp.type == 26 || comp.type == 67;
 }
 
+// The device the thermostat works with: the sender of its first sensor-table entry on data
+// point 0, when that sender is in the project.
 const CComp* AssignedDevice(const CComp& thermostat, const CZinkoDoc& doc, std::uint32_t& channel) {
     const std::uint32_t address = thermostat.FindSensorOfDataPoint(0, 0, channel);
     return address != 0 ? doc.FindCompById(address) : nullptr;
@@ -64,14 +67,6 @@ void SetEnabled(std::initializer_list<QWidget*> widgets, bool enable) {
 }
 
 }  // namespace
-
-std::string AssignedDeviceText(const CComp& thermostat, const CZinkoDoc& doc) {
-    std::uint32_t channel = 0;
-    const CComp* device = AssignedDevice(thermostat, doc, channel);
-    if (!device) return {};
-    return FormatV("%s %s", device->GetName().c_str(),
-                   CZinkoDoc::DescribeChannel(device, static_cast<int>(channel)).c_str());
-}
 
 // --- settings ----------------------------------------------------------------------------------
 
@@ -232,9 +227,9 @@ bool CHeizkoerperthermostatDlg::OnInitDialog() {
 void CHeizkoerperthermostatDlg::ShowAssignment() {
     std::uint32_t channel = 0;
     const CComp* device = AssignedDevice(*comp, *doc, channel);
-    const std::string text = AssignedDeviceText(*comp, *doc);
     Control<QLabel>(kAssignedText)
-        ->setText(QStr(text.empty() ? LoadString(thermo_text::kPleaseAssign) : text));
+        ->setText(QStr(device ? PartnerWithChannel(*device, static_cast<int>(channel))
+                              : LoadString(thermo_text::kPleaseAssign)));
     if (InSelectionMode()) {
         for (int id : {kAssignedCaption, kAssignedText, kSendOwnTemperature}) {
             Control(id)->hide();

@@ -17,10 +17,6 @@ class QGroupBox;
 class QLabel;
 class QSlider;
 
-// "%s %s" with the name and channel of the device the thermostat is assigned to (the sender of
-// its first sensor-table entry on data point 0); empty when that device is not in the project.
-std::string AssignedDeviceText(const CComp& thermostat, const CZinkoDoc& doc);
-
 class CHeizkoerperthermostatDlg : public DeviceDialog {
     Q_OBJECT
 public:
