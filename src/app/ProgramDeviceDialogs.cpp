@@ -1,6 +1,8 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "dialogs/CelvanaRouterDlg.h"
+#include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
@@ -37,4 +39,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
                          OpenDeviceDialog<CHeizkoerperthermostatDlg>);
     RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
+    RegisterDeviceDialog(CCelvanaSensorDlg::kResource, OpenDeviceDialog<CCelvanaSensorDlg>);
+    RegisterDeviceDialog(CCelvanaRouterDlg::kResource, OpenDeviceDialog<CCelvanaRouterDlg>);
 }
