@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kRadiatorThermostat = 65;
-constexpr int kSendSteps = 9;
+constexpr int kLastSendStep = 9;
 
 // Degree ranges of the temperature fields.
 constexpr double kOffsetLimit = 10.0;
@@ -99,7 +99,7 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildMeasuring() {
     int row = 0;
 
     auto* step = Numbered(new QSlider(Qt::Horizontal, this), kSendStep);
-    step->setRange(0, kSendSteps);
+    step->setRange(0, kLastSendStep);
     step->setPageStep(1);
     step->setTickPosition(QSlider::TicksBelow);
     grid->addWidget(Caption(thermo_text::kMostAccurate, this), row, 0);

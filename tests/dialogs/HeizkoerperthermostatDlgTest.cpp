@@ -327,6 +327,7 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
     CComp& outside = Place(kThermostat, "Flur");
     member.heizVentil.frostProtectionTemp = 70;
     member.heizVentil.sendOwnTemperature = 1;
+    opened.heizVentil.sendOwnTemperature = 0;
     SetSelectionMode(true);
     Select({&opened, &member});
     OpenSettings(opened, [&](DeviceDialog& d) {
@@ -340,6 +341,10 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
         Type(d, D::kOffset, "2.5");
         Type(d, D::kFrostProtection, "3");
         Type(d, D::kHeatingPause, "20");
+        Type(d, D::kDaySetpoint, "19.5");
+        Type(d, D::kHrvFlags, "6");
+        Type(d, D::kTimeBeforeAck, "33");
+        d.Control<QCheckBox>(D::kDaylightSaving)->click();
         d.Control<QCheckBox>(D::kWindowOpen)->click();
         MoveSlider(d, D::kWindowLevel, 7);
         d.Control<QSlider>(D::kSendStep)->setValue(8);
@@ -352,6 +357,10 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
         EXPECT_EQ(MondayFirstRange(*c), (std::array{5, 0, 9, 0})) << c->name;
         EXPECT_EQ(v.temperatureOffset, 25) << c->name;
         EXPECT_EQ(v.heatingPause, 20) << c->name;
+        EXPECT_EQ(v.daySetpoint, 195) << c->name;
+        EXPECT_EQ(v.hrvFlags, 6) << c->name;
+        EXPECT_EQ(c->aux24, 33) << c->name;
+        EXPECT_EQ(v.autoDaylightSaving, 0) << c->name;
         EXPECT_EQ(v.GetWindowOpenSensitivity(), 7) << c->name;
         EXPECT_EQ(v.profileStep, 8) << c->name;
         EXPECT_EQ(v.profileValue1, 50) << c->name;
@@ -360,6 +369,7 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
     }
     EXPECT_EQ(opened.heizVentil.frostProtectionTemp, 30);
     EXPECT_EQ(member.heizVentil.frostProtectionTemp, 70);
+    EXPECT_EQ(member.heizVentil.sendOwnTemperature, 1);
     EXPECT_EQ(outside.pendingMask, 0u);
     EXPECT_EQ(outside.heizVentil.temperatureOffset, 0);
 }
