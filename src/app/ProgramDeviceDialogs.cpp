@@ -1,6 +1,7 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "dialogs/BinareingangDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
@@ -33,4 +34,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
+    RegisterDeviceDialog(CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
 }
