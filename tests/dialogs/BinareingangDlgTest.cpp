@@ -353,3 +353,20 @@ TEST_F(BinareingangDlgTest, TheDialogsDraw) {
     bosCos.bosCos.valueA = 1;
     Render(bosCos, "dialog2070");
 }
+
+// 100 ms after opening, the binary and analog inputs tell when an actuator they send to still
+// lacks them; the BOS/COS dialog has no such check.
+TEST_F(BinareingangDlgTest, TheInputDialogsTellOnceOpenedWhenTheirActuatorLacksThem) {
+    CComp& actuator = Place(16, "Licht");
+    const std::pair<int, int> cases[] = {{kBattery, 1}, {24, 1}, {kBosCos, 0}};
+    for (const auto& [type, messages] : cases) {
+        CComp& sensor = Place(type, "Sender");
+        ASSERT_TRUE(sensor.SetTarget(0, actuator.id, actuator.id, 0, 0));
+        ui.calls.clear();
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            RunLoop(300);
+            Press(d, IDCANCEL);
+        });
+        EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), messages) << type;
+    }
+}
