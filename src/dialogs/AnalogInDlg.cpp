@@ -177,7 +177,8 @@ void Refuse(int text) {
 
 }  // namespace
 
-CAnalogInDlg::CAnalogInDlg(QWidget* parent) : DeviceDialog(kResource, {false, true, true}, parent) {
+CAnalogInDlg::CAnalogInDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.deferredCheck = true}, parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(BuildChannel(0));
     row->addWidget(BuildChannel(1));

@@ -48,7 +48,7 @@ QLabel* Label(int text, QWidget* parent, const char* name) {
 // ==== binary inputs ============================================================================
 
 CBinareingangDlg::CBinareingangDlg(QWidget* parent)
-    : DeviceDialog(kResource, {false, true, true}, parent) {
+    : DeviceDialog(kResource, {.deferredCheck = true}, parent) {
     Body()->addWidget(BuildMode());
     Body()->addWidget(BuildContact(0));
     Body()->addWidget(BuildContact(1));
