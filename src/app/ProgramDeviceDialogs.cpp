@@ -1,6 +1,8 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "dialogs/AnalogInDlg.h"
+#include "dialogs/BinareingangDlg.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
@@ -41,4 +43,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
     RegisterDeviceDialog(CCelvanaSensorDlg::kResource, OpenDeviceDialog<CCelvanaSensorDlg>);
     RegisterDeviceDialog(CCelvanaRouterDlg::kResource, OpenDeviceDialog<CCelvanaRouterDlg>);
+    RegisterDeviceDialog(CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
+    RegisterDeviceDialog(CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
+    RegisterDeviceDialog(CAnalogInDlg::kResource, OpenDeviceDialog<CAnalogInDlg>);
 }

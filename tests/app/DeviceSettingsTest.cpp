@@ -258,6 +258,7 @@ TEST_F(DeviceSettingsTest,
 
 TEST_F(DeviceSettingsTest, ADialogNotThereYetIsReportedAndChangesNothing) {
     CComp& input = Place(19, "Eingang");
+    RegisterDeviceDialog(152, {});  // the program has it: take it away
     EXPECT_FALSE(HasSettingsDialogFor(input, *doc));
     Fake(152, DialogEnd::Accepted);
     EXPECT_TRUE(HasSettingsDialogFor(input, *doc));
