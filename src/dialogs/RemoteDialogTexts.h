@@ -1,0 +1,21 @@
+#pragma once
+// String-table numbers of the push button, remote control, display remote and heating channel
+// controller dialogs and pages (res/strings/remote_dialogs.txt).
+
+namespace remote_text {
+
+// The push button.
+inline constexpr int kAssignments = 49010;
+inline constexpr int kRocker1 = 49011;  // then rockers 2..4
+inline constexpr int kTransmitPower = 49015;
+inline constexpr int kMaxTransmitPower = 49016;
+inline constexpr int kMaxBatteryLife = 49017;
+inline constexpr int kLedOnKeyPress = 49018;
+inline constexpr int kLedDuration = 49019;
+inline constexpr int kLedWhilePressed = 49020;
+inline constexpr int kLedOnRadioAck = 49021;
+inline constexpr int kOrientationLed = 49022;
+inline constexpr int kLedActive = 49023;
+inline constexpr int kVersionWithLed = 49024;
+
+}  // namespace remote_text
