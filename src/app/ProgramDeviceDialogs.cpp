@@ -4,6 +4,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RemoteControlDlgs.h"
 #include "dialogs/TasterDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
@@ -36,4 +37,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CTasterDlg::kResource, OpenDeviceDialog<CTasterDlg>);
     RegisterDeviceDialog(CTasterOemDlg::kResource, OpenDeviceDialog<CTasterOemDlg>);
+    RegisterDeviceDialog(CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
+    RegisterDeviceDialog(CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
+    RegisterDeviceDialog(CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
 }

@@ -18,4 +18,15 @@ inline constexpr int kOrientationLed = 49022;
 inline constexpr int kLedActive = 49023;
 inline constexpr int kVersionWithLed = 49024;
 
+// The remote controls.
+inline constexpr int kPreselectKey = 49025;
+inline constexpr int kLeft = 49026;
+inline constexpr int kRight = 49027;
+inline constexpr int kLevel = 49028;
+inline constexpr int kKeyNumber = 49029;
+inline constexpr int kRepetitions = 49030;
+inline constexpr int kRepetitionPause = 49031;
+inline constexpr int kSeconds = 49032;
+inline constexpr int kNoAnswerBlinkTime = 49033;
+
 }  // namespace remote_text
