@@ -12,6 +12,7 @@
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -42,8 +43,9 @@ QGroupBox* CTasterDlg::BuildAssignments() {
         Named(new QGroupBox(Text(remote_text::kAssignments), this), QStringLiteral("assignments"));
     auto* grid = new QGridLayout(group);
     for (int r = 0; r < kRockers; ++r) {
-        rockerCaptions_[r] = Named(new QLabel(Text(remote_text::kRocker1 + r), group),
-                                   QStringLiteral("rockerCaption%1").arg(r + 1));
+        rockerCaptions_[r] =
+            Named(new QLabel(QStr(Format(LoadString(remote_text::kRocker), r + 1)), group),
+                  QStringLiteral("rockerCaption%1").arg(r + 1));
         rockers_[r] = Named(new QLineEdit(group), QStringLiteral("rocker%1").arg(r + 1));
         rockers_[r]->setReadOnly(true);
         rockers_[r]->setMinimumWidth(320);
@@ -83,8 +85,6 @@ void CTasterDlg::BuildLedOptions() {
                            QStringLiteral("ledOnRadioAck"));
     orientationLed_ = Named(new QCheckBox(Text(remote_text::kOrientationLed), this),
                             QStringLiteral("orientationLed"));
-    ledActive_ =
-        Named(new QCheckBox(Text(remote_text::kLedActive), this), QStringLiteral("ledActive"));
 
     auto* durationRow = new QHBoxLayout;
     durationRow->addSpacing(20);
@@ -96,7 +96,6 @@ void CTasterDlg::BuildLedOptions() {
     Body()->addLayout(durationRow);
     Body()->addWidget(ledOnRadioAck_);
     Body()->addWidget(orientationLed_);
-    Body()->addWidget(ledActive_);
 
     OnUserChange(ledOnKeyPress_, [this] { OnLedOnKeyPress(); });
     OnUserChange(whilePressed_, [this] { OnLedWhilePressed(); });
@@ -147,9 +146,8 @@ void CTasterDlg::ShowOptions() {
           static_cast<QWidget*>(ledOnRadioAck_)}) {
         w->setVisible(leds);
     }
-    // Present in the device's data but not offered.
+    // Kept in the device's data but not offered.
     orientationLed_->hide();
-    ledActive_->hide();
     if (leds) ApplyLedRule();
 }
 

@@ -50,7 +50,6 @@ private:
     QCheckBox* whilePressed_ = nullptr;
     QCheckBox* ledOnRadioAck_ = nullptr;
     QCheckBox* orientationLed_ = nullptr;
-    QCheckBox* ledActive_ = nullptr;
 
     int position_ = 1;
     int ledOnKeyPressOn_ = 0;

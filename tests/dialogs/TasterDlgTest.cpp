@@ -132,7 +132,6 @@ TEST_F(TasterDlgTest, WhatIsShownFollowsVersionAndLedVersion) {
                 EXPECT_EQ(Shown(d, led), c.leds) << c.version << " " << led;
             }
             EXPECT_FALSE(Shown(d, "orientationLed"));
-            EXPECT_FALSE(Shown(d, "ledActive"));
             EXPECT_TRUE(Shown(d, "rocker1"));
             Press(d, IDCANCEL);
         });
