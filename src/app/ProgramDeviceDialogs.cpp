@@ -2,6 +2,7 @@
 
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
@@ -27,6 +28,14 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
     return DialogEnd::AcceptedForLoad;
 }
 
+// A page of a device sheet that needs only the component, the document and its caption.
+template <class P>
+void RegisterPage() {
+    RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
+        return std::make_unique<P>(r.comp, r.doc, r.caption);
+    });
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -40,4 +49,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
     RegisterDeviceDialog(CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
     RegisterDeviceDialog(CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
+    RegisterPage<CPropPageFB_LCDAusgang>();
+    RegisterPage<CPropPageFB_LCDSchaltuhr>();
+    RegisterPage<CPropPageFB_LCDDiverses>();
 }
