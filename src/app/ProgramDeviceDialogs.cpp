@@ -4,6 +4,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "dialogs/HeatingControllerPages.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "dialogs/TasterDlg.h"
@@ -52,4 +53,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterPage<CPropPageFB_LCDAusgang>();
     RegisterPage<CPropPageFB_LCDSchaltuhr>();
     RegisterPage<CPropPageFB_LCDDiverses>();
+    RegisterPage<CMCHPropPageInput1_6>();
+    RegisterPage<CMCHPropPageInput7_12>();
+    RegisterPage<CMCHPropPageGeneral>();
 }
