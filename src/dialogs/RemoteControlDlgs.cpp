@@ -46,6 +46,7 @@ QLineEdit* RemoteReceiversDlg::ChannelField(QWidget* owner, int channel) {
 
 bool RemoteReceiversDlg::OnInitDialog() {
     DeviceDialog::OnInitDialog();
+    setWindowTitle(QStr(comp->GetName()));
     const int channels = std::min<int>(kChannels, static_cast<int>(comp->targetEntries.size()));
     for (int c = 0; c < channels; ++c) {
         fields_[static_cast<std::size_t>(c)]->setText(

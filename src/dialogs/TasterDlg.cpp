@@ -133,6 +133,8 @@ bool CTasterDlg::OnInitDialog() {
     }
     ShowOptions();
     DeviceDialog::OnInitDialog();
+    // The dialog edits this one push button, also in the plan's selection mode.
+    setWindowTitle(QStr(comp->GetName()));
     return true;
 }
 

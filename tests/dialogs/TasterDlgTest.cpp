@@ -216,3 +216,15 @@ TEST_F(TasterDlgTest, TheLedVersionIsAnOemParameterFromVersion137) {
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
     EXPECT_FALSE(LoadArmed());
 }
+
+// These dialogs show one device, also in the plan's selection mode.
+TEST_F(TasterDlgTest, TheTitleIsTheNameAlsoInSelectionMode) {
+    CComp& button = Button();
+    CComp& remote = Place(21, "Fernbedienung");
+    SetSelectionMode(true);
+    Select({&button, &remote});
+    for (CComp* comp : {&button, &remote}) {
+        OpenSettings(*comp, [](DeviceDialog& d) { Press(d, IDCANCEL); });
+        EXPECT_EQ(title.toStdString(), comp->name);
+    }
+}
