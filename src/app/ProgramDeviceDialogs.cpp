@@ -6,9 +6,13 @@
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RemoteControlDlgs.h"
+#include "dialogs/TasterDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
 
@@ -30,6 +34,14 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
     return DialogEnd::AcceptedForLoad;
 }
 
+// A page of a device sheet that needs only the component, the document and its caption.
+template <class P>
+void RegisterPage() {
+    RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
+        return std::make_unique<P>(r.comp, r.doc, r.caption);
+    });
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -46,4 +58,15 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
     RegisterDeviceDialog(CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
     RegisterDeviceDialog(CAnalogInDlg::kResource, OpenDeviceDialog<CAnalogInDlg>);
+    RegisterDeviceDialog(CTasterDlg::kResource, OpenDeviceDialog<CTasterDlg>);
+    RegisterDeviceDialog(CTasterOemDlg::kResource, OpenDeviceDialog<CTasterOemDlg>);
+    RegisterDeviceDialog(CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
+    RegisterDeviceDialog(CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
+    RegisterDeviceDialog(CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
+    RegisterPage<CPropPageFB_LCDAusgang>();
+    RegisterPage<CPropPageFB_LCDSchaltuhr>();
+    RegisterPage<CPropPageFB_LCDDiverses>();
+    RegisterPage<CMCHPropPageInput1_6>();
+    RegisterPage<CMCHPropPageInput7_12>();
+    RegisterPage<CMCHPropPageGeneral>();
 }

@@ -3,6 +3,7 @@
 #include "model/ChannelPartners.h"
 
 #include "model/ChannelPartnerTextIds.h"
+#include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -52,11 +53,12 @@ std::string PartnerItem(const CComp& partner, int channel, const PartnerQuery& q
     if (style == PartnerStyle::kWithChannel) return PartnerWithChannel(partner, channel);
     if (ShowsChannelNumber(style, partner.type))
         return Format(LoadString(kWithChannelNumber), partner.GetName(), channel);
+    // "%s (DP: %d)" and "%s (%s)": the name with the channel suffixes the lists use.
     if (ShowsDataPoint(style, partner.type, channel))
-        return Format(LoadString(kWithDataPoint), partner.GetName(), channel);
+        return partner.GetName() + Format(LoadString(docsvc_text::kDataPoint), channel);
     if (IsRoomManager(partner.type)) {
-        return Format(LoadString(kWithPointText), partner.GetName(),
-                      RoomManagerPointText(partner.roomManager, channel));
+        return partner.GetName() + Format(LoadString(docsvc_text::kNamed),
+                                          RoomManagerPointText(partner.roomManager, channel));
     }
     return partner.GetName();
 }
@@ -67,7 +69,7 @@ class PartnerList {
 public:
     void Add(const std::string& item) {
         ++count_;
-        if (!text_.empty()) text_ += LoadString(kSeparator);
+        if (!text_.empty()) text_ += LoadString(docsvc_text::kComma);
         text_ += item;
     }
     std::string Finish(bool dashesWhenNone) const {
@@ -126,9 +128,9 @@ std::string DescribePartners(const CZinkoDoc& doc, const CComp& comp, int channe
     return list.Finish(query.dashesWhenNone);
 }
 
+// "%s %s".
 std::string PartnerWithChannel(const CComp& partner, int channel) {
-    return Format(LoadString(kWithChannel), partner.GetName(),
-                  CZinkoDoc::DescribeChannel(&partner, channel));
+    return partner.GetName() + " " + CZinkoDoc::DescribeChannel(&partner, channel);
 }
 
 std::string DescribeRockerReceivers(const CZinkoDoc& doc, const CComp& button, int rocker) {
