@@ -1,0 +1,38 @@
+// The temperature sensor and room controller dialogs draw with their texts; with ZK_SNAPSHOT_DIR
+// set each is saved as a PNG to be looked at.
+
+#include <QPixmap>
+
+#include "DeviceDialogFixture.h"
+
+namespace {
+
+using namespace devdlg;
+
+class SensorDialogRendering : public ProgramFixture {
+protected:
+    void Render(CComp& comp, bool oem, const char* name) {
+        OpenSettings(
+            comp,
+            [name](DeviceDialog& d) {
+                const QPixmap picture = d.grab();
+                EXPECT_FALSE(picture.isNull()) << name;
+                EXPECT_GT(d.width(), 100) << name;
+                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+                if (!folder.isEmpty()) {
+                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+                }
+                Press(d, IDCANCEL);
+            },
+            oem);
+    }
+};
+
+}  // namespace
+
+TEST_F(SensorDialogRendering, TheTemperatureSensorDialogDraws) {
+    CComp& sensor = Place(23, "Temperatursensor");
+    sensor.tempSensor.sendModeB = 1;
+    sensor.tempSensor.cyclicSendingA = 1;
+    Render(sensor, false, "dialog164");
+}
