@@ -4,6 +4,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
@@ -35,4 +36,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
+    RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
 }

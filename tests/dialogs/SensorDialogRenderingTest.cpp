@@ -36,3 +36,12 @@ TEST_F(SensorDialogRendering, TheTemperatureSensorDialogDraws) {
     sensor.tempSensor.cyclicSendingA = 1;
     Render(sensor, false, "dialog164");
 }
+
+TEST_F(SensorDialogRendering, TheRoomControllerDialogDraws) {
+    CComp& controller = Place(5, "Raumcontroller");
+    controller.swMajor = 11;
+    Render(controller, false, "dialog170");
+    controller.raumcontroller.heatingActuatorMode = 1;
+    controller.raumcontroller.sendMode = 1;
+    Render(controller, false, "dialog170-heating");
+}

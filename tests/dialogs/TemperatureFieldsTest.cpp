@@ -17,11 +17,15 @@ TEST(TemperatureFieldsTest, StoredFormsTruncateTowardZeroWithOrWithoutTheGuard) 
         std::int32_t plainTenths;
     };
     const Case cases[] = {
-        {21.0, 710, 710, 210, 210}, {-5.0, 450, 450, -50, -50},     {0.7, 507, 507, 7, 7},
-        {-0.3, 497, 497, -3, -3},   {0.29, 503, 502, 3, 2},  // the guard lifts a value just below
-                                                             // its tenth
-        {-0.29, 498, 497, -3, -2},                           // toward zero on both sides
-        {-50.0, 0, 0, -500, -500},  {-60.0, -99, -100, -600, -600},
+        {21.0, 710, 710, 210, 210},
+        {-5.0, 450, 450, -50, -50},
+        {0.7, 507, 507, 7, 7},
+        {-0.3, 497, 497, -3, -3},
+        {0.29, 503, 502, 3, 2},     // the guard lifts a value just below
+                                    // its tenth
+        {-0.29, 498, 497, -3, -2},  // toward zero on both sides
+        {-50.0, 0, 0, -500, -500},
+        {-60.0, -99, -100, -600, -600},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StoredSwitchPoint(c.shown), c.guardedPoint) << c.shown;
