@@ -5,6 +5,7 @@
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
+#include "dialogs/RoomControllerOemDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
@@ -37,4 +38,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
     RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
+    RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
 }

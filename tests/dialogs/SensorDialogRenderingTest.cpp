@@ -45,3 +45,12 @@ TEST_F(SensorDialogRendering, TheRoomControllerDialogDraws) {
     controller.raumcontroller.sendMode = 1;
     Render(controller, false, "dialog170-heating");
 }
+
+TEST_F(SensorDialogRendering, TheRoomControllersOemDialogsDraw) {
+    CComp& controller = Place(5, "Raumcontroller");
+    controller.swMajor = 11;
+    Render(controller, true, "dialog2026");
+    CComp& humidity = Place(51, "RC Feuchte");
+    humidity.swMajor = 11;
+    Render(humidity, true, "dialog2018");
+}
