@@ -4,6 +4,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RoomControllerOemDlg.h"
 #include "dialogs/TempSensorDlg.h"
@@ -40,4 +41,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
     RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
     RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
 }

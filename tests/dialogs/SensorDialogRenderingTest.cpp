@@ -54,3 +54,14 @@ TEST_F(SensorDialogRendering, TheRoomControllersOemDialogsDraw) {
     humidity.swMajor = 11;
     Render(humidity, true, "dialog2018");
 }
+
+TEST_F(SensorDialogRendering, TheHumidityRoomControllerDialogDraws) {
+    CComp& controller = Place(51, "RC Feuchte");
+    controller.rcFeuchte.humiditySendMode = 1;
+    controller.rcFeuchte.humidityCyclicSending = 1;
+    Render(controller, false, "dialog273");
+    controller.rcFeuchte.heatingActuatorMode = 1;
+    controller.rcFeuchte.sendMode = 1;
+    controller.rcFeuchte.humiditySendMode = 0;
+    Render(controller, false, "dialog273-heating");
+}
