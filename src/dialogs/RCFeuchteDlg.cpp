@@ -26,13 +26,6 @@ constexpr double kMaxDialOffset = 15.0;
 constexpr double kMinHumidity = 0.0;
 constexpr double kMaxHumidity = 100.0;
 
-QCheckBox* DisplayBox(QWidget* parent, int text, const char* name) {
-    auto* box = new QCheckBox(QStr(LoadString(text)), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEnabled(false);
-    return box;
-}
-
 QGroupBox* Group(QWidget* parent, int caption, const char* name) {
     auto* group = new QGroupBox(QStr(LoadString(caption)), parent);
     group->setObjectName(QString::fromLatin1(name));
@@ -53,7 +46,7 @@ CRCFeuchteDlg::CRCFeuchteDlg(QWidget* parent)
                                     static_cast<QAbstractButton*>(mode_.values),
                                     static_cast<QAbstractButton*>(humidityMode_.commands),
                                     static_cast<QAbstractButton*>(humidityMode_.values),
-                                    static_cast<QAbstractButton*>(heatingBox_)}) {
+                                    static_cast<QAbstractButton*>(heatingBoxes_.heating)}) {
         OnUserChange(button, [this] {
             UpdateData(true);
             ApplyVisibility();
@@ -84,13 +77,7 @@ QWidget* CRCFeuchteDlg::BuildTemperature() {
         AddValueRow(grid, 9, group, t::kTemperatureOffset, kTemperatureOffset, t::kDegrees);
     dialOffset_ = AddValueRow(grid, 10, group, t::kDialOffset, kDialOffset, t::kDegrees);
 
-    auto* boxes = new QHBoxLayout;
-    heatingBox_ = DisplayBox(group, t::kHeatingActuator, "heatingActuator");
-    externalActual_ = DisplayBox(group, t::kExternalActual, "externalActual");
-    externalSetPoint_ = DisplayBox(group, t::kExternalSetPoint, "externalSetPoint");
-    for (QCheckBox* box : {heatingBox_, externalActual_, externalSetPoint_}) boxes->addWidget(box);
-    boxes->addStretch(1);
-    grid->addLayout(boxes, 11, 0, 1, 3);
+    heatingBoxes_ = AddHeatingBoxes(grid, 11, group);
     grid->setRowStretch(12, 1);
     return group;
 }
@@ -146,10 +133,7 @@ bool CRCFeuchteDlg::OnInitDialog() {
 }
 
 void CRCFeuchteDlg::ApplyVisibility() {
-    for (QCheckBox* box : {heatingBox_, externalActual_, externalSetPoint_}) {
-        box->setEnabled(false);
-        box->setVisible(!InSelectionMode());
-    }
+    ShowHeatingBoxes(heatingBoxes_, !InSelectionMode());
     const bool commands = modeValue_ == 0;
     ShowRow(switch1_, commands);
     ShowRow(switch2_, commands);
@@ -203,10 +187,7 @@ void CRCFeuchteDlg::ApplyGroupRules() {
 
 // The temperature as the room controller's; the humidity always up to 18 hours.
 void CRCFeuchteDlg::ApplyCyclicRules() {
-    cyclic_.check->setEnabled(!HeatingActuator());
-    storedCyclicTime_ = CappedCyclicTime(storedCyclicTime_, HeatingActuator());
-    ApplyCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_,
-                    HeatingActuator() ? kMaxHeatingCyclicMinutes : kMaxCyclicMinutes);
+    ApplyRoomCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_, HeatingActuator());
     ApplyCyclicRule(humidityCyclic_, humidityCyclicValue_ != 0,
                     comp->rcFeuchte.humidityCyclicInterval, kMaxCyclicMinutes);
 }
@@ -217,7 +198,7 @@ void CRCFeuchteDlg::DoDataExchange(DataExchange& dx) {
     dx.Radio(kHumiditySendCommands, humidityModeValue_);
     dx.Check(cyclic_.check, cyclicValue_);
     dx.Check(humidityCyclic_.check, humidityCyclicValue_);
-    dx.Check(heatingBox_, heating_);
+    dx.Check(heatingBoxes_.heating, heating_);
     ExchangeTenths(dx, switch1_, points_.switch1, kMinSwitchPoint, kMaxSwitchPoint);
     ExchangeTenths(dx, switch2_, points_.switch2, kMinSwitchPoint, kMaxSwitchPoint);
     ExchangeTenths(dx, comfort_, points_.comfort, kMinSetPoint, kMaxSetPoint);

@@ -47,9 +47,7 @@ private:
     ValueRow switch1_, switch2_, comfort_, eco_, hysteresis_, dialOffset_, temperatureOffset_;
     SendStepSlider step_;
     CyclicRow cyclic_;
-    QCheckBox* heatingBox_ = nullptr;
-    QCheckBox* externalActual_ = nullptr;
-    QCheckBox* externalSetPoint_ = nullptr;
+    HeatingBoxes heatingBoxes_;
     // Humidity.
     ModeRadios humidityMode_;
     ValueRow humiditySwitch_, humidityHysteresis_, humidityOffset_;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
@@ -11,7 +10,6 @@
 #include "dialogs/SensorDialogTexts.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
-#include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -25,13 +23,6 @@ constexpr double kMaxOffset = 10.0;
 
 // The controller's temperature offset is the component's measurement value 16.
 constexpr int kOffsetValue = 16;
-
-QCheckBox* DisplayBox(QWidget* parent, int text, const char* name) {
-    auto* box = new QCheckBox(QStr(LoadString(text)), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEnabled(false);
-    return box;
-}
 
 }  // namespace
 
@@ -53,13 +44,7 @@ CRaumcontrollerDlg::CRaumcontrollerDlg(QWidget* parent)
         AddValueRow(grid, 9, this, t::kTemperatureOffset, kTemperatureOffset, t::kDegrees);
     cyclic_ = AddCyclicRow(grid, 10, this, QStringLiteral("cyclic"));
 
-    auto* boxes = new QHBoxLayout;
-    heatingBox_ = DisplayBox(this, t::kHeatingActuator, "heatingActuator");
-    externalActual_ = DisplayBox(this, t::kExternalActual, "externalActual");
-    externalSetPoint_ = DisplayBox(this, t::kExternalSetPoint, "externalSetPoint");
-    for (QCheckBox* box : {heatingBox_, externalActual_, externalSetPoint_}) boxes->addWidget(box);
-    boxes->addStretch(1);
-    grid->addLayout(boxes, 11, 0, 1, 3);
+    heatingBoxes_ = AddHeatingBoxes(grid, 11, this);
 
     Body()->addLayout(grid);
     Body()->addWidget(MakeInternalSendInfo(this));
@@ -67,7 +52,7 @@ CRaumcontrollerDlg::CRaumcontrollerDlg(QWidget* parent)
 
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(mode_.commands),
                                     static_cast<QAbstractButton*>(mode_.values),
-                                    static_cast<QAbstractButton*>(heatingBox_)}) {
+                                    static_cast<QAbstractButton*>(heatingBoxes_.heating)}) {
         OnUserChange(button, [this] {
             UpdateData(true);
             ApplyVisibility();
@@ -107,10 +92,7 @@ bool CRaumcontrollerDlg::OnInitDialog() {
 }
 
 void CRaumcontrollerDlg::ApplyVisibility() {
-    for (QCheckBox* box : {heatingBox_, externalActual_, externalSetPoint_}) {
-        box->setEnabled(false);
-        box->setVisible(!InSelectionMode());
-    }
+    ShowHeatingBoxes(heatingBoxes_, !InSelectionMode());
     const bool commands = modeValue_ == 0;
     const bool secondPoint = comp->swMajor >= kSecondPointVersion;
     ShowRow(switch1_, commands);
@@ -152,10 +134,7 @@ void CRaumcontrollerDlg::ApplyGroupRules() {
 }
 
 void CRaumcontrollerDlg::ApplyCyclicRule() {
-    cyclic_.check->setEnabled(!HeatingActuator());
-    storedCyclicTime_ = CappedCyclicTime(storedCyclicTime_, HeatingActuator());
-    ::ApplyCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_,
-                      HeatingActuator() ? kMaxHeatingCyclicMinutes : kMaxCyclicMinutes);
+    ApplyRoomCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_, HeatingActuator());
 }
 
 // Only target slot 0 counts: the controller has one channel.
@@ -172,7 +151,7 @@ void CRaumcontrollerDlg::OnTimer(int timerId) {
 void CRaumcontrollerDlg::DoDataExchange(DataExchange& dx) {
     dx.Radio(kSendCommands, modeValue_);
     dx.Check(cyclic_.check, cyclicValue_);
-    dx.Check(heatingBox_, heating_);
+    dx.Check(heatingBoxes_.heating, heating_);
     ExchangeTenths(dx, switch1_, points_.switch1, kMinSwitchPoint, kMaxSwitchPoint);
     ExchangeTenths(dx, switch2_, points_.switch2, kMinSwitchPoint, kMaxSwitchPoint);
     ExchangeTenths(dx, comfort_, points_.comfort, kMinSetPoint, kMaxSetPoint);

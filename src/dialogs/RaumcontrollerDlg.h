@@ -41,9 +41,7 @@ private:
     ValueRow switch1_, switch2_, comfort_, eco_, hysteresis_, dialOffset_, temperatureOffset_;
     SendStepSlider step_;
     CyclicRow cyclic_;
-    QCheckBox* heatingBox_ = nullptr;
-    QCheckBox* externalActual_ = nullptr;
-    QCheckBox* externalSetPoint_ = nullptr;
+    HeatingBoxes heatingBoxes_;
 
     int modeValue_ = 0;
     int cyclicValue_ = 0;

@@ -181,6 +181,44 @@ int CappedCyclicTime(int storedMinutes, bool heatingActuator) {
     return heatingActuator ? std::min(storedMinutes, kMaxHeatingCyclicMinutes) : storedMinutes;
 }
 
+void ApplyRoomCyclicRule(const CyclicRow& row, bool ticked, int& storedMinutes,
+                         bool heatingActuator) {
+    row.check->setEnabled(!heatingActuator);
+    storedMinutes = CappedCyclicTime(storedMinutes, heatingActuator);
+    ApplyCyclicRule(row, ticked, storedMinutes,
+                    heatingActuator ? kMaxHeatingCyclicMinutes : kMaxCyclicMinutes);
+}
+
+namespace {
+
+QCheckBox* DisplayBox(QWidget* parent, int text, const char* name) {
+    auto* box = new QCheckBox(Text(text), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEnabled(false);
+    return box;
+}
+
+}  // namespace
+
+HeatingBoxes AddHeatingBoxes(QGridLayout* grid, int row, QWidget* parent) {
+    HeatingBoxes b;
+    b.heating = DisplayBox(parent, sensor_text::kHeatingActuator, "heatingActuator");
+    b.externalActual = DisplayBox(parent, sensor_text::kExternalActual, "externalActual");
+    b.externalSetPoint = DisplayBox(parent, sensor_text::kExternalSetPoint, "externalSetPoint");
+    auto* line = new QHBoxLayout;
+    for (QCheckBox* box : {b.heating, b.externalActual, b.externalSetPoint}) line->addWidget(box);
+    line->addStretch(1);
+    grid->addLayout(line, row, 0, 1, 3);
+    return b;
+}
+
+void ShowHeatingBoxes(const HeatingBoxes& boxes, bool show) {
+    for (QCheckBox* box : {boxes.heating, boxes.externalActual, boxes.externalSetPoint}) {
+        box->setEnabled(false);
+        box->setVisible(show);
+    }
+}
+
 QGroupBox* MakeInternalSendInfo(QWidget* parent) {
     auto* group = new QGroupBox(Text(dlg_text::kInternalInfo), parent);
     group->setObjectName(QStringLiteral("internalInfo"));

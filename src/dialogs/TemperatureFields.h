@@ -93,6 +93,22 @@ inline constexpr int kMaxHeatingCyclicMinutes = 60;  // as controller of a heati
 void ApplyCyclicRule(const CyclicRow& row, bool ticked, int storedMinutes, int maxMinutes);
 // A heating actuator's controller sends at least every hour.
 int CappedCyclicTime(int storedMinutes, bool heatingActuator);
+// The room controllers' temperature row: its check box is locked for a heating actuator's
+// controller, whose stored time (the dialog's copy) is capped to an hour and whose range ends
+// there.
+void ApplyRoomCyclicRule(const CyclicRow& row, bool ticked, int& storedMinutes,
+                         bool heatingActuator);
+
+// "Heizungsaktor", "ext. Istwert" and "ext. Sollwert" of the room controllers: display only, in
+// one grid row.
+struct HeatingBoxes {
+    QCheckBox* heating = nullptr;
+    QCheckBox* externalActual = nullptr;
+    QCheckBox* externalSetPoint = nullptr;
+};
+HeatingBoxes AddHeatingBoxes(QGridLayout* grid, int row, QWidget* parent);
+// Always disabled; shown or hidden (they stand for one device, not for a group).
+void ShowHeatingBoxes(const HeatingBoxes& boxes, bool show);
 
 // The factory's internal view of the derived send parameters; created hidden and disabled.
 QGroupBox* MakeInternalSendInfo(QWidget* parent);
