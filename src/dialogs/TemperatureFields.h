@@ -6,7 +6,8 @@
 // corrected on opening, and the walk over the selection group.
 //
 // Every conversion works on double values and truncates toward zero, as the devices' settings
-// have always been stored; the 0.09 guard keeps a value typed as 21.3 from becoming 212.
+// have always been stored; where the 0.09 guard is added, a typed value whose binary form lies
+// just below its tenth is not stored one tenth low.
 
 #include <cstdint>
 
