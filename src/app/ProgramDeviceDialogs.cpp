@@ -11,8 +11,12 @@
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RCFeuchteDlg.h"
+#include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
+#include "dialogs/RoomControllerOemDlg.h"
 #include "dialogs/TasterDlg.h"
+#include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
 
@@ -69,4 +73,9 @@ void RegisterProgramDeviceDialogs() {
     RegisterPage<CMCHPropPageInput1_6>();
     RegisterPage<CMCHPropPageInput7_12>();
     RegisterPage<CMCHPropPageGeneral>();
+    RegisterDeviceDialog(CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
+    RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
+    RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
 }
