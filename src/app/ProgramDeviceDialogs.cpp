@@ -2,6 +2,7 @@
 
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DimmerDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/SchaltaktorDlg.h"
@@ -35,4 +36,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
 }

@@ -27,32 +27,6 @@ constexpr int kWarningMargin = 5;
 constexpr int kMinBlinkInterval = 2;
 constexpr int kSecondSetVersion = 6;
 
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-// The function texts of the drop-down and of the slot captions.
-QString FunctionText(int code) {
-    switch (code) {
-        case kStandard:
-            return Text(docsvc_text::kSwitchStandard);
-        case kOnDelayed:
-            return Text(docsvc_text::kOnDelay);
-        case kOffDelayed:
-            return Text(docsvc_text::kOffDelay);
-        case kOnWithWarning:
-            return Text(docsvc_text::kOnWithWarning);
-        case kPush:
-            return Text(docsvc_text::kPushFunction);
-        case kImpulse:
-            return Text(docsvc_text::kImpulse);
-        case kBlink:
-            return Text(docsvc_text::kBlink);
-        default:
-            return Text(kStrNoFunction);
-    }
-}
-
 }  // namespace
 
 CSchaltaktorDlg::CSchaltaktorDlg(QWidget* parent) : SensorSlotDialog(kResource, parent) {
@@ -73,17 +47,18 @@ void CSchaltaktorDlg::FillFunctions() {
     const int slot = Slot();
     const CSensorEntry& e = *CurrentEntry();
     const bool pulse = sensorslots::IsPulse(*CurrentChannel());
-    if (slot == 0 && !pulse) AddFunction(FunctionText(kStandard), kStandard);
+    if (slot == 0 && !pulse) AddFunction(SwitchingFunctionText(kStandard), kStandard);
     for (int code : {kOnDelayed, kOffDelayed, kOnWithWarning})
-        AddFunction(FunctionText(code), code);
+        AddFunction(SwitchingFunctionText(code), code);
     if (slot == 0 || slot == 2) {
         // The push function takes the long press of its side as well.
-        if (e.Funktion[slot + 1] == kNone) AddFunction(FunctionText(kPush), kPush);
-        AddFunction(pulse ? Standard(LoadString(docsvc_text::kImpulse)) : FunctionText(kImpulse),
-                    kImpulse);
+        if (e.Funktion[slot + 1] == kNone) AddFunction(SwitchingFunctionText(kPush), kPush);
+        AddFunction(
+            pulse ? Standard(LoadString(docsvc_text::kImpulse)) : SwitchingFunctionText(kImpulse),
+            kImpulse);
     }
-    AddFunction(FunctionText(kBlink), kBlink);
-    AddFunction(FunctionText(kNone), kNone);
+    AddFunction(SwitchingFunctionText(kBlink), kBlink);
+    AddFunction(SwitchingFunctionText(kNone), kNone);
 }
 
 bool CSchaltaktorDlg::SlotLocked() const {
@@ -153,7 +128,7 @@ QString CSchaltaktorDlg::SlotCaption(const CSensorEntry& entry, int slot) const 
         if (slot == 2) return SharedText(act_text::kOff);
         return {};
     }
-    if (code >= kOnDelayed && code <= kBlink) return FunctionText(code);
+    if (code >= kOnDelayed && code <= kBlink) return SwitchingFunctionText(code);
     return SharedText(act_text::kUnknownFunction);
 }
 

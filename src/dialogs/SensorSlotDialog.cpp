@@ -20,10 +20,12 @@
 #include "dialogs/ActuatorDialogTexts.h"
 #include "dialogs/SlotPictures.h"
 #include "model/Comp.h"
+#include "model/DocServiceTextIds.h"
 #include "platform/StringTable.h"
 #include "routing/RoutingRecords.h"
 #include "ui/Controls.h"
 #include "ui/TimeSlider.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -92,6 +94,27 @@ SensorSlotDialog::~SensorSlotDialog() = default;
 
 QString SensorSlotDialog::SharedText(int index) {
     return QStr(sensorslots::TextPart(act_text::kShared, index));
+}
+
+QString SensorSlotDialog::SwitchingFunctionText(int code) {
+    switch (code) {
+        case 10:
+            return QStr(LoadString(docsvc_text::kSwitchStandard));
+        case 11:
+            return QStr(LoadString(docsvc_text::kOnDelay));
+        case 12:
+            return QStr(LoadString(docsvc_text::kOffDelay));
+        case 13:
+            return QStr(LoadString(docsvc_text::kOnWithWarning));
+        case 14:
+            return QStr(LoadString(docsvc_text::kPushFunction));
+        case 15:
+            return QStr(LoadString(docsvc_text::kImpulse));
+        case 16:
+            return QStr(LoadString(docsvc_text::kBlink));
+        default:
+            return QStr(LoadString(kStrNoFunction));
+    }
 }
 
 QString SensorSlotDialog::Standard(const std::string& text) {

@@ -46,6 +46,8 @@ public:
 
     // The list's rows and their entries (the working copies), for the program and its tests.
     const std::vector<CChannel>& Rows() const { return rows_; }
+    // Every working copy, listed or not, in table order.
+    const std::vector<std::unique_ptr<CSensorEntry>>& WorkingEntries() const { return working_; }
     int CurrentRow() const { return current_; }
     int Slot() const { return slot_; }
     CSensorEntry* CurrentEntry() const;
@@ -125,6 +127,9 @@ protected:
     int PowerReturn() const;
     int BlinkOnWeakBattery() const;
 
+    // The texts of the switching functions 10 to 16 and of "keine Funktion" (0), which the
+    // dimming and analog actuators share.
+    static QString SwitchingFunctionText(int code);
     // A shared text, and a function text marked as the sensor's standard.
     static QString SharedText(int index);
     static QString Standard(const std::string& text);
