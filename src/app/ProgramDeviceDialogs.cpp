@@ -5,6 +5,7 @@
 #include "dialogs/DimmerDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/JalousieDlg.h"
 #include "dialogs/SchaltaktorDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
@@ -37,4 +38,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
 }

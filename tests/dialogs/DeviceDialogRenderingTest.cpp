@@ -46,7 +46,7 @@ TEST_F(DeviceDialogRendering, TheActuatorDialogsDrawWithFourRows) {
     CComp& remote = Place(21, "Fernbedienung");
     CComp& input = Place(19, "Binäreingang");
     CComp& controller = Place(5, "Raumcontroller");
-    for (int type : {16}) {
+    for (int type : {16, 17, 27}) {
         CComp& actuator = Place(type, "Aktor");
         for (const auto& [sensor, channel] :
              {std::pair<CComp*, int>{&rocker, 1}, {&remote, 2}, {&input, 0}, {&controller, 0}}) {
