@@ -3,6 +3,10 @@
 
 #include "ActuatorDialogFixture.h"
 #include "dialogs/SchaltaktorDlg.h"
+#include "ui/Commands.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -352,4 +356,45 @@ TEST_F(SchaltaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
     EXPECT_EQ(outside.schaltaktor.powerReturn, 2);
     EXPECT_EQ(outside.pendingMask, 0u);
     EXPECT_EQ(button.pendingMask, 0u);
+}
+
+// The selection menu's "Konfigurieren der Mehrfachschaltung" on a push button opens the dialog
+// for the sensor's channel.
+TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor) {
+    CComp& button = Place(1, "Taster");
+    CComp& first = Place(kSwitch, "Licht 1");
+    CComp& second = Place(kSwitch, "Licht 2");
+    button.targetSlots = 1;
+    Link(first, button, 0, {11, 0, 0, 0});
+    Link(second, button, 0, {12, 0, 0, 0});
+    SetSelectionMode(true);
+    Select({&button, &first, &second});
+    PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+        for (const QAction* action : menu.Menu()->actions()) {
+            if (action->text() == "Konfigurieren der Mehrfachschaltung")
+                return action->data().toInt();
+        }
+        ADD_FAILURE() << "no multi-switch entry";
+        return 0;
+    });
+    seen = false;
+    std::function<void()> look = [&] {
+        auto* d = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            Soon(look, 5);
+            return;
+        }
+        seen = true;
+        title = d->windowTitle();
+        EXPECT_EQ(List(*d)->count(), 1);
+        EXPECT_TRUE(Choose(*d, 15));
+        Press(*d, DeviceDialog::kOkOnly);
+    };
+    Soon(look);
+    plan->ShowSelectionMenu(button, QPoint(5, 5));
+    PopupMenu::SetTrackHook({});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, "Mehrfachschaltung (Taster)");
+    EXPECT_EQ(first.sensorEntries[0]->Funktion[0], 15);
+    EXPECT_EQ(second.sensorEntries[0]->Funktion[0], 15);
 }
