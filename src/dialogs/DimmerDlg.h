@@ -46,6 +46,9 @@ protected:
     void ClearSlotControls() override;
     bool CheckOwnSettings() override;
 
+    // "Letztwertspeicher aktivieren", which a derived dialog may show only for newer devices.
+    QCheckBox* LastValueBox() const { return lastValue_; }
+
     // Whether a member of the multi-switch group is older (see OlderMemberVersion).
     bool olderMember = false;
     // Values of the fields (the data exchange's members).

@@ -188,6 +188,28 @@ TEST_F(DimmerDlgTest, AnOlderGroupMemberLimitsTheFunctionsAndMembersTakeTheEntry
     }
 }
 
+// "Allen zuweisen" gives the selected rows the dimming values too.
+TEST_F(DimmerDlgTest, AssignAllCopiesTheDimmingValues) {
+    CComp& a = Place(kPushButton2, "Taster A");
+    CComp& b = Place(kPushButton2, "Taster B");
+    CComp& dimmer = Place(kDimmer, "Dimmer");
+    dimmer.swMajor = 6;
+    Link(dimmer, a, 0, {20, 0, 0, 0});
+    Link(dimmer, b, 0, {11, 0, 0, 0});
+    OpenSettings(dimmer, [&](DeviceDialog& d) {
+        Edit(d, "desiredBrightness")->setText("35");
+        Edit(d, "dimmingTime")->setText("9");
+        SelectRows(d, {0, 1});
+        ClickButton(d, "assignAll");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    for (const auto& e : dimmer.sensorEntries) {
+        EXPECT_EQ(e->Funktion[0], 20);
+        EXPECT_EQ(e->DPreset[0], 35);
+        EXPECT_EQ(e->DSpeed[0], 9);
+    }
+}
+
 TEST_F(DimmerDlgTest, SelectionModeWithoutAGroupSensorCopiesLimitsAndPowerReturn) {
     CComp& opened = Place(kDimmer, "Dimmer 1");
     CComp& member = Place(kDimmer, "Dimmer 2");

@@ -398,3 +398,24 @@ TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor
     EXPECT_EQ(first.sensorEntries[0]->Funktion[0], 15);
     EXPECT_EQ(second.sensorEntries[0]->Funktion[0], 15);
 }
+
+// A push contact sends pulses: no standard on/off, and the impulse is its standard (no push
+// function while its long press holds a code). A code the program does not know shows "???".
+TEST_F(SchaltaktorDlgTest, PulseSensorsGetTheImpulseAsStandardAndUnknownCodesShowQuestionMarks) {
+    CComp& input = Place(19, "Eingang");
+    input.binareingang.operatingMode = 0;
+    CComp& actuator = Place(kSwitch, "Licht");
+    Link(actuator, input, 1, {0, 99, 0, 0});
+    OpenSettings(actuator, [&](DeviceDialog& d) {
+        EXPECT_EQ(List(d)->item(0)->text(), "Eingang\n(Taster B)");
+        EXPECT_EQ(OfferedTexts(d),
+                  (QStringList{"Ein / Einschaltverzögerung", "Aus / Ein m. Ausschaltverzögerung",
+                               "Ein mit Aus-Vorwarnung", "Stromstoss (Standard)",
+                               "Blinken", "keine Funktion"}));
+        EXPECT_FALSE(SlotButton(d, 1)->isHidden());
+        EXPECT_TRUE(SlotButton(d, 2)->isHidden());
+        EXPECT_EQ(Caption(d, 1), "???");
+        EXPECT_EQ(Named<QWidget>(d, "slotPicture1")->toolTip(), "Langer Tastendruck");
+        Press(d, IDCANCEL);
+    });
+}
