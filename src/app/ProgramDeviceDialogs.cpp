@@ -6,15 +6,18 @@
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DimmerDlg.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/JalousieDlg.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "dialogs/RoomControllerOemDlg.h"
+#include "dialogs/SchaltaktorDlg.h"
 #include "dialogs/TasterDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
@@ -78,4 +81,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
     RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
     RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
+    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
 }
