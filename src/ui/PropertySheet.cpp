@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "model/UndoHistory.h"
 #include "platform/Ui.h"
 #include "ui/UiStrings.h"
 
@@ -148,9 +149,18 @@ bool PropertySheet::OnInitDialog() {
 }
 
 bool PropertySheet::ApplyAllPages() {
+    snapshotRequested_ = false;
+    bool applied = true;
     for (PropertyPage* page : pages_) {
-        if (page->IsCreated() && !page->OnApply()) return false;
+        if (page->IsCreated() && !page->OnApply()) {
+            applied = false;
+            break;
+        }
     }
+    // The pages before a refusing one have written already; their copy is taken all the same.
+    if (snapshotRequested_) PushUndoSnapshot(false);
+    snapshotRequested_ = false;
+    if (!applied) return false;
     for (PropertyPage* page : pages_) page->modified_ = false;
     RefreshApplyButton();
     return true;
