@@ -228,6 +228,9 @@ bool CPropPageRMDiverses::OnInitDialog() {
 void CPropPageRMDiverses::FillTimeTexts() {
     timeSentTo_.clear();
     timeTakenFrom_.clear();
+    if (m_pComp->HasTarget(kTimeDataPoint)) {
+        timeSentTo_ = Text(rm_text::kTimeSentTo) + QStr(ReceiversText(kTimeDataPoint));
+    }
     const std::string sender = SenderText(kTimeDataPoint);
     if (!sender.empty()) timeTakenFrom_ = Text(rm_text::kTimeTakenFrom) + QStr(sender);
 }

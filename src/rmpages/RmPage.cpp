@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
-#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
@@ -84,12 +84,11 @@ void RmPage::StoreShowPageBit() {
 // --- texts ---------------------------------------------------------------------------------------
 
 std::string RmPage::SenderText(int dataPoint) const {
-    std::uint32_t channel = 0;
-    const std::uint32_t id = m_pComp->FindSensorOfDataPoint(dataPoint, 0, channel);
-    const CComp* sender = id != 0 ? m_pDoc->FindCompById(id) : nullptr;
-    if (!sender) return {};
-    return FormatV("%s %s", sender->GetName().c_str(),
-                   CZinkoDoc::DescribeChannel(sender, static_cast<int>(channel)).c_str());
+    return DescribeFirstSender(*m_pDoc, *m_pComp, dataPoint);
+}
+
+std::string RmPage::ReceiversText(int dataPoint) const {
+    return DescribeReceiversWithChannel(*m_pDoc, *m_pComp, dataPoint);
 }
 
 // --- combo boxes ---------------------------------------------------------------------------------

@@ -70,9 +70,11 @@ protected:
     void ExchangeShowPage(DataExchange& dx);
     void StoreShowPageBit();
 
-    // "%s %s" of the sending device's name and channel of the data point's first sensor entry;
-    // empty when there is none or the device is not in the project.
+    // "%s %s" of the device's name and channel that sends to the data point (its first sensor
+    // entry); empty when there is none or the device is not in the project.
     std::string SenderText(int dataPoint) const;
+    // "%s %s" of every device that receives the data point, joined by ", "; empty for none.
+    std::string ReceiversText(int dataPoint) const;
 
     // Combo boxes by item data.
     static void AddItem(QComboBox* combo, int textId, int data);

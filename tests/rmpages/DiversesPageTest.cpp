@@ -112,7 +112,7 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(UndoIndex(), before);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "267", "269", "271", "1957", "1964", "1961", "1968",
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957", "1964", "1961", "1968",
                                      "Diverses"}));
 }
 
