@@ -5,7 +5,11 @@
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "platform/Ui.h"
+#include "rmpages/PropPageRMAnwesenheit.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
+#include "rmpages/PropPageRMEingang.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -35,4 +39,8 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDevicePage(CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
+    RegisterDevicePage(CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
+    RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
+    RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
+    RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
 }

@@ -101,8 +101,8 @@ void CPropPageRMBetart::CreateControls() {
     homeManagerControls_.push_back(homeManager);
     grid->addWidget(homeManager, 5, 1, 1, 2);
 
-    grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kSmsControl), this), kSmsControl), 6, 0,
-                    1, 3);
+    grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kSmsControl), this), kSmsControl), 6, 0, 1,
+                    3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     layout->addStretch(1);

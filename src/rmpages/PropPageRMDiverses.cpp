@@ -59,7 +59,8 @@ std::string CPropPageRMDiverses::VersionDetails(const CComp& comp) {
            LoadString(rm_text::kSoftware) + comp.GetVersionText(false);
 }
 
-// --- controls -------------------------------------------------------------------------------------
+// --- controls
+// -------------------------------------------------------------------------------------
 
 void CPropPageRMDiverses::CreateControls() {
     auto* layout = new QVBoxLayout(this);
@@ -206,8 +207,8 @@ bool CPropPageRMDiverses::OnInitDialog() {
     askCode_ = rm.askCode;
     backlight_ = rm.backlightSeconds;
     trendReset_ = rm.trendReset;
-    resetTime_->setTime(QTime(std::clamp(rm.trendResetHour, 0, 23),
-                              std::clamp(rm.trendResetMinute, 0, 59)));
+    resetTime_->setTime(
+        QTime(std::clamp(rm.trendResetHour, 0, 23), std::clamp(rm.trendResetMinute, 0, 59)));
     furtherFunctions_ = rm.UsesFurtherFunctions() || rm.furtherFunctions != 0 ? 1 : 0;
     showOutside_ = rm.displayPageMask & 1;
     showTime_ = (rm.displayPageMask >> 1) & 1;
@@ -217,8 +218,8 @@ bool CPropPageRMDiverses::OnInitDialog() {
     versionDetails_ = QStr(VersionDetails(*m_pComp));
     FillTimeTexts();
     optionLine_ = ModemOption() ? Text(rm_text::kModemActive) : QString();
-    versionStatus_ = versionCheckText_.isEmpty() ? Text(rm_text::kVersionStatusPlaceholder)
-                                                 : versionCheckText_;
+    versionStatus_ =
+        versionCheckText_.isEmpty() ? Text(rm_text::kVersionStatusPlaceholder) : versionCheckText_;
     FillSwitchOverSources();
     UpdateData(false);
     UpdateEnabling();

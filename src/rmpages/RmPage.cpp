@@ -77,8 +77,8 @@ void RmPage::ExchangeShowPage(DataExchange& dx) {
 
 void RmPage::StoreShowPageBit() {
     const std::int32_t bit = std::int32_t{1} << showPageBit_;
-    Rm().displayPageMask = showPage_ != 0 ? (Rm().displayPageMask | bit)
-                                          : (Rm().displayPageMask & ~bit);
+    Rm().displayPageMask =
+        showPage_ != 0 ? (Rm().displayPageMask | bit) : (Rm().displayPageMask & ~bit);
 }
 
 // --- texts ---------------------------------------------------------------------------------------

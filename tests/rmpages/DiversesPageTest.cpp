@@ -112,8 +112,8 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(UndoIndex(), before);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957", "1964", "1961", "1968",
-                                     "Diverses"}));
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957",
+                                     "1964", "1961", "1968", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {
@@ -186,8 +186,8 @@ TEST_F(DiversesPage, DisplayPagesAndAdditionalDisplaysFromVersion37) {
     rm.roomManager.additionalDisplay2 = CRMVar(CRMVar::kRoomHumidity, 1, 0);
     OnPage(rm, [](Page& page) {
         QComboBox* kind1 = Combo(page, Page::kDisplay1Kind);
-        EXPECT_EQ(Items(kind1), (QStringList{"Keine", "Min. Außentemperatur", "Raumtemperatur",
-                                             "Raumfeuchte"}));
+        EXPECT_EQ(Items(kind1),
+                  (QStringList{"Keine", "Min. Außentemperatur", "Raumtemperatur", "Raumfeuchte"}));
         EXPECT_EQ(Combo(page, Page::kDisplay2Kind)->itemText(1), "Max. Außentemperatur");
         // Without the outside-temperature page the displays are locked.
         EXPECT_FALSE(kind1->isEnabled());
@@ -214,9 +214,9 @@ TEST_F(DiversesPage, VersionDetailsOptionLineAndVersionCheck) {
         std::array<std::int32_t, 5> hardware;
         const char* shown;
     };
-    for (const Case& c : {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"},
-                          Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"},
-                          Case{{2, -1, 0, 1, 0}, "  HW: 2.-1.0 (1.0)"}}) {
+    for (const Case& c :
+         {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"}, Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"},
+          Case{{2, -1, 0, 1, 0}, "  HW: 2.-1.0 (1.0)"}}) {
         CComp& rm = PlaceRoomManager(37);
         rm.roomManager.hardwareVersion = c.hardware;
         OnPage(rm, [&](Page& page) {
@@ -236,7 +236,8 @@ TEST_F(DiversesPage, TheTimeIsTakenFromTheSenderOnDataPoint14) {
     OnPage(rm, [](Page& page) { EXPECT_EQ(Label(page, Page::kTimeTakenFrom), ""); });
     Feed(rm, 50, 14, "Display");
     OnPage(rm, [](Page& page) {
-        EXPECT_TRUE(Label(page, Page::kTimeTakenFrom).startsWith("Zeit/Datum wird übernommen von:Display"));
+        EXPECT_TRUE(
+            Label(page, Page::kTimeTakenFrom).startsWith("Zeit/Datum wird übernommen von:Display"));
     });
 }
 

@@ -43,13 +43,14 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         namespace p = devicesettings::page;
-        for (int resource :
-             {p::kRoom, p::kVentilation, p::kOutputs, p::kShading, p::kInputs, p::kTimeSwitches,
-              p::kModeSwitchOver, p::kMiscellaneous, p::kPresence, p::kLogic, p::kScenes,
-              p::kSecurityGeneral, p::kSecurityInputs, p::kSmokeDetectors, p::kEnergyImpulse,
-              p::kEnergySensor, p::kEnergyInterface, p::kEnergyOverview, p::kModemGeneral,
-              p::kModemTemplates, p::kModemAlarms, p::kModemCalls, p::kEnergyMeter,
-              p::kEnergyGeneral}) {
+        for (int resource : {p::kRoom,           p::kVentilation,     p::kOutputs,
+                             p::kShading,        p::kInputs,          p::kTimeSwitches,
+                             p::kModeSwitchOver, p::kMiscellaneous,   p::kPresence,
+                             p::kLogic,          p::kScenes,          p::kSecurityGeneral,
+                             p::kSecurityInputs, p::kSmokeDetectors,  p::kEnergyImpulse,
+                             p::kEnergySensor,   p::kEnergyInterface, p::kEnergyOverview,
+                             p::kModemGeneral,   p::kModemTemplates,  p::kModemAlarms,
+                             p::kModemCalls,     p::kEnergyMeter,     p::kEnergyGeneral}) {
             if (HasDevicePage(resource)) continue;
             RegisterDevicePage(resource, [resource](const DevicePageRequest& r) {
                 return std::make_unique<StandInPage>(resource, r);
@@ -117,9 +118,7 @@ protected:
         }
         return nullptr;
     }
-    static void Button(PropertySheet& sheet, int id) {
-        sheet.Control<QPushButton>(id)->click();
-    }
+    static void Button(PropertySheet& sheet, int id) { sheet.Control<QPushButton>(id)->click(); }
     // Chooses the combo's item with the data as the user does.
     static void Choose(QComboBox* combo, int data) {
         ASSERT_NE(combo, nullptr);
@@ -134,7 +133,9 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        for (const QChar ch : text) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
     }
     static std::vector<int> ItemData(const QComboBox* combo) {
         std::vector<int> data;
