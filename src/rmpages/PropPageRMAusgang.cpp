@@ -46,6 +46,8 @@ void CPropPageRMAusgang::CreateControls() {
         auto* actuators = Numbered(new QLineEdit(this), ids.actuators);
         actuators->setReadOnly(true);
         value->setMaximumWidth(50);
+        name->setMaximumWidth(130);
+        actuators->setMinimumWidth(220);
         states_[static_cast<std::size_t>(i)] = state;
         valueEdits_[static_cast<std::size_t>(i)] = value;
         grid->addWidget(name, row, kNameColumn);

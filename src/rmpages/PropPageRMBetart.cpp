@@ -99,6 +99,7 @@ void CPropPageRMBetart::CreateControls() {
     grid->addWidget(label(rm_text::kHomeManager, homeManagerControls_), 5, 0);
     auto* homeManager = DisplayEdit(this, kHomeManagerText);
     homeManagerControls_.push_back(homeManager);
+    homeManager->setMinimumWidth(420);
     grid->addWidget(homeManager, 5, 1, 1, 2);
 
     grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kSmsControl), this), kSmsControl), 6, 0, 1,

@@ -54,6 +54,10 @@ void CPropPageRMEingang::CreateControls() {
                 Touch(input ? &input->changed : nullptr);
             });
         }
+        edits[kNameColumn]->setMaximumWidth(130);
+        edits[kOnColumn]->setMaximumWidth(90);
+        edits[kOffColumn]->setMaximumWidth(90);
+        sensor->setMinimumWidth(220);
         grid->addWidget(sensor, row, kSensorColumn);
     }
     grid->addWidget(MakeShowPageBox(kShowPageBit), 3 + kInputs, 0, 1, kColumns);

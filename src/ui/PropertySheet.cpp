@@ -119,9 +119,11 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     const int previous = active_;
+    const bool building = !page->IsCreated();
     page->Create();
     active_ = index;
     showActiveTab();
+    if (building) MakeRoomFor(page);
     if (!page->OnSetActive()) {
         active_ = previous;
         showActiveTab();
@@ -129,6 +131,17 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     return true;
+}
+
+// A page is built only when first shown and may need more room than the sheet has; the sheet
+// grows for it (it never shrinks).
+void PropertySheet::MakeRoomFor(PropertyPage* page) {
+    if (!isVisible()) return;
+    layout()->activate();
+    const QSize missing = (page->sizeHint() - page->size()).expandedTo(QSize(0, 0));
+    if (missing.isNull()) return;
+    resize(size() + missing);
+    layout()->activate();
 }
 
 void PropertySheet::OnTabChanged(int index) {

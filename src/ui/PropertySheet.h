@@ -93,6 +93,7 @@ protected:
 
 private:
     bool ActivatePage(int index);
+    void MakeRoomFor(PropertyPage* page);
     bool ApplyAllPages();
     void OnTabChanged(int index);
 
