@@ -91,6 +91,7 @@ bool CPropPageRMAusgang::OnInitDialog() {
         const auto n = static_cast<std::size_t>(i);
         const CRMAusgang* output = RMElement(Rm().outputs, i);
         const bool inUse = InUse(kFirstOutput + i);
+        inUse_[n] = inUse;
         names_[n] = output ? QStr(output->Name()) : QString();
         actuators_[n] = QStr(ReceiversText(kFirstOutput + i));
         FillStates(i);
@@ -133,8 +134,8 @@ void CPropPageRMAusgang::OnStateChosen(int i) {
 void CPropPageRMAusgang::OnOK() {
     for (int i = 0; i < kOutputs; ++i) {
         CRMAusgang* output = RMElement(Rm().outputs, i);
-        if (!output) continue;
         const auto n = static_cast<std::size_t>(i);
+        if (!output || !inUse_[n]) continue;
         output->SetName(StdStr(names_[n]));
         StoreSelection(states_[n], output->startState);
         output->startValue = values_[n];

@@ -59,4 +59,6 @@ private:
     std::array<QString, kOutputs> actuators_;
     std::array<int, kOutputs> values_{};
     std::array<int, kOutputs> sms_{};
+    // Rows of unconnected outputs are hidden; they are left as they are.
+    std::array<bool, kOutputs> inUse_{};
 };

@@ -89,6 +89,7 @@ bool CPropPageRMEingang::OnInitDialog() {
         const auto n = static_cast<std::size_t>(i);
         const CRMEingang* input = RMElement(Rm().inputs, i);
         const bool inUse = InUse(kFirstInput + i);
+        inUse_[n] = inUse;
         names_[n] = input ? QStr(input->Name()) : QString();
         offTexts_[n] = input ? QStr(input->OffText()) : QString();
         onTexts_[n] = input ? QStr(input->OnText()) : QString();
@@ -107,8 +108,8 @@ bool CPropPageRMEingang::OnInitDialog() {
 
 void CPropPageRMEingang::OnOK() {
     for (int i = 0; i < kInputs; ++i) {
-        if (CRMEingang* input = RMElement(Rm().inputs, i)) {
-            const auto n = static_cast<std::size_t>(i);
+        const auto n = static_cast<std::size_t>(i);
+        if (CRMEingang* input = RMElement(Rm().inputs, i); input && inUse_[n]) {
             input->SetName(StdStr(names_[n]));
             input->SetOffText(StdStr(offTexts_[n]));
             input->SetOnText(StdStr(onTexts_[n]));

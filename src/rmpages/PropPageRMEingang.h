@@ -54,4 +54,6 @@ private:
     std::array<QString, kInputs> offTexts_;
     std::array<QString, kInputs> sensors_;
     std::array<int, kInputs> sms_{};
+    // Rows of unconnected inputs are hidden; they are left as they are.
+    std::array<bool, kInputs> inUse_{};
 };

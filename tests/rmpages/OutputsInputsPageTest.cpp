@@ -105,6 +105,7 @@ TEST_F(OutputsInputsPage, HiddenOutputsAreWrittenBackAsTheyWereAndTheirActuators
                        CZinkoDoc::DescribeChannel(&blind, 1)));
         EXPECT_TRUE(Edit(page, Out(1).actuators)->isReadOnly());
     });
+    EXPECT_EQ(m.outputs[5]->name, "Eine sehr lange Bezeichnung");
     EXPECT_EQ(m.outputs[5]->startValue, 250);
     EXPECT_EQ(m.outputs[5]->startState, CRMAusgang::kStartOff);
 }
