@@ -16,7 +16,9 @@
 #include "rmpages/RmPage.h"
 
 class CRMVar;
+class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QTimeEdit;
 
 class CPropPageRMDiverses : public RmPage {
@@ -70,9 +72,9 @@ private:
         QComboBox* object = nullptr;
     };
 
-    void BuildSettings(class QGridLayout* grid);
-    void BuildDisplays(class QGridLayout* grid);
-    void BuildDetails(class QBoxLayout* layout);
+    void BuildSettings(QGridLayout* grid);
+    void BuildDisplays(QGridLayout* grid);
+    void BuildDetails(QBoxLayout* layout);
     void Changed();
 
     void FillDisplayKinds(const Display& display, int outsideTextId, const CRMVar& stored);
