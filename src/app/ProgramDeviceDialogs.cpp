@@ -21,6 +21,11 @@
 #include "dialogs/TasterDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
+#include "rmpages/PropPageRMAnwesenheit.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMBetart.h"
+#include "rmpages/PropPageRMDiverses.h"
+#include "rmpages/PropPageRMEingang.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -84,4 +89,9 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
     RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDevicePage(CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
+    RegisterDevicePage(CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
+    RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
+    RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
+    RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
 }

@@ -1,0 +1,46 @@
+// One offscreen application object for the Divo-Zovavez page tests, with the program's settings in
+// a temporary folder (the tests that start the whole program write them), never the user's.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QtMessageHandler g_standardMessages = nullptr;
+
+// The offscreen platform cannot do everything a window system does; it says so on every window.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (g_standardMessages) g_standardMessages(type, context, message);
+}
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_standardMessages = qInstallMessageHandler(QuietMessages);
+        settingsDir_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        app_.reset();
+        settingsDir_.reset();
+    }
+
+private:
+    int argc_ = 1;
+    char arg0_[14] = "rmpages_tests";
+    char* argv_[2] = {arg0_, nullptr};
+    std::unique_ptr<QTemporaryDir> settingsDir_;
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
