@@ -5,6 +5,7 @@
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "platform/Ui.h"
+#include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -33,4 +34,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
 }
