@@ -151,11 +151,12 @@ const NumberRow kNumberRows[] = {
     {D::kYear, &Fields::year, 1900, 3000},
 };
 
-struct CheckRow {
+// The check boxes and the combos chosen by item data, with their members.
+struct MemberRow {
     int id;
     int Fields::*member;
 };
-const CheckRow kCheckRows[] = {
+const MemberRow kCheckRows[] = {
     {D::kActive, &Fields::active},
     {D::kFromTrigger, &Fields::fromTriggerNumber},
     {D::kSentOnly, &Fields::triggerOnSentOnly},
@@ -166,8 +167,8 @@ const CheckRow kCheckRows[] = {
     {D::kSummerTime, &Fields::summerTime},
 };
 
-// The combos chosen by item data; an unselected one counts as 0.
-const CheckRow kComboRows[] = {
+// An unselected combo counts as 0.
+const MemberRow kComboRows[] = {
     {D::kMsgType, &Fields::msgType},
     {D::kClass, &Fields::msgClass},
     {D::kOrigin, &Fields::origin},
@@ -195,6 +196,7 @@ constexpr int kActiveControls[] = {
 constexpr int kRoutedFirstByte = 16;
 constexpr int kRoutedEndByte = 24;
 constexpr int kBytesPerRow = 10;
+constexpr int kChannelValues = 256;
 
 bool ParseNumber(const QString& text, long long minimum, long long maximum) {
     bool ok = false;
@@ -431,8 +433,9 @@ void CTelegramTestDlg::FillChannels(int channelCombo, std::uint32_t address) {
     auto* combo = Control<QComboBox>(channelCombo);
     combo->clear();
     const CComp* chosen = address != 0 ? doc->FindCompById(address) : nullptr;
-    const int count = std::max(kMinChannels, chosen ? chosen->targetSlots : 0);
-    const int described = chosen ? chosen->targetSlots : 0;
+    // A channel is one byte of the telegram.
+    const int described = chosen ? std::clamp(chosen->targetSlots, 0, kChannelValues) : 0;
+    const int count = std::max(kMinChannels, described);
     for (int channel = 0; channel < count; ++channel) {
         std::string text;
         if (channel < described) text = CZinkoDoc::DescribeChannel(chosen, channel);
@@ -467,8 +470,8 @@ void CTelegramTestDlg::ExchangeAddress(DataExchange& dx, int id, std::uint32_t& 
 }
 
 void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
-    for (const CheckRow& row : kCheckRows) dx.Check(row.id, form_.*row.member);
-    for (const CheckRow& row : kComboRows) {
+    for (const MemberRow& row : kCheckRows) dx.Check(row.id, form_.*row.member);
+    for (const MemberRow& row : kComboRows) {
         int& value = form_.*row.member;
         dx.ComboData(row.id, value);
         if (dx.Saving() && value < 0) value = 0;
@@ -534,6 +537,8 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     ApplyChangeRules(id, before);
     if (!Rebuild()) {
         form_ = before;
+        FillChannels(kSourceChannel, form_.source);
+        FillChannels(kTargetChannel, form_.target);
         loading_ = true;
         UpdateData(false);
         loading_ = false;

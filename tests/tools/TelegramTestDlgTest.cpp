@@ -281,6 +281,40 @@ TEST_F(TelegramTestDlgTest, ATelegramReachingTheSendRulesIsRefused) {
               (std::vector<int>{0x34, 0x12, 0x80, 1, 5, 0x77}));
 }
 
+// A stored template that needs more than its 39 bytes refuses every change until a smaller
+// class, data type or count is chosen.
+TEST_F(TelegramTestDlgTest, AStoredTelegramTooLongForItsTemplateMustBeMadeSmaller) {
+    CComp& device = Device();
+    CComp& other = Place(16, "Licht");
+    CTestgerat::Template& stored = device.testgerat.templates[0];
+    stored[3] = 0x31;  // routed
+    stored[24] = 26;   // MEMORY32
+    stored[30] = 8;    // eight data bytes
+    stored[41] = 0x80;
+    const CTestgerat::Template before = stored;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, D::kLength), "41");
+        EXPECT_EQ(Field(d, D::kByte0 + 2), "13");  // the bytes as stored
+        Choose(d, D::kTarget, static_cast<int>(other.id));
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
+        EXPECT_EQ(d.Control<QComboBox>(D::kTarget)->currentIndex(), 0);
+        EXPECT_EQ(d.Control<QComboBox>(D::kTargetChannel)->count(), 100);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(stored, before);
+
+    ui.calls.clear();
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kClass, 1);
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(Field(d, D::kLength), "33");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(stored[2], 33);
+    EXPECT_EQ(stored[16], 26);
+    EXPECT_EQ(Crc16(stored.data(), 33), 0);
+}
+
 TEST_F(TelegramTestDlgTest, DelayTriggerAndTheSecondTemplatesRules) {
     CComp& device = Device();
     for (auto& t : device.testgerat.templates) t[41] = 0x80;
