@@ -26,6 +26,7 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -94,4 +95,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
     RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
     RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
 }
