@@ -199,7 +199,12 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
 
 bool DataExchange::ExchangeReal(int id, double& value, int digits, double minimum, double maximum) {
     if (!Active()) return false;
-    QWidget* control = Control(id);
+    return ExchangeReal(Control(id), value, digits, minimum, maximum);
+}
+
+bool DataExchange::ExchangeReal(QWidget* control, double& value, int digits, double minimum,
+                                double maximum) {
+    control = Take(control);
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
@@ -217,6 +222,11 @@ bool DataExchange::ExchangeReal(int id, double& value, int digits, double minimu
 void DataExchange::Text(int id, double& value) {
     const double limit = std::numeric_limits<double>::max();
     ExchangeReal(id, value, 15, -limit, limit);
+}
+
+void DataExchange::Text(QWidget* control, double& value) {
+    const double limit = std::numeric_limits<double>::max();
+    ExchangeReal(control, value, 15, -limit, limit);
 }
 
 void DataExchange::Text(int id, float& value) {

@@ -61,6 +61,8 @@ public:
         }
     }
 
+    void Text(QWidget* control, double& value);
+
     // --- Validations of the value just exchanged (nothing happens while loading) --------------
     // Text length; while loading it limits the control to that many characters.
     void MaxChars(const std::string& value, int maxChars);
@@ -95,6 +97,7 @@ private:
     bool ExchangeInteger(int id, long long& value, long long minimum, long long maximum);
     bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
+    bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
     bool Active() const { return !failed_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
