@@ -4,9 +4,12 @@
 #include "dialogs/ActuatorOemDlgs.h"
 #include "dialogs/AnalogaktorOemDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DimmerDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/JalousieDlg.h"
+#include "dialogs/SchaltaktorDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
 
@@ -42,4 +45,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
     RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
     RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
+    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
 }

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "dialogs/ActuatorDialogParts.h"
-#include "dialogs/ActuatorDialogTexts.h"
+#include "dialogs/OemDialogTexts.h"
 #include "dialogs/DeviceDialogTexts.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
@@ -48,7 +48,7 @@ CSchaltaktorOemDlg::CSchaltaktorOemDlg(QWidget* parent) : DeviceDialog(kResource
     rows_.Build(this, grid, 0);
     basicModePush_ = AddCheckRow(this, grid, 4, "Tastfunktion im Basicmode", "basicModePush");
     Body()->addLayout(grid);
-    Body()->addWidget(AddNote(this, act_text::kValuesLostOnReset, "valuesLostOnReset"));
+    Body()->addWidget(AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset"));
     Body()->addStretch(1);
 }
 
@@ -91,7 +91,7 @@ CDimmerOemDlg::CDimmerOemDlg(QWidget* parent)
     auto* grid = new QGridLayout;
     rows_.Build(this, grid, 0);
     Body()->addLayout(grid);
-    Body()->addWidget(AddNote(this, act_text::kValuesLostOnReset, "valuesLostOnReset"));
+    Body()->addWidget(AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset"));
     Body()->addStretch(1);
 }
 
@@ -120,7 +120,7 @@ void CDimmerOemDlg::WriteBack() {
 
 CJalousieOemDlg::CJalousieOemDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     keptNote_ = AddNote(this, dlg_text::kKeptAfterReset, "valuesKeptOnReset");
-    lostWarning_ = AddNote(this, act_text::kValuesLostOnReset, "valuesLostOnReset");
+    lostWarning_ = AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset");
     Body()->addWidget(keptNote_);
     Body()->addWidget(lostWarning_);
     Body()->addWidget(BuildTimes());
@@ -155,7 +155,7 @@ QWidget* CJalousieOemDlg::BuildBasicMode() {
     mode_ = MakeRadioGroup(group, {blind, shutter, opening});
     grid->addLayout(modes, 0, 1, 1, 2);
     runTime_ = AddValueRow(group, grid, 1, "Laufzeit", "Sek.", "runTime");
-    auto* hint = AddNote(group, act_text::kRunTimeHint, "runTimeHint");
+    auto* hint = AddNote(group, oem_text::kRunTimeHint, "runTimeHint");
     grid->addWidget(hint, 2, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     return group;
@@ -280,11 +280,11 @@ bool CJalousieOemDlg::CheckValues() {
     if (!IsSecondGeneration()) return true;
     const bool endless = runTimeValue_ == kEndlessRunTime;
     if ((runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
-        ShowMessage(act_text::kInvalidRunTime, MB_OK);
+        ShowMessage(oem_text::kInvalidRunTime, MB_OK);
         return false;
     }
     if (modeIndex_ == kShutterWithOpening && (runTimeValue_ == 0 || endless)) {
-        ShowMessage(act_text::kShutterWithOpeningRunTime, MB_OK);
+        ShowMessage(oem_text::kShutterWithOpeningRunTime, MB_OK);
         return false;
     }
     // No mode chosen (the stored code was unknown): the dialog waits for one.
