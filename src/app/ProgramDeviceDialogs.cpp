@@ -2,6 +2,7 @@
 
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ActuatorOemDlgs.h"
+#include "dialogs/AnalogaktorDlg.h"
 #include "dialogs/AnalogaktorOemDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/DimmerDlg.h"
@@ -48,4 +49,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
     RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
 }

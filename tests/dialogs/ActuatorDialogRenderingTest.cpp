@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "DeviceDialogFixture.h"
+#include "routing/RoutingRecords.h"
 
 namespace {
 
@@ -47,4 +48,14 @@ TEST_F(ActuatorDialogRendering, TheHeatingActuatorDialogsDraw) {
     heating.heizungsaktor.assignedRcRcf = 1;
     Render(heating, false, "dialog2008");
     Render(heating, true, "dialog2034");
+}
+
+TEST_F(ActuatorDialogRendering, TheAnalogActuatorDialogDraws) {
+    CComp& button = Place(2, "Taster");
+    CComp& analog = Place(25, "Analogaktor");
+    analog.swMajor = 7;
+    CSensorEntry* entry = analog.AppendSensorEntry(button.id, 0, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->Funktion[0] = 20;
+    Render(analog, false, "dialog232");
 }
