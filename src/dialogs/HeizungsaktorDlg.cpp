@@ -142,11 +142,17 @@ QGroupBox* CHeizungsaktorDlg::BuildSetPointGroup(const char* title, const char* 
     auto* group = new QGroupBox(QString::fromUtf8(title), this);
     group->setObjectName(QString::fromLatin1(name) + QStringLiteral("Group"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), group), 0, 0);
-    text = new QLabel(group);
+    // The caption and the text of the assigned devices, which go together.
+    auto* devices = new QWidget(group);
+    devices->setObjectName(QString::fromLatin1(name) + QStringLiteral("DevicesRow"));
+    auto* row = new QHBoxLayout(devices);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QString::fromUtf8(caption), devices));
+    text = new QLabel(devices);
     text->setObjectName(QString::fromLatin1(name) + QStringLiteral("Devices"));
     text->setWordWrap(true);
-    grid->addWidget(text, 0, 1, 1, 3);
+    row->addWidget(text, 1);
+    grid->addWidget(devices, 0, 0, 1, 4);
     setPoint = AddSetPointRow(group, grid, 1, (std::string(name) + "SetPoint").c_str());
     grid->setColumnStretch(3, 1);
     return group;
@@ -227,8 +233,8 @@ void CHeizungsaktorDlg::ApplyGroupRules() {
     groupView_ = GroupViewOfMembers();
     assignedCaption_->hide();
     assignedText_->hide();
-    modeText_->hide();
-    windowText_->hide();
+    modeText_->parentWidget()->hide();
+    windowText_->parentWidget()->hide();
     assignments_->hide();
     useActual_->setVisible(groupView_.actualTemperature);
     comfortCaption_->setVisible(groupView_.comfortCaption);

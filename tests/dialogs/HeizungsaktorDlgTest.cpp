@@ -272,7 +272,7 @@ TEST_F(HeizungsaktorDlgTest, SelectionModeShowsAndCopiesWhatFitsEveryMember) {
     Select({&h1, &h2, &other});
     OpenSettings(h1, [&](DeviceDialog& d) {
         EXPECT_FALSE(Shown(d, "assignedDevices"));
-        EXPECT_FALSE(Shown(d, "windowDevices"));
+        EXPECT_FALSE(Shown(d, "windowDevicesRow"));
         EXPECT_FALSE(Shown(d, "assignedRcRcf"));
         EXPECT_FALSE(Shown(d, "useAssignedActualTemp"));
         EXPECT_FALSE(Shown(d, "sourceAssigned"));
