@@ -1,0 +1,33 @@
+#pragma once
+// String-table numbers of the software download over infrared.
+
+enum IrdaStringId : int {
+    kIrdaRoomManagerDone = 62508,
+    kIrdaDownloadFailed = 62509,
+    kIrdaPortNotAvailable = 62510,
+    kIrdaPortInUse = 62511,
+    kIrdaInitAborted = 62512,
+    kIrdaWrongAnswer = 62518,
+    kIrdaNoAnswer = 62519,
+    kIrdaWrongRoomManagerSerial = 62520,
+    kIrdaChooseFileFirst = 62521,
+    kIrdaWrongRoomManagerSoftware = 62568,
+    kIrdaConfigurationErased = 62570,
+    kIrdaWrongDisplaySoftware = 62692,
+    kIrdaDisplayDone = 62693,
+    kIrdaWrongDisplaySerial = 62694,
+    kIrdaTextInfoDone = 62818,
+    kIrdaDowngrade = 62996,
+    kIrdaRoomManagerIntro = 49250,
+    kIrdaDisplayIntro = 49251,
+    kIrdaPortLabel = 49252,
+    kIrdaVerifyLabel = 49253,
+    kIrdaRoomManagerFilter = 49254,
+    kIrdaDisplayFilter = 49255,
+    kIrdaChooseSoftware = 49256,
+    kIrdaStartDownload = 49257,
+    kIrdaFileNotOpened = 49260,
+    kIrdaBadHeader = 49261,
+    kIrdaFileDamaged = 49262,
+    kIrdaTooManyBlocks = 49263,
+};
