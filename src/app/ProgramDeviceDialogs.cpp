@@ -1,6 +1,7 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "app/RMSoftwareDownloadDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
@@ -25,6 +26,13 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
     return DialogEnd::AcceptedForLoad;
 }
 
+// "Neue Software laden...": the infrared download changes nothing in the project.
+DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
+    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    dialog.DoModal();
+    return DialogEnd::Cancelled;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -33,4 +41,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }

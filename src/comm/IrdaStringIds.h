@@ -26,6 +26,7 @@ enum IrdaStringId : int {
     kIrdaDisplayFilter = 49255,
     kIrdaChooseSoftware = 49256,
     kIrdaStartDownload = 49257,
+    kIrdaHelpButton = 49258,
     kIrdaFileNotOpened = 49260,
     kIrdaBadHeader = 49261,
     kIrdaFileDamaged = 49262,
