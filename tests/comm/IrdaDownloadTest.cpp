@@ -13,6 +13,7 @@
 
 #include "comm/IrdaDownload.h"
 #include "comm/IrdaStringIds.h"
+#include "comm/SerialPort.h"
 #include "platform/Crc16.h"
 #include "sim/SimIrdaDevice.h"
 #include "support/ScriptedUi.h"
@@ -561,6 +562,48 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
         EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
     }
+}
+
+// Takes the adapter's port away while the user reads the first run's message.
+class PortTakingUi final : public Ui {
+public:
+    explicit PortTakingUi(std::string path) : path_(std::move(path)) { SetCurrentUi(this); }
+    ~PortTakingUi() override {
+        SetCurrentUi(nullptr);
+        if (held_ >= 0) PortClose(held_);
+    }
+    int MessageBox(int stringId, const std::string&, unsigned) override {
+        messages.push_back(stringId);
+        if (stringId == kIrdaTextInfoDone) held_ = PortOpen(path_, true);
+        return IDOK;
+    }
+    void Beep(unsigned) override {}
+    void PumpMessages() override {}
+    void RedrawViews() override {}
+    void SelectComponent(std::uint32_t) override {}
+    void ProgressOpen(const std::string&) override {}
+    void ProgressSetText(const std::string&) override {}
+    void ProgressSetRange(int) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressClose() override {}
+
+    std::vector<int> messages;
+
+private:
+    std::string path_;
+    int held_ = -1;
+};
+
+TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
+    sim::SimIrdaDevice device;
+    PortTakingUi ui(device.PortPath());
+    IrdaSoftwareDownload download(RoomManager());
+    download.SetFileName(WriteFile("taken.rm", MakeFile(TwoPartSpec())).string());
+    download.SetReplyTimeoutMs(kShortTimeoutMs);
+    download.Run(device.PortPath(), false);
+    EXPECT_EQ(ui.messages, (std::vector<int>{kIrdaTextInfoDone, kIrdaPortNotAvailable}));
+    EXPECT_EQ(device.Lines().size(), 2u);  // only the first run's handshake
+    EXPECT_EQ(IrdaDownloadPort(), -1);
 }
 
 TEST(IrdaRun, PortThatCannotBeOpenedIsReported) {
