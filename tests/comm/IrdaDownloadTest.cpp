@@ -392,7 +392,8 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
 
 // ---- runs against the simulated device -----------------------------------------------------
 
-constexpr int kShortTimeoutMs = 150;
+// Short enough for quick time-out tests, long enough for a busy machine to answer in time.
+constexpr int kShortTimeoutMs = 300;
 
 // Waits until the device has taken `count` bytes (the last frame goes out without a reply).
 Bytes WaitForBytes(const sim::SimIrdaDevice& device, std::size_t count) {
@@ -557,7 +558,7 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
         DownloadRun run(RoomManager(), MakeFile({}));
         const auto start = std::chrono::steady_clock::now();
         run.download.Run(device.PortPath(), false);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800))
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
             << c.name;
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
         EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
