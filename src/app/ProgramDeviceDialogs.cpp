@@ -1,6 +1,7 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "app/RMSoftwareDownloadDlg.h"
 #include "dialogs/ActuatorOemDlgs.h"
 #include "dialogs/AnalogInDlg.h"
 #include "dialogs/AnalogaktorDlg.h"
@@ -59,6 +60,13 @@ void RegisterPage() {
     });
 }
 
+// "Neue Software laden...": the infrared download changes nothing in the project.
+DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
+    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    dialog.DoModal();
+    return DialogEnd::Cancelled;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -110,4 +118,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
     RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
     RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
+    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }
