@@ -26,7 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kDeviceId = 1234;
 
 // What a test file holds; the defaults fit a Divo-Zovavez of hardware index 3.
-struct FileSpec {
+struct FileLayout {
     std::uint8_t version = 40;
     std::uint8_t configMarker = 0;
     std::uint8_t kind = 0;
@@ -54,14 +54,14 @@ void AppendPart(Bytes& out, const std::string& text, const std::vector<std::uint
     for (const std::uint32_t address : addresses) AppendBlock(out, address);
 }
 
-Bytes MakeFile(const FileSpec& spec) {
+Bytes MakeFile(const FileLayout& layout) {
     std::uint8_t header[20] = {};
-    header[0] = spec.version;
-    header[2] = spec.configMarker;
-    header[4] = spec.kind;
-    header[5] = spec.twoParts;
-    header[8] = spec.lowestHardware;
-    header[9] = spec.highestHardware;
+    header[0] = layout.version;
+    header[2] = layout.configMarker;
+    header[4] = layout.kind;
+    header[5] = layout.twoParts;
+    header[8] = layout.lowestHardware;
+    header[9] = layout.highestHardware;
     Bytes out;
     for (int k = 0; k < 20; ++k) {
         char pair[4];
@@ -70,8 +70,8 @@ Bytes MakeFile(const FileSpec& spec) {
         out.push_back(static_cast<std::uint8_t>(pair[1]));
         out.push_back(k == 19 ? '#' : ' ');
     }
-    AppendPart(out, spec.text, spec.addresses);
-    if (spec.twoParts) AppendPart(out, spec.secondText, spec.secondAddresses);
+    AppendPart(out, layout.text, layout.addresses);
+    if (layout.twoParts) AppendPart(out, layout.secondText, layout.secondAddresses);
     return out;
 }
 
@@ -83,12 +83,12 @@ std::vector<std::uint32_t> Addresses(int count, std::uint32_t first = 0x1000) {
 }
 
 // A two-part file: the first part ends with the block at 0x3DF00.
-FileSpec TwoPartSpec() {
-    FileSpec spec;
-    spec.twoParts = 1;
-    spec.addresses = {0x3DD00, 0x3DE00, irda::kFirstPartEnd};
-    spec.secondAddresses = {0x2000, 0x2100, 0x2200};
-    return spec;
+FileLayout TwoPartLayout() {
+    FileLayout layout;
+    layout.twoParts = 1;
+    layout.addresses = {0x3DD00, 0x3DE00, irda::kFirstPartEnd};
+    layout.secondAddresses = {0x2000, 0x2100, 0x2200};
+    return layout;
 }
 
 fs::path WriteFile(const std::string& name, const Bytes& bytes) {
@@ -171,13 +171,13 @@ TEST(IrdaHardwareIndices, FirstTwoNumbersWithBounds) {
 
 TEST(IrdaSoftwareFile, ReaderAcceptsOrRefusesFiles) {
     const Bytes good = MakeFile({});
-    FileSpec full;
+    FileLayout full;
     full.addresses = Addresses(irda::kMaxDataBlocks);
-    FileSpec overfull;
+    FileLayout overfull;
     overfull.addresses = Addresses(irda::kMaxDataBlocks + 1);
-    FileSpec overfullSecond = TwoPartSpec();
+    FileLayout overfullSecond = TwoPartLayout();
     overfullSecond.secondAddresses = Addresses(irda::kMaxDataBlocks + 1);
-    FileSpec noEndBlock = TwoPartSpec();
+    FileLayout noEndBlock = TwoPartLayout();
     noEndBlock.addresses = {0x3DD00};
     Bytes noHash = good;
     noHash[59] = ' ';
@@ -222,7 +222,7 @@ TEST(IrdaSoftwareFile, ReaderAcceptsOrRefusesFiles) {
 
 TEST(IrdaSoftwareFile, TwoPartFileKeepsTheEndBlockOutOfBothParts) {
     SoftwareFile file;
-    ASSERT_EQ(ParseSoftwareFile(MakeFile(TwoPartSpec()), file), SoftwareFileError::None);
+    ASSERT_EQ(ParseSoftwareFile(MakeFile(TwoPartLayout()), file), SoftwareFileError::None);
     ASSERT_EQ(file.parts.size(), 2u);
     EXPECT_EQ(file.parts[0].blocks.size(), 2u);
     EXPECT_EQ(file.parts[1].blocks.size(), 3u);
@@ -235,7 +235,7 @@ TEST(IrdaSoftwareFile, TwoPartFileKeepsTheEndBlockOutOfBothParts) {
 TEST(IrdaSoftwareFile, SlotsHoldTheInformationBlockFirstWithZerosAfterTheText) {
     ScriptedUi ui;
     IrdaSoftwareDownload download(RoomManager());
-    download.SetFileName(WriteFile("slots.rm", MakeFile(TwoPartSpec())).string());
+    download.SetFileName(WriteFile("slots.rm", MakeFile(TwoPartLayout())).string());
     ASSERT_TRUE(download.ReadSoftwareFile(0));
     ASSERT_EQ(download.BlockCount(), 3);
     const SoftwareBlock& info = download.Slot(0);
@@ -253,7 +253,7 @@ TEST(IrdaSoftwareFile, SlotsHoldTheInformationBlockFirstWithZerosAfterTheText) {
 }
 
 TEST(IrdaSoftwareFile, FileProblemsAreReported) {
-    FileSpec overfull;
+    FileLayout overfull;
     overfull.addresses = Addresses(irda::kMaxDataBlocks + 1);
     Bytes badHeader = MakeFile({});
     badHeader[59] = '-';
@@ -286,13 +286,13 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
     struct Case {
         const char* name;
         IrdaTarget target;
-        FileSpec spec;
+        FileLayout layout;
         int answer;  // to the configuration question, 0: none expected
         bool accepted;
         std::vector<int> messages;
     };
-    auto spec = [](auto change) {
-        FileSpec s;
+    auto layout = [](auto change) {
+        FileLayout s;
         change(s);
         return s;
     };
@@ -300,7 +300,7 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
         {"fits", RoomManager(), {}, 0, true, {}},
         {"display software for a Divo-Zovavez",
          RoomManager(),
-         spec([](FileSpec& s) { s.kind = 1; }),
+         layout([](FileLayout& s) { s.kind = 1; }),
          0,
          false,
          {kIrdaWrongRoomManagerSoftware}},
@@ -325,38 +325,38 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
          {kIrdaWrongRoomManagerSoftware}},
         {"downgrade below 37",
          RoomManager(37),
-         spec([](FileSpec& s) { s.version = 36, s.configMarker = 5; }),
+         layout([](FileLayout& s) { s.version = 36, s.configMarker = 5; }),
          0,
          false,
          {kIrdaDowngrade}},
         {"older device may take older software",
          RoomManager(36),
-         spec([](FileSpec& s) { s.version = 30; }),
+         layout([](FileLayout& s) { s.version = 30; }),
          0,
          true,
          {}},
         {"erase question instead of the version check",
          RoomManager(37),
-         spec([](FileSpec& s) { s.version = 36, s.configMarker = 6; }),
+         layout([](FileLayout& s) { s.version = 36, s.configMarker = 6; }),
          IDYES,
          true,
          {kIrdaConfigurationErased}},
         {"erase question answered No",
          RoomManager(),
-         spec([](FileSpec& s) { s.configMarker = 254; }),
+         layout([](FileLayout& s) { s.configMarker = 254; }),
          IDNO,
          false,
          {kIrdaConfigurationErased}},
         {"marker 255 asks nothing",
          RoomManager(),
-         spec([](FileSpec& s) { s.configMarker = 255; }),
+         layout([](FileLayout& s) { s.configMarker = 255; }),
          0,
          true,
          {}},
-        {"display remote", DisplayRemote(), spec([](FileSpec& s) { s.kind = 1; }), 0, true, {}},
+        {"display remote", DisplayRemote(), layout([](FileLayout& s) { s.kind = 1; }), 0, true, {}},
         {"display remote: no version check",
          DisplayRemote(),
-         spec([](FileSpec& s) { s.kind = 1, s.version = 1; }),
+         layout([](FileLayout& s) { s.kind = 1, s.version = 1; }),
          0,
          true,
          {}},
@@ -368,13 +368,13 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
          {kIrdaWrongDisplaySoftware}},
         {"display hardware out of bounds",
          DisplayRemote("9,9,"),
-         spec([](FileSpec& s) { s.kind = 1; }),
+         layout([](FileLayout& s) { s.kind = 1; }),
          0,
          false,
          {kIrdaWrongDisplaySoftware}},
         {"display erase question",
          DisplayRemote(),
-         spec([](FileSpec& s) { s.kind = 1, s.configMarker = 6; }),
+         layout([](FileLayout& s) { s.kind = 1, s.configMarker = 6; }),
          IDNO,
          false,
          {kIrdaConfigurationErased}},
@@ -384,7 +384,7 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
         ScriptedUi ui;
         if (c.answer) ui.Answer(c.answer);
         IrdaSoftwareDownload download(c.target);
-        download.SetFileName(WriteFile("check.rm", MakeFile(c.spec)).string());
+        download.SetFileName(WriteFile("check.rm", MakeFile(c.layout)).string());
         EXPECT_EQ(download.ReadSoftwareFile(0), c.accepted) << c.name;
         EXPECT_EQ(ui.MessageIds(), c.messages) << c.name;
     }
@@ -454,7 +454,7 @@ TEST(IrdaRun, OnePartFileIsSentAsHandshakeBlockFramesAndClosingFrames) {
 TEST(IrdaRun, VerifyDoublesTheRangeAndSendsEveryBlockAgainWithCommandTwo) {
     sim::SimIrdaDevice device;
     DownloadRun run(DisplayRemote(), MakeFile([] {
-                        FileSpec s;
+                        FileLayout s;
                         s.kind = 1;
                         return s;
                     }()));
@@ -475,7 +475,7 @@ TEST(IrdaRun, VerifyDoublesTheRangeAndSendsEveryBlockAgainWithCommandTwo) {
 
 TEST(IrdaRun, TwoPartFileGoesInTwoRunsWithoutTheEndBlock) {
     sim::SimIrdaDevice device;
-    DownloadRun run(RoomManager(), MakeFile(TwoPartSpec()));
+    DownloadRun run(RoomManager(), MakeFile(TwoPartLayout()));
     run.download.Run(device.PortPath(), false);
     WaitForBytes(device, 2 * 23 + (3 + 4) * 266 + 2 * 20);
     EXPECT_EQ(device.Lines().size(), 4u);  // a handshake for each run
@@ -511,9 +511,9 @@ TEST(IrdaRun, SerialNumberInTheGreetingReply) {
         sim::IrdaDeviceScript script;
         script.greetingReply = c.reply;
         sim::SimIrdaDevice device(script);
-        FileSpec spec;
-        spec.kind = c.target.type == 50 ? 1 : 0;
-        DownloadRun run(c.target, MakeFile(spec));
+        FileLayout layout;
+        layout.kind = c.target.type == 50 ? 1 : 0;
+        DownloadRun run(c.target, MakeFile(layout));
         run.download.Run(device.PortPath(), false);
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.reply;
         const bool sent = c.messages[0] == kIrdaRoomManagerDone;
@@ -523,7 +523,7 @@ TEST(IrdaRun, SerialNumberInTheGreetingReply) {
 
 TEST(IrdaRun, RefusedFileSendsNothing) {
     sim::SimIrdaDevice device;
-    FileSpec overfull;
+    FileLayout overfull;
     overfull.addresses = Addresses(irda::kMaxDataBlocks + 1);
     DownloadRun run(RoomManager(), MakeFile(overfull));
     run.download.Run(device.PortPath(), false);
@@ -599,7 +599,7 @@ TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
     sim::SimIrdaDevice device;
     PortTakingUi ui(device.PortPath());
     IrdaSoftwareDownload download(RoomManager());
-    download.SetFileName(WriteFile("taken.rm", MakeFile(TwoPartSpec())).string());
+    download.SetFileName(WriteFile("taken.rm", MakeFile(TwoPartLayout())).string());
     download.SetReplyTimeoutMs(kShortTimeoutMs);
     download.Run(device.PortPath(), false);
     EXPECT_EQ(ui.messages, (std::vector<int>{kIrdaTextInfoDone, kIrdaPortNotAvailable}));
