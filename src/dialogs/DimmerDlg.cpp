@@ -32,8 +32,6 @@ constexpr int kDimUp = 17;
 constexpr int kDimDown = 18;
 constexpr int kBrightness = 20;
 
-constexpr int kWarningMargin = 5;
-constexpr int kMinBlinkInterval = 2;
 constexpr int kMaxDimmingTime = 250;
 constexpr int kMaxPercent = 100;
 constexpr int kFieldWidth = 50;
@@ -252,25 +250,7 @@ void CDimmerDlg::ApplyFunction(int code) {
         code == kNone || code == kPushDimming || code == kDimUp || code == kDimDown;
     ShowOperationTime((slot == 1 || slot == 3) && !noOperationTime);
 
-    int minimum = 0;
-    bool timed = true;
-    switch (code) {
-        case kOnDelayed:
-        case kOffDelayed:
-            TimeCaption()->setText(SharedText(act_text::kDelayTime));
-            break;
-        case kOnWithWarning:
-            TimeCaption()->setText(SharedText(act_text::kDelayTime));
-            minimum = PreWarningTime() + kWarningMargin;
-            break;
-        case kBlink:
-            TimeCaption()->setText(SharedText(act_text::kIntervalTime));
-            minimum = kMinBlinkInterval;
-            break;
-        default:
-            timed = false;
-    }
-    ShowTime(timed);
+    const int minimum = ShowSwitchingTime(code, PreWarningTime());
 
     // The standard function on slot 0 fills the other three slots.
     if (slot == 0) {

@@ -242,20 +242,7 @@ void CRCFeuchteDlg::WriteBack() {
 void CRCFeuchteDlg::CopyToMember(CComp& member) const {
     const CRCFeuchte& from = comp->rcFeuchte;
     CRCFeuchte& to = member.rcFeuchte;
-    if (RadiosShown(mode_, this)) to.sendMode = from.sendMode;
-    if (RowShown(switch1_, this)) {
-        to.setPoint1 = from.setPoint1;
-        to.hysteresis = from.hysteresis;
-    }
-    if (RowShown(switch2_, this)) to.setPoint2 = from.setPoint2;
-    if (RowShown(eco_, this)) {
-        to.setPoint1 = from.setPoint1;
-        to.setPoint2 = from.setPoint2;
-    }
-    if (cyclic_.check->isVisibleTo(this)) {
-        to.cyclicSending = from.cyclicSending;
-        to.cyclicInterval = from.cyclicInterval;
-    }
+    CopyShownSwitchSettings(from, to, this, mode_, switch1_, switch2_, eco_, cyclic_);
     to.temperatureOffset = from.temperatureOffset;
     to.humidityOffset = from.humidityOffset;
     if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;
@@ -264,7 +251,7 @@ void CRCFeuchteDlg::CopyToMember(CComp& member) const {
         to.humiditySwitchPoint = from.humiditySwitchPoint;
         to.humidityHysteresis = from.humidityHysteresis;
     }
-    if (humidityCyclic_.check->isVisibleTo(this)) {
+    if (CyclicShown(humidityCyclic_, this)) {
         to.humidityCyclicSending = from.humidityCyclicSending;
         to.humidityCyclicInterval = from.humidityCyclicInterval;
     }

@@ -184,24 +184,11 @@ void CRaumcontrollerDlg::WriteBack() {
 void CRaumcontrollerDlg::CopyToMember(CComp& member) const {
     const CRaumcontroller& from = comp->raumcontroller;
     CRaumcontroller& to = member.raumcontroller;
-    if (RadiosShown(mode_, this)) to.sendMode = from.sendMode;
-    if (RowShown(switch1_, this)) {
-        to.setPoint1 = from.setPoint1;
-        to.hysteresis = from.hysteresis;
-    }
-    if (RowShown(switch2_, this)) to.setPoint2 = from.setPoint2;
-    if (RowShown(eco_, this)) {
-        to.setPoint1 = from.setPoint1;
-        to.setPoint2 = from.setPoint2;
-    }
+    CopyShownSwitchSettings(from, to, this, mode_, switch1_, switch2_, eco_, cyclic_);
     if (step_.slider->isVisibleTo(this)) {
         to.FindSendSteps();
         to.sendStep = from.sendStep;
         to.ApplySendSteps();
-    }
-    if (cyclic_.check->isVisibleTo(this)) {
-        to.cyclicSending = from.cyclicSending;
-        to.cyclicInterval = from.cyclicInterval;
     }
     member.Aux(kOffsetValue) = comp->Aux(kOffsetValue);
     if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;

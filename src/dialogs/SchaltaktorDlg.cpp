@@ -22,9 +22,6 @@ constexpr int kPush = 14;
 constexpr int kImpulse = 15;
 constexpr int kBlink = 16;
 
-// The pre-warning must have run out this long before the delay ends.
-constexpr int kWarningMargin = 5;
-constexpr int kMinBlinkInterval = 2;
 constexpr int kSecondSetVersion = 6;
 
 }  // namespace
@@ -74,25 +71,7 @@ void CSchaltaktorDlg::ApplyFunction(int code) {
     SelectFunction(code);
     ShowOperationTime((slot == 1 || slot == 3) && code != kPush && code != kNone);
 
-    int minimum = 0;
-    bool timed = true;
-    switch (code) {
-        case kOnDelayed:
-        case kOffDelayed:
-            TimeCaption()->setText(SharedText(act_text::kDelayTime));
-            break;
-        case kOnWithWarning:
-            TimeCaption()->setText(SharedText(act_text::kDelayTime));
-            minimum = PreWarningTime() + kWarningMargin;
-            break;
-        case kBlink:
-            TimeCaption()->setText(SharedText(act_text::kIntervalTime));
-            minimum = kMinBlinkInterval;
-            break;
-        default:
-            timed = false;
-    }
-    ShowTime(timed);
+    const int minimum = ShowSwitchingTime(code, PreWarningTime());
 
     // The standard function on slot 0 takes slot 2 (the lower side) along.
     if (slot == 0) {

@@ -472,6 +472,31 @@ void SensorSlotDialog::ShowTime(bool show) {
     ShowTimeSliderControls(this, show);
 }
 
+int SensorSlotDialog::ShowSwitchingTime(int code, int preWarningTime) {
+    constexpr int kOnDelayed = 11, kOffDelayed = 12, kOnWithWarning = 13, kBlink = 16;
+    constexpr int kWarningMargin = 5, kMinBlinkInterval = 2;
+    int minimum = 0;
+    bool timed = true;
+    switch (code) {
+        case kOnDelayed:
+        case kOffDelayed:
+            timeCaption_->setText(SharedText(act_text::kDelayTime));
+            break;
+        case kOnWithWarning:
+            timeCaption_->setText(SharedText(act_text::kDelayTime));
+            minimum = preWarningTime + kWarningMargin;
+            break;
+        case kBlink:
+            timeCaption_->setText(SharedText(act_text::kIntervalTime));
+            minimum = kMinBlinkInterval;
+            break;
+        default:
+            timed = false;
+    }
+    ShowTime(timed);
+    return minimum;
+}
+
 void SensorSlotDialog::SetupOperationTime(int seconds) {
     SetupTimeSlider(operation_, operationText_, kMinOperationTime, kMaxOperationTime,
                     std::max(seconds, kMinOperationTime));

@@ -108,6 +108,10 @@ protected:
     // The operation-time slider ("Bedienzeit", 1..5 s) and the time slider (1019, 1021, 1092).
     void ShowOperationTime(bool show);
     void ShowTime(bool show);
+    // The delay, pre-warning and blink functions of the switching and dimming actuators (11, 12, 13,
+    // 16) run on the time slider: shows it with its caption for `code` and returns its least value
+    // (a pre-warning must have run out five seconds before the delay ends).
+    int ShowSwitchingTime(int code, int preWarningTime);
     QSlider* OperationSlider() const { return operation_; }
     QLabel* OperationText() const { return operationText_; }
     QCheckBox* OperationCaption() const { return operationCaption_; }

@@ -169,6 +169,10 @@ void HideCyclicRow(const CyclicRow& row) {
     row.text->hide();
 }
 
+bool CyclicShown(const CyclicRow& row, const QWidget* dialog) {
+    return row.check->isVisibleTo(dialog);
+}
+
 void ApplyCyclicRule(const CyclicRow& row, bool ticked, int storedMinutes, int maxMinutes) {
     row.slider->setEnabled(ticked);
     row.text->setEnabled(ticked);

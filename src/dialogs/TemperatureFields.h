@@ -87,6 +87,29 @@ struct CyclicRow {
 };
 CyclicRow AddCyclicRow(QGridLayout* grid, int row, QWidget* parent, const QString& name);
 void HideCyclicRow(const CyclicRow& row);
+bool CyclicShown(const CyclicRow& row, const QWidget* dialog);
+
+// What a group member of a room controller takes of the send mode, the switch points and the
+// cyclic sending: only what `dialog` shows (the eco row stands for both set points).
+template <class Controller>
+void CopyShownSwitchSettings(const Controller& from, Controller& to, const QWidget* dialog,
+                             const ModeRadios& mode, const ValueRow& switch1,
+                             const ValueRow& switch2, const ValueRow& eco, const CyclicRow& cyclic) {
+    if (RadiosShown(mode, dialog)) to.sendMode = from.sendMode;
+    if (RowShown(switch1, dialog)) {
+        to.setPoint1 = from.setPoint1;
+        to.hysteresis = from.hysteresis;
+    }
+    if (RowShown(switch2, dialog)) to.setPoint2 = from.setPoint2;
+    if (RowShown(eco, dialog)) {
+        to.setPoint1 = from.setPoint1;
+        to.setPoint2 = from.setPoint2;
+    }
+    if (CyclicShown(cyclic, dialog)) {
+        to.cyclicSending = from.cyclicSending;
+        to.cyclicInterval = from.cyclicInterval;
+    }
+}
 
 inline constexpr int kFirstCyclicPos = 10;  // the lowest position of every cyclic slider
 inline constexpr int kMaxCyclicMinutes = 1080;
