@@ -53,3 +53,18 @@ inline constexpr int kShowTextPage = 49448;
 inline constexpr int kShowGraphPage = 49449;
 
 }  // namespace rm_energy_text
+
+// Texts of the pages of inputs fed by an energy sensor, a gateway or a meter interface.
+namespace rm_energy_text {
+
+inline constexpr int kActivePower = 49650;
+inline constexpr int kKWhPer = 49651;  // "kWh/"
+inline constexpr int kWatt = 49652;
+inline constexpr int kCurrentPower = 49653;
+inline constexpr int kCurrentCurrent = 49654;
+inline constexpr int kCurrentVoltage = 49655;
+inline constexpr int kTextMessages = 49656;
+inline constexpr int kIncomeTariff = 49657;
+inline constexpr int kIncomeBasic = 49658;
+
+}  // namespace rm_energy_text
