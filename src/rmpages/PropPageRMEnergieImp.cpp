@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -68,6 +67,14 @@ QLineEdit* Edit(QWidget* parent, int id, bool readOnly = false) {
     return edit;
 }
 
+// A label and its control (and what stands after it) in the grid's next row.
+void AddRow(QGridLayout* grid, QLabel* label, QWidget* control, QWidget* after = nullptr) {
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(control, row, 1);
+    if (after) grid->addWidget(after, row, 2);
+}
+
 }  // namespace
 
 CPropPageRMEnergieImp::CPropPageRMEnergieImp(const DevicePageRequest& request)
@@ -107,17 +114,6 @@ bool CPropPageRMEnergieImp::LimitSet() const {
 }
 
 // --- controls ------------------------------------------------------------------------------------
-
-namespace {
-
-void AddRow(QGridLayout* grid, QLabel* label, QWidget* control, QWidget* after = nullptr) {
-    const int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(control, row, 1);
-    if (after) grid->addWidget(after, row, 2);
-}
-
-}  // namespace
 
 void CPropPageRMEnergieImp::CreateControls() {
     auto* layout = new QVBoxLayout(this);
