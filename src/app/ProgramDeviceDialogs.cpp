@@ -31,6 +31,10 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "rmpages/PropPageRMEnergieEMS.h"
+#include "rmpages/PropPageRMEnergieImp.h"
+#include "rmpages/PropPageRMEnergieKomm.h"
+#include "rmpages/PropPageRMEnergieMEP.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -107,6 +111,10 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
     RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
     RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDevicePage(CPropPageRMEnergieImp::kResource, MakeRmPage<CPropPageRMEnergieImp>);
+    RegisterDevicePage(CPropPageRMEnergieEMS::kResource, MakeRmPage<CPropPageRMEnergieEMS>);
+    RegisterDevicePage(CPropPageRMEnergieKomm::kResource, MakeRmPage<CPropPageRMEnergieKomm>);
+    RegisterDevicePage(CPropPageRMEnergieMEP::kResource, MakeRmPage<CPropPageRMEnergieMEP>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

@@ -29,6 +29,9 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(const std::string& text) { name = text; }
+    void SetUnit(const std::string& text) { unit = text; }
+    void SetTotalUnit(const std::string& text) { secondUnit = text; }
+    void SetCurrency(const std::string& text) { currency = text; }
 
     std::string name = "??";
     std::string unit;

@@ -55,6 +55,9 @@ public:
     void SetLineName(int line, const std::string& text) {
         if (line >= 0 && line < kLines) lines[line].name = text;
     }
+    void SetLine1Name(const std::string& text) { SetLineName(0, text); }
+    void SetLine2Name(const std::string& text) { SetLineName(1, text); }
+    void SetLine3Name(const std::string& text) { SetLineName(2, text); }
     void SetName(const std::string& text) { name = text; }
 
     std::array<Line, kLines> lines;

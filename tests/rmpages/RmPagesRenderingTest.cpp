@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "RmSheetFixture.h"
+#include "roommanager/RMEnergie.h"
 
 namespace {
 
@@ -28,9 +29,17 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.furtherFunctions = 1;
     m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
     Feed(rm, 50, 14, "Display");
+    Feed(rm, 53, 190, "Impulszähler Gas");
+    Feed(rm, 54, 196, "Energiesensor Küche");
+    Feed(rm, 63, 202, "Gateway Strom");
+    Feed(rm, 62, 208, "Zählerschnittstelle", 17);
+    for (const auto& [k, type] : {std::pair{1, 54}, std::pair{2, 63}, std::pair{3, 62}}) {
+        m.energyInputs[k]->feedingType = type;
+        m.energyInputs[k]->SetDefaults(k);
+    }
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {248, 252, 256, 267, 257}) {
+        for (int resource : {248, 252, 256, 267, 257, 1945, 1948, 1951, 2096}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();

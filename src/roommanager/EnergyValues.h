@@ -1,0 +1,57 @@
+#pragma once
+// Conversions between what the energy pages show and what an energy input or the energy general
+// settings store: money in hundredths, the pulse input's base value scaled by its count
+// constant, the unit texts, and the power ranges of the energy main page.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace energy {
+
+// Money is stored in hundredths of the currency. Binary doubles hold 0.29 as 0.28999..., so the
+// product is nudged by a millionth before it is truncated; 0.075 still gives 7.
+std::int32_t HundredthsOf(double money);
+double MoneyOf(std::int32_t hundredths);
+
+// Count-constant formats of a pulse input.
+inline constexpr std::int32_t kPulsesPerUnit = 0;
+inline constexpr std::int32_t kUnitsPerPulse = 1;
+
+// The power of ten the base value is shown divided by (pulses per unit only).
+double BaseValueDivisor(std::int32_t format, std::int32_t countConstant);
+// The stored base value (an unsigned 32-bit word) as shown, and back (truncated, nudged as money).
+double ShownBaseValue(std::int32_t stored, std::int32_t format, std::int32_t countConstant);
+std::int32_t StoredBaseValue(double shown, std::int32_t format, std::int32_t countConstant);
+
+// Unit codes of an energy input.
+inline constexpr std::int32_t kKWh = 0;
+inline constexpr std::int32_t kCubicMetres = 1;
+inline constexpr std::int32_t kLitres = 2;
+inline constexpr std::int32_t kWh = 3;
+
+// The unit's text and the text of the next larger unit ("" for volumes); "" for unknown codes.
+std::string UnitText(std::int32_t unit);
+std::string TotalUnitText(std::int32_t unit);
+// Volumes are no energy: such an input feeds no energy value into the general settings.
+bool IsVolumeUnit(std::int32_t unit);
+
+// The power ranges: five signed boundaries in W (positive consumed, negative produced).
+enum class RangeMode { Consumer, Producer, Combined };
+inline constexpr std::int32_t kMaxPower = 25000;
+using Boundaries = std::array<std::int32_t, 5>;
+
+// The outer bounds of the mode with the inner boundaries put back in order, each one that left
+// its place moved to the middle of its free room (integer halving toward zero).
+Boundaries SpreadRanges(RangeMode mode, std::int32_t b1, std::int32_t b2, std::int32_t b3);
+
+// The check of a new upper boundary of range n (1..3) against its neighbours in `b`.
+struct RangeCheck {
+    bool ok = true;
+    // The limits as the edits show them (absolute; 0 for a side that sets none), smaller first.
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+};
+RangeCheck CheckUpperBoundary(const Boundaries& b, int n, std::int32_t value);
+
+}  // namespace energy

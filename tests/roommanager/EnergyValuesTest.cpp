@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "roommanager/EnergyValues.h"
+#include "roommanager/RMEnergie.h"
+#include "roommanager/RMEnergieAllg.h"
+
+namespace {
+
+using namespace energy;
+
+TEST(EnergyMoney, EveryCentValueRoundTripsAndFractionsOfACentAreCut) {
+    for (int cents = 0; cents <= 9999; ++cents) {
+        ASSERT_EQ(HundredthsOf(MoneyOf(cents)), cents) << cents;
+        // What the user types is parsed from text, not computed from the stored word.
+        const double typed = std::stod(std::to_string(cents / 100) + "." +
+                                       (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100));
+        ASSERT_EQ(HundredthsOf(typed), cents) << typed;
+    }
+    struct Case {
+        double money;
+        std::int32_t stored;
+    };
+    for (const Case& c : {Case{15.00, 1500}, Case{0.075, 7}, Case{0.29, 29}, Case{0.57, 57},
+                          Case{0.0999, 9}, Case{1.005, 100}}) {
+        EXPECT_EQ(HundredthsOf(c.money), c.stored) << c.money;
+    }
+}
+
+TEST(EnergyBaseValue, ScaledByTheCountConstantOnlyForPulsesPerUnit) {
+    struct Case {
+        std::int32_t format, countConstant;
+        double divisor;
+    };
+    for (const Case& c : {Case{kPulsesPerUnit, 0, 1}, Case{kPulsesPerUnit, 2, 1},
+                          Case{kPulsesPerUnit, 3, 10}, Case{kPulsesPerUnit, 29, 10},
+                          Case{kPulsesPerUnit, 30, 100}, Case{kPulsesPerUnit, 299, 100},
+                          Case{kPulsesPerUnit, 300, 1000}, Case{kPulsesPerUnit, 2999, 1000},
+                          Case{kPulsesPerUnit, 3000, 1}, Case{kPulsesPerUnit, 65534, 1},
+                          Case{kUnitsPerPulse, 100, 1}}) {
+        EXPECT_EQ(BaseValueDivisor(c.format, c.countConstant), c.divisor) << c.countConstant;
+    }
+    EXPECT_DOUBLE_EQ(ShownBaseValue(54321, kPulsesPerUnit, 100), 543.21);
+    EXPECT_EQ(StoredBaseValue(543.21, kPulsesPerUnit, 100), 54321);
+    EXPECT_EQ(StoredBaseValue(543.219, kPulsesPerUnit, 100), 54321);
+    // Values above 2^31 live in the unsigned word.
+    const auto big = static_cast<std::int32_t>(4000000000u);
+    EXPECT_DOUBLE_EQ(ShownBaseValue(big, kUnitsPerPulse, 1), 4e9);
+    EXPECT_EQ(StoredBaseValue(4e9, kUnitsPerPulse, 1), big);
+    for (std::int32_t stored : {0, 1, 29, 57, 54321, 99999, 123456789}) {
+        EXPECT_EQ(StoredBaseValue(ShownBaseValue(stored, kPulsesPerUnit, 100), kPulsesPerUnit, 100),
+                  stored);
+        EXPECT_EQ(StoredBaseValue(ShownBaseValue(stored, kPulsesPerUnit, 500), kPulsesPerUnit, 500),
+                  stored);
+    }
+}
+
+TEST(EnergyUnits, TextsOfEachUnit) {
+    EXPECT_EQ(UnitText(kKWh) + "|" + TotalUnitText(kKWh), "kWh|MWh");
+    EXPECT_EQ(UnitText(kCubicMetres) + "|" + TotalUnitText(kCubicMetres), "m3|");
+    EXPECT_EQ(UnitText(kLitres) + "|" + TotalUnitText(kLitres), "l|");
+    EXPECT_EQ(UnitText(kWh) + "|" + TotalUnitText(kWh), "Wh |kWh");
+    EXPECT_TRUE(IsVolumeUnit(kCubicMetres));
+    EXPECT_TRUE(IsVolumeUnit(kLitres));
+    EXPECT_FALSE(IsVolumeUnit(kKWh));
+    EXPECT_FALSE(IsVolumeUnit(kWh));
+}
+
+TEST(EnergyRanges, SpreadPutsTheBoundariesInOrderForTheMode) {
+    struct Case {
+        RangeMode mode;
+        std::int32_t b1, b2, b3;
+        Boundaries expected;
+    };
+    const Case cases[] = {
+        // The stored defaults.
+        {RangeMode::Consumer, -1000, 0, 1000, {0, 250, 500, 1000, 25000}},
+        {RangeMode::Combined, -1000, 0, 1000, {-25000, -1000, 0, 1000, 25000}},
+        // A consumer's ranges taken over by a producer source.
+        {RangeMode::Producer, 250, 500, 1000, {-25000, -12500, -6250, -3125, 0}},
+        // Ordered values stay.
+        {RangeMode::Consumer, 100, 200, 300, {0, 100, 200, 300, 25000}},
+        {RangeMode::Producer, -300, -200, -100, {-25000, -300, -200, -100, 0}},
+        // Halving toward zero on odd sums.
+        {RangeMode::Combined, -25000, 1, 1000, {-25000, -12499, 1, 1000, 25000}},
+        {RangeMode::Combined, 5, 3, 24999, {-25000, -12498, 3, 12501, 25000}},
+        {RangeMode::Consumer, 3, 3, 3, {0, 3, 6252, 12501, 25000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpreadRanges(c.mode, c.b1, c.b2, c.b3), c.expected)
+            << c.b1 << " " << c.b2 << " " << c.b3;
+    }
+}
+
+TEST(EnergyRanges, AnUpperBoundaryMustStayBetweenItsNeighbours) {
+    const Boundaries consumer{0, 250, 500, 1000, 25000};
+    const Boundaries combined{-25000, -1000, 0, 1000, 25000};
+    const Boundaries producer{-25000, -12500, -6250, -3125, 0};
+    struct Case {
+        const Boundaries* b;
+        int n;
+        std::int32_t value;
+        bool ok;
+        std::int32_t low, high;
+    };
+    const Case cases[] = {
+        {&consumer, 2, 700, true, 251, 999},
+        {&consumer, 2, 999, false, 251, 999},
+        {&consumer, 2, 251, false, 251, 999},
+        {&consumer, 1, 100, true, 0, 499},
+        {&consumer, 1, 0, false, 0, 499},
+        {&consumer, 3, 24998, true, 501, 24999},
+        {&consumer, 3, 24999, false, 501, 24999},
+        // Across the zero crossing a side sets no limit.
+        {&combined, 1, -500, true, 0, 25000},
+        {&combined, 2, -999, false, 0, 999},
+        {&combined, 2, 500, true, 0, 999},
+        {&producer, 2, -5000, true, 3126, 12499},
+        {&producer, 2, -3126, false, 3126, 12499},
+    };
+    for (const Case& c : cases) {
+        const RangeCheck check = CheckUpperBoundary(*c.b, c.n, c.value);
+        EXPECT_EQ(check.ok, c.ok) << c.n << " " << c.value;
+        EXPECT_EQ(check.low, c.low) << c.n << " " << c.value;
+        EXPECT_EQ(check.high, c.high) << c.n << " " << c.value;
+    }
+}
+
+TEST(EnergySetters, UnitTextsCurrencyAndLineNames) {
+    CRMEnergie input(0);
+    input.SetUnit("m3");
+    input.SetTotalUnit("");
+    input.SetCurrency("CHF");
+    EXPECT_EQ(input.unit, "m3");
+    EXPECT_EQ(input.secondUnit, "");
+    EXPECT_EQ(input.currency, "CHF");
+
+    CRMEnergieAllg general;
+    general.SetLine1Name("Strom");
+    general.SetLine2Name("Gas");
+    general.SetLine3Name("Wasser");
+    EXPECT_EQ(general.lines[0].name, "Strom");
+    EXPECT_EQ(general.lines[1].name, "Gas");
+    EXPECT_EQ(general.lines[2].name, "Wasser");
+}
+
+}  // namespace
