@@ -26,6 +26,7 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
@@ -97,5 +98,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
     RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
     RegisterDevicePage(CPropPageRMRaum::kResource, MakeRmPage<CPropPageRMRaum>);
+    RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
 }

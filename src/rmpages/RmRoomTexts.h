@@ -43,6 +43,19 @@ inline constexpr int kCloseWhenGreater = 49386;
 inline constexpr int kOpenWhenGreater = 49387;
 inline constexpr int kRelativeHumidity = 49388;
 
+// Shading.
+inline constexpr int kShading = 49389;
+inline constexpr int kGroupN = 49390;
+inline constexpr int kCyclicSending = 49391;
+inline constexpr int kShadingReceivers = 49392;
+inline constexpr int kHysteresis = 49393;
+inline constexpr int kMinimumTime = 49394;
+inline constexpr int kSecondsShort = 49395;
+inline constexpr int kShadingInfoThree = 49396;
+inline constexpr int kShadingInfoSix = 49397;
+inline constexpr int kShadingReleaseHint = 49398;
+inline constexpr int kShadingProgrammeInfo = 62499;
+
 inline constexpr int kRoomProgrammeInfo = 62496;
 inline constexpr int kHeatingBelowCooling = 62501;
 

@@ -29,11 +29,15 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
     Feed(rm, 50, 14, "Display");
     Target(rm, 60);
+    Target(rm, 50);
+    Target(rm, 51);
+    Feed(rm, 24, 10, "Außenfühler");
+    m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
     Target(rm, 70);
     Feed(rm, 19, 140, "Fensterkontakt Süd");
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106, 248, 252, 256, 267, 257}) {
+        for (int resource : {106, 250, 248, 252, 256, 267, 257}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();
