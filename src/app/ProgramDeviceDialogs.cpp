@@ -28,6 +28,7 @@
 #include "rmpages/PropPageRMEingang.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMSchaltuhr.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -99,5 +100,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
     RegisterDevicePage(CPropPageRMRaum::kResource, MakeRmPage<CPropPageRMRaum>);
     RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
+    RegisterDevicePage(CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
+    RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
 }

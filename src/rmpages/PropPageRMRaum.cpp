@@ -13,6 +13,7 @@
 #include "dialogs/WeekProgramDlg.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
+#include "model/DeviceActionTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -55,7 +56,7 @@ std::int32_t Tenths(double degrees) {
 }  // namespace
 
 CPropPageRMRaum::CPropPageRMRaum(const DevicePageRequest& request)
-    : RmPage(kResource, t::kRoom, request) {}
+    : RmPage(kResource, device_text::kRoomCaption, request) {}
 
 CRMRaum& CPropPageRMRaum::Room() const {
     return *RMElement(Rm().rooms, Index());

@@ -5,7 +5,6 @@
 namespace rm_room_text {
 
 // Room.
-inline constexpr int kRoom = 49350;
 inline constexpr int kOptimise = 49352;
 inline constexpr int kHeatingActuator = 49353;
 inline constexpr int kExternalActual = 49354;
@@ -55,6 +54,14 @@ inline constexpr int kShadingInfoThree = 49396;
 inline constexpr int kShadingInfoSix = 49397;
 inline constexpr int kShadingReleaseHint = 49398;
 inline constexpr int kShadingProgrammeInfo = 62499;
+
+// Time switches and ventilation.
+inline constexpr int kTimeSwitches = 49350;
+inline constexpr int kVentilationReceivers = 49351;
+inline constexpr int kVentilation = 49367;
+inline constexpr int kTimeSwitchReceivers = 49399;
+inline constexpr int kTimeSwitchProgrammeInfo = 62497;
+inline constexpr int kVentilationProgrammeInfo = 62498;
 
 inline constexpr int kRoomProgrammeInfo = 62496;
 inline constexpr int kHeatingBelowCooling = 62501;

@@ -30,6 +30,8 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     Feed(rm, 50, 14, "Display");
     Target(rm, 60);
     Target(rm, 50);
+    Target(rm, 40);
+    Target(rm, 30);
     Target(rm, 51);
     Feed(rm, 24, 10, "Außenfühler");
     m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
@@ -37,7 +39,7 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     Feed(rm, 19, 140, "Fensterkontakt Süd");
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106, 250, 248, 252, 256, 267, 257}) {
+        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();
