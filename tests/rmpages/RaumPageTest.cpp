@@ -7,7 +7,9 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/RmRoomTexts.h"
 
 namespace {
@@ -302,6 +304,36 @@ TEST_F(RaumPage, TheProgrammeOffersOtherConnectedRoomsAndIsKeptUntilOk) {
             button);
         EXPECT_EQ(Room(rm, 0).programme.Range(0, 0).startHour, button == IDOK ? 7 : 6);
     }
+}
+
+TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfigurationAsItWas) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    Target(rm, 50);
+    Target(rm, 40);
+    Target(rm, 30);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        Page* room = ShowRoom(sheet, 0);
+        Type(SetPoint(*room, 0), "19");
+        room->Control<QCheckBox>(Page::kOptimise)->click();
+        auto* shading = ShowPage<CPropPageRMJalo>(sheet, CPropPageRMJalo::kResource);
+        Type(shading->Control<QLineEdit>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kName)), "Süd");
+        Choose(shading->Control<QComboBox>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kKind)),
+               CRMVar::kFlag);
+        auto* clock = ShowPage<CPropPageRMSchaltuhr>(sheet, CPropPageRMSchaltuhr::kResource);
+        Type(clock->Control<QLineEdit>(CPropPageRMSchaltuhr::RowId(0, CPropPageRMSchaltuhr::kName)),
+             "Uhr");
+        auto* air = ShowPage<CPropPageRMLuftung>(sheet, CPropPageRMLuftung::kResource);
+        Type(air->Control<QLineEdit>(CPropPageRMLuftung::kName), "Luft");
+        Button(sheet, IDCANCEL);
+    });
+    const CRoomManager& m = rm.roomManager;
+    EXPECT_EQ(Room(rm, 0).heatingComfort, 220);
+    EXPECT_EQ(Room(rm, 0).optimiseSwitchOn, 0);
+    EXPECT_EQ(m.shadingGroups[0]->name, CRMJalo::DefaultName(0));
+    EXPECT_EQ(m.shadingGroups[0]->release.kind, CRMVar::kNone);
+    EXPECT_EQ(m.timeSwitches[0]->name, CRMSchaltuhr::DefaultName(0));
+    EXPECT_EQ(m.ventilations[0]->name, CRMLuftung::DefaultName(0));
 }
 
 }  // namespace
