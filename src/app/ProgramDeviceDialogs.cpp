@@ -32,8 +32,10 @@
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
 #include "rmpages/PropPageRMJalo.h"
+#include "rmpages/PropPageRMLogik.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
+#include "rmpages/PropPageRMSicherheit.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -114,6 +116,8 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
     RegisterDevicePage(CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
     RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
+    RegisterDevicePage(CPropPageRMLogik::kResource, MakeRmPage<CPropPageRMLogik>);
+    RegisterDevicePage(CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

@@ -5,6 +5,7 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
@@ -212,6 +213,173 @@ std::string UnitText(const CComp& rm, int kind, int index) {
         default:
             return {};
     }
+}
+
+}  // namespace rm_release
+
+// --- Logic links ---------------------------------------------------------------------------------
+
+namespace rm_release {
+namespace {
+
+constexpr int kFirstShading = 50;
+constexpr int kFirstTariff = 194;
+constexpr int kPointsPerEnergyInput = 6;
+constexpr int kTariffs = 4;
+// IsRoomManagerBlockUsed's option for the energy inputs: their tariff point.
+constexpr int kTariffPointOption = kFirstTariff - 190;
+
+void AddRoomValueKinds(const CComp& rm, QComboBox* combo) {
+    if (AnyInUse(rm, kFirstRoomTemperature, CRoomManager::kRooms)) {
+        Add(combo, rm_text::kRoomTemperature, CRMVar::kRoomTemperature);
+    }
+    if (AnyInUse(rm, kFirstHumidity, CRoomManager::kRooms)) {
+        Add(combo, rm_text::kRoomHumidity, CRMVar::kRoomHumidity);
+    }
+    if (InUse(rm, kOutsideTemperaturePoint)) {
+        Add(combo, t::kOutsideTemperatureKind, CRMVar::kOutsideTemperature);
+    }
+}
+
+void AddTimeSwitches(const CComp& rm, QComboBox* combo) {
+    for (int i = 0; i < CRoomManager::kTimeSwitches; ++i) {
+        if (const CRMSchaltuhr* timeSwitch = RMElement(rm.roomManager.timeSwitches, i)) {
+            AddComboItem(combo, QStr(timeSwitch->name), i);
+        }
+    }
+}
+
+void AddShadingGroups(const CComp& rm, QComboBox* combo) {
+    for (int g = 0; g < CRoomManager::kShadingGroups; ++g) {
+        const CRMJalo* group = RMElement(rm.roomManager.shadingGroups, g);
+        if (group && InUse(rm, kFirstShading + g)) AddComboItem(combo, QStr(group->name), g);
+    }
+}
+
+void AddTariffInputs(const CComp& rm, QComboBox* combo) {
+    for (int k = 0; k < CRoomManager::kEnergyInputs; ++k) {
+        const CRMEnergie* input = RMElement(rm.roomManager.energyInputs, k);
+        if (input && InUse(rm, kFirstTariff + kPointsPerEnergyInput * k)) {
+            AddComboItem(combo, QStr(input->Name()), k);
+        }
+    }
+}
+
+void AddOutputValues(const CComp& rm, QComboBox* combo, int index, int flags) {
+    const CRMAusgang* output =
+        index < CRoomManager::kOutputs ? RMElement(rm.roomManager.outputs, index) : nullptr;
+    if (!output || output->analog == 0) {
+        AddOffOn(combo);
+    } else if (flags == kTargetAction) {
+        for (int p = 0; p < kPercentages; ++p) {
+            AddComboItem(combo, QStr(Format(LoadString(t::kPercent), p)), p);
+        }
+    }  // an analog output as an operand is compared by its value
+}
+
+void AddInputStates(const CComp& rm, QComboBox* combo, int index) {
+    const CRMEingang* input =
+        index < CRoomManager::kInputs ? RMElement(rm.roomManager.inputs, index) : nullptr;
+    if (!input || input->analog != 0) return;
+    AddComboItem(combo, QStr(input->OffText()), 0);
+    AddComboItem(combo, QStr(input->OnText()), 1);
+}
+
+}  // namespace
+
+void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) {
+    combo->clear();
+    const std::int32_t version = rm.roomManager.SoftwareVersion();
+    const bool full = version >= kFullVersion;
+    const bool operand = (flags & kOperandSide) != 0;
+    const bool restricted = (flags & kRestricted) != 0;
+    if (operand) {
+        if (restricted) Add(combo, rm_text::kNone, CRMVar::kNone);
+        if (!restricted && full) AddRoomValueKinds(rm, combo);
+        if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, restricted ? kBinaryOnly : 0)) {
+            Add(combo, rm_text::kInputs, CRMVar::kInput);
+        }
+        Add(combo, t::kTimeSwitches, CRMVar::kTimeSwitch);
+    }
+    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput, operand && restricted ? kBinaryOnly : 0)) {
+        Add(combo, rm_text::kOutputs, CRMVar::kOutput);
+    }
+    if ((flags & kShadingAllowed) != 0 && rm.IsRoomManagerBlockUsed(CRMVar::kShading, 0)) {
+        Add(combo, rm_logic_text::kShadingGroups, CRMVar::kShading);
+    }
+    Add(combo, rm_text::kFlags, CRMVar::kFlag);
+    if (operand) {
+        if (version >= kMoreObjectsFrom) {
+            Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
+        }
+        if (full && rm.IsRoomManagerBlockUsed(CRMVar::kEnergyInput, kTariffPointOption)) {
+            Add(combo, rm_logic_text::kCurrentTariff, CRMVar::kEnergyInput);
+        }
+        if (full && !restricted && (flags & kFixedValueAllowed) != 0) {
+            Add(combo, rm_logic_text::kFixedValue, CRMVar::kFixedValue);
+        }
+    }
+    SelectOrFirst(combo, kind);
+}
+
+void FillLogicObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int flags) {
+    switch (kind) {
+        case CRMVar::kNone:
+        case CRMVar::kFixedValue:
+        case CRMVar::kOutsideTemperature:
+            combo->clear();  // nothing to choose: no object, or the value itself
+            return;
+        case CRMVar::kTimeSwitch:
+            combo->clear();
+            AddTimeSwitches(rm, combo);
+            break;
+        case CRMVar::kShading:
+            combo->clear();
+            AddShadingGroups(rm, combo);
+            break;
+        case CRMVar::kEnergyInput:
+            combo->clear();
+            AddTariffInputs(rm, combo);
+            break;
+        default:
+            FillObjectCombo(rm, combo, kind, index, flags);
+            return;
+    }
+    if (combo->count() == 0) Add(combo, rm_text::kDashes, kDashesData);
+    SelectOrFirst(combo, index);
+}
+
+void FillLogicValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int value,
+                         int flags) {
+    combo->clear();
+    if (flags == kComparisonOperand || index < 0) return;
+    switch (kind) {
+        case CRMVar::kOutput:
+            AddOutputValues(rm, combo, index, flags);
+            break;
+        case CRMVar::kInput:
+            AddInputStates(rm, combo, index);
+            break;
+        case CRMVar::kFlag:
+        case CRMVar::kTimeSwitch:
+        case CRMVar::kSensorButton:
+            AddOffOn(combo);
+            break;
+        case CRMVar::kShading:
+            Add(combo, rm_logic_text::kStop, kShadingStop);
+            Add(combo, rm_logic_text::kOpen, kShadingOpen);
+            Add(combo, rm_logic_text::kClose, kShadingClose);
+            break;
+        case CRMVar::kEnergyInput:
+            for (int tariff = 1; tariff <= kTariffs; ++tariff) {
+                AddComboItem(combo, QStr(Format(LoadString(rm_logic_text::kTariffN), tariff)),
+                             tariff);
+            }
+            break;
+        default:
+            break;  // no object, or compared by its value
+    }
+    SelectOrFirst(combo, value);
 }
 
 }  // namespace rm_release
