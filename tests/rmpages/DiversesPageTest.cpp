@@ -113,8 +113,8 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(UndoIndex(), before + 1);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen", "271", "1957",
-                                     "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen",
+                                     "271", "1957", "1964", "1961", "1968", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {

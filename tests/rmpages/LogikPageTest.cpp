@@ -232,6 +232,9 @@ TEST_F(LogikPage, ATimeSwitchWithoutItsPageIsNotedOnceAndMarkedChanged) {
     EXPECT_EQ(rm.roomManager.timeSwitches[2]->changed, 1);
     EXPECT_EQ(rm.roomManager.timeSwitches[0]->changed, 1);  // row 2's operand B
     EXPECT_EQ(rm.roomManager.timeSwitches[1]->changed, 0);
+    // Now that a released link uses it, the time switch has its page.
+    OpenSheet(rm, [](PropertySheet&) {});
+    EXPECT_TRUE(captions.contains("Schaltuhren"));
 
     // With the time-switch page in the sheet nothing needs saying.
     CComp& other = Zentrale(37);

@@ -44,6 +44,7 @@ TEST_F(SicherheitPage, OnlyConnectedInputsHaveRows) {
         SCOPED_TRACE(version);
         CComp& rm = Zentrale(version);
         Feed(rm, 19, 173, "Glasbruch", 1);
+        rm.AppendSensorEntry(0xBEEF, 0, 171);  // its sender is no longer in the project
         OnPage(
             rm,
             [&](Page& page, PropertySheet&) {
@@ -51,10 +52,11 @@ TEST_F(SicherheitPage, OnlyConnectedInputsHaveRows) {
                     const auto& ids = In(i);
                     for (int id : {ids.name, ids.onText, ids.offText, ids.alarmState, ids.delayed,
                                    ids.minutes, ids.zone, ids.sensor}) {
-                        EXPECT_EQ(Shown(page, id), i == 3) << i << " " << id;
+                        EXPECT_EQ(Shown(page, id), i == 1 || i == 3) << i << " " << id;
                     }
                 }
                 EXPECT_TRUE(page.Control<QLineEdit>(In(3).sensor)->text().startsWith("Glasbruch"));
+                EXPECT_EQ(page.Control<QLineEdit>(In(1).sensor)->text(), "");
                 for (int w = 0; w < Page::kWindowRows; ++w) {
                     EXPECT_TRUE(Shown(page, Win(w).room));
                     // Without a room the row has nothing to edit; the alarm state is only shown.
