@@ -35,6 +35,11 @@
 #include "rmpages/PropPageRMEnergieImp.h"
 #include "rmpages/PropPageRMEnergieKomm.h"
 #include "rmpages/PropPageRMEnergieMEP.h"
+#include "rmpages/PropPageRMJalo.h"
+#include "rmpages/PropPageRMLogik.h"
+#include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMSchaltuhr.h"
+#include "rmpages/PropPageRMSicherheit.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -115,6 +120,12 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMEnergieEMS::kResource, MakeRmPage<CPropPageRMEnergieEMS>);
     RegisterDevicePage(CPropPageRMEnergieKomm::kResource, MakeRmPage<CPropPageRMEnergieKomm>);
     RegisterDevicePage(CPropPageRMEnergieMEP::kResource, MakeRmPage<CPropPageRMEnergieMEP>);
+    RegisterDevicePage(CPropPageRMRaum::kResource, MakeRmPage<CPropPageRMRaum>);
+    RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
+    RegisterDevicePage(CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
+    RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
+    RegisterDevicePage(CPropPageRMLogik::kResource, MakeRmPage<CPropPageRMLogik>);
+    RegisterDevicePage(CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

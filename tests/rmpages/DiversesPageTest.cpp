@@ -107,13 +107,14 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_text::kFurtherFunctionsHint});
     EXPECT_EQ(captions, (QStringList{"Raum 1", "1957", "1964", "1961", "1968", "Diverses"}));
     EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
-    // Only the dispatch's mark: the page itself marked and copied nothing.
+    // Only the dispatch's mark: the page itself marked and copied nothing; the one copy is
+    // "Raum 1"'s, shown when the sheet opened.
     EXPECT_EQ(rm.pendingMask, kBlock5);
-    EXPECT_EQ(UndoIndex(), before);
+    EXPECT_EQ(UndoIndex(), before + 1);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957",
-                                     "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen",
+                                     "271", "1957", "1964", "1961", "1968", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {

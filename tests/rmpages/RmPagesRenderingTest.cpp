@@ -29,6 +29,15 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.furtherFunctions = 1;
     m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
     Feed(rm, 50, 14, "Display");
+    Target(rm, 60);
+    Target(rm, 50);
+    Target(rm, 40);
+    Target(rm, 30);
+    Target(rm, 51);
+    Feed(rm, 24, 10, "Außenfühler");
+    m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+    Target(rm, 70);
+    Feed(rm, 19, 140, "Fensterkontakt Süd");
     Feed(rm, 53, 190, "Impulszähler Gas");
     Feed(rm, 54, 196, "Energiesensor Küche");
     Feed(rm, 63, 202, "Gateway Strom");
@@ -39,7 +48,7 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     }
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {248, 252, 256, 267, 257, 1945, 1948, 1951, 2096}) {
+        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1945, 1948, 1951, 2096}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();

@@ -32,7 +32,7 @@ TEST_F(RmSheet, PagesComeInTheirOrderWithTheirCaptionsAndTheNameAsTitle) {
     rm.roomManager.furtherFunctions = 1;
     OpenSheet(rm, [](PropertySheet&) {});
     EXPECT_EQ(captions, QStringList({"Raum 1", "Eingänge", "Ausgänge", "Betriebsart umschalten",
-                                     "Anwesenheitssimulation", "269", "271"}) +
+                                     "Anwesenheitssimulation", "Logikverknüpfungen", "271"}) +
                             kModemPages + QStringList{"Diverses"});
 }
 
@@ -97,7 +97,7 @@ TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {
     EXPECT_EQ(rm.roomManager.displayPageMask, CRoomManager::kAllDisplayPages);
 }
 
-TEST_F(RmSheet, PagesNeverShownWriteNothingAndTakeNoUndoCopy) {
+TEST_F(RmSheet, PagesNeverShownWriteNothing) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 120);
     rm.roomManager.outputs[0]->name = "Ein zu langer Name";  // the page would cut it
@@ -106,7 +106,8 @@ TEST_F(RmSheet, PagesNeverShownWriteNothingAndTakeNoUndoCopy) {
     OpenSheet(rm, [](PropertySheet& sheet) { Button(sheet, IDOK); });
     EXPECT_EQ(rm.roomManager.outputs[0]->name, "Ein zu langer Name");
     EXPECT_EQ(rm.roomManager.furtherFunctions, 0);
-    EXPECT_EQ(UndoIndex(), before);
+    // Only "Raum 1", shown when the sheet opens, wrote: the sheet's one copy.
+    EXPECT_EQ(UndoIndex(), before + 1);
     EXPECT_EQ(rm.pendingMask, kBlock5);  // the dispatch's mark after OK
 }
 

@@ -1,0 +1,314 @@
+#include "rmpages/PropPageRMJalo.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/WeekProgramDlg.h"
+#include "model/Comp.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "rmpages/RmPageTexts.h"
+#include "rmpages/RmReleaseCombos.h"
+#include "rmpages/RmRoomTexts.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+namespace t = rm_room_text;
+
+constexpr int kFirstShading = 50;
+constexpr int kNameChars = 13;
+constexpr float kValueMin = -3276.0F;
+constexpr float kValueMax = 1e6F;
+constexpr float kHysteresisMax = 3276.0F;
+constexpr int kMinimumTimeMax = 65535;
+constexpr std::int32_t kCyclicAbove = 26;
+constexpr std::int32_t kReleaseAbove = 30;
+constexpr std::int32_t kAnalogAbove = 36;
+constexpr int kFewGroups = 3;
+
+std::int32_t Tenths(float value) {
+    return static_cast<std::int32_t>(static_cast<double>(value) * 10.0);  // toward zero
+}
+
+}  // namespace
+
+CPropPageRMJalo::CPropPageRMJalo(const DevicePageRequest& request)
+    : RmPage(kResource, t::kShading, request) {}
+
+QComboBox* CPropPageRMJalo::Combo(int g, Part part) const {
+    return Control<QComboBox>(RowId(g, part));
+}
+
+int CPropPageRMJalo::Groups() const {
+    const int groups = VersionFrom(kFullVersion) ? kRows : kFewGroups;
+    return std::min(groups, static_cast<int>(Rm().shadingGroups.size()));
+}
+
+int CPropPageRMJalo::ObjectFlags() const {
+    return VersionFrom(kFullVersion) ? 0 : rm_release::kSwitchingOnly;
+}
+
+CRMVar CPropPageRMJalo::SelectedReference(int g) const {
+    return CRMVar(SelectedComboData(Combo(g, kKind)), SelectedComboData(Combo(g, kObject)), 0);
+}
+
+void CPropPageRMJalo::Changed(int g) {
+    CRMJalo* group = RMElement(Rm().shadingGroups, g);
+    Touch(group ? &group->changed : nullptr);
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+void CPropPageRMJalo::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Numbered(MakeLabel(t::kShadingInfoThree), kInfoThree));
+    layout->addWidget(Numbered(MakeLabel(t::kShadingInfoSix), kInfoSix));
+    layout->addWidget(Numbered(MakeLabel(t::kShadingReleaseHint), kReleaseHint));
+    for (int id : {kInfoThree, kInfoSix, kReleaseHint}) Control<QLabel>(id)->setWordWrap(true);
+    for (int g = 0; g < kRows; ++g) {
+        auto* box = Numbered(new QGroupBox(QStr(Format(LoadString(t::kGroupN), g + 1)), this),
+                             RowId(g, kGroupBox));
+        BuildRow(new QGridLayout(box), g);
+        layout->addWidget(box);
+    }
+    layout->addWidget(MakeShowPageBox(kShowPageBit));
+    layout->addStretch(1);
+}
+
+void CPropPageRMJalo::BuildRow(QGridLayout* grid, int g) {
+    QWidget* box = grid->parentWidget();
+    auto label = [&](int textId, Part part) {
+        return Numbered(new QLabel(Text(textId), box), RowId(g, part));
+    };
+    auto edit = [&](Part part) { return Numbered(new QLineEdit(box), RowId(g, part)); };
+    auto combo = [&](Part part) { return Numbered(new QComboBox(box), RowId(g, part)); };
+    grid->addWidget(edit(kName), 0, 0, 1, 2);
+    grid->addWidget(CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), box),
+                                  RowId(g, kTimeProgramme)),
+                    0, 2);
+    auto* receivers = edit(kReceivers);
+    receivers->setReadOnly(true);
+    receivers->setPlaceholderText(Text(t::kShadingReceivers));
+    grid->addWidget(receivers, 0, 3, 1, 4);
+    grid->addWidget(Numbered(new QCheckBox(Text(t::kCyclicSending), box), RowId(g, kCyclic)), 0, 7,
+                    1, 3);
+
+    grid->addWidget(label(rm_text::kRelease, kReleaseLabel), 1, 0);
+    grid->addWidget(combo(kKind), 1, 1);
+    grid->addWidget(combo(kObject), 1, 2);
+    grid->addWidget(combo(kValueCombo), 1, 3);
+    grid->addWidget(edit(kValueEdit), 1, 3);
+    grid->addWidget(label(t::kDegrees, kValueUnit), 1, 4);
+    grid->addWidget(combo(kDirection), 1, 5);
+    grid->addWidget(label(t::kHysteresis, kHysteresisLabel), 1, 6);
+    grid->addWidget(edit(kHysteresis), 1, 7);
+    grid->addWidget(label(t::kDegrees, kHysteresisUnit), 1, 8);
+    grid->addWidget(label(t::kMinimumTime, kMinimumTimeLabel), 1, 9);
+    grid->addWidget(edit(kMinimumTime), 1, 10);
+    grid->addWidget(label(t::kSecondsShort, kSeconds), 1, 11);
+    for (Part part : {kValueEdit, kHysteresis, kMinimumTime}) {
+        Control(RowId(g, part))->setMaximumWidth(70);
+    }
+
+    for (Part part :
+         {kName, kValueEdit, kHysteresis, kMinimumTime, kCyclic, kValueCombo, kDirection}) {
+        OnUserChange(Control(RowId(g, part)), [this, g] { Changed(g); });
+    }
+    OnUserChange(Control(RowId(g, kKind)), [this, g] { OnKindChanged(g); });
+    OnUserChange(Control(RowId(g, kObject)), [this, g] { OnObjectChanged(g); });
+}
+
+void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
+    for (int g = 0; g < kRows; ++g) {
+        Row& row = rows_[static_cast<size_t>(g)];
+        dx.Text(RowId(g, kName), row.name);
+        dx.MaxChars(row.name, kNameChars);
+        dx.Check(RowId(g, kCyclic), row.cyclic);
+        dx.Text(RowId(g, kValueEdit), row.value);
+        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.Text(RowId(g, kHysteresis), row.hysteresis);
+        dx.MinMaxFloat(row.hysteresis, 0, kHysteresisMax);
+        dx.Text(RowId(g, kMinimumTime), row.minimumTime);
+        dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
+    }
+    ExchangeShowPage(dx);
+}
+
+// --- initialisation ------------------------------------------------------------------------------
+
+bool CPropPageRMJalo::OnInitDialog() {
+    LoadShowPageBit();
+    for (int g = 0; g < Groups(); ++g) LoadRow(g);
+    UpdateData(false);
+    UpdateControls();
+    return true;
+}
+
+void CPropPageRMJalo::LoadRow(int g) {
+    const CRMJalo& group = *RMElement(Rm().shadingGroups, g);
+    Row& row = rows_[static_cast<size_t>(g)];
+    row.name = QStr(group.name);
+    row.cyclic = group.cyclicSending;
+    programmes_[static_cast<size_t>(g)].CopyFrom(group.programme);
+    Control<QLineEdit>(RowId(g, kReceivers))->setText(QStr(ReceiversText(kFirstShading + g)));
+    const CRMVar& release = group.release;
+    const bool analog = rm_release::IsAnalog(*m_pComp, release);
+    rm_release::FillKindCombo(*m_pComp, Combo(g, kKind), true, release.kind);
+    const int kind = SelectedComboData(Combo(g, kKind));
+    rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), kind, release.index, ObjectFlags());
+    const int index = SelectedComboData(Combo(g, kObject));
+    rm_release::FillValueCombo(*m_pComp, Combo(g, kValueCombo), kind, index, release.sub);
+    rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
+    row.hysteresis = static_cast<float>(group.hysteresis * 0.1);
+    row.minimumTime = group.minimumTime;
+    QComboBox* values = Combo(g, kValueCombo);
+    if (values->count() > 0 && analog) {
+        rm_release::FillValueCombo(*m_pComp, values, kind, index,
+                                   static_cast<int>(group.releaseValue));
+    } else if (values->count() == 0) {
+        row.value = group.releaseValue;
+    }
+}
+
+bool CPropPageRMJalo::OnSetActive() {
+    // Names changed on other pages appear.
+    for (int g = 0; g < Groups(); ++g) {
+        QComboBox* objects = Combo(g, kObject);
+        rm_release::FillObjectCombo(*m_pComp, objects, SelectedComboData(Combo(g, kKind)),
+                                    SelectedComboData(objects), ObjectFlags());
+    }
+    UpdateUnitTexts();
+    return RmPage::OnSetActive();
+}
+
+// --- reactions -----------------------------------------------------------------------------------
+
+void CPropPageRMJalo::OnKindChanged(int g) {
+    rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), SelectedComboData(Combo(g, kKind)), -1,
+                                ObjectFlags());
+    OnObjectChanged(g);
+}
+
+void CPropPageRMJalo::OnObjectChanged(int g) {
+    Changed(g);
+    const CRMJalo& group = *RMElement(Rm().shadingGroups, g);
+    const CRMVar selected = SelectedReference(g);
+    QComboBox* values = Combo(g, kValueCombo);
+    rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index, group.release.sub);
+    rm_release::FillDirectionCombo(Combo(g, kDirection), group.release.sub,
+                                   !rm_release::IsAnalog(*m_pComp, selected));
+    if (values->count() > 0 && rm_release::IsAnalog(*m_pComp, group.release)) {
+        rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index,
+                                   static_cast<int>(group.releaseValue));
+    }
+    UpdateControls();
+}
+
+void CPropPageRMJalo::UpdateUnitTexts() {
+    for (int g = 0; g < kRows; ++g) {
+        const CRMVar selected = SelectedReference(g);
+        const QString unit = QStr(rm_release::UnitText(*m_pComp, selected.kind, selected.index));
+        Control<QLabel>(RowId(g, kValueUnit))->setText(unit);
+        Control<QLabel>(RowId(g, kHysteresisUnit))->setText(unit);
+    }
+}
+
+void CPropPageRMJalo::UpdateControls() {
+    UpdateUnitTexts();
+    const bool release = VersionAbove(kReleaseAbove);
+    const bool analogReleases = VersionAbove(kAnalogAbove);
+    Control(kInfoThree)->setVisible(!analogReleases);
+    Control(kInfoSix)->setVisible(analogReleases);
+    Control(kReleaseHint)->setVisible(release);
+    for (int g = 0; g < kRows; ++g) {
+        const bool used = g < Groups() && InUse(kFirstShading + g);
+        const bool valueCombo = Combo(g, kValueCombo)->count() > 0;
+        const bool analog = rm_release::IsAnalog(*m_pComp, SelectedReference(g));
+        auto show = [&](Part part, bool visible) { Control(RowId(g, part))->setVisible(visible); };
+        for (Part part : {kGroupBox, kName, kTimeProgramme, kReceivers}) show(part, used);
+        show(kCyclic, used && VersionAbove(kCyclicAbove));
+        for (Part part : {kReleaseLabel, kKind, kObject}) show(part, used && release);
+        show(kValueCombo, used && release && valueCombo);
+        for (Part part : {kHysteresisLabel, kHysteresis, kMinimumTimeLabel, kMinimumTime, kSeconds,
+                          kDirection}) {
+            show(part, used && analogReleases);
+        }
+        show(kValueEdit, release && !valueCombo);
+        show(kValueUnit, release && !valueCombo);
+        Control(RowId(g, kHysteresis))->setEnabled(analog);
+        show(kHysteresisUnit, used && analogReleases && release && analog);
+    }
+}
+
+// --- storing -------------------------------------------------------------------------------------
+
+void CPropPageRMJalo::OnOK() {
+    if (!UpdateData(true)) return;
+    StoreShowPageBit();
+    for (int g = 0; g < Groups(); ++g) {
+        CRMJalo& group = *RMElement(Rm().shadingGroups, g);
+        const Row& row = rows_[static_cast<size_t>(g)];
+        group.SetName(StdStr(row.name));
+        group.cyclicSending = row.cyclic;
+        StoreSelection(Combo(g, kKind), group.release.kind);
+        StoreSelection(Combo(g, kObject), group.release.index);
+        QComboBox* values = Combo(g, kValueCombo);
+        if (values->count() > 0) {
+            if (rm_release::IsAnalog(*m_pComp, group.release)) {
+                if (values->currentIndex() >= 0) {
+                    group.releaseValue = static_cast<float>(SelectedComboData(values));
+                }
+                StoreSelection(Combo(g, kDirection), group.release.sub);
+            } else {
+                StoreSelection(values, group.release.sub);
+            }
+        } else {
+            group.releaseValue = row.value;
+            StoreSelection(Combo(g, kDirection), group.release.sub);
+        }
+        group.hysteresis = Tenths(row.hysteresis);
+        group.minimumTime = row.minimumTime;
+        group.programme.CopyFrom(programmes_[static_cast<size_t>(g)]);
+    }
+    RequestUndoSnapshot();
+    RmPage::OnOK();
+}
+
+// --- week programmes -----------------------------------------------------------------------------
+
+bool CPropPageRMJalo::OnCommand(int id) {
+    for (int g = 0; g < kRows; ++g) {
+        if (id == RowId(g, kTimeProgramme)) {
+            OnTimeProgram(g);
+            return true;
+        }
+    }
+    return RmPage::OnCommand(id);
+}
+
+// The other groups' programmes are offered as named copies.
+void CPropPageRMJalo::OnTimeProgram(int g) {
+    WeekProgramOptions options;
+    options.infoText = LoadString(t::kShadingProgrammeInfo);
+    std::vector<CZeitprogramm> sources;
+    sources.reserve(kRows);
+    for (int j = 0; j < Groups(); ++j) {
+        if (j == g || !InUse(kFirstShading + j)) continue;
+        CZeitprogramm& copy = sources.emplace_back();
+        copy.CopyFrom(RMElement(Rm().shadingGroups, j)->programme);
+        copy.name = RMElement(Rm().shadingGroups, j)->name;
+        options.AddSource(copy);
+    }
+    if (EditWeekProgram(programmes_[static_cast<size_t>(g)], options, this)) Changed(g);
+}

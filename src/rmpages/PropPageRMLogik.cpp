@@ -1,0 +1,392 @@
+#include "rmpages/PropPageRMLogik.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "model/Comp.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmReleaseCombos.h"
+#include "rmpages/RmRoomTexts.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+namespace t = rm_room_text;
+namespace lt = rm_logic_text;
+namespace rel = rm_release;
+
+constexpr int kNameChars = 13;
+constexpr float kValueMin = -3276.0F;
+constexpr float kValueMax = 1e6F;
+constexpr float kHysteresisMax = 3276.0F;
+constexpr int kMinimumTimeMax = 65535;
+// Rows 4 and 5 exist from the full version on.
+constexpr int kFewRows = 3;
+
+struct OperatorEntry {
+    std::int32_t code;
+    bool fromFullVersion;
+};
+constexpr OperatorEntry kOperators[] = {
+    {CRMLogik::kOr, false},  {CRMLogik::kAnd, false},  {CRMLogik::kGreater, true},
+    {CRMLogik::kLess, true}, {CRMLogik::kEqual, true},
+};
+
+std::int32_t Tenths(float value) {
+    return static_cast<std::int32_t>(static_cast<double>(value) * 10.0);  // toward zero
+}
+
+CRMVar& Reference(CRMLogik& link, CPropPageRMLogik::Operand operand) {
+    switch (operand) {
+        case CPropPageRMLogik::kA:
+            return link.operand1;
+        case CPropPageRMLogik::kB:
+            return link.operand2;
+        default:
+            return link.target;
+    }
+}
+
+}  // namespace
+
+CPropPageRMLogik::CPropPageRMLogik(const DevicePageRequest& request)
+    : RmPage(kResource, lt::kLogicLinks, request) {}
+
+CPropPageRMLogik::OperandParts CPropPageRMLogik::PartsOf(Operand operand) {
+    switch (operand) {
+        case kA:
+            return {kAKind, kAObject, kAValue};
+        case kB:
+            return {kBKind, kBObject, kBValue};
+        default:
+            return {kTargetKind, kTargetObject, kAction};
+    }
+}
+
+QComboBox* CPropPageRMLogik::Combo(int r, Part part) const {
+    return Control<QComboBox>(RowId(r, part));
+}
+
+int CPropPageRMLogik::Rows() const {
+    return std::min(kRows, static_cast<int>(Rm().logicLinks.size()));
+}
+
+int CPropPageRMLogik::ShownRows() const {
+    return std::min(Rows(), VersionFrom(kFullVersion) ? kRows : kFewRows);
+}
+
+bool CPropPageRMLogik::IsRestricted(int r) const {
+    const int code = SelectedComboData(Combo(r, kOperator));
+    return code == CRMLogik::kOr || code == CRMLogik::kAnd;
+}
+
+bool CPropPageRMLogik::Restricted(int r) const {
+    return !VersionFrom(kFullVersion) || IsRestricted(r);
+}
+
+int CPropPageRMLogik::ObjectFlags(int r, Operand operand) const {
+    return operand != kTarget && Restricted(r) ? rel::kRestricted : 0;
+}
+
+int CPropPageRMLogik::ValueFlags(int r, Operand operand) const {
+    if (operand == kTarget) return rel::kTargetAction;
+    return Restricted(r) ? rel::kRestrictedOperand : rel::kComparisonOperand;
+}
+
+int CPropPageRMLogik::KindFlags(int r, Operand operand) const {
+    switch (operand) {
+        case kA:
+            return ObjectFlags(r, operand) | rel::kOperandA;
+        case kB:
+            return ObjectFlags(r, operand) | rel::kOperandB;
+        default:
+            return rel::kShadingAllowed;
+    }
+}
+
+CRMVar CPropPageRMLogik::Selected(int r, Operand operand) const {
+    const OperandParts parts = PartsOf(operand);
+    return CRMVar(SelectedComboData(Combo(r, parts.kind)),
+                  SelectedComboData(Combo(r, parts.object)),
+                  SelectedComboData(Combo(r, parts.value)));
+}
+
+void CPropPageRMLogik::Changed(int r) {
+    CRMLogik* link = RMElement(Rm().logicLinks, r);
+    Touch(link ? &link->changed : nullptr);
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+void CPropPageRMLogik::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    for (int r = 0; r < kRows; ++r) {
+        auto* frame = Numbered(new QGroupBox(QString::number(r + 1), this), RowId(r, kFrame));
+        BuildRow(new QGridLayout(frame), r);
+        layout->addWidget(frame);
+    }
+    layout->addWidget(MakeShowPageBox(kShowPageBit));
+    layout->addStretch(1);
+}
+
+void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
+    QWidget* frame = grid->parentWidget();
+    auto label = [&](int textId, Part part) {
+        return Numbered(new QLabel(Text(textId), frame), RowId(r, part));
+    };
+    auto edit = [&](Part part, int width) {
+        auto* control = Numbered(new QLineEdit(frame), RowId(r, part));
+        control->setMaximumWidth(width);
+        return control;
+    };
+    auto combo = [&](Part part) { return Numbered(new QComboBox(frame), RowId(r, part)); };
+
+    grid->addWidget(Numbered(new QCheckBox(Text(lt::kRelease), frame), RowId(r, kRelease)), 0, 0);
+    grid->addWidget(edit(kName, 150), 0, 1);
+    grid->addWidget(label(t::kHysteresis, kHysteresisLabel), 0, 4, Qt::AlignRight);
+    grid->addWidget(edit(kHysteresis, 70), 0, 5);
+    grid->addWidget(label(t::kMinimumTime, kMinimumTimeLabel), 0, 6, Qt::AlignRight);
+    grid->addWidget(edit(kMinimumTime, 70), 0, 7);
+    grid->addWidget(label(t::kSecondsShort, kSeconds), 0, 8);
+
+    grid->addWidget(label(lt::kIf, kIfLabel), 1, 0);
+    grid->addWidget(combo(kAKind), 1, 1);
+    grid->addWidget(combo(kAObject), 1, 2);
+    grid->addWidget(combo(kAValue), 1, 3);
+    grid->addWidget(combo(kOperator), 1, 4);
+    grid->addWidget(combo(kBKind), 1, 5);
+    grid->addWidget(combo(kBObject), 1, 6, 1, 2);
+    grid->addWidget(edit(kValueEdit, 100), 1, 6, 1, 2);
+    grid->addWidget(combo(kBValue), 1, 8);
+
+    grid->addWidget(label(lt::kThen, kThenLabel), 2, 0);
+    grid->addWidget(combo(kTargetKind), 2, 1);
+    grid->addWidget(combo(kTargetObject), 2, 2);
+    grid->addWidget(combo(kAction), 2, 3);
+    // Wide enough for the longest kind ("Außentemperatur") and a 13-character name.
+    for (Part part : {kAKind, kBKind, kTargetKind, kAObject, kBObject, kTargetObject}) {
+        Combo(r, part)->setMinimumContentsLength(15);
+        Combo(r, part)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+
+    OnUserChange(Control(RowId(r, kRelease)), [this, r] { OnReleaseClicked(r); });
+    OnUserChange(Control(RowId(r, kOperator)), [this, r] { OnOperatorChanged(r); });
+    for (Operand operand : {kA, kB, kTarget}) {
+        const OperandParts parts = PartsOf(operand);
+        OnUserChange(Control(RowId(r, parts.kind)),
+                     [this, r, operand] { OnKindChanged(r, operand); });
+        OnUserChange(Control(RowId(r, parts.object)),
+                     [this, r, operand] { OnObjectChanged(r, operand); });
+    }
+    for (Part part : {kName, kValueEdit, kHysteresis, kMinimumTime, kAValue, kBValue, kAction}) {
+        OnUserChange(Control(RowId(r, part)), [this, r] { Changed(r); });
+    }
+}
+
+void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
+    for (int r = 0; r < kRows; ++r) {
+        Row& row = rows_[static_cast<size_t>(r)];
+        dx.Check(RowId(r, kRelease), row.released);
+        dx.Text(RowId(r, kName), row.name);
+        dx.MaxChars(row.name, kNameChars);
+        dx.Text(RowId(r, kValueEdit), row.value);
+        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.Text(RowId(r, kHysteresis), row.hysteresis);
+        dx.MinMaxFloat(row.hysteresis, 0, kHysteresisMax);
+        dx.Text(RowId(r, kMinimumTime), row.minimumTime);
+        dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
+    }
+    ExchangeShowPage(dx);
+}
+
+// --- filling -------------------------------------------------------------------------------------
+
+bool CPropPageRMLogik::OnInitDialog() {
+    for (int r = 0; r < Rows(); ++r) LoadRow(r);
+    LoadShowPageBit();
+    UpdateData(false);
+    UpdateControls();
+    return true;
+}
+
+void CPropPageRMLogik::LoadRow(int r) {
+    const CRMLogik& link = *RMElement(Rm().logicLinks, r);
+    Row& row = rows_[static_cast<size_t>(r)];
+    row.name = QStr(link.name);
+    row.released = link.inUse;
+    QComboBox* operators = Combo(r, kOperator);
+    operators->clear();
+    for (const OperatorEntry& entry : kOperators) {
+        if (entry.fromFullVersion && !VersionFrom(kFullVersion)) continue;
+        AddItem(operators, lt::kOr + static_cast<int>(&entry - kOperators), entry.code);
+    }
+    // A code this version does not offer stays unselected and is kept on OK.
+    SelectComboByData(operators, link.logicOperator);
+    FillOperand(r, kA, link.operand1);
+    FillOperand(r, kB, link.operand2);
+    FillOperand(r, kTarget, link.target);
+    row.hysteresis = static_cast<float>(link.hysteresis * 0.1);
+    row.minimumTime = static_cast<int>(link.minimumTime);
+    if (link.operand2.kind == CRMVar::kFixedValue) row.value = link.fixedValue;
+}
+
+void CPropPageRMLogik::FillOperand(int r, Operand operand, const CRMVar& reference) {
+    const OperandParts parts = PartsOf(operand);
+    rel::FillLogicKindCombo(*m_pComp, Combo(r, parts.kind), KindFlags(r, operand), reference.kind);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    rel::FillLogicObjectCombo(*m_pComp, Combo(r, parts.object), kind, reference.index,
+                              ObjectFlags(r, operand));
+    rel::FillLogicValueCombo(*m_pComp, Combo(r, parts.value), kind,
+                             SelectedComboData(Combo(r, parts.object)), reference.sub,
+                             ValueFlags(r, operand));
+}
+
+// Names edited on other pages appear.
+bool CPropPageRMLogik::OnSetActive() {
+    for (int r = 0; r < Rows(); ++r) {
+        for (Operand operand : {kA, kB}) {
+            const OperandParts parts = PartsOf(operand);
+            QComboBox* objects = Combo(r, parts.object);
+            rel::FillLogicObjectCombo(*m_pComp, objects, SelectedComboData(Combo(r, parts.kind)),
+                                      SelectedComboData(objects), ObjectFlags(r, operand));
+        }
+    }
+    UpdateControls();
+    return RmPage::OnSetActive();
+}
+
+// --- reactions -----------------------------------------------------------------------------------
+
+// The first release of a row starts it as a comparison, where the version has them, and warns
+// once that the device's display of the link may differ from the actuator's real state.
+void CPropPageRMLogik::OnReleaseClicked(int r) {
+    Changed(r);
+    const bool released = Control<QCheckBox>(RowId(r, kRelease))->isChecked();
+    rows_[static_cast<size_t>(r)].released = released ? 1 : 0;
+    if (released && !releaseHintGiven_[static_cast<size_t>(r)]) {
+        QComboBox* operators = Combo(r, kOperator);
+        if (const int greater = operators->findData(CRMLogik::kGreater); greater >= 0) {
+            operators->setCurrentIndex(greater);
+            OnOperatorChanged(r);
+        }
+        releaseHintGiven_[static_cast<size_t>(r)] = true;
+        ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+    }
+    UpdateControls();
+}
+
+void CPropPageRMLogik::OnOperatorChanged(int r) {
+    for (Operand operand : {kA, kB}) {
+        QComboBox* kinds = Combo(r, PartsOf(operand).kind);
+        rel::FillLogicKindCombo(*m_pComp, kinds, KindFlags(r, operand), SelectedComboData(kinds));
+    }
+    OnKindChanged(r, kA);
+    OnKindChanged(r, kB);
+}
+
+void CPropPageRMLogik::OnKindChanged(int r, Operand operand) {
+    const OperandParts parts = PartsOf(operand);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    QComboBox* objects = Combo(r, parts.object);
+    rel::FillLogicObjectCombo(*m_pComp, objects, kind, SelectedComboData(objects),
+                              ObjectFlags(r, operand));
+    OnObjectChanged(r, operand);
+    if (operand != kTarget) NoteTimeSwitchChoice(operand, kind);
+}
+
+// A time switch nobody used had no page in this sheet; the page appears next time.
+void CPropPageRMLogik::NoteTimeSwitchChoice(Operand, int kind) {
+    if (kind != CRMVar::kTimeSwitch || timeSwitchPagePresent_ || timeSwitchNoticeGiven_) return;
+    timeSwitchNoticeGiven_ = true;
+    ShowMessage(lt::kTimeSwitchNotice, MB_OK | MB_ICONINFORMATION);
+}
+
+void CPropPageRMLogik::OnObjectChanged(int r, Operand operand) {
+    Changed(r);
+    const OperandParts parts = PartsOf(operand);
+    QComboBox* values = Combo(r, parts.value);
+    rel::FillLogicValueCombo(*m_pComp, values, SelectedComboData(Combo(r, parts.kind)),
+                             SelectedComboData(Combo(r, parts.object)), SelectedComboData(values),
+                             ValueFlags(r, operand));
+    UpdateControls();
+}
+
+void CPropPageRMLogik::UpdateControls() {
+    const bool full = VersionFrom(kFullVersion);
+    for (int r = 0; r < kRows; ++r) {
+        const bool released = rows_[static_cast<size_t>(r)].released != 0;
+        auto enable = [&](Part part, bool enabled) {
+            Control(RowId(r, part))->setEnabled(enabled);
+        };
+        for (Part part : {kName, kOperator, kAKind, kBKind, kTargetKind, kTargetObject, kAction,
+                          kMinimumTime, kValueEdit}) {
+            enable(part, released);
+        }
+        for (Part part : {kAObject, kAValue, kBObject, kBValue}) {
+            enable(part, released && Combo(r, part)->count() > 0);
+        }
+        const CRMVar b = Selected(r, kB);
+        enable(kHysteresis, released && CRMVar(b.kind, b.index, 0).IsValid(Rm()));
+
+        Control(RowId(r, kFrame))->setVisible(r < ShownRows());
+        for (Part part :
+             {kHysteresisLabel, kHysteresis, kMinimumTimeLabel, kMinimumTime, kSeconds}) {
+            Control(RowId(r, part))->setVisible(full);
+        }
+        const bool fixedValue = full && b.kind == CRMVar::kFixedValue;
+        Control(RowId(r, kBObject))->setVisible(!fixedValue);
+        Control(RowId(r, kValueEdit))->setVisible(fixedValue);
+    }
+}
+
+// --- storing -------------------------------------------------------------------------------------
+
+void CPropPageRMLogik::OnOK() {
+    if (!UpdateData(true)) return;
+    for (int r = 0; r < ShownRows(); ++r) StoreRow(r);
+    StoreShowPageBit();
+    RequestUndoSnapshot();
+    RmPage::OnOK();
+}
+
+// A combo without a selection (a code this version does not offer) keeps the stored value.
+void CPropPageRMLogik::StoreRow(int r) {
+    CRMLogik& link = *RMElement(Rm().logicLinks, r);
+    const Row& row = rows_[static_cast<size_t>(r)];
+    link.SetName(StdStr(row.name));
+    link.inUse = row.released;
+    StoreSelection(Combo(r, kOperator), link.logicOperator);
+    for (Operand operand : {kTarget, kA, kB}) {
+        const OperandParts parts = PartsOf(operand);
+        CRMVar& reference = Reference(link, operand);
+        StoreSelection(Combo(r, parts.kind), reference.kind);
+        StoreSelection(Combo(r, parts.object), reference.index);
+        if (operand != kB) StoreSelection(Combo(r, parts.value), reference.sub);
+    }
+    if (link.operand2.kind == CRMVar::kFixedValue) {
+        link.fixedValue = row.value;
+    } else {
+        StoreSelection(Combo(r, kBValue), link.operand2.sub);
+    }
+    // A time switch that a link uses is loaded with it.
+    for (const CRMVar* operand : {&link.operand1, &link.operand2}) {
+        if (operand->kind != CRMVar::kTimeSwitch) continue;
+        if (operand->index >= 0 && operand->index < CRoomManager::kTimeSwitches) {
+            if (CRMSchaltuhr* timeSwitch = RMElement(Rm().timeSwitches, operand->index)) {
+                timeSwitch->changed = 1;
+            }
+        }
+    }
+    link.hysteresis = Tenths(row.hysteresis);
+    link.minimumTime = row.minimumTime;
+}

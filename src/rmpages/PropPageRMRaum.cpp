@@ -1,0 +1,467 @@
+#include "rmpages/PropPageRMRaum.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/WeekProgramDlg.h"
+#include "model/ChannelPartners.h"
+#include "model/Comp.h"
+#include "model/DeviceActionTextIds.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "rmpages/RmPageTexts.h"
+#include "rmpages/RmRoomTexts.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+namespace t = rm_room_text;
+
+constexpr int kOutsideTemperature = 10;
+constexpr int kHeatingSumDemand = 16;
+constexpr int kCoolingSumDemand = 17;
+constexpr int kFirstHeatingDemand = 60;
+constexpr int kFirstCoolingDemand = 70;
+constexpr int kFirstRoomTemperature = 80;
+constexpr int kFirstWindowContact = 140;
+constexpr int kFirstHumidity = 160;
+constexpr int kFirstValve = 220;
+constexpr int kValvesPerRoom = 5;
+
+constexpr int kNameChars = 13;
+constexpr double kSetPointMin = -49.0;
+constexpr double kSetPointMax = 99.0;
+constexpr double kOffsetLimit = 10.0;
+// Heating must stay this far below cooling.
+constexpr double kMinimumGap = 0.5;
+// The room temperature may come from a radiator thermostat from this software version on.
+constexpr std::int32_t kSourceChoiceFrom = 39;
+// Operating-mode switch-over by the left or right sensor button takes the local keys.
+constexpr std::int32_t kLeftSensorButton = 1;
+constexpr std::int32_t kRightSensorButton = 2;
+
+std::int32_t Tenths(double degrees) {
+    return static_cast<std::int32_t>(degrees * 10.0);  // truncated toward zero
+}
+
+}  // namespace
+
+CPropPageRMRaum::CPropPageRMRaum(const DevicePageRequest& request)
+    : RmPage(kResource, device_text::kRoomCaption, request) {}
+
+CRMRaum& CPropPageRMRaum::Room() const {
+    return *RMElement(Rm().rooms, Index());
+}
+
+bool CPropPageRMRaum::StrictlyInUse(int dataPoint) const {
+    return m_pComp->IsDataPointInUse(dataPoint, CComp::kUseSensorEntries | CComp::kUseTargetSlots,
+                                     true);
+}
+
+// An empty source combo counts as the internal sensor: below the version with the choice the
+// room's own sensor is the only one.
+bool CPropPageRMRaum::UsesInternalSensor() const {
+    return SelectedComboData(source_) == kInternalSensor;
+}
+
+void CPropPageRMRaum::Changed() {
+    Touch(&Room().changed);
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+void CPropPageRMRaum::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(MakeLabel(rm_text::kName), 0, 0);
+    top->addWidget(Numbered(new QLineEdit(this), kName), 0, 1);
+    top->setColumnStretch(2, 1);
+    layout->addLayout(top);
+
+    auto* setPoints = Numbered(new QGroupBox(Text(t::kSetPoints), this), kSetPointGroup);
+    BuildSetPoints(new QGridLayout(setPoints));
+    layout->addWidget(setPoints);
+
+    auto* inertia = Numbered(new QGroupBox(Text(t::kInertia), this), kInertiaGroup);
+    auto* inertiaRow = new QHBoxLayout(inertia);
+    inertiaRow->addWidget(Numbered(new QCheckBox(Text(t::kOptimise), inertia), kOptimise));
+    inertia_ = Numbered(new QComboBox(inertia), kInertia);
+    inertiaRow->addWidget(inertia_, 1);
+    layout->addWidget(inertia);
+
+    auto* connections = new QGridLayout;
+    BuildConnections(connections);
+    layout->addLayout(connections);
+
+    auto* options = new QGridLayout;
+    BuildOptions(options);
+    layout->addLayout(options);
+    layout->addStretch(1);
+
+    OnUserChange(Control(kName), [this] { Changed(); });
+    for (int id : kSetPointEdits) OnUserChange(Control(id), [this] { Changed(); });
+    for (int id : {kOffset, kHeatingActuator, kExternalActual, kExternalSetPoint, kLocalKeys,
+                   kHeatingValve, kInertia}) {
+        OnUserChange(Control(id), [this] { Changed(); });
+    }
+    OnUserChange(Control(kShowPage), [this] {
+        Changed();
+        m_pComp->pendingMask |= kConfigurationBlock;
+    });
+    OnUserChange(Control(kOptimise), [this] {
+        Changed();
+        optimise_ = Control<QCheckBox>(kOptimise)->isChecked() ? 1 : 0;
+        UpdateControls(Index());
+    });
+    OnUserChange(source_, [this] {
+        Changed();
+        UpdateControls(Index());
+    });
+}
+
+void CPropPageRMRaum::BuildSetPoints(QGridLayout* grid) {
+    QWidget* box = grid->parentWidget();
+    auto caption = [&](int textId, int id, int column) {
+        grid->addWidget(Numbered(new QLabel(Text(textId), box), id), 0, column, 1, 3);
+    };
+    caption(t::kHeating, kHeatingCaption, 0);
+    caption(t::kCooling, kCoolingCaption, 3);
+    const int labels[] = {t::kComfort, t::kStandby, t::kNight, t::kFrostProtection,
+                          t::kComfort, t::kStandby, t::kNight, t::kHeatProtection};
+    for (int i = 0; i < kSetPoints; ++i) {
+        const int id = kSetPointEdits[static_cast<std::size_t>(i)];
+        const int row = 1 + i % 4;
+        const int column = i < 4 ? 0 : 3;
+        grid->addWidget(Numbered(new QLabel(Text(labels[i]), box), id + kLabel), row, column);
+        grid->addWidget(Numbered(new QLineEdit(box), id), row, column + 1);
+        grid->addWidget(Numbered(new QLabel(Text(t::kDegrees), box), id + kUnit), row, column + 2);
+    }
+}
+
+QLineEdit* CPropPageRMRaum::AddTextRow(QGridLayout* grid, int row, int labelId, int id) {
+    grid->addWidget(Numbered(MakeLabel(labelId), id + kLabel), row, 0);
+    auto* edit = Numbered(new QLineEdit(this), id);
+    edit->setReadOnly(true);
+    grid->addWidget(edit, row, 1, 1, 2);
+    return edit;
+}
+
+void CPropPageRMRaum::BuildConnections(QGridLayout* grid) {
+    AddTextRow(grid, 0, t::kRoomTemperature, kRoomTemperatureText);
+    source_ = Numbered(new QComboBox(this), kRoomTemperatureCombo);
+    grid->addWidget(source_, 0, 1, 1, 2);
+    grid->addWidget(Numbered(MakeLabel(t::kOffset), kOffset + kLabel), 1, 0);
+    auto* offset = new QHBoxLayout;
+    offset->addWidget(Numbered(new QLineEdit(this), kOffset));
+    offset->addWidget(Numbered(MakeLabel(t::kDegrees), kOffset + kUnit));
+    offset->addStretch(1);
+    grid->addLayout(offset, 1, 1, 1, 2);
+    const struct {
+        int label, id;
+    } rows[] = {{t::kOutsideTemperature, kOutsideText},    {t::kHeatingDemand, kHeatingDemandText},
+                {t::kCoolingDemand, kCoolingDemandText},   {t::kHeatingValves, kValvesText},
+                {t::kHeatingSum, kHeatingSumText},         {t::kCoolingSum, kCoolingSumText},
+                {t::kWindowContacts, kWindowContactsText}, {t::kHumiditySensor, kHumidityText}};
+    int row = 2;
+    for (const auto& r : rows) AddTextRow(grid, row++, r.label, r.id);
+    grid->setColumnStretch(1, 1);
+}
+
+void CPropPageRMRaum::BuildOptions(QGridLayout* grid) {
+    auto box = [this](int textId, int id) {
+        return Numbered(new QCheckBox(Text(textId), this), id);
+    };
+    grid->addWidget(box(t::kHeatingActuator, kHeatingActuator), 0, 0);
+    grid->addWidget(box(t::kHeatingValve, kHeatingValve), 0, 1);
+    grid->addWidget(box(t::kExternalActual, kExternalActual), 1, 0);
+    grid->addWidget(box(t::kExternalSetPoint, kExternalSetPoint), 1, 1);
+    grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage), 2, 0, 1, 2);
+    grid->addWidget(box(t::kLocalKeys, kLocalKeys), 3, 0, 1, 2);
+    grid->addWidget(
+        CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme), 4, 0);
+}
+
+void CPropPageRMRaum::DoDataExchange(DataExchange& dx) {
+    dx.Text(kName, name_);
+    dx.MaxChars(name_, kNameChars);
+    for (int i = 0; i < kSetPoints; ++i) {
+        double& value = setPoints_[static_cast<std::size_t>(i)];
+        dx.Text(kSetPointEdits[static_cast<std::size_t>(i)], value);
+        dx.MinMaxDouble(value, kSetPointMin, kSetPointMax);
+    }
+    dx.Text(kOffset, offset_);
+    dx.MinMaxDouble(offset_, -kOffsetLimit, kOffsetLimit);
+    dx.Check(kOptimise, optimise_);
+    dx.Check(kHeatingActuator, heatingActuator_);
+    dx.Check(kExternalActual, externalActual_);
+    dx.Check(kExternalSetPoint, externalSetPoint_);
+    dx.Check(kShowPage, showPage_);
+    dx.Check(kLocalKeys, localKeys_);
+    dx.Check(kHeatingValve, heatingValve_);
+}
+
+// --- initialisation ------------------------------------------------------------------------------
+
+bool CPropPageRMRaum::OnInitDialog() {
+    LoadRoom(Index());
+    programme_.CopyFrom(Room().programme);
+    FillConnectionTexts();
+    UpdateControls(Index());
+    UpdateData(false);
+    return true;
+}
+
+void CPropPageRMRaum::FillConnectionTexts() {
+    SetText(kOutsideText, DescribeSource(kOutsideTemperature));
+    const int roomTemperature = Point(kFirstRoomTemperature);
+    const bool choice = !StrictlyInUse(roomTemperature) && VersionFrom(kSourceChoiceFrom);
+    Control(kRoomTemperatureText)->setVisible(!choice);
+    source_->setVisible(choice);
+    if (choice) {
+        FillTemperatureSourceCombo();
+    } else {
+        SetText(kRoomTemperatureText, DescribeSource(roomTemperature));
+    }
+    SetText(kHumidityText, DescribeSource(Point(kFirstHumidity)));
+    SetText(kHeatingSumText, ListReceivers(kHeatingSumDemand));
+    SetText(kCoolingSumText, ListReceivers(kCoolingSumDemand));
+    windowContact_ = false;
+    std::string contacts;
+    for (int i = 0; i < CRMRaum::kWindowContacts; ++i) {
+        const int point = Point(kFirstWindowContact, CRMRaum::kWindowContacts) + i;
+        if (!InUse(point)) continue;
+        windowContact_ = true;
+        contacts += DescribeSource(point) + ", ";
+    }
+    SetText(kWindowContactsText, contacts);
+}
+
+void CPropPageRMRaum::LoadRoom(int index) {
+    const CRMRaum& room = *RMElement(Rm().rooms, index);
+    name_ = QStr(room.name);
+    const std::int32_t stored[] = {room.heatingComfort,  room.heatingStandby, room.heatingNight,
+                                   room.frostProtection, room.coolingComfort, room.coolingStandby,
+                                   room.coolingNight,    room.heatProtection};
+    for (int i = 0; i < kSetPoints; ++i) setPoints_[static_cast<std::size_t>(i)] = stored[i] * 0.1;
+    offset_ = room.actualTemperatureOffset * 0.1;
+    optimise_ = room.optimiseSwitchOn;
+    heatingActuator_ = room.heatingActuator;
+    externalActual_ = room.externalActualValue;
+    externalSetPoint_ = room.externalSetPoint;
+    heatingValve_ = room.heatingValve;
+    showPage_ = room.showPage;
+    const std::int32_t source = Rm().switchOverSource;
+    localKeys_ = source == kLeftSensorButton || source == kRightSensorButton ? 0 : room.localKeys;
+    FillInertiaCombo(inertia_, room.inertia);
+    if (heatingValve_ == 0) {
+        SetText(kHeatingDemandText, ListReceivers(kFirstHeatingDemand + index));
+        SetText(kCoolingDemandText, ListReceivers(kFirstCoolingDemand + index));
+        return;
+    }
+    std::string valves;
+    for (int i = 0; i < kValvesPerRoom; ++i) {
+        const std::string part = ListReceivers(kFirstValve + kValvesPerRoom * index + i);
+        if (part.empty()) continue;
+        valves = valves.empty() ? part : valves + ", " + part;
+    }
+    SetText(kValvesText, valves);
+}
+
+void CPropPageRMRaum::FillInertiaCombo(QComboBox* combo, int value) {
+    combo->clear();
+    AddItem(combo, t::kInertiaFast, CRMRaum::kInertiaFast);
+    AddItem(combo, t::kInertiaFast + 1, CRMRaum::kInertiaMedium);
+    AddItem(combo, t::kInertiaFast + 2, CRMRaum::kInertiaSlow);
+    if (!SelectComboByData(combo, value)) combo->setCurrentIndex(-1);
+}
+
+void CPropPageRMRaum::FillTemperatureSourceCombo() {
+    source_->clear();
+    int remembered = -1;
+    for (int i = 0; i < kValvesPerRoom; ++i) {
+        std::uint32_t channel = 0;
+        const std::uint32_t id =
+            m_pComp->FindSensorOfDataPoint(Point(kFirstValve, kValvesPerRoom) + i, 0, channel);
+        const CComp* valve = id != 0 ? m_pDoc->FindCompById(id) : nullptr;
+        if (!valve) continue;
+        AddComboItem(source_, QStr(valve->GetName()), i);
+        if (valve->heizVentil.GetSendOwnTemperature() != 0 && remembered < 0) remembered = i;
+    }
+    if (Index() == 0) {
+        source_->insertItem(0, Text(t::kInternalSensor), kInternalSensor);
+    } else if (source_->count() == 0) {
+        source_->insertItem(0, Text(t::kPleaseAssign), kInternalSensor);
+    }
+    if (remembered < 0) {
+        source_->setCurrentIndex(0);
+    } else {
+        SelectComboByData(source_, remembered);
+    }
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+std::string CPropPageRMRaum::DescribeSource(int dataPoint) const {
+    if (dataPoint == kFirstRoomTemperature && !StrictlyInUse(dataPoint)) {
+        return LoadString(t::kInternalSensor);
+    }
+    const std::string sender = SenderText(dataPoint);
+    return sender.empty() ? LoadString(t::kPleaseAssign) : sender;
+}
+
+std::string CPropPageRMRaum::ListReceivers(int dataPoint) const {
+    return ReceiversText(dataPoint);
+}
+
+void CPropPageRMRaum::SetText(int id, const std::string& text) {
+    Control<QLineEdit>(id)->setText(QStr(text));
+}
+
+// --- showing and hiding --------------------------------------------------------------------------
+
+void CPropPageRMRaum::ShowRow(int id, bool show) {
+    for (int part : {id, id + kLabel, id + kUnit}) {
+        if (QWidget* control = Control(part)) control->setVisible(show);
+    }
+}
+
+void CPropPageRMRaum::UpdateControls(int index) {
+    const bool valveMode = heatingValve_ != 0;
+    const bool heating =
+        InUse(kFirstHeatingDemand + index) || valveMode || InUse(kHeatingSumDemand);
+    const bool cooling = InUse(kFirstCoolingDemand + index) || InUse(kCoolingSumDemand);
+
+    for (int id : {kHeatingActuator, kHeatingValve, kExternalActual, kExternalSetPoint}) {
+        Control(id)->setEnabled(false);
+        Control(id)->setVisible(true);
+    }
+    ShowRow(kOutsideText, InUse(kOutsideTemperature));
+    ShowRow(kHeatingDemandText, InUse(kFirstHeatingDemand + index) && !valveMode);
+    ShowRow(kValvesText, valveMode);
+    Control(kOptimise)->setVisible(heating);
+    inertia_->setVisible(heating && optimise_ != 0);
+    for (int i = 0; i < 4; ++i) ShowRow(kSetPointEdits[static_cast<std::size_t>(i)], heating);
+    Control(kHeatingCaption)->setVisible(heating);
+    Control(kInertiaGroup)->setVisible(heating);
+    ShowRow(kCoolingDemandText, InUse(kFirstCoolingDemand + index) && !valveMode);
+    for (int i = 4; i < kSetPoints; ++i)
+        ShowRow(kSetPointEdits[static_cast<std::size_t>(i)], cooling);
+    Control(kCoolingCaption)->setVisible(cooling);
+    Control(kTimeProgramme)->setVisible(heating || cooling);
+    Control(kSetPointGroup)->setVisible(heating || cooling);
+    ShowRow(kOffset, index == 0 && !StrictlyInUse(kFirstRoomTemperature) && UsesInternalSensor());
+    ShowRow(kWindowContactsText, windowContact_);
+    ShowRow(kHeatingSumText, InUse(kHeatingSumDemand) && heating && heatingActuator_ == 0);
+    ShowRow(kCoolingSumText, InUse(kCoolingSumDemand) && cooling);
+    ShowRow(kHumidityText, InUse(kFirstHumidity + index));
+    const bool full = VersionAbove(kFullVersion - 1);
+    Control(kShowPage)->setVisible(full);
+    Control(kLocalKeys)->setVisible(full);
+    const std::int32_t source = Rm().switchOverSource;
+    Control(kLocalKeys)->setEnabled(source != kLeftSensorButton && source != kRightSensorButton);
+}
+
+// --- leaving and storing -------------------------------------------------------------------------
+
+bool CPropPageRMRaum::CheckSetPoints() {
+    const int r = Index();
+    const bool heating = InUse(kFirstHeatingDemand + r) || InUse(kHeatingSumDemand);
+    const bool cooling = InUse(kFirstCoolingDemand + r) || InUse(kCoolingSumDemand);
+    if (!heating || !cooling) return true;
+    for (int i = 0; i < 4; ++i) {
+        if (setPoints_[static_cast<std::size_t>(i)] + kMinimumGap <=
+            setPoints_[static_cast<std::size_t>(i + 4)]) {
+            continue;
+        }
+        ShowMessage(t::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
+        Control(kSetPointEdits[static_cast<std::size_t>(i)])->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CPropPageRMRaum::OnKillActive() {
+    return UpdateData(true) && CheckSetPoints();
+}
+
+void CPropPageRMRaum::StoreRoom(int index) {
+    CRMRaum& room = *RMElement(Rm().rooms, index);
+    room.SetName(StdStr(name_));
+    std::int32_t* fields[] = {&room.heatingComfort,  &room.heatingStandby, &room.heatingNight,
+                              &room.frostProtection, &room.coolingComfort, &room.coolingStandby,
+                              &room.coolingNight,    &room.heatProtection};
+    for (int i = 0; i < kSetPoints; ++i)
+        *fields[i] = Tenths(setPoints_[static_cast<std::size_t>(i)]);
+    if (Control(kOffset)->isHidden()) offset_ = 0;
+    room.actualTemperatureOffset = Tenths(offset_);
+    room.optimiseSwitchOn = optimise_;
+    room.heatingActuator = heatingActuator_;
+    room.heatingValve = heatingValve_;
+    room.externalActualValue = externalActual_;
+    room.externalSetPoint = externalSetPoint_;
+    StoreSelection(inertia_, room.inertia);
+    room.showPage = showPage_;
+    room.localKeys = localKeys_;
+
+    // The thermostat chosen as the room's source sends its own temperature, the others stop.
+    // Only where the choice was offered: below that version the thermostats keep their setting.
+    const bool offered = !source_->isHidden() && source_->currentIndex() >= 0;
+    if (heatingValve_ == 0 || StrictlyInUse(kFirstRoomTemperature + index) || !offered) return;
+    const int chosen = SelectedComboData(source_);
+    for (int i = 0; i < kValvesPerRoom; ++i) {
+        std::uint32_t channel = 0;
+        const std::uint32_t id =
+            m_pComp->FindSensorOfDataPoint(kFirstValve + kValvesPerRoom * index + i, 0, channel);
+        CComp* valve = id != 0 ? m_pDoc->FindCompById(id) : nullptr;
+        if (!valve || valve == m_pComp) continue;
+        const std::int32_t flag = i == chosen ? 1 : 0;
+        if (valve->heizVentil.GetSendOwnTemperature() == flag) continue;
+        valve->heizVentil.SetSendOwnTemperature(flag);
+        valve->pendingMask |= kConfigurationBlock;
+    }
+}
+
+void CPropPageRMRaum::OnOK() {
+    if (!UpdateData(true)) return;
+    StoreRoom(Index());
+    Room().programme.CopyFrom(programme_);
+    RequestUndoSnapshot();
+    RmPage::OnOK();
+}
+
+// --- week programme ------------------------------------------------------------------------------
+
+bool CPropPageRMRaum::OnCommand(int id) {
+    if (id == kTimeProgramme) {
+        OnTimeProgram();
+        return true;
+    }
+    return RmPage::OnCommand(id);
+}
+
+// The other rooms' programmes are offered as copies, so that naming them changes nothing.
+void CPropPageRMRaum::OnTimeProgram() {
+    WeekProgramOptions options;
+    options.infoText = LoadString(t::kRoomProgrammeInfo);
+    options.showSetPoints = true;
+    sources_.clear();
+    sources_.reserve(CRoomManager::kRooms);
+    for (int j = 0; j < CRoomManager::kRooms; ++j) {
+        const CRMRaum* other = RMElement(Rm().rooms, j);
+        if (j == Index() || !other || !InUse(kFirstRoomTemperature + j)) continue;
+        CZeitprogramm& copy = sources_.emplace_back();
+        copy.CopyFrom(other->programme);
+        copy.name = other->name;
+        options.AddSource(copy);
+    }
+    if (EditWeekProgram(programme_, options, this)) Changed();
+}

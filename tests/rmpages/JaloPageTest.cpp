@@ -1,0 +1,188 @@
+// "Beschattung": the rows of the shading groups by version and connection, and the release
+// condition: kinds and objects offered, the typed threshold with its unit, the percentages of an
+// analog output, hysteresis and direction.
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "RmSheetFixture.h"
+#include "rmpages/PropPageRMJalo.h"
+
+namespace {
+
+using namespace rmsheet;
+using Page = CPropPageRMJalo;
+
+class JaloPage : public RmSheetFixture {
+protected:
+    void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
+        OpenSheet(rm, [&, button](PropertySheet& sheet) {
+            Page* page = ShowPage<Page>(sheet, Page::kResource);
+            ASSERT_NE(page, nullptr);
+            act(*page, sheet);
+            if (sheet.isVisible()) Button(sheet, button);
+        });
+    }
+    static QComboBox* Combo(Page& p, int g, Page::Part part) {
+        return p.Control<QComboBox>(Page::RowId(g, part));
+    }
+    static QLineEdit* Edit(Page& p, int g, Page::Part part) {
+        return p.Control<QLineEdit>(Page::RowId(g, part));
+    }
+    static bool Shown(Page& p, int g, Page::Part part) {
+        return !p.Control(Page::RowId(g, part))->isHidden();
+    }
+    static QString Unit(Page& p, int g, Page::Part part) {
+        return p.Control<QLabel>(Page::RowId(g, part))->text();
+    }
+    static CRMJalo& Group(CComp& rm, int g) { return *RMElement(rm.roomManager.shadingGroups, g); }
+};
+
+TEST_F(JaloPage, VersionsGateTheRowsControls) {
+    struct Case {
+        int version;
+        bool cyclic, release, analog;
+    };
+    for (const Case& c :
+         {Case{26, false, false, false}, Case{30, true, false, false}, Case{31, true, true, false},
+          Case{36, true, true, false}, Case{37, true, true, true}}) {
+        SCOPED_TRACE(c.version);
+        CComp& rm = PlaceRoomManager(c.version);
+        Target(rm, 50);
+        Target(rm, 120);
+        Target(rm, 121);
+        rm.roomManager.outputs[1]->analog = 1;
+        OnPage(
+            rm,
+            [&](Page& page, PropertySheet&) {
+                for (Page::Part part : {Page::kName, Page::kTimeProgramme, Page::kReceivers}) {
+                    EXPECT_TRUE(Shown(page, 0, part)) << part;
+                }
+                EXPECT_FALSE(Shown(page, 1, Page::kGroupBox));  // 51 not connected
+                EXPECT_EQ(Shown(page, 0, Page::kCyclic), c.cyclic);
+                EXPECT_EQ(Shown(page, 0, Page::kKind), c.release);
+                EXPECT_EQ(Shown(page, 0, Page::kObject), c.release);
+                EXPECT_EQ(Shown(page, 0, Page::kValueCombo), c.release);
+                EXPECT_EQ(Shown(page, 0, Page::kHysteresis), c.analog);
+                EXPECT_EQ(Shown(page, 0, Page::kMinimumTime), c.analog);
+                EXPECT_EQ(Shown(page, 0, Page::kDirection), c.analog);
+                EXPECT_EQ(page.Control(RmPage::kShowPage)->isHidden(), !c.analog);
+                if (!c.release) return;
+                Choose(Combo(page, 0, Page::kKind), CRMVar::kOutput);
+                // The analog output 2 is offered only from version 37.
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kObject)),
+                          c.analog ? (std::vector<int>{0, 1}) : (std::vector<int>{0}));
+            },
+            IDCANCEL);
+    }
+}
+
+TEST_F(JaloPage, OutsideTemperatureIsATypedThresholdInDegrees) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kKind), CRMVar::kOutsideTemperature);
+        EXPECT_EQ(Combo(page, 0, Page::kObject)->count(), 0);
+        EXPECT_FALSE(Combo(page, 0, Page::kObject)->isEnabled());
+        EXPECT_EQ(Combo(page, 0, Page::kValueCombo)->count(), 0);
+        EXPECT_TRUE(Shown(page, 0, Page::kValueEdit));
+        EXPECT_EQ(Unit(page, 0, Page::kValueUnit), "°C");
+        EXPECT_EQ(Unit(page, 0, Page::kHysteresisUnit), "°C");
+        EXPECT_TRUE(Combo(page, 0, Page::kDirection)->isEnabled());
+        EXPECT_TRUE(Edit(page, 0, Page::kHysteresis)->isEnabled());
+        Type(Edit(page, 0, Page::kValueEdit), "18.5");
+        Type(Edit(page, 0, Page::kHysteresis), "0.55");
+        Type(Edit(page, 0, Page::kMinimumTime), "300");
+        Choose(Combo(page, 0, Page::kDirection), 1);
+    });
+    const CRMJalo& group = Group(rm, 0);
+    EXPECT_EQ(group.release.kind, CRMVar::kOutsideTemperature);
+    EXPECT_FLOAT_EQ(group.releaseValue, 18.5F);
+    EXPECT_EQ(group.hysteresis, 5);
+    EXPECT_EQ(group.minimumTime, 300);
+    EXPECT_EQ(group.release.sub, 1);
+    EXPECT_EQ(group.changed, 1);
+}
+
+TEST_F(JaloPage, AnAnalogOutputOffersPercentagesAndStoresTheDirectionInSub) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Target(rm, 122);
+    rm.roomManager.outputs[2]->analog = 1;
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kKind), CRMVar::kOutput);
+        Choose(Combo(page, 0, Page::kObject), 2);
+        QComboBox* values = Combo(page, 0, Page::kValueCombo);
+        ASSERT_EQ(values->count(), 101);
+        EXPECT_EQ(values->itemText(0), "0 %");
+        EXPECT_EQ(values->itemText(100), "100 %");
+        EXPECT_EQ(Unit(page, 0, Page::kHysteresisUnit), "%");
+        Choose(values, 40);
+        Choose(Combo(page, 0, Page::kDirection), 1);
+    });
+    const CRMJalo& group = Group(rm, 0);
+    EXPECT_EQ(group.release.kind, CRMVar::kOutput);
+    EXPECT_EQ(group.release.index, 2);
+    EXPECT_FLOAT_EQ(group.releaseValue, 40.0F);
+    EXPECT_EQ(group.release.sub, 1);
+
+    // Shown again, the stored percentage is selected.
+    OnPage(
+        rm,
+        [&](Page& page, PropertySheet&) {
+            EXPECT_EQ(Combo(page, 0, Page::kValueCombo)->currentData().toInt(), 40);
+        },
+        IDCANCEL);
+}
+
+TEST_F(JaloPage, AnAnalogInputShowsItsOnTextAsUnitAndADigitalOneItsStates) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 100, "Helligkeit");
+    Feed(rm, 19, 101, "Kontakt");
+    rm.roomManager.inputs[0]->analog = 1;
+    rm.roomManager.inputs[0]->SetOnText("lx");
+    rm.roomManager.inputs[1]->SetOnText("Offen");
+    rm.roomManager.inputs[1]->SetOffText("Zu");
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kKind), CRMVar::kInput);
+        Choose(Combo(page, 0, Page::kObject), 0);
+        EXPECT_EQ(Unit(page, 0, Page::kValueUnit), "lx");
+        EXPECT_TRUE(Shown(page, 0, Page::kValueEdit));
+        Choose(Combo(page, 0, Page::kObject), 1);
+        EXPECT_EQ(Items(Combo(page, 0, Page::kValueCombo)), (QStringList{"Zu", "Offen"}));
+        EXPECT_FALSE(Combo(page, 0, Page::kDirection)->isEnabled());
+        EXPECT_FALSE(Edit(page, 0, Page::kHysteresis)->isEnabled());
+        Choose(Combo(page, 0, Page::kValueCombo), 1);
+    });
+    EXPECT_EQ(Group(rm, 0).release.kind, CRMVar::kInput);
+    EXPECT_EQ(Group(rm, 0).release.index, 1);
+    EXPECT_EQ(Group(rm, 0).release.sub, 1);
+}
+
+TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+    rm.roomManager.shadingGroups[0]->releaseValue = 20;
+    for (const char* value : {"1000001", "-3277"}) {
+        SCOPED_TRACE(value);
+        ui.calls.clear();
+        OnPage(
+            rm,
+            [&](Page& page, PropertySheet& sheet) {
+                Type(Edit(page, 0, Page::kName), "Süden");
+                Type(Edit(page, 0, Page::kValueEdit), value);
+                Button(sheet, IDOK);
+                EXPECT_TRUE(sheet.isVisible());
+            },
+            IDCANCEL);
+        EXPECT_EQ(ui.MessageIds().size(), 1u);
+        EXPECT_FLOAT_EQ(Group(rm, 0).releaseValue, 20.0F);
+        EXPECT_EQ(Group(rm, 0).name, CRMJalo::DefaultName(0));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// "Logikverknüpfungen": operators and rows by version, the operand vocabulary of restricted and
+// comparison rows, the fixed value, the targets' actions, the two notices, and what OK and
+// "Abbrechen" leave in the configuration.
+
+#include <QCheckBox>
+#include <QPixmap>
+
+#include "RmSheetFixture.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMLogik.h"
+#include "rmpages/RmLogicTexts.h"
+
+namespace {
+
+using namespace rmsheet;
+using Page = CPropPageRMLogik;
+namespace lt = rm_logic_text;
+
+class LogikPage : public RmSheetFixture {
+protected:
+    // A Divo-Zovavez whose further functions are released, so that the sheet has this page; a
+    // digital output 1 and an analog output 2 are connected.
+    CComp& Zentrale(int version) {
+        CComp& rm = PlaceRoomManager(version);
+        rm.roomManager.furtherFunctions = 1;
+        Target(rm, 120);
+        Target(rm, 121);
+        rm.roomManager.outputs[1]->analog = 1;
+        return rm;
+    }
+    void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
+        OpenSheet(rm, [&, button](PropertySheet& sheet) {
+            Page* page = ShowPage<Page>(sheet, Page::kResource);
+            ASSERT_NE(page, nullptr);
+            act(*page, sheet);
+            if (sheet.isVisible()) Button(sheet, button);
+        });
+    }
+    static QComboBox* Combo(Page& p, int r, Page::Part part) {
+        return p.Control<QComboBox>(Page::RowId(r, part));
+    }
+    static QLineEdit* Edit(Page& p, int r, Page::Part part) {
+        return p.Control<QLineEdit>(Page::RowId(r, part));
+    }
+    static bool Shown(Page& p, int r, Page::Part part) {
+        return p.Control(Page::RowId(r, part))->isVisibleTo(&p);
+    }
+    static bool Enabled(Page& p, int r, Page::Part part) {
+        return p.Control(Page::RowId(r, part))->isEnabled();
+    }
+    static void Release(Page& p, int r) {
+        p.Control<QCheckBox>(Page::RowId(r, Page::kRelease))->click();
+    }
+    static CRMLogik& Link(CComp& rm, int r) { return *RMElement(rm.roomManager.logicLinks, r); }
+};
+
+TEST_F(LogikPage, VersionGatesOperatorsRowsAndAnalogOperands) {
+    struct Case {
+        int version;
+        std::vector<int> operators;
+        bool full;
+        std::vector<int> operandKinds;  // of a row with its default "UND"
+    };
+    for (const Case& c : {Case{36, {10, 20}, false, {0, 40, 10, 30, 110}},
+                          Case{37, {10, 20, 30, 40, 50}, true, {0, 40, 10, 30, 110}}}) {
+        SCOPED_TRACE(c.version);
+        CComp& rm = Zentrale(c.version);
+        Target(rm, 80);
+        OnPage(
+            rm,
+            [&](Page& page, PropertySheet&) {
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kOperator)), c.operators);
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kAKind)), c.operandKinds);
+                EXPECT_EQ(Items(Combo(page, 0, Page::kAKind)).first(), "Keine");
+                for (int r : {3, 4}) EXPECT_EQ(Shown(page, r, Page::kFrame), c.full) << r;
+                EXPECT_TRUE(Shown(page, 2, Page::kFrame));
+                for (Page::Part part : {Page::kHysteresis, Page::kMinimumTime, Page::kSeconds}) {
+                    EXPECT_EQ(Shown(page, 0, part), c.full) << part;
+                }
+                EXPECT_EQ(page.Control(RmPage::kShowPage)->isVisibleTo(&page), c.full);
+                // A restricted row compares switching states only: the analog output is left
+                // out of the operands but offered as a target.
+                Choose(Combo(page, 0, Page::kAKind), CRMVar::kOutput);
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kAObject)), std::vector<int>{0});
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kAValue)), (std::vector<int>{0, 1}));
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kTargetKind)), (std::vector<int>{10, 30}));
+                EXPECT_EQ(ItemData(Combo(page, 0, Page::kTargetObject)), (std::vector<int>{0, 1}));
+            },
+            IDCANCEL);
+    }
+}
+
+TEST_F(LogikPage, TheFirstReleaseStartsAComparisonAndWarnsOncePerRow) {
+    CComp& rm = Zentrale(37);
+    Target(rm, 80);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        EXPECT_FALSE(Enabled(page, 0, Page::kOperator));
+        Release(page, 0);
+        EXPECT_EQ(SelectedComboData(Combo(page, 0, Page::kOperator)), CRMLogik::kGreater);
+        EXPECT_FALSE(page.IsRestricted(0));
+        const std::vector<int> kinds = ItemData(Combo(page, 0, Page::kAKind));
+        EXPECT_EQ(kinds.front(), CRMVar::kRoomTemperature);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), CRMVar::kNone), 0);
+        EXPECT_TRUE(Enabled(page, 0, Page::kOperator));
+        // Comparisons are between values: no states to choose.
+        EXPECT_EQ(Combo(page, 0, Page::kAValue)->count(), 0);
+        EXPECT_FALSE(Enabled(page, 0, Page::kAValue));
+
+        Choose(Combo(page, 0, Page::kOperator), CRMLogik::kAnd);
+        Release(page, 0);
+        Release(page, 0);  // released again: no second hint, the operator stays
+        EXPECT_EQ(SelectedComboData(Combo(page, 0, Page::kOperator)), CRMLogik::kAnd);
+        Release(page, 1);
+    });
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{lt::kFirstReleaseHint, lt::kFirstReleaseHint}));
+    EXPECT_EQ(Link(rm, 0).inUse, 1);
+    EXPECT_EQ(Link(rm, 0).logicOperator, CRMLogik::kAnd);
+    EXPECT_EQ(Link(rm, 1).logicOperator, CRMLogik::kGreater);
+    EXPECT_EQ(Link(rm, 0).changed, 1);
+    EXPECT_EQ(Link(rm, 2).changed, 0);
+}
+
+TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
+    CComp& rm = Zentrale(37);
+    Feed(rm, 24, 10, "Außenfühler");
+    Link(rm, 0).inUse = 1;
+    Link(rm, 0).logicOperator = CRMLogik::kGreater;
+    Link(rm, 0).fixedValue = 3.5F;
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kAKind), CRMVar::kOutsideTemperature);
+        EXPECT_EQ(Combo(page, 0, Page::kAObject)->count(), 0);
+        EXPECT_FALSE(Enabled(page, 0, Page::kAObject));
+        Choose(Combo(page, 0, Page::kBKind), CRMVar::kFixedValue);
+        EXPECT_FALSE(Shown(page, 0, Page::kBObject));
+        EXPECT_TRUE(Shown(page, 0, Page::kValueEdit));
+        EXPECT_TRUE(Enabled(page, 0, Page::kHysteresis));
+        Type(Edit(page, 0, Page::kValueEdit), "-12.5");
+        Type(Edit(page, 0, Page::kHysteresis), "0.55");
+        Type(Edit(page, 0, Page::kMinimumTime), "90");
+    });
+    const CRMLogik& link = Link(rm, 0);
+    EXPECT_EQ(link.operand1.kind, CRMVar::kOutsideTemperature);
+    EXPECT_EQ(link.operand2.kind, CRMVar::kFixedValue);
+    EXPECT_FLOAT_EQ(link.fixedValue, -12.5F);
+    EXPECT_EQ(link.hysteresis, 5);
+    EXPECT_EQ(link.minimumTime, 90);
+}
+
+TEST_F(LogikPage, TargetsOfferTheirActions) {
+    CComp& rm = Zentrale(37);
+    Target(rm, 51);
+    Link(rm, 2).inUse = 1;
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        QComboBox* kinds = Combo(page, 2, Page::kTargetKind);
+        EXPECT_EQ(ItemData(kinds), (std::vector<int>{10, 50, 30}));
+        Choose(kinds, CRMVar::kShading);
+        EXPECT_EQ(ItemData(Combo(page, 2, Page::kTargetObject)), std::vector<int>{1});
+        EXPECT_EQ(Items(Combo(page, 2, Page::kAction)),
+                  (QStringList{"Stop", "Öffnen", "Schließen"}));
+        EXPECT_EQ(ItemData(Combo(page, 2, Page::kAction)), (std::vector<int>{0, 16, 32}));
+        Choose(kinds, CRMVar::kOutput);
+        Choose(Combo(page, 2, Page::kTargetObject), 1);
+        QComboBox* actions = Combo(page, 2, Page::kAction);
+        ASSERT_EQ(actions->count(), 101);
+        EXPECT_EQ(actions->itemText(100), "100 %");
+        Choose(actions, 55);
+    });
+    EXPECT_EQ(Link(rm, 2).target.kind, CRMVar::kOutput);
+    EXPECT_EQ(Link(rm, 2).target.index, 1);
+    EXPECT_EQ(Link(rm, 2).target.sub, 55);
+}
+
+TEST_F(LogikPage, OperandVocabularyOfRestrictedAndComparisonRows) {
+    CComp& rm = Zentrale(37);
+    Feed(rm, 19, 100, "Kontakt");
+    Feed(rm, 24, 101, "Helligkeit");
+    Target(rm, 194 + 6);  // the tariff of energy input 2
+    CRoomManager& m = rm.roomManager;
+    m.inputs[0]->SetOnText("offen");
+    m.inputs[0]->SetOffText("zu");
+    m.inputs[1]->analog = 1;
+    m.energyInputs[1]->SetName("Strom");
+    Link(rm, 0).inUse = 1;
+    Link(rm, 0).logicOperator = CRMLogik::kOr;
+    Link(rm, 0).operand1 = CRMVar(CRMVar::kInput, 0, 1);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        EXPECT_TRUE(page.IsRestricted(0));
+        EXPECT_EQ(ItemData(Combo(page, 0, Page::kAKind)),
+                  (std::vector<int>{0, 20, 40, 10, 30, 110, 100}));
+        EXPECT_EQ(ItemData(Combo(page, 0, Page::kAObject)), std::vector<int>{0});
+        EXPECT_EQ(Items(Combo(page, 0, Page::kAValue)), (QStringList{"zu", "offen"}));
+        EXPECT_EQ(SelectedComboData(Combo(page, 0, Page::kAValue)), 1);
+        Choose(Combo(page, 0, Page::kBKind), CRMVar::kEnergyInput);
+        EXPECT_EQ(Items(Combo(page, 0, Page::kBObject)), QStringList{"Strom"});
+        EXPECT_EQ(ItemData(Combo(page, 0, Page::kBObject)), std::vector<int>{1});
+        EXPECT_EQ(Items(Combo(page, 0, Page::kBValue)),
+                  (QStringList{"Tarif 1", "Tarif 2", "Tarif 3", "Tarif 4"}));
+        Choose(Combo(page, 0, Page::kBValue), 3);
+
+        // As a comparison the row offers analog objects and the fixed value, kept kinds stay.
+        Choose(Combo(page, 0, Page::kOperator), CRMLogik::kEqual);
+        EXPECT_EQ(ItemData(Combo(page, 0, Page::kBKind)),
+                  (std::vector<int>{130, 20, 40, 10, 30, 110, 100, 120}));
+        EXPECT_EQ(SelectedComboData(Combo(page, 0, Page::kBKind)), CRMVar::kEnergyInput);
+        EXPECT_EQ(SelectedComboData(Combo(page, 0, Page::kAKind)), CRMVar::kInput);
+        EXPECT_EQ(ItemData(Combo(page, 0, Page::kAObject)), (std::vector<int>{0, 1}));
+        EXPECT_EQ(Combo(page, 0, Page::kBValue)->count(), 0);
+        Choose(Combo(page, 0, Page::kAObject), 1);
+        EXPECT_FALSE(Enabled(page, 0, Page::kHysteresis));  // the tariff is no analog value
+    });
+    const CRMLogik& link = Link(rm, 0);
+    EXPECT_EQ(link.logicOperator, CRMLogik::kEqual);
+    EXPECT_EQ(link.operand1.kind, CRMVar::kInput);
+    EXPECT_EQ(link.operand1.index, 1);
+    // Value combos without entries keep the stored states.
+    EXPECT_EQ(link.operand1.sub, 1);
+    EXPECT_EQ(link.operand2.kind, CRMVar::kEnergyInput);
+    EXPECT_EQ(link.operand2.sub, 0);
+}
+
+TEST_F(LogikPage, ATimeSwitchWithoutItsPageIsNotedOnceAndMarkedChanged) {
+    CComp& rm = Zentrale(37);
+    rm.roomManager.timeSwitches[2]->SetName("Abends");
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Release(page, 0);
+        Choose(Combo(page, 0, Page::kAKind), CRMVar::kTimeSwitch);
+        EXPECT_EQ(Items(Combo(page, 0, Page::kAObject)).last(), "Abends");
+        Choose(Combo(page, 0, Page::kAObject), 2);
+        Choose(Combo(page, 1, Page::kBKind), CRMVar::kTimeSwitch);
+    });
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{lt::kFirstReleaseHint, lt::kTimeSwitchNotice}));
+    EXPECT_EQ(rm.roomManager.timeSwitches[2]->changed, 1);
+    EXPECT_EQ(rm.roomManager.timeSwitches[0]->changed, 1);  // row 2's operand B
+    EXPECT_EQ(rm.roomManager.timeSwitches[1]->changed, 0);
+    // Now that a released link uses it, the time switch has its page.
+    OpenSheet(rm, [](PropertySheet&) {});
+    EXPECT_TRUE(captions.contains("Schaltuhren"));
+
+    // With the time-switch page in the sheet nothing needs saying.
+    CComp& other = Zentrale(37);
+    Target(other, 40);
+    ui.calls.clear();
+    OnPage(other, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kAKind), CRMVar::kTimeSwitch);
+    });
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(LogikPage, WhatAVersionDoesNotOfferIsKept) {
+    CComp& rm = Zentrale(36);
+    CRMLogik& link = Link(rm, 0);
+    link.inUse = 1;
+    link.logicOperator = CRMLogik::kGreater;
+    link.operand1 = CRMVar(CRMVar::kOutput, 1, 0);  // analog: not offered below 37
+    Link(rm, 3).name = "Vier";
+    Link(rm, 3).logicOperator = CRMLogik::kLess;
+    Link(rm, 3).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(Combo(page, 0, Page::kOperator)->currentIndex(), -1);
+        Type(Edit(page, 0, Page::kName), "Licht");
+    });
+    EXPECT_EQ(link.name, "Licht");
+    EXPECT_EQ(link.logicOperator, CRMLogik::kGreater);
+    // The shown kind is what the page offers in place of the analog output; the row's hidden
+    // link 4 is left as it was.
+    EXPECT_EQ(Link(rm, 3).name, "Vier");
+    EXPECT_EQ(Link(rm, 3).logicOperator, CRMLogik::kLess);
+    EXPECT_EQ(Link(rm, 3).operand2.kind, CRMVar::kFixedValue);
+}
+
+TEST_F(LogikPage, CancelLeavesTheLinksButTheirChangedWords) {
+    CComp& rm = Zentrale(37);
+    OnPage(
+        rm,
+        [&](Page& page, PropertySheet&) {
+            Release(page, 1);
+            Choose(Combo(page, 1, Page::kAKind), CRMVar::kFlag);
+            Type(Edit(page, 1, Page::kName), "Neu");
+        },
+        IDCANCEL);
+    EXPECT_EQ(Link(rm, 1).inUse, 0);
+    EXPECT_EQ(Link(rm, 1).logicOperator, CRMLogik::kAnd);
+    EXPECT_EQ(Link(rm, 1).operand1.kind, CRMVar::kNone);
+    EXPECT_EQ(Link(rm, 1).name, CRMLogik::DefaultName(1));
+    EXPECT_EQ(Link(rm, 1).changed, 1);  // set at once
+}
+
+TEST_F(LogikPage, NamesAppliedOnOtherPagesAppear) {
+    CComp& rm = Zentrale(37);
+    Link(rm, 0).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        Page* page = ShowPage<Page>(sheet, Page::kResource);
+        auto* outputs = ShowPage(sheet, CPropPageRMAusgang::kResource);
+        Type(outputs->Control<QLineEdit>(CPropPageRMAusgang::kRows[0].name), "Flur");
+        Button(sheet, kIdApply);
+        ShowPage(sheet, Page::kResource);
+        EXPECT_EQ(Items(Combo(*page, 0, Page::kAObject)), QStringList{"Flur"});
+        EXPECT_EQ(SelectedComboData(Combo(*page, 0, Page::kAObject)), 0);
+    });
+}
+
+TEST_F(LogikPage, OutOfRangeValuesKeepThePageOpen) {
+    CComp& rm = Zentrale(37);
+    Link(rm, 0).inUse = 1;
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        Page* page = ShowPage<Page>(sheet, Page::kResource);
+        Type(Edit(*page, 0, Page::kMinimumTime), "65536");
+        Button(sheet, IDOK);
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
+    EXPECT_EQ(Link(rm, 0).minimumTime, 0);
+}
+
+TEST_F(LogikPage, Draws) {
+    CComp& rm = Zentrale(37);
+    Target(rm, 80);
+    Target(rm, 51);
+    Link(rm, 0).inUse = 1;
+    Link(rm, 0).logicOperator = CRMLogik::kGreater;
+    Link(rm, 0).operand1 = CRMVar(CRMVar::kRoomTemperature, 0, 0);
+    Link(rm, 0).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+    Link(rm, 0).fixedValue = 21.5F;
+    Link(rm, 0).target = CRMVar(CRMVar::kShading, 1, 32);
+    Link(rm, 1).inUse = 1;
+    Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
+    Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
+    Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
+    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+    OnPage(
+        rm,
+        [&](Page& page, PropertySheet& sheet) {
+            EXPECT_GE(page.width(), page.sizeHint().width());
+            EXPECT_GE(page.height(), page.sizeHint().height());
+            const QPixmap picture = sheet.grab();
+            EXPECT_FALSE(picture.isNull());
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(picture.save(folder + "/sheet269.png"));
+            }
+        },
+        IDCANCEL);
+}
+
+}  // namespace

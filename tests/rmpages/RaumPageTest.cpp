@@ -1,0 +1,339 @@
+// "Raum 1" .. "Raum 6": set points in °C stored in tenths, the heating-below-cooling check that
+// keeps the page, the room temperature source with its offset and the thermostats' own-temperature
+// flags, the groups the room's connections call for, and the week programme kept until OK.
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include "RmSheetFixture.h"
+#include "dialogs/WeekProgramDlg.h"
+#include "rmpages/PropPageRMJalo.h"
+#include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMSchaltuhr.h"
+#include "rmpages/RmRoomTexts.h"
+
+namespace {
+
+using namespace rmsheet;
+using Page = CPropPageRMRaum;
+
+constexpr int kThermostat = 65;
+
+class RaumPage : public RmSheetFixture {
+protected:
+    // Shows the page of the room index as a tab click does.
+    static Page* ShowRoom(PropertySheet& sheet, int index) {
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            auto* page = dynamic_cast<Page*>(sheet.Page(i));
+            if (page && page->Index() == index) {
+                EXPECT_TRUE(sheet.SetActivePage(i));
+                return page;
+            }
+        }
+        ADD_FAILURE() << "no page of room index " << index;
+        return nullptr;
+    }
+    void OnRoom(CComp& rm, int index, std::function<void(Page&, PropertySheet&)> act,
+                int button = IDOK) {
+        OpenSheet(rm, [&, index, button](PropertySheet& sheet) {
+            Page* page = ShowRoom(sheet, index);
+            ASSERT_NE(page, nullptr);
+            act(*page, sheet);
+            if (sheet.isVisible()) Button(sheet, button);
+        });
+    }
+    static QLineEdit* Edit(Page& p, int id) { return p.Control<QLineEdit>(id); }
+    static QLineEdit* SetPoint(Page& p, int i) {
+        return Edit(p, Page::kSetPointEdits[static_cast<std::size_t>(i)]);
+    }
+    static QComboBox* Source(Page& p) { return p.Control<QComboBox>(Page::kRoomTemperatureCombo); }
+    static bool Shown(Page& p, int id) { return !p.Control(id)->isHidden(); }
+    static CRMRaum& Room(CComp& rm, int index) { return *RMElement(rm.roomManager.rooms, index); }
+};
+
+TEST_F(RaumPage, HeatingMustStayHalfADegreeBelowCoolingWhileBothAreConnected) {
+    struct Case {
+        const char* what;
+        bool heatingDemand, coolingDemand;
+        const char *heating, *cooling;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"21.6 against 22.0", true, true, "21.6", "22.0", true},
+        {"21.5 against 22.0", true, true, "21.5", "22.0", false},
+        {"heating only: anything", true, false, "25", "22.0", false},
+        {"cooling only: anything", false, true, "25", "22.0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.calls.clear();
+        CComp& rm = PlaceRoomManager(37);
+        if (c.heatingDemand) Target(rm, 60);
+        if (c.coolingDemand) Target(rm, 70);
+        QWidget* focused = nullptr;
+        bool stayed = false;
+        OnRoom(
+            rm, 0,
+            [&](Page& page, PropertySheet& sheet) {
+                Type(SetPoint(page, 0), c.heating);
+                Type(SetPoint(page, 4), c.cooling);
+                Button(sheet, IDOK);
+                stayed = sheet.isVisible();
+                focused = page.focusWidget();
+                if (stayed) {
+                    EXPECT_EQ(sheet.ActivePage(), &page);
+                }
+            },
+            IDCANCEL);
+        EXPECT_EQ(stayed, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
+            EXPECT_EQ(ControlId(focused), Page::kSetPointEdits[0]);
+            EXPECT_EQ(Room(rm, 0).heatingComfort, 220);
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Room(rm, 0).coolingComfort, 220);
+        }
+    }
+}
+
+TEST_F(RaumPage, AFailingLaterPairFocusesItsHeatingEditAndLeavingTheTabIsRefused) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 16);  // the sum demands count as well
+    Target(rm, 17);
+    OnRoom(
+        rm, 0,
+        [&](Page& page, PropertySheet& sheet) {
+            Type(SetPoint(page, 2), "28");  // night heating against night cooling 28
+            EXPECT_FALSE(sheet.SetActivePage(sheet.PageCount() - 1));
+            EXPECT_EQ(sheet.ActivePage(), &page);
+            EXPECT_EQ(ControlId(page.focusWidget()), Page::kSetPointEdits[2]);
+        },
+        IDCANCEL);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
+}
+
+TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(SetPoint(page, 0)->text(), "22");
+        // Room 1 without a sensor of its own measures itself: its offset is offered.
+        EXPECT_TRUE(Shown(page, Page::kOffset));
+        EXPECT_EQ(Edit(page, Page::kRoomTemperatureText)->text(), "Interner Temperatursensor");
+        Type(SetPoint(page, 0), "21.55");
+        Type(SetPoint(page, 3), "-4.99");
+        Type(Edit(page, Page::kOffset), "-0.35");
+    });
+    EXPECT_EQ(Room(rm, 0).heatingComfort, 215);
+    EXPECT_EQ(Room(rm, 0).frostProtection, -49);
+    EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, -3);
+    EXPECT_EQ(Room(rm, 0).changed, 1);
+}
+
+TEST_F(RaumPage, OutOfRangeValuesKeepThePage) {
+    struct Case {
+        int id;
+        const char* text;
+    };
+    for (const Case& c : {Case{Page::kSetPointEdits[1], "99.1"}, Case{Page::kOffset, "-10.5"}}) {
+        SCOPED_TRACE(c.text);
+        ui.calls.clear();
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, 60);
+        OnRoom(
+            rm, 0,
+            [&](Page& page, PropertySheet& sheet) {
+                Type(Edit(page, c.id), c.text);
+                Button(sheet, IDOK);
+                EXPECT_TRUE(sheet.isVisible());
+            },
+            IDCANCEL);
+        EXPECT_EQ(ui.MessageIds().size(), 1u);
+        EXPECT_EQ(Room(rm, 0).heatingStandby, 200);
+    }
+}
+
+TEST_F(RaumPage, TheNameTakesThirteenCharacters) {
+    CComp& rm = PlaceRoomManager(37);
+    OnRoom(rm, 0,
+           [&](Page& page, PropertySheet&) { Type(Edit(page, Page::kName), "Vierzehn Zeich"); });
+    EXPECT_EQ(Room(rm, 0).name, "Vierzehn Zeic");
+}
+
+TEST_F(RaumPage, TheChosenThermostatSendsTheRoomItsTemperatureAndTheOthersStop) {
+    CComp& rm = PlaceRoomManager(39);
+    Room(rm, 0).heatingValve = 1;
+    Room(rm, 0).actualTemperatureOffset = 15;
+    CComp& a = Feed(rm, kThermostat, 220, "Ventil A");
+    CComp& b = Feed(rm, kThermostat, 222, "Ventil B");
+    a.heizVentil.SetSendOwnTemperature(0);
+    b.heizVentil.SetSendOwnTemperature(1);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        EXPECT_FALSE(Shown(page, Page::kRoomTemperatureText));
+        EXPECT_EQ(Items(Source(page)),
+                  (QStringList{"Interner Temperatursensor", "Ventil A", "Ventil B"}));
+        EXPECT_EQ(ItemData(Source(page)), (std::vector<int>{-1, 0, 2}));
+        EXPECT_EQ(Source(page)->currentText(), "Ventil B");
+        EXPECT_FALSE(Shown(page, Page::kOffset));
+        Choose(Source(page), Page::kInternalSensor);
+        EXPECT_TRUE(Shown(page, Page::kOffset));
+        Choose(Source(page), 0);
+        EXPECT_FALSE(Shown(page, Page::kOffset));
+        // The valve mode shows the valves instead of the heating demand.
+        EXPECT_TRUE(Shown(page, Page::kValvesText));
+        EXPECT_FALSE(Shown(page, Page::kHeatingDemandText));
+    });
+    EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, 0);
+    EXPECT_EQ(a.heizVentil.GetSendOwnTemperature(), 1);
+    EXPECT_EQ(b.heizVentil.GetSendOwnTemperature(), 0);
+    EXPECT_EQ(a.pendingMask & 0x20u, 0x20u);
+    EXPECT_EQ(b.pendingMask & 0x20u, 0x20u);
+}
+
+TEST_F(RaumPage, AnUnchangedThermostatIsNotMarkedAndNoneIsTouchedBelowVersion39) {
+    for (int version : {39, 37}) {
+        SCOPED_TRACE(version);
+        CComp& rm = PlaceRoomManager(version);
+        Room(rm, 0).heatingValve = 1;
+        CComp& a = Feed(rm, kThermostat, 221, "Ventil A");
+        a.heizVentil.SetSendOwnTemperature(1);
+        OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+            EXPECT_EQ(Shown(page, Page::kRoomTemperatureCombo), version >= 39);
+        });
+        EXPECT_EQ(a.heizVentil.GetSendOwnTemperature(), 1);
+        EXPECT_EQ(a.pendingMask & 0x20u, 0u);
+    }
+}
+
+TEST_F(RaumPage, ARoomWithoutValvesOffersOnlyBitteZuordnen) {
+    CComp& rm = PlaceRoomManager(39);
+    Target(rm, 61);
+    OnRoom(rm, 1, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(Items(Source(page)), QStringList{"Bitte zuordnen!"});
+        EXPECT_FALSE(Shown(page, Page::kOffset));  // only room 1 measures itself
+    });
+}
+
+TEST_F(RaumPage, ConnectionsDecideWhichGroupsShow) {
+    CComp& rm = PlaceRoomManager(37);
+    Feed(rm, 19, 140, "Fenster Süd");
+    Feed(rm, 19, 142, "Fenster Nord");
+    Feed(rm, 24, 10, "Außenfühler");
+    Target(rm, 70);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        const QString contacts = Edit(page, Page::kWindowContactsText)->text();
+        EXPECT_TRUE(contacts.startsWith("Fenster Süd")) << contacts.toStdString();
+        EXPECT_TRUE(contacts.contains(", Fenster Nord")) << contacts.toStdString();
+        EXPECT_TRUE(contacts.endsWith(", ")) << contacts.toStdString();
+        EXPECT_TRUE(Edit(page, Page::kOutsideText)->text().startsWith("Außenfühler"));
+        EXPECT_TRUE(Shown(page, Page::kOutsideText));
+        // Cooling only: no heating set points, no optimisation, but the programme.
+        EXPECT_TRUE(Shown(page, Page::kSetPointEdits[4]));
+        EXPECT_FALSE(Shown(page, Page::kSetPointEdits[0]));
+        EXPECT_FALSE(Shown(page, Page::kInertiaGroup));
+        EXPECT_TRUE(Shown(page, Page::kTimeProgramme));
+        EXPECT_FALSE(Shown(page, Page::kHumidityText));
+        EXPECT_FALSE(page.Control(Page::kHeatingActuator)->isEnabled());
+    });
+}
+
+TEST_F(RaumPage, TheInertiaComboFollowsTheOptimiseBox) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        auto* inertia = page.Control<QComboBox>(Page::kInertia);
+        EXPECT_FALSE(Shown(page, Page::kInertia));
+        EXPECT_EQ(ItemData(inertia), (std::vector<int>{2, 6, 10}));
+        EXPECT_EQ(inertia->currentData().toInt(), 6);
+        page.Control<QCheckBox>(Page::kOptimise)->click();
+        EXPECT_TRUE(Shown(page, Page::kInertia));
+        Choose(inertia, 10);
+    });
+    EXPECT_EQ(Room(rm, 0).optimiseSwitchOn, 1);
+    EXPECT_EQ(Room(rm, 0).inertia, 10);
+}
+
+TEST_F(RaumPage, VersionAndSwitchOverSourceGateTheDisplayOptions) {
+    {
+        CComp& rm = PlaceRoomManager(36);
+        OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+            EXPECT_FALSE(Shown(page, RmPage::kShowPage));
+            EXPECT_FALSE(Shown(page, Page::kLocalKeys));
+        });
+    }
+    CComp& rm = PlaceRoomManager(37);
+    rm.roomManager.switchOverSource = 2;
+    Room(rm, 0).localKeys = 1;
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        auto* keys = page.Control<QCheckBox>(Page::kLocalKeys);
+        EXPECT_TRUE(Shown(page, Page::kLocalKeys));
+        EXPECT_FALSE(keys->isEnabled());
+        EXPECT_FALSE(keys->isChecked());
+        page.Control<QCheckBox>(RmPage::kShowPage)->click();
+    });
+    EXPECT_EQ(Room(rm, 0).localKeys, 0);
+    EXPECT_EQ(Room(rm, 0).showPage, 0);
+}
+
+TEST_F(RaumPage, TheProgrammeOffersOtherConnectedRoomsAndIsKeptUntilOk) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    Feed(rm, 24, 82, "Fühler Bad");
+    Room(rm, 2).name = "Bad";
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        OnRoom(
+            rm, 0,
+            [&](Page& page, PropertySheet&) {
+                Soon([] {
+                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dialog, nullptr);
+                    EXPECT_TRUE(dialog->Control(WeekProgramDlg::kTakeOver)->isVisibleTo(dialog));
+                    EXPECT_TRUE(
+                        dialog->Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(dialog));
+                    dialog
+                        ->Control<QLineEdit>(
+                            WeekProgramDlg::TimeField(0, 0, WeekProgramDlg::kStartHour))
+                        ->setText("7");
+                    dialog->Control<QAbstractButton>(IDOK)->click();
+                });
+                page.Control<QPushButton>(Page::kTimeProgramme)->click();
+                EXPECT_EQ(page.Programme().Range(0, 0).startHour, 7);
+            },
+            button);
+        EXPECT_EQ(Room(rm, 0).programme.Range(0, 0).startHour, button == IDOK ? 7 : 6);
+    }
+}
+
+TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfigurationAsItWas) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    Target(rm, 50);
+    Target(rm, 40);
+    Target(rm, 30);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        Page* room = ShowRoom(sheet, 0);
+        Type(SetPoint(*room, 0), "19");
+        room->Control<QCheckBox>(Page::kOptimise)->click();
+        auto* shading = ShowPage<CPropPageRMJalo>(sheet, CPropPageRMJalo::kResource);
+        Type(shading->Control<QLineEdit>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kName)), "Süd");
+        Choose(shading->Control<QComboBox>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kKind)),
+               CRMVar::kFlag);
+        auto* clock = ShowPage<CPropPageRMSchaltuhr>(sheet, CPropPageRMSchaltuhr::kResource);
+        Type(clock->Control<QLineEdit>(CPropPageRMSchaltuhr::RowId(0, CPropPageRMSchaltuhr::kName)),
+             "Uhr");
+        auto* air = ShowPage<CPropPageRMLuftung>(sheet, CPropPageRMLuftung::kResource);
+        Type(air->Control<QLineEdit>(CPropPageRMLuftung::kName), "Luft");
+        Button(sheet, IDCANCEL);
+    });
+    const CRoomManager& m = rm.roomManager;
+    EXPECT_EQ(Room(rm, 0).heatingComfort, 220);
+    EXPECT_EQ(Room(rm, 0).optimiseSwitchOn, 0);
+    EXPECT_EQ(m.shadingGroups[0]->name, CRMJalo::DefaultName(0));
+    EXPECT_EQ(m.shadingGroups[0]->release.kind, CRMVar::kNone);
+    EXPECT_EQ(m.timeSwitches[0]->name, CRMSchaltuhr::DefaultName(0));
+    EXPECT_EQ(m.ventilations[0]->name, CRMLuftung::DefaultName(0));
+}
+
+}  // namespace
