@@ -4,6 +4,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/RMTimeDateDlg.h"
 #include "platform/Ui.h"
 #include "tools/TestValuesDlg.h"
 
@@ -25,6 +26,18 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
     return DialogEnd::AcceptedForLoad;
 }
 
+// "Zeit+Datum laden...": the chosen date and time go back to the opener.
+DialogEnd RunTimeDate(DeviceDialogRequest& request) {
+    if (!request.timeDate) return DialogEnd::Cancelled;
+    CRMTimeDateDlg dialog(request.parent);
+    dialog.date = request.timeDate->date;
+    dialog.time = request.timeDate->time;
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    request.timeDate->date = dialog.date;
+    request.timeDate->time = dialog.time;
+    return DialogEnd::AcceptedForLoad;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -33,4 +46,5 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CRMTimeDateDlg::kResource, RunTimeDate);
 }
