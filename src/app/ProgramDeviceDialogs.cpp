@@ -3,9 +3,12 @@
 #include "app/DeviceDialogRegistry.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "platform/Ui.h"
+#include "tools/RfSettingsDlg.h"
+#include "tools/ServiceDataDlg.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -38,6 +41,26 @@ DialogEnd RunTimeDate(DeviceDialogRequest& request) {
     return DialogEnd::AcceptedForLoad;
 }
 
+// "RF-Parameter": "Laden" loads at once, "Später laden" only stores.
+DialogEnd RunRfSettings(DeviceDialogRequest& request) {
+    CRfSettingsDlg dialog(request.comp, request.parent);
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    return dialog.later ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
+}
+
+// "RF-Test": the test and calibration registers of the older transceiver.
+DialogEnd RunRfRegisters(DeviceDialogRequest& request) {
+    CRfRegisterDlg dialog(request.comp, request.parent);
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    return dialog.withoutLoad ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
+}
+
+// "EnergieArchiv-Debugger...": the request flags it sets are carried out by the next transfer.
+DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
+    CEnergyArchiveDebugDlg dialog(request.comp, request.parent);
+    return dialog.DoModal() == IDOK ? DialogEnd::AcceptedForLoad : DialogEnd::Cancelled;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -47,4 +70,8 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
     RegisterDeviceDialog(CRMTimeDateDlg::kResource, RunTimeDate);
+    RegisterDeviceDialog(CServiceDataDlg::kResource, OpenDeviceDialog<CServiceDataDlg>);
+    RegisterDeviceDialog(CRfSettingsDlg::kResource, RunRfSettings);
+    RegisterDeviceDialog(CRfRegisterDlg::kResource, RunRfRegisters);
+    RegisterDeviceDialog(CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
 }

@@ -1,14 +1,21 @@
 // The service dialogs of the device context menu, opened by a right click on the device's icon of
 // a program connected to the simulated gateway: what they send, store and tell the user.
 
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <fstream>
 
 #include "ToolsTestSupport.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
+#include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
+#include "tools/RfSettingsDlg.h"
+#include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -177,6 +184,249 @@ TEST_F(ServiceDialogs, CancellingTimeAndDateSendsAndMarksNothing) {
     EXPECT_EQ(display.pendingMask, 0u);
     EXPECT_TRUE(SentTo(display).empty());
     EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// ---- "Fertigungsdaten anzeigen" ----------------------------------------------------------------
+
+TEST_F(ServiceDialogs, ProductionDataShowsTheReportAndLoadsTheImpulseInputsPulses) {
+    CComp& input = Device(53, true);
+    input.serviceReport.serialBytes = "SN-4711";
+    input.serviceReport.overloadErrors = 3;
+    input.Aux(17) = 5;
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
+        Snapshot(&d, "dialog177");
+        EXPECT_EQ(d.windowTitle(), "Gerät");
+        const auto text = [&d](int id) { return FindControl<QLineEdit>(&d, id)->text(); };
+        EXPECT_EQ(text(CServiceDataDlg::kOriginalSerial), "SN-4711");
+        EXPECT_EQ(text(CServiceDataDlg::kOverloadErrors), "3");
+        EXPECT_EQ(text(CServiceDataDlg::kCal7), "4000");
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kPulseA)->setText("-250");
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kOffsetA)->setText("99");
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+    });
+    Command(input, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(input.aux25, -250);
+    EXPECT_EQ(input.Aux(17), 5);  // not a field the impulse input keeps
+    EXPECT_EQ(input.pendingMask, 1u << 24);
+}
+
+TEST_F(ServiceDialogs, ProductionDataRefusesAnEnergySensorCalibrationAboveAByte) {
+    CComp& sensor = Device(54, true);
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->setText("256");
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+        EXPECT_EQ(RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource), &d);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(sensor, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sensor.limit1, 128);
+    EXPECT_EQ(sensor.pendingMask, 0u);
+}
+
+// ---- "RF-Parameter" and "RF-Test" --------------------------------------------------------------
+
+QLineEdit* Edit(QWidget* dialog, int id) {
+    return FindControl<QLineEdit>(dialog, id);
+}
+
+void SetRegister(CRfSettingsDlg& d, int index, const char* text) {
+    Edit(&d, CRfSettingsDlg::kFirstRegister + index)->setText(text);
+}
+
+TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsAndLoad) {
+    CComp& thermostat = Device(65, true);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Snapshot(&d, "dialog136");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "3000");
+        SetRegister(d, 0, "0x21");
+        SetRegister(d, 1, "62");
+        SetRegister(d, 29, "0xA5");
+        Edit(&d, CRfSettingsDlg::kFirstFirmware + 7)->setText("0x07");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold)->setText("5000");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->setText("2000");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(thermostat.rf.registers[0], 0x21);
+    EXPECT_EQ(thermostat.rf.registers[1], 0x62);
+    EXPECT_EQ(thermostat.rf.registers[29], 0xA5);
+    EXPECT_EQ(thermostat.rf.firmwareParameters[7], 7);
+    EXPECT_EQ(thermostat.rf.batteryThresholds[0], 597);
+    EXPECT_EQ(thermostat.rf.batteryThresholds[1], 0);
+    EXPECT_EQ(doc->singleTarget, &thermostat);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(ServiceDialogs, RfParametersRefuseEmptyRegistersAndZeroFrequencies) {
+    CComp& actuator = Device(16, true, 100);  // the older transceiver
+    actuator.rf.registers[0] = 0x11;
+    ui.calls.clear();
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [this](CRfSettingsDlg& d) {
+        Edit(&d, CRfSettingsDlg::kMeasured)->setText("0");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{49200});
+        SetRegister(d, 0, "0x00");
+        SetRegister(d, 1, "0x00");
+        FindControl<QPushButton>(&d, IDOK)->click();
+        EXPECT_EQ(ui.MessageIds(), (std::vector<int>{49200, 49201}));
+        EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.registers[0], 0x11);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
+    CComp& actuator = Device(16, true, 100);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Edit(&d, CRfSettingsDlg::kMeasured)->setText(Edit(&d, CRfSettingsDlg::kTransmit)->text());
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+        const auto reg = [&d](int i) {
+            return Edit(&d, CRfSettingsDlg::kFirstRegister + i)->text();
+        };
+        EXPECT_EQ(reg(0) + reg(1) + reg(2), "0x620x000x00");
+        EXPECT_EQ(reg(3) + reg(4) + reg(5), "0x620x030x70");
+        EXPECT_EQ(reg(6) + reg(7), "0x010xda");
+        EXPECT_EQ(reg(12), "0x28");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.registers[12], 40);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden" only stores
+}
+
+TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
+    CComp& actuator = Device(16, true, 100);
+    SetAddressNamesInHex(false);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), QString::number(actuator.id));
+        Edit(&d, CRfSettingsDlg::kSerial)->setText("123456");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.sampleSerial, 123456);
+    EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
+}
+
+TEST_F(ServiceDialogs, RfTestRegistersAreTakenAsHexadecimal) {
+    CComp& actuator = Device(16, true, 100);
+    WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
+        Snapshot(&d, "dialog166");
+        Edit(&d, CRfRegisterDlg::kFirstField)->setText("0x3f");
+        Edit(&d, CRfRegisterDlg::kFirstField + 8)->setText("a0");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    Command(actuator, "RF-Test");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.testRegisters[0], 0x3F);
+    EXPECT_EQ(actuator.rf.testRegisters[8], 0xA0);
+    EXPECT_EQ(actuator.pendingMask & 0x8000u, 0x8000u);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+// ---- "EnergieArchiv-Debugger..." ---------------------------------------------------------------
+
+// Answers the next file dialog: with the file, or cancels it when the path is empty.
+void AnswerFileDialog(const std::filesystem::path& file) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [file, weak = std::weak_ptr(attempt)] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files) {
+            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+            return;
+        }
+        if (file.empty()) {
+            files->reject();
+        } else {
+            AcceptFileDialog(*files, file);
+        }
+    };
+    Soon([attempt] { (*attempt)(); });
+}
+
+TEST_F(ServiceDialogs, ArchiveSendDataFillsTheBufferAndArmsTheLoad) {
+    CComp& manager = Device(26, true);
+    manager.roomManager.softwareVersion[0] = 37;
+    const auto file = TempFolder() / "archiv.txt";
+    std::ofstream(file) << "10 20 30\n";
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            Snapshot(&d, "dialog1992");
+            auto* channels = FindControl<QComboBox>(&d, CEnergyArchiveDebugDlg::kChannel);
+            EXPECT_EQ(channels->count(), 5);
+            channels->setCurrentIndex(4);
+            FindControl<QAbstractButton>(&d, CEnergyArchiveDebugDlg::kArchiveType + 2)->click();
+            FindControl<QAbstractButton>(&d, CEnergyArchiveDebugDlg::kArchiveChoice + 1)->click();
+            FindControl<QDateTimeEdit>(&d, CEnergyArchiveDebugDlg::kDate)
+                ->setDate(QDate(2030, 3, 9));
+            FindControl<QDateTimeEdit>(&d, CEnergyArchiveDebugDlg::kTime)->setTime(QTime(17, 0));
+            AnswerFileDialog(file);
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kSendData)->click();
+        });
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    const CRoomManager& m = manager.roomManager;
+    EXPECT_EQ(m.archiveState, 1);
+    EXPECT_EQ(m.archiveExportRequest, 0);
+    EXPECT_EQ(m.archiveChannel, 5);
+    EXPECT_EQ(m.archiveValueC, 2);
+    EXPECT_EQ(m.archiveValueD, 1);
+    EXPECT_EQ(std::vector<int>(m.energyArchive.begin(), m.energyArchive.begin() + 7),
+              (std::vector<int>{30, 3, 9, 17, 0, 0, '>'}));
+    EXPECT_EQ(m.energyArchive[12], 10);
+    EXPECT_EQ(m.energyArchive[20], 30);
+    EXPECT_EQ(doc->singleTarget, &manager);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(ServiceDialogs, ArchiveOfAnOlderDeviceAndCancelledOrUnreadableFiles) {
+    CComp& manager = Device(67, true);
+    manager.roomManager.softwareVersion[0] = 36;
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            EXPECT_EQ(FindControl<QComboBox>(&d, CEnergyArchiveDebugDlg::kChannel)->count(), 4);
+            EXPECT_FALSE(
+                FindControl<QWidget>(&d, CEnergyArchiveDebugDlg::kArchiveChoice)->isEnabled());
+            // A cancelled file dialog changes nothing and the dialog stays.
+            AnswerFileDialog({});
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kReceiveData)->click();
+            EXPECT_EQ(RunningDialog<CEnergyArchiveDebugDlg>(CEnergyArchiveDebugDlg::kResource), &d);
+            // A file that cannot be read is reported; the dialog stays too.
+            AnswerFileDialog(TempFolder() / "fehlt" / "archiv.txt");
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kSendData)->click();
+            EXPECT_EQ(RunningDialog<CEnergyArchiveDebugDlg>(CEnergyArchiveDebugDlg::kResource), &d);
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+    ui.calls.clear();
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(manager.roomManager.archiveState, 0);
+    EXPECT_EQ(manager.roomManager.archiveExportRequest, 0);
+    EXPECT_EQ(manager.roomManager.energyArchive[6], 0);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+TEST_F(ServiceDialogs, ArchiveReceiveDataNamesTheExportFileAndArmsTheReadIn) {
+    CComp& manager = Device(26, true);
+    const auto file = TempFolder() / "empfangen.txt";
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            AnswerFileDialog(file);
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kReceiveData)->click();
+        });
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(manager.roomManager.archiveExportRequest, 1);
+    EXPECT_EQ(std::filesystem::path(manager.roomManager.archiveFileName), file);
+    EXPECT_EQ(manager.roomManager.archiveChannel, 1);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
 }
 
 }  // namespace
