@@ -36,7 +36,7 @@ std::uint8_t ParseHexByte(const QString& text) {
 
 QLineEdit* Field(QWidget* parent, int id, int width = 60) {
     auto* edit = Numbered(new QLineEdit(parent), id);
-    edit->setMaximumWidth(width);
+    edit->setFixedWidth(width);
     return edit;
 }
 
