@@ -1,14 +1,41 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "app/RMSoftwareDownloadDlg.h"
+#include "dialogs/ActuatorOemDlgs.h"
+#include "dialogs/AnalogInDlg.h"
+#include "dialogs/AnalogaktorDlg.h"
+#include "dialogs/AnalogaktorOemDlg.h"
+#include "dialogs/BinareingangDlg.h"
+#include "dialogs/CelvanaRouterDlg.h"
+#include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DimmerDlg.h"
+#include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
+#include "dialogs/HeatingControllerPages.h"
+#include "dialogs/HeizkoerperthermostatDlg.h"
+#include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/JalousieDlg.h"
+#include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
+#include "dialogs/RaumcontrollerDlg.h"
+#include "dialogs/RemoteControlDlgs.h"
+#include "dialogs/RoomControllerOemDlg.h"
+#include "dialogs/SchaltaktorDlg.h"
+#include "dialogs/TasterDlg.h"
+#include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
+#include "rmpages/PropPageRMAnwesenheit.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMBetart.h"
+#include "rmpages/PropPageRMDiverses.h"
+#include "rmpages/PropPageRMEingang.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
+#include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -61,6 +88,21 @@ DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
     return dialog.DoModal() == IDOK ? DialogEnd::AcceptedForLoad : DialogEnd::Cancelled;
 }
 
+// A page of a device sheet that needs only the component, the document and its caption.
+template <class P>
+void RegisterPage() {
+    RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
+        return std::make_unique<P>(r.comp, r.doc, r.caption);
+    });
+}
+
+// "Neue Software laden...": the infrared download changes nothing in the project.
+DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
+    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    dialog.DoModal();
+    return DialogEnd::Cancelled;
+}
+
 }  // namespace
 
 void RegisterProgramDeviceDialogs() {
@@ -74,4 +116,45 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRfSettingsDlg::kResource, RunRfSettings);
     RegisterDeviceDialog(CRfRegisterDlg::kResource, RunRfRegisters);
     RegisterDeviceDialog(CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
+    RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
+                         OpenDeviceDialog<CHeizkoerperthermostatDlg>);
+    RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);
+    RegisterDeviceDialog(CCelvanaSensorDlg::kResource, OpenDeviceDialog<CCelvanaSensorDlg>);
+    RegisterDeviceDialog(CCelvanaRouterDlg::kResource, OpenDeviceDialog<CCelvanaRouterDlg>);
+    RegisterDeviceDialog(CBinareingangDlg::kResource, OpenDeviceDialog<CBinareingangDlg>);
+    RegisterDeviceDialog(CBosCosDlg::kResource, OpenDeviceDialog<CBosCosDlg>);
+    RegisterDeviceDialog(CAnalogInDlg::kResource, OpenDeviceDialog<CAnalogInDlg>);
+    RegisterDeviceDialog(CTasterDlg::kResource, OpenDeviceDialog<CTasterDlg>);
+    RegisterDeviceDialog(CTasterOemDlg::kResource, OpenDeviceDialog<CTasterOemDlg>);
+    RegisterDeviceDialog(CFernbedienungDlg::kResource, OpenDeviceDialog<CFernbedienungDlg>);
+    RegisterDeviceDialog(CFB12fachDlg::kResource, OpenDeviceDialog<CFB12fachDlg>);
+    RegisterDeviceDialog(CFBAlarmtasterOemDlg::kResource, OpenDeviceDialog<CFBAlarmtasterOemDlg>);
+    RegisterPage<CPropPageFB_LCDAusgang>();
+    RegisterPage<CPropPageFB_LCDSchaltuhr>();
+    RegisterPage<CPropPageFB_LCDDiverses>();
+    RegisterPage<CMCHPropPageInput1_6>();
+    RegisterPage<CMCHPropPageInput7_12>();
+    RegisterPage<CMCHPropPageGeneral>();
+    RegisterDeviceDialog(CTempSensorDlg::kResource, OpenDeviceDialog<CTempSensorDlg>);
+    RegisterDeviceDialog(CRaumcontrollerDlg::kResource, OpenDeviceDialog<CRaumcontrollerDlg>);
+    RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
+    RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
+    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDevicePage(CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
+    RegisterDevicePage(CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
+    RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
+    RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
+    RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
+    RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
+    RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);
+    RegisterDeviceDialog(CJalousieOemDlg::kResource, OpenDeviceDialog<CJalousieOemDlg>);
+    RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
+    RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
+    RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
+    RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
+    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }

@@ -198,8 +198,12 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
 }
 
 bool DataExchange::ExchangeReal(int id, double& value, int digits, double minimum, double maximum) {
-    if (!Active()) return false;
-    QWidget* control = Control(id);
+    return Active() && ExchangeReal(Control(id), value, digits, minimum, maximum);
+}
+
+bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, double minimum,
+                                double maximum) {
+    QWidget* control = Take(given);
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
@@ -219,10 +223,21 @@ void DataExchange::Text(int id, double& value) {
     ExchangeReal(id, value, 15, -limit, limit);
 }
 
+void DataExchange::Text(QWidget* control, double& value) {
+    const double limit = std::numeric_limits<double>::max();
+    ExchangeReal(control, value, 15, -limit, limit);
+}
+
 void DataExchange::Text(int id, float& value) {
     const double limit = std::numeric_limits<float>::max();
     double wide = value;
     if (ExchangeReal(id, wide, 6, -limit, limit)) value = static_cast<float>(wide);
+}
+
+void DataExchange::Text(QWidget* control, float& value) {
+    const double limit = std::numeric_limits<float>::max();
+    double wide = value;
+    if (ExchangeReal(control, wide, 6, -limit, limit)) value = static_cast<float>(wide);
 }
 
 // --- Validations --------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ public:
     void Text(int id, float& value);
     // The same for a control without a number, given by the caller.
     void Text(QWidget* control, QString& value);
+    void Text(QWidget* control, double& value);
+    void Text(QWidget* control, float& value);
     template <class T>
     requires std::integral<T> &&
         (!std::same_as<T, bool>)&&(std::signed_integral<T> ||
@@ -95,6 +97,7 @@ private:
     bool ExchangeInteger(int id, long long& value, long long minimum, long long maximum);
     bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
+    bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
     bool Active() const { return !failed_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 

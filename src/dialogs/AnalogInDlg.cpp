@@ -1,0 +1,552 @@
+#include "dialogs/AnalogInDlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/InputDialogTexts.h"
+#include "dialogs/TemperatureFields.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+#include "ui/TimeSlider.h"
+
+// ==== units ======================================================================================
+
+namespace analog_units {
+
+namespace {
+
+constexpr int kFourToTwentyMilliamps = 2;
+// Pt 1000 switch points are kept as (°C + 50) * 10.
+constexpr double kPt1000Zero = 500.0;
+
+struct DeviceUnits {
+    double scale;
+    double base;
+};
+
+DeviceUnits UnitsOf(int rangeType) {
+    return rangeType == kFourToTwentyMilliamps ? DeviceUnits{3200.0, 800.0}
+                                               : DeviceUnits{4000.0, 0.0};
+}
+
+}  // namespace
+
+double ShownSwitchPoint(int rangeType, float minimum, float maximum, std::int32_t stored) {
+    if (rangeType == kPt1000) {
+        const auto raw = static_cast<std::int16_t>(static_cast<std::uint16_t>(stored));
+        return (raw - kPt1000Zero) * 0.1;
+    }
+    const DeviceUnits u = UnitsOf(rangeType);
+    return minimum + (stored - u.base) * (double{maximum} - minimum) / u.scale;
+}
+
+std::int32_t StoredSwitchPoint(int rangeType, float minimum, float maximum, double shown) {
+    if (rangeType == kPt1000) return IntegerPart((shown + 50.0 + 0.09) * 10.0);
+    const DeviceUnits u = UnitsOf(rangeType);
+    return IntegerPart((shown - minimum) * u.scale / (double{maximum} - minimum) + u.base + 0.5);
+}
+
+double ShownHysteresis(int rangeType, float minimum, float maximum, std::int32_t stored) {
+    if (rangeType == kPt1000) return stored * 0.1;
+    return stored * (double{maximum} - minimum) / UnitsOf(rangeType).scale;
+}
+
+std::int32_t StoredHysteresis(int rangeType, float minimum, float maximum, double shown) {
+    if (rangeType == kPt1000) return StoredTenths(shown);
+    const double units = shown * UnitsOf(rangeType).scale / (double{maximum} - minimum);
+    return std::max<std::int32_t>(1, IntegerPart(units + 0.5));
+}
+
+double ShownOffset(std::int32_t stored) {
+    return stored * 0.1;
+}
+
+std::int32_t StoredOffset(double shown) {
+    return StoredTenths(shown);
+}
+
+}  // namespace analog_units
+
+// ==== the dialog =================================================================================
+
+namespace {
+
+using namespace analog_units;
+
+constexpr int kRangeTypes = 4;
+constexpr int kSendSwitching = 0;
+constexpr int kSendValue = 1;
+constexpr int kSendPercentage = 2;
+// Above this software version the device knows the PT 1000 and the percentage.
+constexpr std::int32_t kLastOldFirmware = 5;
+
+constexpr float kPtMinSwitchPoint = -50.0f;
+constexpr float kPtMaxSwitchPoint = 150.0f;
+constexpr float kPtMinHysteresis = 0.2f;
+constexpr float kPtMaxHysteresis = 25.0f;
+constexpr float kMaxOffset = 99.0f;
+constexpr int kMaxPercent = 100;
+
+// Where a channel's settings live in the model.
+struct ChannelFields {
+    std::int32_t CAnalogIn::*rangeType;
+    std::int32_t CAnalogIn::*sendMode;
+    std::int32_t CAnalogIn::*switchPoint;
+    std::int32_t CAnalogIn::*hysteresis;
+    std::int32_t CAnalogIn::*step;
+    std::int32_t CAnalogIn::*percentMin;
+    std::int32_t CAnalogIn::*percentMax;
+    std::int32_t CAnalogIn::*invert;
+    std::int32_t CAnalogIn::*offset;
+    std::int32_t CAnalogIn::*cyclic;
+    std::int32_t CAnalogIn::*cyclicTime;
+    float CAnalogIn::*minimum;
+    float CAnalogIn::*maximum;
+};
+
+constexpr ChannelFields kFields[CAnalogInDlg::kChannels] = {
+    {&CAnalogIn::field20, &CAnalogIn::field1, &CAnalogIn::field9, &CAnalogIn::field7,
+     &CAnalogIn::sendStepA, &CAnalogIn::field26, &CAnalogIn::field27, &CAnalogIn::field28,
+     &CAnalogIn::field29, &CAnalogIn::field3, &CAnalogIn::field5, &CAnalogIn::field22,
+     &CAnalogIn::field23},
+    {&CAnalogIn::field21, &CAnalogIn::field2, &CAnalogIn::field10, &CAnalogIn::field8,
+     &CAnalogIn::sendStepB, &CAnalogIn::field30, &CAnalogIn::field31, &CAnalogIn::field32,
+     &CAnalogIn::field33, &CAnalogIn::field4, &CAnalogIn::field6, &CAnalogIn::field24,
+     &CAnalogIn::field25},
+};
+
+const char* const kSuffix[CAnalogInDlg::kChannels] = {"A", "B"};
+
+QString Named(const char* base, int channel) {
+    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
+}
+
+template <class W>
+W* Make(W* widget, const char* base, int channel) {
+    widget->setObjectName(Named(base, channel));
+    return widget;
+}
+
+QLabel* Caption(int text, QWidget* parent, const char* base, int channel) {
+    return Make(new QLabel(QStr(LoadString(text)), parent), base, channel);
+}
+
+QLineEdit* Edit(QWidget* parent, const char* base, int channel) {
+    auto* edit = Make(new QLineEdit(parent), base, channel);
+    edit->setMaximumWidth(90);
+    return edit;
+}
+
+void SetShown(std::initializer_list<QWidget*> widgets, bool show) {
+    for (QWidget* w : widgets) w->setVisible(show);
+}
+
+void Refuse(int text) {
+    ShowMessage(text, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+CAnalogInDlg::CAnalogInDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.deferredCheck = true}, parent) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(BuildChannel(0));
+    row->addWidget(BuildChannel(1));
+    Body()->addLayout(row);
+    Body()->addStretch(1);
+}
+
+QGroupBox* CAnalogInDlg::BuildChannel(int channel) {
+    auto* group = new QGroupBox(
+        QStr(LoadString(channel == 0 ? dlg_text::kChannelA : dlg_text::kChannelB)), this);
+    group->setObjectName(Named("channel", channel));
+    auto* grid = new QGridLayout(group);
+    Channel& c = channels_[channel];
+
+    c.range = Make(new QComboBox(group), "range", channel);
+    grid->addWidget(c.range, 0, 0, 1, 4);
+
+    c.valueRangeCaption = Caption(input_text::kValueRange, group, "valueRange", channel);
+    c.minimum = Edit(group, "minimum", channel);
+    c.rangeTo = Caption(input_text::kRangeTo, group, "rangeTo", channel);
+    c.maximum = Edit(group, "maximum", channel);
+    grid->addWidget(c.valueRangeCaption, 1, 0);
+    grid->addWidget(c.minimum, 1, 1);
+    grid->addWidget(c.rangeTo, 1, 2);
+    grid->addWidget(c.maximum, 1, 3);
+
+    c.sendMode = new QButtonGroup(group);
+    const int modeTexts[] = {input_text::kSendSwitching, input_text::kSendValue,
+                             input_text::kSendPercentage};
+    const char* modeNames[] = {"sendSwitching", "sendValue", "sendPercentage"};
+    for (int mode = 0; mode < 3; ++mode) {
+        auto* radio = Make(new QRadioButton(QStr(LoadString(modeTexts[mode])), group),
+                           modeNames[mode], channel);
+        c.sendModes[static_cast<std::size_t>(mode)] = radio;
+        c.sendMode->addButton(radio, mode);
+        grid->addWidget(radio, 2 + mode, 0, 1, 4);
+        OnUserChange(radio, [this] { ApplyVisibility(); });
+    }
+
+    c.switchPointCaption = Caption(input_text::kSwitchPoint, group, "switchPointCaption", channel);
+    c.switchPoint = Edit(group, "switchPoint", channel);
+    c.hysteresisCaption = Caption(input_text::kHysteresis, group, "hysteresisCaption", channel);
+    c.hysteresis = Edit(group, "hysteresis", channel);
+    grid->addWidget(c.switchPointCaption, 5, 0);
+    grid->addWidget(c.switchPoint, 5, 1);
+    grid->addWidget(c.hysteresisCaption, 5, 2);
+    grid->addWidget(c.hysteresis, 5, 3);
+
+    c.step = MakeSendStepSlider(group, Named("step", channel));
+    grid->addWidget(c.step.maxCaption, 6, 0);
+    grid->addWidget(c.step.slider, 6, 1, 1, 2);
+    grid->addWidget(c.step.minCaption, 6, 3);
+
+    c.percentMinCaption = Caption(input_text::kPercentMin, group, "percentMinCaption", channel);
+    c.percentMin = Edit(group, "percentMin", channel);
+    c.percentMaxCaption = Caption(input_text::kPercentMax, group, "percentMaxCaption", channel);
+    c.percentMax = Edit(group, "percentMax", channel);
+    c.invert = Make(new QCheckBox(QStr(LoadString(input_text::kInvert)), group), "invert", channel);
+    grid->addWidget(c.percentMinCaption, 7, 0);
+    grid->addWidget(c.percentMin, 7, 1);
+    grid->addWidget(c.percentMaxCaption, 7, 2);
+    grid->addWidget(c.percentMax, 7, 3);
+    grid->addWidget(c.invert, 8, 0, 1, 4);
+
+    c.offsetCaption = Caption(input_text::kOffset, group, "offsetCaption", channel);
+    c.offset = Edit(group, "offset", channel);
+    grid->addWidget(c.offsetCaption, 9, 0);
+    grid->addWidget(c.offset, 9, 1);
+
+    auto* cyclicRow = new QGridLayout;
+    c.cyclic = MakeCyclicSendControls(group, cyclicRow, 0, Named("cyclic", channel));
+    grid->addLayout(cyclicRow, 10, 0, 1, 4);
+    grid->setRowStretch(11, 1);
+
+    OnUserChange(c.range, [this, channel] { OnRangeChosen(channel); });
+    OnUserChange(c.cyclic.cyclic, [this, channel] {
+        ApplyCyclicRule(channels_[channel].cyclic, comp->analogIn.*kFields[channel].cyclicTime);
+    });
+    return group;
+}
+
+bool CAnalogInDlg::NewFirmware() const {
+    return comp->swMajor > kLastOldFirmware;
+}
+
+void CAnalogInDlg::LoadShown(int channel) {
+    const CAnalogIn& a = comp->analogIn;
+    const ChannelFields& f = kFields[channel];
+    Shown& s = shown_[channel];
+    const int range = a.*f.rangeType;
+    s.minimum = a.*f.minimum;
+    s.maximum = a.*f.maximum;
+    s.switchPoint =
+        static_cast<float>(ShownSwitchPoint(range, s.minimum, s.maximum, a.*f.switchPoint));
+    s.hysteresis =
+        static_cast<float>(ShownHysteresis(range, s.minimum, s.maximum, a.*f.hysteresis));
+    s.percentMin = a.*f.percentMin;
+    s.percentMax = a.*f.percentMax;
+    s.invert = a.*f.invert;
+    s.offset = static_cast<float>(ShownOffset(a.*f.offset));
+    s.cyclic = a.*f.cyclic;
+}
+
+bool CAnalogInDlg::OnInitDialog() {
+    for (int channel = 0; channel < kChannels; ++channel) LoadShown(channel);
+    // The levels are looked up on a copy: opening changes nothing.
+    CAnalogIn levels;
+    levels.CopyFrom(comp->analogIn);
+    levels.FindSliderLevels();
+    shown_[0].step = levels.sendStepA;
+    shown_[1].step = levels.sendStepB;
+    DeviceDialog::OnInitDialog();
+
+    const int rangeTypes = NewFirmware() ? kRangeTypes : kRangeTypes - 1;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Channel& c = channels_[channel];
+        const ChannelFields& f = kFields[channel];
+        for (int range = 0; range < rangeTypes; ++range)
+            c.range->addItem(QStr(LoadString(input_text::kFirstRange + range)));
+        const int stored = comp->analogIn.*f.rangeType;
+        c.range->setCurrentIndex(stored >= 0 && stored < rangeTypes ? stored : -1);
+        if (QAbstractButton* mode = c.sendMode->button(comp->analogIn.*f.sendMode))
+            mode->setChecked(true);
+        // A connected channel keeps what it sends.
+        for (QRadioButton* radio : c.sendModes) radio->setEnabled(!comp->HasTarget(channel));
+    }
+    ApplyVisibility();
+    return true;
+}
+
+void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Channel& c = channels_[channel];
+        Shown& s = shown_[channel];
+        dx.Text(c.minimum, s.minimum);
+        dx.Text(c.maximum, s.maximum);
+        dx.Text(c.switchPoint, s.switchPoint);
+        dx.Text(c.hysteresis, s.hysteresis);
+        dx.Text(c.percentMin, s.percentMin);
+        dx.MinMax(s.percentMin, 0, kMaxPercent);
+        dx.Text(c.percentMax, s.percentMax);
+        dx.MinMax(s.percentMax, 0, kMaxPercent);
+        dx.Check(c.invert, s.invert);
+        dx.Text(c.offset, s.offset);
+        dx.MinMaxFloat(s.offset, -kMaxOffset, kMaxOffset);
+        dx.Check(c.cyclic.cyclic, s.cyclic);
+        dx.Slider(c.step.slider, s.step);
+    }
+}
+
+int CAnalogInDlg::SelectedRange(int channel) const {
+    const int index = channels_[channel].range->currentIndex();
+    return index >= 0 ? index : comp->analogIn.*kFields[channel].rangeType;
+}
+
+int CAnalogInDlg::SelectedSendMode(int channel) const {
+    const int mode = channels_[channel].sendMode->checkedId();
+    return mode >= 0 ? mode : comp->analogIn.*kFields[channel].sendMode;
+}
+
+// The PT 1000 sends no percentage.
+void CAnalogInDlg::OnRangeChosen(int channel) {
+    Channel& c = channels_[channel];
+    if (SelectedRange(channel) == kPt1000 && SelectedSendMode(channel) == kSendPercentage)
+        c.sendModes[kSendSwitching]->setChecked(true);
+    ApplyVisibility();
+}
+
+void CAnalogInDlg::ApplyVisibility() {
+    for (int channel = 0; channel < kChannels; ++channel) ApplyChannelVisibility(channel);
+    if (InSelectionMode()) ApplyGroupRules();
+    for (int channel = 0; channel < kChannels; ++channel)
+        ApplyCyclicRule(channels_[channel].cyclic, comp->analogIn.*kFields[channel].cyclicTime);
+}
+
+void CAnalogInDlg::ApplyChannelVisibility(int channel) {
+    Channel& c = channels_[channel];
+    const int mode = SelectedSendMode(channel);
+    const bool pt1000 = SelectedRange(channel) == kPt1000;
+    c.range->show();
+    c.sendModes[kSendSwitching]->show();
+    c.sendModes[kSendValue]->show();
+    c.sendModes[kSendPercentage]->setVisible(NewFirmware() && !pt1000);
+    SetShown({c.switchPointCaption, c.switchPoint, c.hysteresisCaption, c.hysteresis},
+             mode == kSendSwitching);
+    ShowSendStepSlider(c.step, mode == kSendValue || mode == kSendPercentage);
+    SetShown({c.percentMinCaption, c.percentMin, c.percentMaxCaption, c.percentMax, c.invert},
+             mode == kSendPercentage && !pt1000);
+    SetShown({c.valueRangeCaption, c.minimum, c.rangeTo, c.maximum},
+             (mode == kSendSwitching || mode == kSendValue) && !pt1000);
+    SetShown({c.offsetCaption, c.offset}, pt1000);
+}
+
+std::array<CAnalogInDlg::GroupUse, CAnalogInDlg::kChannels> CAnalogInDlg::UseInGroup(
+    bool& mixedVersions) const {
+    std::vector<CComp*> group = GroupMembers();
+    group.push_back(comp);
+    std::array<GroupUse, kChannels> use{};
+    bool oldFirmware = false;
+    bool newFirmware = false;
+    for (const CComp* member : group) {
+        oldFirmware = oldFirmware || member->swMajor <= kLastOldFirmware;
+        newFirmware = newFirmware || member->swMajor > kLastOldFirmware;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const ChannelFields& f = kFields[channel];
+            GroupUse& u = use[static_cast<std::size_t>(channel)];
+            u.connected = u.connected || member->HasTarget(channel);
+            u.pt1000 = u.pt1000 || member->analogIn.*f.rangeType == kPt1000;
+            const int mode = member->analogIn.*f.sendMode;
+            if (mode >= 0 && mode < 3) u.sendModes[static_cast<std::size_t>(mode)] = true;
+        }
+    }
+    mixedVersions = oldFirmware && newFirmware;
+    return use;
+}
+
+// Settings some member cannot take are hidden, and hidden settings are not copied.
+void CAnalogInDlg::ApplyGroupRules() {
+    bool mixed = false;
+    const auto use = UseInGroup(mixed);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Channel& c = channels_[channel];
+        const GroupUse& u = use[static_cast<std::size_t>(channel)];
+        bool locked = false;
+        if (!mixed && u.connected) c.sendModes[kSendPercentage]->hide();
+        if (mixed) {
+            // Old members know neither the PT 1000 nor the percentage.
+            SetShown({c.range, c.sendModes[kSendPercentage], c.percentMinCaption, c.percentMin,
+                      c.percentMaxCaption, c.percentMax, c.invert, c.offsetCaption, c.offset},
+                     false);
+            if (u.pt1000 || u.sendModes[kSendPercentage])
+                SetShown({c.valueRangeCaption, c.minimum, c.rangeTo, c.maximum}, false);
+            locked = u.sendModes[kSendPercentage];
+        }
+        HideForGroup(channel, u, locked);
+    }
+}
+
+void CAnalogInDlg::HideForGroup(int channel, const GroupUse& use, bool locked) {
+    Channel& c = channels_[channel];
+    const bool fixed = use.connected || locked;
+    c.sendModes[kSendSwitching]->setVisible(!fixed);
+    c.sendModes[kSendValue]->setVisible(!fixed);
+    if (!fixed) return;
+    const auto& modes = use.sendModes;
+    if (modes[kSendValue] || modes[kSendPercentage])
+        SetShown({c.switchPointCaption, c.switchPoint, c.hysteresisCaption, c.hysteresis}, false);
+    if (modes[kSendSwitching]) ShowSendStepSlider(c.step, false);
+    if (modes[kSendSwitching] || modes[kSendValue])
+        SetShown({c.percentMinCaption, c.percentMin, c.percentMaxCaption, c.percentMax, c.invert},
+                 false);
+}
+
+// ---- accepting ----------------------------------------------------------------------------------
+
+bool CAnalogInDlg::CheckChannel(int channel) const {
+    if (SelectedSendMode(channel) != kSendSwitching) return true;
+    const Shown& s = shown_[channel];
+    if (SelectedRange(channel) == kPt1000) {
+        if (s.switchPoint < kPtMinSwitchPoint || s.switchPoint > kPtMaxSwitchPoint) {
+            Refuse(input_text::kBadTemperatureSwitchPointA + channel);
+            return false;
+        }
+        if (s.hysteresis < kPtMinHysteresis || s.hysteresis > kPtMaxHysteresis) {
+            Refuse(input_text::kBadHysteresisA + channel);
+            return false;
+        }
+        return true;
+    }
+    if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
+        Refuse(input_text::kBadSwitchPointA + channel);
+        return false;
+    }
+    if (s.hysteresis < 0 || s.hysteresis > s.maximum - s.minimum) {
+        Refuse(input_text::kBadHysteresisA + channel);
+        return false;
+    }
+    return true;
+}
+
+bool CAnalogInDlg::CheckValues() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Shown& s = shown_[channel];
+        if (!(s.minimum < s.maximum)) {
+            Refuse(input_text::kBadRangeA + channel);
+            return false;
+        }
+    }
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (!CheckChannel(channel)) return false;
+    }
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Shown& s = shown_[channel];
+        if (NewFirmware() && SelectedSendMode(channel) == kSendPercentage &&
+            s.percentMax < s.percentMin) {
+            Refuse(input_text::kBadPercentRangeA + channel);
+            return false;
+        }
+    }
+    if (!doc) return true;
+    // Old firmware sends both channels cyclically only at one common time.
+    CComp trial(*comp);
+    trial.analogIn.CopyFrom(Values());
+    const bool timesDiffer =
+        trial.analogIn.*kFields[0].cyclicTime != trial.analogIn.*kFields[1].cyclicTime;
+    return !(doc->CheckAnalogInCyclicSend(&trial) && timesDiffer);
+}
+
+CAnalogIn CAnalogInDlg::Values() const {
+    CAnalogIn v;
+    v.CopyFrom(comp->analogIn);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const ChannelFields& f = kFields[channel];
+        const Shown& s = shown_[channel];
+        const int range = SelectedRange(channel);
+        v.*f.rangeType = range;
+        v.*f.minimum = s.minimum;
+        v.*f.maximum = s.maximum;
+        v.*f.sendMode = SelectedSendMode(channel);
+        v.*f.cyclic = s.cyclic;
+        v.*f.percentMin = s.percentMin;
+        v.*f.percentMax = s.percentMax;
+        v.*f.invert = s.invert;
+        v.*f.offset = StoredOffset(s.offset);
+        v.*f.switchPoint = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
+        v.*f.hysteresis = StoredHysteresis(range, s.minimum, s.maximum, s.hysteresis);
+        v.*f.cyclicTime = TimeSliderValue(channels_[channel].cyclic.time);
+    }
+    v.sendStepA = shown_[0].step;
+    v.ApplySliderLevels();
+    v.sendStepB = shown_[1].step;
+    v.ApplySliderLevels();
+    return v;
+}
+
+void CAnalogInDlg::WriteBack() {
+    withoutLoad = 1;
+    comp->analogIn.CopyFrom(Values());
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+bool CAnalogInDlg::Visible(const QWidget* w) const {
+    return w->isVisibleTo(this);
+}
+
+void CAnalogInDlg::CopyToMember(CComp& member) const {
+    for (int channel = 0; channel < kChannels; ++channel)
+        CopyChannelToMember(channel, member.analogIn);
+}
+
+void CAnalogInDlg::CopyChannelToMember(int channel, CAnalogIn& m) const {
+    const CAnalogIn& a = comp->analogIn;
+    const ChannelFields& f = kFields[channel];
+    const Channel& c = channels_[channel];
+    if (Visible(c.range)) m.*f.rangeType = a.*f.rangeType;
+    if (Visible(c.offset)) m.*f.offset = a.*f.offset;
+    if (Visible(c.minimum)) {
+        m.*f.minimum = a.*f.minimum;
+        m.*f.maximum = a.*f.maximum;
+    }
+    if (Visible(c.sendModes[kSendValue]) &&
+        (a.*f.sendMode != kSendPercentage || Visible(c.sendModes[kSendPercentage]))) {
+        m.*f.sendMode = a.*f.sendMode;
+    }
+    if (Visible(c.switchPoint)) {
+        m.*f.switchPoint = a.*f.switchPoint;
+        m.*f.hysteresis = a.*f.hysteresis;
+    }
+    if (Visible(c.step.slider)) {
+        // The member's own levels first, so that its other channel keeps its send parameters.
+        m.FindSliderLevels();
+        m.*f.step = a.*f.step;
+        m.ApplySliderLevels();
+    }
+    if (Visible(c.percentMin)) {
+        m.*f.percentMin = a.*f.percentMin;
+        m.*f.percentMax = a.*f.percentMax;
+        m.*f.invert = a.*f.invert;
+    }
+    if (Visible(c.cyclic.cyclic)) {
+        m.*f.cyclic = a.*f.cyclic;
+        m.*f.cyclicTime = a.*f.cyclicTime;
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The analog input (type 24): per channel the measuring range (a voltage or current range mapped
+// onto a value range, or a PT 1000 probe with an offset), what it sends (switch commands at a
+// switch point with a hysteresis, the measured value or a percentage of the range) and its cyclic
+// sending. In selection mode it sets every analog input of the group at once, as far as their
+// connections and software versions allow.
+
+#include <array>
+#include <cstdint>
+
+#include "dialogs/CyclicSendControls.h"
+#include "dialogs/DeviceDialog.h"
+#include "dialogs/SendStepSlider.h"
+#include "model/AnalogIn.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// How the dialog shows a channel's switch point, hysteresis and offset, and how it stores them.
+// Range types 0..2 count in device units (scale 4000, or 3200 above a base of 800 for 4..20 mA)
+// mapped onto the channel's value range; the PT 1000 counts in tenths of a degree.
+namespace analog_units {
+
+inline constexpr int kPt1000 = 3;
+
+double ShownSwitchPoint(int rangeType, float minimum, float maximum, std::int32_t stored);
+std::int32_t StoredSwitchPoint(int rangeType, float minimum, float maximum, double shown);
+double ShownHysteresis(int rangeType, float minimum, float maximum, std::int32_t stored);
+// At least 1 on the voltage and current ranges.
+std::int32_t StoredHysteresis(int rangeType, float minimum, float maximum, double shown);
+double ShownOffset(std::int32_t stored);
+std::int32_t StoredOffset(double shown);
+
+}  // namespace analog_units
+
+class CAnalogInDlg : public DeviceDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResource = 231;
+    static constexpr int kChannels = 2;
+
+    explicit CAnalogInDlg(QWidget* parent = nullptr);
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    // The range, switch-point, hysteresis, percentage and old-firmware cyclic checks; a refusal
+    // writes nothing.
+    bool CheckValues() override;
+    void WriteBack() override;
+
+private:
+    struct Channel {
+        QComboBox* range = nullptr;
+        QLabel* valueRangeCaption = nullptr;  // "Messwert:"
+        QLineEdit* minimum = nullptr;
+        QLabel* rangeTo = nullptr;  // "bis"
+        QLineEdit* maximum = nullptr;
+        QButtonGroup* sendMode = nullptr;
+        std::array<QRadioButton*, 3> sendModes{};  // switch commands, value, percentage
+        QLabel* switchPointCaption = nullptr;
+        QLineEdit* switchPoint = nullptr;
+        QLabel* hysteresisCaption = nullptr;
+        QLineEdit* hysteresis = nullptr;
+        SendStepSlider step;
+        QLabel* percentMinCaption = nullptr;
+        QLineEdit* percentMin = nullptr;
+        QLabel* percentMaxCaption = nullptr;
+        QLineEdit* percentMax = nullptr;
+        QCheckBox* invert = nullptr;
+        QLabel* offsetCaption = nullptr;
+        QLineEdit* offset = nullptr;
+        CyclicSendControls cyclic;
+    };
+    // The values as the edits show them.
+    struct Shown {
+        float minimum = 0;
+        float maximum = 0;
+        float switchPoint = 0;
+        float hysteresis = 0;
+        int percentMin = 0;
+        int percentMax = 0;
+        int invert = 0;
+        float offset = 0;
+        int cyclic = 0;
+        int step = 0;
+    };
+    // What the members of the selection group use on one channel.
+    struct GroupUse {
+        bool connected = false;
+        bool pt1000 = false;
+        std::array<bool, 3> sendModes{};
+    };
+
+    QGroupBox* BuildChannel(int channel);
+    void LoadShown(int channel);
+
+    bool NewFirmware() const;
+    int SelectedRange(int channel) const;
+    int SelectedSendMode(int channel) const;
+    void OnRangeChosen(int channel);
+    void ApplyVisibility();
+    void ApplyChannelVisibility(int channel);
+    void ApplyGroupRules();
+    void HideForGroup(int channel, const GroupUse& use, bool locked);
+    std::array<GroupUse, kChannels> UseInGroup(bool& mixedVersions) const;
+
+    bool CheckChannel(int channel) const;
+    // The settings as the controls give them.
+    CAnalogIn Values() const;
+    void CopyToMember(CComp& member) const;
+    void CopyChannelToMember(int channel, CAnalogIn& m) const;
+    bool Visible(const QWidget* w) const;
+
+    std::array<Channel, kChannels> channels_;
+    std::array<Shown, kChannels> shown_{};
+};

@@ -1,0 +1,276 @@
+#include "dialogs/RCFeuchteDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "dialogs/SensorDialogTexts.h"
+#include "model/Comp.h"
+#include "platform/StringTable.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+#include "ui/TimeSlider.h"
+
+namespace {
+
+namespace t = sensor_text;
+
+constexpr double kMinHysteresis = 0.2;
+constexpr double kMaxHysteresis = 25.0;
+constexpr double kMaxOffset = 10.0;
+constexpr double kMaxDialOffset = 15.0;
+constexpr double kMinHumidity = 0.0;
+constexpr double kMaxHumidity = 100.0;
+
+QGroupBox* Group(QWidget* parent, int caption, const char* name) {
+    auto* group = new QGroupBox(QStr(LoadString(caption)), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
+}
+
+}  // namespace
+
+CRCFeuchteDlg::CRCFeuchteDlg(QWidget* parent)
+    : CorrectingDeviceDialog(kResource, {.deferredCheck = true}, parent) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(BuildTemperature());
+    row->addWidget(BuildHumidity(), 0, Qt::AlignTop);
+    Body()->addLayout(row);
+    Body()->addStretch(1);
+
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(mode_.commands),
+                                    static_cast<QAbstractButton*>(mode_.values),
+                                    static_cast<QAbstractButton*>(humidityMode_.commands),
+                                    static_cast<QAbstractButton*>(humidityMode_.values),
+                                    static_cast<QAbstractButton*>(heatingBoxes_.heating)}) {
+        OnUserChange(button, [this] {
+            UpdateData(true);
+            ApplyVisibility();
+        });
+    }
+    for (QCheckBox* box : {cyclic_.check, humidityCyclic_.check}) {
+        OnUserChange(box, [this] {
+            UpdateData(true);
+            ApplyCyclicRules();
+        });
+    }
+}
+
+QWidget* CRCFeuchteDlg::BuildTemperature() {
+    QGroupBox* group = Group(this, t::kTemperatureGroup, "temperature");
+    auto* grid = new QGridLayout(group);
+    mode_ = MakeModeRadios(this, group, kSendCommands, t::kSendTemperature);
+    grid->addWidget(mode_.commands, 0, 0, 1, 3);
+    grid->addWidget(mode_.values, 1, 0, 1, 3);
+    switch1_ = AddValueRow(grid, 2, group, t::kSwitchPoint1, kSwitchPoint1, t::kDegrees);
+    switch2_ = AddValueRow(grid, 3, group, t::kSwitchPoint2, kSwitchPoint2, t::kDegrees);
+    comfort_ = AddValueRow(grid, 4, group, t::kComfortShort, kComfort, t::kDegrees);
+    eco_ = AddValueRow(grid, 5, group, t::kEco, kEco, t::kDegrees);
+    hysteresis_ = AddValueRow(grid, 6, group, t::kHysteresisBoth, kHysteresis, t::kDegrees);
+    step_ = AddMeasuringSlider(grid, 7, group, QStringLiteral("step"));
+    cyclic_ = AddCyclicRow(grid, 8, group, QStringLiteral("cyclic"));
+    temperatureOffset_ =
+        AddValueRow(grid, 9, group, t::kTemperatureOffset, kTemperatureOffset, t::kDegrees);
+    dialOffset_ = AddValueRow(grid, 10, group, t::kDialOffset, kDialOffset, t::kDegrees);
+
+    heatingBoxes_ = AddHeatingBoxes(grid, 11, group);
+    grid->setRowStretch(12, 1);
+    return group;
+}
+
+QWidget* CRCFeuchteDlg::BuildHumidity() {
+    QGroupBox* group = Group(this, t::kHumidityGroup, "humidity");
+    auto* grid = new QGridLayout(group);
+    humidityMode_ = MakeModeRadios(this, group, kHumiditySendCommands, t::kSendHumidity);
+    grid->addWidget(humidityMode_.commands, 0, 0, 1, 3);
+    grid->addWidget(humidityMode_.values, 1, 0, 1, 3);
+    humiditySwitch_ =
+        AddValueRow(grid, 2, group, t::kSwitchPoint, kHumiditySwitchPoint, t::kPercent);
+    humidityHysteresis_ =
+        AddValueRow(grid, 3, group, t::kHysteresis, kHumidityHysteresis, t::kPercent);
+    humidityStep_ = AddMeasuringSlider(grid, 4, group, QStringLiteral("humidityStep"));
+    humidityCyclic_ = AddCyclicRow(grid, 5, group, QStringLiteral("humidityCyclic"));
+    humidityOffset_ = AddValueRow(grid, 6, group, t::kHumidityOffset, kHumidityOffset, t::kPercent);
+    grid->setRowStretch(7, 1);
+    return group;
+}
+
+bool CRCFeuchteDlg::OnInitDialog() {
+    const CRCFeuchte& h = comp->rcFeuchte;
+    heating_ = h.heatingActuatorMode;
+    modeValue_ = h.sendMode;
+    humidityModeValue_ = h.humiditySendMode;
+    cyclicValue_ = h.cyclicSending;
+    humidityCyclicValue_ = h.humidityCyclicSending;
+    if (LoadRoomSetPoints(ShownSwitchPoint16(h.setPoint1), ShownSwitchPoint16(h.setPoint2),
+                          HeatingActuator(), points_)) {
+        MarkCorrected();
+    }
+    humiditySwitchValue_ = ShownTenths(h.humiditySwitchPoint);
+    hysteresisValue_ = ShownTenths(h.hysteresis);
+    humidityHysteresisValue_ = ShownTenths(h.humidityHysteresis);
+    temperatureOffsetValue_ = ShownTenths(h.temperatureOffset);
+    humidityOffsetValue_ = ShownTenths(h.humidityOffset);
+    dialOffsetValue_ = ShownTenths(h.wheelOffset);
+    storedCyclicTime_ = h.cyclicInterval;
+    DeviceDialog::OnInitDialog();
+
+    // The steps follow from the stored send parameters; the model keeps its own until OK.
+    CRCFeuchte steps;
+    steps.CopyFrom(h);
+    steps.FindSendSteps();
+    step_.slider->setValue(steps.sendStep);
+    humidityStep_.slider->setValue(steps.humiditySendStep);
+    // A connected channel's mode is fixed: slot 0 sends the temperature, slot 1 the humidity.
+    EnableRadios(mode_, !comp->HasTarget(0));
+    EnableRadios(humidityMode_, !comp->HasTarget(1));
+    ApplyVisibility();
+    return true;
+}
+
+void CRCFeuchteDlg::ApplyVisibility() {
+    ShowHeatingBoxes(heatingBoxes_, !InSelectionMode());
+    const bool commands = modeValue_ == 0;
+    ShowRow(switch1_, commands);
+    ShowRow(switch2_, commands);
+    ShowRow(hysteresis_, commands);
+    ShowSendStepSlider(step_, !commands);
+    ShowRow(comfort_, HeatingActuator());
+    ShowRow(eco_, HeatingActuator());
+    ShowRow(dialOffset_, !commands && !HeatingActuator());
+    const bool humidityCommands = humidityModeValue_ == 0;
+    ShowRow(humiditySwitch_, humidityCommands);
+    ShowRow(humidityHysteresis_, humidityCommands);
+    ShowSendStepSlider(humidityStep_, !humidityCommands);
+    if (InSelectionMode()) ApplyGroupRules();
+    ApplyCyclicRules();
+}
+
+void CRCFeuchteDlg::ApplyGroupRules() {
+    const bool temperatureConnected =
+        AnyInGroup(*this, [](const CComp& m) { return m.HasTarget(0); });
+    const bool humidityConnected = AnyInGroup(*this, [](const CComp& m) { return m.HasTarget(1); });
+    const bool mixedModes =
+        GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.sendMode; });
+    const bool mixedHumidityModes =
+        GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.humiditySendMode; });
+    const bool mixedHeating =
+        GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.heatingActuatorMode; });
+    if (temperatureConnected) {
+        ShowRadios(mode_, false);
+        if (mixedModes) {
+            for (const ValueRow* row : {&switch1_, &switch2_, &hysteresis_, &dialOffset_}) {
+                ShowRow(*row, false);
+            }
+            ShowSendStepSlider(step_, false);
+        }
+    }
+    if (mixedHeating) {
+        ShowRow(comfort_, false);
+        ShowRow(eco_, false);
+        ShowRow(dialOffset_, false);
+        HideCyclicRow(cyclic_);
+    }
+    if (humidityConnected) {
+        ShowRadios(humidityMode_, false);
+        if (mixedHumidityModes) {
+            ShowRow(humiditySwitch_, false);
+            ShowRow(humidityHysteresis_, false);
+            ShowSendStepSlider(humidityStep_, false);
+        }
+    }
+}
+
+// The temperature as the room controller's; the humidity always up to 18 hours.
+void CRCFeuchteDlg::ApplyCyclicRules() {
+    ApplyRoomCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_, HeatingActuator());
+    ApplyCyclicRule(humidityCyclic_, humidityCyclicValue_ != 0,
+                    comp->rcFeuchte.humidityCyclicInterval, kMaxCyclicMinutes);
+}
+
+// Every field is read and checked, shown or not.
+void CRCFeuchteDlg::DoDataExchange(DataExchange& dx) {
+    dx.Radio(kSendCommands, modeValue_);
+    dx.Radio(kHumiditySendCommands, humidityModeValue_);
+    dx.Check(cyclic_.check, cyclicValue_);
+    dx.Check(humidityCyclic_.check, humidityCyclicValue_);
+    dx.Check(heatingBoxes_.heating, heating_);
+    ExchangeTenths(dx, switch1_, points_.switch1, kMinSwitchPoint, kMaxSwitchPoint);
+    ExchangeTenths(dx, switch2_, points_.switch2, kMinSwitchPoint, kMaxSwitchPoint);
+    ExchangeTenths(dx, comfort_, points_.comfort, kMinSetPoint, kMaxSetPoint);
+    ExchangeTenths(dx, eco_, points_.eco, kMinSetPoint, kMaxSetPoint);
+    ExchangeTenths(dx, hysteresis_, hysteresisValue_, kMinHysteresis, kMaxHysteresis);
+    ExchangeTenths(dx, temperatureOffset_, temperatureOffsetValue_, -kMaxOffset, kMaxOffset);
+    ExchangeTenths(dx, dialOffset_, dialOffsetValue_, -kMaxDialOffset, kMaxDialOffset);
+    ExchangeTenths(dx, humiditySwitch_, humiditySwitchValue_, kMinHumidity, kMaxHumidity);
+    ExchangeTenths(dx, humidityHysteresis_, humidityHysteresisValue_, kMinHysteresis,
+                   kMaxHysteresis);
+    ExchangeTenths(dx, humidityOffset_, humidityOffsetValue_, -kMaxOffset, kMaxOffset);
+}
+
+void CRCFeuchteDlg::WriteBack() {
+    withoutLoad = 1;
+    CRCFeuchte& h = comp->rcFeuchte;
+    h.sendMode = modeValue_;
+    h.humiditySendMode = humidityModeValue_;
+    h.setPoint1 = StoredSwitchPointPlain(HeatingActuator() ? points_.comfort : points_.switch1);
+    h.setPoint2 = StoredSwitchPointPlain(HeatingActuator() ? points_.eco : points_.switch2);
+    h.humiditySwitchPoint = StoredTenthsPlain(humiditySwitchValue_);
+    h.hysteresis = StoredTenthsPlain(hysteresisValue_);
+    h.humidityHysteresis = StoredTenthsPlain(humidityHysteresisValue_);
+    h.temperatureOffset = StoredTenthsPlain(temperatureOffsetValue_);
+    h.humidityOffset = StoredTenthsPlain(humidityOffsetValue_);
+    h.wheelOffset = StoredTenthsPlain(dialOffsetValue_);
+    h.cyclicSending = cyclicValue_;
+    h.cyclicInterval = TimeSliderValue(cyclic_.slider);
+    h.humidityCyclicSending = humidityCyclicValue_;
+    h.humidityCyclicInterval = TimeSliderValue(humidityCyclic_.slider);
+    // The OEM set's step as its parameters say, so that applying keeps it.
+    h.FindSendSteps();
+    h.sendStep = step_.slider->value();
+    h.humiditySendStep = humidityStep_.slider->value();
+    h.ApplySendSteps();
+    h.heatingActuatorMode = heating_;
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+// What a member takes: what is shown, and both offsets always.
+void CRCFeuchteDlg::CopyToMember(CComp& member) const {
+    const CRCFeuchte& from = comp->rcFeuchte;
+    CRCFeuchte& to = member.rcFeuchte;
+    if (RadiosShown(mode_, this)) to.sendMode = from.sendMode;
+    if (RowShown(switch1_, this)) {
+        to.setPoint1 = from.setPoint1;
+        to.hysteresis = from.hysteresis;
+    }
+    if (RowShown(switch2_, this)) to.setPoint2 = from.setPoint2;
+    if (RowShown(eco_, this)) {
+        to.setPoint1 = from.setPoint1;
+        to.setPoint2 = from.setPoint2;
+    }
+    if (cyclic_.check->isVisibleTo(this)) {
+        to.cyclicSending = from.cyclicSending;
+        to.cyclicInterval = from.cyclicInterval;
+    }
+    to.temperatureOffset = from.temperatureOffset;
+    to.humidityOffset = from.humidityOffset;
+    if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;
+    if (RadiosShown(humidityMode_, this)) to.humiditySendMode = from.humiditySendMode;
+    if (RowShown(humiditySwitch_, this)) {
+        to.humiditySwitchPoint = from.humiditySwitchPoint;
+        to.humidityHysteresis = from.humidityHysteresis;
+    }
+    if (humidityCyclic_.check->isVisibleTo(this)) {
+        to.humidityCyclicSending = from.humidityCyclicSending;
+        to.humidityCyclicInterval = from.humidityCyclicInterval;
+    }
+    // The member's own steps first, so that a step not copied keeps its parameters.
+    to.FindSendSteps();
+    if (step_.slider->isVisibleTo(this)) to.sendStep = from.sendStep;
+    if (humidityStep_.slider->isVisibleTo(this)) to.humiditySendStep = from.humiditySendStep;
+    to.ApplySendSteps();
+}

@@ -1,0 +1,208 @@
+#include "dialogs/RaumcontrollerDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "dialogs/SensorDialogTexts.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+#include "ui/TimeSlider.h"
+
+namespace {
+
+constexpr double kMinHysteresis = 0.2;
+constexpr double kMaxHysteresis = 25.0;
+constexpr double kMaxOffset = 10.0;
+
+// The controller's temperature offset is the component's measurement value 16.
+constexpr int kOffsetValue = 16;
+
+}  // namespace
+
+CRaumcontrollerDlg::CRaumcontrollerDlg(QWidget* parent)
+    : CorrectingDeviceDialog(kResource, {}, parent) {
+    namespace t = sensor_text;
+    auto* grid = new QGridLayout;
+    mode_ = MakeModeRadios(this, this, kSendCommands, t::kSendTemperature);
+    grid->addWidget(mode_.commands, 0, 0, 1, 3);
+    grid->addWidget(mode_.values, 1, 0, 1, 3);
+    switch1_ = AddValueRow(grid, 2, this, t::kSwitchPoint1, kSwitchPoint1, t::kDegrees);
+    switch2_ = AddValueRow(grid, 3, this, t::kSwitchPoint2, kSwitchPoint2, t::kDegrees);
+    comfort_ = AddValueRow(grid, 4, this, t::kComfort, kComfort, t::kDegrees);
+    eco_ = AddValueRow(grid, 5, this, t::kEco, kEco, t::kDegrees);
+    hysteresis_ = AddValueRow(grid, 6, this, t::kHysteresis, kHysteresis, t::kDegrees);
+    step_ = AddMeasuringSlider(grid, 7, this, QStringLiteral("step"));
+    dialOffset_ = AddValueRow(grid, 8, this, t::kDialOffset, kDialOffset, t::kDegrees);
+    temperatureOffset_ =
+        AddValueRow(grid, 9, this, t::kTemperatureOffset, kTemperatureOffset, t::kDegrees);
+    cyclic_ = AddCyclicRow(grid, 10, this, QStringLiteral("cyclic"));
+
+    heatingBoxes_ = AddHeatingBoxes(grid, 11, this);
+
+    Body()->addLayout(grid);
+    Body()->addWidget(MakeInternalSendInfo(this));
+    Body()->addStretch(1);
+
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(mode_.commands),
+                                    static_cast<QAbstractButton*>(mode_.values),
+                                    static_cast<QAbstractButton*>(heatingBoxes_.heating)}) {
+        OnUserChange(button, [this] {
+            UpdateData(true);
+            ApplyVisibility();
+        });
+    }
+    OnUserChange(cyclic_.check, [this] {
+        UpdateData(true);
+        ApplyCyclicRule();
+    });
+}
+
+bool CRaumcontrollerDlg::OnInitDialog() {
+    const CRaumcontroller& r = comp->raumcontroller;
+    modeValue_ = r.sendMode;
+    cyclicValue_ = r.cyclicSending;
+    heating_ = r.heatingActuatorMode;
+    hysteresisValue_ = ShownTenths(r.hysteresis);
+    if (LoadRoomSetPoints(ShownSwitchPoint(r.setPoint1), ShownSwitchPoint(r.setPoint2),
+                          HeatingActuator(), points_)) {
+        MarkCorrected();
+    }
+    temperatureOffsetValue_ = ShownTenths(comp->Aux(kOffsetValue));
+    dialOffsetValue_ = ShownTenths(r.wheelOffset);
+    storedCyclicTime_ = r.cyclicInterval;
+    DeviceDialog::OnInitDialog();
+
+    // The step follows from the stored send parameters; the model keeps its own until OK.
+    CRaumcontroller steps;
+    steps.CopyFrom(r);
+    steps.FindSendSteps();
+    step_.slider->setValue(steps.sendStep);
+    // Once connected, the controller's mode is fixed.
+    EnableRadios(mode_, !comp->HasTarget(-1));
+    ApplyVisibility();
+    SetTimer(kDeferredCheckTimer, kDeferredCheckMs);
+    return true;
+}
+
+void CRaumcontrollerDlg::ApplyVisibility() {
+    ShowHeatingBoxes(heatingBoxes_, !InSelectionMode());
+    const bool commands = modeValue_ == 0;
+    const bool secondPoint = comp->swMajor >= kSecondPointVersion;
+    ShowRow(switch1_, commands);
+    ShowRow(hysteresis_, commands);
+    ShowSendStepSlider(step_, !commands);
+    ShowRow(switch2_, commands && secondPoint);
+    ShowRow(comfort_, HeatingActuator());
+    ShowRow(eco_, HeatingActuator());
+    ShowRow(dialOffset_, secondPoint && !commands && !HeatingActuator());
+    if (InSelectionMode()) ApplyGroupRules();
+    ApplyCyclicRule();
+}
+
+void CRaumcontrollerDlg::ApplyGroupRules() {
+    const bool connected = AnyInGroup(*this, [](const CComp& m) { return m.HasTarget(-1); });
+    const bool mixedModes =
+        GroupDiffers(*this, [](const CComp& m) { return m.raumcontroller.sendMode; });
+    const bool old =
+        AnyInGroup(*this, [](const CComp& m) { return m.swMajor < kSecondPointVersion; });
+    const bool mixedHeating =
+        GroupDiffers(*this, [](const CComp& m) { return m.raumcontroller.heatingActuatorMode; });
+    if (connected) ShowRadios(mode_, false);
+    const bool modeFixedApart = connected && mixedModes;
+    if (modeFixedApart) {
+        ShowRow(switch1_, false);
+        ShowRow(hysteresis_, false);
+        ShowSendStepSlider(step_, false);
+    }
+    if (old || modeFixedApart) {
+        ShowRow(switch2_, false);
+        ShowRow(dialOffset_, false);
+    }
+    if (mixedHeating) {
+        ShowRow(comfort_, false);
+        ShowRow(eco_, false);
+        ShowRow(dialOffset_, false);
+        HideCyclicRow(cyclic_);
+    }
+}
+
+void CRaumcontrollerDlg::ApplyCyclicRule() {
+    ApplyRoomCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_, HeatingActuator());
+}
+
+// Only target slot 0 counts: the controller has one channel.
+void CRaumcontrollerDlg::OnTimer(int timerId) {
+    if (timerId != kDeferredCheckTimer) return;
+    KillTimer(kDeferredCheckTimer);  // once per opening
+    if (!comp || !doc || !comp->HasTarget(0)) return;
+    if (doc->IsSensorMissingInActuator(comp->targetEntries[0]->AdressTarget, comp->id)) {
+        ShowMessage(kBasicSettingsFirst, MB_OK);
+    }
+}
+
+// Every field is read and checked, shown or not.
+void CRaumcontrollerDlg::DoDataExchange(DataExchange& dx) {
+    dx.Radio(kSendCommands, modeValue_);
+    dx.Check(cyclic_.check, cyclicValue_);
+    dx.Check(heatingBoxes_.heating, heating_);
+    ExchangeTenths(dx, switch1_, points_.switch1, kMinSwitchPoint, kMaxSwitchPoint);
+    ExchangeTenths(dx, switch2_, points_.switch2, kMinSwitchPoint, kMaxSwitchPoint);
+    ExchangeTenths(dx, comfort_, points_.comfort, kMinSetPoint, kMaxSetPoint);
+    ExchangeTenths(dx, eco_, points_.eco, kMinSetPoint, kMaxSetPoint);
+    ExchangeTenths(dx, hysteresis_, hysteresisValue_, kMinHysteresis, kMaxHysteresis);
+    ExchangeTenths(dx, dialOffset_, dialOffsetValue_, -kMaxOffset, kMaxOffset);
+    ExchangeTenths(dx, temperatureOffset_, temperatureOffsetValue_, -kMaxOffset, kMaxOffset);
+}
+
+void CRaumcontrollerDlg::WriteBack() {
+    withoutLoad = 1;
+    CRaumcontroller& r = comp->raumcontroller;
+    r.sendMode = modeValue_;
+    r.cyclicSending = cyclicValue_;
+    r.setPoint1 = StoredSwitchPoint(HeatingActuator() ? points_.comfort : points_.switch1);
+    r.hysteresis = StoredTenths(hysteresisValue_);
+    comp->Aux(kOffsetValue) = StoredTenths(temperatureOffsetValue_);
+    r.cyclicInterval = TimeSliderValue(cyclic_.slider);
+    // The second set's step as its parameters say, so that applying keeps it.
+    r.FindSendSteps();
+    r.sendStep = step_.slider->value();
+    r.ApplySendSteps();
+    r.setPoint2 = StoredSwitchPointPlain(HeatingActuator() ? points_.eco : points_.switch2);
+    r.wheelOffset = StoredTenths(dialOffsetValue_);
+    r.heatingActuatorMode = heating_;
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+// What a member takes: what is shown, and the temperature offset always.
+void CRaumcontrollerDlg::CopyToMember(CComp& member) const {
+    const CRaumcontroller& from = comp->raumcontroller;
+    CRaumcontroller& to = member.raumcontroller;
+    if (RadiosShown(mode_, this)) to.sendMode = from.sendMode;
+    if (RowShown(switch1_, this)) {
+        to.setPoint1 = from.setPoint1;
+        to.hysteresis = from.hysteresis;
+    }
+    if (RowShown(switch2_, this)) to.setPoint2 = from.setPoint2;
+    if (RowShown(eco_, this)) {
+        to.setPoint1 = from.setPoint1;
+        to.setPoint2 = from.setPoint2;
+    }
+    if (step_.slider->isVisibleTo(this)) {
+        to.FindSendSteps();
+        to.sendStep = from.sendStep;
+        to.ApplySendSteps();
+    }
+    if (cyclic_.check->isVisibleTo(this)) {
+        to.cyclicSending = from.cyclicSending;
+        to.cyclicInterval = from.cyclicInterval;
+    }
+    member.Aux(kOffsetValue) = comp->Aux(kOffsetValue);
+    if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The room controller (type 5): switch commands at one or two switch points or the temperature
+// value, its hysteresis, send step, cyclic sending, temperature offset and the offset of its
+// set-point dial. As the controller of a heating actuator it shows the Comfort and ECO set points
+// and sends at least hourly. In selection mode it sets every room controller of the group.
+
+#include "dialogs/TemperatureFields.h"
+
+class CRaumcontrollerDlg : public CorrectingDeviceDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResource = 170;
+    // The numbered controls.
+    static constexpr int kSendCommands = 1300;  // radio pair: 1300 commands, 1301 values
+    static constexpr int kSwitchPoint1 = 1302;
+    static constexpr int kSwitchPoint2 = 1303;
+    static constexpr int kComfort = 1304;
+    static constexpr int kEco = 1305;
+    static constexpr int kHysteresis = 1306;
+    static constexpr int kDialOffset = 1307;
+    static constexpr int kTemperatureOffset = 1308;
+    // From this software version the controller has a second switch point and a dial offset.
+    static constexpr int kSecondPointVersion = 10;
+
+    explicit CRaumcontrollerDlg(QWidget* parent = nullptr);
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    void WriteBack() override;
+    void OnTimer(int timerId) override;
+
+private:
+    void ApplyVisibility();
+    void ApplyGroupRules();
+    void ApplyCyclicRule();
+    void CopyToMember(CComp& member) const;
+    bool HeatingActuator() const { return heating_ != 0; }
+
+    ModeRadios mode_;
+    ValueRow switch1_, switch2_, comfort_, eco_, hysteresis_, dialOffset_, temperatureOffset_;
+    SendStepSlider step_;
+    CyclicRow cyclic_;
+    HeatingBoxes heatingBoxes_;
+
+    int modeValue_ = 0;
+    int cyclicValue_ = 0;
+    int heating_ = 0;
+    RoomSetPoints points_;
+    double hysteresisValue_ = 0;
+    double dialOffsetValue_ = 0;
+    double temperatureOffsetValue_ = 0;
+    // The stored cyclic time as the dialog holds it (a heating actuator's controller at most an
+    // hour); it reaches the model with OK.
+    int storedCyclicTime_ = 0;
+};

@@ -1,0 +1,110 @@
+#include "dialogs/RoomControllerOemDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+
+#include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/SensorDialogTexts.h"
+#include "model/Comp.h"
+#include "platform/StringTable.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+template <class Data>
+int SecondStepFound(const Data& data) {
+    Data steps;
+    steps.CopyFrom(data);
+    steps.FindSendSteps();
+    return steps.secondSendStep;
+}
+
+// The other steps as their parameters say first, so that applying keeps them.
+template <class Data>
+void StoreSecondStep(Data& data, int step) {
+    data.FindSendSteps();
+    data.secondSendStep = step;
+    data.ApplySendSteps();
+}
+
+}  // namespace
+
+RoomControllerOemDialog::RoomControllerOemDialog(int resource, QWidget* parent)
+    : DeviceDialog(resource, {}, parent) {
+    namespace t = sensor_text;
+    auto* grid = new QGridLayout;
+    variantBox_ = new QCheckBox(QStr(LoadString(t::kOemHeatingVariant)), this);
+    variantBox_->setObjectName(QStringLiteral("oemVariant"));
+    grid->addWidget(variantBox_, 0, 0, 1, 3);
+    comfort_ = AddValueRow(grid, 1, this, t::kComfort, kComfort, t::kDegrees);
+    eco_ = AddValueRow(grid, 2, this, t::kEco, kEco, t::kDegrees);
+    step_ = AddMeasuringSlider(grid, 3, this, QStringLiteral("step"));
+    Body()->addLayout(grid);
+    auto* note = new QLabel(QStr(LoadString(dlg_text::kKeptAfterReset)), this);
+    note->setObjectName(QStringLiteral("keptAfterReset"));
+    note->setWordWrap(true);
+    Body()->addWidget(note);
+    Body()->addStretch(1);
+}
+
+// Devices before the OEM set open with it empty: 0.0 °C and the finest step.
+bool RoomControllerOemDialog::OnInitDialog() {
+    int step = 0;
+    if (comp->swMajor >= kOemVersion) {
+        const OemFields oem = Fields();
+        variant_ = oem.variant;
+        comfortValue_ = ShownSwitchPoint16(oem.comfort);
+        ecoValue_ = ShownSwitchPoint16(oem.eco);
+        step = FoundStep();
+    }
+    DeviceDialog::OnInitDialog();
+    setWindowTitle(QStr(comp->GetName()));
+    step_.slider->setValue(step);
+    return true;
+}
+
+// The OEM set points have no range of their own.
+void RoomControllerOemDialog::DoDataExchange(DataExchange& dx) {
+    dx.Check(variantBox_, variant_);
+    ExchangeTenths(dx, comfort_, comfortValue_);
+    ExchangeTenths(dx, eco_, ecoValue_);
+}
+
+// The plan icon shows the variant.
+void RoomControllerOemDialog::WriteBack() {
+    const OemFields oem = Fields();
+    oem.variant = variant_;
+    oem.comfort = StoredSwitchPointPlain(comfortValue_);
+    oem.eco = StoredSwitchPointPlain(ecoValue_);
+    StoreStep(step_.slider->value());
+    comp->UpdateIconIndex();
+}
+
+RoomControllerOemDialog::OemFields CRaumcontrollerOemDlg::Fields() {
+    CRaumcontroller& r = comp->raumcontroller;
+    return {r.oemHeatingVariant, r.secondComfort, r.secondEco};
+}
+
+int CRaumcontrollerOemDlg::FoundStep() const {
+    return SecondStepFound(comp->raumcontroller);
+}
+
+void CRaumcontrollerOemDlg::StoreStep(int step) {
+    StoreSecondStep(comp->raumcontroller, step);
+}
+
+RoomControllerOemDialog::OemFields CRCFeuchteOemDlg::Fields() {
+    CRCFeuchte& h = comp->rcFeuchte;
+    return {h.oemHeatingVariant, h.secondComfort, h.secondEco};
+}
+
+int CRCFeuchteOemDlg::FoundStep() const {
+    return SecondStepFound(comp->rcFeuchte);
+}
+
+void CRCFeuchteOemDlg::StoreStep(int step) {
+    StoreSecondStep(comp->rcFeuchte, step);
+}

@@ -1,0 +1,229 @@
+#include "dialogs/TempSensorDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/SensorDialogTexts.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+#include "ui/TimeSlider.h"
+
+namespace {
+
+constexpr double kLowestSwitchPoint = -50.0;
+constexpr double kHighestSwitchPoint = 150.0;
+constexpr double kMinHysteresis = 0.2;
+constexpr double kMaxHysteresis = 25.0;
+constexpr double kMaxOffset = 10.0;
+
+// The offsets of the channels are the component's own measurement values 16 and 19.
+constexpr int kOffsetValueA = 16;
+constexpr int kOffsetValueB = 19;
+
+const char* const kSuffix[CTempSensorDlg::kChannels] = {"A", "B"};
+
+QString Named(const char* base, int channel) {
+    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
+}
+
+// The model's fields of one channel.
+struct ChannelModel {
+    std::int32_t& mode;
+    std::int32_t& cyclic;
+    std::int32_t& interval;
+    std::int32_t& hysteresis;
+    std::int32_t& switchPoint;
+    std::int32_t& step;
+    std::int32_t& offset;
+};
+
+ChannelModel ModelOf(CComp& c, int channel) {
+    CTempSensor& t = c.tempSensor;
+    if (channel == 0) {
+        return {t.sendModeA,    t.cyclicSendingA, t.cyclicIntervalA,   t.hysteresisA,
+                t.switchPointA, t.sendStepA,      c.Aux(kOffsetValueA)};
+    }
+    return {t.sendModeB,    t.cyclicSendingB, t.cyclicIntervalB,   t.hysteresisB,
+            t.switchPointB, t.sendStepB,      c.Aux(kOffsetValueB)};
+}
+
+int Id(int channelAId, int channel) {
+    return channelAId + channel * CTempSensorDlg::kChannelBOffset;
+}
+
+}  // namespace
+
+CTempSensorDlg::CTempSensorDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.deferredCheck = true}, parent) {
+    auto* row = new QHBoxLayout;
+    for (int channel = 0; channel < kChannels; ++channel) row->addWidget(BuildChannel(channel));
+    Body()->addLayout(row);
+    Body()->addWidget(MakeInternalSendInfo(this));
+    Body()->addStretch(1);
+}
+
+QWidget* CTempSensorDlg::BuildChannel(int channel) {
+    auto* group = new QGroupBox(
+        QStr(LoadString(channel == 0 ? dlg_text::kChannelA : dlg_text::kChannelB)), this);
+    group->setObjectName(Named("channel", channel));
+    auto* grid = new QGridLayout(group);
+    Channel& c = channels_[channel];
+    c.mode =
+        MakeModeRadios(this, group, Id(kSendCommandsA, channel), sensor_text::kSendTemperature);
+    grid->addWidget(c.mode.commands, 0, 0, 1, 3);
+    grid->addWidget(c.mode.values, 1, 0, 1, 3);
+    c.switchPoint = AddValueRow(grid, 2, group, sensor_text::kSwitchPoint,
+                                Id(kSwitchPointA, channel), sensor_text::kDegrees);
+    c.hysteresis = AddValueRow(grid, 3, group, sensor_text::kHysteresis, Id(kHysteresisA, channel),
+                               sensor_text::kDegrees);
+    c.step = AddMeasuringSlider(grid, 4, group, Named("step", channel));
+    c.cyclic = AddCyclicRow(grid, 5, group, Named("cyclic", channel));
+    c.offset = AddValueRow(grid, 6, group, sensor_text::kOffset, Id(kOffsetA, channel),
+                           sensor_text::kDegrees);
+    grid->setRowStretch(7, 1);
+
+    for (QRadioButton* radio : {c.mode.commands, c.mode.values}) {
+        OnUserChange(radio, [this] {
+            UpdateData(true);
+            ApplyVisibility();
+        });
+    }
+    OnUserChange(c.cyclic.check, [this, channel] {
+        UpdateData(true);
+        ApplyCyclicRule(channel);
+    });
+    return group;
+}
+
+bool CTempSensorDlg::OnInitDialog() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const ChannelModel m = ModelOf(*comp, channel);
+        values_[channel] = {m.mode, m.cyclic, ShownSwitchPoint16(m.switchPoint),
+                            ShownTenths(m.hysteresis), ShownTenths(m.offset)};
+    }
+    DeviceDialog::OnInitDialog();
+
+    // The steps follow from the stored send parameters; the model keeps its own until OK.
+    CTempSensor steps;
+    steps.CopyFrom(comp->tempSensor);
+    steps.FindSendSteps();
+    channels_[0].step.slider->setValue(steps.sendStepA);
+    channels_[1].step.slider->setValue(steps.sendStepB);
+    // A connected channel's mode is fixed.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        EnableRadios(channels_[channel].mode, !comp->HasTarget(channel));
+    }
+    ApplyVisibility();
+    return true;
+}
+
+void CTempSensorDlg::ApplyVisibility() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Channel& c = channels_[channel];
+        const bool commands = values_[channel].mode == 0;
+        ShowRow(c.switchPoint, commands);
+        ShowRow(c.hysteresis, commands);
+        ShowSendStepSlider(c.step, !commands);
+    }
+    if (InSelectionMode()) ApplyGroupRules();
+    for (int channel = 0; channel < kChannels; ++channel) ApplyCyclicRule(channel);
+}
+
+// A channel connected in any member keeps every member's mode; with mixed modes besides, what
+// belongs to one mode only is left to each member.
+void CTempSensorDlg::ApplyGroupRules() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Channel& c = channels_[channel];
+        const bool connected =
+            AnyInGroup(*this, [channel](const CComp& m) { return m.HasTarget(channel); });
+        const bool mixed = GroupDiffers(*this, [channel](const CComp& m) {
+            return channel == 0 ? m.tempSensor.sendModeA : m.tempSensor.sendModeB;
+        });
+        if (!connected) continue;
+        ShowRadios(c.mode, false);
+        if (!mixed) continue;
+        ShowRow(c.switchPoint, false);
+        ShowRow(c.hysteresis, false);
+        ShowSendStepSlider(c.step, false);
+    }
+}
+
+void CTempSensorDlg::ApplyCyclicRule(int channel) {
+    ::ApplyCyclicRule(channels_[channel].cyclic, values_[channel].cyclic != 0,
+                      ModelOf(*comp, channel).interval, kMaxCyclicMinutes);
+}
+
+void CTempSensorDlg::DoDataExchange(DataExchange& dx) {
+    // Mode and cyclic flag first: a click reads them even when a value is refused.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        dx.Radio(Id(kSendCommandsA, channel), values_[channel].mode);
+        dx.Check(channels_[channel].cyclic.check, values_[channel].cyclic);
+    }
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Channel& c = channels_[channel];
+        Values& v = values_[channel];
+        ExchangeTenths(dx, c.switchPoint, v.switchPoint, kLowestSwitchPoint, kHighestSwitchPoint);
+        ExchangeTenths(dx, c.hysteresis, v.hysteresis, kMinHysteresis, kMaxHysteresis);
+        ExchangeTenths(dx, c.offset, v.offset, -kMaxOffset, kMaxOffset);
+    }
+}
+
+// Old sensors cannot send both channels cyclically at different times. The check looks at the
+// dialog's values before anything is written, so a refused OK leaves the sensors as they were.
+bool CTempSensorDlg::CheckValues() {
+    CComp probe;
+    probe.type = comp->type;
+    probe.swMajor = comp->swMajor;
+    probe.tempSensor.cyclicSendingA = values_[0].cyclic;
+    probe.tempSensor.cyclicSendingB = values_[1].cyclic;
+    if (!doc || !doc->CheckTempSensorCyclicSend(&probe)) return true;
+    return TimeSliderValue(channels_[0].cyclic.slider) ==
+           TimeSliderValue(channels_[1].cyclic.slider);
+}
+
+void CTempSensorDlg::WriteBack() {
+    withoutLoad = 1;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Values& v = values_[channel];
+        const ChannelModel m = ModelOf(*comp, channel);
+        m.mode = v.mode;
+        m.cyclic = v.cyclic;
+        m.switchPoint = StoredSwitchPoint(v.switchPoint);
+        m.hysteresis = StoredTenths(v.hysteresis);
+        m.offset = StoredTenths(v.offset);
+        m.interval = TimeSliderValue(channels_[channel].cyclic.slider);
+        m.step = channels_[channel].step.slider->value();
+    }
+    comp->tempSensor.ApplySendSteps();
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+// What a member takes: the mode, the switch values and the step only where they are shown.
+void CTempSensorDlg::CopyToMember(CComp& member) const {
+    // The member's own steps first, so that a channel not copied keeps its parameters.
+    member.tempSensor.FindSendSteps();
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const Channel& c = channels_[channel];
+        const ChannelModel from = ModelOf(*comp, channel);
+        const ChannelModel to = ModelOf(member, channel);
+        if (RadiosShown(c.mode, this)) to.mode = from.mode;
+        if (RowShown(c.switchPoint, this)) {
+            to.switchPoint = from.switchPoint;
+            to.hysteresis = from.hysteresis;
+        }
+        if (c.step.slider->isVisibleTo(this)) to.step = from.step;
+        to.cyclic = from.cyclic;
+        to.interval = from.interval;
+        to.offset = from.offset;
+    }
+    member.tempSensor.ApplySendSteps();
+}

@@ -1,0 +1,352 @@
+// The analog input's dialog, opened by the plan's settings command.
+
+#include <QComboBox>
+#include <QPixmap>
+#include <QRadioButton>
+
+#include "DeviceDialogFixture.h"
+#include "dialogs/AnalogInDlg.h"
+#include "ui/UiStrings.h"
+
+namespace {
+
+using namespace devdlg;
+
+constexpr int kAnalogInput = 24;
+constexpr int kOldCyclicSending = 62386;
+constexpr std::uint32_t kElsewhere = 0x7777777;
+enum Range { kVolt, kZeroTo20, kFourTo20, kPt1000 };
+
+class AnalogInDlgTest : public ProgramFixture {
+protected:
+    CComp& PlaceInput(int version = 6) {
+        CComp& input = Place(kAnalogInput, "Analog");
+        input.swMajor = version;
+        return input;
+    }
+    static bool Shown(const DeviceDialog& d, const char* name) {
+        return d.findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+    }
+    static void Type(const DeviceDialog& d, const char* name, const char* text) {
+        Named<QLineEdit>(d, name)->setText(QString::fromUtf8(text));
+    }
+    static QString Field(const DeviceDialog& d, const char* name) {
+        return Named<QLineEdit>(d, name)->text();
+    }
+    static void ChooseRange(const DeviceDialog& d, const char* name, int range) {
+        auto* combo = Named<QComboBox>(d, name);
+        combo->setCurrentIndex(range);
+        emit combo->activated(range);
+    }
+    static void ClickRadio(const DeviceDialog& d, const char* name) {
+        Named<QRadioButton>(d, name)->click();
+    }
+    void Render(CComp& comp, const char* name) {
+        OpenSettings(comp, [name](DeviceDialog& d) {
+            const QPixmap picture = d.grab();
+            EXPECT_FALSE(picture.isNull()) << name;
+            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+            }
+            Press(d, IDCANCEL);
+        });
+    }
+};
+
+}  // namespace
+
+// Switch point and hysteresis are entered in the channel's value range and stored in device
+// units (4000 steps, 3200 above 800 for 4..20 mA) or, for the PT 1000, in tenths of a degree.
+TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
+    struct Case {
+        int range;
+        float minimum, maximum;
+        const char* switchPoint;
+        const char* hysteresis;
+        std::int32_t storedPoint, storedHysteresis;
+        const char* shownAgain;  // the switch point when opened again
+    };
+    const Case cases[] = {
+        {kFourTo20, 0, 100, "50", "1", 2400, 32, "50"},
+        {kVolt, 0, 100, "50", "0.01", 2000, 1, "50"},  // the hysteresis is at least 1
+        {kZeroTo20, -20, 80, "30", "2.5", 2000, 100, "30"},
+        {kFourTo20, 0, 100, "0", "0", 800, 1, "0"},
+        {kPt1000, 0, 100, "-20.0", "0.5", 300, 5, "-20"},
+        {kPt1000, 0, 100, "21.5", "0.7", 715, 7, "21.5"},
+    };
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput();
+        input.analogIn.field20 = c.range;
+        input.analogIn.field22 = c.minimum;
+        input.analogIn.field23 = c.maximum;
+        OpenSettings(input, [&](DeviceDialog& d) {
+            Type(d, "switchPointA", c.switchPoint);
+            Type(d, "hysteresisA", c.hysteresis);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_FALSE(stayedOpen) << c.switchPoint;
+        EXPECT_EQ(input.analogIn.field9, c.storedPoint) << c.switchPoint;
+        EXPECT_EQ(input.analogIn.field7, c.storedHysteresis) << c.switchPoint;
+        OpenSettings(input, [&](DeviceDialog& d) {
+            EXPECT_EQ(Field(d, "switchPointA"), c.shownAgain);
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// Opening shows the stored units in the value range; OK without a change stores them again.
+TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
+    CComp& input = PlaceInput();
+    CAnalogIn& a = input.analogIn;
+    a.field21 = kFourTo20;
+    a.field24 = 10;
+    a.field25 = 30;
+    a.field10 = 2400;  // 10 + 1600 * 20 / 3200
+    a.field8 = 80;     // 80 * 20 / 3200
+    a.field20 = kPt1000;
+    a.field29 = -27;
+    a.field9 = 710;
+    a.field3 = 1;
+    a.field5 = 300;
+    a.sendStepB = 3;
+    a.ApplySliderLevels();
+    a.sendStepB = 4;  // as after loading a project: the level is not stored
+    const CAnalogIn before = [&] {
+        CAnalogIn copy;
+        copy.CopyFrom(a);
+        return copy;
+    }();
+    OpenSettings(input, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, "switchPointB"), "20");
+        EXPECT_EQ(Field(d, "hysteresisB"), "0.5");
+        EXPECT_EQ(Field(d, "minimumB"), "10");
+        EXPECT_EQ(Field(d, "switchPointA"), "21");
+        EXPECT_EQ(Field(d, "offsetA"), "-2.7");
+        EXPECT_EQ(Named<QComboBox>(d, "rangeA")->currentText(), "PT 1000");
+        EXPECT_EQ(Named<QSlider>(d, "stepB")->value(), 3);
+        EXPECT_EQ(Text(d, "cyclicAText"), "5:00 Stunden");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    for (auto field : {&CAnalogIn::field7, &CAnalogIn::field8, &CAnalogIn::field9,
+                       &CAnalogIn::field10, &CAnalogIn::field29, &CAnalogIn::field5,
+                       &CAnalogIn::sendParam1B, &CAnalogIn::sendParam2B}) {
+        EXPECT_EQ(a.*field, before.*field);
+    }
+    EXPECT_EQ(input.pendingMask, kBlock5);
+    EXPECT_FALSE(LoadArmed());
+}
+
+TEST_F(AnalogInDlgTest, OffsetsAreStoredInTenthsOfADegree) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"1.3", 13}, {"-2.7", -27}, {"99", 990}, {"0", 0}};
+    for (const auto& [typed, stored] : cases) {
+        CComp& input = PlaceInput();
+        input.analogIn.field21 = kPt1000;
+        OpenSettings(input, [&](DeviceDialog& d) {
+            EXPECT_TRUE(Shown(d, "offsetB"));
+            EXPECT_FALSE(Shown(d, "offsetA"));
+            Type(d, "offsetB", typed);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_EQ(input.analogIn.field33, stored) << typed;
+    }
+}
+
+// Every refusal keeps the dialog open, with nothing written to the input or its group.
+TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        int version;
+        std::function<void(CAnalogIn&)> stored;
+        std::vector<std::pair<const char*, const char*>> typed;
+        int message;
+    };
+    const auto pt1000A = [](CAnalogIn& a) { a.field20 = kPt1000; };
+    const auto percentA = [](CAnalogIn& a) { a.field1 = 2; };
+    const auto percentB = [](CAnalogIn& a) { a.field2 = 2; };
+    const auto bothCyclic = [](CAnalogIn& a) {
+        a.field3 = a.field4 = 1;
+        a.field5 = 60;
+        a.field6 = 120;
+    };
+    const Case cases[] = {
+        {"range A empty", 6, {}, {{"minimumA", "5"}, {"maximumA", "5"}}, 62322},
+        {"range B reversed", 6, {}, {{"minimumB", "50"}, {"maximumB", "10"}}, 62323},
+        {"switch point A above", 6, {}, {{"switchPointA", "101"}}, 62324},
+        {"switch point B below", 6, {}, {{"switchPointB", "-1"}}, 62325},
+        {"hysteresis A too big", 6, {}, {{"hysteresisA", "100.5"}}, 62326},
+        {"hysteresis B negative", 6, {}, {{"hysteresisB", "-1"}}, 62327},
+        {"PT 1000 A switch point", 6, pt1000A, {{"switchPointA", "150.5"}}, 62613},
+        {"PT 1000 A hysteresis", 6, pt1000A, {{"hysteresisA", "0.1"}}, 62326},
+        {"percent A", 6, percentA, {{"percentMinA", "60"}, {"percentMaxA", "40"}}, 62574},
+        {"percent B", 6, percentB, {{"percentMinB", "60"}, {"percentMaxB", "40"}}, 62575},
+        {"percent above 100", 6, percentA, {{"percentMaxA", "101"}}, kStrIntRange},
+        {"old, both cyclic", 4, bothCyclic, {}, kOldCyclicSending},
+    };
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput(c.version);
+        CComp& member = PlaceInput(c.version);
+        if (c.stored) {
+            c.stored(input.analogIn);
+            c.stored(member.analogIn);
+        }
+        CAnalogIn before;
+        before.CopyFrom(input.analogIn);
+        SetSelectionMode(true);
+        Select({&input, &member});
+        ui.calls.clear();
+        OpenSettings(input, [&](DeviceDialog& d) {
+            for (const auto& [field, text] : c.typed) Type(d, field, text);
+            MoveTo(d, "cyclicBTime", 30);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        SetSelectionMode(false);
+        plan->ClearItemSelection();
+        EXPECT_TRUE(stayedOpen) << c.name;
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.name;
+        EXPECT_EQ(input.analogIn.field6, before.field6) << c.name;
+        EXPECT_EQ(input.analogIn.field22, before.field22) << c.name;
+        EXPECT_EQ(input.analogIn.field9, before.field9) << c.name;
+        for (const CComp* m : {&input, &member}) {
+            EXPECT_EQ(m->pendingMask, 0u) << c.name;
+            EXPECT_EQ(m->analogIn.field6, before.field6) << c.name;
+        }
+    }
+    // The same old input with one common time is told but accepted.
+    CComp& input = PlaceInput(4);
+    input.analogIn.field3 = input.analogIn.field4 = 1;
+    input.analogIn.field5 = input.analogIn.field6 = 60;
+    ui.calls.clear();
+    OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOldCyclicSending});
+    EXPECT_EQ(input.pendingMask, kBlock5);
+}
+
+// Up to version 5 the device knows neither the PT 1000 nor the percentage.
+TEST_F(AnalogInDlgTest, OnlyNewFirmwareOffersThePt1000AndThePercentage) {
+    for (int version : {5, 6}) {
+        CComp& input = PlaceInput(version);
+        OpenSettings(input, [&](DeviceDialog& d) {
+            auto* range = Named<QComboBox>(d, "rangeB");
+            EXPECT_EQ(range->count(), version > 5 ? 4 : 3) << version;
+            EXPECT_EQ(range->itemText(2), "4 bis 20 mA");
+            EXPECT_EQ(Shown(d, "sendPercentageA"), version > 5) << version;
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// Each send mode shows its own settings; a PT 1000 has an offset instead of a value range and
+// sends no percentage, so choosing it in percentage mode falls back to switch commands.
+TEST_F(AnalogInDlgTest, TheSendModeAndTheRangeShowTheirSettings) {
+    CComp& input = PlaceInput();
+    input.analogIn.field1 = 2;
+    OpenSettings(input, [&](DeviceDialog& d) {
+        EXPECT_TRUE(Shown(d, "percentMinA"));
+        EXPECT_TRUE(Shown(d, "invertA"));
+        EXPECT_TRUE(Shown(d, "stepA"));
+        EXPECT_FALSE(Shown(d, "switchPointA"));
+        EXPECT_FALSE(Shown(d, "minimumA"));
+        ClickRadio(d, "sendValueA");
+        EXPECT_TRUE(Shown(d, "minimumA"));
+        EXPECT_TRUE(Shown(d, "stepAMax"));
+        EXPECT_FALSE(Shown(d, "percentMinA"));
+        ClickRadio(d, "sendPercentageA");
+        ChooseRange(d, "rangeA", kPt1000);
+        EXPECT_TRUE(Named<QRadioButton>(d, "sendSwitchingA")->isChecked());
+        EXPECT_FALSE(Shown(d, "sendPercentageA"));
+        EXPECT_TRUE(Shown(d, "switchPointA"));
+        EXPECT_TRUE(Shown(d, "offsetA"));
+        EXPECT_FALSE(Shown(d, "minimumA"));
+        EXPECT_FALSE(Shown(d, "stepA"));
+        Type(d, "switchPointA", "25");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(input.analogIn.field20, kPt1000);
+    EXPECT_EQ(input.analogIn.field1, 0);
+    EXPECT_EQ(input.analogIn.field9, 750);
+}
+
+// A connected channel keeps what it sends.
+TEST_F(AnalogInDlgTest, AConnectedChannelCannotChangeItsSendMode) {
+    CComp& input = PlaceInput();
+    ASSERT_TRUE(input.SetTarget(1, kElsewhere, kElsewhere, 0, 0));
+    OpenSettings(input, [&](DeviceDialog& d) {
+        EXPECT_TRUE(Named<QRadioButton>(d, "sendValueA")->isEnabled());
+        EXPECT_FALSE(Named<QRadioButton>(d, "sendValueB")->isEnabled());
+        EXPECT_FALSE(Named<QRadioButton>(d, "sendPercentageB")->isEnabled());
+        Press(d, IDCANCEL);
+    });
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// Same versions: everything shown goes to the group; a member's level on the channel the dialog
+// does not show keeps its send parameters.
+TEST_F(AnalogInDlgTest, SelectionModeCopiesTheShownSettingsToTheGroup) {
+    CComp& opened = PlaceInput();
+    CComp& member = PlaceInput();
+    member.analogIn.field2 = 1;        // B sends the value at level 7
+    member.analogIn.sendParam1B = 20;  // level 7 by its first send parameter
+    member.analogIn.sendStepB = 4;     // as after loading a project: not stored
+    opened.analogIn.field1 = 1;
+    SetSelectionMode(true);
+    Select({&opened, &member});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        ChooseRange(d, "rangeA", kFourTo20);
+        Type(d, "maximumA", "50");
+        MoveTo(d, "stepA", 2);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(title, "Gruppe (Analog)");
+    CAnalogIn& m = member.analogIn;
+    EXPECT_EQ(m.field20, kFourTo20);
+    EXPECT_EQ(m.field1, 1);
+    EXPECT_FLOAT_EQ(m.field23, 50.0f);
+    EXPECT_EQ(m.sendParam1A, opened.analogIn.sendParam1A);
+    EXPECT_EQ(m.sendParam1B, 20);  // its own level 7 kept
+    EXPECT_EQ(m.field2, 0);        // B's mode is the opened input's
+    EXPECT_EQ(member.pendingMask, kBlock5);
+}
+
+// Versions below and above 6 in one group: the range types, percentages and offsets are hidden
+// and not copied; a channel that some member sends as a percentage is locked.
+TEST_F(AnalogInDlgTest, MixedVersionsHideAndKeepWhatOldMembersCannotTake) {
+    CComp& opened = PlaceInput(6);
+    CComp& old = PlaceInput(5);
+    opened.analogIn.field1 = 2;  // A: percentage
+    opened.analogIn.field26 = 20;
+    opened.analogIn.field21 = kVolt;
+    old.analogIn.field21 = kZeroTo20;
+    old.analogIn.field8 = 40;
+    SetSelectionMode(true);
+    Select({&opened, &old});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        for (const char* hidden : {"rangeA", "rangeB", "sendPercentageA", "percentMinA", "offsetB",
+                                   "sendSwitchingA", "sendValueA", "minimumA"}) {
+            EXPECT_FALSE(Shown(d, hidden)) << hidden;
+        }
+        EXPECT_TRUE(Shown(d, "sendValueB"));
+        EXPECT_TRUE(Shown(d, "minimumB"));
+        EXPECT_TRUE(Shown(d, "switchPointB"));
+        Type(d, "hysteresisB", "1");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(old.analogIn.field1, 0);   // A's percentage not copied
+    EXPECT_EQ(old.analogIn.field26, 0);  // nor its percentages
+    EXPECT_EQ(old.analogIn.field21, kZeroTo20);
+    EXPECT_EQ(old.analogIn.field8, 40);  // 1 of 0..100 on 0..10 V
+    EXPECT_EQ(old.pendingMask, kBlock5);
+}
+
+TEST_F(AnalogInDlgTest, TheDialogDraws) {
+    CComp& input = PlaceInput();
+    input.analogIn.field2 = 2;
+    Render(input, "dialog231");
+    CComp& pt = PlaceInput();
+    pt.analogIn.field20 = kPt1000;
+    pt.analogIn.field2 = 1;
+    pt.analogIn.field4 = 1;
+    Render(pt, "dialog231_pt1000");
+}

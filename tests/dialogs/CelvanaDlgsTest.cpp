@@ -1,0 +1,362 @@
+// The Celvana router's and the Celvana sensor's settings, opened by the plan's settings command.
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+
+#include "DeviceDialogFixture.h"
+#include "dialogs/CelvanaRouterDlg.h"
+#include "dialogs/CelvanaSensorDlg.h"
+#include "ui/TimeScale.h"
+#include "ui/UiStrings.h"
+
+namespace {
+
+using namespace devdlg;
+using R = CCelvanaRouterDlg;
+using S = CCelvanaSensorDlg;
+
+constexpr int kCelvanaSensor = 68;
+constexpr int kCelvanaRouter = 69;
+constexpr std::uint32_t kBlock14 = 1u << 14;
+constexpr std::uint32_t kBlock21 = 1u << 21;
+
+class CelvanaDlgsTest : public ProgramFixture {
+protected:
+    static QString Shown(const DeviceDialog& d, int id) { return d.Control<QLineEdit>(id)->text(); }
+    static void Type(const DeviceDialog& d, int id, const char* text) {
+        d.Control<QLineEdit>(id)->setText(QString::fromUtf8(text));
+    }
+    static void ChooseMode(const DeviceDialog& d, int mode) {
+        auto* combo = d.Control<QComboBox>(S::kMode);
+        combo->setCurrentIndex(mode);
+        emit combo->activated(mode);
+    }
+    // "OK + Laden" made reachable, as the resource could have it.
+    static void ShowOkAndLoad(const DeviceDialog& d) {
+        auto* button = d.Control<QPushButton>(DeviceDialog::kOkAndLoad);
+        button->show();
+        button->setEnabled(true);
+    }
+    // A sensor connected to a mains-powered actuator of the project.
+    CComp& Connected(CComp& sensor) {
+        CComp& actuator = Place(16, "Licht");
+        actuator.AppendSensorEntry(sensor.id, 0, 0);
+        EXPECT_TRUE(sensor.SetTarget(0, actuator.id, actuator.id, 0, 0));
+        return actuator;
+    }
+    void Snapshot(CComp& comp, const char* file) {
+        OpenSettings(comp, [&](DeviceDialog& d) {
+            const QPixmap picture = d.grab();
+            EXPECT_GT(picture.width(), 100);
+            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(picture.save(folder + "/" + file));
+            }
+            Press(d, IDCANCEL);
+        });
+    }
+};
+
+}  // namespace
+
+// --- router ----------------------------------------------------------------------------------
+
+// Each sender of the router's table that is in the project gives a line, a Celvana sensor's first
+// channel with its PRC number; the output names the first target.
+TEST_F(CelvanaDlgsTest, TheRouterListsItsSendersAndItsOutput) {
+    CComp& sensor = Place(kCelvanaSensor, "Fenster");
+    sensor.celvanaSensor.prcNumber = 7;
+    CComp& button = Place(2, "Taster");
+    CComp& gateway = Place(28, "Gateway");
+    CComp& router = Place(kCelvanaRouter, "Router");
+    router.AppendSensorEntry(sensor.id, 0, 0);
+    router.AppendSensorEntry(0x7654321, 0, 1);  // not in the project
+    router.AppendSensorEntry(sensor.id, 1, 2);
+    router.AppendSensorEntry(button.id, 1, 3);
+    ASSERT_TRUE(router.SetTarget(0, gateway.id, gateway.id, 4, 0));
+    const auto channel = [](const CComp& c, int n) { return CZinkoDoc::DescribeChannel(&c, n); };
+    const QStringList expected = {
+        QString::fromStdString("Fenster (7)" + channel(sensor, 0)),
+        QString::fromStdString("Fenster " + channel(sensor, 1)),
+        QString::fromStdString("Taster " + channel(button, 1)),
+    };
+    OpenSettings(router, [&](DeviceDialog& d) {
+        auto* list = d.Control<QListWidget>(R::kInputs);
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(Shown(d, R::kOutput).toStdString(), "Gateway " + channel(gateway, 4));
+        EXPECT_EQ(Shown(d, R::kDelayFactor), "1");
+        EXPECT_EQ(Shown(d, R::kTimeBase), "1000");
+        EXPECT_EQ(Shown(d, R::kWhFactor), "31");
+        Press(d, IDCANCEL);
+    });
+
+    // Without entries the list and the output stay empty; a target not in the project too.
+    CComp& bare = Place(kCelvanaRouter, "Leer");
+    for (bool strangeTarget : {false, true}) {
+        if (strangeTarget) {
+            ASSERT_TRUE(bare.SetTarget(0, 0x1111111, 0x1111111, 0, 0));
+        }
+        OpenSettings(bare, [&](DeviceDialog& d) {
+            EXPECT_EQ(d.Control<QListWidget>(R::kInputs)->count(), 0);
+            EXPECT_EQ(Shown(d, R::kOutput), "");
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// The ranges are checked; OK stores the three values and marks block 5 itself, and no button
+// ever loads the router.
+TEST_F(CelvanaDlgsTest, TheRouterChecksItsRangesAndNeverLoads) {
+    struct Case {
+        const char* delay;
+        const char* timeBase;
+        const char* wh;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0", "1", "0", true},      {"255", "30000", "255", true}, {"0", "0", "0", false},
+        {"0", "30001", "0", false}, {"256", "1", "0", false},      {"0", "1", "256", false},
+        {"-1", "1000", "0", false},
+    };
+    for (const Case& c : cases) {
+        CComp& router = Place(kCelvanaRouter, "Router");
+        doc->singleTarget = nullptr;
+        doc->deferredLoadRequest = 0;
+        const int undoBefore = UndoIndex();
+        ui.calls.clear();
+        OpenSettings(router, [&](DeviceDialog& d) {
+            Type(d, R::kDelayFactor, c.delay);
+            Type(d, R::kTimeBase, c.timeBase);
+            Type(d, R::kWhFactor, c.wh);
+            ShowOkAndLoad(d);
+            Press(d, DeviceDialog::kOkAndLoad);
+        });
+        const std::string name = std::string(c.delay) + "/" + c.timeBase + "/" + c.wh;
+        EXPECT_EQ(stayedOpen, !c.accepted) << name;
+        EXPECT_EQ(ui.CountMessages(kStrIntRange), c.accepted ? 0 : 1) << name;
+        const CCelvanaRouter& r = router.celvanaRouter;
+        if (c.accepted) {
+            EXPECT_EQ((std::array{r.delayFactor, r.timeBase, r.whFactor}),
+                      (std::array{std::stoi(c.delay), std::stoi(c.timeBase), std::stoi(c.wh)}))
+                << name;
+        } else {
+            EXPECT_EQ(r.timeBase, 1000) << name;
+        }
+        EXPECT_EQ(router.pendingMask, c.accepted ? kBlock5 : 0u) << name;
+        EXPECT_FALSE(LoadArmed()) << name;
+        EXPECT_EQ(UndoIndex(), undoBefore + (c.accepted ? 1 : 0)) << name;
+    }
+}
+
+// --- sensor ----------------------------------------------------------------------------------
+
+// Both contact groups always; the opening behaviour only while contact B is a switch (modes 1 and
+// 2), also when the user picks another mode. A's slider starts at position 1, B's at 10.
+TEST_F(CelvanaDlgsTest, TheSensorsLayoutFollowsTheMode) {
+    for (int mode = 0; mode < 4; ++mode) {
+        CComp& sensor = Place(kCelvanaSensor, "Fenster");
+        sensor.celvanaSensor.operatingMode = mode;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            EXPECT_EQ(d.Control<QComboBox>(S::kMode)->currentIndex(), mode);
+            EXPECT_FALSE(d.Control(S::kContactGroup)->isHidden()) << mode;
+            EXPECT_FALSE(d.Control(S::kContactGroup + 1)->isHidden()) << mode;
+            EXPECT_EQ(d.Control(S::kOpeningGroup)->isHidden(), mode == 0 || mode == 3) << mode;
+            const int other = (mode + 1) % 4;
+            ChooseMode(d, other);
+            EXPECT_EQ(d.Control(S::kOpeningGroup)->isHidden(), other == 0 || other == 3) << mode;
+            EXPECT_FALSE(d.Control(S::kContactGroup)->isHidden()) << mode;
+            Press(d, IDCANCEL);
+        });
+    }
+    CComp& sensor = Place(kCelvanaSensor, "Fenster");
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        EXPECT_EQ(d.Control<QComboBox>(S::kMode)->itemText(3),
+                  "Mode 4: Wippe (A = oben, B = unten)");
+        auto* a = d.Control<QSlider>(S::kInterval);
+        auto* b = d.Control<QSlider>(S::kInterval + 1);
+        EXPECT_EQ(std::pair(a->minimum(), a->maximum()), std::pair(1, SecondsToSliderPos(1080)));
+        EXPECT_EQ(std::pair(b->minimum(), b->maximum()), std::pair(10, SecondsToSliderPos(1080)));
+        EXPECT_EQ(d.Control<QLabel>(S::kIntervalText)->text(), "2:00 Stunden");
+        EXPECT_FALSE(a->isEnabled());  // no cyclic sending
+        Press(d, IDCANCEL);
+    });
+}
+
+// A sensor with a connection keeps its mode: the list is disabled and the hint shown.
+TEST_F(CelvanaDlgsTest, AConnectedSensorCannotChangeItsMode) {
+    for (bool connected : {false, true}) {
+        CComp& sensor = Place(kCelvanaSensor, "Fenster");
+        if (connected) Connected(sensor);
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            EXPECT_EQ(d.Control(S::kMode)->isEnabled(), !connected);
+            EXPECT_EQ(d.Control(S::kModeLocked)->isHidden(), !connected);
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// OK stores the mode, the contacts and the reaction from the controls, the PRC-ID only shown;
+// neither button loads, the icon is refreshed and block 5 marked.
+TEST_F(CelvanaDlgsTest, TheSensorStoresItsSettingsAndNeverLoads) {
+    for (int button : {DeviceDialog::kOkOnly, DeviceDialog::kOkAndLoad}) {
+        CComp& sensor = Place(kCelvanaSensor, "Fenster");
+        CCelvanaSensor& s = sensor.celvanaSensor;
+        s.prcNumber = 12;
+        s.cyclicSendB = 1;
+        s.cyclicIntervalB = 13;  // between two steps: stored as 12
+        sensor.iconIndex = 4711;
+        doc->singleTarget = nullptr;
+        doc->deferredLoadRequest = 0;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            EXPECT_EQ(Shown(d, S::kPrcId), "12");
+            EXPECT_FALSE(d.Control(S::kPrcId)->isEnabled());
+            EXPECT_EQ(d.Control<QLabel>(S::kIntervalText + 1)->text(), "13 Minuten");
+            ChooseMode(d, 2);
+            d.Control<QCheckBox>(S::kCyclic)->click();
+            EXPECT_TRUE(d.Control(S::kInterval)->isEnabled());
+            auto* a = d.Control<QSlider>(S::kInterval);
+            a->setSliderPosition(SecondsToSliderPos(90));
+            a->triggerAction(QAbstractSlider::SliderMove);
+            EXPECT_EQ(d.Control<QLabel>(S::kIntervalText)->text(), "1:30 Stunden");
+            d.Control<QSlider>(S::kReaction)->setValue(20);
+            ShowOkAndLoad(d);
+            Press(d, button);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(s.operatingMode, 2);
+        EXPECT_EQ(std::pair(s.cyclicSendA, s.cyclicSendB), std::pair(1, 1));
+        EXPECT_EQ(std::pair(s.cyclicIntervalA, s.cyclicIntervalB), std::pair(90, 12));
+        EXPECT_EQ(s.reactionStep, 20);
+        EXPECT_EQ(s.prcNumber, 12);
+        EXPECT_NE(sensor.iconIndex, 4711);
+        EXPECT_EQ(sensor.pendingMask, kBlock5) << button;
+        EXPECT_FALSE(LoadArmed()) << button;
+    }
+}
+
+// The hidden delay values are carried through; only a change marks their blocks, at once.
+TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
+    CComp& sensor = Place(kCelvanaSensor, "Fenster");
+    sensor.delayClassCode = 760;
+    sensor.Aux(8) = 20;
+    sensor.Aux(9) = 3;
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        EXPECT_TRUE(d.Control(S::kDelay)->isHidden());
+        EXPECT_TRUE(d.Control(S::kMinWaitCaption)->isHidden());
+        EXPECT_EQ(Shown(d, S::kDelay), "760");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(sensor.pendingMask, kBlock5);
+    EXPECT_EQ((std::array{sensor.delayClassCode, sensor.Aux(8), sensor.Aux(9)}),
+              (std::array{760, 20, 3}));
+
+    struct Case {
+        int id;
+        std::uint32_t block;
+    };
+    for (const Case& c :
+         {Case{S::kDelay, kBlock14}, Case{S::kMinWait, kBlock21}, Case{S::kDelayClass, kBlock21}}) {
+        sensor.pendingMask = 0;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            auto* edit = d.Control<QLineEdit>(c.id);
+            edit->show();
+            edit->selectAll();
+            QTest::keyClicks(edit, "9");
+            EXPECT_EQ(sensor.pendingMask, c.block) << c.id;
+            Press(d, IDCANCEL);
+        });
+        EXPECT_EQ(sensor.pendingMask, c.block) << c.id;  // marked at the change
+    }
+}
+
+// 100 ms after opening the sensor tells once that the actuator lacks it.
+TEST_F(CelvanaDlgsTest, TheSensorTellsWhenItsActuatorLacksIt) {
+    CComp& sensor = Place(kCelvanaSensor, "Fenster");
+    CComp& actuator = Connected(sensor);
+    actuator.DeleteSensorEntries();
+    qint64 shownAfterMs = -1;
+    QElapsedTimer clock;
+    clock.start();
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        while (clock.elapsed() < 400 && shownAfterMs < 0) {
+            if (ui.CountMessages(DeviceDialog::kBasicSettingsFirst) > 0)
+                shownAfterMs = clock.elapsed();
+            RunLoop(5);
+        }
+        RunLoop(150);
+        Press(d, IDCANCEL);
+    });
+    EXPECT_GE(shownAfterMs, 95);
+    EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), 1);
+}
+
+// A group whose members' connections fix the mode hides the mode and every contact that is a
+// push button in some member; only what is shown is copied.
+TEST_F(CelvanaDlgsTest, TheGroupCopiesOnlyWhatAllItsMembersShow) {
+    CComp& opened = Place(kCelvanaSensor, "Fenster 1");
+    CComp& member = Place(kCelvanaSensor, "Fenster 2");
+    opened.celvanaSensor.operatingMode = 1;
+    member.celvanaSensor.operatingMode = 2;  // A is a push button here
+    Connected(member);
+    SetSelectionMode(true);
+    Select({&opened, &member});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        EXPECT_TRUE(d.Control(S::kMode)->isHidden());
+        EXPECT_TRUE(d.Control(S::kModeCaption)->isHidden());
+        EXPECT_FALSE(d.Control(S::kModeLocked)->isHidden());
+        EXPECT_TRUE(d.Control(S::kContactGroup)->isHidden());
+        EXPECT_FALSE(d.Control(S::kContactGroup + 1)->isHidden());
+        d.Control<QCheckBox>(S::kCyclic)->click();
+        d.Control<QCheckBox>(S::kCyclic + 1)->click();
+        d.Control<QSlider>(S::kReaction)->setValue(9);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(title, "Gruppe (Fenster 1)");
+    const CCelvanaSensor& m = member.celvanaSensor;
+    EXPECT_EQ(m.operatingMode, 2);
+    EXPECT_EQ(m.cyclicSendA, 0);
+    EXPECT_EQ(m.cyclicSendB, 1);
+    EXPECT_EQ(m.reactionStep, 9);
+    EXPECT_EQ(opened.celvanaSensor.cyclicSendA, 1);
+    for (const CComp* c : {&opened, &member}) EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+}
+
+// Without connections the mode and both contacts go to every member.
+TEST_F(CelvanaDlgsTest, AGroupWithoutConnectionsTakesTheModeAndBothContacts) {
+    CComp& opened = Place(kCelvanaSensor, "Fenster 1");
+    CComp& member = Place(kCelvanaSensor, "Fenster 2");
+    member.celvanaSensor.reactionStep = 2;
+    SetSelectionMode(true);
+    Select({&opened, &member});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        EXPECT_FALSE(d.Control(S::kMode)->isHidden());
+        EXPECT_TRUE(d.Control(S::kModeLocked)->isHidden());
+        ChooseMode(d, 3);
+        d.Control<QCheckBox>(S::kCyclic)->click();
+        d.Control<QCheckBox>(S::kCyclic + 1)->click();
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    const CCelvanaSensor& m = member.celvanaSensor;
+    EXPECT_EQ(m.operatingMode, 3);
+    EXPECT_EQ(std::pair(m.cyclicSendA, m.cyclicSendB), std::pair(1, 1));
+    EXPECT_EQ(m.reactionStep, 2);  // the opening group is hidden in mode 3
+    EXPECT_EQ(member.pendingMask, kBlock5);
+}
+
+TEST_F(CelvanaDlgsTest, BothDialogsDraw) {
+    CComp& sensor = Place(kCelvanaSensor, "Fenster");
+    sensor.celvanaSensor.operatingMode = 1;
+    sensor.celvanaSensor.cyclicSendA = 1;
+    Connected(sensor);
+    Snapshot(sensor, "dialog2121.png");
+    CComp& router = Place(kCelvanaRouter, "Router");
+    router.AppendSensorEntry(sensor.id, 0, 0);
+    Snapshot(router, "dialog2123.png");
+}
