@@ -4,9 +4,12 @@
 // for the answer, and the two-bit results of the answer.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
+
+class CZinkoDoc;
 
 namespace networkping {
 
@@ -30,5 +33,24 @@ std::uint32_t AnswerWaitMs(std::size_t asked);
 // The device's result (0 unreachable .. 3 good) in an answer for the offset; none when the
 // answer is for another offset or does not hold the device.
 std::optional<int> ResultOf(std::span<const std::uint8_t> answer, int offset, int device);
+
+// The ping telegram's message and data type.
+inline constexpr int kPingMsgType = 98;
+inline constexpr int kPingDataType = 54;
+
+// What a device's row shows: nothing, "Ping läuft...", "Abgebrochen!" or a result 0..3.
+enum class PingStatus { Empty, Running, Aborted, Unreachable, Poor, Sufficient, Good };
+// The string-table number of a status' text; 0 for the empty one.
+int StatusTextId(PingStatus status);
+
+using PingStatusSink = std::function<void(int device, PingStatus status)>;
+
+// The ping loop of the network test: pass after pass, from the first ticked device index to the
+// last, the interface `eciSerial` is asked for the ticked devices of the pass' window, and every
+// asked device gets its result. `running` is the stop flag: the loop sets it, a pumped window
+// message may clear it (the loop then stops after the pass), and a missing or mismatching answer
+// clears it too; the devices of the pass it stopped in show "Abgebrochen!".
+void RunPingLoop(CZinkoDoc& doc, std::uint32_t eciSerial, const std::vector<bool>& ticked,
+                 bool& running, const PingStatusSink& status);
 
 }  // namespace networkping

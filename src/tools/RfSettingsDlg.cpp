@@ -1,5 +1,7 @@
 #include "tools/RfSettingsDlg.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,16 +11,18 @@
 #include <QVBoxLayout>
 
 #include "comm/FirmwareDownload.h"
+#include "comm/Gateway.h"
+#include "comm/ServiceStringIds.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
-#include "tools/ServiceTextIds.h"
 
 namespace {
 
 constexpr std::uint32_t kBlockSerial = 0x400;     // block 10
 constexpr std::uint32_t kBlockTestRegs = 0x8000;  // block 15
 constexpr int kRows = 15;
+constexpr std::int32_t kNewGatewayVersion = 128;
 
 QString Hex2(int value) {
     return QString::asprintf("0x%.2x", value & 0xFF);
@@ -52,8 +56,18 @@ bool ReadSerial(const QString& text, std::uint32_t& serial) {
 }  // namespace
 
 CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp) {
+    : CRfSettingsDlg(&comp, nullptr, parent) {}
+
+CRfSettingsDlg::CRfSettingsDlg(GatewayRfSettings& gateway, QWidget* parent)
+    : CRfSettingsDlg(nullptr, &gateway, parent) {}
+
+CRfSettingsDlg::CRfSettingsDlg(CComp* comp, GatewayRfSettings* gateway, QWidget* parent)
+    : Dialog(kResource, parent), comp_(comp), gateway_(gateway) {
     setWindowTitle("RF-Settings");
+    BuildControls();
+}
+
+void CRfSettingsDlg::BuildControls() {
     const bool fresh = NewGeneration();
     auto* registers = new QGroupBox("Register", this);
     auto* grid = new QGridLayout(registers);
@@ -97,6 +111,20 @@ CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
     }
     battery->setEnabled(HasThresholds());
 
+    auto* gatewayBox = new QGroupBox("Gateway", this);
+    auto* gatewayGrid = new QGridLayout(gatewayBox);
+    gatewayGrid->addWidget(new QLabel("GW  Fertigung:", gatewayBox), 0, 0);
+    auto* name = Field(gatewayBox, kGatewayName, 160);
+    LimitText(name, static_cast<int>(CGateway::kNameSize));
+    gatewayGrid->addWidget(name, 0, 1);
+    gatewayGrid->addWidget(
+        CommandButton(new QPushButton("GW F. laden", gatewayBox), kLoadGatewayName), 0, 2);
+    gatewayGrid->addWidget(CommandButton(new QPushButton("Dauersend EIN", gatewayBox), kSendingOn),
+                           1, 1);
+    gatewayGrid->addWidget(CommandButton(new QPushButton("Dauersend AUS", gatewayBox), kSendingOff),
+                           1, 2);
+    gatewayBox->setEnabled(gateway_ != nullptr);
+
     auto* calculator = new QGroupBox("Frequenz [kHz]", this);
     auto* calcGrid = new QGridLayout(calculator);
     const struct {
@@ -118,15 +146,19 @@ CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
     auto* side = new QVBoxLayout;
     side->addWidget(device);
     side->addWidget(battery);
+    side->addWidget(gatewayBox);
     side->addWidget(calculator);
     side->addStretch(1);
 
     auto* load = CommandButton(new QPushButton("Laden", this), IDOK);
     load->setDefault(true);
+    auto* later = CommandButton(new QPushButton("Später laden", this), kLoadLater);
+    // The gateway has nothing to keep for a later load: its writes happen when the dialog closes.
+    later->setEnabled(comp_ != nullptr);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(load);
-    buttons->addWidget(CommandButton(new QPushButton("Später laden", this), kLoadLater));
+    buttons->addWidget(later);
     buttons->addWidget(CommandButton(new QPushButton("Ser.Nr. laden", this), kLoadSerial));
     buttons->addWidget(CommandButton(new QPushButton("Abbrechen", this), IDCANCEL));
 
@@ -138,22 +170,33 @@ CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+// The gateway's generation shows in its version; its newer transceiver runs on a 24 MHz crystal.
 bool CRfSettingsDlg::NewGeneration() const {
-    return comp_.IsNewRadioGeneration();
+    return comp_ ? comp_->IsNewRadioGeneration() : gateway_->versionMajor >= kNewGatewayVersion;
 }
 
 bool CRfSettingsDlg::HasThresholds() const {
-    return rfsettings::HasBatteryThresholds(comp_.type, comp_.swMajor);
+    return comp_ && rfsettings::HasBatteryThresholds(comp_->type, comp_->swMajor);
+}
+
+std::uint32_t CRfSettingsDlg::SubjectSerial() const {
+    if (!comp_) return gateway_->serial;
+    return comp_->sampleSerial != 0 ? static_cast<std::uint32_t>(comp_->sampleSerial) : comp_->id;
 }
 
 bool CRfSettingsDlg::OnInitDialog() {
-    rf_ = comp_.rf;
-    serial_ = comp_.sampleSerial != 0 ? static_cast<std::uint32_t>(comp_.sampleSerial) : comp_.id;
+    if (comp_) {
+        rf_ = comp_->rf;
+    } else {
+        rf_ = {};
+        std::copy(gateway_->config.begin(), gateway_->config.end(), rf_.registers.begin());
+    }
+    serial_ = SubjectSerial();
     // Thresholds never set show the usual 3000 mV.
     for (std::size_t i = 0; i < thresholdsMv_.size(); ++i) {
         const std::int32_t raw = rf_.batteryThresholds[i];
         thresholdsMv_[i] = HasThresholds() && raw != 0
-                               ? rfsettings::RawToMillivolts(comp_.type, comp_.swMajor, raw)
+                               ? rfsettings::RawToMillivolts(comp_->type, comp_->swMajor, raw)
                                : 3000;
     }
     Dialog::OnInitDialog();
@@ -164,13 +207,31 @@ bool CRfSettingsDlg::OnInitDialog() {
         Control<QLineEdit>(kFirstFirmware + i)
             ->setText(Hex2(rf_.firmwareParameters[std::size_t(i)]));
     }
-    Control<QLineEdit>(kDelayClass)->setText(Hex2(comp_.GetDelayClass()));
     Control<QLineEdit>(kTrim)->setText(Hex2(rf_.trim));
-    Control<QLineEdit>(kHwVersion)->setText(QString::asprintf("0x%x", comp_.hwWord1));
-    Control<QLineEdit>(kSwVersion)->setText(QString::asprintf("0x%x", comp_.swMajor));
     Control<QLineEdit>(kSerial)->setText(AddressNamesInHex() ? QString::asprintf("%x", serial_)
                                                              : QString::number(serial_));
+    if (comp_) {
+        ShowComponent();
+    } else {
+        ShowGateway();
+    }
     return true;
+}
+
+void CRfSettingsDlg::ShowComponent() {
+    Control<QLineEdit>(kDelayClass)->setText(Hex2(comp_->GetDelayClass()));
+    Control<QLineEdit>(kHwVersion)->setText(QString::asprintf("0x%x", comp_->hwWord1));
+    Control<QLineEdit>(kSwVersion)->setText(QString::asprintf("0x%x", comp_->swMajor));
+}
+
+// The gateway's block holds only the registers: the device's own fields stay empty and shut.
+void CRfSettingsDlg::ShowGateway() {
+    for (int i = 0; i < 8; ++i) Control<QLineEdit>(kFirstFirmware + i)->setEnabled(false);
+    Control<QLineEdit>(kDelayClass)->setEnabled(false);
+    Control<QLineEdit>(kTrim)->setEnabled(false);
+    Control<QLineEdit>(kSwVersion)
+        ->setText(QString::asprintf("%02d / %02d", gateway_->versionMajor, gateway_->versionMinor));
+    Control<QLineEdit>(kGatewayName)->setText(QStr(gateway_->name));
 }
 
 void CRfSettingsDlg::DoDataExchange(DataExchange& dx) {
@@ -191,13 +252,18 @@ bool CRfSettingsDlg::OnCommand(int id) {
             Calculate();
             return true;
         case kLoadLater:
-            if (TakeValues()) {
+            if (comp_ && TakeValues()) {
                 later = true;
                 EndDialog(IDOK);
             }
             return true;
         case kLoadSerial:
             LoadSerial();
+            return true;
+        case kLoadGatewayName:
+        case kSendingOn:
+        case kSendingOff:
+            MarkGatewayAction(id);
             return true;
         default:
             return Dialog::OnCommand(id);
@@ -215,7 +281,7 @@ void CRfSettingsDlg::Calculate() {
             ParseHexByte(Control<QLineEdit>(kFirstRegister + i)->text());
     }
     if (NewGeneration()) {
-        rfsettings::CalculateNewGeneration(frequencies_, true, rf_.registers);
+        rfsettings::CalculateNewGeneration(frequencies_, comp_ != nullptr, rf_.registers);
     } else if (!rfsettings::CalculateOlderFamily(frequencies_, rf_.registers)) {
         return;
     }
@@ -227,9 +293,23 @@ void CRfSettingsDlg::Calculate() {
 void CRfSettingsDlg::LoadSerial() {
     std::uint32_t serial = 0;
     if (!ReadSerial(Control<QLineEdit>(kSerial)->text(), serial)) return;
-    if (serial != comp_.id) {
-        comp_.sampleSerial = static_cast<std::int32_t>(serial);
-        comp_.pendingMask |= kBlockSerial;
+    if (gateway_) {
+        gateway_->serial = serial;
+        gateway_->writeSerial = true;
+    } else if (serial != comp_->id) {
+        comp_->sampleSerial = static_cast<std::int32_t>(serial);
+        comp_->pendingMask |= kBlockSerial;
+    }
+    EndDialog(IDOK);
+}
+
+void CRfSettingsDlg::MarkGatewayAction(int id) {
+    if (!gateway_) return;
+    if (id == kLoadGatewayName) {
+        gateway_->name = StdStr(Control<QLineEdit>(kGatewayName)->text());
+        gateway_->writeName = true;
+    } else {
+        (id == kSendingOn ? gateway_->switchOn : gateway_->switchOff) = true;
     }
     EndDialog(IDOK);
 }
@@ -241,28 +321,37 @@ bool CRfSettingsDlg::TakeValues() {
         taken.registers[std::size_t(i)] =
             ParseHexByte(Control<QLineEdit>(kFirstRegister + i)->text());
     }
-    for (int i = 0; i < 8; ++i) {
-        taken.firmwareParameters[std::size_t(i)] =
-            ParseHexByte(Control<QLineEdit>(kFirstFirmware + i)->text());
-    }
     if (taken.registers[0] == 0 && taken.registers[1] == 0) {
         ShowMessage(service_text::kEmptyRfParameters, MB_OK | MB_ICONERROR);
         return false;
     }
+    if (gateway_) {
+        std::copy(taken.registers.begin(), taken.registers.end(), gateway_->config.begin());
+    } else {
+        TakeComponentValues(taken);
+    }
+    return true;
+}
+
+void CRfSettingsDlg::TakeComponentValues(const RfTransceiverSettings& registers) {
+    RfTransceiverSettings taken = registers;
+    for (int i = 0; i < 8; ++i) {
+        taken.firmwareParameters[std::size_t(i)] =
+            ParseHexByte(Control<QLineEdit>(kFirstFirmware + i)->text());
+    }
     std::uint32_t serial = 0;
     if (ReadSerial(Control<QLineEdit>(kSerial)->text(), serial) && serial != serial_ &&
-        serial != comp_.id) {
-        comp_.sampleSerial = static_cast<std::int32_t>(serial);
-        comp_.pendingMask |= kBlockSerial;
+        serial != comp_->id) {
+        comp_->sampleSerial = static_cast<std::int32_t>(serial);
+        comp_->pendingMask |= kBlockSerial;
     }
     if (HasThresholds()) {
         for (std::size_t i = 0; i < thresholdsMv_.size(); ++i) {
             taken.batteryThresholds[i] =
-                rfsettings::MillivoltsToRaw(comp_.type, comp_.swMajor, thresholdsMv_[i]);
+                rfsettings::MillivoltsToRaw(comp_->type, comp_->swMajor, thresholdsMv_[i]);
         }
     }
-    comp_.rf = taken;
-    return true;
+    comp_->rf = taken;
 }
 
 void CRfSettingsDlg::OnOK() {

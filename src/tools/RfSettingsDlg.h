@@ -1,11 +1,13 @@
 #pragma once
 // "RF-Settings": the transceiver registers, firmware parameters, serial number and battery
-// thresholds of one device, with the frequency calculator of its transceiver family; and
-// "CC1000 Test": the nine test and calibration registers of the older family.
+// thresholds of one device, with the frequency calculator of its transceiver family; its gateway
+// form edits the gateway's configuration block, name and serial number and switches continuous
+// sending. "CC1000 Test": the nine test and calibration registers of the older family.
 
 #include <array>
 #include <cstdint>
 
+#include "comm/GatewayRfSettings.h"
 #include "model/RfSettings.h"
 #include "ui/Dialog.h"
 
@@ -31,8 +33,16 @@ public:
     static constexpr int kCalculate = 1080;
     static constexpr int kLoadLater = 1081;
     static constexpr int kLoadSerial = 1082;
+    // The gateway's own buttons and its name ("GW  Fertigung:").
+    static constexpr int kGatewayName = 1055;
+    static constexpr int kLoadGatewayName = 1083;  // "GW F. laden"
+    static constexpr int kSendingOn = 1084;        // "Dauersend EIN"
+    static constexpr int kSendingOff = 1085;       // "Dauersend AUS"
 
+    // The component form.
     CRfSettingsDlg(CComp& comp, QWidget* parent = nullptr);
+    // The gateway form: the dialog reads and changes `gateway`, and marks there what to write.
+    CRfSettingsDlg(GatewayRfSettings& gateway, QWidget* parent = nullptr);
 
     bool OnCommand(int id) override;
     // Set when the dialog ended with "Später laden": store, but do not load now.
@@ -44,14 +54,24 @@ protected:
     void OnOK() override;
 
 private:
+    CRfSettingsDlg(CComp* comp, GatewayRfSettings* gateway, QWidget* parent);
+    void BuildControls();
+    void ShowComponent();
+    void ShowGateway();
     void Calculate();
     void LoadSerial();
+    // "GW F. laden", "Dauersend EIN" and "Dauersend AUS": mark the gateway write and close.
+    void MarkGatewayAction(int id);
     // Takes the values; false when they are not acceptable (the user was told).
     bool TakeValues();
+    void TakeComponentValues(const RfTransceiverSettings& taken);
     bool NewGeneration() const;
     bool HasThresholds() const;
+    // The serial number shown when the dialog opened.
+    std::uint32_t SubjectSerial() const;
 
-    CComp& comp_;
+    CComp* comp_;                 // the component form's
+    GatewayRfSettings* gateway_;  // the gateway form's
     RfTransceiverSettings rf_;
     std::array<std::int32_t, 4> thresholdsMv_{};
     std::uint32_t serial_ = 0;

@@ -2,11 +2,13 @@
 // a program connected to the simulated gateway: what they send, store and tell the user.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDateTimeEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <fstream>
 
 #include "ToolsTestSupport.h"
@@ -14,6 +16,9 @@
 #include "app/ZinkoView.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
+#include "app/CommandIds.h"
+#include "sim/SimEthernetCi.h"
+#include "tools/NetworkTestDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
@@ -240,6 +245,8 @@ TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsAndLoad) {
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         Snapshot(&d, "dialog136");
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "3000");
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadGatewayName)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kSendingOn)->isEnabled());
         SetRegister(d, 0, "0x21");
         SetRegister(d, 1, "62");
         SetRegister(d, 29, "0xA5");
@@ -427,6 +434,229 @@ TEST_F(ServiceDialogs, ArchiveReceiveDataNamesTheExportFileAndArmsTheReadIn) {
     EXPECT_EQ(std::filesystem::path(manager.roomManager.archiveFileName), file);
     EXPECT_EQ(manager.roomManager.archiveChannel, 1);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
+}
+
+// ---- "Gateway RF Settings..." -----------------------------------------------------------------
+
+class GatewayRfMenu : public ServiceDialogs {
+protected:
+    // "Gateway" -> "Gateway RF Settings..." of the main menu.
+    void OpenFromMenu() {
+        QAction* entry = app->Frame()->Action(cmd::kGatewayRfSettings);
+        ASSERT_NE(entry, nullptr);
+        app->Frame()->UpdateCommandStates();
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+    }
+};
+
+TEST_F(GatewayRfMenu, TheGatewayFormShowsTheGatewayAndWritesItsConfiguration) {
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Snapshot(&d, "dialog136-gateway");
+        // The simulated gateway's block counts 1..30; version 2 is the older family.
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister)->text(), "0x01");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 29)->text(), "0x1e");
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadLater)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kFirstThreshold)->isEnabled());
+        EXPECT_TRUE(FindControl(&d, CRfSettingsDlg::kSendingOff)->isEnabled());
+        SetRegister(d, 0, "0x55");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Config()[0], 0x55);
+    EXPECT_EQ(gateway->Config()[1], 2);
+    EXPECT_EQ(gateway->State().radioMode, 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
+    SetAddressNamesInHex(true);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "a1b2c3");
+        Edit(&d, CRfSettingsDlg::kGatewayName)->setText("Halle 9");
+        SetRegister(d, 0, "0x77");  // not written by the name's button
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadGatewayName)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Name(), "Halle 9");
+    EXPECT_EQ(gateway->Config()[0], 1);
+
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kGatewayName)->text(), "Halle 9");
+        Edit(&d, CRfSettingsDlg::kSerial)->setText("c0ffee");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Serial(), 0xC0FFEEu);
+
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kSendingOn)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gateway->State().switchOn);
+}
+
+// A gateway of the newer generation: its register names, and the calculator on its 24 MHz crystal.
+TEST_F(GatewayRfMenu, NewerGatewaysCalculateOnTheirOwnCrystal) {
+    ::GatewayRfSettings settings;
+    settings.versionMajor = 130;
+    settings.config[1] = 0x21;  // FREQ2..FREQ0
+    settings.config[2] = 0x62;
+    settings.config[3] = 0x76;
+    settings.config[0] = 0xC0;
+    CRfSettingsDlg d(settings);
+    d.Initialize();
+    QStringList labels;
+    for (const QLabel* label : d.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains("PA_TABLE0"));
+    EXPECT_FALSE(labels.contains("FREQ_2A"));
+    Edit(&d, CRfSettingsDlg::kMeasured)
+        ->setText(QString::number(Edit(&d, CRfSettingsDlg::kTransmit)->text().toInt() - 10));
+    FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+    // 10 kHz * 1000000 / 366211 = 27 steps (a component's 26 MHz crystal would give 25).
+    EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 3)->text(), "0x91");
+    EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 2)->text(), "0x62");
+    FindControl<QPushButton>(&d, IDOK)->click();
+    EXPECT_EQ(settings.config[3], 0x91);
+    EXPECT_FALSE(settings.writeName || settings.writeSerial || settings.switchOn ||
+                 settings.switchOff);
+}
+
+// ---- "Netzwerktest..." -------------------------------------------------------------------------
+
+class NetworkTest : public ServiceDialogs {
+protected:
+    // An Ethernet interface with its own address, read in completely.
+    CComp& Eci(std::uint8_t host) {
+        CComp& eci = Device(70, true);
+        eci.ethernetCI.ipAddress = {10, 0, 0, host};
+        return eci;
+    }
+    // The project's list is built, and `tested` holds the same list.
+    void ListsAgree(const CComp& tested) {
+        doc->UpdateEciList();
+        gateway->SetDeviceMemory(
+            tested.id, 0x80016800,
+            sim::Bytes(doc->eciList.image.begin(), doc->eciList.image.begin() + 10));
+    }
+    int IndexOf(const CComp& eci) const { return doc->eciList.FindEntry(eci.id); }
+
+    static QTreeWidget* List(CNetworkTestDlg& d) {
+        return FindControl<QTreeWidget>(&d, CNetworkTestDlg::kList);
+    }
+    // The status column by name.
+    static std::map<QString, QString> Statuses(CNetworkTestDlg& d) {
+        std::map<QString, QString> statuses;
+        QTreeWidget* list = List(d);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            statuses[row->text(CNetworkTestDlg::kNameColumn)] =
+                row->text(CNetworkTestDlg::kStatusColumn);
+        }
+        return statuses;
+    }
+};
+
+TEST_F(NetworkTest, PingsTheTickedInterfacesAndShowsTheirConnections) {
+    CComp& tested = Eci(1);
+    tested.name = "Zentrale";
+    CComp& north = Eci(2);
+    north.name = "Nord";
+    CComp& south = Eci(3);
+    south.name = "Süd";
+    CComp& west = Eci(4);
+    west.name = "West";
+    ListsAgree(tested);
+    sim::EthernetCiPings pings(tested.id);
+    pings.qualities = {{IndexOf(north), 3}, {IndexOf(south), 0}, {IndexOf(west), 2}};
+    gateway->SetRadioBehaviour(&pings);
+
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [&](CNetworkTestDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Netzwerktest mit 'Zentrale'");
+        QTreeWidget* list = List(d);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->headerItem()->text(CNetworkTestDlg::kNameColumn), "Name");
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(list->topLevelItem(r)->checkState(0), Qt::Checked);
+        }
+        EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStop)->isEnabled());
+        // South is left out.
+        for (int r = 0; r < 3; ++r) {
+            QTreeWidgetItem* row = list->topLevelItem(r);
+            if (row->text(CNetworkTestDlg::kNameColumn) == "Süd") row->setCheckState(0, Qt::Unchecked);
+        }
+        FindControl<QPushButton>(&d, CNetworkTestDlg::kStart)->click();
+        Snapshot(&d, "dialog2131");
+        EXPECT_EQ(Statuses(d), (std::map<QString, QString>{{"Nord", "gute Verbindung"},
+                                                            {"Süd", ""},
+                                                            {"West", "ausreichende Verbindung"}}));
+        EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
+    gateway->SetRadioBehaviour(&devices);
+    const auto requests = pings.Requests(*gateway);
+    ASSERT_EQ(requests.size(), 1u);
+    const int first = std::min(IndexOf(north), IndexOf(west));
+    EXPECT_EQ(requests[0].payload[3], first);
+}
+
+TEST_F(NetworkTest, ClosingWaitsUntilTheAbortedTestHasStopped) {
+    CComp& tested = Eci(1);
+    Eci(2).name = "Nord";
+    ListsAgree(tested);
+    sim::EthernetCiPings pings(tested.id);
+    pings.silent = true;
+    gateway->SetRadioBehaviour(&pings);
+    // The user's clicks arrive while the test waits for the answer.
+    ui.onPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); };
+
+    bool checkedWhileRunning = false;
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [&](CNetworkTestDlg& d) {
+        Soon(
+            [&] {
+                EXPECT_TRUE(d.IsRunning());
+                EXPECT_EQ(Statuses(d)["Nord"], "Ping läuft...");
+                EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+                EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStop)->isEnabled());
+                Snapshot(&d, "dialog2131-running");
+                d.close();  // "Schli&eßen" and the close box are refused
+                EXPECT_EQ(RunningDialog<CNetworkTestDlg>(CNetworkTestDlg::kResource), &d);
+                FindControl<QPushButton>(&d, CNetworkTestDlg::kStop)->click();
+                checkedWhileRunning = true;
+            },
+            200);
+        const auto start = std::chrono::steady_clock::now();
+        FindControl<QPushButton>(&d, CNetworkTestDlg::kStart)->click();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_FALSE(d.IsRunning());
+        EXPECT_EQ(Statuses(d)["Nord"], "Abgebrochen!");
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(checkedWhileRunning);
+    ui.onPump = {};
+    gateway->SetRadioBehaviour(&devices);
+}
+
+TEST_F(NetworkTest, AnInterfaceAloneHasNothingToTest) {
+    CComp& tested = Eci(1);
+    ListsAgree(tested);
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [](CNetworkTestDlg& d) {
+        Snapshot(&d, "dialog2131-empty");
+        EXPECT_EQ(List(d)->topLevelItemCount(), 0);
+        EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
