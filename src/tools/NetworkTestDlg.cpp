@@ -28,6 +28,8 @@ CNetworkTestDlg::CNetworkTestDlg(CZinkoDoc& doc, CComp& eci, QWidget* parent)
     InsertListColumn(list, QString(), kCheckColumn);
     InsertListColumn(list, "Name", kNameColumn);
     InsertListColumn(list, "Status", kStatusColumn);
+    // The results are longer than their heading: the status takes the room that is left.
+    list->header()->setStretchLastSection(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CommandButton(new QPushButton("&Start", this), kStart));
@@ -65,6 +67,8 @@ void CNetworkTestDlg::FillList() {
         row->setText(kNameColumn, QStr(comp->GetName()));
     }
     list->resizeColumnToContents(kCheckColumn);
+    // Long device names stay readable.
+    list->resizeColumnToContents(kNameColumn);
 }
 
 void CNetworkTestDlg::EnableButtons() {
