@@ -311,6 +311,7 @@ void CDocCommands::RegisterProjectCommands() {
     OnCommand(cmd::kDisconnectGateway, [this] { doc_.OnDisconnectGateway(); });
     OnCommand(cmd::kGatewayReset, [this] { doc_.OnGatewayReset(); });
     OnCommand(cmd::kGatewayQualityTest, [this] { doc_.OnGatewayQualityTest(); });
+    OnCommand(cmd::kGatewayRfSettings, [this] { doc_.OnGatewayRfSettings(); });
     OnCommand(cmd::kGatewaySoftwareUpdate, [this] { doc_.OnGatewaySoftwareUpdate(); });
     OnCommand(cmd::kDeleteAllTables, [this] {
         doc_.OnDeleteAllTables();

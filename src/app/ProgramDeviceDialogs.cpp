@@ -13,12 +13,14 @@
 #include "dialogs/DimmerDlg.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/JalousieDlg.h"
 #include "dialogs/RCFeuchteDlg.h"
+#include "dialogs/RMTimeDateDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "dialogs/RoomControllerOemDlg.h"
@@ -40,6 +42,8 @@
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/PropPageRMSicherheit.h"
+#include "tools/RfSettingsDlg.h"
+#include "tools/ServiceDataDlg.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
@@ -59,6 +63,38 @@ DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
     if (!request.testValues || !EditRadioTestValues(*request.testValues, request.parent))
         return DialogEnd::Cancelled;
     return DialogEnd::AcceptedForLoad;
+}
+
+// "Zeit+Datum laden...": the chosen date and time go back to the opener.
+DialogEnd RunTimeDate(DeviceDialogRequest& request) {
+    if (!request.timeDate) return DialogEnd::Cancelled;
+    CRMTimeDateDlg dialog(request.parent);
+    dialog.date = request.timeDate->date;
+    dialog.time = request.timeDate->time;
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    request.timeDate->date = dialog.date;
+    request.timeDate->time = dialog.time;
+    return DialogEnd::AcceptedForLoad;
+}
+
+// "RF-Parameter": "Laden" loads at once, "Später laden" only stores.
+DialogEnd RunRfSettings(DeviceDialogRequest& request) {
+    CRfSettingsDlg dialog(request.comp, request.parent);
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    return dialog.later ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
+}
+
+// "RF-Test": the test and calibration registers of the older transceiver.
+DialogEnd RunRfRegisters(DeviceDialogRequest& request) {
+    CRfRegisterDlg dialog(request.comp, request.parent);
+    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
+    return dialog.withoutLoad ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
+}
+
+// "EnergieArchiv-Debugger...": the request flags it sets are carried out by the next transfer.
+DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
+    CEnergyArchiveDebugDlg dialog(request.comp, request.parent);
+    return dialog.DoModal() == IDOK ? DialogEnd::AcceptedForLoad : DialogEnd::Cancelled;
 }
 
 // A page of a device sheet that needs only the component, the document and its caption.
@@ -84,6 +120,11 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CImpulsInDlg::kResource, OpenDeviceDialog<CImpulsInDlg>);
     RegisterDeviceDialog(CEnergieMSDlg::kResource, OpenDeviceDialog<CEnergieMSDlg>);
     RegisterDeviceDialog(CEnergieMSOemDlg::kResource, OpenDeviceDialog<CEnergieMSOemDlg>);
+    RegisterDeviceDialog(CRMTimeDateDlg::kResource, RunTimeDate);
+    RegisterDeviceDialog(CServiceDataDlg::kResource, OpenDeviceDialog<CServiceDataDlg>);
+    RegisterDeviceDialog(CRfSettingsDlg::kResource, RunRfSettings);
+    RegisterDeviceDialog(CRfRegisterDlg::kResource, RunRfRegisters);
+    RegisterDeviceDialog(CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
     RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
                          OpenDeviceDialog<CHeizkoerperthermostatDlg>);
     RegisterDeviceDialog(CHeizVentilOemDlg::kResource, OpenDeviceDialog<CHeizVentilOemDlg>);

@@ -19,6 +19,7 @@
 #include "app/ProgressBarAdapter.h"
 #include "app/TextDialogs.h"
 #include "model/ProgressEciText.h"
+#include "tools/NetworkTestDlg.h"
 #include "ui/QtUi.h"
 
 namespace {
@@ -343,4 +344,6 @@ void QtTransferWindows::ShowInformation(const std::string& text) {
     dialog.DoModal();
 }
 
-void QtTransferWindows::RunNetworkTest(CComp&) {}
+void QtTransferWindows::RunNetworkTest(CZinkoDoc& doc, CComp& comp) {
+    RunNetworkTestDialog(doc, comp, &frame_);
+}

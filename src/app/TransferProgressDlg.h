@@ -79,8 +79,7 @@ public:
         TransferProgress& progress) override;
     void ShowFullMenu(bool full) override;
     void ShowInformation(const std::string& text) override;
-    // The network test dialog comes with the service tools; until then nothing opens.
-    void RunNetworkTest(CComp& comp) override;
+    void RunNetworkTest(CZinkoDoc& doc, CComp& comp) override;
 
 private:
     CMainFrame& frame_;

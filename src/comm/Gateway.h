@@ -25,6 +25,7 @@ struct GatewayTiming {
     std::uint32_t reconnectPauseMs = 1000;   // before a new connect try, and in the quality test
     std::uint32_t resetPauseMs = 2000;       // between a gateway reset and the reconnect
     int replyTimeoutMs = 0;                  // reply wait of a command; 0: the transport's default
+    std::uint32_t configRetryPauseMs = 500;  // after a failed configuration write
 };
 GatewayTiming& CurrentGatewayTiming();
 

@@ -180,5 +180,5 @@ void CZinkoDoc::StartNetworkTest(CComp& comp) {
         ShowMessage(eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (TransferWindows* windows = CurrentTransferWindows()) windows->RunNetworkTest(comp);
+    if (TransferWindows* windows = CurrentTransferWindows()) windows->RunNetworkTest(*this, comp);
 }

@@ -17,6 +17,7 @@
 #include "model/LongOperations.h"
 
 class CComp;
+class CZinkoDoc;
 class TransferProgress;
 
 // One line of a device tree: its text and item data (a component id, or 0).
@@ -120,8 +121,8 @@ public:
     virtual void ShowFullMenu(bool full) = 0;
     // The information dialog with a text.
     virtual void ShowInformation(const std::string& text) = 0;
-    // The network test of an Ethernet interface, modal.
-    virtual void RunNetworkTest(CComp& comp) = 0;
+    // The network test of the document's Ethernet interface `comp`, modal.
+    virtual void RunNetworkTest(CZinkoDoc& doc, CComp& comp) = 0;
 };
 
 TransferWindows* CurrentTransferWindows();

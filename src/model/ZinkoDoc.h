@@ -344,6 +344,10 @@ public:
     // "Test (Quality Settings)...": the quality settings dialog; after "OK + Laden" the link
     // reconnects and sends all five quality values.
     void OnGatewayQualityTest();
+    // "Gateway RF Settings...": the transceiver settings of the connected gateway; what the
+    // dialog asks for is written to the gateway. Nothing opens before a handshake gave the
+    // gateway's configuration block.
+    void OnGatewayRfSettings();
     // "Gateway SW-Update...": the firmware download dialog for the gateway itself (not while a
     // transfer runs).
     void OnGatewaySoftwareUpdate();

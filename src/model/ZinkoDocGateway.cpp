@@ -2,6 +2,7 @@
 // answer of a running request, and the gateway menu.
 
 #include "comm/GatewayLink.h"
+#include "comm/GatewayRfSettings.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
@@ -160,6 +161,10 @@ void CZinkoDoc::OnGatewayQualityTest() {
     if (!link || !RunGatewayQualityDialog(link->Link())) return;
     if (IsTransferRunning()) return;
     link->ReconnectWithQualitySettings();
+}
+
+void CZinkoDoc::OnGatewayRfSettings() {
+    if (GatewayLink* link = GatewayLinkOf(*this)) EditGatewayRfSettings(link->Link());
 }
 
 void CZinkoDoc::OnDeleteAllTables() {

@@ -1,8 +1,10 @@
 #include "tools/ToolDialogs.h"
 
+#include "comm/GatewayRfSettings.h"
 #include "comm/MonitorCommand.h"
 #include "platform/Ui.h"
 #include "tools/MonitorDlg.h"
+#include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
 
 void InstallToolDialogs(QWidget* parent) {
@@ -14,6 +16,10 @@ void InstallToolDialogs(QWidget* parent) {
             dialog.DoModal();
             format = dialog.format;
         });
+    SetGatewayRfSettingsDialog([parent](GatewayRfSettings& settings) {
+        CRfSettingsDlg dialog(settings, parent);
+        return dialog.DoModal() == IDOK;
+    });
 }
 
 bool RunTestOperationDialog(CComp& comp, QWidget* parent) {

@@ -5,7 +5,8 @@ class CComp;
 class CZinkoDoc;
 class QWidget;
 
-// Makes the message monitor the window of the document's "Aufzeichnen...", owned by `parent`.
+// Makes the message monitor the window of the document's "Aufzeichnen..." and the transceiver
+// settings the dialog of its "Gateway RF Settings...", owned by `parent`.
 void InstallToolDialogs(QWidget* parent);
 
 // Test operation of one component ("Testbetrieb"): the settings dialog; OK stores them and

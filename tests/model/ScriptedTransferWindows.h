@@ -86,7 +86,7 @@ public:
     }
     void ShowFullMenu(bool full) override { menus.push_back(full); }
     void ShowInformation(const std::string& text) override { information.push_back(text); }
-    void RunNetworkTest(CComp& comp) override { networkTests.push_back(comp.id); }
+    void RunNetworkTest(CZinkoDoc&, CComp& comp) override { networkTests.push_back(comp.id); }
 
     WindowLog log;
     int windowsCreated = 0;

@@ -2,6 +2,7 @@
 // A Ui for tests: records every call and answers message boxes from a script.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,10 @@ public:
         return answer;
     }
     void Beep(unsigned type) override { calls.push_back({"beep", 0, {}, type}); }
-    void PumpMessages() override { ++pumps; }
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
     void RedrawViews() override { calls.push_back({"redraw", 0, {}, 0}); }
     void SelectComponent(std::uint32_t id) override {
         calls.push_back({"select", 0, std::to_string(id), 0});
@@ -51,4 +55,5 @@ public:
     std::vector<Call> calls;
     std::deque<int> answers;
     int pumps = 0;
+    std::function<void()> onPump;  // what the user does while messages are pumped
 };

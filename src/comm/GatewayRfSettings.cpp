@@ -1,0 +1,68 @@
+#include "comm/GatewayRfSettings.h"
+
+#include <algorithm>
+
+#include "comm/Gateway.h"
+#include "comm/ServiceStringIds.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+
+namespace {
+
+GatewayRfSettingsDialog g_dialog;
+
+constexpr int kConfigTries = 3;
+
+GatewayRfSettings SettingsOf(const CGateway& link) {
+    GatewayRfSettings settings;
+    std::copy_n(link.config.begin(), settings.config.size(), settings.config.begin());
+    settings.versionMajor = link.versionMajor;
+    settings.versionMinor = link.versionMinor;
+    settings.serial = link.serial;
+    settings.name = link.name;
+    settings.switchState = link.switchState;
+    return settings;
+}
+
+// Radio mode 0 around the write, as the gateway takes its configuration only with the radio off.
+bool WriteConfig(CGateway& link) {
+    for (int attempt = 0; attempt < kConfigTries; ++attempt) {
+        link.SetRadioMode(0);
+        if (link.WriteConfig()) return true;
+        DelayMs(CurrentGatewayTiming().configRetryPauseMs);
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetGatewayRfSettingsDialog(GatewayRfSettingsDialog dialog) {
+    g_dialog = std::move(dialog);
+}
+
+void EditGatewayRfSettings(CGateway& link) {
+    if (link.config.size() != GatewayRfSettings::kConfigSize || !g_dialog) return;
+    GatewayRfSettings settings = SettingsOf(link);
+    if (!g_dialog(settings)) return;
+    WriteGatewayRfSettings(link, settings);
+}
+
+void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
+    const WaitCursor busy;
+    if (settings.writeName) {
+        link.name = settings.name;
+        link.WriteName();
+    } else if (settings.writeSerial) {
+        link.serial = settings.serial;
+        link.WriteSerial();
+    } else if (settings.switchOn) {
+        link.SetSwitchOn();
+    } else if (settings.switchOff) {
+        link.SetSwitchOff();
+    } else {
+        link.config.assign(settings.config.begin(), settings.config.end());
+        const bool written = WriteConfig(link);
+        link.SetRadioMode(1);
+        if (!written) ShowMessage(service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// String-table numbers of the service tools (res/strings/service.txt).
+
+namespace service_text {
+
+inline constexpr int kWrongFrequencies = 49200;
+inline constexpr int kEmptyRfParameters = 49201;
+inline constexpr int kGatewayWriteFailed = 49202;
+inline constexpr int kNetworkTestTitle = 49203;
+inline constexpr int kPingRunning = 49204;
+inline constexpr int kAborted = 49205;
+inline constexpr int kUnreachable = 49206;  // .. kUnreachable + 3 "gute Verbindung"
+
+}  // namespace service_text

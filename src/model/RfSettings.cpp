@@ -1,0 +1,145 @@
+#include "model/RfSettings.h"
+
+namespace rfsettings {
+
+namespace {
+
+constexpr const char* kOlderNames[RfTransceiverSettings::kRegisters] = {
+    "FREQ_2A", "FREQ_1A", "FREQ_0A",    "FREQ_2B",    "FREQ_1B",   "FREQ_0B",
+    "FSEP1",   "FSEP0",   "RX-CURRENT", "TX-CURRENT", "FRONT_END", "PA-POWER",
+    "PLL",     "LOCK",    "CAL",        "MODEM2",     "MODEM1",    "MODEM0",
+    "MATCH",   "FSCTRL",  "FSHAPE7",    "FSHAPE6",    "FSHAPE5",   "FSHAPE4",
+    "FSHAPE3", "FSHAPE2", "FSHAPE1",    "FSDELAY",    "PRESCALER", "RSSI-Delta"};
+
+constexpr const char* kNewNames[RfTransceiverSettings::kRegisters] = {
+    "PA_TABLE0", "FREQ2",    "FREQ1",    "FREQ0",    "FSCTRL1",  "FSCTRL0", "MDMCFG4", "MDMCFG3",
+    "MDMCFG2",   "MDMCFG1",  "MDMCFG0",  "DEVIATN",  "FREND1",   "FREND0",  "MCSM0",   "FOCCFG",
+    "BSCFG",     "AGCCTRL2", "AGCCTRL1", "AGCCTRL0", "FSCAL3",   "FSCAL2",  "FSCAL1",  "FSCAL0",
+    "TEST2",     "TEST1 *",  "TEST0",    "MCSM1",    "PKTCTRL1", "PKTCTRL0"};
+
+bool IsPushButton(int type) {
+    return type == 1 || type == 2 || type == 3;
+}
+
+constexpr int kRadiatorThermostat = 65;
+
+// Battery inputs and motion detectors from version 5, and the Celvana sensor.
+bool HasSteppedCurve(int type, int swMajor) {
+    return ((type == 20 || type == 29) && swMajor >= 5) || type == 68;
+}
+
+// One step of the battery curve: from `from` mV the raw value falls from `base`.
+struct CurveStep {
+    std::int32_t from, base, origin, slope;
+};
+constexpr CurveStep kCurve[] = {
+    {3400, 176, 3390, 10}, {3200, 187, 3191, 18}, {3000, 199, 2992, 16},
+    {2800, 213, 2793, 14}, {2600, 230, 2595, 11}, {2400, 249, 2395, 10},
+};
+
+std::int32_t SteppedToRaw(std::int32_t mv) {
+    for (const CurveStep& s : kCurve) {
+        if (mv >= s.from) return s.base - (mv - s.origin) / s.slope;
+    }
+    return 249 + (2404 - mv) / 9;
+}
+
+std::int32_t SteppedToMillivolts(std::int32_t raw) {
+    if (raw >= 249) return 4641 - 9 * raw;
+    if (raw >= 230) return (490 - raw) * 10;
+    if (raw >= 213) return 5143 - 11 * raw;
+    if (raw >= 199) return 5786 - 14 * raw;
+    if (raw >= 187) return (387 - raw) * 16;
+    if (raw >= 176) return 6568 - 18 * raw;
+    return (346 - raw) * 20;
+}
+
+void PutWord24(std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& r, int high,
+               std::int64_t word) {
+    const auto at = static_cast<std::size_t>(high);
+    r[at] = static_cast<std::uint8_t>(word >> 16);
+    r[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    r[at + 2] = static_cast<std::uint8_t>(word);
+}
+
+constexpr std::int64_t kOlderCrystalHz = 11059200;
+constexpr std::int64_t kMinWord = 4194304, kMaxWord = 16751615;
+
+std::int64_t FrequencyWord(std::int64_t kHz, std::int64_t fref) {
+    return kHz * 1000 / fref * 8 - 8192;
+}
+
+}  // namespace
+
+const char* RegisterName(bool newGeneration, int index) {
+    if (index < 0 || index >= static_cast<int>(RfTransceiverSettings::kRegisters)) return "";
+    return (newGeneration ? kNewNames : kOlderNames)[index];
+}
+
+bool HasBatteryThresholds(int type, int swMajor) {
+    return (IsPushButton(type) && swMajor >= 137) || HasSteppedCurve(type, swMajor) ||
+           type == kRadiatorThermostat;
+}
+
+std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t mv) {
+    if (IsPushButton(type) && swMajor >= 137) {
+        return mv < 2000 ? 141 - (2007 - mv) / 14 : 141 + (mv - 1993) / 14;
+    }
+    if (HasSteppedCurve(type, swMajor)) return SteppedToRaw(mv);
+    if (type == kRadiatorThermostat && mv >= 2000) return mv > 4550 ? 597 : (mv - 2000) / 10;
+    return 0;
+}
+
+std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
+    if (IsPushButton(type) && swMajor >= 137) return raw * 14 + 26;
+    if (HasSteppedCurve(type, swMajor)) return SteppedToMillivolts(raw);
+    if (type == kRadiatorThermostat) return (raw * 5 + 1000) * 2;
+    return 0;
+}
+
+bool HasValidFrequencies(const FrequencyInput& in) {
+    return in.receive != 0 && in.transmit != 0 && in.measured != 0 && in.deviation != 0;
+}
+
+bool CalculateOlderFamily(const FrequencyInput& in,
+                          std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers) {
+    std::int64_t receive = in.receive;
+    std::int64_t transmit = in.transmit;
+    const bool tooHigh = in.measured > transmit;
+    const std::int64_t d = (tooHigh ? in.measured - transmit : transmit - in.measured) & 0xFF;
+    const std::int64_t step = tooHigh ? -d : d;
+    transmit += step;
+    if (d > in.tolerance) receive += step;
+    transmit -= in.deviation / 2;
+
+    for (std::int64_t r = 2; r <= 15; ++r) {
+        if (kOlderCrystalHz % (r * 2048) != 0) continue;
+        const std::int64_t fref = kOlderCrystalHz / (r * 2048);
+        if (fref < 515 || fref > 1201) continue;
+        const std::int64_t fsep = in.deviation * 8000 / fref;
+        if (fsep < 1 || fsep > 1023) continue;
+        const std::int64_t rxWord = FrequencyWord(receive, fref);
+        const std::int64_t txWord = FrequencyWord(transmit, fref);
+        if (rxWord < kMinWord || rxWord > kMaxWord || txWord < kMinWord || txWord > kMaxWord) {
+            continue;
+        }
+        PutWord24(registers, kFreq2A, rxWord);
+        PutWord24(registers, kFreq2B, txWord);
+        registers[kFsep1] = static_cast<std::uint8_t>(fsep >> 8);
+        registers[kFsep0] = static_cast<std::uint8_t>(fsep);
+        registers[kPll] = static_cast<std::uint8_t>(r * 8);
+        return true;
+    }
+    return false;
+}
+
+void CalculateNewGeneration(
+    const FrequencyInput& in, bool crystal26MHz,
+    std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers) {
+    const std::int64_t word = std::int64_t{registers[kFreq2]} << 16 |
+                              std::int64_t{registers[kFreq1]} << 8 | registers[kFreq0];
+    const std::int64_t perStep = crystal26MHz ? 396729 : 366211;
+    PutWord24(registers, kFreq2, word + (in.transmit - in.measured) * 1000000 / perStep);
+}
+
+}  // namespace rfsettings

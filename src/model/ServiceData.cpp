@@ -1,0 +1,119 @@
+#include "model/ServiceData.h"
+
+#include <cstdio>
+
+#include "model/Comp.h"
+
+namespace servicedata {
+
+namespace {
+
+constexpr int kRoomController = 5;
+constexpr int kHumidityController = 51;
+constexpr int kImpulseInput = 53;
+constexpr int kEnergySensor = 54;
+
+// The fields of one type's calibration, in the component.
+struct Fields {
+    std::int32_t* offsetA = nullptr;
+    std::int32_t* slopeA = nullptr;
+    std::int32_t* offsetB = nullptr;
+    std::int32_t* slopeB = nullptr;
+    std::int32_t* userOffsetA = nullptr;
+    std::int32_t* userOffsetB = nullptr;
+    std::array<std::int32_t*, 4> cal{};
+    bool calBytes = false;  // the energy sensor keeps Cal 7 .. Cal 9 in bytes
+    std::int32_t* pulseA = nullptr;
+    std::int32_t* pulseB = nullptr;
+};
+
+Fields FieldsOf(CComp& c) {
+    Fields f;
+    switch (c.type) {
+        case kImpulseInput:
+            f.pulseA = &c.aux25;
+            f.pulseB = &c.aux26;
+            return f;
+        case kEnergySensor:
+            f.pulseA = &c.aux25;
+            f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
+            f.calBytes = true;
+            return f;
+        case kHumidityController:
+        case kRoomController:
+            // Their measurement block keeps the six values in words of its own; the room
+            // controller has no second user offset, its word is written as 0.
+            f.offsetA = &c.Aux(17);
+            f.slopeA = &c.Aux(18);
+            f.offsetB = &c.Aux(22);
+            f.slopeB = &c.Aux(23);
+            f.userOffsetA = &c.limit1;
+            f.userOffsetB = &c.limit2;
+            f.cal = {nullptr, nullptr, &c.limit3, &c.limit4};
+            return f;
+        default:
+            f.userOffsetA = &c.Aux(16);
+            f.offsetA = &c.Aux(17);
+            f.slopeA = &c.Aux(18);
+            f.userOffsetB = &c.Aux(19);
+            f.offsetB = &c.Aux(20);
+            f.slopeB = &c.Aux(21);
+            f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
+            return f;
+    }
+}
+
+std::int32_t Read(const std::int32_t* field) {
+    return field ? *field : 0;
+}
+
+void Write(std::int32_t* field, std::int32_t value) {
+    if (field) *field = value;
+}
+
+}  // namespace
+
+std::string SampleCaseText(const CComp& comp) {
+    char text[64];
+    std::snprintf(text, sizeof text, "ID: %d, %u bis %u", comp.Aux(15),
+                  static_cast<unsigned>(comp.sampleFirst), static_cast<unsigned>(comp.sampleLast));
+    return text;
+}
+
+std::string OriginalSerialText(const CComp& comp) {
+    const std::string& bytes = comp.serviceReport.serialBytes;
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+CalibrationValues CalibrationOf(const CComp& comp) {
+    const Fields f = FieldsOf(const_cast<CComp&>(comp));
+    CalibrationValues v;
+    v.offsetA = Read(f.offsetA);
+    v.slopeA = Read(f.slopeA);
+    v.offsetB = Read(f.offsetB);
+    v.slopeB = Read(f.slopeB);
+    v.userOffsetA = Read(f.userOffsetA);
+    v.userOffsetB = comp.type == kRoomController ? 0 : Read(f.userOffsetB);
+    for (std::size_t i = 0; i < v.cal.size(); ++i) v.cal[i] = f.cal[i] ? *f.cal[i] : 4000;
+    v.pulseA = Read(f.pulseA);
+    v.pulseB = Read(f.pulseB);
+    return v;
+}
+
+void TakeCalibration(CComp& comp, const CalibrationValues& v) {
+    const Fields f = FieldsOf(comp);
+    Write(f.offsetA, v.offsetA);
+    Write(f.slopeA, v.slopeA);
+    Write(f.offsetB, v.offsetB);
+    Write(f.slopeB, v.slopeB);
+    Write(f.userOffsetA, v.userOffsetA);
+    Write(f.userOffsetB, comp.type == kRoomController ? 0 : v.userOffsetB);
+    for (std::size_t i = 0; i < v.cal.size(); ++i) {
+        const bool byte = f.calBytes && i < 3;
+        Write(f.cal[i], byte ? (v.cal[i] & 0xFF) : v.cal[i]);
+    }
+    Write(f.pulseA, v.pulseA);
+    Write(f.pulseB, v.pulseB);
+}
+
+}  // namespace servicedata

@@ -1,0 +1,40 @@
+#pragma once
+// What a device reported about itself for the service engineer, and its calibration values,
+// which live in different fields of the component depending on the device's type.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CComp;
+
+// Identity, production and error counters as the device reported them; not archived.
+struct DeviceServiceReport {
+    std::string serialBytes;  // the original serial number, one character per byte
+    std::uint32_t production = 0;
+    std::int32_t testFlags = 0;
+    std::int32_t maxTemperatureBase = 0;
+    std::int32_t maxTemperatureProcessor = 0;
+    std::int32_t overloadErrors = 0;
+};
+
+namespace servicedata {
+
+struct CalibrationValues {
+    std::int32_t offsetA = 0, slopeA = 0;
+    std::int32_t offsetB = 0, slopeB = 0;
+    std::int32_t userOffsetA = 0, userOffsetB = 0;
+    std::array<std::int32_t, 4> cal{};  // "Cal 7" .. "Cal 10"
+    std::int32_t pulseA = 0, pulseB = 0;
+};
+
+// "ID: %d, %u bis %u": the sample case and its serial number range.
+std::string SampleCaseText(const CComp& comp);
+// The reported serial number up to its first zero byte.
+std::string OriginalSerialText(const CComp& comp);
+
+CalibrationValues CalibrationOf(const CComp& comp);
+// Writes back only the values the device's type keeps.
+void TakeCalibration(CComp& comp, const CalibrationValues& values);
+
+}  // namespace servicedata

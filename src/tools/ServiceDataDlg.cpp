@@ -1,0 +1,112 @@
+#include "tools/ServiceDataDlg.h"
+
+#include <span>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "model/Comp.h"
+
+namespace {
+
+constexpr int kEnergySensor = 54;
+constexpr int kByteMaximum = 255;
+
+struct Field {
+    int id;
+    const char* label;
+};
+
+constexpr Field kReported[] = {
+    {CServiceDataDlg::kOriginalSerial, "Original-Seriennummer:"},
+    {CServiceDataDlg::kSampleCase, "Musterkoffer:"},
+    {CServiceDataDlg::kProduction, "Fertigung:"},
+    {CServiceDataDlg::kTestFlags, "Prüfflags:"},
+    {CServiceDataDlg::kMaxTemperatureBase, "Maximaltemperatur Basisprint:"},
+    {CServiceDataDlg::kMaxTemperatureProcessor, "Maximaltemperatur Prozessorprint:"},
+    {CServiceDataDlg::kOverloadErrors, "Überlastfehler:"},
+};
+
+constexpr Field kCalibration[] = {
+    {CServiceDataDlg::kOffsetA, "Offset A:"},
+    {CServiceDataDlg::kSlopeA, "Steigung A:"},
+    {CServiceDataDlg::kOffsetB, "Offset B (PotiMinus3):"},
+    {CServiceDataDlg::kSlopeB, "Steigung B (PotiPlus)3:"},
+    {CServiceDataDlg::kUserOffsetA, "UserOffset A:"},
+    {CServiceDataDlg::kUserOffsetB, "UserOffset B:"},
+    {CServiceDataDlg::kCal7, "Cal 7 (Spg A, F-Offset, EMS-Ci)"},
+    {CServiceDataDlg::kCal7 + 1, "Cal 8 (Str A, F-Steigung, EMS-Cv)"},
+    {CServiceDataDlg::kCal7 + 2, "Cal 9 (Spg B, EMS-Intervall)"},
+    {CServiceDataDlg::kCal7 + 3, "Cal 10 (Str B)"},
+    {CServiceDataDlg::kPulseA, "Energie/Impuls A:"},
+    {CServiceDataDlg::kPulseB, "Impuls B:"},
+};
+
+QGroupBox* FieldGroup(QWidget* parent, const char* title, std::span<const Field> fields,
+                      bool readOnly) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const Field& field : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf8(field.label), group), row, 0);
+        auto* edit = Numbered(new QLineEdit(group), field.id);
+        edit->setReadOnly(readOnly);
+        edit->setMinimumWidth(readOnly ? 160 : 90);
+        grid->addWidget(edit, row++, 1);
+    }
+    return group;
+}
+
+}  // namespace
+
+CServiceDataDlg::CServiceDataDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.offersOkAndLoad = true}, parent) {
+    Body()->addWidget(FieldGroup(this, "Gerät", kReported, true));
+    Body()->addWidget(FieldGroup(this, "Kalibrierung", kCalibration, false));
+}
+
+bool CServiceDataDlg::OnInitDialog() {
+    values_ = servicedata::CalibrationOf(*comp);
+    report_ = comp->serviceReport;
+    DeviceDialog::OnInitDialog();
+    Control<QLineEdit>(kOriginalSerial)
+        ->setText(QString::fromLatin1(servicedata::OriginalSerialText(*comp)));
+    Control<QLineEdit>(kSampleCase)
+        ->setText(QString::fromStdString(servicedata::SampleCaseText(*comp)));
+    return true;
+}
+
+void CServiceDataDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(kProduction, report_.production);
+    dx.Text(kTestFlags, report_.testFlags);
+    dx.Text(kMaxTemperatureBase, report_.maxTemperatureBase);
+    dx.Text(kMaxTemperatureProcessor, report_.maxTemperatureProcessor);
+    dx.Text(kOverloadErrors, report_.overloadErrors);
+    dx.Text(kOffsetA, values_.offsetA);
+    dx.Text(kSlopeA, values_.slopeA);
+    dx.Text(kOffsetB, values_.offsetB);
+    dx.Text(kSlopeB, values_.slopeB);
+    dx.Text(kUserOffsetA, values_.userOffsetA);
+    dx.Text(kUserOffsetB, values_.userOffsetB);
+    for (int i = 0; i < 4; ++i) dx.Text(kCal7 + i, values_.cal[static_cast<std::size_t>(i)]);
+    dx.Text(kPulseA, values_.pulseA);
+    dx.Text(kPulseB, values_.pulseB);
+}
+
+// The energy sensor keeps Cal 7 to Cal 9 in single bytes.
+bool CServiceDataDlg::CheckValues() {
+    if (comp->type != kEnergySensor) return true;
+    DataExchange dx(this, true);
+    for (int i = 0; i < 3 && !dx.Failed(); ++i) {
+        std::int32_t value = 0;
+        dx.Text(kCal7 + i, value);
+        dx.MinMax(value, 0, kByteMaximum);
+    }
+    return !dx.Failed();
+}
+
+void CServiceDataDlg::WriteBack() {
+    servicedata::TakeCalibration(*comp, values_);
+}

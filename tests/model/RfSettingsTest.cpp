@@ -1,0 +1,122 @@
+// The transceiver settings: battery thresholds by device kind, the frequency calculator of both
+// transceiver families and the register names.
+
+#include <gtest/gtest.h>
+
+#include "model/RfSettings.h"
+
+namespace {
+
+using namespace rfsettings;
+using Registers = std::array<std::uint8_t, RfTransceiverSettings::kRegisters>;
+
+TEST(RfSettings, BatteryThresholdsToRawAndBack) {
+    struct Case {
+        int type, version;
+        std::int32_t mv, raw, shown;
+    };
+    const Case cases[] = {
+        {20, 5, 3000, 199, 3000},  // binary input from version 5
+        {29, 5, 3400, 175, 3420},
+        {68, 0, 2300, 260, 2301},  // below 2400: the curve rises again
+        {20, 4, 3000, 0, 0},       // older inputs have none
+        {65, 0, 5000, 597, 7970},
+        {65, 0, 4550, 255, 4550},
+        {65, 0, 2000, 0, 2000},
+        {65, 0, 1999, 0, 2000},
+        {1, 137, 2500, 177, 2504},
+        {3, 137, 1990, 140, 1986},  // below 2000 the division truncates toward zero
+        {2, 136, 2500, 0, 0},
+        {16, 200, 3000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MillivoltsToRaw(c.type, c.version, c.mv), c.raw) << c.type << " " << c.mv;
+        EXPECT_EQ(RawToMillivolts(c.type, c.version, c.raw), c.shown) << c.type << " " << c.mv;
+    }
+    EXPECT_TRUE(HasBatteryThresholds(1, 137));
+    EXPECT_FALSE(HasBatteryThresholds(1, 136));
+    EXPECT_FALSE(HasBatteryThresholds(16, 140));
+}
+
+TEST(RfSettings, OlderFamilyDefaultsWithTheMeasuredFrequencyOnTarget) {
+    FrequencyInput in;
+    in.measured = in.transmit;
+    Registers r{};
+    ASSERT_TRUE(CalculateOlderFamily(in, r));
+    // fref 1080 (R = 5): receive 868148 kHz, transmit 868298 - 32 kHz.
+    EXPECT_EQ(r[kFreq2A], 0x62);
+    EXPECT_EQ(r[kFreq1A], 0x00);
+    EXPECT_EQ(r[kFreq0A], 0x00);
+    EXPECT_EQ(r[kFreq2B], 0x62);
+    EXPECT_EQ(r[kFreq1B], 0x03);
+    EXPECT_EQ(r[kFreq0B], 0x70);
+    EXPECT_EQ(r[kFsep1], 0x01);
+    EXPECT_EQ(r[kFsep0], 0xDA);  // 474
+    EXPECT_EQ(r[kPll], 40);
+}
+
+TEST(RfSettings, OlderFamilyMovesTheReceiveFrequencyOnlyBeyondTheTolerance) {
+    // Measured 10 kHz too high: only the transmit word moves; 50 kHz: both move.
+    FrequencyInput small;
+    small.measured = small.transmit + 10;
+    Registers a{};
+    ASSERT_TRUE(CalculateOlderFamily(small, a));
+    FrequencyInput large;
+    large.measured = large.transmit + 50;
+    Registers b{};
+    ASSERT_TRUE(CalculateOlderFamily(large, b));
+    const auto word = [](const Registers& r, int high) {
+        return r[high] << 16 | r[high + 1] << 8 | r[high + 2];
+    };
+    EXPECT_EQ(word(a, kFreq2A), 6422528);
+    EXPECT_EQ(word(a, kFreq2B), (868256 * 1000 / 1080) * 8 - 8192);
+    EXPECT_EQ(word(b, kFreq2A), (868098 * 1000 / 1080) * 8 - 8192);
+    EXPECT_EQ(word(b, kFreq2B), (868216 * 1000 / 1080) * 8 - 8192);
+}
+
+TEST(RfSettings, OlderFamilyWithoutAFittingDividerChangesNothing) {
+    FrequencyInput in;
+    in.measured = in.transmit;
+    in.receive = 100;  // far below the word range
+    Registers r{};
+    r[kPll] = 7;
+    EXPECT_FALSE(CalculateOlderFamily(in, r));
+    EXPECT_EQ(r[kPll], 7);
+    EXPECT_EQ(r[kFreq2A], 0);
+}
+
+TEST(RfSettings, NewGenerationCorrectsTheFrequencyWordTowardZero) {
+    Registers r{};
+    r[kFreq2] = 0x21;
+    r[kFreq1] = 0x62;
+    r[kFreq0] = 0x76;
+    FrequencyInput in;
+    in.transmit = 868300;
+    in.measured = 868310;  // 10 kHz too high: -25.2 steps, truncated to -25
+    CalculateNewGeneration(in, true, r);
+    EXPECT_EQ(r[kFreq2] << 16 | r[kFreq1] << 8 | r[kFreq0], 0x216276 - 25);
+    in.measured = 868290;  // 24 MHz gateway: +27.3 steps
+    CalculateNewGeneration(in, false, r);
+    EXPECT_EQ(r[kFreq2] << 16 | r[kFreq1] << 8 | r[kFreq0], 0x216276 - 25 + 27);
+}
+
+TEST(RfSettings, ZeroFrequenciesAreRefused) {
+    FrequencyInput in;
+    EXPECT_TRUE(HasValidFrequencies(in));
+    for (auto field : {&FrequencyInput::receive, &FrequencyInput::transmit,
+                       &FrequencyInput::measured, &FrequencyInput::deviation}) {
+        FrequencyInput zero;
+        zero.*field = 0;
+        EXPECT_FALSE(HasValidFrequencies(zero));
+    }
+}
+
+TEST(RfSettings, RegisterNamesFollowTheFamily) {
+    EXPECT_STREQ(RegisterName(false, 12), "PLL");
+    EXPECT_STREQ(RegisterName(true, 1), "FREQ2");
+    EXPECT_STREQ(RegisterName(true, 25), "TEST1 *");
+    EXPECT_STREQ(RegisterName(false, 29), "RSSI-Delta");
+    EXPECT_STREQ(RegisterName(true, 30), "");
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The calibration values of the service data by device type, and the texts of what the device
+// reported.
+
+#include <gtest/gtest.h>
+
+#include "model/Comp.h"
+#include "model/ServiceData.h"
+
+namespace {
+
+using servicedata::CalibrationValues;
+
+CalibrationValues Distinct() {
+    CalibrationValues v;
+    v.offsetA = 11;
+    v.slopeA = 12;
+    v.offsetB = 13;
+    v.slopeB = 14;
+    v.userOffsetA = 15;
+    v.userOffsetB = 16;
+    v.cal = {17, 18, 19, 20};
+    v.pulseA = -21;
+    v.pulseB = 22;
+    return v;
+}
+
+TEST(ServiceData, ADeviceNeverReadInShowsAnEmptySerialAndZeros) {
+    const CComp comp(16, 0x12345, true, 0);
+    EXPECT_EQ(servicedata::OriginalSerialText(comp), "");
+    EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 0, 0 bis 0");
+    const CalibrationValues v = servicedata::CalibrationOf(comp);
+    EXPECT_EQ(v.offsetA, 0);
+    EXPECT_EQ(v.userOffsetB, 0);
+    EXPECT_EQ(v.pulseA, 0);
+    EXPECT_EQ(v.cal, (std::array<std::int32_t, 4>{4000, 4000, 4000, 4000}));
+}
+
+TEST(ServiceData, ReportedTextsStopAtTheFirstZeroAndShowTheSampleRange) {
+    CComp comp(16, 0x12345, true, 0);
+    comp.serviceReport.serialBytes = std::string("AB12\0xyz", 8);
+    comp.Aux(15) = 7;
+    comp.sampleFirst = 61500;
+    comp.sampleLast = -1;  // shown unsigned
+    EXPECT_EQ(servicedata::OriginalSerialText(comp), "AB12");
+    EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 7, 61500 bis 4294967295");
+}
+
+// Each type keeps the values in its own fields; what a type does not keep is left alone.
+TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
+    struct Case {
+        int type;
+        std::function<std::vector<std::int32_t>(const CComp&)> fields;
+        std::vector<std::int32_t> expected;
+    };
+    const auto general = [](const CComp& c) {
+        return std::vector<std::int32_t>{c.Aux(16), c.Aux(17), c.Aux(18), c.Aux(19),
+                                         c.Aux(20), c.Aux(21), c.limit1,  c.limit2,
+                                         c.limit3,  c.limit4,  c.aux25,   c.aux26};
+    };
+    const auto controller = [](const CComp& c) {
+        return std::vector<std::int32_t>{c.Aux(17), c.Aux(18), c.Aux(22), c.Aux(23),
+                                         c.limit1,  c.limit2,  c.limit3,  c.limit4,
+                                         c.Aux(16), c.Aux(19), c.aux25,   c.aux26};
+    };
+    const Case cases[] = {
+        {16, general, {15, 11, 12, 16, 13, 14, 17, 18, 19, 20, 0, 0}},
+        {51, controller, {11, 12, 13, 14, 15, 16, 19, 20, 0, 0, 0, 0}},
+        // The room controller has no second user offset: its word gets 0.
+        {5, controller, {11, 12, 13, 14, 15, 0, 19, 20, 0, 0, 0, 0}},
+        // The impulse input keeps only its two pulse values.
+        {53, general, {0, 0, 0, 0, 0, 0, 4000, 4000, 4000, 4000, -21, 22}},
+        {54, general, {0, 0, 0, 0, 0, 0, 17, 18, 19, 20, -21, 0}},
+    };
+    for (const Case& c : cases) {
+        CComp comp(c.type, 0x10001, true, 0);
+        comp.limit1 = comp.limit2 = comp.limit3 = comp.limit4 = 4000;
+        servicedata::TakeCalibration(comp, Distinct());
+        EXPECT_EQ(c.fields(comp), c.expected) << "type " << c.type;
+    }
+}
+
+TEST(ServiceData, ValuesReadBackAsWrittenForTheirType) {
+    for (const int type : {16, 51, 53, 54}) {
+        CComp comp(type, 0x10001, true, 0);
+        servicedata::TakeCalibration(comp, Distinct());
+        const CalibrationValues back = servicedata::CalibrationOf(comp);
+        EXPECT_EQ(back.pulseA, type == 53 || type == 54 ? -21 : 0) << type;
+        EXPECT_EQ(back.offsetB, type == 53 || type == 54 ? 0 : 13) << type;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,662 @@
+// The service dialogs of the device context menu, opened by a right click on the device's icon of
+// a program connected to the simulated gateway: what they send, store and tell the user.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "ToolsTestSupport.h"
+#include "app/PlanListCtrl.h"
+#include "app/ZinkoView.h"
+#include "dialogs/EnergyArchiveDebugDlg.h"
+#include "dialogs/RMTimeDateDlg.h"
+#include "app/CommandIds.h"
+#include "sim/SimEthernetCi.h"
+#include "tools/NetworkTestDlg.h"
+#include "tools/RfSettingsDlg.h"
+#include "tools/ServiceDataDlg.h"
+#include "ui/Commands.h"
+
+namespace {
+
+constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
+
+// The number of the entry at `path` ("Service/RF-Parameter"), 0 when it is not offered enabled.
+int EnabledEntry(const PopupMenu& menu, const QStringList& path) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (e.separator || e.text != path.front()) continue;
+        if (path.size() == 1) return e.enabled ? e.id : 0;
+        return e.submenu ? EnabledEntry(*e.submenu, path.mid(1)) : 0;
+    }
+    return 0;
+}
+
+class ServiceDialogs : public ConnectedProgram {
+protected:
+    void SetUp() override {
+        ConnectedProgram::SetUp();
+        if (HasFatalFailure()) return;
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+    }
+    void TearDown() override {
+        PopupMenu::SetTrackHook({});
+        ConnectedProgram::TearDown();
+    }
+
+    CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
+
+    // A device read in completely; `onRadio`: the simulated gateway answers for it.
+    CComp& Device(int type, bool onRadio, int swMajor = 140) {
+        const int x = 100 + 90 * static_cast<int>(doc->comps.size() % 8);
+        CComp& comp = AddComp(*doc, type, x, 100, "Gerät");
+        comp.planned = 0;
+        comp.readMask = kAllBlocks;
+        comp.pendingMask = 0;
+        comp.batteryState = 7;
+        comp.swMajor = swMajor;
+        if (onRadio) gateway->AddDevice(comp.id);
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+
+    // Right click on the device's icon and choose the entry at `path`.
+    void Command(const CComp& comp, const QString& path) {
+        bool offered = false;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            const int id = EnabledEntry(menu, path.split('/'));
+            offered = id != 0;
+            return id;
+        });
+        int item = -1;
+        ASSERT_TRUE(Plan()->FindItemByCompId(comp.id, &item));
+        const QPoint at = QRect(Plan()->ItemPosition(item), QSize(32, 32)).center();
+        const QPointF global(Plan()->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(Plan(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Plan(), &release);
+        EXPECT_TRUE(offered) << path.toStdString();
+    }
+
+    // The telegrams the program sent to the device.
+    std::vector<sim::Telegram> SentTo(const CComp& comp) const {
+        std::vector<sim::Telegram> sent;
+        for (const sim::LoggedFrame& f : gateway->Log()) {
+            if (!f.fromHost || f.bytes.size() < 8) continue;
+            const auto t = sim::DecodeTelegram(sim::Bytes(f.bytes.begin() + 3, f.bytes.end() - 1));
+            if (t && t->dstSerial == comp.id) sent.push_back(*t);
+        }
+        return sent;
+    }
+
+    // Runs `work` on the dialog of type D once it is up.
+    template <class D>
+    void WhenUp(int resource, std::function<void(D&)> work) {
+        seen = false;
+        Soon(
+            [this, resource, work] {
+                auto* dialog = RunningDialog<D>(resource);
+                ASSERT_NE(dialog, nullptr);
+                seen = true;
+                work(*dialog);
+            },
+            20);
+    }
+
+    bool seen = false;
+};
+
+std::uint32_t Le32(const sim::Bytes& bytes, std::size_t at) {
+    if (bytes.size() < at + 4) return 0;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// ---- "Zeit+Datum laden..." ---------------------------------------------------------------------
+
+TEST_F(ServiceDialogs, TimeAndDateGoToTheRoomManagerTimeFirst) {
+    CComp& manager = Device(26, true);
+    const QDateTime chosenDate(QDate(2031, 5, 17), QTime(8, 0, 0));
+    const QDateTime chosenTime(QDate::currentDate(), QTime(13, 45, 30));
+    WhenUp<CRMTimeDateDlg>(CRMTimeDateDlg::kResource, [&](CRMTimeDateDlg& d) {
+        Snapshot(&d, "dialog265");
+        auto* date = FindControl<QDateTimeEdit>(&d, CRMTimeDateDlg::kDatePicker);
+        auto* time = FindControl<QDateTimeEdit>(&d, CRMTimeDateDlg::kTimePicker);
+        date->setDate(chosenDate.date());
+        time->setTime(chosenTime.time());
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    gateway->ClearLog();
+    Command(manager, "Zeit+Datum laden...");
+    EXPECT_TRUE(seen);
+    const auto sent = SentTo(manager);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].msgType, sim::kMsgTime);
+    EXPECT_EQ(sent[1].msgType, sim::kMsgDate);
+    const QDateTime sentTime = QDateTime::fromSecsSinceEpoch(Le32(sent[0].payload, 0));
+    const QDateTime sentDate = QDateTime::fromSecsSinceEpoch(Le32(sent[1].payload, 0));
+    EXPECT_EQ(sentTime.time(), chosenTime.time());
+    EXPECT_EQ(sentDate.date(), chosenDate.date());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62524});
+    EXPECT_EQ(manager.pendingMask, 0u);
+}
+
+TEST_F(ServiceDialogs, TimeAndDateWithoutAnAnswerIsReportedAsFailed) {
+    CComp& manager = Device(67, false);
+    WhenUp<CRMTimeDateDlg>(CRMTimeDateDlg::kResource,
+                           [](CRMTimeDateDlg& d) { FindControl<QPushButton>(&d, IDOK)->click(); });
+    ui.calls.clear();
+    Command(manager, "Zeit+Datum laden...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{62523});
+}
+
+TEST_F(ServiceDialogs, TimeAndDateOfDisplayRemoteAndThermostatWaitForTheirLoad) {
+    for (const int type : {50, 65}) {
+        CComp& device = Device(type, true);
+        gateway->ClearLog();
+        WhenUp<CRMTimeDateDlg>(CRMTimeDateDlg::kResource, [](CRMTimeDateDlg& d) {
+            FindControl<QPushButton>(&d, IDOK)->click();
+        });
+        Command(device, "Zeit+Datum laden...");
+        EXPECT_TRUE(seen) << type;
+        EXPECT_EQ(device.pendingMask, 1u << 27) << type;
+        for (const auto& t : SentTo(device)) {
+            EXPECT_NE(t.msgType, sim::kMsgTime) << type;
+        }
+    }
+}
+
+TEST_F(ServiceDialogs, CancellingTimeAndDateSendsAndMarksNothing) {
+    CComp& display = Device(50, true);
+    WhenUp<CRMTimeDateDlg>(CRMTimeDateDlg::kResource, [](CRMTimeDateDlg& d) {
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    gateway->ClearLog();
+    ui.calls.clear();
+    Command(display, "Zeit+Datum laden...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(display.pendingMask, 0u);
+    EXPECT_TRUE(SentTo(display).empty());
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// ---- "Fertigungsdaten anzeigen" ----------------------------------------------------------------
+
+TEST_F(ServiceDialogs, ProductionDataShowsTheReportAndLoadsTheImpulseInputsPulses) {
+    CComp& input = Device(53, true);
+    input.serviceReport.serialBytes = "SN-4711";
+    input.serviceReport.overloadErrors = 3;
+    input.Aux(17) = 5;
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
+        Snapshot(&d, "dialog177");
+        EXPECT_EQ(d.windowTitle(), "Gerät");
+        const auto text = [&d](int id) { return FindControl<QLineEdit>(&d, id)->text(); };
+        EXPECT_EQ(text(CServiceDataDlg::kOriginalSerial), "SN-4711");
+        EXPECT_EQ(text(CServiceDataDlg::kOverloadErrors), "3");
+        EXPECT_EQ(text(CServiceDataDlg::kCal7), "4000");
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kPulseA)->setText("-250");
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kOffsetA)->setText("99");
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+    });
+    Command(input, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(input.aux25, -250);
+    EXPECT_EQ(input.Aux(17), 5);  // not a field the impulse input keeps
+    EXPECT_EQ(input.pendingMask, 1u << 24);
+}
+
+TEST_F(ServiceDialogs, ProductionDataRefusesAnEnergySensorCalibrationAboveAByte) {
+    CComp& sensor = Device(54, true);
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->setText("256");
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+        EXPECT_EQ(RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource), &d);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(sensor, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sensor.limit1, 128);
+    EXPECT_EQ(sensor.pendingMask, 0u);
+}
+
+// ---- "RF-Parameter" and "RF-Test" --------------------------------------------------------------
+
+QLineEdit* Edit(QWidget* dialog, int id) {
+    return FindControl<QLineEdit>(dialog, id);
+}
+
+void SetRegister(CRfSettingsDlg& d, int index, const char* text) {
+    Edit(&d, CRfSettingsDlg::kFirstRegister + index)->setText(text);
+}
+
+TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsAndLoad) {
+    CComp& thermostat = Device(65, true);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Snapshot(&d, "dialog136");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "3000");
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadGatewayName)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kSendingOn)->isEnabled());
+        SetRegister(d, 0, "0x21");
+        SetRegister(d, 1, "62");
+        SetRegister(d, 29, "0xA5");
+        Edit(&d, CRfSettingsDlg::kFirstFirmware + 7)->setText("0x07");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold)->setText("5000");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->setText("2000");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(thermostat.rf.registers[0], 0x21);
+    EXPECT_EQ(thermostat.rf.registers[1], 0x62);
+    EXPECT_EQ(thermostat.rf.registers[29], 0xA5);
+    EXPECT_EQ(thermostat.rf.firmwareParameters[7], 7);
+    EXPECT_EQ(thermostat.rf.batteryThresholds[0], 597);
+    EXPECT_EQ(thermostat.rf.batteryThresholds[1], 0);
+    EXPECT_EQ(doc->singleTarget, &thermostat);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(ServiceDialogs, RfParametersRefuseEmptyRegistersAndZeroFrequencies) {
+    CComp& actuator = Device(16, true, 100);  // the older transceiver
+    actuator.rf.registers[0] = 0x11;
+    ui.calls.clear();
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [this](CRfSettingsDlg& d) {
+        Edit(&d, CRfSettingsDlg::kMeasured)->setText("0");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{49200});
+        SetRegister(d, 0, "0x00");
+        SetRegister(d, 1, "0x00");
+        FindControl<QPushButton>(&d, IDOK)->click();
+        EXPECT_EQ(ui.MessageIds(), (std::vector<int>{49200, 49201}));
+        EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.registers[0], 0x11);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
+    CComp& actuator = Device(16, true, 100);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Edit(&d, CRfSettingsDlg::kMeasured)->setText(Edit(&d, CRfSettingsDlg::kTransmit)->text());
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+        const auto reg = [&d](int i) {
+            return Edit(&d, CRfSettingsDlg::kFirstRegister + i)->text();
+        };
+        EXPECT_EQ(reg(0) + reg(1) + reg(2), "0x620x000x00");
+        EXPECT_EQ(reg(3) + reg(4) + reg(5), "0x620x030x70");
+        EXPECT_EQ(reg(6) + reg(7), "0x010xda");
+        EXPECT_EQ(reg(12), "0x28");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.registers[12], 40);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden" only stores
+}
+
+TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
+    CComp& actuator = Device(16, true, 100);
+    SetAddressNamesInHex(false);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), QString::number(actuator.id));
+        Edit(&d, CRfSettingsDlg::kSerial)->setText("123456");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.sampleSerial, 123456);
+    EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
+}
+
+TEST_F(ServiceDialogs, RfTestRegistersAreTakenAsHexadecimal) {
+    CComp& actuator = Device(16, true, 100);
+    WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
+        Snapshot(&d, "dialog166");
+        Edit(&d, CRfRegisterDlg::kFirstField)->setText("0x3f");
+        Edit(&d, CRfRegisterDlg::kFirstField + 8)->setText("a0");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    Command(actuator, "RF-Test");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.rf.testRegisters[0], 0x3F);
+    EXPECT_EQ(actuator.rf.testRegisters[8], 0xA0);
+    EXPECT_EQ(actuator.pendingMask & 0x8000u, 0x8000u);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+// ---- "EnergieArchiv-Debugger..." ---------------------------------------------------------------
+
+// Answers the next file dialog: with the file, or cancels it when the path is empty.
+void AnswerFileDialog(const std::filesystem::path& file) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [file, weak = std::weak_ptr(attempt)] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files) {
+            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+            return;
+        }
+        if (file.empty()) {
+            files->reject();
+        } else {
+            AcceptFileDialog(*files, file);
+        }
+    };
+    Soon([attempt] { (*attempt)(); });
+}
+
+TEST_F(ServiceDialogs, ArchiveSendDataFillsTheBufferAndArmsTheLoad) {
+    CComp& manager = Device(26, true);
+    manager.roomManager.softwareVersion[0] = 37;
+    const auto file = TempFolder() / "archiv.txt";
+    std::ofstream(file) << "10 20 30\n";
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            Snapshot(&d, "dialog1992");
+            auto* channels = FindControl<QComboBox>(&d, CEnergyArchiveDebugDlg::kChannel);
+            EXPECT_EQ(channels->count(), 5);
+            channels->setCurrentIndex(4);
+            FindControl<QAbstractButton>(&d, CEnergyArchiveDebugDlg::kArchiveType + 2)->click();
+            FindControl<QAbstractButton>(&d, CEnergyArchiveDebugDlg::kArchiveChoice + 1)->click();
+            FindControl<QDateTimeEdit>(&d, CEnergyArchiveDebugDlg::kDate)
+                ->setDate(QDate(2030, 3, 9));
+            FindControl<QDateTimeEdit>(&d, CEnergyArchiveDebugDlg::kTime)->setTime(QTime(17, 0));
+            AnswerFileDialog(file);
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kSendData)->click();
+        });
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    const CRoomManager& m = manager.roomManager;
+    EXPECT_EQ(m.archiveState, 1);
+    EXPECT_EQ(m.archiveExportRequest, 0);
+    EXPECT_EQ(m.archiveChannel, 5);
+    EXPECT_EQ(m.archiveValueC, 2);
+    EXPECT_EQ(m.archiveValueD, 1);
+    EXPECT_EQ(std::vector<int>(m.energyArchive.begin(), m.energyArchive.begin() + 7),
+              (std::vector<int>{30, 3, 9, 17, 0, 0, '>'}));
+    EXPECT_EQ(m.energyArchive[12], 10);
+    EXPECT_EQ(m.energyArchive[20], 30);
+    EXPECT_EQ(doc->singleTarget, &manager);
+    EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(ServiceDialogs, ArchiveOfAnOlderDeviceAndCancelledOrUnreadableFiles) {
+    CComp& manager = Device(67, true);
+    manager.roomManager.softwareVersion[0] = 36;
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            EXPECT_EQ(FindControl<QComboBox>(&d, CEnergyArchiveDebugDlg::kChannel)->count(), 4);
+            EXPECT_FALSE(
+                FindControl<QWidget>(&d, CEnergyArchiveDebugDlg::kArchiveChoice)->isEnabled());
+            // A cancelled file dialog changes nothing and the dialog stays.
+            AnswerFileDialog({});
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kReceiveData)->click();
+            EXPECT_EQ(RunningDialog<CEnergyArchiveDebugDlg>(CEnergyArchiveDebugDlg::kResource), &d);
+            // A file that cannot be read is reported; the dialog stays too.
+            AnswerFileDialog(TempFolder() / "fehlt" / "archiv.txt");
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kSendData)->click();
+            EXPECT_EQ(RunningDialog<CEnergyArchiveDebugDlg>(CEnergyArchiveDebugDlg::kResource), &d);
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+    ui.calls.clear();
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(manager.roomManager.archiveState, 0);
+    EXPECT_EQ(manager.roomManager.archiveExportRequest, 0);
+    EXPECT_EQ(manager.roomManager.energyArchive[6], 0);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+TEST_F(ServiceDialogs, ArchiveReceiveDataNamesTheExportFileAndArmsTheReadIn) {
+    CComp& manager = Device(26, true);
+    const auto file = TempFolder() / "empfangen.txt";
+    WhenUp<CEnergyArchiveDebugDlg>(
+        CEnergyArchiveDebugDlg::kResource, [&](CEnergyArchiveDebugDlg& d) {
+            AnswerFileDialog(file);
+            FindControl<QPushButton>(&d, CEnergyArchiveDebugDlg::kReceiveData)->click();
+        });
+    Command(manager, "EnergieArchiv-Debugger...");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(manager.roomManager.archiveExportRequest, 1);
+    EXPECT_EQ(std::filesystem::path(manager.roomManager.archiveFileName), file);
+    EXPECT_EQ(manager.roomManager.archiveChannel, 1);
+    EXPECT_EQ(doc->deferredReadInRequest, 1);
+}
+
+// ---- "Gateway RF Settings..." -----------------------------------------------------------------
+
+class GatewayRfMenu : public ServiceDialogs {
+protected:
+    // "Gateway" -> "Gateway RF Settings..." of the main menu.
+    void OpenFromMenu() {
+        QAction* entry = app->Frame()->Action(cmd::kGatewayRfSettings);
+        ASSERT_NE(entry, nullptr);
+        app->Frame()->UpdateCommandStates();
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+    }
+};
+
+TEST_F(GatewayRfMenu, TheGatewayFormShowsTheGatewayAndWritesItsConfiguration) {
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        Snapshot(&d, "dialog136-gateway");
+        // The simulated gateway's block counts 1..30; version 2 is the older family.
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister)->text(), "0x01");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 29)->text(), "0x1e");
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadLater)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kFirstThreshold)->isEnabled());
+        EXPECT_TRUE(FindControl(&d, CRfSettingsDlg::kSendingOff)->isEnabled());
+        SetRegister(d, 0, "0x55");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Config()[0], 0x55);
+    EXPECT_EQ(gateway->Config()[1], 2);
+    EXPECT_EQ(gateway->State().radioMode, 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
+    SetAddressNamesInHex(true);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "a1b2c3");
+        Edit(&d, CRfSettingsDlg::kGatewayName)->setText("Halle 9");
+        SetRegister(d, 0, "0x77");  // not written by the name's button
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadGatewayName)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Name(), "Halle 9");
+    EXPECT_EQ(gateway->Config()[0], 1);
+
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kGatewayName)->text(), "Halle 9");
+        Edit(&d, CRfSettingsDlg::kSerial)->setText("c0ffee");
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Serial(), 0xC0FFEEu);
+
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kSendingOn)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gateway->State().switchOn);
+}
+
+// A gateway of the newer generation: its register names, and the calculator on its 24 MHz crystal.
+TEST_F(GatewayRfMenu, NewerGatewaysCalculateOnTheirOwnCrystal) {
+    ::GatewayRfSettings settings;
+    settings.versionMajor = 130;
+    settings.config[1] = 0x21;  // FREQ2..FREQ0
+    settings.config[2] = 0x62;
+    settings.config[3] = 0x76;
+    settings.config[0] = 0xC0;
+    CRfSettingsDlg d(settings);
+    d.Initialize();
+    QStringList labels;
+    for (const QLabel* label : d.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains("PA_TABLE0"));
+    EXPECT_FALSE(labels.contains("FREQ_2A"));
+    Edit(&d, CRfSettingsDlg::kMeasured)
+        ->setText(QString::number(Edit(&d, CRfSettingsDlg::kTransmit)->text().toInt() - 10));
+    FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+    // 10 kHz * 1000000 / 366211 = 27 steps (a component's 26 MHz crystal would give 25).
+    EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 3)->text(), "0x91");
+    EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 2)->text(), "0x62");
+    FindControl<QPushButton>(&d, IDOK)->click();
+    EXPECT_EQ(settings.config[3], 0x91);
+    EXPECT_FALSE(settings.writeName || settings.writeSerial || settings.switchOn ||
+                 settings.switchOff);
+}
+
+// ---- "Netzwerktest..." -------------------------------------------------------------------------
+
+class NetworkTest : public ServiceDialogs {
+protected:
+    // An Ethernet interface with its own address, read in completely.
+    CComp& Eci(std::uint8_t host) {
+        CComp& eci = Device(70, true);
+        eci.ethernetCI.ipAddress = {10, 0, 0, host};
+        return eci;
+    }
+    // The project's list is built, and `tested` holds the same list.
+    void ListsAgree(const CComp& tested) {
+        doc->UpdateEciList();
+        gateway->SetDeviceMemory(
+            tested.id, 0x80016800,
+            sim::Bytes(doc->eciList.image.begin(), doc->eciList.image.begin() + 10));
+    }
+    int IndexOf(const CComp& eci) const { return doc->eciList.FindEntry(eci.id); }
+
+    static QTreeWidget* List(CNetworkTestDlg& d) {
+        return FindControl<QTreeWidget>(&d, CNetworkTestDlg::kList);
+    }
+    // The status column by name.
+    static std::map<QString, QString> Statuses(CNetworkTestDlg& d) {
+        std::map<QString, QString> statuses;
+        QTreeWidget* list = List(d);
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            statuses[row->text(CNetworkTestDlg::kNameColumn)] =
+                row->text(CNetworkTestDlg::kStatusColumn);
+        }
+        return statuses;
+    }
+};
+
+TEST_F(NetworkTest, PingsTheTickedInterfacesAndShowsTheirConnections) {
+    CComp& tested = Eci(1);
+    tested.name = "Zentrale";
+    CComp& north = Eci(2);
+    north.name = "Nord";
+    CComp& south = Eci(3);
+    south.name = "Süd";
+    CComp& west = Eci(4);
+    west.name = "West";
+    ListsAgree(tested);
+    sim::EthernetCiPings pings(tested.id);
+    pings.qualities = {{IndexOf(north), 3}, {IndexOf(south), 0}, {IndexOf(west), 2}};
+    gateway->SetRadioBehaviour(&pings);
+
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [&](CNetworkTestDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Netzwerktest mit 'Zentrale'");
+        QTreeWidget* list = List(d);
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        EXPECT_EQ(list->headerItem()->text(CNetworkTestDlg::kNameColumn), "Name");
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(list->topLevelItem(r)->checkState(0), Qt::Checked);
+        }
+        EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStop)->isEnabled());
+        // South is left out.
+        for (int r = 0; r < 3; ++r) {
+            QTreeWidgetItem* row = list->topLevelItem(r);
+            if (row->text(CNetworkTestDlg::kNameColumn) == "Süd") row->setCheckState(0, Qt::Unchecked);
+        }
+        FindControl<QPushButton>(&d, CNetworkTestDlg::kStart)->click();
+        Snapshot(&d, "dialog2131");
+        EXPECT_EQ(Statuses(d), (std::map<QString, QString>{{"Nord", "gute Verbindung"},
+                                                            {"Süd", ""},
+                                                            {"West", "ausreichende Verbindung"}}));
+        EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
+    gateway->SetRadioBehaviour(&devices);
+    const auto requests = pings.Requests(*gateway);
+    ASSERT_EQ(requests.size(), 1u);
+    const int first = std::min(IndexOf(north), IndexOf(west));
+    EXPECT_EQ(requests[0].payload[3], first);
+}
+
+TEST_F(NetworkTest, ClosingWaitsUntilTheAbortedTestHasStopped) {
+    CComp& tested = Eci(1);
+    Eci(2).name = "Nord";
+    ListsAgree(tested);
+    sim::EthernetCiPings pings(tested.id);
+    pings.silent = true;
+    gateway->SetRadioBehaviour(&pings);
+    // The user's clicks arrive while the test waits for the answer.
+    ui.onPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); };
+
+    bool checkedWhileRunning = false;
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [&](CNetworkTestDlg& d) {
+        Soon(
+            [&] {
+                EXPECT_TRUE(d.IsRunning());
+                EXPECT_EQ(Statuses(d)["Nord"], "Ping läuft...");
+                EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+                EXPECT_TRUE(FindControl(&d, CNetworkTestDlg::kStop)->isEnabled());
+                Snapshot(&d, "dialog2131-running");
+                d.close();  // "Schli&eßen" and the close box are refused
+                EXPECT_EQ(RunningDialog<CNetworkTestDlg>(CNetworkTestDlg::kResource), &d);
+                FindControl<QPushButton>(&d, CNetworkTestDlg::kStop)->click();
+                checkedWhileRunning = true;
+            },
+            200);
+        const auto start = std::chrono::steady_clock::now();
+        FindControl<QPushButton>(&d, CNetworkTestDlg::kStart)->click();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_FALSE(d.IsRunning());
+        EXPECT_EQ(Statuses(d)["Nord"], "Abgebrochen!");
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(checkedWhileRunning);
+    ui.onPump = {};
+    gateway->SetRadioBehaviour(&devices);
+}
+
+TEST_F(NetworkTest, AnInterfaceAloneHasNothingToTest) {
+    CComp& tested = Eci(1);
+    ListsAgree(tested);
+    WhenUp<CNetworkTestDlg>(CNetworkTestDlg::kResource, [](CNetworkTestDlg& d) {
+        Snapshot(&d, "dialog2131-empty");
+        EXPECT_EQ(List(d)->topLevelItemCount(), 0);
+        EXPECT_FALSE(FindControl(&d, CNetworkTestDlg::kStart)->isEnabled());
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(tested, "Netzwerktest...");
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
