@@ -11,6 +11,7 @@
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/NetworkDialogs.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
@@ -78,4 +79,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
     RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
     RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
+    RegisterDeviceDialog(CBasicControllerNetDlg::kResource,
+                         OpenDeviceDialog<CBasicControllerNetDlg>);
+    RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
 }
