@@ -11,6 +11,7 @@
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/MepDialogs.h"
 #include "dialogs/NetworkDialogs.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
@@ -82,4 +83,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CBasicControllerNetDlg::kResource,
                          OpenDeviceDialog<CBasicControllerNetDlg>);
     RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
+    RegisterDeviceDialog(CMepInitDlg::kResource, CMepInitDlg::Open);
+    RegisterDeviceDialog(CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
 }
