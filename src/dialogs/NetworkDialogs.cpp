@@ -133,9 +133,10 @@ void CBasicControllerNetDlg::ApplyDhcpRule() {
 }
 
 // Leaving an address field checks it. Focus that goes to another window (the message box itself)
-// is no leaving.
+// is no leaving, and "Abbrechen" must stay reachable with a wrong address in the field.
 bool CBasicControllerNetDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !checkingField_) {
+    if (event->type() == QEvent::FocusOut && !checkingField_ &&
+        focusWidget() != Control<QWidget>(IDCANCEL)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         for (int f = 0; f < kFieldCount; ++f) {
             if (watched != addressEdits_[f] || reason == Qt::ActiveWindowFocusReason ||

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "DeviceDialogFixture.h"
 #include "dialogs/NetworkDeviceTexts.h"
@@ -169,6 +170,10 @@ TEST_F(NetworkDialogTest, LeavingAnAddressFieldChecksIt) {
         Leave(d, "ipAddress");
         EXPECT_EQ(Messages(net_text::kBadIpv4), 1);
         EXPECT_EQ(d.focusWidget(), Edit(d, "ipAddress"));
+        // Going to "Abbrechen" is no leaving: the user can always cancel.
+        d.Control<QPushButton>(IDCANCEL)->setFocus();
+        Leave(d, "ipAddress");
+        EXPECT_EQ(Messages(net_text::kBadIpv4), 1);
     });
 }
 
