@@ -1,25 +1,39 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "app/RMSoftwareDownloadDlg.h"
+#include "dialogs/ActuatorOemDlgs.h"
 #include "dialogs/AnalogInDlg.h"
+#include "dialogs/AnalogaktorDlg.h"
+#include "dialogs/AnalogaktorOemDlg.h"
 #include "dialogs/BinareingangDlg.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DimmerDlg.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
+#include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "dialogs/JalousieDlg.h"
 #include "dialogs/MepDialogs.h"
 #include "dialogs/NetworkDialogs.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "dialogs/RoomControllerOemDlg.h"
+#include "dialogs/SchaltaktorDlg.h"
 #include "dialogs/TasterDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "platform/Ui.h"
+#include "rmpages/PropPageRMAnwesenheit.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMBetart.h"
+#include "rmpages/PropPageRMDiverses.h"
+#include "rmpages/PropPageRMEingang.h"
+#include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
 
 namespace {
@@ -46,6 +60,13 @@ void RegisterPage() {
     RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
         return std::make_unique<P>(r.comp, r.doc, r.caption);
     });
+}
+
+// "Neue Software laden...": the infrared download changes nothing in the project.
+DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
+    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    dialog.DoModal();
+    return DialogEnd::Cancelled;
 }
 
 }  // namespace
@@ -85,4 +106,21 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
     RegisterDeviceDialog(CMepInitDlg::kResource, CMepInitDlg::Open);
     RegisterDeviceDialog(CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
+    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDevicePage(CPropPageRMDiverses::kResource, MakeRmPage<CPropPageRMDiverses>);
+    RegisterDevicePage(CPropPageRMBetart::kResource, MakeRmPage<CPropPageRMBetart>);
+    RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
+    RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
+    RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
+    RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
+    RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);
+    RegisterDeviceDialog(CJalousieOemDlg::kResource, OpenDeviceDialog<CJalousieOemDlg>);
+    RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
+    RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
+    RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
+    RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
+    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }

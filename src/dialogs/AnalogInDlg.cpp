@@ -17,6 +17,7 @@
 
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/InputDialogTexts.h"
+#include "dialogs/TemperatureFields.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
@@ -45,20 +46,6 @@ DeviceUnits UnitsOf(int rangeType) {
                                                : DeviceUnits{4000.0, 0.0};
 }
 
-// The integer part, kept inside the stored field's range (nothing undefined for values no
-// check looked at).
-std::int32_t IntegerPart(double v) {
-    if (!std::isfinite(v)) return 0;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(std::trunc(v), lowest, highest));
-}
-
-// Tenths toward zero, with the small allowance that keeps 1.3 from becoming 12 tenths.
-std::int32_t TenthsTowardZero(double shown) {
-    return IntegerPart((shown >= 0 ? shown + 0.09 : shown - 0.09) * 10.0);
-}
-
 }  // namespace
 
 double ShownSwitchPoint(int rangeType, float minimum, float maximum, std::int32_t stored) {
@@ -82,7 +69,7 @@ double ShownHysteresis(int rangeType, float minimum, float maximum, std::int32_t
 }
 
 std::int32_t StoredHysteresis(int rangeType, float minimum, float maximum, double shown) {
-    if (rangeType == kPt1000) return TenthsTowardZero(shown);
+    if (rangeType == kPt1000) return StoredTenths(shown);
     const double units = shown * UnitsOf(rangeType).scale / (double{maximum} - minimum);
     return std::max<std::int32_t>(1, IntegerPart(units + 0.5));
 }
@@ -92,7 +79,7 @@ double ShownOffset(std::int32_t stored) {
 }
 
 std::int32_t StoredOffset(double shown) {
-    return TenthsTowardZero(shown);
+    return StoredTenths(shown);
 }
 
 }  // namespace analog_units

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "dialogs/DegreeTenths.h"
+#include "dialogs/TemperatureFields.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/ChannelPartners.h"
@@ -193,11 +193,11 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildDeviceValues() {
 bool CHeizkoerperthermostatDlg::OnInitDialog() {
     const CHeizVentil& v = comp->heizVentil;
     sendOwn_ = v.sendOwnTemperature;
-    offset_ = TenthsToDegrees(v.temperatureOffset);
-    frost_ = TenthsToDegrees(v.frostProtectionTemp);
-    day_ = TenthsToDegrees(v.daySetpoint);
-    night_ = TenthsToDegrees(v.nightSetpoint);
-    manual_ = TenthsToDegrees(v.manualSetpoint);
+    offset_ = ShownTenths(v.temperatureOffset);
+    frost_ = ShownTenths(v.frostProtectionTemp);
+    day_ = ShownTenths(v.daySetpoint);
+    night_ = ShownTenths(v.nightSetpoint);
+    manual_ = ShownTenths(v.manualSetpoint);
     daylight_ = v.autoDaylightSaving;
     motorInit_ = v.field22 >= 0 && v.field22 <= kMaxMotorInit ? v.field22 : 0;
     hrvFlags_ = v.hrvFlags;
@@ -304,12 +304,12 @@ void CHeizkoerperthermostatDlg::WriteBack() {
     v.sendOwnTemperature = sendOwn_;
     v.profileStep = Control<QSlider>(kSendStep)->value();
     v.ApplySendStep();
-    v.temperatureOffset = DegreesToTenths(offset_);
-    v.frostProtectionTemp = DegreesToTenths(frost_);
+    v.temperatureOffset = StoredTenths(offset_);
+    v.frostProtectionTemp = StoredTenths(frost_);
     v.acceptedFlag = 1;
-    v.daySetpoint = DegreesToTenths(day_);
-    v.nightSetpoint = DegreesToTenths(night_);
-    v.manualSetpoint = DegreesToTenths(manual_);
+    v.daySetpoint = StoredTenths(day_);
+    v.nightSetpoint = StoredTenths(night_);
+    v.manualSetpoint = StoredTenths(manual_);
     v.autoDaylightSaving = daylight_;
     v.controlCycleTime = TimeSliderValue(Control<QSlider>(kCycleTime));
     v.hrvFlags = hrvFlags_;

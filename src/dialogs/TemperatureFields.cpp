@@ -26,19 +26,18 @@ namespace {
 constexpr double kEncodedZero = 50.0;  // the stored form counts from -50 °C
 constexpr double kGuard = 0.09;
 
-// The integer part, toward zero; a value beyond the stored field's range stops at its end.
+QString Text(int id) {
+    return QStr(LoadString(id));
+}
+
+}  // namespace
+
 std::int32_t IntegerPart(double value) {
     if (std::isnan(value)) return 0;
     constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
 }
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-}  // namespace
 
 // --- conversions --------------------------------------------------------------------------------
 

@@ -27,6 +27,10 @@ class QSlider;
 
 // --- conversions --------------------------------------------------------------------------------
 
+// The integer part, toward zero; a value beyond a 32-bit field's range stops at its end, and
+// one that is no number gives 0.
+std::int32_t IntegerPart(double value);
+
 // Degrees of a switch point stored as (°C + 50) × 10; the 16-bit form reads the low 16 bits signed.
 double ShownSwitchPoint(std::int32_t stored);
 double ShownSwitchPoint16(std::int32_t stored);

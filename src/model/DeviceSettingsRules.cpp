@@ -178,16 +178,10 @@ bool HasDeviceReference(const CRMSicherheitAllg& s) {
     return false;
 }
 
-bool HasAssignedWindowContact(const CRoomManager& m) {
-    return std::any_of(m.windowContacts.begin(), m.windowContacts.end(),
-                       [](const auto& w) { return w && w->IsAssigned(); });
-}
-
-// A window contact assigned to a room keeps the security pages, where it is edited, reachable.
+// Window contacts belong to their rooms; on their own they call for no security page.
 bool UsesSecurity(const CComp& c) {
     const CRMSicherheitAllg& s = c.roomManager.securityGeneral;
-    return AnyInUse(c, 170, 179) || ArmsByInputOrButton(s) || HasDeviceReference(s) ||
-           HasAssignedWindowContact(c.roomManager);
+    return AnyInUse(c, 170, 179) || ArmsByInputOrButton(s) || HasDeviceReference(s);
 }
 
 // The page of an energy input, chosen by the kind of device that feeds it; 0: none.

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "model/UndoHistory.h"
 #include "platform/Ui.h"
 #include "ui/UiStrings.h"
 
@@ -118,9 +119,11 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     const int previous = active_;
+    const bool building = !page->IsCreated();
     page->Create();
     active_ = index;
     showActiveTab();
+    if (building) MakeRoomFor(page);
     if (!page->OnSetActive()) {
         active_ = previous;
         showActiveTab();
@@ -128,6 +131,17 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     return true;
+}
+
+// A page is built only when first shown and may need more room than the sheet has; the sheet
+// grows for it (it never shrinks).
+void PropertySheet::MakeRoomFor(PropertyPage* page) {
+    if (!isVisible()) return;
+    layout()->activate();
+    const QSize missing = (page->sizeHint() - page->size()).expandedTo(QSize(0, 0));
+    if (missing.isNull()) return;
+    resize(size() + missing);
+    layout()->activate();
 }
 
 void PropertySheet::OnTabChanged(int index) {
@@ -148,9 +162,18 @@ bool PropertySheet::OnInitDialog() {
 }
 
 bool PropertySheet::ApplyAllPages() {
+    snapshotRequested_ = false;
+    bool applied = true;
     for (PropertyPage* page : pages_) {
-        if (page->IsCreated() && !page->OnApply()) return false;
+        if (page->IsCreated() && !page->OnApply()) {
+            applied = false;
+            break;
+        }
     }
+    // The pages before a refusing one have written already; their copy is taken all the same.
+    if (snapshotRequested_) PushUndoSnapshot(false);
+    snapshotRequested_ = false;
+    if (!applied) return false;
     for (PropertyPage* page : pages_) page->modified_ = false;
     RefreshApplyButton();
     return true;

@@ -8,6 +8,8 @@
 // SetModified(true) lights the apply button. OK and apply first ask the current page's
 // OnKillActive, then call OnApply (the base calls OnOK) on every created page; OK then ends the
 // sheet with IDOK. Cancel calls OnCancel on every created page and ends with IDCANCEL.
+// Pages that edit the project ask for an undo copy while they apply; the sheet takes one copy
+// after the pages applied, so that one undo step takes back the whole OK or apply.
 
 #include <vector>
 
@@ -77,6 +79,8 @@ public:
 
     // Asks every page whether it is modified and sets the apply button accordingly.
     void RefreshApplyButton();
+    // Called by a page while it applies: one undo copy follows once the pages applied.
+    void RequestUndoSnapshot() { snapshotRequested_ = true; }
 
     bool OnCommand(int id) override;
 
@@ -89,6 +93,7 @@ protected:
 
 private:
     bool ActivatePage(int index);
+    void MakeRoomFor(PropertyPage* page);
     bool ApplyAllPages();
     void OnTabChanged(int index);
 
@@ -98,6 +103,7 @@ private:
     int active_ = -1;
     int startPage_ = 0;
     bool switching_ = false;
+    bool snapshotRequested_ = false;
 };
 
 // The command number of a sheet's apply button.

@@ -1,5 +1,6 @@
 #include "ui/TimeScale.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/Format.h"
@@ -28,19 +29,26 @@ constexpr Segment kCoarse[] = {
     {7200, 36000, 52, 1800}, {36000, 64800, 68, 3600},
 };
 
-// Up to 10 the position is the time itself; a time between two steps falls to the lower step.
-int TimeToPos(std::span<const Segment> scale, int maxPos, int t) {
-    if (t <= 10) return t;
+// The safety cycle of the blind actuators: nothing, or 600 s up to 18 hours.
+constexpr Segment kSafetyCycle[] = {
+    {480, 1200, 0, 120},     {1200, 3600, 6, 300},     {3600, 7200, 14, 900},
+    {7200, 36000, 18, 1800}, {36000, 64800, 34, 3600},
+};
+
+// Up to `linearTo` the position is the time itself; a time between two steps falls to the lower
+// step.
+int TimeToPos(std::span<const Segment> scale, int maxPos, int t, int linearTo = 10) {
+    if (t <= linearTo) return t < 0 ? 0 : t;
     for (const Segment& s : scale) {
-        if (t <= s.upper) return s.base + (t - s.lower) / s.step;
+        if (t <= s.upper) return std::max(0, s.base + (t - s.lower) / s.step);
     }
     return maxPos;
 }
 
 // The smallest time whose position reaches `pos`. Positions beyond the scale's end give its last
 // time (counting upwards would never reach them).
-int PosToTime(std::span<const Segment> scale, int maxPos, int pos) {
-    if (pos <= 10) return pos < 0 ? 0 : pos;
+int PosToTime(std::span<const Segment> scale, int maxPos, int pos, int linearTo = 10) {
+    if (pos <= linearTo) return pos < 0 ? 0 : pos;
     if (pos >= maxPos) return kSliderMaxTime;
     for (const Segment& s : scale) {
         const int lastPos = s.base + (s.upper - s.lower) / s.step;
@@ -62,6 +70,13 @@ int SecondsToSliderPosCoarse(int t) {
 }
 int SliderPosToSecondsCoarse(int pos) {
     return PosToTime(kCoarse, kSliderMaxPosCoarse, pos);
+}
+
+int SecondsToSafetyCyclePos(int t) {
+    return TimeToPos(kSafetyCycle, kSafetyCycleMaxPos, t, 0);
+}
+int SafetyCyclePosToSeconds(int pos) {
+    return PosToTime(kSafetyCycle, kSafetyCycleMaxPos, pos, 0);
 }
 
 std::string FormatSeconds(int t) {

@@ -13,7 +13,12 @@ int SliderPosToSeconds(int pos);
 int SecondsToSliderPosCoarse(int t);
 int SliderPosToSecondsCoarse(int pos);
 
+// The blind actuators' safety cycle, positions 0..42: 0 for none, then 600..64800.
+int SecondsToSafetyCyclePos(int t);
+int SafetyCyclePosToSeconds(int pos);
+
 inline constexpr int kSliderMaxTime = 64800;
+inline constexpr int kSafetyCycleMaxPos = 42;
 inline constexpr int kSliderMaxPos = 79;
 inline constexpr int kSliderMaxPosCoarse = 76;
 

@@ -9,12 +9,25 @@
 #include "ui/TimeScale.h"
 
 int TimeToSliderPos(TimeScale scale, int time) {
-    return scale == TimeScale::Fine ? SecondsToSliderPos(time) : SecondsToSliderPosCoarse(time);
+    switch (scale) {
+        case TimeScale::Coarse:
+            return SecondsToSliderPosCoarse(time);
+        case TimeScale::SafetyCycle:
+            return SecondsToSafetyCyclePos(time);
+        default:
+            return SecondsToSliderPos(time);
+    }
 }
 
 int SliderPosToTime(TimeScale scale, int position) {
-    return scale == TimeScale::Fine ? SliderPosToSeconds(position)
-                                    : SliderPosToSecondsCoarse(position);
+    switch (scale) {
+        case TimeScale::Coarse:
+            return SliderPosToSecondsCoarse(position);
+        case TimeScale::SafetyCycle:
+            return SafetyCyclePosToSeconds(position);
+        default:
+            return SliderPosToSeconds(position);
+    }
 }
 
 namespace {

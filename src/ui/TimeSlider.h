@@ -10,7 +10,8 @@ class QLabel;
 class QSlider;
 class QWidget;
 
-enum class TimeScale { Fine, Coarse };
+// SafetyCycle: the blind actuators' cyclic-reception scale (TimeScale.h).
+enum class TimeScale { Fine, Coarse, SafetyCycle };
 // The value text of a time (FormatSeconds, FormatMinutes, or a dialog's own variant).
 using TimeText = std::function<std::string(int time)>;
 

@@ -15,12 +15,12 @@
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DataPointListSettingsDlg.h"
-#include "app/LinkQualityDlg.h"
-#include "app/RoutingEntryEditors.h"
 #include "app/DeviceDialogRegistry.h"
+#include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/RoutingEntryEditors.h"
 #include "app/TextDialogs.h"
 #include "app/ValueDlg.h"
 #include "app/ZinkoApp.h"
@@ -310,12 +310,18 @@ TEST_F(DeviceMenuTest, RadioEntriesAreGreyedWithoutTheGateway) {
                            "Ein",
                            "Aus",
                            "Testbetrieb"};
-    const char* local[] = {"Entfernen",        "Ausgewählte Geräte kopieren",
-                           "Umbenennen...",    "Geräte-Notiz...",
-                           "RF-Routing?",      "RF-Parameter",
-                           "RF-Test",          "Debug Lists...",
-                           "Tabellen löschen", "Empfangsqualität",
-                           "Verbindungen",     "Edit Routing-Tabelle...",
+    const char* local[] = {"Entfernen",
+                           "Ausgewählte Geräte kopieren",
+                           "Umbenennen...",
+                           "Geräte-Notiz...",
+                           "RF-Routing?",
+                           "RF-Parameter",
+                           "RF-Test",
+                           "Debug Lists...",
+                           "Tabellen löschen",
+                           "Empfangsqualität",
+                           "Verbindungen",
+                           "Edit Routing-Tabelle...",
                            "Edit Empfangsqualität..."};
     for (const bool gateway : {false, true}) {
         const std::vector<Shown> shown = MenuOf(comp, gateway);
@@ -399,6 +405,7 @@ TEST_F(DeviceMenuTest, KindsGetTheirOwnEntries) {
 TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
     CComp& comp = Real(16);
     // Without its dialog the entry is greyed.
+    RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog, {});
     EXPECT_FALSE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
     RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
                          [](DeviceDialogRequest&) { return DialogEnd::Cancelled; });

@@ -39,3 +39,20 @@ TEST_F(DeviceDialogRendering, TheImpulseInputAndEnergySensorDialogsDraw) {
     Render(sensor, false, "dialog1942");
     Render(sensor, true, "dialog2042");
 }
+
+// The actuator dialogs with four linked sensors of different kinds.
+TEST_F(DeviceDialogRendering, TheActuatorDialogsDrawWithFourRows) {
+    CComp& rocker = Place(2, "Taster Flur");
+    CComp& remote = Place(21, "Fernbedienung");
+    CComp& input = Place(19, "Binäreingang");
+    CComp& controller = Place(5, "Raumcontroller");
+    for (int type : {16, 17, 27}) {
+        CComp& actuator = Place(type, "Aktor");
+        for (const auto& [sensor, channel] :
+             {std::pair<CComp*, int>{&rocker, 1}, {&remote, 2}, {&input, 0}, {&controller, 0}}) {
+            CSensorEntry* e = actuator.AppendSensorEntry(sensor->id, channel, 0);
+            e->Funktion[0] = 10;
+        }
+        Render(actuator, false, ("dialog" + std::to_string(type)).c_str());
+    }
+}

@@ -139,7 +139,7 @@ TEST_F(RoomManagerSheetTest, PagesThatOtherSettingsCallFor) {
          {page::kSecurityGeneral, page::kSecurityInputs}},
         {"a window contact assigned to a room",
          [](CComp& rm) { rm.roomManager.windowContacts[2]->valueG = 1; },
-         {page::kSecurityGeneral, page::kSecurityInputs}},
+         {}},
         {"an output reference without its flag",
          [](CComp& rm) {
              rm.roomManager.securityGeneral.references[2] = CRMVar(CRMVar::kOutput, 3, 0);

@@ -16,6 +16,7 @@ struct ScaleCase {
 const ScaleCase kScales[] = {
     {"fine", SecondsToSliderPos, SliderPosToSeconds, kSliderMaxPos},
     {"coarse", SecondsToSliderPosCoarse, SliderPosToSecondsCoarse, kSliderMaxPosCoarse},
+    {"safety cycle", SecondsToSafetyCyclePos, SafetyCyclePosToSeconds, kSafetyCycleMaxPos},
 };
 
 }  // namespace
@@ -44,6 +45,23 @@ TEST(TimeScale, CoarseScaleSegmentsMapToTheirTimes) {
         EXPECT_EQ(SliderPosToSecondsCoarse(pos), time) << "position " << pos;
         EXPECT_EQ(SecondsToSliderPosCoarse(time), pos) << "time " << time;
     }
+}
+
+// Position 0 is "no cyclic reception"; the steps start at 600 s.
+TEST(TimeScale, SafetyCycleScaleSegmentsMapToTheirTimes) {
+    const std::pair<int, int> posTime[] = {
+        {0, 0},     {1, 600},   {6, 1200},   {7, 1500},   {14, 3600},  {15, 4500},
+        {18, 7200}, {19, 9000}, {34, 36000}, {35, 39600}, {42, 64800},
+    };
+    for (const auto& [pos, time] : posTime) {
+        EXPECT_EQ(SafetyCyclePosToSeconds(pos), time) << "position " << pos;
+        EXPECT_EQ(SecondsToSafetyCyclePos(time), pos) << "time " << time;
+    }
+    // Below the first step nothing is left; between steps the lower one counts.
+    EXPECT_EQ(SecondsToSafetyCyclePos(1), 0);
+    EXPECT_EQ(SecondsToSafetyCyclePos(599), 0);
+    EXPECT_EQ(SecondsToSafetyCyclePos(700), 1);
+    EXPECT_EQ(SecondsToSafetyCyclePos(70000), 42);
 }
 
 // The inverse is defined as "the smallest time, counting up from 0, whose position reaches p".

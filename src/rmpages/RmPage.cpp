@@ -1,0 +1,114 @@
+#include "rmpages/RmPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include "model/ChannelPartners.h"
+#include "model/Comp.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
+#include "rmpages/RmPageTexts.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+RmPage::RmPage(int resource, int captionId, const DevicePageRequest& request)
+    : PropertyPage(resource, request.caption.isEmpty() ? Text(captionId) : request.caption),
+      m_pComp(&request.comp),
+      m_pDoc(&request.doc),
+      timeSwitchPagePresent_(request.timeSwitchPagePresent),
+      versionCheckText_(request.versionCheckText),
+      index_(request.index) {}
+
+CRoomManager& RmPage::Rm() const {
+    return m_pComp->roomManager;
+}
+
+std::int32_t RmPage::Version() const {
+    return m_pComp->roomManager.SoftwareVersion();
+}
+
+bool RmPage::InUse(int dataPoint) const {
+    return m_pComp->IsDataPointInUse(dataPoint, CComp::kUseSensorEntries | CComp::kUseTargetSlots,
+                                     false);
+}
+
+bool RmPage::ModemOption() const {
+    return devicesettings::HasModemOption(*m_pComp);
+}
+
+void RmPage::Touch(std::int32_t* changed) {
+    SetModified(true);
+    if (changed) *changed = 1;
+}
+
+void RmPage::RequestUndoSnapshot() {
+    if (Sheet()) {
+        Sheet()->RequestUndoSnapshot();
+    } else {
+        PushUndoSnapshot(false);
+    }
+}
+
+// --- "Zeige diese Seite auf dem Divo-Zovavez" ---------------------------------------------------
+
+QCheckBox* RmPage::MakeShowPageBox(int bit) {
+    showPageBit_ = bit;
+    auto* box = Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage);
+    // The device's page list is part of the configuration block: it is marked for loading at
+    // once, even when the sheet is cancelled afterwards.
+    OnUserChange(box, [this] {
+        SetModified(true);
+        m_pComp->pendingMask |= kConfigurationBlock;
+    });
+    box->setVisible(VersionFrom(kFullVersion));
+    return box;
+}
+
+void RmPage::LoadShowPageBit() {
+    showPage_ = (Rm().displayPageMask >> showPageBit_) & 1;
+}
+
+void RmPage::ExchangeShowPage(DataExchange& dx) {
+    dx.Check(kShowPage, showPage_);
+}
+
+void RmPage::StoreShowPageBit() {
+    const std::int32_t bit = std::int32_t{1} << showPageBit_;
+    Rm().displayPageMask =
+        showPage_ != 0 ? (Rm().displayPageMask | bit) : (Rm().displayPageMask & ~bit);
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+std::string RmPage::SenderText(int dataPoint) const {
+    return DescribeFirstSender(*m_pDoc, *m_pComp, dataPoint);
+}
+
+std::string RmPage::ReceiversText(int dataPoint) const {
+    return DescribeReceiversWithChannel(*m_pDoc, *m_pComp, dataPoint);
+}
+
+// --- combo boxes ---------------------------------------------------------------------------------
+
+void RmPage::AddItem(QComboBox* combo, int textId, int data) {
+    AddComboItem(combo, Text(textId), data);
+}
+
+void RmPage::AddDashes(QComboBox* combo, int data) {
+    AddItem(combo, rm_text::kDashes, data);
+}
+
+void RmPage::StoreSelection(const QComboBox* combo, std::int32_t& field) {
+    if (combo->currentIndex() >= 0) field = SelectedComboData(combo);
+}
+
+QString RmPage::Text(int id) {
+    return QStr(LoadString(id));
+}
+
+QLabel* RmPage::MakeLabel(int textId) {
+    return new QLabel(Text(textId), this);
+}

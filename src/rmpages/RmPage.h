@@ -1,0 +1,105 @@
+#pragma once
+// The base of the Divo-Zovavez's settings pages.
+//
+// A page edits the component's embedded configuration in place, but only in its own OnOK, which
+// the sheet calls on "OK" and "Übernehmen" for the pages shown during this opening; a page never
+// shown writes nothing, and "Abbrechen" writes nothing. Until then the page works on its members
+// and controls (built when first shown). What the user changes lights the apply button
+// (SetModified) and sets the changed word of the element at once; the box "Zeige diese Seite auf
+// dem Divo-Zovavez" also marks the configuration block for loading at once, which only widens the
+// next load. A page that writes asks the sheet for the undo copy, which the sheet takes once
+// after all pages wrote.
+//
+// Version gates compare the Divo-Zovavez software version signed: VersionAbove(26),
+// VersionAbove(30), VersionFrom(37), VersionFrom(39). Combo boxes carry the model's codes as item
+// data; a combo without a selection at OK keeps the stored value.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "app/DeviceDialogRegistry.h"
+#include "ui/PropertySheet.h"
+
+class CComp;
+class CRoomManager;
+class CZinkoDoc;
+class DataExchange;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class RmPage : public PropertyPage {
+    Q_OBJECT
+public:
+    // "Zeige diese Seite auf dem Divo-Zovavez".
+    static constexpr int kShowPage = 2768;
+    // The "no object" code of object references and of the object combos' items.
+    static constexpr int kNoObject = 2457;
+    // The configuration block of the component's not-yet-loaded mask.
+    static constexpr std::uint32_t kConfigurationBlock = 0x20;
+    static constexpr std::int32_t kFullVersion = 37;
+
+    // The caption is the sheet's (rooms, energy inputs) or, when it gives none, `captionId`'s.
+    RmPage(int resource, int captionId, const DevicePageRequest& request);
+
+    int Index() const { return index_; }
+
+protected:
+    CRoomManager& Rm() const;
+    std::int32_t Version() const;
+    bool VersionAbove(std::int32_t version) const { return Version() > version; }
+    bool VersionFrom(std::int32_t version) const { return Version() >= version; }
+    // Something is connected to the data point: a sensor sends to it or it has a target.
+    bool InUse(int dataPoint) const;
+    // The Divo-Zovavez has the Bluetooth/SMS modem.
+    bool ModemOption() const;
+
+    // The user changed something: the apply button lights and the element's changed word is set.
+    void Touch(std::int32_t* changed = nullptr);
+    // Asks the sheet for the undo copy of this OK or apply (taken at once outside a sheet).
+    void RequestUndoSnapshot();
+
+    // The box "Zeige diese Seite auf dem Divo-Zovavez" for bit `bit` of the page-visibility
+    // word; shown from version 37. Exchange it in DoDataExchange, load it in OnInitDialog and
+    // store it in OnOK.
+    QCheckBox* MakeShowPageBox(int bit);
+    void LoadShowPageBit();
+    void ExchangeShowPage(DataExchange& dx);
+    void StoreShowPageBit();
+
+    // "%s %s" of the device's name and channel that sends to the data point (its first sensor
+    // entry); empty when there is none or the device is not in the project.
+    std::string SenderText(int dataPoint) const;
+    // "%s %s" of every device that receives the data point, joined by ", "; empty for none.
+    std::string ReceiversText(int dataPoint) const;
+
+    // Combo boxes by item data.
+    static void AddItem(QComboBox* combo, int textId, int data);
+    static void AddDashes(QComboBox* combo, int data);
+    // The selected item's data into `field`; nothing when no item is selected.
+    static void StoreSelection(const QComboBox* combo, std::int32_t& field);
+
+    static QString Text(int id);
+    QLabel* MakeLabel(int textId);
+
+    CComp* m_pComp;
+    CZinkoDoc* m_pDoc;
+    // The sheet has the time-switch page (the logic, scene and alarm pages offer them).
+    bool timeSwitchPagePresent_;
+    // The sheet's outcome of the version check (the miscellaneous page shows it).
+    QString versionCheckText_;
+
+private:
+    int index_;
+    int showPageBit_ = -1;
+    int showPage_ = 0;
+};
+
+// The registry's factory of a page class.
+template <class P>
+std::unique_ptr<PropertyPage> MakeRmPage(const DevicePageRequest& request) {
+    return std::make_unique<P>(request);
+}

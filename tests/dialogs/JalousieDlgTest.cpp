@@ -1,0 +1,164 @@
+// The blind actuators' dialog, opened from the plan's settings command.
+
+#include "ActuatorDialogFixture.h"
+#include "dialogs/JalousieDlg.h"
+
+namespace {
+
+using namespace devdlg;
+
+constexpr int kBlind = 18;
+constexpr int kSafetyBlind = 27;
+constexpr int kPushButton2 = 2;
+constexpr int kTooManySafetyObjects = 62226;
+
+class JalousieDlgTest : public ActuatorFixture {};
+
+}  // namespace
+
+TEST(JalousieRunTimeText, RunTimesAndSafetyCyclesReadAsTheUserKnowsThem) {
+    EXPECT_EQ(CJalousieDlg::FormatRunTime(0), "Tastbetrieb");
+    EXPECT_EQ(CJalousieDlg::FormatRunTime(45), "45 Sekunden");
+    EXPECT_EQ(CJalousieDlg::FormatRunTime(3600), "60:00 Minuten");
+    EXPECT_EQ(CJalousieDlg::FormatRunTime(3601), "keine automatische Abschaltung");
+    EXPECT_EQ(CJalousieDlg::FormatSafetyCycle(0), "Kein zyklischer Empfang nötig");
+    EXPECT_EQ(CJalousieDlg::FormatSafetyCycle(600), "10:00 Minuten");
+}
+
+// "Jalousie (Standard)" takes all four slots with the blind's captions and locks 1 to 3; the
+// table keeps it in slot 0 alone. The run time goes in tenths into the slot and the actuator.
+TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnly) {
+    CComp& button = Place(kPushButton2, "Taster");
+    CComp& blind = Place(kBlind, "Jalousie");
+    CSensorEntry& entry = Link(blind, button, 0, {32, 0, 33, 0});
+    entry.EZ[0] = 300;
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        EXPECT_EQ(OfferedTexts(d),
+                  (QStringList{"Jalousie (Standard)", "Rollladen", "Rollladen mit Öffnen", "Öffnen",
+                               "Schließen", "Stop", "Folgesteuerung", "keine Funktion"}));
+        ASSERT_TRUE(Choose(d, 10));
+        EXPECT_EQ((QStringList{Caption(d, 0), Caption(d, 1), Caption(d, 2), Caption(d, 3)}),
+                  (QStringList{"Lamelle auf / Stop", "Öffnen", "Lamelle zu / Stop", "Schließen"}));
+        EXPECT_EQ(d.Control<QCheckBox>(1092)->text(), "Laufzeit");
+        EXPECT_EQ(d.Control<QLabel>(1021)->text(), "30 Sekunden");
+        MoveTo(d, "1019", SecondsToSliderPos(90));
+        for (int slot : {1, 2, 3}) {
+            ClickSlot(d, slot);
+            EXPECT_FALSE(Functions(d)->isEnabled()) << slot;
+        }
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    const CSensorEntry& stored = *blind.sensorEntries[0];
+    EXPECT_EQ(FunctionsOf(stored), (std::array<int, 4>{10, 0, 0, 0}));
+    EXPECT_EQ(stored.EZ[0], 900);
+    EXPECT_EQ(blind.jalousie.runTime, stored.EZ[3]);  // the last slot committed
+    EXPECT_EQ(blind.pendingMask, kBlock5 | kBlock12);
+}
+
+// Above an hour the blind never stops by itself; that step is stored as the device's endless
+// run time.
+TEST_F(JalousieDlgTest, RunTimesAboveAnHourShowNoAutomaticStop) {
+    CComp& button = Place(kPushButton2, "Taster");
+    CComp& blind = Place(kBlind, "Jalousie");
+    Link(blind, button, 0, {32, 0, 33, 0}).EZ[0] = 36010;
+    Link(blind, button, 1, {32, 0, 33, 0}).EZ[0] = 600;
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        EXPECT_EQ(d.Control<QLabel>(1021)->text(), "keine automatische Abschaltung");
+        EXPECT_EQ(d.Control<QSlider>(1019)->minimum(), 1);  // no push operation on type 18
+        SelectRows(d, {1});
+        MoveTo(d, "1019", d.Control<QSlider>(1019)->maximum());
+        EXPECT_EQ(d.Control<QLabel>(1021)->text(), "keine automatische Abschaltung");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(blind.sensorEntries[0]->EZ[0], 45000);
+    EXPECT_EQ(blind.sensorEntries[1]->EZ[0], 45000);
+}
+
+// A safety function shows the cyclic-reception slider on its own scale and the safety position.
+TEST_F(JalousieDlgTest, ASafetyFunctionTakesItsCyclicTimeAndTheSafetyPosition) {
+    CComp& button = Place(kPushButton2, "Taster");
+    CComp& blind = Place(kSafetyBlind, "Rollladen");
+    Link(blind, button, 0, {32, 0, 0, 0}).EZ[0] = 200;
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        EXPECT_FALSE(Named<QComboBox>(d, "safetyPosition")->isVisibleTo(&d));
+        ASSERT_TRUE(Choose(d, 38));
+        EXPECT_EQ(Caption(d, 0), "Sicherheit aktivieren");
+        EXPECT_EQ(Caption(d, 2), "Sicherheit freigeben");
+        EXPECT_TRUE(Named<QComboBox>(d, "safetyPosition")->isVisibleTo(&d));
+        EXPECT_EQ(Named<QCheckBox>(d, "operationCaption")->text(),
+                  "Maximale Zykluszeit für Sicherheit");
+        EXPECT_EQ(Text(d, "operationTimeText"), "Kein zyklischer Empfang nötig");
+        MoveTo(d, "operationTime", 1);
+        EXPECT_EQ(Text(d, "operationTimeText"), "10:00 Minuten");
+        Named<QComboBox>(d, "safetyPosition")->setCurrentIndex(2);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(blind.sensorEntries[0]->Funktion[0], 38);
+    EXPECT_EQ(blind.sensorEntries[0]->BZ[0], 600);
+    EXPECT_EQ(blind.jalousie.safetyPosition, 2);
+    EXPECT_TRUE(blind.HasSensorFunction38Or39());
+}
+
+TEST_F(JalousieDlgTest, AThirdSafetyObjectIsRefused) {
+    CComp& a = Place(kPushButton2, "Taster A");
+    CComp& b = Place(kPushButton2, "Taster B");
+    CComp& c = Place(kPushButton2, "Taster C");
+    CComp& blind = Place(kSafetyBlind, "Rollladen");
+    Link(blind, a, 0, {38, 38, 38, 38});
+    Link(blind, b, 0, {39, 39, 39, 39});
+    Link(blind, c, 0, {32, 0, 0, 0}).EZ[0] = 100;
+    const auto before = Table(blind);
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        SelectRows(d, {2});
+        ASSERT_TRUE(Choose(d, 38));
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{kTooManySafetyObjects});
+        ASSERT_TRUE(Choose(d, 40));
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(blind.sensorEntries[2]->Funktion[0], 40);
+}
+
+// On type 27 a push button may leave the run time at 0: "Öffnen" is then held on the long press.
+TEST_F(JalousieDlgTest, OpenWithoutRunTimeIsHeldOnTheLongPress) {
+    CComp& button = Place(kPushButton2, "Taster");
+    CComp& blind = Place(kSafetyBlind, "Rollladen");
+    Link(blind, button, 0, {0, 35, 0, 0}).EZ[0] = 100;
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        EXPECT_EQ(d.Control<QSlider>(1019)->minimum(), 0);
+        ASSERT_TRUE(Choose(d, 32));
+        MoveTo(d, "1019", 0);
+        EXPECT_EQ(d.Control<QLabel>(1021)->text(), "Tastbetrieb");
+        ClickSlot(d, 1);
+        EXPECT_EQ(Caption(d, 1), "Öffnen");
+        EXPECT_FALSE(Functions(d)->isEnabled());
+        EXPECT_EQ(d.Control<QSlider>(1019)->minimum(), 1);  // not on a long press
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    const CSensorEntry& e = *blind.sensorEntries[0];
+    EXPECT_EQ(FunctionsOf(e), (std::array<int, 4>{32, 32, 0, 0}));
+    EXPECT_EQ(e.EZ[0], 0);
+}
+
+// Room controllers open and close; the alarm remote and binary switches follow on.
+TEST_F(JalousieDlgTest, TheFunctionListFollowsTheSensorClass) {
+    CComp& controller = Place(5, "Raumcontroller");
+    CComp& input = Place(19, "Eingang");
+    input.binareingang.operatingMode = 0;  // push contacts
+    CComp& blind = Place(kSafetyBlind, "Rollladen");
+    blind.jalousie.function = 31;
+    Link(blind, controller, 0, {32, 0, 33, 0}).EZ[0] = 100;
+    Link(blind, input, 0, {35, 0, 0, 0}).EZ[0] = 100;
+    OpenSettings(blind, [&](DeviceDialog& d) {
+        EXPECT_EQ(OfferedTexts(d),
+                  (QStringList{"Öffnen (Standard)", "Schließen", "Stop", "Sicherheit bei EIN",
+                               "Sicherheit bei AUS", "Sicherheit quittieren", "keine Funktion"}));
+        SelectRows(d, {1});
+        EXPECT_EQ(OfferedTexts(d),
+                  (QStringList{"Öffnen", "Schließen", "Stop", "Folgesteuerung (Standard)",
+                               "Sicherheit quittieren", "keine Funktion"}));
+        Press(d, IDCANCEL);
+    });
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The whole program around the Divo-Zovavez's sheet: a test places a Divo-Zovavez of a software
+// version, connects devices to its data points, opens its settings the way a user does (the
+// plan's settings command), works on the pages while the sheet is up and looks at the model,
+// the marks, the undo history and the messages afterwards. Pages of the sheet that this program
+// does not have yet are stood in for by empty pages.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+
+#include "dialogs/DeviceDialogFixture.h"
+#include "model/DeviceSettingsRules.h"
+#include "ui/PropertySheet.h"
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace rmsheet {
+
+using namespace devdlg;
+
+// An empty page in place of one this program does not have yet.
+class StandInPage : public PropertyPage {
+public:
+    StandInPage(int resource, const DevicePageRequest& request)
+        : PropertyPage(resource,
+                       request.caption.isEmpty() ? QString::number(resource) : request.caption) {}
+};
+
+class RmSheetFixture : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        namespace p = devicesettings::page;
+        for (int resource : {p::kRoom,           p::kVentilation,     p::kOutputs,
+                             p::kShading,        p::kInputs,          p::kTimeSwitches,
+                             p::kModeSwitchOver, p::kMiscellaneous,   p::kPresence,
+                             p::kLogic,          p::kScenes,          p::kSecurityGeneral,
+                             p::kSecurityInputs, p::kSmokeDetectors,  p::kEnergyImpulse,
+                             p::kEnergySensor,   p::kEnergyInterface, p::kEnergyOverview,
+                             p::kModemGeneral,   p::kModemTemplates,  p::kModemAlarms,
+                             p::kModemCalls,     p::kEnergyMeter,     p::kEnergyGeneral}) {
+            if (HasDevicePage(resource)) continue;
+            RegisterDevicePage(resource, [resource](const DevicePageRequest& r) {
+                return std::make_unique<StandInPage>(resource, r);
+            });
+            standIns_.push_back(resource);
+        }
+    }
+    void TearDown() override {
+        for (int resource : standIns_) RegisterDevicePage(resource, {});
+        ProgramFixture::TearDown();
+    }
+
+    // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected.
+    CComp& PlaceRoomManager(int version, int type = 26, const std::string& name = "Zentrale") {
+        CComp& rm = Place(type, name);
+        rm.roomManager.softwareVersion[0] = version;
+        return rm;
+    }
+    // A device of the type that sends to the Divo-Zovavez's data point on its channel.
+    CComp& Feed(CComp& rm, int type, int dataPoint, const std::string& name,
+                std::uint32_t channel = 0) {
+        CComp& sender = Place(type, name);
+        rm.AppendSensorEntry(sender.id, channel, static_cast<std::uint32_t>(dataPoint));
+        return sender;
+    }
+    // The Divo-Zovavez sends from the data point to some device.
+    static void Target(CComp& rm, int dataPoint) {
+        rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
+    }
+
+    // Opens the settings of the Divo-Zovavez; `act` works on the sheet while it is up and may
+    // close it; a sheet still open afterwards is cancelled.
+    void OpenSheet(CComp& rm, std::function<void(PropertySheet&)> act) {
+        seen = false;
+        stayedOpen = false;
+        std::function<void()> look = [&, act] {
+            auto* sheet = qobject_cast<PropertySheet*>(QApplication::activeModalWidget());
+            if (!sheet) {
+                Soon(look, 5);
+                return;
+            }
+            seen = true;
+            title = sheet->windowTitle();
+            captions.clear();
+            for (int i = 0; i < sheet->PageCount(); ++i) captions << sheet->Page(i)->Caption();
+            act(*sheet);
+            if (sheet->isVisible()) {
+                stayedOpen = true;
+                Button(*sheet, IDCANCEL);
+            }
+        };
+        Soon(look);
+        plan->OpenDeviceSettings(rm);
+        EXPECT_TRUE(seen);
+    }
+
+    // Shows the page of the resource as a tab click does; null when the sheet has none.
+    template <class P = PropertyPage>
+    static P* ShowPage(PropertySheet& sheet, int resource) {
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            if (sheet.Page(i)->objectName() == QString::number(resource)) {
+                EXPECT_TRUE(sheet.SetActivePage(i));
+                return dynamic_cast<P*>(sheet.Page(i));
+            }
+        }
+        return nullptr;
+    }
+    static void Button(PropertySheet& sheet, int id) { sheet.Control<QPushButton>(id)->click(); }
+    // Chooses the combo's item with the data as the user does.
+    static void Choose(QComboBox* combo, int data) {
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(data);
+        ASSERT_GE(index, 0) << "no item with data " << data;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // Types the text into the edit as the user does.
+    static void Type(QLineEdit* edit, const QString& text) {
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar ch : text) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    static std::vector<int> ItemData(const QComboBox* combo) {
+        std::vector<int> data;
+        for (int i = 0; i < combo->count(); ++i) data.push_back(combo->itemData(i).toInt());
+        return data;
+    }
+    static QStringList Items(const QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        return texts;
+    }
+
+    QStringList captions;
+
+private:
+    std::vector<int> standIns_;
+};
+
+}  // namespace rmsheet

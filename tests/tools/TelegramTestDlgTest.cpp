@@ -1,0 +1,473 @@
+// The test device's telegram composer, opened from the plan's settings command.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "dialogs/DeviceDialogFixture.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "platform/Crc16.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "tools/TelegramTestDlg.h"
+
+namespace {
+
+using namespace devdlg;
+using D = CTelegramTestDlg;
+
+constexpr int kTestDevice = 58;
+
+class TelegramTestDlgTest : public ProgramFixture {
+protected:
+    CComp& Device() { return Place(kTestDevice, "Testgerät"); }
+
+    // The user's actions on the composer.
+    static void Choose(Dialog& d, int id, int value) {
+        auto* combo = d.Control<QComboBox>(id);
+        ASSERT_TRUE(SelectComboByData(combo, value)) << id << ": " << value;
+        emit combo->activated(combo->currentIndex());
+    }
+    static void ChooseIndex(Dialog& d, int id, int index) {
+        auto* combo = d.Control<QComboBox>(id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void Type(Dialog& d, int id, const QString& text) {
+        auto* edit = d.Control<QLineEdit>(id);
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+    static void Slide(Dialog& d, int position) {
+        MoveTo(d, QByteArray::number(D::kDelay).constData(), position);
+    }
+    static void Tick(Dialog& d, int id) { d.Control<QAbstractButton>(id)->click(); }
+
+    static QString Field(const Dialog& d, int id) { return d.Control<QLineEdit>(id)->text(); }
+    static bool Checked(const Dialog& d, int id) {
+        return d.Control<QAbstractButton>(id)->isChecked();
+    }
+    static bool Enabled(const Dialog& d, int id) { return d.Control(id)->isEnabled(); }
+    static bool Shown(const Dialog& d, int id) { return !d.Control(id)->isHidden(); }
+    // The byte fields from..to-1 joined by blanks; empty fields show as "-".
+    static QString Bytes(const Dialog& d, int from, int to) {
+        QStringList out;
+        for (int i = from; i < to; ++i) {
+            const QString text = Field(d, D::kByte0 + i);
+            out << (text.isEmpty() ? QStringLiteral("-") : text);
+        }
+        return out.join(' ');
+    }
+    static QStringList Items(const Dialog& d, int id, int first, int count) {
+        auto* combo = d.Control<QComboBox>(id);
+        QStringList out;
+        for (int i = first; i < first + count && i < combo->count(); ++i) out << combo->itemText(i);
+        return out;
+    }
+};
+
+}  // namespace
+
+// Opened from the plan: the component's name as caption, template 1 with its bytes as stored,
+// the name tables in their order and everything but "Aktiv" locked while it is off.
+TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
+    CComp& device = Device();
+    CComp& input = Place(53, "Impulseingang");
+    input.targetSlots = 2;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        EXPECT_EQ(d.objectName(), "2075");
+        EXPECT_TRUE(d.Control<QPushButton>(DeviceDialog::kOkAndLoad)->isVisible());
+        EXPECT_EQ(d.Control<QComboBox>(D::kTemplate)->currentText(), "Message 1");
+        EXPECT_EQ(d.Control<QComboBox>(D::kMsgType)->currentText(), "MSG_ON");
+        EXPECT_EQ(d.Control<QComboBox>(D::kClass)->currentText(), "direkt (ohne Routing)");
+        EXPECT_EQ(d.Control<QComboBox>(D::kBattery)->currentText(), "BATTERIE_VOLL");
+        EXPECT_EQ(d.Control<QComboBox>(D::kDataType)->currentText(), "NO_DATA");
+        EXPECT_EQ(Field(d, D::kLength), "19");
+        EXPECT_EQ(Field(d, D::kTelNumber), "1");
+        EXPECT_TRUE(Checked(d, D::kConfirm));
+        EXPECT_EQ(Bytes(d, 0, 21), "50 00 13 11 02 04 00 00 00 00 00 00 00 00 00 00 00 00 00 - -");
+        EXPECT_EQ(d.Control<QLabel>(D::kDelayText)->text(), "No Delay (0)");
+        EXPECT_EQ(Field(d, D::kPreview), "");
+
+        auto* types = d.Control<QComboBox>(D::kMsgType);
+        EXPECT_EQ(types->count(), 30);
+        EXPECT_EQ(Items(d, D::kMsgType, 16, 3),
+                  QStringList({"MSG_STATUS_REQ_APPL", "MSG_STATUS_APPL", "MSG_GET_EEPROM"}));
+        EXPECT_EQ(types->itemText(29), "MSG_GET_CRC");
+        EXPECT_EQ(d.Control<QComboBox>(D::kDataType)->count(), 31);
+        EXPECT_EQ(Items(d, D::kDataType, 5, 3), QStringList({"RC_DATEN", "MEMORY_REQ", "MEMORY"}));
+        EXPECT_EQ(Items(d, D::kOrigin, 0, 3),
+                  QStringList({"User Event", "zyklische Nachricht", "Engineering Tool"}));
+        EXPECT_EQ(Items(d, D::kBattery, 5, 1), QStringList({"Netzversorgt"}));
+        EXPECT_EQ(Items(d, D::kSource, 0, 3), QStringList({"0x00L", "Testgerät", "Impulseingang"}));
+        EXPECT_EQ(Items(d, D::kTarget, 0, 1), QStringList({"an alle"}));
+        EXPECT_EQ(Items(d, D::kWeekday, 0, 7).join(','),
+                  "Montag,Dienstag,Mittwoch,Donnerstag,Freitag,Samstag,Sonntag");
+        auto* channels = d.Control<QComboBox>(D::kSourceChannel);
+        EXPECT_EQ(channels->count(), 100);
+        EXPECT_EQ(channels->itemText(0), "Kanal0");
+        EXPECT_EQ(channels->itemText(99), "Kanal99");
+
+        // Off: the telegram's fields are locked, "Aktiv" is not; routed fields are hidden.
+        for (int id : {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kPercent,
+                       D::kSentOnly}) {
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        }
+        EXPECT_TRUE(Enabled(d, D::kActive));
+        EXPECT_TRUE(Enabled(d, D::kTemplate));
+        EXPECT_FALSE(Shown(d, D::kSender));
+        EXPECT_FALSE(Shown(d, D::kReceiverLabel));
+        EXPECT_FALSE(Enabled(d, D::kByte0 + 16));
+
+        Tick(d, D::kActive);
+        for (int id : {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kPercent,
+                       D::kSentOnly}) {
+            EXPECT_TRUE(Enabled(d, id)) << id;
+        }
+        EXPECT_EQ(Bytes(d, 17, 21), "ee f7 - -");
+        EXPECT_EQ(Field(d, D::kByte0 + 39 - 1), "");
+
+        // Choosing a component as source lists its channels by their names.
+        Choose(d, D::kSource, static_cast<int>(input.id));
+        EXPECT_EQ(channels->count(), 100);
+        EXPECT_EQ(channels->currentIndex(), 0);
+        EXPECT_EQ(channels->itemText(0),
+                  QString::fromStdString(CZinkoDoc::DescribeChannel(&input, 0)));
+        EXPECT_NE(channels->itemText(0), "Kanal0");
+        EXPECT_EQ(channels->itemText(2), "Kanal2");
+        ChooseIndex(d, D::kSourceChannel, 1);
+        EXPECT_EQ(Bytes(d, 6, 11),
+                  QString::asprintf("01 %02x %02x %02x %02x", input.id & 0xFF, input.id >> 8 & 0xFF,
+                                    input.id >> 16 & 0xFF, input.id >> 24));
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(title, "Testgerät");
+    EXPECT_FALSE(stayedOpen);
+    const CTestgerat::Template& first = device.testgerat.templates[0];
+    EXPECT_EQ(Crc16(first.data(), 19), 0);  // rebuilt with its CRC
+    EXPECT_EQ(first[41], 0x80);             // active
+    EXPECT_EQ(first[6], 1);
+    EXPECT_EQ(device.testgerat.templates[1], CTestgerat().templates[1]);
+    EXPECT_EQ(device.pendingMask & kBlock5, kBlock5);
+    EXPECT_FALSE(LoadArmed());
+}
+
+TEST_F(TelegramTestDlgTest, MessageTypeSetsRequestAndConfirm) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kMsgType, 48);  // MSG_GET_EEPROM
+        EXPECT_TRUE(Checked(d, D::kRequest));
+        EXPECT_FALSE(Checked(d, D::kConfirm));
+        EXPECT_EQ(Bytes(d, 0, 5), "30 00 13 11 01");
+        Choose(d, D::kMsgType, 98);  // MSG_VALUE
+        EXPECT_FALSE(Checked(d, D::kRequest));
+        EXPECT_TRUE(Checked(d, D::kConfirm));
+        Choose(d, D::kMsgType, 55);  // MSG_TIME
+        EXPECT_FALSE(Checked(d, D::kRequest));
+        EXPECT_FALSE(Checked(d, D::kConfirm));
+        Tick(d, D::kResend);
+        EXPECT_EQ(Bytes(d, 0, 5), "37 00 13 11 10");
+        Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(device.testgerat.templates[0][0], 80);  // cancelled: nothing stored
+}
+
+// The data type sets the length (8 more when routed), the payload fields make the bytes and the
+// preview, class 3 shows its sender and receiver and opens bytes 16-23.
+TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 1);  // PROZENT
+        EXPECT_EQ(Field(d, D::kLength), "21");
+        for (auto [typed, byte] :
+             {std::pair{"0", "00"}, {"1", "03"}, {"50", "80"}, {"99", "fc"}, {"100", "ff"}}) {
+            Type(d, D::kPercent, typed);
+            EXPECT_EQ(Field(d, D::kByte0 + 18), byte) << typed;
+        }
+        EXPECT_EQ(Field(d, D::kPreview), "100%");
+
+        Choose(d, D::kClass, 3);
+        EXPECT_EQ(Field(d, D::kLength), "29");
+        EXPECT_TRUE(Shown(d, D::kSender));
+        EXPECT_TRUE(Shown(d, D::kReceiverLabel));
+        EXPECT_EQ(d.Control<QComboBox>(D::kSender)->currentIndex(), 0);
+        for (int i = 16; i < 24; ++i) EXPECT_TRUE(Enabled(d, D::kByte0 + i)) << i;
+        EXPECT_EQ(Bytes(d, 24, 27), "01 00 ff");  // data type, its zero byte, 100 %
+        EXPECT_EQ(Field(d, D::kByte0 + 29), "");
+
+        Choose(d, D::kDataType, 30);  // DATA_TYPE_TIME
+        EXPECT_EQ(Field(d, D::kLength), "32");
+        Type(d, D::kHour, "7");
+        Tick(d, D::kSummerTime);
+        EXPECT_EQ(Field(d, D::kPreview), "07:00:00 +1h");
+        EXPECT_EQ(Bytes(d, 26, 30), "07 00 00 01");
+
+        Choose(d, D::kClass, 1);
+        EXPECT_EQ(Field(d, D::kLength), "24");
+        EXPECT_FALSE(Shown(d, D::kSender));
+        EXPECT_FALSE(Enabled(d, D::kByte0 + 16));
+
+        // A count above 8 is set back to 8, and the length follows the count.
+        Choose(d, D::kDataType, 6);  // MEMORY
+        Type(d, D::kCount, "12");
+        EXPECT_EQ(Field(d, D::kCount), "8");
+        EXPECT_EQ(Field(d, D::kLength), "31");
+        Type(d, D::kCount, "-1");
+        EXPECT_EQ(Field(d, D::kPreview), "???");
+
+        // A field that is no number yet leaves the telegram as it was.
+        Type(d, D::kLength, "");
+        EXPECT_EQ(Field(d, D::kByte0 + 2), "17");
+        EXPECT_TRUE(ui.MessageIds().empty());
+        Type(d, D::kLength, "20");
+        EXPECT_EQ(Field(d, D::kByte0 + 2), "14");
+        EXPECT_EQ(Field(d, D::kByte0 + 20), "");
+        Press(d, IDCANCEL);
+    });
+}
+
+// The telegram and its CRC must end before the send rules at byte 39.
+TEST_F(TelegramTestDlgTest, ATelegramReachingTheSendRulesIsRefused) {
+    CComp& device = Device();
+    CTestgerat::Template& stored = device.testgerat.templates[0];
+    stored[41] = 0x80;
+    stored[39] = 0x34;
+    stored[40] = 0x12;
+    stored[42] = 1;
+    stored[43] = 5;
+    stored[44] = 0x77;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kClass, 3);
+        Choose(d, D::kDataType, 26);  // MEMORY32
+        Type(d, D::kCount, "6");
+        EXPECT_EQ(Field(d, D::kLength), "39");
+        EXPECT_TRUE(ui.MessageIds().empty());
+
+        for (auto [count, needed] : {std::pair{"7", 40}, {"8", 41}}) {
+            ui.calls.clear();
+            Type(d, D::kCount, count);
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong}) << count;
+            EXPECT_EQ(ui.calls[0].text,
+                      "Das Telegramm wäre mit seiner CRC " + std::to_string(needed) +
+                          " Bytes lang, eine Vorlage hat aber nur Platz für 39 Bytes.\n"
+                          "Die Änderung wird nicht übernommen.");
+            EXPECT_EQ(Field(d, D::kCount), "6");
+            EXPECT_EQ(Field(d, D::kLength), "39");
+        }
+        ui.calls.clear();
+        Type(d, D::kLength, "40");
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
+        EXPECT_EQ(Field(d, D::kLength), "39");
+
+        // Routed MEMORY with 8 data bytes just fits.
+        ui.calls.clear();
+        Choose(d, D::kDataType, 6);
+        Type(d, D::kCount, "8");
+        EXPECT_EQ(Field(d, D::kLength), "39");
+        EXPECT_TRUE(ui.MessageIds().empty());
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(stored[2], 39);
+    EXPECT_EQ(stored[24], 6);
+    EXPECT_EQ(stored[28], 8);
+    EXPECT_EQ(Crc16(stored.data(), 39), 0);
+    EXPECT_EQ((std::vector<int>(stored.begin() + 39, stored.end())),
+              (std::vector<int>{0x34, 0x12, 0x80, 1, 5, 0x77}));
+}
+
+// A stored template that needs more than its 39 bytes refuses every change until a smaller
+// class, data type or count is chosen.
+TEST_F(TelegramTestDlgTest, AStoredTelegramTooLongForItsTemplateMustBeMadeSmaller) {
+    CComp& device = Device();
+    CComp& other = Place(16, "Licht");
+    CTestgerat::Template& stored = device.testgerat.templates[0];
+    stored[3] = 0x31;  // routed
+    stored[24] = 26;   // MEMORY32
+    stored[30] = 8;    // eight data bytes
+    stored[41] = 0x80;
+    const CTestgerat::Template before = stored;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, D::kLength), "41");
+        EXPECT_EQ(Field(d, D::kByte0 + 2), "13");  // the bytes as stored
+        Choose(d, D::kTarget, static_cast<int>(other.id));
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
+        EXPECT_EQ(d.Control<QComboBox>(D::kTarget)->currentIndex(), 0);
+        EXPECT_EQ(d.Control<QComboBox>(D::kTargetChannel)->count(), 100);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(stored, before);
+
+    ui.calls.clear();
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kClass, 1);
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(Field(d, D::kLength), "33");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(stored[2], 33);
+    EXPECT_EQ(stored[16], 26);
+    EXPECT_EQ(Crc16(stored.data(), 33), 0);
+}
+
+TEST_F(TelegramTestDlgTest, DelayTriggerAndTheSecondTemplatesRules) {
+    CComp& device = Device();
+    for (auto& t : device.testgerat.templates) t[41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        for (auto [position, text] :
+             {std::pair{10, "1,040 ms (10)"}, {9, "936 us (9)"}, {0, "No Delay (0)"}}) {
+            Slide(d, position);
+            EXPECT_EQ(d.Control<QLabel>(D::kDelayText)->text(), text) << position;
+        }
+        Slide(d, 0x0203);
+        EXPECT_TRUE(Shown(d, D::kTelNumber));
+        EXPECT_FALSE(Shown(d, D::kTriggerOffsetLabel));
+        Tick(d, D::kFromTrigger);
+        EXPECT_FALSE(Shown(d, D::kTelNumberLabel));
+        EXPECT_TRUE(Shown(d, D::kTriggerOffset));
+        Type(d, D::kTriggerOffset, "9");
+        Tick(d, D::kSentOnly);
+
+        // The second template: its own fields; the trigger on sent telegrams is the first's only.
+        ChooseIndex(d, D::kTemplate, 1);
+        EXPECT_EQ(d.Control<QLabel>(D::kDelayText)->text(), "No Delay (0)");
+        EXPECT_FALSE(Checked(d, D::kFromTrigger));
+        EXPECT_TRUE(Shown(d, D::kTelNumber));
+        EXPECT_FALSE(Enabled(d, D::kSentOnly));
+        Choose(d, D::kMsgType, 81);
+
+        ChooseIndex(d, D::kTemplate, 0);
+        EXPECT_EQ(d.Control<QLabel>(D::kDelayText)->text(), "53,560 ms (515)");
+        EXPECT_TRUE(Checked(d, D::kFromTrigger));
+        EXPECT_EQ(Field(d, D::kTriggerOffset), "9");
+        EXPECT_TRUE(Enabled(d, D::kSentOnly));
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    const auto& t = device.testgerat.templates;
+    EXPECT_EQ((std::vector<int>(t[0].begin() + 39, t[0].begin() + 44)),
+              (std::vector<int>{0x03, 0x02, 0xC0, 1, 9}));
+    EXPECT_EQ(t[1][0], 81);
+    EXPECT_EQ(t[2], [] {
+        CTestgerat::Template fresh = CTestgerat().templates[2];
+        fresh[41] = 0x80;
+        return fresh;
+    }());
+}
+
+// A field outside its range is reported by the data exchange on OK and keeps the dialog open.
+TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Type(d, D::kYear, "1800");
+        EXPECT_TRUE(ui.MessageIds().empty());  // not while typing
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, "Geben Sie bitte eine ganze Zahl zwischen 1900 und 3000 ein.");
+        Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(device.testgerat.templates[0], [] {
+        CTestgerat::Template fresh = CTestgerat().templates[0];
+        fresh[41] = 0x80;
+        return fresh;
+    }());
+}
+
+TEST_F(TelegramTestDlgTest, Draws) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    device.testgerat.templates[0][3] = 0x31;  // routed: every field shown
+    OpenSettings(device, [&](DeviceDialog& d) {
+        const QPixmap picture = d.grab();
+        EXPECT_FALSE(picture.isNull());
+        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + "/dialog2075.png"));
+        }
+        Press(d, IDCANCEL);
+    });
+}
+
+// --- "OK + Laden" against the simulated gateway ------------------------------------------------
+
+namespace {
+
+class TelegramTestLoad : public TelegramTestDlgTest {
+protected:
+    void SetUp() override {
+        ResetStates();
+        StartProgram(sim.PortPath());
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        ResetStates();
+        TelegramTestDlgTest::TearDown();
+        GatewayClosePort();
+    }
+    static void ResetStates() {
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        LoadProcess() = LoadState{};
+    }
+    int IdleUntilLoaded() {
+        int turns = 0;
+        do {
+            app->OnIdle(1);
+            QApplication::processEvents();
+        } while (
+            (IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
+            ++turns < 200);
+        return turns;
+    }
+    // The first bytes of the memory writes at the template's address.
+    std::vector<int> WrittenAt(std::uint32_t device, int address) const {
+        for (const sim::Telegram& t : sim.DeviceRequests(device)) {
+            if (t.msgType != 49 || t.payload.size() < 4) continue;
+            const int start = static_cast<int>(sim::GetLE(t.payload.data(), 2));
+            const int count = t.payload[2];
+            if (address >= start && address < start + count) {
+                return std::vector<int>(t.payload.begin() + 3 + (address - start),
+                                        t.payload.begin() + 3 + count);
+            }
+        }
+        return {};
+    }
+
+    sim::SimGateway sim;
+    sim::SimInstallation installation{sim};
+};
+
+}  // namespace
+
+TEST_F(TelegramTestLoad, OkAndLadenStoresTheTemplateAndLoadsIt) {
+    CComp& device = Device();
+    installation.AddDevice(device.id, kTestDevice, 1, 0);
+    device.planned = 0;
+    device.batteryState = 7;
+    doc->AssignDelayClasses(1);
+    device.pendingMask = 0;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        auto* okAndLoad = d.Control<QPushButton>(DeviceDialog::kOkAndLoad);
+        EXPECT_TRUE(okAndLoad->isEnabled());
+        Tick(d, D::kActive);
+        Choose(d, D::kMsgType, 81);
+        okAndLoad->click();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(device.testgerat.templates[0][0], 81);
+    EXPECT_EQ(doc->singleTarget, &device);
+    EXPECT_LT(IdleUntilLoaded(), 200);
+    const std::vector<int> written = WrittenAt(device.id, 2200);
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ((std::vector<int>(written.begin(), written.begin() + 3)),
+              (std::vector<int>{81, 0, 19}));
+}
