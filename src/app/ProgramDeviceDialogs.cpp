@@ -19,6 +19,7 @@
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/JalousieDlg.h"
 #include "dialogs/MepDialogs.h"
+#include "dialogs/MeterPages.h"
 #include "dialogs/NetworkDialogs.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
@@ -106,6 +107,13 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
     RegisterDeviceDialog(CMepInitDlg::kResource, CMepInitDlg::Open);
     RegisterDeviceDialog(CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
+    RegisterPage<CMepPropPageTotalEnergy>();
+    RegisterPage<CMepPropPageTarifEnergy>();
+    RegisterPage<CMepPropPageTarifOutputs>();
+    RegisterPage<CMepPropPageGeneralOutputs>();
+    RegisterDevicePage(CMepPropPageGeneral::kResource, [](const DevicePageRequest& r) {
+        return std::make_unique<CMepPropPageGeneral>(r.comp, r.doc, r.versionCheckText, r.caption);
+    });
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
     RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
