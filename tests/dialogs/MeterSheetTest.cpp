@@ -284,4 +284,15 @@ TEST_F(MeterSheetTest, UnchangedPagesMarkNothingAndChangedOnesTakeOneUndoStep) {
     EXPECT_EQ(meter.mepDevice.IsConfigured(), 1);
     EXPECT_EQ(meter.pendingMask, 0u);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
+
+    // "Übernehmen" writes and takes the step; the OK after it has nothing new to mark.
+    OpenSheet(meter, [&](PropertySheet& sheet) {
+        Click(ShowPage(sheet, kGeneral), "configured");
+        PressSheet(sheet, kIdApply);
+        EXPECT_EQ(meter.mepDevice.IsConfigured(), 0);
+        EXPECT_EQ(UndoIndex(), undoBefore + 2);
+        PressSheet(sheet, IDOK);
+    });
+    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(UndoIndex(), undoBefore + 2);
 }
