@@ -19,6 +19,9 @@
 #include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/JalousieDlg.h"
+#include "dialogs/MepDialogs.h"
+#include "dialogs/MeterPages.h"
+#include "dialogs/NetworkDialogs.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "dialogs/RaumcontrollerDlg.h"
@@ -149,6 +152,18 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRaumcontrollerOemDlg::kResource, OpenDeviceDialog<CRaumcontrollerOemDlg>);
     RegisterDeviceDialog(CRCFeuchteOemDlg::kResource, OpenDeviceDialog<CRCFeuchteOemDlg>);
     RegisterDeviceDialog(CRCFeuchteDlg::kResource, OpenDeviceDialog<CRCFeuchteDlg>);
+    RegisterDeviceDialog(CBasicControllerNetDlg::kResource,
+                         OpenDeviceDialog<CBasicControllerNetDlg>);
+    RegisterDeviceDialog(CEthernetCINetDlg::kResource, OpenDeviceDialog<CEthernetCINetDlg>);
+    RegisterDeviceDialog(CMepInitDlg::kResource, CMepInitDlg::Open);
+    RegisterDeviceDialog(CMepCommParamsDlg::kResource, OpenDeviceDialog<CMepCommParamsDlg>);
+    RegisterPage<CMepPropPageTotalEnergy>();
+    RegisterPage<CMepPropPageTarifEnergy>();
+    RegisterPage<CMepPropPageTarifOutputs>();
+    RegisterPage<CMepPropPageGeneralOutputs>();
+    RegisterDevicePage(CMepPropPageGeneral::kResource, [](const DevicePageRequest& r) {
+        return std::make_unique<CMepPropPageGeneral>(r.comp, r.doc, r.versionCheckText, r.caption);
+    });
     RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
     RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
     RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
