@@ -113,7 +113,7 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(UndoIndex(), before + 1);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957",
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "Szenen", "1957",
                                      "1964", "1961", "1968", "Diverses"}));
 }
 
