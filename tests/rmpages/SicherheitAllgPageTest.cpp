@@ -47,6 +47,7 @@ TEST_F(SicherheitAllgPage, ASourceOfKindNoneIsStoredEmptyWithItsZone) {
     rm.roomManager.inputs[0]->SetOffText("Unscharf");
     rm.roomManager.inputs[0]->SetOnText("Scharf");
     Settings(rm).armingSources[0] = CRMSicherheitVar(CRMSicherheitVar::kInput, 0, 1, 3);
+    Settings(rm).armingSources[2].zone = 7;  // no such zone: shown unselected, kept
     OnPage(rm, [&](Page& page, PropertySheet&) {
         EXPECT_EQ(ItemData(Source(page, 0, Page::kKind)), (std::vector<int>{0, 20, 110}));
         // Only inputs that report a state arm the function.
@@ -56,6 +57,7 @@ TEST_F(SicherheitAllgPage, ASourceOfKindNoneIsStoredEmptyWithItsZone) {
         EXPECT_EQ(Items(Source(page, 0, Page::kZone)),
                   (QStringList{"Zone 1", "Zone 2", "Zone 1+2"}));
         EXPECT_EQ(Source(page, 0, Page::kZone)->currentData().toInt(), 3);
+        EXPECT_EQ(Source(page, 2, Page::kZone)->currentIndex(), -1);
         for (Page::SourcePart part : {Page::kObject, Page::kValue, Page::kZone}) {
             EXPECT_TRUE(Source(page, 0, part)->isEnabled());
             EXPECT_FALSE(Source(page, 1, part)->isEnabled());
@@ -79,6 +81,7 @@ TEST_F(SicherheitAllgPage, ASourceOfKindNoneIsStoredEmptyWithItsZone) {
     EXPECT_EQ(button.source, 1);
     EXPECT_EQ(button.activeAt, 1);
     EXPECT_EQ(button.zone, 2);
+    EXPECT_EQ(Settings(rm).armingSources[2].zone, 7);
     EXPECT_EQ(Settings(rm).changed, 1);
 }
 
