@@ -45,6 +45,8 @@
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/PropPageRMSicherheit.h"
+#include "rmpages/PropPageRMSicherheitAllg.h"
+#include "rmpages/PropPageRMSzene.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "tools/TelegramTestDlg.h"
@@ -182,6 +184,8 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
     RegisterDevicePage(CPropPageRMLogik::kResource, MakeRmPage<CPropPageRMLogik>);
     RegisterDevicePage(CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
+    RegisterDevicePage(CPropPageRMSzene::kResource, MakeRmPage<CPropPageRMSzene>);
+    RegisterDevicePage(CPropPageRMSicherheitAllg::kResource, MakeRmPage<CPropPageRMSicherheitAllg>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

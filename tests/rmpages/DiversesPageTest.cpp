@@ -114,7 +114,7 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
 
     OpenSheet(rm, [](PropertySheet&) {});
     EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen",
-                                     "271", "1957", "1964", "1961", "1968", "Diverses"}));
+                                     "Szenen", "1957", "1964", "1961", "1968", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {

@@ -32,7 +32,7 @@ TEST_F(RmSheet, PagesComeInTheirOrderWithTheirCaptionsAndTheNameAsTitle) {
     rm.roomManager.furtherFunctions = 1;
     OpenSheet(rm, [](PropertySheet&) {});
     EXPECT_EQ(captions, QStringList({"Raum 1", "Eingänge", "Ausgänge", "Betriebsart umschalten",
-                                     "Anwesenheitssimulation", "Logikverknüpfungen", "271"}) +
+                                     "Anwesenheitssimulation", "Logikverknüpfungen", "Szenen"}) +
                             kModemPages + QStringList{"Diverses"});
 }
 

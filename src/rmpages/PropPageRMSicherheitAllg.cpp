@@ -1,0 +1,336 @@
+#include "rmpages/PropPageRMSicherheitAllg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "model/Comp.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "rmpages/RmPageTexts.h"
+#include "rmpages/RmSceneCombos.h"
+#include "rmpages/RmSceneTexts.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+namespace {
+
+namespace t = rm_scene_text;
+
+constexpr int kCodeMin = 1;
+constexpr int kCodeMax = 9999;
+constexpr int kPresenceDelayMax = 240;
+constexpr int kBeeperMinutesMax = 30;
+// The sensor buttons arm the security function from version 32 on.
+constexpr std::int32_t kSensorButtonsAbove = 31;
+constexpr int kZones = 3;
+constexpr int kNumberWidth = 60;
+
+}  // namespace
+
+CPropPageRMSicherheitAllg::CPropPageRMSicherheitAllg(const DevicePageRequest& request)
+    : RmPage(kResource, t::kSecurityGeneral, request) {}
+
+QComboBox* CPropPageRMSicherheitAllg::Combo(int id) const {
+    return Control<QComboBox>(id);
+}
+
+bool CPropPageRMSicherheitAllg::Checked(int id) const {
+    return Control<QCheckBox>(id)->isChecked();
+}
+
+void CPropPageRMSicherheitAllg::Changed() {
+    Touch(&Rm().securityGeneral.changed);
+}
+
+// --- controls ------------------------------------------------------------------------------------
+
+void CPropPageRMSicherheitAllg::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto number = [this](int id) {
+        auto* edit = Numbered(new QLineEdit(this), id);
+        edit->setMaximumWidth(kNumberWidth);
+        OnUserChange(edit, [this] { Changed(); });
+        return edit;
+    };
+    auto box = [this](int textId, int id) {
+        return Numbered(new QCheckBox(Text(textId), this), id);
+    };
+
+    auto* top = new QGridLayout;
+    top->addWidget(MakeLabel(t::kCode), 0, 0);
+    // The code arms and disarms the security function: it is never shown in clear.
+    QLineEdit* code = number(kCode);
+    code->setEchoMode(QLineEdit::Password);
+    top->addWidget(code, 0, 1);
+    top->addWidget(box(t::kCodeChangeable, kCodeChangeable), 0, 2, 1, 2);
+    top->addWidget(box(t::kStartPresence, kStartPresence), 1, 0, 1, 4);
+    top->addWidget(MakeLabel(t::kPresenceDelay), 2, 0);
+    top->addWidget(number(kPresenceDelay), 2, 1);
+    top->addWidget(MakeLabel(t::kMinutes), 2, 2);
+    top->setColumnStretch(3, 1);
+    layout->addLayout(top);
+
+    auto* sources = new QGroupBox(Text(t::kArmingSources), this);
+    BuildSources(new QGridLayout(sources));
+    layout->addWidget(sources);
+
+    auto* actions = new QGroupBox(Text(t::kAlarmActions), this);
+    auto* grid = new QGridLayout(actions);
+    BuildActions(grid);
+    layout->addWidget(actions);
+
+    auto* arming = new QHBoxLayout;
+    arming->addWidget(box(t::kArmingAction, kArming));
+    arming->addWidget(Numbered(new QComboBox(this), kArmingOutput), 1);
+    arming->addStretch(1);
+    layout->addLayout(arming);
+    layout->addWidget(box(t::kLowBatteryBeeper, kLowBatteryBeeper));
+    layout->addStretch(1);
+
+    for (const OutputAction& action : kOutputActions) {
+        OnUserChange(Control(action.box), [this, &action] { OnActionSwitched(action); });
+        OnUserChange(Control(action.output), [this] { Changed(); });
+    }
+    for (int id : {kAlarm1ForGood, kAlarm2ForGood, kBeeperForGood, kBeeper}) {
+        OnUserChange(Control(id), [this] { OnForGoodOrBeeper(); });
+    }
+    for (int id : {kCodeChangeable, kStartPresence, kLowBatteryBeeper}) {
+        OnUserChange(Control(id), [this] { Changed(); });
+    }
+}
+
+void CPropPageRMSicherheitAllg::BuildSources(QGridLayout* grid) {
+    QWidget* frame = grid->parentWidget();
+    int column = 0;
+    for (int textId : {t::kSourceType, t::kSourceInput, t::kActiveAt, t::kZone}) {
+        grid->addWidget(new QLabel(Text(textId), frame), 0, column++);
+    }
+    for (int source = 0; source < kSources; ++source) {
+        for (SourcePart part : {kKind, kObject, kValue, kZone}) {
+            auto* combo = Numbered(new QComboBox(frame), SourceId(source, part));
+            combo->setMinimumContentsLength(12);
+            grid->addWidget(combo, source + 1, part);
+        }
+        OnUserChange(Combo(source, kKind), [this, source] { OnSourceKindChanged(source); });
+        OnUserChange(Combo(source, kObject), [this, source] { OnSourceObjectChanged(source); });
+        for (SourcePart part : {kValue, kZone}) {
+            OnUserChange(Combo(source, part), [this] { Changed(); });
+        }
+    }
+}
+
+void CPropPageRMSicherheitAllg::BuildActions(QGridLayout* grid) {
+    QWidget* frame = grid->parentWidget();
+    struct Row {
+        int box, output, minutes, forGood;
+    };
+    const Row rows[] = {{kAlarm1, kAlarm1Output, kAlarm1Minutes, kAlarm1ForGood},
+                        {kAlarm2, kAlarm2Output, kAlarm2Minutes, kAlarm2ForGood},
+                        {kBeeper, 0, kBeeperMinutes, kBeeperForGood}};
+    int r = 0;
+    for (const Row& row : rows) {
+        const QString text =
+            row.box == kBeeper ? Text(t::kBeeper) : QStr(Format(LoadString(t::kActionN), r + 1));
+        grid->addWidget(Numbered(new QCheckBox(text, frame), row.box), r, 0);
+        if (row.output != 0) {
+            auto* output = Numbered(new QComboBox(frame), row.output);
+            output->setMinimumContentsLength(14);
+            grid->addWidget(output, r, 1);
+        }
+        grid->addWidget(new QLabel(Text(t::kOffAfter), frame), r, 2);
+        auto* minutes = Numbered(new QLineEdit(frame), row.minutes);
+        minutes->setMaximumWidth(kNumberWidth);
+        OnUserChange(minutes, [this] { Changed(); });
+        grid->addWidget(minutes, r, 3);
+        grid->addWidget(new QLabel(Text(t::kMinutes), frame), r, 4);
+        grid->addWidget(Numbered(new QCheckBox(Text(t::kForGood), frame), row.forGood), r, 5);
+        ++r;
+    }
+    grid->setColumnStretch(6, 1);
+}
+
+void CPropPageRMSicherheitAllg::DoDataExchange(DataExchange& dx) {
+    dx.Text(kCode, code_);
+    dx.MinMax(code_, kCodeMin, kCodeMax);
+    dx.Check(kCodeChangeable, codeChangeable_);
+    dx.Check(kStartPresence, startPresence_);
+    dx.Text(kPresenceDelay, presenceDelay_);
+    dx.MinMax(presenceDelay_, 0, kPresenceDelayMax);
+    dx.Check(kAlarm1, alarm1_);
+    dx.Check(kAlarm2, alarm2_);
+    dx.Check(kBeeper, beeper_);
+    dx.Check(kArming, arming_);
+    dx.Text(kAlarm1Minutes, alarm1Minutes_);
+    dx.Text(kAlarm2Minutes, alarm2Minutes_);
+    dx.Text(kBeeperMinutes, beeperMinutes_);
+    dx.MinMax(beeperMinutes_, 0, kBeeperMinutesMax);
+    dx.Check(kAlarm1ForGood, alarm1ForGood_);
+    dx.Check(kAlarm2ForGood, alarm2ForGood_);
+    dx.Check(kBeeperForGood, beeperForGood_);
+    dx.Check(kLowBatteryBeeper, lowBatteryBeeper_);
+}
+
+// --- initialisation ------------------------------------------------------------------------------
+
+bool CPropPageRMSicherheitAllg::OnInitDialog() {
+    const CRMSicherheitAllg& s = Rm().securityGeneral;
+    code_ = s.securityCode;
+    codeChangeable_ = s.codeChangeable;
+    startPresence_ = s.startPresenceSimulation;
+    presenceDelay_ = s.presenceSimulationDelay;
+    for (int source = 0; source < kSources; ++source) {
+        const CRMSicherheitVar& stored = s.armingSources[static_cast<std::size_t>(source)];
+        FillSourceKindCombo(Combo(source, kKind), stored.type);
+        FillSourceObjects(source);
+        FillSourceValues(source);
+        FillZoneCombo(Combo(source, kZone), stored.zone);
+    }
+    alarm1_ = s.alarmOutput1;
+    alarm2_ = s.alarmOutput2;
+    beeper_ = s.alarmBeeper;
+    arming_ = s.armingOutput;
+    alarm1Minutes_ = s.alarmOutput1Minutes;
+    alarm2Minutes_ = s.alarmOutput2Minutes;
+    beeperMinutes_ = s.beeperMinutes;
+    alarm1ForGood_ = s.alarmOutput1ForGood;
+    alarm2ForGood_ = s.alarmOutput2ForGood;
+    beeperForGood_ = s.beeperForGood;
+    lowBatteryBeeper_ = s.lowBatteryBeeper;
+    UpdateData(false);
+    for (const OutputAction& action : kOutputActions) FillOutputs(action);
+    UpdateControls();
+    return true;
+}
+
+void CPropPageRMSicherheitAllg::FillSourceKindCombo(QComboBox* combo, int kind) {
+    combo->clear();
+    AddItem(combo, rm_text::kNone, CRMSicherheitVar::kNone);
+    if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kInput, rm_scene::kSwitchingOnly)) {
+        AddItem(combo, rm_text::kInputs, CRMSicherheitVar::kInput);
+    }
+    if (VersionAbove(kSensorButtonsAbove)) {
+        AddItem(combo, rm_text::kSensorButtons, CRMSicherheitVar::kSensorButton);
+    }
+    if (!SelectComboByData(combo, kind)) combo->setCurrentIndex(0);
+}
+
+// A zone outside 1..3 leaves the combo without a selection; the stored zone is then kept.
+void CPropPageRMSicherheitAllg::FillZoneCombo(QComboBox* combo, int zone) {
+    combo->clear();
+    for (int z = 1; z <= kZones; ++z) AddItem(combo, t::kZone1 + z - 1, z);
+    SelectComboByData(combo, zone);
+}
+
+void CPropPageRMSicherheitAllg::FillSourceObjects(int source) {
+    const CRMSicherheitVar& stored =
+        Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
+    rm_scene::FillObjectCombo(*m_pComp, Combo(source, kObject),
+                              SelectedComboData(Combo(source, kKind)), stored.source,
+                              rm_scene::kSwitchingOnly);
+}
+
+void CPropPageRMSicherheitAllg::FillSourceValues(int source) {
+    const CRMSicherheitVar& stored =
+        Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
+    rm_scene::FillValueCombo(*m_pComp, Combo(source, kValue),
+                             SelectedComboData(Combo(source, kKind)),
+                             SelectedComboData(Combo(source, kObject)), stored.activeAt, 0);
+}
+
+// While its action is off an output list offers only "-------------".
+void CPropPageRMSicherheitAllg::FillOutputs(const OutputAction& action) {
+    const CRMVar& stored =
+        Rm().securityGeneral.references[static_cast<std::size_t>(action.reference)];
+    rm_scene::FillObjectCombo(*m_pComp, Combo(action.output),
+                              Checked(action.box) ? CRMVar::kOutput : CRMVar::kNone, stored.index,
+                              0);
+}
+
+void CPropPageRMSicherheitAllg::UpdateControls() {
+    for (int source = 0; source < kSources; ++source) {
+        const bool chosen = SelectedComboData(Combo(source, kKind)) != CRMSicherheitVar::kNone;
+        for (SourcePart part : {kObject, kValue, kZone}) Combo(source, part)->setEnabled(chosen);
+    }
+    struct Timed {
+        int box, output, forGood, minutes;
+    };
+    for (const Timed& row : {Timed{kAlarm1, kAlarm1Output, kAlarm1ForGood, kAlarm1Minutes},
+                             Timed{kAlarm2, kAlarm2Output, kAlarm2ForGood, kAlarm2Minutes},
+                             Timed{kBeeper, 0, kBeeperForGood, kBeeperMinutes}}) {
+        const bool on = Checked(row.box);
+        if (row.output != 0) Control(row.output)->setEnabled(on);
+        Control(row.forGood)->setEnabled(on);
+        Control(row.minutes)->setEnabled(on && !Checked(row.forGood));
+    }
+    Control(kArmingOutput)->setEnabled(Checked(kArming));
+}
+
+// --- reactions -----------------------------------------------------------------------------------
+
+void CPropPageRMSicherheitAllg::OnSourceKindChanged(int source) {
+    Changed();
+    FillSourceObjects(source);
+    FillSourceValues(source);
+    UpdateControls();
+}
+
+void CPropPageRMSicherheitAllg::OnSourceObjectChanged(int source) {
+    Changed();
+    FillSourceValues(source);
+}
+
+// Reading the page shows a range message of another field at once, as leaving the page would.
+void CPropPageRMSicherheitAllg::OnActionSwitched(const OutputAction& action) {
+    Changed();
+    UpdateData(true);
+    FillOutputs(action);
+    UpdateControls();
+}
+
+void CPropPageRMSicherheitAllg::OnForGoodOrBeeper() {
+    Changed();
+    UpdateData(true);
+    UpdateControls();
+}
+
+// --- storing -------------------------------------------------------------------------------------
+
+void CPropPageRMSicherheitAllg::OnOK() {
+    if (!UpdateData(true)) return;
+    CRMSicherheitAllg& s = Rm().securityGeneral;
+    s.securityCode = code_;
+    s.codeChangeable = codeChangeable_;
+    s.startPresenceSimulation = startPresence_;
+    s.presenceSimulationDelay = presenceDelay_;
+    for (int source = 0; source < kSources; ++source) {
+        CRMSicherheitVar& stored = s.armingSources[static_cast<std::size_t>(source)];
+        StoreSelection(Combo(source, kKind), stored.type);
+        StoreSelection(Combo(source, kObject), stored.source);
+        StoreSelection(Combo(source, kValue), stored.activeAt);
+        StoreSelection(Combo(source, kZone), stored.zone);
+    }
+    s.alarmOutput1 = alarm1_;
+    s.alarmOutput2 = alarm2_;
+    s.alarmBeeper = beeper_;
+    s.armingOutput = arming_;
+    s.alarmOutput1Minutes = alarm1Minutes_;
+    s.alarmOutput2Minutes = alarm2Minutes_;
+    s.beeperMinutes = beeperMinutes_;
+    s.alarmOutput1ForGood = alarm1ForGood_;
+    s.alarmOutput2ForGood = alarm2ForGood_;
+    s.beeperForGood = beeperForGood_;
+    s.lowBatteryBeeper = lowBatteryBeeper_;
+    for (const OutputAction& action : kOutputActions) {
+        CRMVar& reference = s.references[static_cast<std::size_t>(action.reference)];
+        reference.kind = Checked(action.box) ? CRMVar::kOutput : CRMVar::kNone;
+        StoreSelection(Combo(action.output), reference.index);
+    }
+    RequestUndoSnapshot();
+    RmPage::OnOK();
+}

@@ -1,0 +1,245 @@
+#include "rmpages/RmSceneCombos.h"
+
+#include <QComboBox>
+
+#include "model/Comp.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "rmpages/RmPage.h"
+#include "rmpages/RmPageTexts.h"
+#include "rmpages/RmRoomTexts.h"
+#include "rmpages/RmSceneTexts.h"
+#include "ui/Controls.h"
+
+namespace rm_scene {
+namespace {
+
+namespace t = rm_scene_text;
+
+constexpr int kFirstInput = 100;
+constexpr int kFirstOutput = 120;
+constexpr int kFirstShading = 50;
+constexpr int kPercentages = 101;
+// Ten flags and the sensor buttons from version 31 on, five flags before.
+constexpr std::int32_t kMoreObjectsAbove = 30;
+constexpr int kFewFlags = 5;
+constexpr int kManyFlags = 10;
+// Blind groups 4 to 6 exist from version 37 on.
+constexpr int kFewShadings = 3;
+// The shading values: stop, open, close.
+constexpr int kStop = 0;
+constexpr int kOpen = 16;
+constexpr int kClose = 32;
+
+bool InUse(const CComp& rm, int point) {
+    return rm.IsDataPointInUse(point, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
+}
+
+std::string Text(int id) {
+    return LoadString(id);
+}
+
+void Add(QComboBox* combo, int textId, int data) {
+    AddComboItem(combo, QStr(Text(textId)), data);
+}
+
+void AddOffOn(QComboBox* combo) {
+    Add(combo, rm_text::kOff, 0);
+    Add(combo, rm_text::kOn, 1);
+}
+
+void SelectOrFirst(QComboBox* combo, int data) {
+    if (!SelectComboByData(combo, data) && combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+int Flags(const CRoomManager& m) {
+    return m.SoftwareVersion() > kMoreObjectsAbove ? kManyFlags : kFewFlags;
+}
+
+int Shadings(const CRoomManager& m) {
+    return m.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? CRoomManager::kShadingGroups
+                                                                     : kFewShadings;
+}
+
+std::string FlagName(int index) {
+    return Format(Text(rm_text::kFlagN), index + 1);
+}
+
+template <class Items>
+void AddConnected(const CComp& rm, QComboBox* combo, const Items& items, int count, int firstPoint,
+                  bool switchingOnly) {
+    for (int i = 0; i < count; ++i) {
+        const auto* item = RMElement(items, i);
+        if (!item || !InUse(rm, firstPoint + i)) continue;
+        if (switchingOnly && item->analog != 0) continue;
+        AddComboItem(combo, QStr(item->Name()), i);
+    }
+}
+
+std::string OffOnText(int value) {
+    return Text(value != 0 ? rm_text::kOn : rm_text::kOff);
+}
+
+std::string ShadingValueText(int value) {
+    switch (value) {
+        case kStop:
+            return Text(t::kStop);
+        case kOpen:
+            return Text(t::kOpen);
+        case kClose:
+            return Text(t::kClose);
+        default:
+            return Text(t::kUnknown);
+    }
+}
+
+}  // namespace
+
+void FillKindCombo(const CComp& rm, QComboBox* combo, int mode, int kind) {
+    combo->clear();
+    const bool start = mode == kStartCondition;
+    if (start) {
+        Add(combo, rm_text::kStartFromMenuOnly, CRMVar::kNone);
+        if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, kSwitchingOnly)) {
+            Add(combo, rm_text::kInputs, CRMVar::kInput);
+        }
+        Add(combo, rm_room_text::kTimeSwitches, CRMVar::kTimeSwitch);
+    }
+    // A scene starts on a state, so outputs that carry a value cannot start one.
+    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput, start ? kSwitchingOnly : 0)) {
+        Add(combo, rm_text::kOutputs, CRMVar::kOutput);
+    }
+    if (mode == kAction && rm.IsRoomManagerBlockUsed(CRMVar::kShading, 0)) {
+        Add(combo, t::kShadings, CRMVar::kShading);
+    }
+    Add(combo, rm_text::kFlags, CRMVar::kFlag);
+    if (rm.roomManager.SoftwareVersion() > kMoreObjectsAbove) {
+        Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
+    }
+    SelectOrFirst(combo, kind);
+}
+
+void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int flags) {
+    combo->clear();
+    const CRoomManager& m = rm.roomManager;
+    const bool switchingOnly = (flags & kSwitchingOnly) != 0;
+    switch (kind) {
+        case CRMVar::kNone:
+            Add(combo, rm_text::kDashes, 0);
+            break;
+        case CRMVar::kOutput:
+            AddConnected(rm, combo, m.outputs, CRoomManager::kOutputs, kFirstOutput, switchingOnly);
+            break;
+        case CRMVar::kInput:
+            AddConnected(rm, combo, m.inputs, CRoomManager::kInputs, kFirstInput, switchingOnly);
+            break;
+        case CRMVar::kFlag:
+            for (int i = 0; i < Flags(m); ++i) AddComboItem(combo, QStr(FlagName(i)), i);
+            break;
+        case CRMVar::kTimeSwitch:
+            for (int i = 0; i < CRoomManager::kTimeSwitches; ++i) {
+                if (const CRMSchaltuhr* timeSwitch = RMElement(m.timeSwitches, i)) {
+                    AddComboItem(combo, QStr(timeSwitch->name), i);
+                }
+            }
+            break;
+        case CRMVar::kShading:
+            for (int i = 0; i < CRoomManager::kShadingGroups; ++i) {
+                const CRMJalo* group = RMElement(m.shadingGroups, i);
+                if (group && InUse(rm, kFirstShading + i)) {
+                    AddComboItem(combo, QStr(group->name), i);
+                }
+            }
+            break;
+        case CRMVar::kSensorButton:
+            Add(combo, rm_text::kLeftSensorButton, 0);
+            Add(combo, rm_text::kRightSensorButton, 1);
+            break;
+        default:
+            break;
+    }
+    if (combo->count() == 0) Add(combo, rm_text::kDashes, RmPage::kNoObject);
+    SelectOrFirst(combo, index);
+}
+
+void FillValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int value, int flags) {
+    combo->clear();
+    const CRoomManager& m = rm.roomManager;
+    switch (kind) {
+        case CRMVar::kNone:
+            Add(combo, rm_text::kDashes, 0);
+            break;
+        case CRMVar::kOutput: {
+            const CRMAusgang* output = index >= 0 && index < CRoomManager::kOutputs
+                                           ? RMElement(m.outputs, index)
+                                           : nullptr;
+            if ((flags & kPercentForAnalog) != 0 && output && output->analog != 0) {
+                for (int p = 0; p < kPercentages; ++p) {
+                    AddComboItem(combo, QStr(Format(Text(rm_room_text::kPercent), p)), p);
+                }
+            } else {
+                AddOffOn(combo);
+            }
+            break;
+        }
+        case CRMVar::kInput:
+            if (const CRMEingang* input = index >= 0 && index < CRoomManager::kInputs
+                                              ? RMElement(m.inputs, index)
+                                              : nullptr) {
+                AddComboItem(combo, QStr(input->OffText()), 0);
+                AddComboItem(combo, QStr(input->OnText()), 1);
+            }
+            break;
+        case CRMVar::kFlag:
+        case CRMVar::kTimeSwitch:
+        case CRMVar::kSensorButton:
+            AddOffOn(combo);
+            break;
+        case CRMVar::kShading:
+            Add(combo, t::kStop, kStop);
+            Add(combo, t::kOpen, kOpen);
+            Add(combo, t::kClose, kClose);
+            break;
+        default:
+            break;
+    }
+    SelectOrFirst(combo, value);
+}
+
+std::string FormatAction(const CRoomManager& m, int kind, int index, int value) {
+    std::string target = Text(t::kUnknown);
+    std::string valueText = Text(t::kUnknown);
+    switch (kind) {
+        case CRMVar::kOutput: {
+            const CRMAusgang* output = index >= 0 && index < CRoomManager::kOutputs
+                                           ? RMElement(m.outputs, index)
+                                           : nullptr;
+            if (output) target = output->Name();
+            valueText = output && output->analog != 0 ? Format(Text(rm_room_text::kPercent), value)
+                                                      : OffOnText(value);
+            break;
+        }
+        case CRMVar::kFlag:
+            if (index >= 0 && index < Flags(m)) target = FlagName(index);
+            valueText = OffOnText(value);
+            break;
+        case CRMVar::kShading:
+            if (index >= 0 && index < Shadings(m)) {
+                if (const CRMJalo* group = RMElement(m.shadingGroups, index)) target = group->name;
+            }
+            valueText = ShadingValueText(value);
+            break;
+        case CRMVar::kSensorButton:
+            if (index == 0 || index == 1) {
+                target =
+                    Text(index == 0 ? rm_text::kLeftSensorButton : rm_text::kRightSensorButton);
+            }
+            valueText = OffOnText(value);
+            break;
+        default:
+            break;
+    }
+    return Format(Text(t::kActionText), target, valueText);
+}
+
+}  // namespace rm_scene
