@@ -20,6 +20,8 @@ class QGridLayout;
 class CPropPageRMSicherheit : public RmPage {
     Q_OBJECT
 public:
+    // Zones 1..3; a zone outside them leaves the combo without a selection (the stored one is kept).
+    static void FillZoneCombo(QComboBox* combo, int zone);
     static constexpr int kResource = 1918;
     static constexpr int kInputs = 10;
     static constexpr int kWindowRows = 3;
@@ -75,7 +77,6 @@ private:
     void LoadInputs();
     void LoadWindowContacts();
     // "Zone 1", "Zone 2", "Zone 1+2"; nothing selected for another value.
-    void FillZoneCombo(QComboBox* combo, int zone);
     // The second text (0), the first text (1), "-------------" (2).
     void FillAlarmStateCombo(QComboBox* combo, const QString& first, const QString& second,
                              int state);

@@ -12,6 +12,8 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/PropPageRMSicherheit.h"
+#include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
@@ -21,6 +23,7 @@
 namespace {
 
 namespace t = rm_scene_text;
+namespace lt = rm_logic_text;
 
 constexpr int kCodeMin = 1;
 constexpr int kCodeMax = 9999;
@@ -28,7 +31,6 @@ constexpr int kPresenceDelayMax = 240;
 constexpr int kBeeperMinutesMax = 30;
 // The sensor buttons arm the security function from version 32 on.
 constexpr std::int32_t kSensorButtonsAbove = 31;
-constexpr int kZones = 3;
 constexpr int kNumberWidth = 60;
 
 }  // namespace
@@ -108,7 +110,7 @@ void CPropPageRMSicherheitAllg::CreateControls() {
 void CPropPageRMSicherheitAllg::BuildSources(QGridLayout* grid) {
     QWidget* frame = grid->parentWidget();
     int column = 0;
-    for (int textId : {t::kSourceType, t::kSourceInput, t::kActiveAt, t::kZone}) {
+    for (int textId : {t::kSourceType, t::kSourceInput, t::kActiveAt, lt::kZone}) {
         grid->addWidget(new QLabel(Text(textId), frame), 0, column++);
     }
     for (int source = 0; source < kSources; ++source) {
@@ -189,7 +191,7 @@ bool CPropPageRMSicherheitAllg::OnInitDialog() {
         FillSourceKindCombo(Combo(source, kKind), stored.type);
         FillSourceObjects(source);
         FillSourceValues(source);
-        FillZoneCombo(Combo(source, kZone), stored.zone);
+        CPropPageRMSicherheit::FillZoneCombo(Combo(source, kZone), stored.zone);
     }
     alarm1_ = s.alarmOutput1;
     alarm2_ = s.alarmOutput2;
@@ -218,13 +220,6 @@ void CPropPageRMSicherheitAllg::FillSourceKindCombo(QComboBox* combo, int kind) 
         AddItem(combo, rm_text::kSensorButtons, CRMSicherheitVar::kSensorButton);
     }
     if (!SelectComboByData(combo, kind)) combo->setCurrentIndex(0);
-}
-
-// A zone outside 1..3 leaves the combo without a selection; the stored zone is then kept.
-void CPropPageRMSicherheitAllg::FillZoneCombo(QComboBox* combo, int zone) {
-    combo->clear();
-    for (int z = 1; z <= kZones; ++z) AddItem(combo, t::kZone1 + z - 1, z);
-    SelectComboByData(combo, zone);
 }
 
 void CPropPageRMSicherheitAllg::FillSourceObjects(int source) {

@@ -80,7 +80,6 @@ private:
     void BuildSources(QGridLayout* grid);
     void BuildActions(QGridLayout* grid);
     void FillSourceKindCombo(QComboBox* combo, int kind);
-    static void FillZoneCombo(QComboBox* combo, int zone);
     void FillSourceObjects(int source);
     void FillSourceValues(int source);
     void FillOutputs(const OutputAction& action);
