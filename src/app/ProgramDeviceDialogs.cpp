@@ -31,6 +31,8 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "rmpages/PropPageRMEnergieAllg.h"
+#include "rmpages/PropPageRMEnergieGeneral.h"
 #include "rmpages/PropPageRMEnergieImp.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
@@ -118,4 +120,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
     RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
     RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
+    RegisterDevicePage(CPropPageRMEnergieGeneral::kResource, MakeRmPage<CPropPageRMEnergieGeneral>);
+    RegisterDevicePage(CPropPageRMEnergieAllg::kResource, MakeRmPage<CPropPageRMEnergieAllg>);
 }
