@@ -430,6 +430,7 @@ bool CPropPageRMEnergieGeneral::CheckUpper(int n) {
                                MB_OK | MB_ICONWARNING);
         return false;
     }
+    if (value != b_[static_cast<std::size_t>(n)]) Touch();
     b_[static_cast<std::size_t>(n)] = value;
     ShowRanges();
     UpdateEnabling();

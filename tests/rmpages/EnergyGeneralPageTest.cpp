@@ -201,24 +201,27 @@ TEST_F(EnergyGeneralPage, PeriodsFollowThePositionTwoCode) {
 TEST_F(EnergyGeneralPage, ATypedUpperValueIsCheckedWhenTheEditIsLeft) {
     CComp& rm = PlaceRoomManager(37);
     Sensor(rm, 0);
+    General(rm).value56 = 1;
     OnPage(rm, [&](Page& page) {
         // Focus moves only within the active window.
         QApplication::setActiveWindow(page.window());
-        page.Control<QCheckBox>(Page::kRangesActive)->click();
+        const auto leave = [&page] { page.Control(Page::kName)->setFocus(); };
         // Range 2 runs from 251; its upper value must stay below range 3's upper value 1000 - 1.
         Type(EditOf(page, Page::kUpper[1]), "1200");
-        Type(EditOf(page, Page::kName), "Haus");
+        leave();
         ASSERT_EQ(ui.MessageIds(), std::vector<int>{eo::kOutsideLimits});
         EXPECT_EQ(ui.calls.back().text,
                   "Geben Sie einen Wert innerhalb der Grenzen 251 und 999 ein!");
         EXPECT_EQ(EditOf(page, Page::kUpper[1])->text(), "500");
+        EXPECT_FALSE(page.IsModified());
         Type(EditOf(page, Page::kUpper[1]), "700");
-        Type(EditOf(page, Page::kName), "Haus");
+        leave();
         EXPECT_EQ(EditOf(page, Page::kLower[2])->text(), "701");
         EXPECT_EQ(ui.MessageIds().size(), 1u);
+        EXPECT_TRUE(page.IsModified());
     });
     EXPECT_EQ(Stored(General(rm)), (energy::Boundaries{0, 250, 700, 1000, 25000}));
-    EXPECT_EQ(General(rm).name, "Haus");
+    EXPECT_EQ(General(rm).changed, 1);
 }
 
 TEST_F(EnergyGeneralPage, OkRefusesAValueThatBreaksTheOrderOrTheEditsRange) {
