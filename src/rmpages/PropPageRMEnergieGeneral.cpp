@@ -311,8 +311,7 @@ void CPropPageRMEnergieGeneral::FillPosition3(int data) {
     if (MeterInterfaceSource() && InUse(RMEnergyInputNumber(LowByte(source)) + kTariffObject)) {
         AddItem(position3_, eo::kCurrentTariff, kTariff);
     }
-    if (Control<QCheckBox>(kRangesActive)->isChecked())
-        AddItem(position3_, eo::kRangeDisplay, kRange);
+    if (rangesActive_ != 0) AddItem(position3_, eo::kRangeDisplay, kRange);
     for (int k = 0; k < CRoomManager::kRooms; ++k) {
         if (!InUse(kFirstRoomTemperature + k)) continue;
         const CRMRaum* room = RMElement(Rm().rooms, k);

@@ -183,6 +183,13 @@ TEST_F(EnergyGeneralPage, PositionThreeListsWhatIsConnected) {
     EXPECT_EQ(General(rm).value49, 22);
     EXPECT_EQ(General(rm).value46, 2);
     EXPECT_EQ(General(rm).value56, 1);
+
+    // Stored active ranges shown at position 3 are found again.
+    General(rm).value49 = 23;
+    OnPage(rm, [&](Page& page) {
+        EXPECT_EQ(ComboOf(page, Page::kPosition3)->currentText(), "Energie-Bereich");
+    });
+    EXPECT_EQ(General(rm).value49, 23);
 }
 
 TEST_F(EnergyGeneralPage, PeriodsFollowThePositionTwoCode) {
