@@ -36,7 +36,9 @@
 #include "rmpages/PropPageRMBetart.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
+#include "rmpages/PropPageRMEnergieAllg.h"
 #include "rmpages/PropPageRMEnergieEMS.h"
+#include "rmpages/PropPageRMEnergieGeneral.h"
 #include "rmpages/PropPageRMEnergieImp.h"
 #include "rmpages/PropPageRMEnergieKomm.h"
 #include "rmpages/PropPageRMEnergieMEP.h"
@@ -195,4 +197,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
     RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
     RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
+    RegisterDevicePage(CPropPageRMEnergieGeneral::kResource, MakeRmPage<CPropPageRMEnergieGeneral>);
+    RegisterDevicePage(CPropPageRMEnergieAllg::kResource, MakeRmPage<CPropPageRMEnergieAllg>);
 }

@@ -120,4 +120,34 @@ RangeCheck CheckUpperBoundary(const Boundaries& b, int n, std::int32_t value) {
     return check;
 }
 
+std::int32_t SignCode(std::int32_t watts) {
+    return Consumed(watts) ? kConsumedSign : kProducedSign;
+}
+
+std::int32_t SignedWatts(std::int32_t shown, std::int32_t signCode) {
+    return signCode == kProducedSign ? -shown : shown;
+}
+
+std::int32_t RangeLower(const Boundaries& b, int n) {
+    if (n <= 1) return b[0];
+    return b[static_cast<std::size_t>(std::min(n, 4) - 1)] + 1;
+}
+
+bool CanSwitchSign(const Boundaries& b, int n) {
+    if (n < 1 || n > 3) return false;
+    const auto at = [&b](int k) { return b[static_cast<std::size_t>(k)]; };
+    const auto room = [&at](int k) { return k == 0 || k == 4 ? kMaxPower : std::abs(at(k)); };
+    const std::int32_t own = std::abs(at(n));
+    return SignCode(RangeLower(b, n)) != SignCode(at(n + 1)) && own <= room(n - 1) - 2 &&
+           own <= room(n + 1) - 2;
+}
+
+std::int32_t LineUsageMask(const std::array<bool, 3>& lineUsed) {
+    std::int32_t mask = 0;
+    for (std::size_t line = 0; line < lineUsed.size(); ++line) {
+        if (lineUsed[line]) mask |= std::int32_t{1} << line;
+    }
+    return mask != 0 ? (mask | 0x80) : 0;
+}
+
 }  // namespace energy

@@ -54,4 +54,28 @@ struct RangeCheck {
 };
 RangeCheck CheckUpperBoundary(const Boundaries& b, int n, std::int32_t value);
 
+// --- the ranges as the energy general page shows them ---
+
+// The codes of the sign combos beside the range values: below zero the power is produced,
+// zero and above consumed.
+inline constexpr std::int32_t kProducedSign = 9;
+inline constexpr std::int32_t kConsumedSign = 0;
+std::int32_t SignCode(std::int32_t watts);
+// The boundary of an edit's absolute value and the sign code beside it.
+std::int32_t SignedWatts(std::int32_t shown, std::int32_t signCode);
+// The lower value of range n (1..4): b0 for the first range, else one above b(n-1).
+std::int32_t RangeLower(const Boundaries& b, int n);
+// Whether the sign of upper boundary n (1..3) of ranges that run across zero (the sum of all
+// inputs) may be switched: the zero crossing lies in the ranges beside it (the lower value of
+// range n and the upper value of range n+1 differ in sign) and it keeps 2 W of room below both
+// neighbours' absolute values (outer bounds count as the maximum), so that switching cannot
+// break the order.
+bool CanSwitchSign(const Boundaries& b, int n);
+
+// --- the energy overview page ---
+
+// The line-usage word: bit n for each line (0..2) with a source, 0x80 when any bit is set,
+// 0 when none.
+std::int32_t LineUsageMask(const std::array<bool, 3>& lineUsed);
+
 }  // namespace energy

@@ -78,8 +78,8 @@ TEST_F(RmSheet, EnergyInputsNeedNoModuleFlagAndWindowContactsNoSecurityPages) {
     Feed(rm, 53, 190, "Impulse");  // energy input 1
     rm.roomManager.windowContacts[0]->valueG = 1;
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, QStringList({"Raum 1", "Energy-Eingang 1", "1954"}) + kModemPages +
-                            QStringList{"Diverses"});
+    EXPECT_EQ(captions, QStringList({"Raum 1", "Energy-Eingang 1", "Übersicht Energy"}) +
+                            kModemPages + QStringList{"Diverses"});
 }
 
 TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {

@@ -31,12 +31,12 @@ TEST(EnergyBaseValue, ScaledByTheCountConstantOnlyForPulsesPerUnit) {
         std::int32_t format, countConstant;
         double divisor;
     };
-    for (const Case& c : {Case{kPulsesPerUnit, 0, 1}, Case{kPulsesPerUnit, 2, 1},
-                          Case{kPulsesPerUnit, 3, 10}, Case{kPulsesPerUnit, 29, 10},
-                          Case{kPulsesPerUnit, 30, 100}, Case{kPulsesPerUnit, 299, 100},
-                          Case{kPulsesPerUnit, 300, 1000}, Case{kPulsesPerUnit, 2999, 1000},
-                          Case{kPulsesPerUnit, 3000, 1}, Case{kPulsesPerUnit, 65534, 1},
-                          Case{kUnitsPerPulse, 100, 1}}) {
+    for (const Case& c :
+         {Case{kPulsesPerUnit, 0, 1}, Case{kPulsesPerUnit, 2, 1}, Case{kPulsesPerUnit, 3, 10},
+          Case{kPulsesPerUnit, 29, 10}, Case{kPulsesPerUnit, 30, 100},
+          Case{kPulsesPerUnit, 299, 100}, Case{kPulsesPerUnit, 300, 1000},
+          Case{kPulsesPerUnit, 2999, 1000}, Case{kPulsesPerUnit, 3000, 1},
+          Case{kPulsesPerUnit, 65534, 1}, Case{kUnitsPerPulse, 100, 1}}) {
         EXPECT_EQ(BaseValueDivisor(c.format, c.countConstant), c.divisor) << c.countConstant;
     }
     EXPECT_DOUBLE_EQ(ShownBaseValue(54321, kPulsesPerUnit, 100), 543.21);
@@ -144,3 +144,54 @@ TEST(EnergySetters, UnitTextsCurrencyAndLineNames) {
 }
 
 }  // namespace
+
+namespace energy_general_page {
+
+using namespace energy;
+
+TEST(EnergyRangeSigns, ASignMaySwitchOnlyNextToTheZeroCrossingWithRoomToBothNeighbours) {
+    struct Case {
+        Boundaries b;
+        std::array<bool, 3> switchable;  // upper boundaries 1..3
+    };
+    const Case cases[] = {
+        // The defaults: only the zero boundary lies between a produced and a consumed value, and
+        // it has room to both sides.
+        {{-25000, -1000, 0, 1000, 25000}, {false, true, false}},
+        {{-25000, -1000, -500, 1000, 25000}, {false, true, false}},
+        // All consumed: no crossing.
+        {{0, 250, 500, 1000, 25000}, {false, false, false}},
+        // The crossing in range 1 or range 4; the outer bounds count as the maximum.
+        {{-25000, -100, 200, 300, 25000}, {true, false, false}},
+        {{-25000, -3000, -2000, -1000, 25000}, {false, false, true}},
+        // Less than 2 W to a neighbour's absolute value.
+        {{-25000, -1000, 999, 1000, 25000}, {false, false, false}},
+        {{-25000, -1000, 998, 1000, 25000}, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(CanSwitchSign(c.b, n), c.switchable[static_cast<std::size_t>(n - 1)])
+                << c.b[1] << " " << c.b[2] << " " << c.b[3] << " n=" << n;
+        }
+    }
+}
+
+TEST(EnergyRangeSigns, LowerValuesAndSignsOfTheRanges) {
+    const Boundaries b{-25000, -1000, -1, 1000, 25000};
+    EXPECT_EQ(RangeLower(b, 1), -25000);
+    EXPECT_EQ(RangeLower(b, 2), -999);
+    EXPECT_EQ(RangeLower(b, 3), 0);  // one above -1: no power, counted as consumed
+    EXPECT_EQ(SignCode(RangeLower(b, 3)), kConsumedSign);
+    EXPECT_EQ(SignCode(-1), kProducedSign);
+    EXPECT_EQ(SignedWatts(700, kProducedSign), -700);
+    EXPECT_EQ(SignedWatts(700, kConsumedSign), 700);
+}
+
+TEST(EnergyOverview, LineUsageMaskHasItsMarkOnlyWhenALineIsUsed) {
+    EXPECT_EQ(LineUsageMask({false, false, false}), 0);
+    EXPECT_EQ(LineUsageMask({true, false, false}), 0x81);
+    EXPECT_EQ(LineUsageMask({false, true, true}), 0x86);
+    EXPECT_EQ(LineUsageMask({true, true, true}), 0x87);
+}
+
+}  // namespace energy_general_page
