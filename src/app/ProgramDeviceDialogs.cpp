@@ -24,6 +24,10 @@
 #include "rmpages/PropPageRMAnwesenheit.h"
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMBetart.h"
+#include "rmpages/PropPageRMBluetoothAlarme.h"
+#include "rmpages/PropPageRMBluetoothAllg.h"
+#include "rmpages/PropPageRMBluetoothAnruf.h"
+#include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
 #include "tools/TelegramTestDlg.h"
@@ -95,5 +99,11 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMAnwesenheit::kResource, MakeRmPage<CPropPageRMAnwesenheit>);
     RegisterDevicePage(CPropPageRMAusgang::kResource, MakeRmPage<CPropPageRMAusgang>);
     RegisterDevicePage(CPropPageRMEingang::kResource, MakeRmPage<CPropPageRMEingang>);
+    RegisterDevicePage(CPropPageRMBluetoothAllg::kResource, MakeRmPage<CPropPageRMBluetoothAllg>);
+    RegisterDevicePage(CPropPageRMBluetoothAlarme::kResource,
+                       MakeRmPage<CPropPageRMBluetoothAlarme>);
+    RegisterDevicePage(CPropPageRMBluetoothAnruf::kResource, MakeRmPage<CPropPageRMBluetoothAnruf>);
+    RegisterDevicePage(CPropPageRMBluetoothTextvorlagen::kResource,
+                       MakeRmPage<CPropPageRMBluetoothTextvorlagen>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
 }

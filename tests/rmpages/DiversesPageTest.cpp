@@ -105,15 +105,17 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
         Button(sheet, IDOK);
     });
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_text::kFurtherFunctionsHint});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "1957", "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Bluetooth/SMS", "Alarme", "Textvorlagen", "Anrufe",
+                                     "Diverses"}));
     EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
     // Only the dispatch's mark: the page itself marked and copied nothing.
     EXPECT_EQ(rm.pendingMask, kBlock5);
     EXPECT_EQ(UndoIndex(), before);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "1957",
-                                     "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Raum 1", "Anwesenheitssimulation", "269", "271", "Bluetooth/SMS",
+                           "Alarme", "Textvorlagen", "Anrufe", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {

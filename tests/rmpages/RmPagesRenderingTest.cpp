@@ -28,9 +28,11 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.furtherFunctions = 1;
     m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
     Feed(rm, 50, 14, "Display");
+    m.modemSettings.SetTargetName("Hausmeister", 0);
+    m.modemSettings.SetTargetNumber("0171 2345678", 0);
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {248, 252, 256, 267, 257}) {
+        for (int resource : {248, 252, 256, 267, 257, 1957, 1964, 1961, 1968}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();
