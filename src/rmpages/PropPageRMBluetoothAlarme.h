@@ -15,7 +15,6 @@ class QComboBox;
 class QGridLayout;
 
 class CPropPageRMBluetoothAlarme : public RmPage {
-    Q_OBJECT
 public:
     static constexpr int kResource = 1964;
     static constexpr int kAlarms = 3;

@@ -21,7 +21,6 @@ class QSlider;
 class QVBoxLayout;
 
 class CPropPageRMBluetoothAllg : public RmPage {
-    Q_OBJECT
 public:
     static constexpr int kResource = 1957;
     static constexpr int kSmsControl = 2488;

@@ -12,7 +12,6 @@ class QComboBox;
 class QListWidget;
 
 class CPropPageRMBluetoothAnruf : public RmPage {
-    Q_OBJECT
 public:
     static constexpr int kResource = 1968;
     static constexpr int kActionEnable = 2547;

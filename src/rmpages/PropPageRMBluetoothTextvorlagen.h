@@ -10,7 +10,6 @@
 #include "rmpages/RmPage.h"
 
 class CPropPageRMBluetoothTextvorlagen : public RmPage {
-    Q_OBJECT
 public:
     static constexpr int kResource = 1961;
     static constexpr int kTemplates = 3;
