@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "comm/IrdaDownload.h"
 #include "comm/TelegramTypes.h"
 #include "model/Level.h"
 #include "model/Topology.h"
@@ -278,6 +279,39 @@ void WriteFirmwareInputs() {
 
 }  // namespace
 
+// Software files for the infrared download: a header ending in "#", then per part a text with its
+// length byte and blocks of a 3-byte address and 256 data bytes.
+Bytes SoftwareFile(bool twoParts) {
+    Bytes out(irda::kHeaderSize, ' ');
+    out[0] = 37;
+    out[5] = twoParts ? 1 : 0;
+    out[8] = 0;
+    out[9] = 255;
+    out[irda::kHeaderSize - 1] = '#';
+    auto part = [&out](const std::string& text, std::initializer_list<std::uint32_t> addresses) {
+        out.push_back(static_cast<std::uint8_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        for (const std::uint32_t address : addresses) {
+            for (int i = 0; i < 3; ++i)
+                out.push_back(static_cast<std::uint8_t>(address >> (8 * i)));
+            for (std::size_t i = 0; i < irda::kBlockSize; ++i)
+                out.push_back(static_cast<std::uint8_t>(address + i));
+        }
+    };
+    if (twoParts) {
+        part("3,1,", {0x3DD00, irda::kFirstPartEnd});
+        part("37,2,", {0x2000, 0x2100});
+    } else {
+        part("37,2,", {0x2000, 0x2100, 0x2200});
+    }
+    return out;
+}
+
+void WriteSoftwareFiles() {
+    Write("IrdaSoftwareFuzz", "one-part.rm", SoftwareFile(false));
+    Write("IrdaSoftwareFuzz", "two-parts.rm", SoftwareFile(true));
+}
+
 // A tree of three depths with its names, the same tree as a first-version file, and a library.
 void WriteTopologyInputs() {
     CZinkoDoc doc(true);
@@ -308,6 +342,7 @@ int main(int argc, char** argv) {
     WriteHidDescriptors();
     WriteFirmwareInputs();
     WriteTopologyInputs();
+    WriteSoftwareFiles();
     std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
                 telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;

@@ -9,6 +9,9 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
 (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
+    rm -rf build/test   # room for the sanitizer build on a small disk
+fi
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -1,7 +1,11 @@
 #include "app/ProgramDeviceDialogs.h"
 
 #include "app/DeviceDialogRegistry.h"
+#include "app/RMSoftwareDownloadDlg.h"
+#include "dialogs/ActuatorOemDlgs.h"
 #include "dialogs/AnalogInDlg.h"
+#include "dialogs/AnalogaktorDlg.h"
+#include "dialogs/AnalogaktorOemDlg.h"
 #include "dialogs/BinareingangDlg.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
@@ -11,6 +15,7 @@
 #include "dialogs/EnergieMSDlg.h"
 #include "dialogs/HeatingControllerPages.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
+#include "dialogs/HeizungsaktorDlg.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "dialogs/JalousieDlg.h"
 #include "dialogs/RCFeuchteDlg.h"
@@ -57,6 +62,13 @@ void RegisterPage() {
     RegisterDevicePage(P::kResource, [](const DevicePageRequest& r) {
         return std::make_unique<P>(r.comp, r.doc, r.caption);
     });
+}
+
+// "Neue Software laden...": the infrared download changes nothing in the project.
+DialogEnd RunSoftwareDownload(DeviceDialogRequest& request) {
+    CRMSoftwareDownloadDlg dialog(request.comp, request.parent);
+    dialog.DoModal();
+    return DialogEnd::Cancelled;
 }
 
 }  // namespace
@@ -106,4 +118,15 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMBluetoothTextvorlagen::kResource,
                        MakeRmPage<CPropPageRMBluetoothTextvorlagen>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
+    RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
+    RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);
+    RegisterDeviceDialog(CJalousieOemDlg::kResource, OpenDeviceDialog<CJalousieOemDlg>);
+    RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
+    RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
+    RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
+    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
+    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
+    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
+    RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
+    RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }

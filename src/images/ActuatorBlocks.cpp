@@ -51,11 +51,11 @@ constexpr Row<T> kDimmingRows[] = {
 };
 
 constexpr Row<CAnalogaktor> kAnalogOutputRows[] = {
-    {231, &CAnalogaktor::output14},  // 14
-    {232, &CAnalogaktor::output16},  // 16
-    {233, &CAnalogaktor::output15},  // 15
-    {234, &CAnalogaktor::output17},  // 17
-    {235, &CAnalogaktor::output18},  // 18
+    {231, &CAnalogaktor::relayPresent},          // 14
+    {232, &CAnalogaktor::outputRange},           // 16
+    {233, &CAnalogaktor::relaySwitchesAlong},    // 15
+    {234, &CAnalogaktor::characteristic},        // 17
+    {235, &CAnalogaktor::characteristicFactor},  // 18
 };
 
 constexpr Row<CAnalogaktor> kAnalogExtraRows[] = {
@@ -63,15 +63,15 @@ constexpr Row<CAnalogaktor> kAnalogExtraRows[] = {
     {253, &CAnalogaktor::secondLowerLimit, U8, Scale::Percent},            // 19
     {254, &CAnalogaktor::secondPreWarningTime, U16},                       // 25
     {256, &CAnalogaktor::secondPreWarningBlinks, U8, Scale::Times2},       // 21
-    {257, &CAnalogaktor::second23},                                        // 23
-    {258, &CAnalogaktor::second22},                                        // 22
-    {259, &CAnalogaktor::second26},                                        // 26
-    {260, &CAnalogaktor::second24},                                        // 24
-    {261, &CAnalogaktor::second27},                                        // 27
-    {262, &CAnalogaktor::second29},                                        // 29
-    {263, &CAnalogaktor::second28},                                        // 28
-    {264, &CAnalogaktor::second30},                                        // 30
-    {265, &CAnalogaktor::second31},                                        // 31
+    {257, &CAnalogaktor::secondBlinkOnWeakBattery},                        // 23
+    {258, &CAnalogaktor::secondBlinkWhenLearning},                         // 22
+    {259, &CAnalogaktor::secondPowerReturn},                               // 26
+    {260, &CAnalogaktor::secondPwmRestart},                                // 24
+    {261, &CAnalogaktor::secondRelayPresent},                              // 27
+    {262, &CAnalogaktor::secondOutputRange},                               // 29
+    {263, &CAnalogaktor::secondRelaySwitchesAlong},                        // 28
+    {264, &CAnalogaktor::secondCharacteristic},                            // 30
+    {265, &CAnalogaktor::secondCharacteristicFactor},                      // 31
     {266, &CAnalogaktor::secondLastValueInBasicMode, U8, Scale::None, 7},  // 32
 };
 

@@ -18,24 +18,24 @@ void CAnalogaktor::CopyFrom(const CAnalogaktor& other) {
     pwmRestart = other.pwmRestart;
     preWarningTime = other.preWarningTime;
     powerReturn = other.powerReturn;
-    output14 = other.output14;
-    output15 = other.output15;
-    output16 = other.output16;
-    output17 = other.output17;
-    output18 = other.output18;
+    relayPresent = other.relayPresent;
+    relaySwitchesAlong = other.relaySwitchesAlong;
+    outputRange = other.outputRange;
+    characteristic = other.characteristic;
+    characteristicFactor = other.characteristicFactor;
     secondLowerLimit = other.secondLowerLimit;
     secondUpperLimit = other.secondUpperLimit;
     secondPreWarningBlinks = other.secondPreWarningBlinks;
-    second22 = other.second22;
-    second23 = other.second23;
-    second24 = other.second24;
+    secondBlinkWhenLearning = other.secondBlinkWhenLearning;
+    secondBlinkOnWeakBattery = other.secondBlinkOnWeakBattery;
+    secondPwmRestart = other.secondPwmRestart;
     secondPreWarningTime = other.secondPreWarningTime;
-    second26 = other.second26;
-    second27 = other.second27;
-    second28 = other.second28;
-    second29 = other.second29;
-    second30 = other.second30;
-    second31 = other.second31;
+    secondPowerReturn = other.secondPowerReturn;
+    secondRelayPresent = other.secondRelayPresent;
+    secondRelaySwitchesAlong = other.secondRelaySwitchesAlong;
+    secondOutputRange = other.secondOutputRange;
+    secondCharacteristic = other.secondCharacteristic;
+    secondCharacteristicFactor = other.secondCharacteristicFactor;
     secondLastValueInBasicMode = other.secondLastValueInBasicMode;
 }
 
@@ -55,24 +55,24 @@ void CAnalogaktor::Serialize(CArchive& ar) {
                         &powerReturn,
                         &preWarningTime,
                         &pwmRestart,
-                        &output15,
-                        &output14,
-                        &output17,
-                        &output18,
-                        &output16,
+                        &relaySwitchesAlong,
+                        &relayPresent,
+                        &characteristic,
+                        &characteristicFactor,
+                        &outputRange,
                         &secondPreWarningBlinks,
-                        &second22,
-                        &second23,
-                        &second24,
+                        &secondBlinkWhenLearning,
+                        &secondBlinkOnWeakBattery,
+                        &secondPwmRestart,
                         &secondPreWarningTime,
-                        &second27,
-                        &second28,
-                        &second29,
-                        &second30,
-                        &second31,
+                        &secondRelayPresent,
+                        &secondRelaySwitchesAlong,
+                        &secondOutputRange,
+                        &secondCharacteristic,
+                        &secondCharacteristicFactor,
                         &secondLowerLimit,
                         &secondUpperLimit,
-                        &second26,
+                        &secondPowerReturn,
                         &secondLastValueInBasicMode});
     ar.ReservedDwords(11);
     ar.ReservedTimes(1);

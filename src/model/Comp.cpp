@@ -509,7 +509,7 @@ int CComp::IconTypeDetail() const {
     switch (type) {
         case 5: return raumcontroller.oemHeatingVariant;
         case 19: case 20: return binareingang.operatingMode;
-        case 25: return analogaktor.output14;
+        case 25: return analogaktor.relayPresent;
         case 51: return rcFeuchte.oemHeatingVariant;
         case 70: return ethernetCI.flags;
         default: return 0;

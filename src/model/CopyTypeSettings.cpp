@@ -157,8 +157,9 @@ bool CopyByDestinationType(const CComp& s, CComp& d) {
         case 25:
             CopyMembers(s.analogaktor, d.analogaktor, &CAnalogaktor::blinkOnWeakBattery,
                         &CAnalogaktor::lowerLimit, &CAnalogaktor::upperLimit,
-                        &CAnalogaktor::powerReturn, &CAnalogaktor::output15,
-                        &CAnalogaktor::output17, &CAnalogaktor::output18);  // 4-6, 13, 15, 17, 18
+                        &CAnalogaktor::powerReturn, &CAnalogaktor::relaySwitchesAlong,
+                        &CAnalogaktor::characteristic,
+                        &CAnalogaktor::characteristicFactor);  // 4-6, 13, 15, 17, 18
             return true;
         case 27:
             d.jalousie.safetyPosition = s.jalousie.safetyPosition;

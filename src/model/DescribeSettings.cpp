@@ -68,14 +68,15 @@ std::string DimmingActuator(const CDimmer& d) {
 // Members 15 to 18 of the analog actuator: relay switches along, output range (0: 0-10 V,
 // 1: 1-10 V), characteristic (0 linear, 1 logarithmic) and its factor.
 std::string AnalogActuator(const CAnalogaktor& a) {
-    const std::string curve = a.output17 != 0
-                                  ? FormatV("Kennlinie logarithmisch (Faktor %d).", a.output18)
-                                  : std::string("Kennlinie linear.");
+    const std::string curve =
+        a.characteristic != 0
+            ? FormatV("Kennlinie logarithmisch (Faktor %d).", a.characteristicFactor)
+            : std::string("Kennlinie linear.");
     return FormatV("%s: %d-%d%%, %s %s: %s. Bereich:%s. %s %s", kDimmingLimits, a.lowerLimit,
                    a.upperLimit, BatteryBlinkText(a.blinkOnWeakBattery), kPowerReturn,
                    PowerReturnText(a.powerReturn),
-                   a.output16 == 0 ? "0 bis 10 Volt" : "1 bis 10 Volt",
-                   a.output15 != 0 ? "Relais schaltet mit." : kNone, curve.c_str());
+                   a.outputRange == 0 ? "0 bis 10 Volt" : "1 bis 10 Volt",
+                   a.relaySwitchesAlong != 0 ? "Relais schaltet mit." : kNone, curve.c_str());
 }
 
 std::string HeatingActuator(const CHeizungsaktor& h) {

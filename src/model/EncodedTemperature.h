@@ -16,3 +16,11 @@ inline std::int32_t EncodeTemperature(double celsius) {
 inline double DecodeTemperature(std::int32_t encoded) {
     return encoded / 10.0 - 50.0;
 }
+
+// The setting dialogs cut a typed temperature down to its tenth (21.57 °C is kept as 21.5 °C).
+// The allowance keeps a typed tenth whose binary form lies a hair below it (21.3) from falling
+// to the tenth under it.
+inline std::int32_t EncodeTemperatureTruncated(double celsius) {
+    const double tenths = (celsius + 50.0) * 10.0;
+    return static_cast<std::int32_t>(std::trunc(tenths + (tenths < 0 ? -1e-6 : 1e-6)));
+}

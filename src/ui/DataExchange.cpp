@@ -223,15 +223,15 @@ void DataExchange::Text(int id, double& value) {
     ExchangeReal(id, value, 15, -limit, limit);
 }
 
+void DataExchange::Text(QWidget* control, double& value) {
+    const double limit = std::numeric_limits<double>::max();
+    ExchangeReal(control, value, 15, -limit, limit);
+}
+
 void DataExchange::Text(int id, float& value) {
     const double limit = std::numeric_limits<float>::max();
     double wide = value;
     if (ExchangeReal(id, wide, 6, -limit, limit)) value = static_cast<float>(wide);
-}
-
-void DataExchange::Text(QWidget* control, double& value) {
-    const double limit = std::numeric_limits<double>::max();
-    ExchangeReal(control, value, 15, -limit, limit);
 }
 
 void DataExchange::Text(QWidget* control, float& value) {

@@ -356,6 +356,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     Fake(2026, DialogEnd::AcceptedForLoad);
     CComp& actuator = Place(16, "Licht", 6);
     EXPECT_TRUE(HasOemDialogFor(actuator));
+    RegisterDeviceDialog(162, {});  // the dimmer's OEM dialog missing
     EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(actuator);

@@ -93,11 +93,11 @@ TEST(DimmingActuatorImage, ParameterBlockBytes) {
 TEST(AnalogActuatorImage, OutputBytesFollowTheDimmingLayout) {
     CComp c = Component(25, 7);
     CAnalogaktor& a = c.analogaktor;
-    a.output14 = 14;
-    a.output15 = 15;
-    a.output16 = 16;
-    a.output17 = 17;
-    a.output18 = 18;
+    a.relayPresent = 14;
+    a.relaySwitchesAlong = 15;
+    a.outputRange = 16;
+    a.characteristic = 17;
+    a.characteristicFactor = 18;
     a.powerReturn = 2;
     const Bytes image = Build(c, kParameterBit);
     EXPECT_EQ(image[229], 2);
@@ -112,15 +112,15 @@ TEST(AnalogActuatorImage, ExtraBlockBytesAndTheVersionSevenByte) {
         a.secondUpperLimit = 100;
         a.secondPreWarningTime = 0x0102;
         a.secondPreWarningBlinks = 21;
-        a.second22 = 22;
-        a.second23 = 23;
-        a.second24 = 24;
-        a.second26 = 26;
-        a.second27 = 27;
-        a.second28 = 28;
-        a.second29 = 29;
-        a.second30 = 30;
-        a.second31 = 31;
+        a.secondBlinkWhenLearning = 22;
+        a.secondBlinkOnWeakBattery = 23;
+        a.secondPwmRestart = 24;
+        a.secondPowerReturn = 26;
+        a.secondRelayPresent = 27;
+        a.secondRelaySwitchesAlong = 28;
+        a.secondOutputRange = 29;
+        a.secondCharacteristic = 30;
+        a.secondCharacteristicFactor = 31;
         a.secondLastValueInBasicMode = 32;
         const Bytes image = Build(c, kExtraBit);
         EXPECT_EQ(Hex(Slice(image, 252, 14)),

@@ -151,24 +151,24 @@ MemberList AnalogActuatorMembers(CComp& c) {
             &a.pwmRestart,
             &a.preWarningTime,
             &a.powerReturn,
-            &a.output14,
-            &a.output15,
-            &a.output16,
-            &a.output17,
-            &a.output18,
+            &a.relayPresent,
+            &a.relaySwitchesAlong,
+            &a.outputRange,
+            &a.characteristic,
+            &a.characteristicFactor,
             &a.secondLowerLimit,
             &a.secondUpperLimit,
             &a.secondPreWarningBlinks,
-            &a.second22,
-            &a.second23,
-            &a.second24,
+            &a.secondBlinkWhenLearning,
+            &a.secondBlinkOnWeakBattery,
+            &a.secondPwmRestart,
             &a.secondPreWarningTime,
-            &a.second26,
-            &a.second27,
-            &a.second28,
-            &a.second29,
-            &a.second30,
-            &a.second31,
+            &a.secondPowerReturn,
+            &a.secondRelayPresent,
+            &a.secondRelaySwitchesAlong,
+            &a.secondOutputRange,
+            &a.secondCharacteristic,
+            &a.secondCharacteristicFactor,
             &a.secondLastValueInBasicMode};
 }
 
@@ -275,12 +275,10 @@ MemberList ImpulseInputMembers(CComp& c) {
 // Members 5, 10 to 12, 14 to 16, 18 to 20 and 25 to 35.
 MemberList EnergySensorMembers(CComp& c) {
     CEnergieMS& e = c.energieMS;
-    MemberList out = {&e.secondValue[0],        &e.minInterval[1],
-                      &e.minInterval[2],        &e.minInterval[3],
-                      &e.changeAmount[1],       &e.changeAmount[2],
-                      &e.changeAmount[3],       &e.secondChangeAmount[1],
-                      &e.secondChangeAmount[2], &e.secondChangeAmount[3],
-                      &e.transmitPower,         &e.transmitVoltage,
+    MemberList out = {&e.secondValue[0],        &e.minInterval[1],        &e.minInterval[2],
+                      &e.minInterval[3],        &e.changeAmount[1],       &e.changeAmount[2],
+                      &e.changeAmount[3],       &e.secondChangeAmount[1], &e.secondChangeAmount[2],
+                      &e.secondChangeAmount[3], &e.transmitPower,         &e.transmitVoltage,
                       &e.transmitCurrent,       &e.currentTransferFactor};
     for (std::int32_t& v : e.calibration) out.push_back(&v);
     return out;

@@ -183,12 +183,14 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
          [](const CComp& d) { return d.dimmer.value7 == 5; }, true},
         {"analog actuator 17 and 18", 25, 25,
          [](CComp& s) {
-             s.analogaktor.output17 = 4;
-             s.analogaktor.output18 = 5;
-             s.analogaktor.output14 = 0;
+             s.analogaktor.characteristic = 4;
+             s.analogaktor.characteristicFactor = 5;
+             s.analogaktor.relayPresent = 0;
          },
-         [](const CComp& d) { return d.analogaktor.output17 == 4 && d.analogaktor.output18 == 5; },
-         [](const CComp& d) { return d.analogaktor.output14 == 1; }, true},
+         [](const CComp& d) {
+             return d.analogaktor.characteristic == 4 && d.analogaktor.characteristicFactor == 5;
+         },
+         [](const CComp& d) { return d.analogaktor.relayPresent == 1; }, true},
         {"temperature sensor with the component's offsets", 23, 23,
          [](CComp& s) {
              s.tempSensor.switchPointA = 800;

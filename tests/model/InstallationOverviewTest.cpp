@@ -56,19 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "Dimmgrenzen: 10-90%,  Netzwiederkehr: Aus"},
         SettingsCase{"analog actuator, logarithmic, 1-10 V, relay", 25,
                      [](CComp& c) {
-                         c.analogaktor.output15 = 1;
-                         c.analogaktor.output16 = 1;
-                         c.analogaktor.output17 = 1;
-                         c.analogaktor.output18 = -12;
+                         c.analogaktor.relaySwitchesAlong = 1;
+                         c.analogaktor.outputRange = 1;
+                         c.analogaktor.characteristic = 1;
+                         c.analogaktor.characteristicFactor = -12;
                      },
                      "Dimmgrenzen: 20-100%, Blinken beim schwacher Batterie im Sensor. "
                      "Netzwiederkehr: Alter Wert. Bereich:1 bis 10 Volt. Relais schaltet mit. "
                      "Kennlinie logarithmisch (Faktor -12)."},
         SettingsCase{"analog actuator, linear, 0-10 V, no relay", 25,
                      [](CComp& c) {
-                         c.analogaktor.output15 = 0;
-                         c.analogaktor.output16 = 0;
-                         c.analogaktor.output17 = 0;
+                         c.analogaktor.relaySwitchesAlong = 0;
+                         c.analogaktor.outputRange = 0;
+                         c.analogaktor.characteristic = 0;
                      },
                      "Dimmgrenzen: 20-100%, Blinken beim schwacher Batterie im Sensor. "
                      "Netzwiederkehr: Alter Wert. Bereich:0 bis 10 Volt.  Kennlinie linear."},

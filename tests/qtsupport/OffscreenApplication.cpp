@@ -1,5 +1,6 @@
-// One offscreen application object for the Divo-Zovavez page tests, with the program's settings in
-// a temporary folder (the tests that start the whole program write them), never the user's.
+// One offscreen application object for the test programs of the device dialogs and the
+// Divo-Zovavez pages, with the program's settings in a temporary folder (the tests that start the
+// whole program write them), never the user's.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ public:
 
 private:
     int argc_ = 1;
-    char arg0_[14] = "rmpages_tests";
+    char arg0_[11] = "zk_qt_test";
     char* argv_[2] = {arg0_, nullptr};
     std::unique_ptr<QTemporaryDir> settingsDir_;
     std::unique_ptr<QApplication> app_;

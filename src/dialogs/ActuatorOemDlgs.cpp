@@ -1,0 +1,316 @@
+#include "dialogs/ActuatorOemDlgs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "dialogs/ActuatorDialogParts.h"
+#include "dialogs/OemDialogTexts.h"
+#include "dialogs/DeviceDialogTexts.h"
+#include "model/Comp.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+
+// --- the pre-warning rows ----------------------------------------------------------------------
+
+void PreWarningRows::Build(QWidget* owner, QGridLayout* grid, int row) {
+    time_ =
+        AddValueRow(owner, grid, row, "Vorwarnzeit vor Ausschalten:", "Sekunden", "preWarningTime");
+    blinks_ = AddValueRow(owner, grid, row + 1, "Blinkvorgänge bei Vorwarnung", "x blinken",
+                          "preWarningBlinks");
+    blinkWhenLearning_ =
+        AddCheckRow(owner, grid, row + 2, "Blinken beim Lernen", "blinkWhenLearning");
+    pwmRestart_ = AddCheckRow(owner, grid, row + 3,
+                              "PWM-Intervall neu starten bei neuer PWM-Vorgabe ", "pwmRestart");
+}
+
+void PreWarningRows::Exchange(DataExchange& dx) {
+    dx.Text(time_, values.time);
+    dx.MinMax(values.time, 0, kMaxTime);
+    dx.Text(blinks_, values.blinks);
+    dx.MinMax(values.blinks, 0, kMaxBlinks);
+    dx.Check(blinkWhenLearning_, values.blinkWhenLearning);
+    dx.Check(pwmRestart_, values.pwmRestart);
+}
+
+// --- switching actuator ------------------------------------------------------------------------
+
+CSchaltaktorOemDlg::CSchaltaktorOemDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
+    auto* grid = new QGridLayout;
+    rows_.Build(this, grid, 0);
+    basicModePush_ = AddCheckRow(this, grid, 4, "Tastfunktion im Basicmode", "basicModePush");
+    Body()->addLayout(grid);
+    Body()->addWidget(AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset"));
+    Body()->addStretch(1);
+}
+
+// Older devices know only the first set; newer ones take the second, so that is what they show.
+bool CSchaltaktorOemDlg::OnInitDialog() {
+    const CSchaltaktor& s = comp->schaltaktor;
+    if (comp->swMajor < kSecondSetVersion) {
+        rows_.values = {s.preWarningTime, s.preWarningBlinks, s.blinkWhenLearning, s.pwmRestart};
+        basicModePushValue_ = s.basicModePush;
+    } else {
+        rows_.values = {s.secondPreWarningTime, s.secondPreWarningBlinks, s.secondBlinkWhenLearning,
+                        s.secondPwmRestart};
+        basicModePushValue_ = s.secondBasicModePush;
+    }
+    DeviceDialog::OnInitDialog();
+    setWindowTitle(QStr(comp->GetName()));
+    return true;
+}
+
+void CSchaltaktorOemDlg::DoDataExchange(DataExchange& dx) {
+    rows_.Exchange(dx);
+    dx.Check(basicModePush_, basicModePushValue_);
+}
+
+// Both sets get the values, whichever the device uses.
+void CSchaltaktorOemDlg::WriteBack() {
+    CSchaltaktor& s = comp->schaltaktor;
+    const PreWarningRows::Values& v = rows_.values;
+    s.preWarningTime = s.secondPreWarningTime = v.time;
+    s.preWarningBlinks = s.secondPreWarningBlinks = v.blinks;
+    s.blinkWhenLearning = s.secondBlinkWhenLearning = v.blinkWhenLearning;
+    s.pwmRestart = s.secondPwmRestart = v.pwmRestart;
+    s.basicModePush = s.secondBasicModePush = basicModePushValue_;
+}
+
+// --- dimming actuator --------------------------------------------------------------------------
+
+CDimmerOemDlg::CDimmerOemDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.offersOkAndLoad = true}, parent) {
+    auto* grid = new QGridLayout;
+    rows_.Build(this, grid, 0);
+    Body()->addLayout(grid);
+    Body()->addWidget(AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset"));
+    Body()->addStretch(1);
+}
+
+bool CDimmerOemDlg::OnInitDialog() {
+    const CDimmer& d = comp->dimmer;
+    rows_.values = {d.preWarningTime, d.preWarningBlinks, d.blinkWhenLearning, d.pwmRestart};
+    DeviceDialog::OnInitDialog();
+    setWindowTitle(QStr(comp->GetName()));
+    return true;
+}
+
+void CDimmerOemDlg::DoDataExchange(DataExchange& dx) {
+    rows_.Exchange(dx);
+}
+
+void CDimmerOemDlg::WriteBack() {
+    CDimmer& d = comp->dimmer;
+    const PreWarningRows::Values& v = rows_.values;
+    d.preWarningTime = v.time;
+    d.preWarningBlinks = v.blinks;
+    d.blinkWhenLearning = v.blinkWhenLearning;
+    d.pwmRestart = v.pwmRestart;
+}
+
+// --- blind actuator ----------------------------------------------------------------------------
+
+CJalousieOemDlg::CJalousieOemDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
+    keptNote_ = AddNote(this, dlg_text::kKeptAfterReset, "valuesKeptOnReset");
+    lostWarning_ = AddNote(this, oem_text::kValuesLostOnReset, "valuesLostOnReset");
+    Body()->addWidget(keptNote_);
+    Body()->addWidget(lostWarning_);
+    Body()->addWidget(BuildTimes());
+    Body()->addWidget(basicMode_ = BuildBasicMode());
+    Body()->addWidget(safety_ = BuildSafety());
+    Body()->addStretch(1);
+}
+
+QWidget* CJalousieOemDlg::BuildTimes() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    reversalPause_ = AddValueRow(box, grid, 0, "Pause Richtungswechsel:", "ms", "reversalPause");
+    stepDuration_ = AddValueRow(box, grid, 1, "Step Dauer", "ms", "stepDuration");
+    counterRunTime_ = AddValueRow(box, grid, 2, "Gegenlaufzeit", "ms", "counterRunTime");
+    pushModeTime_ = AddValueRow(box, grid, 3, "Tastbetrieb", "ms", "pushModeTime");
+    blinkWhenLearning_ = AddCheckRow(box, grid, 4, "Blinken beim Lernen", "blinkWhenLearning");
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QWidget* CJalousieOemDlg::BuildBasicMode() {
+    auto* group = new QGroupBox(QStringLiteral("Defaultwerte für den Basic-Mode:"), this);
+    group->setObjectName(QStringLiteral("basicMode"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Funktion"), group), 0, 0);
+    auto* modes = new QVBoxLayout;
+    QRadioButton* blind = MakeNamedRadio(group, "Jalousie (Standard)", "modeBlind");
+    QRadioButton* shutter = MakeNamedRadio(group, "Rollladen", "modeShutter");
+    QRadioButton* opening = MakeNamedRadio(group, "Rollladen mit Öffnen", "modeShutterWithOpening");
+    for (QRadioButton* radio : {blind, shutter, opening}) modes->addWidget(radio);
+    mode_ = MakeRadioGroup(group, {blind, shutter, opening});
+    grid->addLayout(modes, 0, 1, 1, 2);
+    runTime_ = AddValueRow(group, grid, 1, "Laufzeit", "Sek.", "runTime");
+    auto* hint = AddNote(group, oem_text::kRunTimeHint, "runTimeHint");
+    grid->addWidget(hint, 2, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget* CJalousieOemDlg::BuildSafety() {
+    auto* group = new QGroupBox(QStringLiteral("Defaultwerte für Sicherheit:"), this);
+    group->setObjectName(QStringLiteral("safety"));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Sicherheitsposition:"), group), 0, 0);
+    safetyPosition_ = new QComboBox(group);
+    safetyPosition_->setObjectName(QStringLiteral("safetyPosition"));
+    grid->addWidget(safetyPosition_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Verknüpfung:"), group), 1, 0);
+    QRadioButton* orLink = MakeNamedRadio(group, "ODER", "safetyLinkOr");
+    QRadioButton* andLink = MakeNamedRadio(group, "UND", "safetyLinkAnd");
+    auto* links = new QHBoxLayout;
+    links->addWidget(orLink);
+    links->addWidget(andLink);
+    links->addStretch(1);
+    grid->addLayout(links, 1, 1);
+    safetyLink_ = MakeRadioGroup(group, {orLink, andLink});
+    cycleExpired_ =
+        AddCheckRow(group, grid, 2, "Zykluszeit wird bei Neustart als abgelaufen interpretiert",
+                    "cycleExpiredAtRestart");
+    resetSafety_ = AddCheckRow(group, grid, 3,
+                               "Bei Neustart Sicherheitsfunktionen rücksetzen (alles freigegeben)",
+                               "resetSafetyAtRestart");
+    grid->setColumnStretch(2, 1);
+    return group;
+}
+
+int CJalousieOemDlg::ModeIndex(std::int32_t code) {
+    switch (code) {
+        case CJalousie::kFunctionBlind:
+            return kBlind;
+        case CJalousie::kFunctionShutter:
+            return kShutter;
+        case CJalousie::kFunctionShutterWithOpening:
+            return kShutterWithOpening;
+        default:
+            return -1;
+    }
+}
+
+std::int32_t CJalousieOemDlg::ModeCode(int index) {
+    switch (index) {
+        case kShutter:
+            return CJalousie::kFunctionShutter;
+        case kShutterWithOpening:
+            return CJalousie::kFunctionShutterWithOpening;
+        default:
+            return CJalousie::kFunctionBlind;
+    }
+}
+
+int CJalousieOemDlg::ShownRunTime(std::int32_t tenths) {
+    return tenths == CJalousie::kUnlimitedRunTime ? kEndlessRunTime : tenths / 10;
+}
+
+std::int32_t CJalousieOemDlg::StoredRunTime(int seconds) {
+    return seconds == kEndlessRunTime ? CJalousie::kUnlimitedRunTime : seconds * 10;
+}
+
+bool CJalousieOemDlg::IsSecondGeneration() const {
+    return comp->type == kSecondGeneration;
+}
+
+// Type 27 edits its second set, the one the device keeps over a reset; type 18 the times of its
+// only set.
+bool CJalousieOemDlg::OnInitDialog() {
+    const CJalousie& j = comp->jalousie;
+    const bool second = IsSecondGeneration();
+    keptNote_->setVisible(second);
+    lostWarning_->setVisible(!second);
+    safetyPosition_->clear();
+    for (const char* position : {"Oben", "Unten", "Stop"})
+        safetyPosition_->addItem(QString::fromUtf8(position));
+    if (second) {
+        times_ = {j.secondReversalPause, j.secondStepDuration, j.secondCounterRunTime,
+                  j.secondPushModeTime, j.secondBlinkWhenLearning};
+        modeIndex_ = ModeIndex(j.secondFunction);
+        runTimeValue_ = ShownRunTime(j.secondBasicModeRunTime);
+        safetyIndex_ = j.secondSafetyPosition;
+        safetyLinkIndex_ = j.secondSafetyLink;
+        cycleExpiredValue_ = j.secondCycleExpiredAtRestart;
+        resetSafetyValue_ = j.secondResetSafetyAtRestart;
+    } else {
+        times_ = {j.reversalPause, j.stepDuration, j.counterRunTime, j.pushModeTime,
+                  j.blinkWhenLearning};
+    }
+    basicMode_->setEnabled(second);
+    safety_->setEnabled(second);
+    DeviceDialog::OnInitDialog();
+    if (!second) safetyPosition_->setCurrentIndex(-1);  // type 18 has no safety defaults
+    setWindowTitle(QStr(comp->GetName()));
+    return true;
+}
+
+void CJalousieOemDlg::DoDataExchange(DataExchange& dx) {
+    dx.Text(reversalPause_, times_.reversalPause);
+    dx.MinMax(times_.reversalPause, 0, kMaxTime);
+    dx.Text(stepDuration_, times_.stepDuration);
+    dx.MinMax(times_.stepDuration, 0, kMaxTime);
+    dx.Text(counterRunTime_, times_.counterRunTime);
+    dx.MinMax(times_.counterRunTime, 0, kMaxCounterRunTime);
+    dx.Text(pushModeTime_, times_.pushModeTime);
+    dx.MinMax(times_.pushModeTime, 0, kMaxTime);
+    dx.Check(blinkWhenLearning_, times_.blinkWhenLearning);
+    if (!IsSecondGeneration()) return;
+    ExchangeRadio(dx, mode_, modeIndex_);
+    dx.Text(runTime_, runTimeValue_);
+    ExchangeComboIndex(dx, safetyPosition_, safetyIndex_);
+    ExchangeRadio(dx, safetyLink_, safetyLinkIndex_);
+    dx.Check(cycleExpired_, cycleExpiredValue_);
+    dx.Check(resetSafety_, resetSafetyValue_);
+}
+
+// A negative run time is refused with the run-time message as well: the device would read it as
+// a huge time.
+bool CJalousieOemDlg::CheckValues() {
+    if (!IsSecondGeneration()) return true;
+    const bool endless = runTimeValue_ == kEndlessRunTime;
+    if ((runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
+        ShowMessage(oem_text::kInvalidRunTime, MB_OK);
+        return false;
+    }
+    if (modeIndex_ == kShutterWithOpening && (runTimeValue_ == 0 || endless)) {
+        ShowMessage(oem_text::kShutterWithOpeningRunTime, MB_OK);
+        return false;
+    }
+    // No mode chosen (the stored code was unknown): the dialog waits for one.
+    return modeIndex_ >= 0;
+}
+
+void CJalousieOemDlg::WriteBack() {
+    CJalousie& j = comp->jalousie;
+    if (!IsSecondGeneration()) {
+        j.reversalPause = times_.reversalPause;
+        j.stepDuration = times_.stepDuration;
+        j.counterRunTime = times_.counterRunTime;
+        j.pushModeTime = times_.pushModeTime;
+        j.blinkWhenLearning = times_.blinkWhenLearning;
+        return;
+    }
+    j.secondFunction = ModeCode(modeIndex_);
+    j.secondBasicModeRunTime = StoredRunTime(runTimeValue_);
+    // An unknown stored position or link shows none; it stays as it was unless one is chosen.
+    if (safetyIndex_ >= 0) j.secondSafetyPosition = safetyIndex_;
+    if (safetyLinkIndex_ >= 0) j.secondSafetyLink = safetyLinkIndex_;
+    j.secondCycleExpiredAtRestart = cycleExpiredValue_;
+    j.secondResetSafetyAtRestart = resetSafetyValue_;
+    j.secondReversalPause = times_.reversalPause;
+    j.secondStepDuration = times_.stepDuration;
+    j.secondCounterRunTime = times_.counterRunTime;
+    j.secondPushModeTime = times_.pushModeTime;
+    j.secondBlinkWhenLearning = times_.blinkWhenLearning;
+}

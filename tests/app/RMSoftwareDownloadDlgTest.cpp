@@ -1,0 +1,204 @@
+// The infrared software download dialog, opened through "Neue Software laden..." of the device
+// context menu, loading a file into the simulated infrared device on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cstdio>
+#include <fstream>
+
+#include "AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/RMSoftwareDownloadDlg.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/IrdaStringIds.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimIrdaDevice.h"
+#include "support/ScriptedUi.h"
+#include "ui/Commands.h"
+
+namespace {
+
+using Dlg = CRMSoftwareDownloadDlg;
+
+// A one-part file for the device kind (0 Divo-Zovavez, 1 display remote) with two blocks.
+std::filesystem::path WriteSoftware(const char* name, int kind) {
+    std::string header;
+    for (int k = 0; k < 20; ++k) {
+        const int value = k == 0 ? 40 : k == 4 ? kind : k == 8 ? 1 : k == 9 ? 5 : 0;
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X", value);
+        header += std::string(pair) + (k == 19 ? "#" : " ");
+    }
+    std::string bytes = header + '\x04' + "Info";
+    for (const std::uint32_t address : {0x1000u, 0x1100u}) {
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(address >> (8 * i));
+        bytes += std::string(256, static_cast<char>(address >> 8));
+    }
+    const std::filesystem::path path = TempFolder() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+int FindEntry(const PopupMenu& menu, const QString& text) {
+    for (const PopupMenu::Entry& e : menu.Entries())
+        if (!e.separator && e.text == text && e.enabled) return e.id;
+    return 0;
+}
+
+class SoftwareDownloadDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0, 2);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        plan = app->Frame()->View()->Plan();
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        ui.calls.clear();  // what the start told
+    }
+    void TearDown() override {
+        PopupMenu::SetTrackHook({});
+        app.reset();
+    }
+
+    CComp& Device(int type, const std::string& info) {
+        CComp& comp = AddComp(*doc, type, 120, 120, "Wohnzimmer");
+        comp.id = 1234;
+        comp.planned = 0;
+        comp.readMask = 0x3FFFFFF8;
+        comp.pendingMask = 0;
+        if (type == 50)
+            comp.fbDisplay.text = info;
+        else
+            comp.roomManager.versionText = info;
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+
+    // Right click on the device's icon and "Neue Software laden..."; `act` runs in the dialog.
+    void OpenFromMenu(const CComp& comp, std::function<void(Dlg&)> act) {
+        bool menuSeen = false;
+        PopupMenu::SetTrackHook([&menuSeen](const PopupMenu& menu) {
+            menuSeen = true;
+            const int id = FindEntry(menu, "Neue Software laden...");
+            EXPECT_NE(id, 0);
+            return id;
+        });
+        bool dialogSeen = false;
+        auto attempt = std::make_shared<std::function<void()>>();
+        *attempt = [&, weak = std::weak_ptr(attempt)] {
+            auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+                return;
+            }
+            dialogSeen = true;
+            act(*dialog);
+            dialog->EndDialog(IDCANCEL);
+        };
+        Soon([attempt] { (*attempt)(); });
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(plan->mapToGlobal(at)),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(plan, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(plan->mapToGlobal(at)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(plan, &release);
+        EXPECT_TRUE(menuSeen);
+        EXPECT_TRUE(dialogSeen);
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CPlanListCtrl* plan = nullptr;
+};
+
+TEST_F(SoftwareDownloadDialog, ContextMenuOpensItAndItLoadsAFileWithVerify) {
+    sim::SimIrdaDevice device;
+    CComp& comp = Device(26, "3,0,0,0,0,   40,1,0,0,");
+    const std::filesystem::path file = WriteSoftware("room.rm", 0);
+    QString filterAsked;
+    OpenFromMenu(comp, [&](Dlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(comp.GetName()));
+        EXPECT_TRUE(dialog.Control(Dlg::kRoomManagerText)->isVisible());
+        EXPECT_FALSE(dialog.Control(Dlg::kDisplayText)->isVisible());
+        EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+        EXPECT_FALSE(dialog.Control<QCheckBox>(Dlg::kCheckVerify)->isChecked());
+        EXPECT_EQ(dialog.Control<QLabel>(Dlg::kFileName)->text(), "Zuerst File auswählen...");
+        auto* combo = dialog.Control<QComboBox>(Dlg::kComboPort);
+        ASSERT_EQ(combo->count(), 99);
+        EXPECT_EQ(combo->itemText(0), "COM1");
+        EXPECT_EQ(combo->itemText(98), "COM99");
+        EXPECT_EQ(combo->currentText(), "COM1");
+        Snapshot(&dialog, "rm_software_download_264");
+
+        dialog.chooseFile = [&](const QString& filter) {
+            filterAsked = filter;
+            return file;
+        };
+        dialog.OnCommand(Dlg::kChooseButton);
+        EXPECT_EQ(dialog.Control<QLabel>(Dlg::kFileName)->text(),
+                  QString::fromStdString(file.string()));
+        EXPECT_TRUE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+
+        // The infrared adapter by its device path.
+        combo->setEditText(QString::fromStdString(device.PortPath()));
+        dialog.Control<QCheckBox>(Dlg::kCheckVerify)->setChecked(true);
+        dialog.OnCommand(Dlg::kLoadButton);
+        auto* bar = dialog.Control<QProgressBar>(Dlg::kProgressBar);
+        EXPECT_EQ(bar->maximum(), 6);
+        EXPECT_EQ(bar->value(), 5);
+        Snapshot(&dialog, "rm_software_download_264_done");
+    });
+    EXPECT_TRUE(filterAsked.contains("*.rm"));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kIrdaRoomManagerDone});
+    // Three slots written and verified, the two closing frames (the last goes out unanswered).
+    for (int i = 0; i < 100 && device.Frames().size() < 8; ++i) RunLoop(10);
+    EXPECT_EQ(device.Frames().size(), 8u);
+    EXPECT_EQ(device.Lines().size(), 2u);
+}
+
+TEST_F(SoftwareDownloadDialog, DisplayRemoteShowsItsTextAndAsksForFbFiles) {
+    CComp& comp = Device(50, "3,0,0,0,   2,0,0,0,");
+    QString filterAsked;
+    OpenFromMenu(comp, [&](Dlg& dialog) {
+        EXPECT_FALSE(dialog.Control(Dlg::kRoomManagerText)->isVisible());
+        EXPECT_TRUE(dialog.Control(Dlg::kDisplayText)->isVisible());
+        dialog.chooseFile = [&](const QString& filter) {
+            filterAsked = filter;
+            return std::filesystem::path();
+        };
+        dialog.OnCommand(Dlg::kChooseButton);
+        // Cancelled: still nothing to load.
+        EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+        // A port that is not there.
+        dialog.Control<QComboBox>(Dlg::kComboPort)->setEditText("/nonexistent/ttyIR9");
+        dialog.chooseFile = [](const QString&) { return WriteSoftware("remote.fb", 1); };
+        dialog.OnCommand(Dlg::kChooseButton);
+        dialog.OnCommand(Dlg::kLoadButton);
+        Snapshot(&dialog, "rm_software_download_264_display");
+    });
+    EXPECT_TRUE(filterAsked.contains("*.fb"));
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kIrdaPortNotAvailable});
+}
+
+}  // namespace
