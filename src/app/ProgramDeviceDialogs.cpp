@@ -124,9 +124,6 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CHeizungsaktorDlg::kResource, OpenDeviceDialog<CHeizungsaktorDlg>);
     RegisterDeviceDialog(CHeizungsaktorOemDlg::kResource, OpenDeviceDialog<CHeizungsaktorOemDlg>);
     RegisterDeviceDialog(CAnalogaktorOemDlg::kResource, OpenDeviceDialog<CAnalogaktorOemDlg>);
-    RegisterDeviceDialog(CSchaltaktorDlg::kResource, OpenDeviceDialog<CSchaltaktorDlg>);
-    RegisterDeviceDialog(CDimmerDlg::kResource, OpenDeviceDialog<CDimmerDlg>);
-    RegisterDeviceDialog(CJalousieDlg::kResource, OpenDeviceDialog<CJalousieDlg>);
     RegisterDeviceDialog(CAnalogaktorDlg::kResource, OpenDeviceDialog<CAnalogaktorDlg>);
     RegisterDeviceDialog(CRMSoftwareDownloadDlg::kResource, RunSoftwareDownload);
 }
