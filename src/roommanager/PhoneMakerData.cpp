@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "platform/UserData.h"
 #include "roommanager/RMBluetoothHandyInfo.h"
@@ -32,11 +33,17 @@ bool ReadCount(std::istream& in, int limit, int& count) {
     return true;
 }
 
+// Names and values are single-byte text like every text file of the program; the line rules
+// above count those bytes.
+std::string ReadTextLine(std::istream& in) {
+    return FromSingleByte(ReadFileLine(in));
+}
+
 PhoneModel ReadModel(std::istream& in, int valueLines) {
     PhoneModel model;
-    model.name = ReadFileLine(in);
+    model.name = ReadTextLine(in);
     for (int i = 0; i < valueLines; ++i) {
-        model.values[i] = ReadFileLine(in);
+        model.values[i] = ReadTextLine(in);
         model.read[i] = true;
     }
     return model;
@@ -130,7 +137,7 @@ PhoneMakerData::Outcome PhoneMakerData::Parse(std::istream& in) {
     const std::int64_t fileVersion = ReadBoundedNumber(ReadFileLine(in), kMaxVersion);
     if (fileVersion < 1 || fileVersion > kMaxVersion) return Outcome::Outdated;
     version = static_cast<int>(fileVersion);
-    if (version == 3) versionText = ReadFileLine(in);
+    if (version == 3) versionText = ReadTextLine(in);
     if (version == 2) versionText.clear();
 
     int makerCount = 0;
@@ -139,7 +146,7 @@ PhoneMakerData::Outcome PhoneMakerData::Parse(std::istream& in) {
     bool faulty = false;
     std::vector<PhoneMaker> read(static_cast<std::size_t>(makerCount));
     for (PhoneMaker& maker : read) {
-        maker.name = ReadFileLine(in);
+        maker.name = ReadTextLine(in);
         int modelCount = 0;
         if (!ReadCount(in, kMaxModels, modelCount)) faulty = true;
         if (faulty) continue;  // the rest is read without its models

@@ -157,8 +157,9 @@ TEST_F(ModemPages, ShowingTheAlarmsPageAgainAndCancellingChangesNothing) {
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* page = ShowPage<Alarms>(sheet, Alarms::kResource);
         ASSERT_NE(page, nullptr);
-        Type(Edit(*page, Row(2).minutes1), "3");
         Box(*page, Row(2).enable)->click();
+        Box(*page, Row(2).wait1)->click();
+        Type(Edit(*page, Row(2).minutes1), "3");
         ASSERT_NE(ShowPage(sheet, CPropPageRMBluetoothTextvorlagen::kResource), nullptr);
         ASSERT_NE(ShowPage(sheet, Alarms::kResource), nullptr);
         EXPECT_EQ(Edit(*page, Row(2).minutes1)->text(), "3");  // its own values kept
@@ -166,6 +167,7 @@ TEST_F(ModemPages, ShowingTheAlarmsPageAgainAndCancellingChangesNothing) {
     });
     EXPECT_EQ(rm.roomManager.alarms[2]->firstWaitingSeconds, 600);
     EXPECT_EQ(rm.roomManager.alarms[2]->enabled, 0);
+    EXPECT_EQ(rm.roomManager.alarms[2]->firstWaitForConfirmation, 0);
     EXPECT_EQ(UndoIndex(), before);
 }
 
@@ -271,11 +273,23 @@ TEST_F(ModemPages, CallKindsObjectsAndStates) {
     EXPECT_EQ(m.callSettings.actionSelections[0], 30);
     EXPECT_EQ(m.callSettings.numberToCall, 2);
 
+    // Output 3 still has its SMS flag: "Ausgänge" stays offered, but a value-capable output is
+    // no object to switch.
     m.outputs[2]->sms = 0;
     OnPage<Calls>(
         rm,
         [](Calls& page, PropertySheet&) {
+            EXPECT_EQ(ItemData(Combo(page, Calls::kEventKind)), (std::vector<int>{10, 30}));
+            EXPECT_EQ(Items(Combo(page, Calls::kEventObject)), QStringList{"-------------"});
+        },
+        IDCANCEL);
+
+    m.outputs[3]->sms = 0;
+    OnPage<Calls>(
+        rm,
+        [](Calls& page, PropertySheet&) {
             EXPECT_EQ(ItemData(Combo(page, Calls::kEventKind)), std::vector<int>{30});
+            EXPECT_EQ(ItemData(Combo(page, Calls::kEventObject)).size(), 5u);
         },
         IDCANCEL);
 }

@@ -156,6 +156,20 @@ TEST(PhoneMakerParse, VersionsGiveVersionTextAndValueCounts) {
     EXPECT_EQ(data.VersionText(), "");
 }
 
+TEST(PhoneMakerParse, TextsAreSingleByteAndLinesCountBytes) {
+    PhoneMakerData data;
+    // "Gerät" in Windows-1252; a value of 101 "ä" fits its line although it takes 202 bytes here.
+    const std::string longValue(101, '\xE4');
+    std::istringstream in("3\nHandy-Datei f\xFCr V3\n1\nGer\xE4t\n1\nM\n" + longValue + "\n");
+    ASSERT_EQ(data.Parse(in), PhoneMakerData::Outcome::Valid);
+    EXPECT_EQ(data.VersionText(), "Handy-Datei für V3");
+    EXPECT_EQ(data.Maker(0)->name, "Gerät");
+    std::string umlauts;
+    for (int i = 0; i < 101; ++i) umlauts += "ä";
+    EXPECT_EQ(data.Model(0, 0)->values[0], umlauts);
+    EXPECT_EQ(data.Model(0, 0)->values[1], "");
+}
+
 TEST(PhoneMakerParse, IndexesOutsideTheTablesNameNothing) {
     PhoneMakerData data;
     std::istringstream in(FileBuilder().Line("2").Line("1").Maker("A", 2).text);
