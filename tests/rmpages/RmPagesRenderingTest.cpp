@@ -30,6 +30,18 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     Feed(rm, 50, 14, "Display");
     m.modemSettings.SetTargetName("Hausmeister", 0);
     m.modemSettings.SetTargetNumber("0171 2345678", 0);
+    m.modemSettings.SetTargetName("Nachbar", 1);
+    m.modemSettings.SetTargetNumber("089 123456", 1);
+    // The modem pages drawn with their controls in use.
+    CRMBluetoothAlarm& alarm = *m.alarms[0];
+    alarm.enabled = 1;
+    alarm.firstWaitForConfirmation = 1;
+    alarm.secondWaitForConfirmation = 1;
+    alarm.selections[4] = 112;
+    m.callSettings.actionEnabled = 1;
+    m.callSettings.signalEnabled = 1;
+    m.callSettings.callers = {0, 1, 255, 255, 255};
+    m.textTemplates[0]->SetPart("Alarm im Haus", 0);
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
         for (int resource : {248, 252, 256, 267, 257, 1957, 1964, 1961, 1968}) {
