@@ -1,5 +1,6 @@
 #include "roommanager/PhoneMakerData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -23,6 +24,12 @@ constexpr int kFourteenthValue = 14;
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A number of the phone data: one beyond the 32-bit range stops at its end.
+std::int32_t ReadInt32(const std::string& text) {
+    const std::int64_t value = ReadBoundedNumber(text, INT32_MAX);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // A count line: a number 0..limit, else the file is faulty.
@@ -89,10 +96,8 @@ void ApplyPhoneModel(const PhoneModel* model, CRMBluetoothHandyInfo& phoneData) 
     }
     if (!model) return;
     const auto absentFlag = [&](int i) { return model->IsPresent(i) ? 0 : 1; };
-    phoneData.SetValue1(kNumberValue, model->IsPresent(kNumberValue)
-                                          ? static_cast<std::int32_t>(ReadBoundedNumber(
-                                                model->values[kNumberValue], INT32_MAX))
-                                          : 0);
+    phoneData.SetValue1(
+        kNumberValue, model->IsPresent(kNumberValue) ? ReadInt32(model->values[kNumberValue]) : 0);
     phoneData.SetValue1(kLineEndingValue, EndsWith(model->values[kLineEndingValue], "xxx") ? 1 : 0);
     phoneData.SetValue1(kFourteenthValue, absentFlag(kFourteenthValue));
     phoneData.SetValue1(kSeventhValue, absentFlag(kSeventhValue));

@@ -208,6 +208,13 @@ TEST(PhoneModelChoice, CopiesValuesAndDerivesNumbers) {
     EXPECT_EQ(phone.Value1(6), 0);
     EXPECT_EQ(phone.Value1(13), 0);
 
+    model.values[13] = "99999999999";  // beyond 32 bits: stays the largest number
+    ApplyPhoneModel(&model, phone);
+    EXPECT_EQ(phone.Value1(13), INT32_MAX);
+    model.values[13] = "-99999999999";
+    ApplyPhoneModel(&model, phone);
+    EXPECT_EQ(phone.Value1(13), INT32_MIN);
+
     ApplyPhoneModel(nullptr, phone);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(phone.Text1(i), "") << i;
 }
