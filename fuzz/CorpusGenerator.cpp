@@ -328,6 +328,42 @@ void WriteTopologyInputs() {
     Write("TopologyFuzz", "location.ini", WriteAreaLibraryBytes(doc.areaMaps));
 }
 
+// Phone-maker files of the three versions: makers with models, a version-1 model lacking its last
+// four values, a "NOKEY" phone, a value beginning with "." and lines ending in tabs or CR LF.
+Bytes PhoneModelLines(const std::string& name, int values, const std::string& separator) {
+    std::string text = name + separator;
+    for (int i = 0; i < values; ++i) {
+        std::string value = "AT+C" + std::to_string(i);
+        if (i == 6) value = "ATDxxx";
+        if (i == 7) value = ".";
+        if (i == 12) value = "NOKEY";
+        if (i == 13) value = "7";
+        text += value + separator;
+    }
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes PhoneFile(const std::string& head, int version, const std::string& separator) {
+    const int values = version == 1 ? 12 : 16;
+    const std::string start = head + separator + "2" + separator;
+    Bytes file(start.begin(), start.end());
+    for (const char* maker : {"Nokia", "Siemens"}) {
+        const std::string lines = std::string(maker) + separator + "2" + separator;
+        file = Cat({file, Bytes(lines.begin(), lines.end()),
+                    PhoneModelLines(std::string(maker) + " A", values, separator),
+                    PhoneModelLines(std::string(maker) + " B", values, separator)});
+    }
+    return file;
+}
+
+void WritePhoneMakerFiles() {
+    Write("PhoneMakerFuzz", "version3.txt", PhoneFile("3\nHandy-File 3.2", 3, "\n"));
+    Write("PhoneMakerFuzz", "version2-crlf.txt", PhoneFile("2", 2, "\r\n"));
+    Write("PhoneMakerFuzz", "version1-tabs.txt", PhoneFile("1", 1, "\t"));
+    const std::string empty = "2\n0\n";
+    Write("PhoneMakerFuzz", "no-makers.txt", Bytes(empty.begin(), empty.end()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -343,6 +379,7 @@ int main(int argc, char** argv) {
     WriteFirmwareInputs();
     WriteTopologyInputs();
     WriteSoftwareFiles();
+    WritePhoneMakerFiles();
     std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
                 telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;

@@ -34,6 +34,10 @@
 #include "rmpages/PropPageRMAnwesenheit.h"
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMBetart.h"
+#include "rmpages/PropPageRMBluetoothAlarme.h"
+#include "rmpages/PropPageRMBluetoothAllg.h"
+#include "rmpages/PropPageRMBluetoothAnruf.h"
+#include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
 #include "rmpages/PropPageRMEnergieAllg.h"
@@ -188,6 +192,12 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMSicherheit::kResource, MakeRmPage<CPropPageRMSicherheit>);
     RegisterDevicePage(CPropPageRMSzene::kResource, MakeRmPage<CPropPageRMSzene>);
     RegisterDevicePage(CPropPageRMSicherheitAllg::kResource, MakeRmPage<CPropPageRMSicherheitAllg>);
+    RegisterDevicePage(CPropPageRMBluetoothAllg::kResource, MakeRmPage<CPropPageRMBluetoothAllg>);
+    RegisterDevicePage(CPropPageRMBluetoothAlarme::kResource,
+                       MakeRmPage<CPropPageRMBluetoothAlarme>);
+    RegisterDevicePage(CPropPageRMBluetoothAnruf::kResource, MakeRmPage<CPropPageRMBluetoothAnruf>);
+    RegisterDevicePage(CPropPageRMBluetoothTextvorlagen::kResource,
+                       MakeRmPage<CPropPageRMBluetoothTextvorlagen>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

@@ -29,6 +29,8 @@ public:
     // Phone-book entry i (0..4); other indexes read as empty and are not written.
     std::string PhoneBookName(int i) const;
     std::string PhoneBookNumber(int i) const;
+    std::string GetContactName(int i) const { return PhoneBookName(i); }
+    std::string GetContactNumber(int i) const { return PhoneBookNumber(i); }
     void SetTargetName(const std::string& name, int i);
     void SetTargetNumber(const std::string& number, int i);
     // An entry counts as present when its number has more than one character.
@@ -36,7 +38,9 @@ public:
 
     const std::string& SmsPassword() const { return smsPassword; }
     void SetSmsPassword(const std::string& password) { smsPassword = password; }
+    std::string GetSmsPassword() const { return smsPassword; }
     const std::string& Passkey() const { return passkey; }
+    std::string GetPin() const { return passkey; }
     void SetPasskey(const std::string& key) { passkey = key; }
 
     struct PhoneBookEntry {

@@ -26,6 +26,14 @@ public:
         if (IsPlace(i)) callers[i] = entry;
     }
 
+    // The device's mark of an empty caller place; places read from the device carry it.
+    static constexpr std::int32_t kEmptyPlace = 255;
+    // Caller place i of the list the calls page edits (filled places first); any value that
+    // names no phone-book entry reads as empty.
+    std::int32_t GetCallListEntry(int i) const { return Caller(i); }
+    void SetCallListEntry(int i, std::int32_t entry) { SetCaller(i, entry); }
+    static bool IsPhoneBookIndex(std::int32_t entry) { return entry >= 0 && entry < kCallers; }
+
     std::int32_t actionEnabled = 0;
     std::array<std::int32_t, 3> actionSelections{};  // item data of what the action does
     std::array<std::int32_t, kCallers> callers{kNoEntry, kNoEntry, kNoEntry, kNoEntry, kNoEntry};

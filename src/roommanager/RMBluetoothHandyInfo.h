@@ -28,6 +28,8 @@ public:
     std::string Text3(int i) const { return IsRecord(i) ? text3[i] : std::string(); }
     std::int32_t Value1(int i) const { return IsRecord(i) ? value1[i] : 0; }
     std::int32_t Value2(int i) const { return IsRecord(i) ? value2[i] : 0; }
+    std::string GetText1(int i) const { return Text1(i); }
+    std::int32_t GetValue1(int i) const { return Value1(i); }
     void SetText1(int i, const std::string& text) { Set(text1, i, text); }
     void SetText2(int i, const std::string& text) { Set(text2, i, text); }
     void SetText3(int i, const std::string& text) { Set(text3, i, text); }

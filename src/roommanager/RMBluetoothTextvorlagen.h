@@ -29,6 +29,8 @@ public:
     void SetText(int i, const std::string& text) {
         if (IsPart(i)) texts[i] = text;
     }
+    std::string GetLine(int i) const { return Text(i); }
+    void SetPart(const std::string& text, int i) { SetText(i, text); }
 
     std::string name = "???";
     std::array<std::string, kTextParts> texts;

@@ -153,8 +153,8 @@ void CRoomManager::SetDefaults() {
     trendResetHour = 0;
     askCode = 0;
     switchOverSource = 0;
-    reservedValueA = 0;
-    reservedValueB = 0;
+    batteryWarning = 0;
+    batteryWarningTarget = 0;
     displayPageMask = kAllDisplayPages;
     furtherFunctions = 0;
     versionText.clear();
@@ -207,8 +207,8 @@ void CRoomManager::CopyFrom(const CRoomManager& source) {
     trendResetHour = source.trendResetHour;
     askCode = source.askCode;
     switchOverSource = source.switchOverSource;
-    reservedValueA = source.reservedValueA;
-    reservedValueB = source.reservedValueB;
+    batteryWarning = source.batteryWarning;
+    batteryWarningTarget = source.batteryWarningTarget;
     displayPageMask = source.displayPageMask;
     furtherFunctions = source.furtherFunctions;
     versionText = source.versionText;
@@ -316,7 +316,7 @@ void CRoomManager::Serialize(CArchive& ar) {
     }
     ReservedOnes(ar, 3);
     for (std::int32_t* value :
-         {&smsControl, &reservedValueA, &reservedValueB, &characterSet, &displayPageMask}) {
+         {&smsControl, &batteryWarning, &batteryWarningTarget, &characterSet, &displayPageMask}) {
         ar.Exchange(*value);
     }
     ar.ReservedDwords(1);

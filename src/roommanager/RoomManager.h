@@ -154,9 +154,9 @@ public:
     std::int32_t trendResetHour = 0;
     std::int32_t askCode = 0;  // always ask for the operator code
     std::int32_t switchOverSource = 0;
-    std::int32_t reservedValueA = 0;  // archived and copied only
-    std::int32_t reservedValueB = 0;
-    std::int32_t displayPageMask = 0;  // pages the device shows
+    std::int32_t batteryWarning = 0;        // SMS warning on weak batteries
+    std::int32_t batteryWarningTarget = 0;  // phone-book entry it goes to
+    std::int32_t displayPageMask = 0;       // pages the device shows
 
     // --- elements and parts ---
     RMArray<CRMAusgang> outputs;

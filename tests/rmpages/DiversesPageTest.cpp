@@ -105,7 +105,8 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
         Button(sheet, IDOK);
     });
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_text::kFurtherFunctionsHint});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "1957", "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions, (QStringList{"Raum 1", "Bluetooth/SMS", "Alarme", "Textvorlagen", "Anrufe",
+                                     "Diverses"}));
     EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
     // Only the dispatch's mark: the page itself marked and copied nothing; the one copy is
     // "Raum 1"'s, shown when the sheet opened.
@@ -113,8 +114,9 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(UndoIndex(), before + 1);
 
     OpenSheet(rm, [](PropertySheet&) {});
-    EXPECT_EQ(captions, (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen",
-                                     "Szenen", "1957", "1964", "1961", "1968", "Diverses"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Raum 1", "Anwesenheitssimulation", "Logikverknüpfungen", "Szenen",
+                           "Bluetooth/SMS", "Alarme", "Textvorlagen", "Anrufe", "Diverses"}));
 }
 
 TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {

@@ -46,9 +46,24 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
         m.energyInputs[k]->feedingType = type;
         m.energyInputs[k]->SetDefaults(k);
     }
+    m.modemSettings.SetTargetName("Hausmeister", 0);
+    m.modemSettings.SetTargetNumber("0171 2345678", 0);
+    m.modemSettings.SetTargetName("Nachbar", 1);
+    m.modemSettings.SetTargetNumber("089 123456", 1);
+    // The modem pages drawn with their controls in use.
+    CRMBluetoothAlarm& alarm = *m.alarms[0];
+    alarm.enabled = 1;
+    alarm.firstWaitForConfirmation = 1;
+    alarm.secondWaitForConfirmation = 1;
+    alarm.selections[4] = 112;
+    m.callSettings.actionEnabled = 1;
+    m.callSettings.signalEnabled = 1;
+    m.callSettings.callers = {0, 1, 255, 255, 255};
+    m.textTemplates[0]->SetPart("Alarm im Haus", 0);
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1945, 1948, 1951, 2096}) {
+        for (int resource : {106,  246,  250,  254,  248,  252,  256,  267,
+                             257,  1945, 1948, 1951, 2096, 1957, 1964, 1961, 1968}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();

@@ -15,7 +15,7 @@ namespace {
 
 using namespace rmsheet;
 
-const QStringList kModemPages = {"1957", "1964", "1961", "1968"};
+const QStringList kModemPages = {"Bluetooth/SMS", "Alarme", "Textvorlagen", "Anrufe"};
 
 class RmSheet : public RmSheetFixture {};
 

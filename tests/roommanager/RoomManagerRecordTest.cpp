@@ -51,8 +51,8 @@ void SetHeaderValues(CRoomManager& c) {
     c.trendResetHour = 113;
     c.askCode = 114;
     c.switchOverSource = 115;
-    c.reservedValueA = 116;
-    c.reservedValueB = 117;
+    c.batteryWarning = 116;
+    c.batteryWarningTarget = 117;
     c.displayPageMask = 118;
     c.furtherFunctions = 140;
     c.characterSet = 146;
@@ -74,8 +74,8 @@ void ExpectHeaderValues(const CRoomManager& c) {
     EXPECT_EQ(c.trendResetHour, 113);
     EXPECT_EQ(c.askCode, 114);
     EXPECT_EQ(c.switchOverSource, 115);
-    EXPECT_EQ(c.reservedValueA, 116);
-    EXPECT_EQ(c.reservedValueB, 117);
+    EXPECT_EQ(c.batteryWarning, 116);
+    EXPECT_EQ(c.batteryWarningTarget, 117);
     EXPECT_EQ(c.displayPageMask, 118);
     EXPECT_EQ(c.furtherFunctions, 140);
     EXPECT_EQ(c.characterSet, 146);

@@ -28,8 +28,8 @@ inline std::unique_ptr<CRoomManager> CustomisedDivoZovavez() {
     c->operatorCode = 1234;
     c->backlightSeconds = 200;
     c->trendResetHour = 4;
-    c->reservedValueA = -7;
-    c->reservedValueB = 77;
+    c->batteryWarning = -7;
+    c->batteryWarningTarget = 77;
     c->displayPageMask = 5;
     c->furtherFunctions = 1;
     c->characterSet = 2;
