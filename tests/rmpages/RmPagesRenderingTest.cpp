@@ -62,8 +62,8 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.textTemplates[0]->SetPart("Alarm im Haus", 0);
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106,  246,  250,  254,  248,  252,  256,  267,
-                             257,  1945, 1948, 1951, 2096, 1957, 1964, 1961, 1968}) {
+        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1945, 1948, 1951, 2096,
+                             1957, 1964, 1961, 1968}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();
