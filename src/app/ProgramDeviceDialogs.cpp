@@ -33,6 +33,7 @@
 #include "rmpages/PropPageRMEingang.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMRauchmelder.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "tools/TelegramTestDlg.h"
 #include "tools/TestValuesDlg.h"
@@ -114,6 +115,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMJalo::kResource, MakeRmPage<CPropPageRMJalo>);
     RegisterDevicePage(CPropPageRMSchaltuhr::kResource, MakeRmPage<CPropPageRMSchaltuhr>);
     RegisterDevicePage(CPropPageRMLuftung::kResource, MakeRmPage<CPropPageRMLuftung>);
+    RegisterDevicePage(CPropPageRMRauchmelder::kResource, MakeRmPage<CPropPageRMRauchmelder>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

@@ -37,9 +37,12 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
     Target(rm, 70);
     Feed(rm, 19, 140, "Fensterkontakt Süd");
+    Feed(rm, 19, 180, "Rauchmelder Flur");
+    Target(rm, 182);
+    m.smokeGeneral.actionOn = 1;
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257}) {
+        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1923}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             const QPixmap picture = sheet.grab();
             const QWidget* page = sheet.ActivePage();
