@@ -29,6 +29,7 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
         std::function<void(CComp&)> connect;
         int infoText;
         std::vector<std::string> sources;  // none: no take-over
+        bool setPoints;                    // the set-point level choices
     };
     const Case cases[] = {
         {"room 1",
@@ -41,7 +42,8 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
              rm.roomManager.rooms[1]->name = "Flur";  // 81 not connected
          },
          62496,
-         {"Bad"}},
+         {"Bad"},
+         true},
         {"shading group 1",
          Jalo::kResource,
          Jalo::RowId(0, Jalo::kTimeProgramme),
@@ -51,7 +53,8 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
              rm.roomManager.shadingGroups[2]->name = "West";
          },
          62499,
-         {"West"}},
+         {"West"},
+         false},
         {"time switch 1",
          Clock::kResource,
          Clock::RowId(0, Clock::kTimeProgramme),
@@ -61,13 +64,15 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
              rm.roomManager.timeSwitches[2]->name = "Garten";
          },
          62497,
-         {"Garten"}},
+         {"Garten"},
+         false},
         {"ventilation",
          CPropPageRMLuftung::kResource,
          CPropPageRMLuftung::kTimeProgramme,
          [this](CComp& rm) { Target(rm, 30); },
          62498,
-         {}},
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +80,7 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
         c.connect(rm);
         QString info;
         bool takeOver = false;
+        bool setPoints = false;
         std::vector<std::string> offered;
         OpenSheet(rm, [&](PropertySheet& sheet) {
             PropertyPage* page = ShowPage(sheet, c.resource);
@@ -84,6 +90,7 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
                 ASSERT_NE(dialog, nullptr);
                 info = dialog->Control<QLabel>(WeekProgramDlg::kInfoText)->text();
                 takeOver = dialog->Control(WeekProgramDlg::kTakeOver)->isVisibleTo(dialog);
+                setPoints = dialog->Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(dialog);
                 if (takeOver) {
                     Soon([&] {
                         auto* choice =
@@ -105,6 +112,62 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
         EXPECT_EQ(info, QStr(LoadString(c.infoText)));
         EXPECT_EQ(takeOver, !c.sources.empty());
         EXPECT_EQ(offered, c.sources);
+        EXPECT_EQ(setPoints, c.setPoints);
+    }
+}
+
+TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
+    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
+    struct Case {
+        const char* what;
+        int resource;
+        int button;
+        int dataPoint;
+        Programme programme;
+    };
+    const Case cases[] = {
+        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
+         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
+        {"shading group 2", Jalo::kResource, Jalo::RowId(1, Jalo::kTimeProgramme), 51,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.shadingGroups[1]->programme;
+         }},
+        {"time switch 3", Clock::kResource, Clock::RowId(2, Clock::kTimeProgramme), 42,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.timeSwitches[2]->programme;
+         }},
+        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.ventilations[0]->programme;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, c.dataPoint);
+        const int before = c.programme(rm.roomManager).Range(1, 0).startHour;
+        ASSERT_NE(before, 3);
+        for (int button : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(button);
+            OpenSheet(rm, [&](PropertySheet& sheet) {
+                PropertyPage* page = ShowPage(sheet, c.resource);
+                ASSERT_NE(page, nullptr);
+                Soon([] {
+                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dialog, nullptr);
+                    dialog
+                        ->Control<QLineEdit>(
+                            WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
+                        ->setText("3");
+                    dialog->Control<QPushButton>(IDOK)->click();
+                });
+                page->Control<QPushButton>(c.button)->click();
+                EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour, before);
+                Button(sheet, button);
+            });
+            EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour,
+                      button == IDOK ? 3 : before);
+        }
     }
 }
 
