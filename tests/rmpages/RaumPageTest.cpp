@@ -110,9 +110,12 @@ TEST_F(RaumPage, AFailingLaterPairFocusesItsHeatingEditAndLeavingTheTabIsRefused
             EXPECT_FALSE(sheet.SetActivePage(sheet.PageCount() - 1));
             EXPECT_EQ(sheet.ActivePage(), &page);
             EXPECT_EQ(ControlId(page.focusWidget()), Page::kSetPointEdits[2]);
+            // Nor is anything applied.
+            Button(sheet, kIdApply);
+            EXPECT_EQ(Room(rm, 0).heatingNight, 180);
         },
         IDCANCEL);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>(2, rm_room_text::kHeatingBelowCooling));
 }
 
 TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
