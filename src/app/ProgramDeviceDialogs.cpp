@@ -48,6 +48,7 @@
 #include "rmpages/PropPageRMEnergieMEP.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMLogik.h"
+#include "rmpages/PropPageRMRauchmelder.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/PropPageRMSicherheit.h"
@@ -198,6 +199,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDevicePage(CPropPageRMBluetoothAnruf::kResource, MakeRmPage<CPropPageRMBluetoothAnruf>);
     RegisterDevicePage(CPropPageRMBluetoothTextvorlagen::kResource,
                        MakeRmPage<CPropPageRMBluetoothTextvorlagen>);
+    RegisterDevicePage(CPropPageRMRauchmelder::kResource, MakeRmPage<CPropPageRMRauchmelder>);
     RegisterDeviceDialog(CTelegramTestDlg::kResource, OpenDeviceDialog<CTelegramTestDlg>);
     RegisterDeviceDialog(CSchaltaktorOemDlg::kResource, OpenDeviceDialog<CSchaltaktorOemDlg>);
     RegisterDeviceDialog(CDimmerOemDlg::kResource, OpenDeviceDialog<CDimmerOemDlg>);

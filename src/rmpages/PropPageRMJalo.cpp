@@ -30,15 +30,16 @@ constexpr int kFirstShading = 50;
 constexpr int kNameChars = 13;
 constexpr float kValueMin = -3276.0F;
 constexpr float kValueMax = 1e6F;
-constexpr float kHysteresisMax = 3276.0F;
+constexpr double kHysteresisMax = 3276.0;
 constexpr int kMinimumTimeMax = 65535;
 constexpr std::int32_t kCyclicAbove = 26;
 constexpr std::int32_t kReleaseAbove = 30;
 constexpr std::int32_t kAnalogAbove = 36;
 constexpr int kFewGroups = 3;
 
-std::int32_t Tenths(float value) {
-    return static_cast<std::int32_t>(static_cast<double>(value) * 10.0);  // toward zero
+// The hysteresis is edited as a double: a float would turn 0.7 into 6 tenths.
+std::int32_t Tenths(double value) {
+    return static_cast<std::int32_t>(value * 10.0);  // toward zero
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
         dx.Text(RowId(g, kValueEdit), row.value);
         dx.MinMaxFloat(row.value, kValueMin, kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
-        dx.MinMaxFloat(row.hysteresis, 0, kHysteresisMax);
+        dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
         dx.Text(RowId(g, kMinimumTime), row.minimumTime);
         dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
     }
@@ -170,7 +171,7 @@ void CPropPageRMJalo::LoadRow(int g) {
     const int index = SelectedComboData(Combo(g, kObject));
     rm_release::FillValueCombo(*m_pComp, Combo(g, kValueCombo), kind, index, release.sub);
     rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
-    row.hysteresis = static_cast<float>(group.hysteresis * 0.1);
+    row.hysteresis = group.hysteresis * 0.1;
     row.minimumTime = group.minimumTime;
     QComboBox* values = Combo(g, kValueCombo);
     if (values->count() > 0 && analog) {

@@ -66,7 +66,7 @@ private:
         QString name;
         int cyclic = 0;
         float value = 0;
-        float hysteresis = 0;
+        double hysteresis = 0;
         int minimumTime = 0;
     };
 

@@ -142,9 +142,13 @@ void CPropPageRMRaum::BuildSetPoints(QGridLayout* grid) {
         const int row = 1 + i % 4;
         const int column = i < 4 ? 0 : 3;
         grid->addWidget(Numbered(new QLabel(Text(labels[i]), box), id + kLabel), row, column);
-        grid->addWidget(Numbered(new QLineEdit(box), id), row, column + 1);
+        auto* edit = Numbered(new QLineEdit(box), id);
+        edit->setMaximumWidth(90);
+        grid->addWidget(edit, row, column + 1);
         grid->addWidget(Numbered(new QLabel(Text(t::kDegrees), box), id + kUnit), row, column + 2);
     }
+    // Heating alone keeps its columns narrow instead of stretching over the cooling's place.
+    grid->setColumnStretch(6, 1);
 }
 
 QLineEdit* CPropPageRMRaum::AddTextRow(QGridLayout* grid, int row, int labelId, int id) {

@@ -105,6 +105,31 @@ TEST_F(JaloPage, OutsideTemperatureIsATypedThresholdInDegrees) {
     EXPECT_EQ(group.changed, 1);
 }
 
+TEST_F(JaloPage, TheHysteresisIsStoredInTenthsTruncatedTowardZero) {
+    struct Case {
+        const char* typed;
+        std::int32_t tenths;
+    };
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+    for (const Case& c : {Case{"0.55", 5}, Case{"0.7", 7}, Case{"2.3", 23}, Case{"3276", 32760}}) {
+        SCOPED_TRACE(c.typed);
+        OnPage(rm, [&](Page& page, PropertySheet&) {
+            Type(Edit(page, 0, Page::kHysteresis), c.typed);
+        });
+        EXPECT_EQ(Group(rm, 0).hysteresis, c.tenths);
+    }
+    // Shown again as it was typed.
+    OnPage(
+        rm,
+        [&](Page& page, PropertySheet&) {
+            EXPECT_EQ(Edit(page, 0, Page::kHysteresis)->text(), "3276");
+        },
+        IDCANCEL);
+}
+
 TEST_F(JaloPage, AnAnalogOutputOffersPercentagesAndStoresTheDirectionInSub) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 50);

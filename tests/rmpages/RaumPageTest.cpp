@@ -7,7 +7,9 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "platform/Archive.h"
 #include "rmpages/PropPageRMJalo.h"
+#include "rmpages/PropPageRMRauchmelder.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/RmRoomTexts.h"
@@ -70,7 +72,7 @@ TEST_F(RaumPage, HeatingMustStayHalfADegreeBelowCoolingWhileBothAreConnected) {
         CComp& rm = PlaceRoomManager(37);
         if (c.heatingDemand) Target(rm, 60);
         if (c.coolingDemand) Target(rm, 70);
-        QWidget* focused = nullptr;
+        int focused = 0;  // the sheet and its controls are gone afterwards
         bool stayed = false;
         OnRoom(
             rm, 0,
@@ -79,7 +81,7 @@ TEST_F(RaumPage, HeatingMustStayHalfADegreeBelowCoolingWhileBothAreConnected) {
                 Type(SetPoint(page, 4), c.cooling);
                 Button(sheet, IDOK);
                 stayed = sheet.isVisible();
-                focused = page.focusWidget();
+                focused = ControlId(page.focusWidget());
                 if (stayed) {
                     EXPECT_EQ(sheet.ActivePage(), &page);
                 }
@@ -88,7 +90,7 @@ TEST_F(RaumPage, HeatingMustStayHalfADegreeBelowCoolingWhileBothAreConnected) {
         EXPECT_EQ(stayed, c.refused);
         if (c.refused) {
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
-            EXPECT_EQ(ControlId(focused), Page::kSetPointEdits[0]);
+            EXPECT_EQ(focused, Page::kSetPointEdits[0]);
             EXPECT_EQ(Room(rm, 0).heatingComfort, 220);
         } else {
             EXPECT_TRUE(ui.MessageIds().empty());
@@ -108,9 +110,12 @@ TEST_F(RaumPage, AFailingLaterPairFocusesItsHeatingEditAndLeavingTheTabIsRefused
             EXPECT_FALSE(sheet.SetActivePage(sheet.PageCount() - 1));
             EXPECT_EQ(sheet.ActivePage(), &page);
             EXPECT_EQ(ControlId(page.focusWidget()), Page::kSetPointEdits[2]);
+            // Nor is anything applied.
+            Button(sheet, kIdApply);
+            EXPECT_EQ(Room(rm, 0).heatingNight, 180);
         },
         IDCANCEL);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>(2, rm_room_text::kHeatingBelowCooling));
 }
 
 TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
@@ -306,12 +311,25 @@ TEST_F(RaumPage, TheProgrammeOffersOtherConnectedRoomsAndIsKeptUntilOk) {
     }
 }
 
+// The configuration's record with every changed word set, which the pages may set at once.
+std::vector<std::uint8_t> RecordAsideChangedWords(const CRoomManager& m) {
+    CRoomManager copy;
+    copy.CopyFrom(m);
+    copy.SetAllChanged();
+    CArchive out;
+    copy.Serialize(out);
+    return out.Bytes();
+}
+
 TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfigurationAsItWas) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 60);
     Target(rm, 50);
     Target(rm, 40);
     Target(rm, 30);
+    Target(rm, 180);
+    Target(rm, 120);
+    const std::vector<std::uint8_t> before = RecordAsideChangedWords(rm.roomManager);
     OpenSheet(rm, [&](PropertySheet& sheet) {
         Page* room = ShowRoom(sheet, 0);
         Type(SetPoint(*room, 0), "19");
@@ -325,8 +343,16 @@ TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfiguratio
              "Uhr");
         auto* air = ShowPage<CPropPageRMLuftung>(sheet, CPropPageRMLuftung::kResource);
         Type(air->Control<QLineEdit>(CPropPageRMLuftung::kName), "Luft");
+        air->Control<QCheckBox>(RmPage::kShowPage)->click();
+        using Smoke = CPropPageRMRauchmelder;
+        auto* smoke = ShowPage<Smoke>(sheet, Smoke::kResource);
+        Type(smoke->Control<QLineEdit>(Smoke::RowId(0, Smoke::kOffText)), "Offen");
+        Choose(smoke->Control<QComboBox>(Smoke::RowId(0, Smoke::kAlarmState)), 0);
+        smoke->Control<QCheckBox>(Smoke::kAction)->click();
+        smoke->Control<QCheckBox>(RmPage::kShowPage)->click();
         Button(sheet, IDCANCEL);
     });
+    EXPECT_EQ(RecordAsideChangedWords(rm.roomManager), before);
     const CRoomManager& m = rm.roomManager;
     EXPECT_EQ(Room(rm, 0).heatingComfort, 220);
     EXPECT_EQ(Room(rm, 0).optimiseSwitchOn, 0);

@@ -1,7 +1,11 @@
 // The Divo-Zovavez's sheet draws every page with its texts; with ZK_SNAPSHOT_DIR set each page is
 // saved as a PNG to be looked at.
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "RmSheetFixture.h"
 #include "roommanager/RMEnergie.h"
@@ -10,7 +14,50 @@ namespace {
 
 using namespace rmsheet;
 
-class RmPagesRendering : public RmSheetFixture {};
+// Whether the combo box's text field takes its widest entry.
+bool TakesEveryItem(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const int field =
+        combo.style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+            .width();
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.fontMetrics().horizontalAdvance(combo.itemText(i)) > field) return false;
+    }
+    return true;
+}
+
+class RmPagesRendering : public RmSheetFixture {
+protected:
+    // Shows the page and checks that nothing of it is cut off: the page itself, a button's or a
+    // label's caption, a combo box's widest entry. With ZK_SNAPSHOT_DIR set the sheet is saved.
+    static void ExpectDrawnWhole(PropertySheet& sheet, int resource, const QString& file) {
+        SCOPED_TRACE(resource);
+        ASSERT_NE(ShowPage(sheet, resource), nullptr);
+        const QPixmap picture = sheet.grab();
+        const QWidget* page = sheet.ActivePage();
+        EXPECT_GE(page->width(), page->sizeHint().width());
+        EXPECT_GE(page->height(), page->sizeHint().height());
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(page) || button->text().isEmpty()) continue;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(page) || label->wordWrap()) continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        for (const QComboBox* combo : page->findChildren<QComboBox*>()) {
+            if (!combo->isVisibleTo(page)) continue;
+            EXPECT_TRUE(TakesEveryItem(*combo)) << combo->currentText().toStdString();
+        }
+        EXPECT_FALSE(picture.isNull());
+        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + "/" + file));
+        }
+    }
+};
 
 TEST_F(RmPagesRendering, EveryPageDraws) {
     CComp& rm = PlaceRoomManager(37);
@@ -60,22 +107,36 @@ TEST_F(RmPagesRendering, EveryPageDraws) {
     m.callSettings.signalEnabled = 1;
     m.callSettings.callers = {0, 1, 255, 255, 255};
     m.textTemplates[0]->SetPart("Alarm im Haus", 0);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+    Feed(rm, 19, 180, "Rauchmelder Flur");
+    Target(rm, 182);
+    m.smokeGeneral.actionOn = 1;
     OpenSheet(rm, [&](PropertySheet& sheet) {
-        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1945, 1948, 1951, 2096,
-                             1957, 1964, 1961, 1968}) {
-            ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
-            const QPixmap picture = sheet.grab();
-            const QWidget* page = sheet.ActivePage();
-            // Nothing of the page is cut off.
-            EXPECT_GE(page->width(), page->sizeHint().width()) << resource;
-            EXPECT_GE(page->height(), page->sizeHint().height()) << resource;
-            EXPECT_FALSE(picture.isNull()) << resource;
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + QString("/sheet%1.png").arg(resource)));
-            }
+        for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1923, 1945, 1948, 1951,
+                             2096, 1957, 1964, 1961, 1968}) {
+            ExpectDrawnWhole(sheet, resource, QString("sheet%1.png").arg(resource));
         }
     });
+}
+
+// The room page's source combo (from version 39) and the pages as a version 36 shows them.
+TEST_F(RmPagesRendering, RoomAndSchedulePagesDrawAtOtherVersions) {
+    for (int version : {36, 39}) {
+        SCOPED_TRACE(version);
+        CComp& rm = PlaceRoomManager(version);
+        rm.roomManager.rooms[0]->heatingValve = 1;
+        Feed(rm, 65, 220, "Ventil Wohnen");
+        Feed(rm, 65, 221, "Ventil Küche");
+        Target(rm, 50);
+        Target(rm, 40);
+        Target(rm, 30);
+        Target(rm, 181);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            for (int resource : {106, 246, 250, 254, 1923}) {
+                ExpectDrawnWhole(sheet, resource,
+                                 QString("sheet%1-v%2.png").arg(resource).arg(version));
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// The week programmes of the room, shading, time-switch and ventilation pages: each opens with
+// its own info text and offers, for the take-over, the programmes of the other connected
+// elements of its kind under their names; the shading page's object names follow other pages.
+
+#include <QApplication>
+#include <QLabel>
+
+#include "RmSheetFixture.h"
+#include "dialogs/WeekProgramDlg.h"
+#include "platform/StringTable.h"
+#include "rmpages/PropPageRMAusgang.h"
+#include "rmpages/PropPageRMJalo.h"
+#include "rmpages/PropPageRMRaum.h"
+#include "rmpages/PropPageRMSchaltuhr.h"
+
+namespace {
+
+using namespace rmsheet;
+using Jalo = CPropPageRMJalo;
+using Clock = CPropPageRMSchaltuhr;
+
+class ProgrammePages : public RmSheetFixture {};
+
+TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAsSources) {
+    struct Case {
+        const char* what;
+        int resource;
+        int button;
+        std::function<void(CComp&)> connect;
+        int infoText;
+        std::vector<std::string> sources;  // none: no take-over
+        bool setPoints;                    // the set-point level choices
+    };
+    const Case cases[] = {
+        {"room 1",
+         CPropPageRMRaum::kResource,
+         CPropPageRMRaum::kTimeProgramme,
+         [this](CComp& rm) {
+             Target(rm, 60);
+             Feed(rm, 24, 82, "Fühler Bad");
+             rm.roomManager.rooms[2]->name = "Bad";
+             rm.roomManager.rooms[1]->name = "Flur";  // 81 not connected
+         },
+         62496,
+         {"Bad"},
+         true},
+        {"shading group 1",
+         Jalo::kResource,
+         Jalo::RowId(0, Jalo::kTimeProgramme),
+         [this](CComp& rm) {
+             Target(rm, 50);
+             Target(rm, 52);
+             rm.roomManager.shadingGroups[2]->name = "West";
+         },
+         62499,
+         {"West"},
+         false},
+        {"time switch 1",
+         Clock::kResource,
+         Clock::RowId(0, Clock::kTimeProgramme),
+         [this](CComp& rm) {
+             Target(rm, 40);
+             Target(rm, 42);
+             rm.roomManager.timeSwitches[2]->name = "Garten";
+         },
+         62497,
+         {"Garten"},
+         false},
+        {"ventilation",
+         CPropPageRMLuftung::kResource,
+         CPropPageRMLuftung::kTimeProgramme,
+         [this](CComp& rm) { Target(rm, 30); },
+         62498,
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        c.connect(rm);
+        QString info;
+        bool takeOver = false;
+        bool setPoints = false;
+        std::vector<std::string> offered;
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* page = ShowPage(sheet, c.resource);
+            ASSERT_NE(page, nullptr);
+            Soon([&] {
+                auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                info = dialog->Control<QLabel>(WeekProgramDlg::kInfoText)->text();
+                takeOver = dialog->Control(WeekProgramDlg::kTakeOver)->isVisibleTo(dialog);
+                setPoints = dialog->Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(dialog);
+                if (takeOver) {
+                    Soon([&] {
+                        auto* choice =
+                            qobject_cast<CopyChoiceDlg*>(QApplication::activeModalWidget());
+                        ASSERT_NE(choice, nullptr);
+                        auto* list = choice->Control<QComboBox>(CopyChoiceDlg::kList);
+                        for (int i = 0; i < list->count(); ++i) {
+                            offered.push_back(list->itemText(i).toStdString());
+                        }
+                        choice->Control<QPushButton>(IDCANCEL)->click();
+                    });
+                    dialog->Control<QPushButton>(WeekProgramDlg::kTakeOver)->click();
+                }
+                dialog->Control<QPushButton>(IDCANCEL)->click();
+            });
+            page->Control<QPushButton>(c.button)->click();
+            Button(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(info, QStr(LoadString(c.infoText)));
+        EXPECT_EQ(takeOver, !c.sources.empty());
+        EXPECT_EQ(offered, c.sources);
+        EXPECT_EQ(setPoints, c.setPoints);
+    }
+}
+
+TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
+    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
+    struct Case {
+        const char* what;
+        int resource;
+        int button;
+        int dataPoint;
+        Programme programme;
+    };
+    const Case cases[] = {
+        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
+         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
+        {"shading group 2", Jalo::kResource, Jalo::RowId(1, Jalo::kTimeProgramme), 51,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.shadingGroups[1]->programme;
+         }},
+        {"time switch 3", Clock::kResource, Clock::RowId(2, Clock::kTimeProgramme), 42,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.timeSwitches[2]->programme;
+         }},
+        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.ventilations[0]->programme;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, c.dataPoint);
+        const int before = c.programme(rm.roomManager).Range(1, 0).startHour;
+        ASSERT_NE(before, 3);
+        for (int button : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(button);
+            OpenSheet(rm, [&](PropertySheet& sheet) {
+                PropertyPage* page = ShowPage(sheet, c.resource);
+                ASSERT_NE(page, nullptr);
+                Soon([] {
+                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dialog, nullptr);
+                    dialog
+                        ->Control<QLineEdit>(
+                            WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
+                        ->setText("3");
+                    dialog->Control<QPushButton>(IDOK)->click();
+                });
+                page->Control<QPushButton>(c.button)->click();
+                EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour, before);
+                Button(sheet, button);
+            });
+            EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour,
+                      button == IDOK ? 3 : before);
+        }
+    }
+}
+
+TEST_F(ProgrammePages, AnOutputRenamedAndAppliedElsewhereIsOfferedByItsNewName) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Target(rm, 120);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        auto* shading = ShowPage<Jalo>(sheet, Jalo::kResource);
+        Choose(shading->Control<QComboBox>(Jalo::RowId(0, Jalo::kKind)), CRMVar::kOutput);
+        auto* outputs = ShowPage(sheet, CPropPageRMAusgang::kResource);
+        Type(outputs->Control<QLineEdit>(CPropPageRMAusgang::kRows[0].name), "Pumpe");
+        Button(sheet, kIdApply);
+        ShowPage(sheet, Jalo::kResource);
+        auto* objects = shading->Control<QComboBox>(Jalo::RowId(0, Jalo::kObject));
+        EXPECT_EQ(Items(objects), QStringList{"Pumpe"});
+        Button(sheet, IDCANCEL);
+    });
+}
+
+}  // namespace
