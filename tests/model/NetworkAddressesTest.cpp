@@ -35,7 +35,9 @@ TEST(NetworkAddresses, StrictParserAcceptsExactFormsOnly) {
     for (const StrictCase& c : cases) {
         const auto parsed = ParseIpAddress(c.text);
         EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
-        if (parsed && c.valid) EXPECT_EQ(parsed->kind, c.kind) << c.text;
+        if (parsed && c.valid) {
+            EXPECT_EQ(parsed->kind, c.kind) << c.text;
+        }
     }
 }
 
