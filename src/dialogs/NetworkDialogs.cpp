@@ -171,14 +171,12 @@ bool CBasicControllerNetDlg::CheckValues() {
 void CBasicControllerNetDlg::WriteBack() {
     CBasicController& b = comp->basicController;
     b.SetDhcp(dhcp_);
-    void (CBasicController::*setters[])(const Ipv4Address&) = {&CBasicController::SetIpAddress,
-                                                               &CBasicController::SetSubnetMask,
-                                                               &CBasicController::SetGateway};
-    for (int f = 0; f < kFieldCount; ++f) {
-        if (auto parsed = ParseBasicControllerAddress(StdStr(addresses_[f]))) {
-            (b.*setters[f])(*parsed);
-        }
-    }
+    const auto parsed = [this](int field) {
+        return ParseBasicControllerAddress(StdStr(addresses_[field]));
+    };
+    if (auto address = parsed(0)) b.SetIpAddress(*address);
+    if (auto address = parsed(1)) b.SetSubnetMask(*address);
+    if (auto address = parsed(2)) b.SetGateway(*address);
     b.SetServerLogin(login_);
     b.SetUserName(StdStr(userName_));
     b.SetPassword(StdStr(password_));

@@ -202,7 +202,8 @@ TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndOkTakesOneUndoCo
         EXPECT_EQ(SourceOf(*page, 0, 0)->currentText(), "Energieverbrauch Erdgas");
         Button(sheet, IDOK);
     });
-    EXPECT_EQ(UndoIndex(), before + 2);  // one per apply, none more for OK
+    // One per apply, and OK's one: the room page, shown when the sheet opened, stores its room.
+    EXPECT_EQ(UndoIndex(), before + 3);
     EXPECT_EQ(General(rm).lines[0].dataPointInUse, 3);
     EXPECT_EQ(Input(rm).name, "Erdgas");
 }
