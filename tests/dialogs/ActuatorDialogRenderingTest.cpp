@@ -1,8 +1,6 @@
 // The actuator OEM dialogs and the heating actuator dialogs draw with their texts; with
 // ZK_SNAPSHOT_DIR set each is saved as a PNG to be looked at.
 
-#include <QPixmap>
-
 #include "DeviceDialogFixture.h"
 #include "routing/RoutingRecords.h"
 
@@ -10,33 +8,16 @@ namespace {
 
 using namespace devdlg;
 
-class ActuatorDialogRendering : public ProgramFixture {
-protected:
-    void Render(CComp& comp, bool oem, const char* name) {
-        OpenSettings(
-            comp,
-            [name](DeviceDialog& d) {
-                const QPixmap picture = d.grab();
-                EXPECT_FALSE(picture.isNull()) << name;
-                EXPECT_GT(d.width(), 100) << name;
-                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) {
-                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-                }
-                Press(d, IDCANCEL);
-            },
-            oem);
-    }
-};
+class ActuatorDialogRendering : public ProgramFixture {};
 
 }  // namespace
 
 TEST_F(ActuatorDialogRendering, TheActuatorOemDialogsDraw) {
-    Render(Place(16, "Schaltaktor"), true, "dialog159");
-    Render(Place(17, "Dimmaktor"), true, "dialog162");
-    Render(Place(18, "Jalousieaktor"), true, "dialog157-18");
-    Render(Place(27, "Jalousieaktor"), true, "dialog157-27");
-    Render(Place(25, "Analogaktor"), true, "dialog233");
+    RenderSettings(Place(16, "Schaltaktor"), true, "dialog159");
+    RenderSettings(Place(17, "Dimmaktor"), true, "dialog162");
+    RenderSettings(Place(18, "Jalousieaktor"), true, "dialog157-18");
+    RenderSettings(Place(27, "Jalousieaktor"), true, "dialog157-27");
+    RenderSettings(Place(25, "Analogaktor"), true, "dialog233");
 }
 
 TEST_F(ActuatorDialogRendering, TheHeatingActuatorDialogsDraw) {
@@ -46,8 +27,8 @@ TEST_F(ActuatorDialogRendering, TheHeatingActuatorDialogsDraw) {
     heating.AddSensorEntry(&controller, 0, 0, 10, 2);
     heating.AddSensorEntry(&window, 1, 2, 10, 2);
     heating.heizungsaktor.assignedRcRcf = 1;
-    Render(heating, false, "dialog2008");
-    Render(heating, true, "dialog2034");
+    RenderSettings(heating, false, "dialog2008");
+    RenderSettings(heating, true, "dialog2034");
 }
 
 TEST_F(ActuatorDialogRendering, TheAnalogActuatorDialogDraws) {
@@ -57,5 +38,5 @@ TEST_F(ActuatorDialogRendering, TheAnalogActuatorDialogDraws) {
     CSensorEntry* entry = analog.AppendSensorEntry(button.id, 0, 0);
     ASSERT_NE(entry, nullptr);
     entry->Funktion[0] = 20;
-    Render(analog, false, "dialog232");
+    RenderSettings(analog, false, "dialog232");
 }

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSettings>
 #include <QSlider>
 #include <QTimer>
@@ -104,6 +105,24 @@ protected:
                 if (plan->ItemComp(item) == comp) plan->SelectItem(item, true);
             }
         }
+    }
+
+    // Opens the component's settings (or OEM parameters) and draws the dialog; with
+    // ZK_SNAPSHOT_DIR set the picture is saved as `name`.png to be looked at.
+    void RenderSettings(CComp& comp, bool oem, const char* name) {
+        OpenSettings(
+            comp,
+            [name](DeviceDialog& d) {
+                const QPixmap picture = d.grab();
+                EXPECT_FALSE(picture.isNull()) << name;
+                EXPECT_GT(d.width(), 100) << name;
+                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+                if (!folder.isEmpty()) {
+                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+                }
+                Press(d, IDCANCEL);
+            },
+            oem);
     }
 
     // Opens the component's settings (or OEM parameters); `act` works on the dialog once it is

@@ -1,32 +1,13 @@
 // The temperature sensor and room controller dialogs draw with their texts; with ZK_SNAPSHOT_DIR
 // set each is saved as a PNG to be looked at.
 
-#include <QPixmap>
-
 #include "DeviceDialogFixture.h"
 
 namespace {
 
 using namespace devdlg;
 
-class SensorDialogRendering : public ProgramFixture {
-protected:
-    void Render(CComp& comp, bool oem, const char* name) {
-        OpenSettings(
-            comp,
-            [name](DeviceDialog& d) {
-                const QPixmap picture = d.grab();
-                EXPECT_FALSE(picture.isNull()) << name;
-                EXPECT_GT(d.width(), 100) << name;
-                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) {
-                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-                }
-                Press(d, IDCANCEL);
-            },
-            oem);
-    }
-};
+class SensorDialogRendering : public ProgramFixture {};
 
 }  // namespace
 
@@ -34,34 +15,34 @@ TEST_F(SensorDialogRendering, TheTemperatureSensorDialogDraws) {
     CComp& sensor = Place(23, "Temperatursensor");
     sensor.tempSensor.sendModeB = 1;
     sensor.tempSensor.cyclicSendingA = 1;
-    Render(sensor, false, "dialog164");
+    RenderSettings(sensor, false, "dialog164");
 }
 
 TEST_F(SensorDialogRendering, TheRoomControllerDialogDraws) {
     CComp& controller = Place(5, "Raumcontroller");
     controller.swMajor = 11;
-    Render(controller, false, "dialog170");
+    RenderSettings(controller, false, "dialog170");
     controller.raumcontroller.heatingActuatorMode = 1;
     controller.raumcontroller.sendMode = 1;
-    Render(controller, false, "dialog170-heating");
+    RenderSettings(controller, false, "dialog170-heating");
 }
 
 TEST_F(SensorDialogRendering, TheRoomControllersOemDialogsDraw) {
     CComp& controller = Place(5, "Raumcontroller");
     controller.swMajor = 11;
-    Render(controller, true, "dialog2026");
+    RenderSettings(controller, true, "dialog2026");
     CComp& humidity = Place(51, "RC Feuchte");
     humidity.swMajor = 11;
-    Render(humidity, true, "dialog2018");
+    RenderSettings(humidity, true, "dialog2018");
 }
 
 TEST_F(SensorDialogRendering, TheHumidityRoomControllerDialogDraws) {
     CComp& controller = Place(51, "RC Feuchte");
     controller.rcFeuchte.humiditySendMode = 1;
     controller.rcFeuchte.humidityCyclicSending = 1;
-    Render(controller, false, "dialog273");
+    RenderSettings(controller, false, "dialog273");
     controller.rcFeuchte.heatingActuatorMode = 1;
     controller.rcFeuchte.sendMode = 1;
     controller.rcFeuchte.humiditySendMode = 0;
-    Render(controller, false, "dialog273-heating");
+    RenderSettings(controller, false, "dialog273-heating");
 }
