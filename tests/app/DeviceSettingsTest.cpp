@@ -307,8 +307,8 @@ TEST_F(DeviceSettingsTest,
     EXPECT_EQ(rm.pendingMask, 0u);
 }
 
-TEST_F(DeviceSettingsTest, ASheetWithAPageNotThereYetDoesNotOpen) {
-    FakePages({ds::page::kRoom});
+TEST_F(DeviceSettingsTest, ASheetWithAMissingPageDoesNotOpen) {
+    RegisterDevicePage(ds::page::kRoom, {});
     CComp& rm = Place(67, "Zentrale", 37);
     EXPECT_FALSE(HasSettingsDialogFor(rm, *doc));
     plan->OpenDeviceSettings(rm);
