@@ -18,6 +18,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmEnergyOverviewTexts.h"
+#include "rmpages/RmEnergyPeriods.h"
 #include "rmpages/RmEnergyTexts.h"
 #include "rmpages/RmPageTexts.h"
 #include "roommanager/RMEnergie.h"
@@ -52,21 +53,6 @@ constexpr std::int32_t kOutside = 21;
 constexpr std::int32_t kRoom = 22;
 constexpr std::int32_t kRange = 23;
 
-struct Period {
-    int text;
-    std::int32_t code;
-};
-constexpr Period kFullPeriods[] = {{et::kHour, 9},
-                                   {et::k24Hours, 0},
-                                   {et::kSinceMidnight, 1},
-                                   {et::k7Days, 2},
-                                   {et::kSinceWeekStart, 3},
-                                   {et::k30Days, 4},
-                                   {et::kSinceMonthStart, 5},
-                                   {et::kSinceYearStart, 6},
-                                   {et::kTotalEnergy, 7},
-                                   {et::kAllTime, 8}};
-constexpr Period kLongPeriods[] = {{et::k30Days, 4}, {et::k1Year, 10}};
 
 // A kind and index as one item: kind in the low byte, index in the high byte.
 int ItemOf(std::int32_t kind, std::int32_t index) {
@@ -297,9 +283,9 @@ void CPropPageRMEnergieGeneral::FillPeriod(std::int32_t period) {
     period_->clear();
     const bool none = code == 4 || code == kTariff || code == kOutside || code == kRoom;
     if (code == 2 || code == 3 || code == 8) {
-        for (const Period& p : kLongPeriods) AddItem(period_, p.text, p.code);
+        for (const auto& p : rm_energy_period::kForecast) AddItem(period_, p.text, p.code);
     } else if (!none) {
-        for (const Period& p : kFullPeriods) AddItem(period_, p.text, p.code);
+        for (const auto& p : rm_energy_period::kAll) AddItem(period_, p.text, p.code);
     }
     period_->setEnabled(!none);
     if (!SelectComboByData(period_, period) && period_->count() > 0) period_->setCurrentIndex(0);

@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "rmpages/RmEnergyPeriods.h"
 #include "rmpages/RmEnergyTexts.h"
 #include "rmpages/RmPageTexts.h"
 #include "roommanager/EnergyValues.h"
@@ -25,6 +26,7 @@
 namespace {
 
 namespace et = rm_energy_text;
+using rm_energy_period::Period;
 
 constexpr int kFirstOutput = 120;
 constexpr std::int32_t kTenFlagsAbove = 30;
@@ -36,21 +38,6 @@ constexpr int kMaxLimit = 9999999;
 constexpr int kMaxCountConstant = 65534;
 constexpr double kMaxBaseValue = 4e9;
 
-struct Period {
-    int text;
-    std::int32_t code;
-};
-constexpr Period kFullPeriods[] = {{et::kHour, 9},
-                                   {et::k24Hours, 0},
-                                   {et::kSinceMidnight, 1},
-                                   {et::k7Days, 2},
-                                   {et::kSinceWeekStart, 3},
-                                   {et::k30Days, 4},
-                                   {et::kSinceMonthStart, 5},
-                                   {et::kSinceYearStart, 6},
-                                   {et::kTotalEnergy, 7},
-                                   {et::kAllTime, 8}};
-constexpr Period kForecastPeriods[] = {{et::k30Days, 4}, {et::k1Year, 10}};
 constexpr Period kLimitPeriods[] = {
     {et::kHour, 9}, {et::k24Hours, 0}, {et::k7Days, 2}, {et::k30Days, 4}};
 
@@ -317,7 +304,7 @@ bool CPropPageRMEnergieImp::OnInitDialog() {
     limit_ = input->value7;
     if (features_.counting) LoadCounting(*input);
     if (mode_) SelectComboByData(mode_, input->value31);
-    for (const Period& p : kLimitPeriods) AddItem(limitPeriod_, p.text, p.code);
+    for (const auto& p : kLimitPeriods) AddItem(limitPeriod_, p.text, p.code);
     if (features_.activePower) AddItem(limitPeriod_, et::kActivePower, kActivePowerPeriod);
     SelectComboByData(limitPeriod_, input->value17);
     FillKinds();
@@ -447,9 +434,9 @@ void CPropPageRMEnergieImp::FillLinePeriod(int line, std::int32_t period) {
         PeriodsOf(SelectedComboData(lineData_[static_cast<std::size_t>(line)]));
     combo->clear();
     if (periods == LinePeriods::Forecast) {
-        for (const Period& p : kForecastPeriods) AddItem(combo, p.text, p.code);
+        for (const auto& p : rm_energy_period::kForecast) AddItem(combo, p.text, p.code);
     } else if (periods == LinePeriods::Full) {
-        for (const Period& p : kFullPeriods) AddItem(combo, p.text, p.code);
+        for (const auto& p : rm_energy_period::kAll) AddItem(combo, p.text, p.code);
     }
     combo->setEnabled(periods != LinePeriods::None);
     if (!SelectComboByData(combo, period) && combo->count() > 0) combo->setCurrentIndex(0);

@@ -11,6 +11,20 @@
 #include "ui/Controls.h"
 
 namespace rm_release {
+
+void Add(QComboBox* combo, int textId, int data) {
+    AddComboItem(combo, QStr(LoadString(textId)), data);
+}
+
+void AddOffOn(QComboBox* combo) {
+    Add(combo, rm_text::kOff, 0);
+    Add(combo, rm_text::kOn, 1);
+}
+
+void SelectOrFirst(QComboBox* combo, int data) {
+    if (!SelectComboByData(combo, data) && combo->count() > 0) combo->setCurrentIndex(0);
+}
+
 namespace {
 
 namespace t = rm_room_text;
@@ -40,19 +54,6 @@ bool AnyInUse(const CComp& rm, int first, int count) {
         if (InUse(rm, first + i)) return true;
     }
     return false;
-}
-
-void Add(QComboBox* combo, int textId, int data) {
-    AddComboItem(combo, QStr(LoadString(textId)), data);
-}
-
-void AddOffOn(QComboBox* combo) {
-    Add(combo, rm_text::kOff, 0);
-    Add(combo, rm_text::kOn, 1);
-}
-
-void SelectOrFirst(QComboBox* combo, int data) {
-    if (!SelectComboByData(combo, data) && combo->count() > 0) combo->setCurrentIndex(0);
 }
 
 template <class Items>

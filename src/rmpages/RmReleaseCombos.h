@@ -23,6 +23,12 @@ inline constexpr int kSwitchingOnly = 8;
 inline constexpr int kCloseWhenGreater = 0;
 inline constexpr int kOpenWhenGreater = 1;
 
+// The entry of the text with the item data; "Aus" and "Ein" as 0 and 1.
+void Add(QComboBox* combo, int textId, int data);
+void AddOffOn(QComboBox* combo);
+// Selects the entry with the data, else the first one.
+void SelectOrFirst(QComboBox* combo, int data);
+
 // The kinds of object the Divo-Zovavez has connected; with `withNone` first "Keine".
 void FillKindCombo(const CComp& rm, QComboBox* combo, bool withNone, int kind);
 // The objects of the kind; "-------------" when there are none. Disabled for the outside

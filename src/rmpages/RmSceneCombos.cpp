@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "rmpages/RmPage.h"
 #include "rmpages/RmPageTexts.h"
+#include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
 #include "rmpages/RmSceneTexts.h"
 #include "ui/Controls.h"
@@ -15,6 +16,9 @@ namespace rm_scene {
 namespace {
 
 namespace t = rm_scene_text;
+using rm_release::Add;
+using rm_release::AddOffOn;
+using rm_release::SelectOrFirst;
 
 constexpr int kFirstInput = 100;
 constexpr int kFirstOutput = 120;
@@ -37,19 +41,6 @@ bool InUse(const CComp& rm, int point) {
 
 std::string Text(int id) {
     return LoadString(id);
-}
-
-void Add(QComboBox* combo, int textId, int data) {
-    AddComboItem(combo, QStr(Text(textId)), data);
-}
-
-void AddOffOn(QComboBox* combo) {
-    Add(combo, rm_text::kOff, 0);
-    Add(combo, rm_text::kOn, 1);
-}
-
-void SelectOrFirst(QComboBox* combo, int data) {
-    if (!SelectComboByData(combo, data) && combo->count() > 0) combo->setCurrentIndex(0);
 }
 
 int Flags(const CRoomManager& m) {

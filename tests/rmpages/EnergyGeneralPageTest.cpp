@@ -2,7 +2,6 @@
 // power ranges with their outputs, as the Divo-Zovavez's sheet shows them.
 
 #include <QCheckBox>
-#include <QPixmap>
 
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMEnergieGeneral.h"
@@ -376,21 +375,13 @@ TEST_F(EnergyGeneralPage, EnergyPagesDraw) {
     Feed(rm, kMeterInterface, 196, "Stromzähler", 11);
     Feed(rm, 53, 202, "Impulszähler Gas");
     Target(rm, 120);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OpenSheet(rm, [&](PropertySheet& sheet) {
         for (int resource : {2100, 1954}) {
             ASSERT_NE(ShowPage(sheet, resource), nullptr) << resource;
             if (resource == 2100) {
                 sheet.ActivePage()->findChild<QCheckBox*>("2799")->click();
             }
-            const QWidget* page = sheet.ActivePage();
-            EXPECT_GE(page->width(), page->sizeHint().width()) << resource;
-            EXPECT_GE(page->height(), page->sizeHint().height()) << resource;
-            const QPixmap picture = sheet.grab();
-            EXPECT_FALSE(picture.isNull()) << resource;
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + QString("/sheet%1.png").arg(resource)));
-            }
+            ExpectPageDrawn(sheet, QString("sheet%1.png").arg(resource));
         }
     });
 }

@@ -3,7 +3,6 @@
 // "Abbrechen" leave in the configuration.
 
 #include <QCheckBox>
-#include <QPixmap>
 
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMAusgang.h"
@@ -326,18 +325,8 @@ TEST_F(LogikPage, Draws) {
     Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
     Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
     Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OnPage(
-        rm,
-        [&](Page& page, PropertySheet& sheet) {
-            EXPECT_GE(page.width(), page.sizeHint().width());
-            EXPECT_GE(page.height(), page.sizeHint().height());
-            const QPixmap picture = sheet.grab();
-            EXPECT_FALSE(picture.isNull());
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/sheet269.png"));
-            }
-        },
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); },
         IDCANCEL);
 }
 

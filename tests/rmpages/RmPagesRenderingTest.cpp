@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -35,10 +34,8 @@ protected:
     static void ExpectDrawnWhole(PropertySheet& sheet, int resource, const QString& file) {
         SCOPED_TRACE(resource);
         ASSERT_NE(ShowPage(sheet, resource), nullptr);
-        const QPixmap picture = sheet.grab();
+        ExpectPageDrawn(sheet, file);
         const QWidget* page = sheet.ActivePage();
-        EXPECT_GE(page->width(), page->sizeHint().width());
-        EXPECT_GE(page->height(), page->sizeHint().height());
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(page) || button->text().isEmpty()) continue;
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
@@ -50,11 +47,6 @@ protected:
         for (const QComboBox* combo : page->findChildren<QComboBox*>()) {
             if (!combo->isVisibleTo(page)) continue;
             EXPECT_TRUE(TakesEveryItem(*combo)) << combo->currentText().toStdString();
-        }
-        EXPECT_FALSE(picture.isNull());
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + file));
         }
     }
 };

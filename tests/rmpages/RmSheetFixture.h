@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -117,6 +118,21 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Checks that the shown page gets at least the room it asks for and that the sheet draws; with
+    // ZK_SNAPSHOT_DIR set the sheet is saved there as `file` to be looked at.
+    static void ExpectPageDrawn(PropertySheet& sheet, const QString& file) {
+        SCOPED_TRACE(file.toStdString());
+        const QWidget* page = sheet.ActivePage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_GE(page->width(), page->sizeHint().width());
+        EXPECT_GE(page->height(), page->sizeHint().height());
+        const QPixmap picture = sheet.grab();
+        EXPECT_FALSE(picture.isNull());
+        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + "/" + file));
+        }
     }
     static void Button(PropertySheet& sheet, int id) { sheet.Control<QPushButton>(id)->click(); }
     // Chooses the combo's item with the data as the user does.

@@ -3,7 +3,6 @@
 // "Abbrechen" leave in the model.
 
 #include <QCheckBox>
-#include <QPixmap>
 
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
@@ -240,18 +239,8 @@ TEST_F(SicherheitAllgPage, RendersTidily) {
     s.armingSources[0] = CRMSicherheitVar(CRMSicherheitVar::kInput, 0, 1, 1);
     s.alarmOutput1 = 1;
     s.references[0] = CRMVar(CRMVar::kOutput, 0, 0);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OnPage(
-        rm,
-        [&](Page& page, PropertySheet& sheet) {
-            EXPECT_GE(page.width(), page.sizeHint().width());
-            EXPECT_GE(page.height(), page.sizeHint().height());
-            const QPixmap picture = sheet.grab();
-            EXPECT_FALSE(picture.isNull());
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/sheet285.png"));
-            }
-        },
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet285.png"); },
         IDCANCEL);
 }
 

@@ -3,7 +3,6 @@
 // the configuration.
 
 #include <QCheckBox>
-#include <QPixmap>
 
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMSicherheit.h"
@@ -236,18 +235,8 @@ TEST_F(SicherheitPage, Draws) {
     Feed(rm, 19, 140, "Fenster Küche");
     Feed(rm, 19, 143, "Fenster Bad");
     Window(rm, 0).valueG = 0;
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OnPage(
-        rm,
-        [&](Page& page, PropertySheet& sheet) {
-            EXPECT_GE(page.width(), page.sizeHint().width());
-            EXPECT_GE(page.height(), page.sizeHint().height());
-            const QPixmap picture = sheet.grab();
-            EXPECT_FALSE(picture.isNull());
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/sheet1918.png"));
-            }
-        },
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet1918.png"); },
         IDCANCEL);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QPixmap>
 
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMSzene.h"
@@ -351,18 +350,8 @@ TEST_F(SzenePage, RendersTidily) {
     scene.release = CRMVar(CRMVar::kFlag, 0, 1);
     scene.actions[0] = CRMVar(CRMVar::kOutput, 0, 1);
     scene.actions[1] = CRMVar(CRMVar::kShading, 0, 32);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
     OnPage(
-        rm,
-        [&](Page& page, PropertySheet& sheet) {
-            EXPECT_GE(page.width(), page.sizeHint().width());
-            EXPECT_GE(page.height(), page.sizeHint().height());
-            const QPixmap picture = sheet.grab();
-            EXPECT_FALSE(picture.isNull());
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/sheet271.png"));
-            }
-        },
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet271.png"); },
         IDCANCEL);
 }
 
