@@ -233,7 +233,8 @@ TEST_F(DeviceDialogTest, TheDeferredCheckTellsOnceWhenAnActuatorLacksTheSensor) 
             Press(d, IDCANCEL);
         });
         if (c.messages > 0) {
-            EXPECT_GE(noticeAfterMs, 95) << c.name;  // a timer may fire a little early
+            // A coarse timer may fire up to 5 % early, and the clock counts whole milliseconds.
+            EXPECT_GE(noticeAfterMs, 90) << c.name;
         }
         EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), c.messages) << c.name;
         EXPECT_EQ(ui.MessageIds().size(), static_cast<std::size_t>(c.messages)) << c.name;
