@@ -59,9 +59,12 @@ TEST_F(LogikPage, VersionGatesOperatorsRowsAndAnalogOperands) {
         std::vector<int> operators;
         bool full;
         std::vector<int> operandKinds;  // of a row with its default "UND"
+        int flags;
     };
-    for (const Case& c : {Case{36, {10, 20}, false, {0, 40, 10, 30, 110}},
-                          Case{37, {10, 20, 30, 40, 50}, true, {0, 40, 10, 30, 110}}}) {
+    for (const Case& c : {Case{30, {10, 20}, false, {0, 40, 10, 30}, 5},
+                          Case{31, {10, 20}, false, {0, 40, 10, 30, 110}, 10},
+                          Case{36, {10, 20}, false, {0, 40, 10, 30, 110}, 10},
+                          Case{37, {10, 20, 30, 40, 50}, true, {0, 40, 10, 30, 110}, 10}}) {
         SCOPED_TRACE(c.version);
         CComp& rm = Zentrale(c.version);
         Target(rm, 80);
@@ -77,6 +80,8 @@ TEST_F(LogikPage, VersionGatesOperatorsRowsAndAnalogOperands) {
                     EXPECT_EQ(Shown(page, 0, part), c.full) << part;
                 }
                 EXPECT_EQ(page.Control(RmPage::kShowPage)->isVisibleTo(&page), c.full);
+                Choose(Combo(page, 0, Page::kAKind), CRMVar::kFlag);
+                EXPECT_EQ(Combo(page, 0, Page::kAObject)->count(), c.flags);
                 // A restricted row compares switching states only: the analog output is left
                 // out of the operands but offered as a target.
                 Choose(Combo(page, 0, Page::kAKind), CRMVar::kOutput);

@@ -74,7 +74,8 @@ TEST_F(SicherheitPage, ARoomIsWatchedByOneWindowRowAtATime) {
         int version;
         std::vector<int> offered;
     };
-    for (const Case& c : {Case{36, {kNone, 0, 1}}, Case{37, {kNone, 0, 1, 3}}}) {
+    for (const Case& c : {Case{30, {kNone, 0, 1}}, Case{31, {kNone, 0, 1}}, Case{36, {kNone, 0, 1}},
+                          Case{37, {kNone, 0, 1, 3}}}) {
         SCOPED_TRACE(c.version);
         CComp& rm = Zentrale(c.version);
         Feed(rm, 19, 140, "Fenster Küche");  // room 1
