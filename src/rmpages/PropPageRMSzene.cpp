@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
@@ -200,7 +201,7 @@ void CPropPageRMSzene::UpdateControls() {
 // The time-switch page appears only when the sheet is opened again; say so once per opening.
 void CPropPageRMSzene::NoteTimeSwitchChoice(int kind) {
     if (kind != CRMVar::kTimeSwitch || timeSwitchPagePresent_ || !timeSwitchNoticePending_) return;
-    ShowMessage(t::kTimeSwitchNotInUse, MB_OK);
+    ShowMessage(rm_logic_text::kTimeSwitchNotice, MB_OK);
     timeSwitchNoticePending_ = false;
 }
 

@@ -25,6 +25,12 @@ void SelectOrFirst(QComboBox* combo, int data) {
     if (!SelectComboByData(combo, data) && combo->count() > 0) combo->setCurrentIndex(0);
 }
 
+void AddShadingActions(QComboBox* combo) {
+    Add(combo, rm_logic_text::kStop, kShadingStop);
+    Add(combo, rm_logic_text::kOpen, kShadingOpen);
+    Add(combo, rm_logic_text::kClose, kShadingClose);
+}
+
 namespace {
 
 namespace t = rm_room_text;
@@ -367,9 +373,7 @@ void FillLogicValueCombo(const CComp& rm, QComboBox* combo, int kind, int index,
             AddOffOn(combo);
             break;
         case CRMVar::kShading:
-            Add(combo, rm_logic_text::kStop, kShadingStop);
-            Add(combo, rm_logic_text::kOpen, kShadingOpen);
-            Add(combo, rm_logic_text::kClose, kShadingClose);
+            AddShadingActions(combo);
             break;
         case CRMVar::kEnergyInput:
             for (int tariff = 1; tariff <= kTariffs; ++tariff) {

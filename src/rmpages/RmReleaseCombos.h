@@ -62,6 +62,8 @@ inline constexpr int kTargetAction = 6;
 inline constexpr int kShadingStop = 0;
 inline constexpr int kShadingOpen = 16;
 inline constexpr int kShadingClose = 32;
+// "Stop", "Öffnen" and "Schließen" with those values.
+void AddShadingActions(QComboBox* combo);
 
 // The kinds an operand or a target of a logic link may be.
 void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind);

@@ -5,6 +5,7 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPage.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmReleaseCombos.h"
@@ -30,10 +31,6 @@ constexpr int kFewFlags = 5;
 constexpr int kManyFlags = 10;
 // Blind groups 4 to 6 exist from version 37 on.
 constexpr int kFewShadings = 3;
-// The shading values: stop, open, close.
-constexpr int kStop = 0;
-constexpr int kOpen = 16;
-constexpr int kClose = 32;
 
 bool InUse(const CComp& rm, int point) {
     return rm.IsDataPointInUse(point, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
@@ -73,12 +70,12 @@ std::string OffOnText(int value) {
 
 std::string ShadingValueText(int value) {
     switch (value) {
-        case kStop:
-            return Text(t::kStop);
-        case kOpen:
-            return Text(t::kOpen);
-        case kClose:
-            return Text(t::kClose);
+        case rm_release::kShadingStop:
+            return Text(rm_logic_text::kStop);
+        case rm_release::kShadingOpen:
+            return Text(rm_logic_text::kOpen);
+        case rm_release::kShadingClose:
+            return Text(rm_logic_text::kClose);
         default:
             return Text(t::kUnknown);
     }
@@ -101,7 +98,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, int mode, int kind) {
         Add(combo, rm_text::kOutputs, CRMVar::kOutput);
     }
     if (mode == kAction && rm.IsRoomManagerBlockUsed(CRMVar::kShading, 0)) {
-        Add(combo, t::kShadings, CRMVar::kShading);
+        Add(combo, rm_logic_text::kShadingGroups, CRMVar::kShading);
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
     if (rm.roomManager.SoftwareVersion() > kMoreObjectsAbove) {
@@ -187,9 +184,7 @@ void FillValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int 
             AddOffOn(combo);
             break;
         case CRMVar::kShading:
-            Add(combo, t::kStop, kStop);
-            Add(combo, t::kOpen, kOpen);
-            Add(combo, t::kClose, kClose);
+            rm_release::AddShadingActions(combo);
             break;
         default:
             break;

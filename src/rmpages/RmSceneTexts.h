@@ -11,13 +11,8 @@ inline constexpr int kEnable = 49552;
 inline constexpr int kActionLabel = 49553;
 inline constexpr int kAddAction = 49554;
 inline constexpr int kRemoveAction = 49555;
-inline constexpr int kShadings = 49556;
-inline constexpr int kStop = 49557;
-inline constexpr int kOpen = 49558;
-inline constexpr int kClose = 49559;
 inline constexpr int kUnknown = 49560;
 inline constexpr int kActionText = 49561;
-inline constexpr int kTimeSwitchNotInUse = 62561;
 
 // General security.
 inline constexpr int kSecurityGeneral = 49562;

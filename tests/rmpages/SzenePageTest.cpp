@@ -8,6 +8,7 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmSceneCombos.h"
+#include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmSceneTexts.h"
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(SzenePage, ChoosingATimeSwitchTellsOnceAndMarksItOnOk) {
         Choose(Combo(page, 1, Page::kStartKind), CRMVar::kFlag);
         Choose(Combo(page, 1, Page::kStartKind), CRMVar::kTimeSwitch);
         Choose(Combo(page, 1, Page::kStartKind), CRMVar::kNone);
-        EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_scene_text::kTimeSwitchNotInUse});
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_logic_text::kTimeSwitchNotice});
     });
     ExpectVar(Scene(rm, 0).release, CRMVar::kTimeSwitch, 1, 0);
     EXPECT_EQ(rm.roomManager.timeSwitches[1]->changed, 1);
