@@ -20,12 +20,7 @@ protected:
         return rm;
     }
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static QComboBox* Kind(Page& p) { return p.Control<QComboBox>(Page::kReleaseKind); }
     static QComboBox* Object(Page& p) { return p.Control<QComboBox>(Page::kReleaseObject); }

@@ -15,12 +15,7 @@ using Page = CPropPageRMBetart;
 class BetartPage : public RmSheetFixture {
 protected:
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QString Shown(Page& page, int id) { return page.Control<QLineEdit>(id)->text(); }
     static bool Visible(Page& page, int id) { return !page.Control(id)->isHidden(); }

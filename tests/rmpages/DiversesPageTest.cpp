@@ -20,12 +20,7 @@ protected:
     // Opens the sheet on "Diverses"; `act` works on the page, then the sheet is closed with
     // `button`.
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QComboBox* Combo(Page& page, int id) { return page.Control<QComboBox>(id); }
     static QCheckBox* Box(Page& page, int id) { return page.Control<QCheckBox>(id); }

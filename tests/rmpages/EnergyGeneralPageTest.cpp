@@ -41,12 +41,7 @@ protected:
     }
 
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QLineEdit* EditOf(Page& page, int id) { return page.Control<QLineEdit>(id); }
     static QComboBox* ComboOf(Page& page, int id) { return page.Control<QComboBox>(id); }

@@ -41,12 +41,7 @@ protected:
     // Works on the first page of the class while the sheet is up, then presses the button.
     template <class P>
     void OnPage(CComp& rm, std::function<void(P&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            P* page = ShowPage<P>(sheet, P::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<P>(rm, [&act](P& page, PropertySheet&) { act(page); }, button);
     }
     static QLineEdit* EditOf(PropertyPage& page, int id) { return page.Control<QLineEdit>(id); }
     static QComboBox* ComboOf(PropertyPage& page, int id) { return page.Control<QComboBox>(id); }

@@ -26,12 +26,7 @@ protected:
     static CRMEnergie& Input(CComp& rm, int i = 0) { return *rm.roomManager.energyInputs[i]; }
 
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QLineEdit* EditOf(Page& page, int id) { return page.Control<QLineEdit>(id); }
     static QComboBox* ComboOf(Page& page, int id) { return page.Control<QComboBox>(id); }

@@ -35,12 +35,7 @@ protected:
     static CRMEnergieAllg& General(CComp& rm) { return rm.roomManager.energyGeneral; }
 
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page);
-            Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QComboBox* SourceOf(Page& page, int line, int source) {
         return page.Control<QComboBox>(Page::SourceId(line, source));

@@ -16,12 +16,7 @@ using Page = CPropPageRMJalo;
 class JaloPage : public RmSheetFixture {
 protected:
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static QComboBox* Combo(Page& p, int g, Page::Part part) {
         return p.Control<QComboBox>(Page::RowId(g, part));

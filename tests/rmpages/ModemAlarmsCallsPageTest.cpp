@@ -34,12 +34,7 @@ protected:
     }
     template <class P>
     void OnPage(CComp& rm, std::function<void(P&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            P* page = ShowPage<P>(sheet, P::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<P>(rm, act, button);
     }
     static const Alarms::Row& Row(int a) { return Alarms::kRows[static_cast<std::size_t>(a)]; }
     static QComboBox* Combo(QWidget& page, int id) { return FindControl<QComboBox>(&page, id); }

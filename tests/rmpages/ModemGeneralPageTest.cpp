@@ -56,12 +56,7 @@ protected:
         std::ofstream(folder / PhoneMakerData::kFileName, std::ios::binary) << text;
     }
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static QComboBox* Maker(Page& p) { return p.Control<QComboBox>(Page::kMaker); }
     static QComboBox* Model(Page& p) { return p.Control<QComboBox>(Page::kModel); }

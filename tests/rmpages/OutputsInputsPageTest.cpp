@@ -17,12 +17,7 @@ class OutputsInputsPage : public RmSheetFixture {
 protected:
     template <class P>
     void OnPage(CComp& rm, std::function<void(P&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            P* page = ShowPage<P>(sheet, P::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            Button(sheet, button);
-        });
+        OnPageOf<P>(rm, act, button);
     }
     static QLineEdit* Edit(PropertyPage& page, int id) { return page.Control<QLineEdit>(id); }
     static const Outputs::Row& Out(int i) { return Outputs::kRows[static_cast<std::size_t>(i)]; }

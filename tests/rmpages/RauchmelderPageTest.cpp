@@ -14,12 +14,7 @@ using Page = CPropPageRMRauchmelder;
 class RauchmelderPage : public RmSheetFixture {
 protected:
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static QLineEdit* Edit(Page& p, int r, Page::Part part) {
         return p.Control<QLineEdit>(Page::RowId(r, part));

@@ -108,6 +108,18 @@ protected:
         EXPECT_TRUE(seen);
     }
 
+    // Opens the sheet on the page of type P, lets `act` work on it and closes the sheet with
+    // `button` unless `act` closed it already.
+    template <class P>
+    void OnPageOf(CComp& rm, const std::function<void(P&, PropertySheet&)>& act, int button) {
+        OpenSheet(rm, [&, button](PropertySheet& sheet) {
+            P* page = ShowPage<P>(sheet, P::kResource);
+            ASSERT_NE(page, nullptr);
+            act(*page, sheet);
+            if (sheet.isVisible()) Button(sheet, button);
+        });
+    }
+
     // Shows the page of the resource as a tab click does; null when the sheet has none.
     template <class P = PropertyPage>
     static P* ShowPage(PropertySheet& sheet, int resource) {

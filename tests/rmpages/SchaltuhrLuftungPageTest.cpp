@@ -17,12 +17,7 @@ class SchaltuhrLuftungPage : public RmSheetFixture {
 protected:
     template <class P>
     void OnPage(CComp& rm, std::function<void(P&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            P* page = ShowPage<P>(sheet, P::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<P>(rm, act, button);
     }
     static bool Shown(QWidget& p, int id) { return !FindControl(&p, id)->isHidden(); }
 };

@@ -22,12 +22,7 @@ protected:
         return rm;
     }
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static QComboBox* Combo(Page& p, int id) { return p.Control<QComboBox>(id); }
     static QComboBox* Source(Page& p, int source, Page::SourcePart part) {

@@ -24,12 +24,7 @@ protected:
         return rm;
     }
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OpenSheet(rm, [&, button](PropertySheet& sheet) {
-            Page* page = ShowPage<Page>(sheet, Page::kResource);
-            ASSERT_NE(page, nullptr);
-            act(*page, sheet);
-            if (sheet.isVisible()) Button(sheet, button);
-        });
+        OnPageOf<Page>(rm, act, button);
     }
     static const Page::InputIds& In(int i) { return Page::kInputRows[static_cast<size_t>(i)]; }
     static const Page::WindowIds& Win(int w) { return Page::kWindowRowIds[static_cast<size_t>(w)]; }
