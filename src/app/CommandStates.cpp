@@ -67,6 +67,8 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kContextHelp: return Enabled(false);
         case cmd::kRecalcAll: return Enabled(comps && idle && NoEditMode(c));
         case cmd::kResetAllDevices:
+            // Emptying the project's tables without resetting the devices would part them.
+            return Enabled(comps && idle && NoEditMode(c) && !c.passwordWaiting && c.gatewayOpen);
         case cmd::kLoadAll:
         case cmd::kReplaceDevice:
             return Enabled(comps && idle && NoEditMode(c) && !c.passwordWaiting);

@@ -692,15 +692,19 @@ private:
         RunDeviceDialog(resource, request);
     }
 
-    // The display remote and the radiator thermostat take the clock with their next load; the
-    // Divo-Zovavez is sent the chosen time and date at once.
+    // The display remote and the radiator thermostat take the chosen clock with their next load
+    // (kept as its distance from the PC clock, so it runs on meanwhile); the Divo-Zovavez is
+    // sent the chosen time and date at once.
     void LoadTimeAndDate() {
         TimeDateEntry entry;
-        entry.date = entry.time = static_cast<std::int32_t>(std::time(nullptr));
+        const auto opened = static_cast<std::int32_t>(std::time(nullptr));
+        entry.date = entry.time = opened;
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
         request.timeDate = &entry;
         if (RunDeviceDialog(kTimeDateDialog, request) == DialogEnd::Cancelled) return;
         if (!IsRoomManager(c_.type)) {
+            c_.clockTimeOffset = entry.time - opened;
+            c_.clockDateOffset = entry.date - opened;
             MarkAndLoad(Bit(27), true);
             return;
         }

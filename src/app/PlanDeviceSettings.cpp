@@ -62,8 +62,9 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     if (followUp.snapshot) PushUndoSnapshot(false);
 }
 
-// The pages edit the component in place; the sheet itself only marks what OK asks. Its version
-// check never keeps the sheet from opening: its outcome is only shown on its page.
+// The pages edit the component in place; every OK or apply marks what the kind asks and takes
+// its undo copy, so applied changes go into the device whichever button closes the sheet. Its
+// version check never keeps the sheet from opening: its outcome is only shown on its page.
 void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
                                      const ds::FollowUp& followUp) {
     if (!HasSheetPages(plan)) {
@@ -93,6 +94,15 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         }
         sheet.AddPage(made.release());
     }
-    if (sheet.DoModal() != IDOK) return;
-    FinishDeviceDialog(comp, followUp, followUp.bits, DialogEnd::Accepted);
+    bool applied = false;
+    sheet.SetAppliedHandler([&] {
+        applied = true;
+        comp.pendingMask |= followUp.bits;
+        if (followUp.snapshot) sheet.RequestUndoSnapshot();
+    });
+    sheet.DoModal();
+    if (!applied) return;
+    ds::FollowUp afterSheet = followUp;
+    afterSheet.snapshot = false;  // taken with each apply
+    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted);
 }

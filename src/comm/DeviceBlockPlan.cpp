@@ -382,9 +382,11 @@ Ranges ParameterBlock(const CComp& c, bool write) {
     return r;
 }
 
-// 350, 5 and 355, 4: the device's hardware and software versions.
+// 350, 5 and 355, 4: the device's hardware and software versions; the Divo-Zovavez's fifth
+// byte at 359 is its character-set variant, which its texts are built with.
 bool ReadVersionBytes(CDeviceLoader& loader, CComp& c) {
-    return MoveRanges(loader, c, {{350, 5}, {355, 4}}, false);
+    const int softwareBytes = IsRoomManager(c) ? 5 : 4;
+    return MoveRanges(loader, c, {{350, 5}, {355, softwareBytes}}, false);
 }
 
 std::uint8_t ImageByte(const CComp& c, std::size_t at) {
@@ -457,15 +459,18 @@ bool ClearAreasAndReset(CDeviceLoader& loader, CComp& c) {
     return AwaitAnswer(loader.document, c, MSG_ACK, FactoryResetAckMs(c.type));
 }
 
+// The PC clock moved by what the user chose; once the device has it, the choice is done.
 bool SendClock(CDeviceLoader& loader, CComp& c) {
     CZinkoDoc& doc = loader.document;
     const auto now = static_cast<std::int32_t>(std::time(nullptr));
     doc.DeleteReceivedTelegrams();
-    c.SendTime(now);
+    c.SendTime(now + c.clockTimeOffset);
     if (!AwaitAnswer(doc, c, MSG_ACK, kClockAckMs)) return false;
     doc.DeleteReceivedTelegrams();
-    c.SendDate(now);
-    return AwaitAnswer(doc, c, MSG_ACK, kClockAckMs);
+    c.SendDate(now + c.clockDateOffset);
+    if (!AwaitAnswer(doc, c, MSG_ACK, kClockAckMs)) return false;
+    c.clockTimeOffset = c.clockDateOffset = 0;
+    return true;
 }
 
 // The list goes with its header start zeroed first and restored last, so an interrupted

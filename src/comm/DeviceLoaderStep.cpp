@@ -23,6 +23,7 @@ constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
 constexpr std::uint32_t kIdentificationBit = 4;
 constexpr std::uint32_t kIdentificationBlock = 1u << kIdentificationBit;
 constexpr std::uint32_t kTargetTableBlock = 1u << 13;
+constexpr std::uint32_t kFactoryResetBlock = 1u << 7;
 constexpr std::uint32_t kEciListBlock = CComp::kBlockDataPointList;
 constexpr int kEthernetInterface = 70;
 // Mains-powered devices that failed sit out this many visits: in the mains phase the loader
@@ -186,7 +187,8 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     if (!loadOnly) {
         int first = 0;
         int second = 0;
-        if (loadFirst) {
+        // A device to be reset is read only afterwards: what it held before is gone then.
+        if (loadFirst || comp.IsBlockPending(kFactoryResetBlock)) {
             first = LoadComponentBlocks(comp, quiet);
             if (first == 0) return false;
             second = ReadComponent(comp, quiet);
@@ -241,6 +243,8 @@ void CDeviceLoader::NoteFailure(CComp& comp, bool quiet) {
 }
 
 int CDeviceLoader::LoadComponentBlocks(CComp& comp, bool quiet) {
+    // An old sender's target is put right before its target table can go out.
+    if (comp.IsOldSensorFirmware()) document.RepairOldSensorTargets(&comp, false);
     if (!HasBlocksToLoad(comp)) return 2;
     ClearCharactersReplaced();
     if (!LoadPendingBlocks(comp, false)) {

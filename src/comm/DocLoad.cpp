@@ -287,6 +287,8 @@ void CZinkoDoc::OnLoadAll() {
 }
 
 void CZinkoDoc::OnLoadBasicSettings() {
+    // The project's tables are emptied only when the devices' resets can follow.
+    if (!IsGatewayConnected() || IsTransferRunning()) return;
     OnResetAllDevices();
 }
 

@@ -88,7 +88,8 @@ void ForgetAllReception(CZinkoDoc& doc) {
     for (const auto& c : doc.comps) {
         if (c->planned) continue;
         if (IsPlanSelectionModeOn()) {
-            doc.ForgetReceptionOf(*c);  // only selected devices take part
+            // What the other selected devices heard of this one; unselected ones keep theirs.
+            if (IsSelectedOnPlan(*c)) doc.ForgetReceptionOf(*c);
         } else {
             c->DeleteNeighbourEntries();
         }
@@ -429,6 +430,7 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckBinaryInputCyclicSend(nullptr);
     doc.CheckTempSensorCyclicSend(nullptr);
     doc.CheckAnalogInCyclicSend(nullptr);
+    doc.RepairOldSensorTargets(nullptr, true);
     if (doc.HasBugfixDoneEntries(true)) ShowMessage(kBugfixNotWritten, MB_OK | MB_ICONWARNING);
     doc.ShowEciVersionMessage();
     doc.MarkSharedSensorEntries();

@@ -242,6 +242,8 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     aux26 = s.aux26;
     aux27 = s.aux27;
     resetMark = s.resetMark;
+    clockTimeOffset = s.clockTimeOffset;
+    clockDateOffset = s.clockDateOffset;
     retriesLeft = s.retriesLeft;
     handledMark = s.handledMark;
     sampleSlot = s.sampleSlot;

@@ -363,6 +363,10 @@ public:
     std::int32_t aux25 = 0, aux26 = 0;
     std::int32_t aux27 = 1;
     std::uint8_t resetMark = 0;    // not archived
+    // The clock chosen for the next clock load (a display remote's or radiator thermostat's),
+    // as seconds from the PC clock, so the chosen time runs on until the load; not archived.
+    std::int32_t clockTimeOffset = 0;
+    std::int32_t clockDateOffset = 0;
     std::int32_t retriesLeft = 0;  // not archived
     // Test operation: load the device only after it announced itself; not archived.
     std::uint8_t awaitingAnnouncement = 0;

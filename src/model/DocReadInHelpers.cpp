@@ -15,10 +15,6 @@ namespace {
 
 std::function<bool(const CComp&)> g_selectedOnPlan;
 
-bool IsSelectedOnPlan(const CComp& c) {
-    return g_selectedOnPlan && g_selectedOnPlan(c);
-}
-
 // A radio device of the power mode; in the plan's selection mode only a selected one.
 bool TakesPart(const CComp& c, int mode) {
     if (!CZinkoDoc::IsRadioDevice(&c, true) || !CZinkoDoc::FitsPowerMode(c, mode)) return false;
@@ -39,6 +35,10 @@ int TestBatchSize(const CZinkoDoc& doc) {
 
 void SetPlanSelectionQuery(std::function<bool(const CComp&)> query) {
     g_selectedOnPlan = std::move(query);
+}
+
+bool IsSelectedOnPlan(const CComp& c) {
+    return g_selectedOnPlan && g_selectedOnPlan(c);
 }
 
 int CZinkoDoc::CountOpenTasks(int mode, std::uint32_t bit) const {

@@ -52,3 +52,4 @@ void CountReadInTurn();
 // Whether a component is selected on the plan; the plan installs it. While the plan's selection
 // mode is on only selected devices take part in a read-in.
 void SetPlanSelectionQuery(std::function<bool(const CComp&)> query);
+bool IsSelectedOnPlan(const CComp& c);

@@ -115,10 +115,55 @@ void DeleteRoutingEntry(CComp& comp, const RoutingKey& key) {
 
 // --- deleting one connection ---
 
+namespace {
+
+// What a target slot tells its device.
+struct SlotValues {
+    std::uint32_t next = 0;
+    std::uint32_t target = 0;
+    std::uint32_t channel = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const SlotValues&) const = default;
+};
+
+SlotValues ValuesOf(const CTargetEntry& e) {
+    return {e.AdressNext, e.AdressTarget, e.ChannelTarget, e.Flags};
+}
+
+// The slot points at the first receiver of (S, slot) left in the project; a slot that now tells
+// the device something else than `before` did is marked for loading.
+void PointSlotAtReceiverLeft(CZinkoDoc& doc, CComp& S, int slot, const SlotValues& before,
+                             bool manual) {
+    const auto c = static_cast<std::uint32_t>(slot);
+    for (const auto& comp : doc.comps) {
+        const int i = comp->FindSensorEntry(&S, c, 255);
+        if (i < 0) continue;
+        const std::uint32_t channel =
+            comp->sensorEntries[static_cast<std::size_t>(i)]->ChannelAktor;
+        std::uint32_t targetNext = comp->id;
+        std::uint32_t flags = 0;
+        if (manual) {
+            targetNext = before.next;
+            const CComp* nextComp = doc.FindCompById(targetNext);
+            const int r = nextComp ? nextComp->FindRoutingEntry(S.id, c, 0, 0, 0) : -1;
+            if (r >= 0 && (nextComp->routingEntries[static_cast<std::size_t>(r)]->Flags &
+                           CRoutingEntry::kFlagManualRouting)) {
+                flags = CTargetEntry::kFlagManualRouting;
+            }
+        }
+        S.SetTarget(slot, targetNext, comp->id, channel, flags);
+        if (ValuesOf(*S.targetEntries[c]) != before)
+            S.SetBlocksPending(CComp::kBlockTargetTable, slot);
+        return;
+    }
+}
+
+}  // namespace
+
 void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a) {
     if (!S || !A || c >= S->targetEntries.size()) return;
     const int slot = static_cast<int>(c);
-    const std::uint32_t next = S->targetEntries[c]->AdressNext;
+    const SlotValues before = ValuesOf(*S->targetEntries[c]);
     if (S->SetTarget(slot, 0, 0, 0, 0) && S->type == 62)
         S->SetBlocksPending(CComp::kBlockTargetTable, slot);
 
@@ -134,32 +179,11 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
     const bool inGroup = A->DeleteSensorEntry(index);
 
     if (!inGroup || manual) {
-        const int conmode = CurrentSettings().GetInt("conmode", 0);
-        if (conmode != kConnectionModeKeepTarget && !manual) {
-            A->SetBlocksPending(CComp::kBlockSensorTable, 0);
-            return;
-        }
-        // The slot points at the first receiver left.
-        for (const auto& comp : comps) {
-            const int i = comp->FindSensorEntry(S, c, 255);
-            if (i < 0) continue;
-            const std::uint32_t channel =
-                comp->sensorEntries[static_cast<std::size_t>(i)]->ChannelAktor;
-            std::uint32_t targetNext = comp->id;
-            std::uint32_t flags = 0;
-            if (manual) {
-                targetNext = next;
-                const CComp* nextComp = FindCompById(next);
-                const int r = nextComp ? nextComp->FindRoutingEntry(S->id, c, 0, 0, 0) : -1;
-                if (r >= 0 && (nextComp->routingEntries[static_cast<std::size_t>(r)]->Flags &
-                               CRoutingEntry::kFlagManualRouting)) {
-                    flags = CTargetEntry::kFlagManualRouting;
-                }
-            }
-            S->SetTarget(slot, targetNext, comp->id, channel, flags);
-            return;
-        }
+        // A's device must forget the sensor whatever becomes of the slot.
         A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+        const int conmode = CurrentSettings().GetInt("conmode", 0);
+        if (conmode != kConnectionModeKeepTarget && !manual) return;
+        PointSlotAtReceiverLeft(*this, *S, slot, before, manual);
         return;
     }
 

@@ -164,13 +164,18 @@ bool PropertySheet::OnInitDialog() {
 bool PropertySheet::ApplyAllPages() {
     snapshotRequested_ = false;
     bool applied = true;
+    bool anyWritten = false;
     for (PropertyPage* page : pages_) {
-        if (page->IsCreated() && !page->OnApply()) {
+        if (!page->IsCreated()) continue;
+        if (!page->OnApply()) {
             applied = false;
             break;
         }
+        anyWritten = true;
     }
-    // The pages before a refusing one have written already; their copy is taken all the same.
+    // The pages before a refusing one have written already; their marks and copy are taken all
+    // the same.
+    if (anyWritten && appliedHandler_) appliedHandler_();
     if (snapshotRequested_) PushUndoSnapshot(false);
     snapshotRequested_ = false;
     if (!applied) return false;

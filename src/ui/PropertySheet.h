@@ -11,6 +11,7 @@
 // Pages that edit the project ask for an undo copy while they apply; the sheet takes one copy
 // after the pages applied, so that one undo step takes back the whole OK or apply.
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -81,6 +82,9 @@ public:
     void RefreshApplyButton();
     // Called by a page while it applies: one undo copy follows once the pages applied.
     void RequestUndoSnapshot() { snapshotRequested_ = true; }
+    // Runs after pages applied (by OK or apply), before the undo copy: the owner marks there
+    // what the pages' changes ask for, so that the copy holds the marks too.
+    void SetAppliedHandler(std::function<void()> handler) { appliedHandler_ = std::move(handler); }
 
     bool OnCommand(int id) override;
 
@@ -104,6 +108,7 @@ private:
     int startPage_ = 0;
     bool switching_ = false;
     bool snapshotRequested_ = false;
+    std::function<void()> appliedHandler_;
 };
 
 // The command number of a sheet's apply button.

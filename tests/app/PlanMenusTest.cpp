@@ -33,6 +33,7 @@
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Settings.h"
 #include "roommanager/RMLogik.h"
 #include "routing/PlanMenuTextIds.h"
 #include "sim/SimGateway.h"
@@ -545,6 +546,39 @@ TEST_F(ConnectionMenuTest, LoeschenDeletesTheConnectionAndTakesAnUndoCopy) {
     EXPECT_TRUE(actuator->sensorEntries.empty());
     EXPECT_FALSE(sensor->HasTarget(0));
     EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+// The sensor keeps sending to a receiver that is left: the actuator that lost the connection and
+// the sensor whose slot now names the other receiver both have a table to load.
+TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged) {
+    struct Case {
+        const char* what;
+        int conmode;
+        bool manual;
+    };
+    CComp& other = Real(16, 400, 400, "Flur");
+    ASSERT_TRUE(other.AddSensorEntry(sensor, 0, 0, 0, 0));
+    for (const Case& c : {Case{"keep the target", 2, false}, Case{"manually routed", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        CurrentSettings().SetInt("conmode", c.conmode);
+        if (c.manual) actuator->sensorEntries[0]->Flags |= CSensorEntry::kFlagManualRouting;
+        sensor->pendingMask = actuator->pendingMask = other.pendingMask = 0;
+        sensor->targetEntries[0]->Changed = 0;
+        Show();
+        menus.choices = {"Löschen"};
+        RightClick(OnLine());
+        EXPECT_TRUE(actuator->sensorEntries.empty());
+        EXPECT_EQ(sensor->targetEntries[0]->AdressTarget, other.id);
+        EXPECT_TRUE(actuator->IsBlockPending(CComp::kBlockSensorTable));
+        EXPECT_TRUE(sensor->IsBlockPending(CComp::kBlockTargetTable));
+        EXPECT_EQ(sensor->targetEntries[0]->Changed, 1u);
+        EXPECT_EQ(other.pendingMask, 0u);  // its entry stays as it was
+
+        // The first connection again for the next case.
+        ASSERT_TRUE(actuator->AddSensorEntry(sensor, 0, 0, 0, 0));
+        sensor->SetTarget(0, actuator->id, actuator->id, 0, 0);
+    }
+    CurrentSettings().SetInt("conmode", 0);
 }
 
 TEST_F(ConnectionMenuTest, LoeschenIsRefusedWhileTheDivoZovavezUsesTheComponent) {

@@ -836,6 +836,18 @@ TEST_F(RoomManagerTransfer, ElementCountsFollowTheVersion) {
     }
 }
 
+// The fifth version byte is the character-set variant that the device's texts are built with.
+TEST_F(RoomManagerTransfer, TheParameterReadTakesTheCharacterSetFromTheDevice) {
+    CComp& comp = RoomManager(37);
+    comp.roomManager.characterSet = 255;
+    sim.SetDeviceMemory(kDevice, 350, Bytes{2, 1, 0, 7, 3, 37, 1, 4, 9, 8});
+    ASSERT_TRUE(loader.ReadDeviceBlock(comp, 5));
+    const auto pieces = Pieces();
+    EXPECT_NE(std::find(pieces.begin(), pieces.end(), "355,5"), pieces.end());
+    EXPECT_EQ(comp.roomManager.characterSet, 8);
+    EXPECT_EQ(comp.roomManager.softwareVersion, (std::array<std::int32_t, 4>{37, 1, 4, 9}));
+}
+
 TEST_F(RoomManagerTransfer, AProbeOfZeroCostsOneTelegramAndAFetchedOneTheRecord) {
     CComp& comp = RoomManager(27);
     sim.SetDeviceMemory(kDevice, 7100, Bytes{1});  // input 2 is used

@@ -8,6 +8,8 @@
 #include "comm/TelegramTypes.h"
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
+#include "images/ParameterImage.h"
+#include "model/DocServiceTextIds.h"
 #include "model/ProgressEciText.h"
 #include "platform/Clock.h"
 
@@ -227,6 +229,33 @@ TEST_F(LoadDevices, ResettingAllDevicesEmptiesTheProjectPasswordBeforeTheLoad) {
     EXPECT_TRUE(IsLoadActive());
     SetAbortRequested(true);
     RunLoad();
+}
+
+// An old push button addresses the final receiver itself; the load puts its target right and
+// the device gets the slot the project now holds.
+TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
+    CComp& button = AddKnownDevice(kMainsA, 2, 4, true, 0);
+    CComp& router = AddKnownDevice(kMainsB, 16, 7, true, 0);
+    CComp& lamp = AddKnownDevice(kMainsC, 16, 7, true, 0);
+    doc->AssignDelayClasses(1);
+    button.SetTarget(1, router.id, router.id, 0, 0);
+    router.routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
+    lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
+    button.targetEntries[1]->Changed = 0;
+    button.pendingMask = kNameBlock;
+    router.pendingMask = lamp.pendingMask = 0;
+    doc->OnLoadChanges();
+    RunLoad();
+    EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
+    EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
+    EXPECT_EQ(button.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    BuildParameterImage(button);
+    const std::uint32_t slot = button.GetTargetTableAddress() + CComp::GetTargetEntrySize();
+    const sim::Bytes image(button.parameterImage.begin() + slot,
+                           button.parameterImage.begin() + slot + 10);
+    EXPECT_EQ(sim.DeviceMemory(kMainsA, slot, 10), image);
+    EXPECT_EQ(ui.CountMessages(kSensorDataPrepared), 0);  // the load tells nothing
 }
 
 // The comparison of an interface's list header reads it through a loader of its own.

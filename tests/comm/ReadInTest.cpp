@@ -2,10 +2,13 @@
 // an empty project, the battery devices, the finish, arming that is cancelled, and the
 // reception-quality read-in of one battery device.
 
+#include <functional>
 #include <map>
 
 #include "TransferTestSupport.h"
+#include "comm/LinkSettings.h"
 #include "comm/TelegramTypes.h"
+#include "model/DocServiceTextIds.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -125,6 +128,64 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_EQ(GetProjectPassword(), "");
     for (const auto& call : ui.calls) EXPECT_EQ(call.text.find("anders"), std::string::npos);
+}
+
+// Old push buttons read in with a router as their target get the final receiver at the end of
+// the read-in, to be loaded, and the user is told which.
+TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
+    CComp& button = AddKnownDevice(kButton, 2, 4, false, 0);
+    CComp& router = AddKnownDevice(kRouter, 16, 7, true, 0);
+    CComp& lamp = AddKnownDevice(kSwitch, 16, 7, true, 0);
+    button.name = "Taster alt";
+    button.SetTarget(1, router.id, router.id, 0, 0);
+    router.routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
+    lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
+    dialogs.answers.push_back(ReadInRequest{});
+    doc->OnReadIn();
+    ASSERT_TRUE(IsReadInActive());
+    SetAbortRequested(true);
+    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
+    EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
+    EXPECT_TRUE(button.IsBlockPending(CComp::kBlockTargetTable));
+    ASSERT_EQ(ui.CountMessages(kSensorDataPrepared), 1);
+    for (const auto& call : ui.calls) {
+        if (call.stringId == kSensorDataPrepared) EXPECT_NE(call.text.find("Taster alt\n"), std::string::npos);
+    }
+}
+
+// In the plan's selection mode only what the selected devices heard of each other is forgotten.
+TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
+    CComp& a = AddKnownDevice(kSwitch, 16, 7, true, 0);
+    CComp& b = AddKnownDevice(kInput, 19, 8, true, 0);
+    CComp& c = AddKnownDevice(kRouter, 52, 7, true, 0);
+    for (CComp* x : {&a, &b, &c}) {
+        for (CComp* y : {&a, &b, &c}) {
+            if (x != y) x->SetNeighbour(y->id, 60);
+        }
+    }
+    struct SelectionMode {
+        explicit SelectionMode(std::function<bool(const CComp&)> selected) {
+            SetPlanSelectionModeQuery([] { return true; });
+            SetPlanSelectionQuery(std::move(selected));
+        }
+        ~SelectionMode() {
+            SetPlanSelectionModeQuery({});
+            SetPlanSelectionQuery({});
+        }
+    } selection([&](const CComp& x) { return &x == &a || &x == &b; });
+    dialogs.answers.push_back(ReadInRequest{});
+    ui.Answer(IDNO);  // known reception data are not kept
+    doc->OnReadReceptionQuality();
+    ASSERT_TRUE(IsReadInActive());
+    EXPECT_EQ(a.GetNeighbourRssi(kInput), 120);
+    EXPECT_EQ(b.GetNeighbourRssi(kSwitch), 120);
+    EXPECT_EQ(a.GetNeighbourRssi(kRouter), 60);
+    EXPECT_EQ(b.GetNeighbourRssi(kRouter), 60);
+    EXPECT_EQ(c.GetNeighbourRssi(kSwitch), 60);
+    EXPECT_EQ(c.GetNeighbourRssi(kInput), 60);
+    SetAbortRequested(true);
+    StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20);
 }
 
 TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessages) {

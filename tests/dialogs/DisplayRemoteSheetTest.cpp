@@ -80,6 +80,24 @@ TEST_F(DisplayRemoteSheetTest, OutputRowsShowNameVisibilityAndReceiversAndOkWrit
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
+TEST_F(DisplayRemoteSheetTest, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
+    CComp& remote = Remote();
+    const std::uint32_t id = remote.id;
+    PushUndoSnapshot(false);
+    const int undoBefore = UndoIndex();
+    OpenSheet(remote, [&](PropertySheet& sheet) {
+        PropertyPage& page = ShowPage(sheet, 0);
+        Type(On<QLineEdit>(page, "name1"), "Flur");
+        PressSheet(sheet, kIdApply);
+        PressSheet(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(remote.fbDisplay.outputs[1]->name, "Flur");
+    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(UndoIndex(), undoBefore + 1);
+    ASSERT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(Find(id)->fbDisplay.outputs[1]->name, "Gerät 2");
+}
+
 TEST_F(DisplayRemoteSheetTest, ANameTooWideForTheDisplayIsCutOnceWithAMessage) {
     struct Case {
         QString typed;

@@ -173,4 +173,31 @@ TEST_F(RmSheet, ApplyWritesTheShownPagesWithOneUndoCopyAndKeepsTheSheetOpen) {
     EXPECT_EQ(rm.pendingMask, kBlock5);  // "Diverses" marked it for its change
 }
 
+// An apply counts even when the sheet then ends with "Abbrechen": the change goes into the device
+// and one undo step takes it back, mark and all.
+TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 120);
+    rm.pendingMask = 0;
+    const std::uint32_t id = rm.id;
+    PushUndoSnapshot(false);
+    const int before = UndoIndex();
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        auto* outputs = ShowPage(sheet, CPropPageRMAusgang::kResource);
+        Type(outputs->Control<QLineEdit>(CPropPageRMAusgang::kRows[0].name), "Licht");
+        Button(sheet, kIdApply);
+        Button(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(rm.roomManager.outputs[0]->name, "Licht");
+    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(UndoIndex(), before + 1);
+
+    ASSERT_EQ(UndoSteps(1), 1);
+    EXPECT_EQ(doc->FindCompById(id)->roomManager.outputs[0]->name, CRMAusgang::DefaultName(0));
+    EXPECT_EQ(doc->FindCompById(id)->pendingMask, 0u);
+    ASSERT_EQ(RedoSteps(1), 1);
+    EXPECT_EQ(doc->FindCompById(id)->roomManager.outputs[0]->name, "Licht");
+    EXPECT_EQ(doc->FindCompById(id)->pendingMask, kBlock5);
+}
+
 }  // namespace

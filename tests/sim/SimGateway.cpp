@@ -383,6 +383,7 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
             return EncodeTelegram(answer);
         case kMsgFactory:
             delayMs = device.factoryResetDelayMs;
+            for (const auto& [address, byte] : device.factoryMemory) device.memory[address] = byte;
             [[fallthrough]];
         case kMsgConfirm:
         case kMsgTime:
@@ -514,6 +515,12 @@ void SimGateway::AddDevice(std::uint32_t serial, std::uint8_t batteryState) {
 void SimGateway::SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
     WriteRange(devices_[serial].memory, address, bytes.data(), bytes.size());
+}
+
+void SimGateway::SetFactoryMemory(std::uint32_t serial, std::uint32_t address,
+                                  const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    WriteRange(devices_[serial].factoryMemory, address, bytes.data(), bytes.size());
 }
 
 Bytes SimGateway::DeviceMemory(std::uint32_t serial, std::uint32_t address,

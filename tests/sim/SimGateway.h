@@ -95,6 +95,9 @@ public:
     void AddDevice(std::uint32_t serial, std::uint8_t batteryState = 7);
     void SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes);
     Bytes DeviceMemory(std::uint32_t serial, std::uint32_t address, std::size_t count) const;
+    // A factory reset (68) puts these bytes back into the device's memory, as the device held
+    // them when it left the factory; without them a reset changes no memory.
+    void SetFactoryMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes);
     // The device's answer to a factory reset (68) comes this much later (0 by default).
     void SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayMs);
     // Memory requests for exactly this address of the device are taken but never answered.
@@ -161,6 +164,7 @@ private:
     struct Device {
         std::uint8_t batteryState = 7;
         std::map<std::uint32_t, std::uint8_t> memory;
+        std::map<std::uint32_t, std::uint8_t> factoryMemory;
         std::uint32_t factoryResetDelayMs = 0;
         std::vector<std::uint32_t> deafAddresses;
         std::vector<Telegram> requests;

@@ -30,6 +30,9 @@ void SimInstallation::AddDevice(std::uint32_t serial, std::uint16_t type, std::u
     info.insert(info.end(), {major, minor, 0, 0, targetSlots, 0});
     gateway_.SetDeviceMemory(serial, 8, info);
     gateway_.SetDeviceMemory(serial, kReceptionTable, Bytes(5 * kReceptionRecords, 0));
+    // A factory reset brings back exactly this: empty tables and the identification.
+    gateway_.SetFactoryMemory(serial, 0, Bytes(kEmptyMemory, 0));
+    gateway_.SetFactoryMemory(serial, 8, info);
 }
 
 void SimInstallation::SetMesh(const std::vector<MeshLink>& links) {

@@ -33,7 +33,7 @@ public:
     SimInstallation& operator=(const SimInstallation&) = delete;
 
     // A device with its identification block at 8 (type, software version, target slots) and
-    // empty tables (its first 8 KiB zero). Battery devices (any battery state but 7) sleep
+    // empty tables (its first 8 KiB zero), which a factory reset brings back. Battery devices (any battery state but 7) sleep
     // until they are actuated.
     void AddDevice(std::uint32_t serial, std::uint16_t type, std::uint8_t major, std::uint8_t minor,
                    std::uint8_t batteryState = 7, std::uint8_t targetSlots = 0);
