@@ -255,7 +255,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     const sim::Bytes image(button.parameterImage.begin() + slot,
                            button.parameterImage.begin() + slot + 10);
     EXPECT_EQ(sim.DeviceMemory(kMainsA, slot, 10), image);
-    EXPECT_EQ(ui.CountMessages(kSensorDataPrepared), 0);  // the load tells nothing
+    EXPECT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 0);  // the load tells nothing
 }
 
 // The comparison of an interface's list header reads it through a loader of its own.

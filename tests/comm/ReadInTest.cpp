@@ -148,9 +148,11 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
     EXPECT_TRUE(button.IsBlockPending(CComp::kBlockTargetTable));
-    ASSERT_EQ(ui.CountMessages(kSensorDataPrepared), 1);
+    ASSERT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 1);
     for (const auto& call : ui.calls) {
-        if (call.stringId == kSensorDataPrepared) EXPECT_NE(call.text.find("Taster alt\n"), std::string::npos);
+        if (call.stringId == docsvc_text::kSensorDataPrepared) {
+            EXPECT_NE(call.text.find("Taster alt\n"), std::string::npos);
+        }
     }
 }
 
