@@ -24,6 +24,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "comm/TelegramTypes.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "images/ParameterImage.h"
