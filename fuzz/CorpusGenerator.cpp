@@ -11,6 +11,9 @@
 #include "FuzzSupport.h"
 #include "comm/IrdaDownload.h"
 #include "comm/TelegramTypes.h"
+#include "images/RoomManagerImage.h"
+#include "images/RoomManagerLayout.h"
+#include "model/Comp.h"
 #include "model/Level.h"
 #include "model/Topology.h"
 #include "platform/Archive.h"
@@ -364,6 +367,30 @@ void WritePhoneMakerFiles() {
     Write("PhoneMakerFuzz", "no-makers.txt", Bytes(empty.begin(), empty.end()));
 }
 
+// Divo-Zovavez images as a device of either type holds them, for several software versions and
+// character sets: built from a new device's configuration, with the identification the device
+// reports. The leading 0 tells the target to take the image as it stands.
+void WriteRoomManagerImages() {
+    for (const int type : {26, 67}) {
+        for (const int version : {30, 31, 36, 37, 39}) {
+            for (const int characterSet : {0, 3, 8, 12}) {
+                CComp comp(type, 0x30000, true, 0);
+                comp.roomManager.softwareVersion[0] = version;
+                comp.roomManager.characterSet = characterSet;
+                BuildRoomManagerImage(comp);
+                Bytes image = comp.parameterImage;
+                if (image.size() <= kCharacterSetAddress) continue;
+                image[kSoftwareVersionAddress] = static_cast<std::uint8_t>(version);
+                image[kCharacterSetAddress] = static_cast<std::uint8_t>(characterSet);
+                Write("RoomManagerImageFuzz",
+                      "type" + std::to_string(type) + "-v" + std::to_string(version) + "-cs" +
+                          std::to_string(characterSet) + ".bin",
+                      Cat({{0}, image}));
+            }
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -380,6 +407,7 @@ int main(int argc, char** argv) {
     WriteTopologyInputs();
     WriteSoftwareFiles();
     WritePhoneMakerFiles();
+    WriteRoomManagerImages();
     std::printf("%d seed inputs (%zu telegrams, %zu decodable) in %s\n", g_written,
                 telegrams.size(), CountDecodable(telegrams), argv[1]);
     return 0;

@@ -9,9 +9,13 @@ corpus=${2:-$build/corpus}
 cmake --build "$build" --target make_fuzz_corpus >/dev/null
 mkdir -p "$corpus"
 "$build/fuzz/make_fuzz_corpus" "$corpus"
-fixtures=../shared/fixtures
+# The shared fixtures lie beside the repository (the same place the tests take them from), also
+# for a clone in another folder; ZK_FIXTURES names another place.
+fixtures=${ZK_FIXTURES:-$PWD/../shared/fixtures}
 if [ -d "$fixtures" ]; then
     cp "$fixtures"/projects/*.vyr "$fixtures"/bad/*.vyr "$corpus/ProjectOpenFuzz/"
+else
+    echo "no shared fixtures at $fixtures: ProjectOpenFuzz starts from the generated projects only" >&2
 fi
 # Reproducers of faults found earlier: tests/data/fuzz-<target>-<name>.
 for file in tests/data/fuzz-*; do

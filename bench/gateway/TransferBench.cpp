@@ -7,6 +7,9 @@
 //   pauses, the battery devices' settling time) is the program's own overhead.
 // - IdleCpu: connected, nothing to do, for 20 s: the processor time of the user-interface thread
 //   as a share of one core.
+// - MonitorFrameToScreen: the message monitor opened from its menu command; the time from a
+//   frame leaving the simulated gateway to its row in the list, and the processor share of the
+//   program while the monitor is open and nothing comes.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +33,8 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "sim/SimTelegram.h"
+#include "tools/MonitorDlg.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
@@ -294,6 +300,86 @@ void IdleCpu(benchmark::State& state) {
     state.counters["process_pct"] = processShare;
 }
 BENCHMARK(IdleCpu)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Milliseconds from each of `frames` switching telegrams leaving the gateway to its row in the
+// monitor's list.
+std::vector<double> FrameToRowTimes(sim::SimGateway& gateway, QTreeWidget& list, int frames) {
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        sim::Telegram t;
+        t.msgType = 80;
+        t.srcSerial = kSwitch;
+        t.dstSerial = sim::kToolSerial;
+        t.origin = sim::kOriginUserEvent;
+        const int rows = list.topLevelItemCount();
+        const auto sent = std::chrono::steady_clock::now();
+        gateway.SendFrame(sim::ReceivedTelegramFrame(sim::EncodeTelegram(t), 100, 620));
+        while (list.topLevelItemCount() == rows &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - sent)
+                            .count());
+        RunEventsFor(100);
+    }
+    return times;
+}
+
+void MonitorFrameToScreen(benchmark::State& state) {
+    double medianMs = 0;
+    double worstMs = 0;
+    double idleShare = 0;
+    for (auto _ : state) {
+        ProgramAtInstallation program;
+        if (!program.Connected()) {
+            state.SkipWithError("no connection to the simulated gateway");
+            return;
+        }
+        RunEventsFor(500);
+        std::vector<double> times;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CMonitorDlg*>(QApplication::activeModalWidget());
+            auto* list = dialog ? dialog->findChild<QTreeWidget*>(
+                                      QString::number(CMonitorDlg::kList))
+                                : nullptr;
+            if (list) {
+                times = FrameToRowTimes(program.Gateway(), *list, 20);
+                const double cpu0 = CpuSecondsOfThisThread();
+                const auto begin = std::chrono::steady_clock::now();
+                RunEventsFor(5000);
+                const double wall = std::chrono::duration<double>(
+                                        std::chrono::steady_clock::now() - begin)
+                                        .count();
+                idleShare = (CpuSecondsOfThisThread() - cpu0) * 100 / wall;
+            }
+            if (dialog) dialog->reject();
+        });
+        program.App().Frame()->UpdateCommandStates();
+        program.App().Frame()->Action(cmd::kRecord)->trigger();
+        if (times.empty()) {
+            state.SkipWithError("the monitor did not open");
+            return;
+        }
+        std::sort(times.begin(), times.end());
+        medianMs = times[times.size() / 2];
+        worstMs = times.back();
+        std::printf(
+            "\nMonitor: frame to row median %.1f ms, worst %.1f ms; open and idle %.2f %% of one "
+            "core\n",
+            medianMs, worstMs, idleShare);
+    }
+    state.counters["frame_to_row_median_ms"] = medianMs;
+    state.counters["frame_to_row_worst_ms"] = worstMs;
+    state.counters["monitor_idle_pct"] = idleShare;
+}
+BENCHMARK(MonitorFrameToScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

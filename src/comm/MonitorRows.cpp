@@ -22,6 +22,14 @@ std::tm LocalTime(std::int32_t seconds) {
     return local;
 }
 
+// A time difference as the list shows it. Appending keeps GCC's optimiser from a false
+// overlapping-copy warning that `"+" + text` draws in release builds.
+std::string Plus(const std::string& text) {
+    std::string cell = "+";
+    cell += text;
+    return cell;
+}
+
 }  // namespace
 
 MonitorOptions& ProgramMonitorOptions() {
@@ -90,9 +98,9 @@ MonitorRow MonitorFeed::BuildRow(const CZinkoDoc& doc, const MonitorOptions& opt
     row.cells[kColumnStamp] = FormatV("%1.4f", msg.trailerTimeStamp * 0.000104);
     const CMsg* previous = lastShown_ ? doc.messageLog[*lastShown_].get() : nullptr;
     if (options.timeDifference)
-        row.cells[kColumnDifference] = "+" + MonitorTimeDifference(previous, msg, false);
+        row.cells[kColumnDifference] = Plus(MonitorTimeDifference(previous, msg, false));
     if (options.timeBetween)
-        row.cells[kColumnBetween] = "+" + MonitorTimeDifference(previous, msg, true);
+        row.cells[kColumnBetween] = Plus(MonitorTimeDifference(previous, msg, true));
     if (options.timeDifference || options.timeBetween) lastShown_ = index;
     row.cells[kColumnQuality] = FormatV("-%.1f", msg.trailerLevel * 0.1);
     MonitorText text = MonitorMessageText(doc, msg, view.format);

@@ -41,6 +41,7 @@ public:
     // The application's idle override; without one, BaseIdle runs.
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
     void SetWaitPolicy(WaitPolicy policy) { waitPolicy_ = std::move(policy); }
+    const WaitPolicy& GetWaitPolicy() const { return waitPolicy_; }
     // Work of the first turn of every burst: refreshing the command states of toolbars and panes.
     void AddUiUpdater(std::function<void()> updater) { updaters_.push_back(std::move(updater)); }
 

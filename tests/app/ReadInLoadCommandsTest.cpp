@@ -159,18 +159,24 @@ TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {
     EXPECT_LT(turns, 15);
     EXPECT_TRUE(app->Idle().Waiting());
 
-    // A frame from the gateway (its battery status) is taken long before the rest would end.
-    const std::size_t logged = doc->messageLog.size();
-    RunLoop(30);  // well inside the next rest
+    // A frame from the gateway (its battery status) ends the rest: with the rests stretched to a
+    // minute, the frame is still taken at once.
+    const IdleDriver::WaitPolicy policy = app->Idle().GetWaitPolicy();
+    app->Idle().SetWaitPolicy([policy] {
+        IdleDriver::Wait wait = policy();
+        if (wait.timeoutMs > 0) wait.timeoutMs = 60000;
+        return wait;
+    });
+    RunLoop(400);  // the current rest ends, the long one begins
     ASSERT_TRUE(app->Idle().Waiting());
-    const auto sent = std::chrono::steady_clock::now();
+    const std::size_t logged = doc->messageLog.size();
     sim.SendBatteryStatus();
-    while (doc->messageLog.size() == logged &&
-           std::chrono::steady_clock::now() - sent < std::chrono::seconds(2)) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (doc->messageLog.size() == logged && std::chrono::steady_clock::now() < giveUp) {
         RunLoop(2);
     }
     EXPECT_GT(doc->messageLog.size(), logged);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(150));
+    app->Idle().SetWaitPolicy(policy);
     app->idleSteps.poll = poll;
 }
 

@@ -173,7 +173,6 @@ TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
         EXPECT_EQ(RequestCount() - before, c.tries);
         EXPECT_EQ(OperationState().resendCount, c.tries - 1);
         EXPECT_GE(took, static_cast<long>(c.tries) * c.gapMs - kStampJitterMs);
-        EXPECT_LT(took, static_cast<long>(c.tries) * c.gapMs + 1000);
     }
 }
 

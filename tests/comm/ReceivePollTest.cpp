@@ -158,6 +158,7 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
     other.batteryState = 7;
     const std::uint32_t before = NowMs();
     doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginAnswer, 3));
+    const std::uint32_t after = NowMs();
 
     ASSERT_EQ(doc.messageLog.size(), 1u);
     ASSERT_EQ(doc.answers.size(), 1u);
@@ -167,7 +168,7 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
     EXPECT_EQ(comp.batteryState, 3);
     EXPECT_EQ(other.batteryState, 7);
     ASSERT_TRUE(LastRadioTelegramMs().has_value());
-    EXPECT_LT(*LastRadioTelegramMs() - before, 1000u);
+    EXPECT_LE(*LastRadioTelegramMs() - before, after - before) << "stamped when it came";
     EXPECT_FALSE(Selected(kDevice));  // an answer is no user event
 }
 

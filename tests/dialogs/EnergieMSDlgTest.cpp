@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+
 #include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
@@ -296,16 +298,17 @@ protected:
         }
         return out;
     }
-    // Idle turns until no load is armed or running any more.
-    int IdleUntilLoaded() {
-        int turns = 0;
+    // Idle turns until no load is armed or running any more; false when one still is after a
+    // generous while.
+    bool IdleUntilLoaded() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         do {
             app->OnIdle(1);
             QApplication::processEvents();
-        } while (
-            (IsLoadActive() || OperationState().finishingPending || doc->deferredLoadRequest) &&
-            ++turns < 200);
-        return turns;
+            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
+                return true;
+        } while (std::chrono::steady_clock::now() < giveUp);
+        return false;
     }
 
     sim::SimGateway sim;
@@ -332,7 +335,7 @@ TEST_F(EnergieMSOemLoad, OkAndLadenLoadsTheFactorAtTheNextIdleTurns) {
     EXPECT_EQ(sensor.pendingMask, kBlock26);
     EXPECT_TRUE(Writes(sensor.id).empty());  // nothing before the idle turn
 
-    EXPECT_LT(IdleUntilLoaded(), 200);
+    EXPECT_TRUE(IdleUntilLoaded());
     EXPECT_EQ(sensor.pendingMask & kBlock26, 0u);
     const std::vector<std::string> writes = Writes(sensor.id);
     EXPECT_EQ(writes, std::vector<std::string>{"260,1,7"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -53,10 +55,15 @@ TEST(UiSeam, MessagesGoThroughTheCurrentUi) {
 }
 
 TEST(Clock, MeasuresAndWrapsUnsigned) {
+    const auto steadyStart = std::chrono::steady_clock::now();
     const std::uint32_t start = NowMs();
     DelayMs(20);
-    EXPECT_GE(ElapsedMs(start), 20u);
-    EXPECT_LT(ElapsedMs(start), 2000u);
+    const std::uint32_t elapsed = ElapsedMs(start);
+    const auto steadyElapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - steadyStart);
+    EXPECT_GE(elapsed, 20u);
+    // It counts the same time as the system's steady clock, in whole milliseconds.
+    EXPECT_LE(elapsed, static_cast<std::uint32_t>(steadyElapsed.count()) + 1);
     // Differences across the 32-bit wrap stay small.
     const std::uint32_t before = 0xFFFFFFF0u, after = 0x10u;
     EXPECT_EQ(after - before, 0x20u);

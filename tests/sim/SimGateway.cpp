@@ -650,6 +650,11 @@ std::vector<LoggedFrame> SimGateway::Log() const {
     return log_;
 }
 
+std::size_t SimGateway::QueuedCount() const {
+    std::lock_guard lock(mutex_);
+    return outgoing_.size();
+}
+
 std::vector<Bytes> SimGateway::HostFrames() const {
     std::lock_guard lock(mutex_);
     std::vector<Bytes> frames;

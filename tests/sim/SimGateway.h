@@ -144,6 +144,8 @@ public:
     // Sends a frame or raw bytes to the program after `delayMs`.
     void SendFrame(const Bytes& frame, std::uint32_t delayMs = 0);
     void SendBytes(const Bytes& bytes, std::uint32_t delayMs = 0);
+    // How many frames or byte runs are queued and not yet sent.
+    std::size_t QueuedCount() const;
 
     // What happened on the line.
     std::vector<LoggedFrame> Log() const;

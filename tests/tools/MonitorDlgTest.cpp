@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,12 +40,6 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // A telegram from a device to the tool as the gateway delivers it.
 sim::Bytes FromDevice(std::uint16_t type, std::uint32_t serial, std::uint16_t stamp = 100) {
     sim::Telegram t;
@@ -73,14 +68,8 @@ using MonitorLive = ConnectedProgram;
 
 TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
     CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
-    {
-        const double cpuStart = ProcessCpuSeconds();
-        RunLoop(2000);
-        std::printf("[ MEASURED ] idle program without the monitor: %.2f %% of a core\n",
-                    (ProcessCpuSeconds() - cpuStart) / 2.0 * 100);
-    }
     bool ran = false;
-    double idleCpuPercent = 100;
+    int idleWakeUps = 0;
     Soon([&] {
         auto* dialog = RunningDialog<Dlg>(Dlg::kResource);
         ASSERT_NE(dialog, nullptr);
@@ -90,22 +79,25 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
         QTreeWidget* list = List(dialog);
         const int before = list->topLevelItemCount();
 
-        const auto sent = std::chrono::steady_clock::now();
+        // The frame is on the line before the count starts: the next tick shows it (the tick
+        // that is due may come first, so at most two).
         gateway->SendFrame(FromDevice(80, light.id));
-        EXPECT_TRUE(RunUntil([&] { return list->topLevelItemCount() == before + 1; }, 1000));
-        const auto took = std::chrono::steady_clock::now() - sent;
-        EXPECT_LT(took, std::chrono::milliseconds(150)) << "more than a few ticks";
+        while (gateway->QueuedCount() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            const WakeUpCounter counter;
+            EXPECT_TRUE(RunUntil([&] { return list->topLevelItemCount() == before + 1; }, 10000));
+            EXPECT_LE(counter.TicksOf(Dlg::kTickMs), 2) << "more than the next tick";
+        }
         EXPECT_EQ(Messages(dialog).back(), "<ON> -> Gateway");
         EXPECT_EQ(FindControl<QLineEdit>(dialog, Dlg::kCounter)->text(),
                   QString::number(before + 1));
 
-        // Open and idle: the ticks wait for input instead of spinning.
-        const double cpuStart = ProcessCpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        RunLoop(2000);
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        idleCpuPercent = (ProcessCpuSeconds() - cpuStart) / wall * 100;
+        // Open and idle: the program wakes for its ticks and nothing else, instead of spinning.
+        {
+            const WakeUpCounter counter;
+            RunLoop(2000);
+            idleWakeUps = counter.WakeUps();
+        }
 
         FindControl<QRadioButton>(dialog, Dlg::kRadioBytes)->click();
         EXPECT_EQ(Messages(dialog).back().substr(0, 12), "50  00  13  ");
@@ -118,8 +110,7 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
     record->trigger();
     EXPECT_TRUE(ran);
     EXPECT_EQ(doc->monitorFormat, kMonitorBytes) << "the format is remembered by the document";
-    std::printf("[ MEASURED ] monitor open and idle: %.2f %% of a core\n", idleCpuPercent);
-    EXPECT_LT(idleCpuPercent, 3.0);
+    EXPECT_LE(idleWakeUps, 2 * (2000 / Dlg::kTickMs) + 20);
 }
 
 // --- a project of its own, ticks and clock driven by the test ---

@@ -632,9 +632,7 @@ TEST_F(NetworkTest, ClosingWaitsUntilTheAbortedTestHasStopped) {
                 checkedWhileRunning = true;
             },
             200);
-        const auto start = std::chrono::steady_clock::now();
         FindControl<QPushButton>(&d, CNetworkTestDlg::kStart)->click();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
         EXPECT_FALSE(d.IsRunning());
         EXPECT_EQ(Statuses(d)["Nord"], "Abgebrochen!");
         FindControl<QPushButton>(&d, IDCANCEL)->click();

@@ -234,9 +234,11 @@ TEST_F(TestOperation, AGatewayThatVanishesLeavesATestThatEndsCleanly) {
         gateway.reset();  // the adapter is pulled: the line hangs up
         EXPECT_TRUE(RunUntil([] { return !GatewayIsOpen(); }, 2000));
         // The test rests without a gateway: no sending into the void, no waits for answers.
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t lastSent = doc->lastTestTelegramMs;
+        const int pumps = ui.pumps;
         RunLoop(500);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+        EXPECT_EQ(doc->lastTestTelegramMs, lastSent);
+        EXPECT_EQ(ui.pumps, pumps);
         Plan()->OnEndTestOperation(*actuator);
         RunLoop(100);
     });

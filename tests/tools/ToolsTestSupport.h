@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 
 #include <QApplication>
+#include <QEvent>
 #include <QSettings>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/AppTestSupport.h"
@@ -32,6 +35,35 @@ inline bool RunUntil(const std::function<bool()>& done, int ms) {
     }
     return true;
 }
+
+// Counts, while it lives, how often the program wakes up: timer expiries and descriptor
+// notifications anywhere in the application. A loop that spins wakes thousands of times a second;
+// a loop that waits wakes no more often than its timers say, and on a busy machine less often.
+// `TicksOf(ms)` counts the expiries of repeating timers with that interval alone.
+class WakeUpCounter final : public QObject {
+public:
+    WakeUpCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WakeUpCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int WakeUps() const { return wakeUps_; }
+    int TicksOf(int intervalMs) const {
+        const auto it = ticks_.find(intervalMs);
+        return it == ticks_.end() ? 0 : it->second;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::SockAct) ++wakeUps_;
+        if (event->type() != QEvent::Timer) return false;
+        ++wakeUps_;
+        if (auto* timer = qobject_cast<QTimer*>(watched); timer && !timer->isSingleShot())
+            ++ticks_[timer->interval()];
+        return false;
+    }
+
+private:
+    int wakeUps_ = 0;
+    std::map<int, int> ticks_;
+};
 
 // The modal dialog numbered `id` that runs now, or null.
 template <class T>
