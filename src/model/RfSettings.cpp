@@ -163,6 +163,7 @@ std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
 
 MillivoltRange ThresholdRange(int type, int swMajor) {
     MillivoltRange range;
+    if (!HasBatteryThresholds(type, swMajor)) return range;
     for (std::int32_t mv = 0; mv <= kHighestMillivolts; ++mv) {
         const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
         if (raw < 0 || raw > kLargestRaw) continue;
@@ -173,7 +174,7 @@ MillivoltRange ThresholdRange(int type, int swMajor) {
 }
 
 bool ThresholdFits(int type, int swMajor, std::int32_t mv) {
-    if (mv < 0 || mv > kHighestMillivolts) return false;
+    if (!HasBatteryThresholds(type, swMajor) || mv < 0 || mv > kHighestMillivolts) return false;
     const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
     return raw >= 0 && raw <= kLargestRaw;
 }
