@@ -58,14 +58,16 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (comp.sampleSerial != serialBefore && newSerial != 0 && newSerial != comp.id) {
         for (const Item& item : items_) item.comp->ChangeNeighbourSerial(comp.id, newSerial);
     }
+    PushUndoSnapshot(false);
 }
 
 void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    if (RunDeviceDialog(kRfRegisterDialog, request) == DialogEnd::AcceptedForLoad) {
-        ds::ArmDeviceLoad(*doc_, comp);
-    }
+    const DialogEnd end = RunDeviceDialog(kRfRegisterDialog, request);
+    if (end == DialogEnd::Cancelled) return;
+    if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
+    PushUndoSnapshot(false);
 }
 
 void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {

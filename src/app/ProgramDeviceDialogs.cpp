@@ -96,13 +96,6 @@ DialogEnd RunRfSettings(DeviceDialogRequest& request) {
     return dialog.later ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
 }
 
-// "RF-Test": the test and calibration registers of the older transceiver.
-DialogEnd RunRfRegisters(DeviceDialogRequest& request) {
-    CRfRegisterDlg dialog(request.comp, request.parent);
-    if (dialog.DoModal() != IDOK) return DialogEnd::Cancelled;
-    return dialog.withoutLoad ? DialogEnd::Accepted : DialogEnd::AcceptedForLoad;
-}
-
 // "EnergieArchiv-Debugger...": the request flags it sets are carried out by the next transfer.
 DialogEnd RunEnergyArchiveDebug(DeviceDialogRequest& request) {
     CEnergyArchiveDebugDlg dialog(request.comp, request.parent);
@@ -135,7 +128,7 @@ void RegisterProgramDeviceDialogs() {
     RegisterDeviceDialog(CRMTimeDateDlg::kResource, RunTimeDate);
     RegisterDeviceDialog(CServiceDataDlg::kResource, OpenDeviceDialog<CServiceDataDlg>);
     RegisterDeviceDialog(CRfSettingsDlg::kResource, RunRfSettings);
-    RegisterDeviceDialog(CRfRegisterDlg::kResource, RunRfRegisters);
+    RegisterDeviceDialog(CRfRegisterDlg::kResource, OpenDeviceDialog<CRfRegisterDlg>);
     RegisterDeviceDialog(CEnergyArchiveDebugDlg::kResource, RunEnergyArchiveDebug);
     RegisterDeviceDialog(CHeizkoerperthermostatDlg::kResource,
                          OpenDeviceDialog<CHeizkoerperthermostatDlg>);

@@ -279,6 +279,16 @@ std::unique_ptr<CMsg> CMsg::FromFrame(const std::vector<std::uint8_t>& frame, bo
     return msg;
 }
 
+std::unique_ptr<CMsg> CMsg::ReadDespiteCrc(const std::vector<std::uint8_t>& telegram) {
+    auto msg = std::make_unique<CMsg>();
+    if (telegram.size() > kMaxTelegramSize ||
+        !msg->DecodeTelegram(telegram.data(), telegram.size())) {
+        return nullptr;
+    }
+    msg->raw = telegram;
+    return msg;
+}
+
 void CMsg::DecodeNotice(const std::vector<std::uint8_t>& frame) {
     msgType = kGatewayNoticeMsgType;
     payload.assign(frame.begin() + 2, frame.end() - 1);

@@ -62,6 +62,9 @@ public:
     // Builds a message from one complete gateway frame (0x5A, length, type, body, 0xA5). A radio
     // telegram that fails its CRC or does not fit its frame gives a message that is not valid.
     static std::unique_ptr<CMsg> FromFrame(const std::vector<std::uint8_t>& frame, bool stampTime);
+    // What a telegram whose CRC failed says when its bytes are taken as they stand (`raw` of such
+    // a message); null when they do not form a telegram.
+    static std::unique_ptr<CMsg> ReadDespiteCrc(const std::vector<std::uint8_t>& telegram);
 
     // Payload setters. SetPayload ignores a missing array, and an empty one or one longer than
     // 8 bytes unless the data type is 54.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
@@ -82,4 +83,16 @@ void MaskSecretMemoryBytes(CMsg& msg, int deviceType) {
         msg.payload[k] = kMask;
         if (rawHoldsPayload) *(inRaw + static_cast<std::ptrdiff_t>(k)) = kMask;
     }
+}
+
+void MaskSecretsOfDamagedTelegram(CMsg& msg) {
+    if (msg.valid || msg.raw.size() <= kPayloadEarliest) return;
+    // Any byte of it may be the spoilt one, the memory address too: the data of a memory
+    // telegram cannot be judged by its address, so all of it is hidden.
+    const std::unique_ptr<CMsg> readable = CMsg::ReadDespiteCrc(msg.raw);
+    const bool memory = !readable || readable->msgType == MSG_GET_EEPROM ||
+                        readable->msgType == MSG_SET_EEPROM || MemoryPayloadOf(*readable);
+    if (!memory) return;
+    std::fill(msg.raw.begin() + kPayloadEarliest, msg.raw.end(), kMask);
+    msg.payload.clear();
 }

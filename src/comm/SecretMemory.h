@@ -34,3 +34,8 @@ std::uint32_t MemoryOwnerOf(const CMsg& msg);
 // Overwrites, in a memory telegram kept for display, every data byte whose device address holds
 // a secret (payload and raw bytes alike). Other telegrams stay as they are.
 void MaskSecretMemoryBytes(CMsg& msg, int deviceType = kAnyDeviceType);
+
+// A telegram whose CRC failed, kept for display: when its bytes still read as a memory telegram,
+// or no longer read as a telegram at all, everything after the fixed header is masked (the
+// spoilt byte may be the memory address itself). Other damaged telegrams stay as they are.
+void MaskSecretsOfDamagedTelegram(CMsg& msg);

@@ -10,5 +10,6 @@ inline constexpr int kNetworkTestTitle = 49203;
 inline constexpr int kPingRunning = 49204;
 inline constexpr int kAborted = 49205;
 inline constexpr int kUnreachable = 49206;  // .. kUnreachable + 3 "gute Verbindung"
+inline constexpr int kBadField = 49211;     // the field's label, the lowest and the highest value
 
 }  // namespace service_text

@@ -7,6 +7,7 @@
 #include "images/RoomManagerImage.h"
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
+#include "model/RfSettings.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -159,12 +160,12 @@ void BuildHeader(CComp& c) {
     ImagePutByte(image, ToTenths(c.Aux(kHeaderTenthsAux)), kHeaderTenths);
 }
 
-// aux1, aux2 (32-bit) and the low byte of aux3: the nine bytes at 100..108.
 void BuildTail(CComp& c) {
     ImageBytes image = c.parameterImage;
-    ImagePutU32(image, c.aux1, imageaddr::kTail);
-    ImagePutU32(image, c.aux2, imageaddr::kTail + 4);
-    ImagePutByte(image, c.aux3, imageaddr::kTail + 8);
+    const TailRecord record = rfsettings::TailRecordOf(c);
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        ImagePutByte(image, record[i], imageaddr::kTail + i);
+    }
 }
 
 void BuildPositionAndAreas(CComp& c) {

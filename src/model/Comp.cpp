@@ -250,8 +250,6 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     sampleFirst = s.sampleFirst;
     sampleLast = s.sampleLast;
     thirdImage = s.thirdImage;
-    serviceReport = s.serviceReport;
-    rf = s.rf;
     aux28 = s.aux28;
     aux29 = s.aux29;
     aux30 = s.aux30;

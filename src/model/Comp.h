@@ -31,9 +31,7 @@
 #include "model/MepDevice.h"
 #include "model/RCFeuchte.h"
 #include "model/Raumcontroller.h"
-#include "model/RfSettings.h"
 #include "model/Schaltaktor.h"
-#include "model/ServiceData.h"
 #include "model/Taster.h"
 #include "model/TempSensor.h"
 #include "model/Testgerat.h"
@@ -377,8 +375,6 @@ public:
     std::vector<std::uint8_t> thirdImage = std::vector<std::uint8_t>(kThirdImageSize, 0);
     std::int32_t aux28 = 60, aux29 = 50, aux30 = 0;
     std::int32_t deviceCrc = 0;  // not archived
-    DeviceServiceReport serviceReport;  // not archived
-    RfTransceiverSettings rf;           // not archived
     // Test operation (not archived).
     std::uint8_t testActive = 0;
     std::int32_t testEvent1 = 80, testValue1 = 50;

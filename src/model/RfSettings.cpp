@@ -1,5 +1,9 @@
 #include "model/RfSettings.h"
 
+#include <cstddef>
+
+#include "model/Comp.h"
+
 namespace rfsettings {
 
 namespace {
@@ -16,6 +20,25 @@ constexpr const char* kNewNames[RfTransceiverSettings::kRegisters] = {
     "MDMCFG2",   "MDMCFG1",  "MDMCFG0",  "DEVIATN",  "FREND1",   "FREND0",  "MCSM0",   "FOCCFG",
     "BSCFG",     "AGCCTRL2", "AGCCTRL1", "AGCCTRL0", "FSCAL3",   "FSCAL2",  "FSCAL1",  "FSCAL0",
     "TEST2",     "TEST1 *",  "TEST0",    "MCSM1",    "PKTCTRL1", "PKTCTRL0"};
+
+std::uint8_t ImageByte(const CComp& c, std::size_t address) {
+    return address < c.parameterImage.size() ? c.parameterImage[address] : 0;
+}
+
+template <std::size_t N>
+void ReadImage(const CComp& c, std::size_t address, std::array<std::uint8_t, N>& bytes) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = ImageByte(c, address + i);
+}
+
+template <std::size_t N>
+void WriteImage(CComp& c, std::size_t address, const std::array<std::uint8_t, N>& bytes) {
+    if (c.parameterImage.size() < address + N) c.parameterImage.resize(address + N, 0);
+    for (std::size_t i = 0; i < N; ++i) c.parameterImage[address + i] = bytes[i];
+}
+
+constexpr std::int32_t kLargestRaw = 255;
+// Far beyond any battery, so the scan for the range is short and the curves stay in range.
+constexpr std::int32_t kHighestMillivolts = 10000;
 
 bool IsPushButton(int type) {
     return type == 1 || type == 2 || type == 3;
@@ -71,6 +94,47 @@ std::int64_t FrequencyWord(std::int64_t kHz, std::int64_t fref) {
 
 }  // namespace
 
+RfTransceiverSettings SettingsOf(const CComp& comp) {
+    RfTransceiverSettings s;
+    ReadImage(comp, kRegisterAddress, s.registers);
+    ReadImage(comp, kFirmwareAddress, s.firmwareParameters);
+    ReadImage(comp, kThresholdAddress, s.batteryThresholds);
+    return s;
+}
+
+void TakeSettings(CComp& comp, const RfTransceiverSettings& s) {
+    WriteImage(comp, kRegisterAddress, s.registers);
+    WriteImage(comp, kFirmwareAddress, s.firmwareParameters);
+    if (KeepsBatteryThresholds(comp)) WriteImage(comp, kThresholdAddress, s.batteryThresholds);
+    comp.pendingMask |= kRegisterBlock | kParameterBlock;
+}
+
+bool KeepsBatteryThresholds(const CComp& comp) {
+    return HasBatteryThresholds(comp.type, comp.swMajor) && comp.HasBlockAt84();
+}
+
+TailRecord TailRecordOf(const CComp& comp) {
+    TailRecord r{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        r[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(comp.aux1) >> (8 * i));
+        r[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(comp.aux2) >> (8 * i));
+    }
+    r[8] = static_cast<std::uint8_t>(comp.aux3);
+    return r;
+}
+
+void TakeTailRecord(CComp& comp, const TailRecord& r) {
+    std::uint32_t first = 0, second = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+        first = first << 8 | r[i];
+        second = second << 8 | r[4 + i];
+    }
+    comp.aux1 = static_cast<std::int32_t>(first);
+    comp.aux2 = static_cast<std::int32_t>(second);
+    comp.aux3 = static_cast<std::int32_t>((static_cast<std::uint32_t>(comp.aux3) & ~0xFFu) | r[8]);
+    comp.pendingMask |= kTailBlock;
+}
+
 const char* RegisterName(bool newGeneration, int index) {
     if (index < 0 || index >= static_cast<int>(RfTransceiverSettings::kRegisters)) return "";
     return (newGeneration ? kNewNames : kOlderNames)[index];
@@ -97,12 +161,34 @@ std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
     return 0;
 }
 
+MillivoltRange ThresholdRange(int type, int swMajor) {
+    MillivoltRange range;
+    if (!HasBatteryThresholds(type, swMajor)) return range;
+    for (std::int32_t mv = 0; mv <= kHighestMillivolts; ++mv) {
+        const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
+        if (raw < 0 || raw > kLargestRaw) continue;
+        if (range.lowest > range.highest) range.lowest = mv;
+        range.highest = mv;
+    }
+    return range;
+}
+
+bool ThresholdFits(int type, int swMajor, std::int32_t mv) {
+    if (!HasBatteryThresholds(type, swMajor) || mv < 0 || mv > kHighestMillivolts) return false;
+    const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
+    return raw >= 0 && raw <= kLargestRaw;
+}
+
 bool HasValidFrequencies(const FrequencyInput& in) {
-    return in.receive != 0 && in.transmit != 0 && in.measured != 0 && in.deviation != 0;
+    const auto frequency = [](std::int64_t kHz) { return kHz >= 1 && kHz <= kMaxFrequencyKHz; };
+    return frequency(in.receive) && frequency(in.transmit) && frequency(in.measured) &&
+           in.deviation >= 1 && in.deviation <= kMaxDeviationKHz && in.tolerance >= 0 &&
+           in.tolerance <= kMaxToleranceKHz;
 }
 
 bool CalculateOlderFamily(const FrequencyInput& in,
                           std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers) {
+    if (!HasValidFrequencies(in)) return false;
     std::int64_t receive = in.receive;
     std::int64_t transmit = in.transmit;
     const bool tooHigh = in.measured > transmit;
@@ -133,13 +219,17 @@ bool CalculateOlderFamily(const FrequencyInput& in,
     return false;
 }
 
-void CalculateNewGeneration(
+bool CalculateNewGeneration(
     const FrequencyInput& in, bool crystal26MHz,
     std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers) {
+    if (!HasValidFrequencies(in)) return false;
     const std::int64_t word = std::int64_t{registers[kFreq2]} << 16 |
                               std::int64_t{registers[kFreq1]} << 8 | registers[kFreq0];
     const std::int64_t perStep = crystal26MHz ? 396729 : 366211;
-    PutWord24(registers, kFreq2, word + (in.transmit - in.measured) * 1000000 / perStep);
+    const std::int64_t corrected = word + (in.transmit - in.measured) * 1000000 / perStep;
+    if (corrected < 0 || corrected > 0xFFFFFF) return false;
+    PutWord24(registers, kFreq2, corrected);
+    return true;
 }
 
 }  // namespace rfsettings

@@ -7,17 +7,41 @@
 #include <cstdint>
 #include <optional>
 
-// What a component holds of its transceiver; not archived.
+class CComp;
+
+// What a device keeps of its transceiver. A component holds it in its memory image, as the
+// read-in read it and as the next load writes it; the gateway in its configuration block.
 struct RfTransceiverSettings {
     static constexpr std::size_t kRegisters = 30;
     std::array<std::uint8_t, kRegisters> registers{};  // the left column's 15, then the right's
     std::array<std::uint8_t, 8> firmwareParameters{};
-    std::int32_t trim = 0;
-    std::array<std::int32_t, 4> batteryThresholds{};  // the device's raw values
-    std::array<std::uint8_t, 9> testRegisters{};      // CC1000 TEST 0..6, CAL 0..1
+    std::array<std::uint8_t, 4> batteryThresholds{};  // the device's raw values
 };
 
+// The nine bytes of a component's tail record (the older transceiver's test and calibration
+// registers): aux1 and aux2 low byte first, then the low byte of aux3.
+using TailRecord = std::array<std::uint8_t, 9>;
+
 namespace rfsettings {
+
+// Where the device's memory keeps them, and the blocks that load them.
+inline constexpr std::size_t kRegisterAddress = 177;           // block 8
+inline constexpr std::size_t kFirmwareAddress = 84;            // block 9
+inline constexpr std::size_t kThresholdAddress = 216;          // block 9 of some kinds
+inline constexpr std::uint32_t kRegisterBlock = 0x100;         // block 8
+inline constexpr std::uint32_t kParameterBlock = 0x200;        // block 9
+inline constexpr std::uint32_t kTailBlock = 0x8000;            // block 15
+
+// What the component's image holds.
+RfTransceiverSettings SettingsOf(const CComp& comp);
+// Into the component's image, with blocks 8 and 9 marked for the next load.
+void TakeSettings(CComp& comp, const RfTransceiverSettings& settings);
+// Whether the device has battery thresholds and its memory block carries them.
+bool KeepsBatteryThresholds(const CComp& comp);
+
+TailRecord TailRecordOf(const CComp& comp);
+// Into aux1..aux3 (aux3's upper bits stay), with block 15 marked for the next load.
+void TakeTailRecord(CComp& comp, const TailRecord& record);
 
 // The register names of the family in use, by register index (left column first).
 const char* RegisterName(bool newGeneration, int index);
@@ -33,6 +57,19 @@ inline constexpr int kFreq2 = 1, kFreq1 = 2, kFreq0 = 3;
 bool HasBatteryThresholds(int type, int swMajor);
 std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t millivolts);
 std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw);
+// The millivolts whose raw value the device's threshold byte can hold (0..255), by type and
+// version; lowest > highest when there are none.
+struct MillivoltRange {
+    std::int32_t lowest = 1;
+    std::int32_t highest = 0;
+};
+MillivoltRange ThresholdRange(int type, int swMajor);
+bool ThresholdFits(int type, int swMajor, std::int32_t millivolts);
+
+// The frequency inputs' range in kHz; the products of the calculators stay far from overflow.
+inline constexpr std::int64_t kMaxFrequencyKHz = 9999999;
+inline constexpr std::int64_t kMaxDeviationKHz = 255;
+inline constexpr std::int64_t kMaxToleranceKHz = 255;
 
 // The calculator's inputs, in kHz.
 struct FrequencyInput {
@@ -43,7 +80,7 @@ struct FrequencyInput {
     std::int64_t tolerance = 40;
 };
 
-// Whether the inputs can be calculated with (no zero frequency or deviation).
+// Whether the inputs can be calculated with (no zero frequency or deviation, all in range).
 bool HasValidFrequencies(const FrequencyInput& in);
 
 // The older family (11.0592 MHz crystal): frequency words, FSEP and PLL into the registers;
@@ -51,8 +88,8 @@ bool HasValidFrequencies(const FrequencyInput& in);
 bool CalculateOlderFamily(const FrequencyInput& in,
                           std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers);
 // The newer generation: the frequency word corrected by the measured error; `crystal26MHz`
-// false for the 24 MHz gateway.
-void CalculateNewGeneration(const FrequencyInput& in, bool crystal26MHz,
+// false for the 24 MHz gateway. False (registers unchanged) when the word would leave 24 bits.
+bool CalculateNewGeneration(const FrequencyInput& in, bool crystal26MHz,
                             std::array<std::uint8_t, RfTransceiverSettings::kRegisters>& registers);
 
 }  // namespace rfsettings

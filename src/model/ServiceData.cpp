@@ -9,6 +9,7 @@ namespace servicedata {
 namespace {
 
 constexpr int kRoomController = 5;
+constexpr int kRoomControllerWideBlock = 10;  // the version whose block is the humidity one's
 constexpr int kHumidityController = 51;
 constexpr int kImpulseInput = 53;
 constexpr int kEnergySensor = 54;
@@ -39,8 +40,20 @@ Fields FieldsOf(CComp& c) {
             f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
             f.calBytes = true;
             return f;
-        case kHumidityController:
         case kRoomController:
+            if (c.swMajor < kRoomControllerWideBlock) {
+                // The older measurement block keeps the user offset where the general one does
+                // and has no word for the second one.
+                f.userOffsetA = &c.Aux(16);
+                f.offsetA = &c.Aux(17);
+                f.slopeA = &c.Aux(18);
+                f.offsetB = &c.Aux(22);
+                f.slopeB = &c.Aux(23);
+                f.cal = {nullptr, nullptr, &c.limit3, &c.limit4};
+                return f;
+            }
+            [[fallthrough]];
+        case kHumidityController:
             // Their measurement block keeps the six values in words of its own; the room
             // controller has no second user offset, its word is written as 0.
             f.offsetA = &c.Aux(17);
@@ -78,11 +91,6 @@ std::string SampleCaseText(const CComp& comp) {
     std::snprintf(text, sizeof text, "ID: %d, %u bis %u", comp.Aux(15),
                   static_cast<unsigned>(comp.sampleFirst), static_cast<unsigned>(comp.sampleLast));
     return text;
-}
-
-std::string OriginalSerialText(const CComp& comp) {
-    const std::string& bytes = comp.serviceReport.serialBytes;
-    return bytes.substr(0, bytes.find('\0'));
 }
 
 CalibrationValues CalibrationOf(const CComp& comp) {

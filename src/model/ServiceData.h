@@ -1,22 +1,12 @@
 #pragma once
 // What a device reported about itself for the service engineer, and its calibration values,
-// which live in different fields of the component depending on the device's type.
+// which live in different fields of the component depending on the device's type and version.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 class CComp;
-
-// Identity, production and error counters as the device reported them; not archived.
-struct DeviceServiceReport {
-    std::string serialBytes;  // the original serial number, one character per byte
-    std::uint32_t production = 0;
-    std::int32_t testFlags = 0;
-    std::int32_t maxTemperatureBase = 0;
-    std::int32_t maxTemperatureProcessor = 0;
-    std::int32_t overloadErrors = 0;
-};
 
 namespace servicedata {
 
@@ -30,8 +20,6 @@ struct CalibrationValues {
 
 // "ID: %d, %u bis %u": the sample case and its serial number range.
 std::string SampleCaseText(const CComp& comp);
-// The reported serial number up to its first zero byte.
-std::string OriginalSerialText(const CComp& comp);
 
 CalibrationValues CalibrationOf(const CComp& comp);
 // Writes back only the values the device's type keeps.

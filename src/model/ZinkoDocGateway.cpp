@@ -104,6 +104,7 @@ void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
     CMsg& logged = *doc.messageLog.back();
     const CComp* owner = doc.FindCompById(MemoryOwnerOf(logged));
     MaskSecretMemoryBytes(logged, owner ? owner->type : kAnyDeviceType);
+    MaskSecretsOfDamagedTelegram(logged);
     if (!doc.messageLog.back()->valid) {
         Beeps(3);
         return;

@@ -1,5 +1,7 @@
 #include "tools/MonitorDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -285,9 +287,16 @@ void CMonitorDlg::RefreshControls() {
 
 // --- options ----------------------------------------------------------------------------------
 
+// The date and time columns open at their usual widths, or wider where the list's font needs it
+// for the longest text they can show.
+int CMonitorDlg::TextColumnWidth(int usual, const char* widestText) const {
+    constexpr int kCellMargins = 12;
+    return std::max(usual, list_->fontMetrics().horizontalAdvance(widestText) + kCellMargins);
+}
+
 void CMonitorDlg::ApplyColumnWidths() {
-    SetListColumnWidth(list_, kColumnDate, options_.showDate ? 65 : 0);
-    SetListColumnWidth(list_, kColumnTime, options_.showTime ? 55 : 0);
+    SetListColumnWidth(list_, kColumnDate, options_.showDate ? TextColumnWidth(65, "30.12.2088") : 0);
+    SetListColumnWidth(list_, kColumnTime, options_.showTime ? TextColumnWidth(55, "23:59:58") : 0);
     SetListColumnWidth(list_, kColumnStamp, options_.timeDifference ? 55 : 0);
     SetListColumnWidth(list_, kColumnDifference, options_.timeDifference ? 55 : 0);
     SetListColumnWidth(list_, kColumnBetween, options_.timeBetween ? 55 : 0);

@@ -75,6 +75,7 @@ private:
     void AppendEntries(bool rebuild);
     void AppendRows(const std::vector<MonitorRow>& rows);
     void ApplyColumnWidths();
+    int TextColumnWidth(int usual, const char* widestText) const;
     void FillAutoSaveCombo();
     void RunAutoSave();
     void ClearLogAndList();

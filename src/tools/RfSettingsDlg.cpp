@@ -1,6 +1,8 @@
 #include "tools/RfSettingsDlg.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "comm/FirmwareDownload.h"
 #include "comm/Gateway.h"
 #include "comm/ServiceStringIds.h"
 #include "model/Comp.h"
@@ -19,23 +20,17 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockSerial = 0x400;     // block 10
-constexpr std::uint32_t kBlockTestRegs = 0x8000;  // block 15
+constexpr std::uint32_t kBlockSerial = 0x400;  // block 10
 constexpr int kRows = 15;
+constexpr int kFirmwareParameters = 8;
+constexpr int kThresholds = 4;
 constexpr std::int32_t kNewGatewayVersion = 128;
+constexpr std::int32_t kUsualThreshold = 3000;  // mV, shown while a device holds none
+constexpr long long kLargestByte = 0xFF;
+constexpr long long kLargestSerial = 0xFFFFFFFF;
 
 QString Hex2(int value) {
     return QString::asprintf("0x%.2x", value & 0xFF);
-}
-
-// The value of a register field: "0x" is optional, the last two hexadecimal digits count.
-std::uint8_t ParseHexByte(const QString& text) {
-    QString digits = text.trimmed();
-    if (digits.startsWith("0x", Qt::CaseInsensitive)) digits = digits.mid(2);
-    if (digits.isEmpty()) return 0;
-    if (digits.size() == 1) digits.prepend('0');
-    const QByteArray last = digits.right(2).toLatin1();
-    return HexPairToByte(last[0], last[1]);
 }
 
 QLineEdit* Field(QWidget* parent, int id, int width = 60) {
@@ -44,13 +39,46 @@ QLineEdit* Field(QWidget* parent, int id, int width = 60) {
     return edit;
 }
 
-// The serial number field: hexadecimal while the monitor shows addresses so.
-bool ReadSerial(const QString& text, std::uint32_t& serial) {
-    bool ok = false;
-    const qulonglong value = text.trimmed().toULongLong(&ok, AddressNamesInHex() ? 16 : 10);
-    if (!ok || value > 0xFFFFFFFFull) return false;
-    serial = static_cast<std::uint32_t>(value);
-    return true;
+// A number as typed: digits of the base and nothing else (hexadecimal ones with or without
+// "0x"), blanks around; too many digits count as no number.
+std::optional<long long> ParseNumber(const QString& text, int base) {
+    QString digits = text.trimmed();
+    if (base == 16 && digits.startsWith("0x", Qt::CaseInsensitive)) digits = digits.mid(2);
+    constexpr int kMostDigits = 15;
+    if (digits.isEmpty() || digits.size() > kMostDigits || digits.front() == '-') {
+        return std::nullopt;
+    }
+    const QByteArray bytes = digits.toLatin1();
+    long long value = 0;
+    const char* end = bytes.constData() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.constData(), end, value, base);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::string NumberText(long long value, int base) {
+    return StdStr(base == 16 ? QString::asprintf("0x%llx", value) : QString::number(value));
+}
+
+// A field read as a number of `base` within [minimum, maximum]; otherwise the user is told which
+// field and what it takes, the field gets the focus, and nothing is returned.
+std::optional<long long> ReadNumberField(QLineEdit* edit, const QString& label, int base,
+                                         long long minimum, long long maximum) {
+    const std::optional<long long> value = ParseNumber(edit->text(), base);
+    if (value && *value >= minimum && *value <= maximum) return value;
+    ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
+                NumberText(minimum, base).c_str(), NumberText(maximum, base).c_str());
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return std::nullopt;
+}
+
+int SerialBase() {
+    return AddressNamesInHex() ? 16 : 10;
+}
+
+QString SerialText(std::uint32_t serial) {
+    return SerialBase() == 16 ? QString::asprintf("%x", serial) : QString::number(serial);
 }
 
 }  // namespace
@@ -176,7 +204,7 @@ bool CRfSettingsDlg::NewGeneration() const {
 }
 
 bool CRfSettingsDlg::HasThresholds() const {
-    return comp_ && rfsettings::HasBatteryThresholds(comp_->type, comp_->swMajor);
+    return comp_ && rfsettings::KeepsBatteryThresholds(*comp_);
 }
 
 std::uint32_t CRfSettingsDlg::SubjectSerial() const {
@@ -186,36 +214,52 @@ std::uint32_t CRfSettingsDlg::SubjectSerial() const {
 
 bool CRfSettingsDlg::OnInitDialog() {
     if (comp_) {
-        rf_ = comp_->rf;
+        rf_ = rfsettings::SettingsOf(*comp_);
     } else {
         rf_ = {};
         std::copy(gateway_->config.begin(), gateway_->config.end(), rf_.registers.begin());
     }
     serial_ = SubjectSerial();
-    // Thresholds never set show the usual 3000 mV.
-    for (std::size_t i = 0; i < thresholdsMv_.size(); ++i) {
-        const std::int32_t raw = rf_.batteryThresholds[i];
-        thresholdsMv_[i] = HasThresholds() && raw != 0
-                               ? rfsettings::RawToMillivolts(comp_->type, comp_->swMajor, raw)
-                               : 3000;
-    }
     Dialog::OnInitDialog();
     for (int i = 0; i < 2 * kRows; ++i) {
         Control<QLineEdit>(kFirstRegister + i)->setText(Hex2(rf_.registers[std::size_t(i)]));
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kFirmwareParameters; ++i) {
         Control<QLineEdit>(kFirstFirmware + i)
             ->setText(Hex2(rf_.firmwareParameters[std::size_t(i)]));
     }
-    Control<QLineEdit>(kTrim)->setText(Hex2(rf_.trim));
-    Control<QLineEdit>(kSerial)->setText(AddressNamesInHex() ? QString::asprintf("%x", serial_)
-                                                             : QString::number(serial_));
+    Control<QLineEdit>(kSerial)->setText(SerialText(serial_));
+    ShowThresholds();
+    const rfsettings::FrequencyInput defaults;
+    const std::pair<int, std::int64_t> frequencies[] = {{kTransmit, defaults.transmit},
+                                                        {kReceive, defaults.receive},
+                                                        {kMeasured, defaults.measured},
+                                                        {kDeviation, defaults.deviation},
+                                                        {kTolerance, defaults.tolerance}};
+    for (const auto& [id, value] : frequencies) {
+        Control<QLineEdit>(id)->setText(QString::number(value));
+    }
+    // Shown only: the delay class has its own commands, the trim no place in the device's blocks.
+    Control<QLineEdit>(kDelayClass)->setReadOnly(true);
+    Control<QLineEdit>(kTrim)->setReadOnly(true);
     if (comp_) {
         ShowComponent();
     } else {
         ShowGateway();
     }
     return true;
+}
+
+// Thresholds the device does not hold yet show the usual 3000 mV.
+void CRfSettingsDlg::ShowThresholds() {
+    for (int i = 0; i < kThresholds; ++i) {
+        const std::int32_t raw = rf_.batteryThresholds[std::size_t(i)];
+        const std::int32_t mv = HasThresholds() && raw != 0
+                                    ? rfsettings::RawToMillivolts(comp_->type, comp_->swMajor, raw)
+                                    : kUsualThreshold;
+        thresholdTexts_[std::size_t(i)] = QString::number(mv);
+        Control<QLineEdit>(kFirstThreshold + i)->setText(thresholdTexts_[std::size_t(i)]);
+    }
 }
 
 void CRfSettingsDlg::ShowComponent() {
@@ -226,24 +270,14 @@ void CRfSettingsDlg::ShowComponent() {
 
 // The gateway's block holds only the registers: the device's own fields stay empty and shut.
 void CRfSettingsDlg::ShowGateway() {
-    for (int i = 0; i < 8; ++i) Control<QLineEdit>(kFirstFirmware + i)->setEnabled(false);
+    for (int i = 0; i < kFirmwareParameters; ++i) {
+        Control<QLineEdit>(kFirstFirmware + i)->setEnabled(false);
+    }
     Control<QLineEdit>(kDelayClass)->setEnabled(false);
     Control<QLineEdit>(kTrim)->setEnabled(false);
     Control<QLineEdit>(kSwVersion)
         ->setText(QString::asprintf("%02d / %02d", gateway_->versionMajor, gateway_->versionMinor));
     Control<QLineEdit>(kGatewayName)->setText(QStr(gateway_->name));
-}
-
-void CRfSettingsDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(kTransmit, frequencies_.transmit);
-    dx.Text(kReceive, frequencies_.receive);
-    dx.Text(kMeasured, frequencies_.measured);
-    dx.Text(kDeviation, frequencies_.deviation);
-    dx.MinMax(frequencies_.deviation, 0, 255);
-    dx.Text(kTolerance, frequencies_.tolerance);
-    for (std::size_t i = 0; i < thresholdsMv_.size(); ++i) {
-        dx.Text(kFirstThreshold + static_cast<int>(i), thresholdsMv_[i]);
-    }
 }
 
 bool CRfSettingsDlg::OnCommand(int id) {
@@ -270,29 +304,113 @@ bool CRfSettingsDlg::OnCommand(int id) {
     }
 }
 
+// ---- reading the fields ----
+
+std::optional<long long> CRfSettingsDlg::ReadField(int id, const QString& label, int base,
+                                                   long long minimum, long long maximum) {
+    return ReadNumberField(Control<QLineEdit>(id), label, base, minimum, maximum);
+}
+
+bool CRfSettingsDlg::ReadRegisters(RfTransceiverSettings& rf) {
+    const bool fresh = NewGeneration();
+    for (int i = 0; i < 2 * kRows; ++i) {
+        const auto value = ReadField(kFirstRegister + i, rfsettings::RegisterName(fresh, i), 16, 0,
+                                     kLargestByte);
+        if (!value) return false;
+        rf.registers[std::size_t(i)] = static_cast<std::uint8_t>(*value);
+    }
+    return true;
+}
+
+bool CRfSettingsDlg::ReadFirmware(RfTransceiverSettings& rf) {
+    for (int i = 0; i < kFirmwareParameters; ++i) {
+        const auto value = ReadField(kFirstFirmware + i, QString("Bios-Param %1").arg(i), 16, 0,
+                                     kLargestByte);
+        if (!value) return false;
+        rf.firmwareParameters[std::size_t(i)] = static_cast<std::uint8_t>(*value);
+    }
+    return true;
+}
+
+// A threshold left as shown keeps the device's byte as it is; a typed one must give a byte.
+bool CRfSettingsDlg::ReadThresholds(RfTransceiverSettings& rf) {
+    const rfsettings::MillivoltRange range =
+        rfsettings::ThresholdRange(comp_->type, comp_->swMajor);
+    for (int i = 0; i < kThresholds; ++i) {
+        const int id = kFirstThreshold + i;
+        if (Control<QLineEdit>(id)->text() == thresholdTexts_[std::size_t(i)]) continue;
+        const auto mv = ReadField(id, QString("Batterieschwelle%1").arg(i + 1), 10, range.lowest,
+                                  range.highest);
+        if (!mv) return false;
+        const auto millivolts = static_cast<std::int32_t>(*mv);
+        if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) return false;
+        rf.batteryThresholds[std::size_t(i)] = static_cast<std::uint8_t>(
+            rfsettings::MillivoltsToRaw(comp_->type, comp_->swMajor, millivolts));
+    }
+    return true;
+}
+
+bool CRfSettingsDlg::ReadFrequencies(rfsettings::FrequencyInput& in) {
+    const struct {
+        int id;
+        const char* label;
+        long long maximum;
+        std::int64_t rfsettings::FrequencyInput::*member;
+    } fields[] = {
+        {kTransmit, "Sendefrequenz", rfsettings::kMaxFrequencyKHz,
+         &rfsettings::FrequencyInput::transmit},
+        {kReceive, "Empfangsfrequenz", rfsettings::kMaxFrequencyKHz,
+         &rfsettings::FrequencyInput::receive},
+        {kMeasured, "Gemessene Frequenz", rfsettings::kMaxFrequencyKHz,
+         &rfsettings::FrequencyInput::measured},
+        {kDeviation, "Frequenzhub", rfsettings::kMaxDeviationKHz,
+         &rfsettings::FrequencyInput::deviation},
+        {kTolerance, "Toleranz (nur Tx-Calc):", rfsettings::kMaxToleranceKHz,
+         &rfsettings::FrequencyInput::tolerance},
+    };
+    for (const auto& f : fields) {
+        const auto value = ReadField(f.id, f.label, 10, 0, f.maximum);
+        if (!value) return false;
+        in.*f.member = *value;
+    }
+    return true;
+}
+
+bool CRfSettingsDlg::ReadSerial(std::uint32_t& serial) {
+    const auto value = ReadField(kSerial, "Seriennummer:", SerialBase(), 1, kLargestSerial);
+    if (!value) return false;
+    serial = static_cast<std::uint32_t>(*value);
+    return true;
+}
+
+// ---- the commands ----
+
 void CRfSettingsDlg::Calculate() {
-    if (!UpdateData(true)) return;
-    if (!rfsettings::HasValidFrequencies(frequencies_)) {
+    rfsettings::FrequencyInput in;
+    if (!ReadFrequencies(in)) return;
+    if (!rfsettings::HasValidFrequencies(in)) {
         ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
         return;
     }
-    for (int i = 0; i < 2 * kRows; ++i) {
-        rf_.registers[std::size_t(i)] =
-            ParseHexByte(Control<QLineEdit>(kFirstRegister + i)->text());
-    }
+    RfTransceiverSettings shown = rf_;
+    if (!ReadRegisters(shown)) return;
     if (NewGeneration()) {
-        rfsettings::CalculateNewGeneration(frequencies_, comp_ != nullptr, rf_.registers);
-    } else if (!rfsettings::CalculateOlderFamily(frequencies_, rf_.registers)) {
+        // A correction that leaves the frequency word's 24 bits detunes the radio.
+        if (!rfsettings::CalculateNewGeneration(in, comp_ != nullptr, shown.registers)) {
+            ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
+            return;
+        }
+    } else if (!rfsettings::CalculateOlderFamily(in, shown.registers)) {
         return;
     }
     for (int i = 0; i < 2 * kRows; ++i) {
-        Control<QLineEdit>(kFirstRegister + i)->setText(Hex2(rf_.registers[std::size_t(i)]));
+        Control<QLineEdit>(kFirstRegister + i)->setText(Hex2(shown.registers[std::size_t(i)]));
     }
 }
 
 void CRfSettingsDlg::LoadSerial() {
     std::uint32_t serial = 0;
-    if (!ReadSerial(Control<QLineEdit>(kSerial)->text(), serial)) return;
+    if (!ReadSerial(serial)) return;
     if (gateway_) {
         gateway_->serial = serial;
         gateway_->writeSerial = true;
@@ -314,94 +432,75 @@ void CRfSettingsDlg::MarkGatewayAction(int id) {
     EndDialog(IDOK);
 }
 
+// Every field is read before anything is stored: a bad one is named and keeps the dialog open.
 bool CRfSettingsDlg::TakeValues() {
-    if (!UpdateData(true)) return false;
     RfTransceiverSettings taken = rf_;
-    for (int i = 0; i < 2 * kRows; ++i) {
-        taken.registers[std::size_t(i)] =
-            ParseHexByte(Control<QLineEdit>(kFirstRegister + i)->text());
+    rfsettings::FrequencyInput unused;
+    if (!ReadRegisters(taken)) return false;
+    if (comp_ && !ReadFirmware(taken)) return false;
+    std::uint32_t serial = serial_;
+    if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_) &&
+        !ReadSerial(serial)) {
+        return false;
     }
+    if (HasThresholds() && !ReadThresholds(taken)) return false;
+    if (!ReadFrequencies(unused)) return false;
     if (taken.registers[0] == 0 && taken.registers[1] == 0) {
         ShowMessage(service_text::kEmptyRfParameters, MB_OK | MB_ICONERROR);
         return false;
     }
     if (gateway_) {
         std::copy(taken.registers.begin(), taken.registers.end(), gateway_->config.begin());
-    } else {
-        TakeComponentValues(taken);
+        return true;
     }
-    return true;
-}
-
-void CRfSettingsDlg::TakeComponentValues(const RfTransceiverSettings& registers) {
-    RfTransceiverSettings taken = registers;
-    for (int i = 0; i < 8; ++i) {
-        taken.firmwareParameters[std::size_t(i)] =
-            ParseHexByte(Control<QLineEdit>(kFirstFirmware + i)->text());
-    }
-    std::uint32_t serial = 0;
-    if (ReadSerial(Control<QLineEdit>(kSerial)->text(), serial) && serial != serial_ &&
-        serial != comp_->id) {
+    if (serial != serial_ && serial != comp_->id) {
         comp_->sampleSerial = static_cast<std::int32_t>(serial);
         comp_->pendingMask |= kBlockSerial;
     }
-    if (HasThresholds()) {
-        for (std::size_t i = 0; i < thresholdsMv_.size(); ++i) {
-            taken.batteryThresholds[i] =
-                rfsettings::MillivoltsToRaw(comp_->type, comp_->swMajor, thresholdsMv_[i]);
-        }
-    }
-    comp_->rf = taken;
+    rfsettings::TakeSettings(*comp_, taken);
+    return true;
 }
 
 void CRfSettingsDlg::OnOK() {
     if (TakeValues()) EndDialog(IDOK);
 }
 
-// ---- CC1000 test and calibration registers ----
+// ---- the older transceiver's test and calibration registers ----
 
-CRfRegisterDlg::CRfRegisterDlg(CComp& comp, QWidget* parent)
-    : Dialog(kResource, parent), comp_(comp) {
-    setWindowTitle("CC1000 Test");
+CRfRegisterDlg::CRfRegisterDlg(QWidget* parent)
+    : DeviceDialog(kResource, {.offersOkAndLoad = true}, parent) {
     auto* grid = new QGridLayout;
-    for (int i = 0; i < 9; ++i) {
-        const QString label =
-            i < 7 ? QString("CC1000_TEST %1:").arg(i) : QString("CC1000_CAL %1:").arg(i - 7);
-        grid->addWidget(new QLabel(label, this), i, 0);
+    for (int i = 0; i < kFields; ++i) {
+        grid->addWidget(new QLabel(FieldLabel(i), this), i, 0);
         grid->addWidget(Field(this, kFirstField + i), i, 1);
     }
-    auto* load = CommandButton(new QPushButton("OK + Laden", this), IDOK);
-    load->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(load);
-    buttons->addWidget(CommandButton(new QPushButton("OK", this), kOkOnly));
-    buttons->addWidget(CommandButton(new QPushButton("Abbrechen", this), IDCANCEL));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    Body()->addLayout(grid);
+}
+
+QString CRfRegisterDlg::FieldLabel(int i) {
+    return i < 7 ? QString("CC1000_TEST %1:").arg(i) : QString("CC1000_CAL %1:").arg(i - 7);
 }
 
 bool CRfRegisterDlg::OnInitDialog() {
-    Dialog::OnInitDialog();
-    for (int i = 0; i < 9; ++i) {
-        Control<QLineEdit>(kFirstField + i)->setText(Hex2(comp_.rf.testRegisters[std::size_t(i)]));
+    record_ = rfsettings::TailRecordOf(*comp);
+    DeviceDialog::OnInitDialog();
+    setWindowTitle("CC1000 Test");
+    for (int i = 0; i < kFields; ++i) {
+        Control<QLineEdit>(kFirstField + i)->setText(Hex2(record_[std::size_t(i)]));
     }
     return true;
 }
 
-bool CRfRegisterDlg::OnCommand(int id) {
-    if (id != kOkOnly) return Dialog::OnCommand(id);
-    withoutLoad = true;
-    OnOK();
+bool CRfRegisterDlg::CheckValues() {
+    for (int i = 0; i < kFields; ++i) {
+        const std::optional<long long> value = ReadNumberField(
+            Control<QLineEdit>(kFirstField + i), FieldLabel(i), 16, 0, kLargestByte);
+        if (!value) return false;
+        record_[std::size_t(i)] = static_cast<std::uint8_t>(*value);
+    }
     return true;
 }
 
-void CRfRegisterDlg::OnOK() {
-    for (int i = 0; i < 9; ++i) {
-        comp_.rf.testRegisters[std::size_t(i)] =
-            ParseHexByte(Control<QLineEdit>(kFirstField + i)->text());
-    }
-    comp_.pendingMask |= kBlockTestRegs;
-    EndDialog(IDOK);
+void CRfRegisterDlg::WriteBack() {
+    rfsettings::TakeTailRecord(*comp, record_);
 }

@@ -2,12 +2,16 @@
 // "RF-Settings": the transceiver registers, firmware parameters, serial number and battery
 // thresholds of one device, with the frequency calculator of its transceiver family; its gateway
 // form edits the gateway's configuration block, name and serial number and switches continuous
-// sending. "CC1000 Test": the nine test and calibration registers of the older family.
+// sending.
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include <QString>
 
 #include "comm/GatewayRfSettings.h"
+#include "dialogs/DeviceDialog.h"
 #include "model/RfSettings.h"
 #include "ui/Dialog.h"
 
@@ -50,7 +54,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(DataExchange& dx) override;
     void OnOK() override;
 
 private:
@@ -58,13 +61,21 @@ private:
     void BuildControls();
     void ShowComponent();
     void ShowGateway();
+    void ShowThresholds();
     void Calculate();
     void LoadSerial();
     // "GW F. laden", "Dauersend EIN" and "Dauersend AUS": mark the gateway write and close.
     void MarkGatewayAction(int id);
     // Takes the values; false when they are not acceptable (the user was told).
     bool TakeValues();
-    void TakeComponentValues(const RfTransceiverSettings& taken);
+    // Each reads its fields; a bad one is named to the user and gives false.
+    std::optional<long long> ReadField(int id, const QString& label, int base, long long minimum,
+                                       long long maximum);
+    bool ReadRegisters(RfTransceiverSettings& rf);
+    bool ReadFirmware(RfTransceiverSettings& rf);
+    bool ReadThresholds(RfTransceiverSettings& rf);
+    bool ReadFrequencies(rfsettings::FrequencyInput& in);
+    bool ReadSerial(std::uint32_t& serial);
     bool NewGeneration() const;
     bool HasThresholds() const;
     // The serial number shown when the dialog opened.
@@ -72,28 +83,28 @@ private:
 
     CComp* comp_;                 // the component form's
     GatewayRfSettings* gateway_;  // the gateway form's
-    RfTransceiverSettings rf_;
-    std::array<std::int32_t, 4> thresholdsMv_{};
+    RfTransceiverSettings rf_;    // as the device or the gateway holds them
+    std::array<QString, 4> thresholdTexts_;  // as shown
     std::uint32_t serial_ = 0;
-    rfsettings::FrequencyInput frequencies_;
 };
 
-class CRfRegisterDlg : public Dialog {
+// "RF-Test": the nine bytes of the device's tail record, which the older transceiver takes as
+// its test and calibration registers.
+class CRfRegisterDlg : public DeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kResource = 166;
     static constexpr int kFirstField = 1000;  // TEST 0 .. 6, CAL 0 .. 1
-    static constexpr int kOkOnly = 1049;
+    static constexpr int kFields = 9;
 
-    CRfRegisterDlg(CComp& comp, QWidget* parent = nullptr);
-
-    bool OnCommand(int id) override;
-    bool withoutLoad = false;
+    explicit CRfRegisterDlg(QWidget* parent = nullptr);
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override;
+    bool CheckValues() override;
+    void WriteBack() override;
 
 private:
-    CComp& comp_;
+    static QString FieldLabel(int i);
+    TailRecord record_{};
 };

@@ -67,23 +67,18 @@ CServiceDataDlg::CServiceDataDlg(QWidget* parent)
     Body()->addWidget(FieldGroup(this, "Kalibrierung", kCalibration, false));
 }
 
+// Of what the device reports about itself, the project keeps the sample case it sits in (read
+// with its production block and kept with the component). Serial bytes, production word, test
+// flags, temperatures and overload errors have no place in the project: their fields stay empty.
 bool CServiceDataDlg::OnInitDialog() {
     values_ = servicedata::CalibrationOf(*comp);
-    report_ = comp->serviceReport;
     DeviceDialog::OnInitDialog();
-    Control<QLineEdit>(kOriginalSerial)
-        ->setText(QString::fromLatin1(servicedata::OriginalSerialText(*comp)));
     Control<QLineEdit>(kSampleCase)
         ->setText(QString::fromStdString(servicedata::SampleCaseText(*comp)));
     return true;
 }
 
 void CServiceDataDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(kProduction, report_.production);
-    dx.Text(kTestFlags, report_.testFlags);
-    dx.Text(kMaxTemperatureBase, report_.maxTemperatureBase);
-    dx.Text(kMaxTemperatureProcessor, report_.maxTemperatureProcessor);
-    dx.Text(kOverloadErrors, report_.overloadErrors);
     dx.Text(kOffsetA, values_.offsetA);
     dx.Text(kSlopeA, values_.slopeA);
     dx.Text(kOffsetB, values_.offsetB);

@@ -37,5 +37,4 @@ protected:
 
 private:
     servicedata::CalibrationValues values_;
-    DeviceServiceReport report_;
 };

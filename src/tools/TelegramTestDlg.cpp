@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <span>
@@ -202,6 +203,13 @@ bool ParseNumber(const QString& text, long long minimum, long long maximum) {
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
     return ok && value >= minimum && value <= maximum;
+}
+
+// The shortest text that reads back as exactly this float.
+QString FloatText(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, static_cast<int>(written.ptr - text));
 }
 
 bool ParseFloat(const QString& text) {
@@ -489,8 +497,25 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
         dx.MinMax(form_.dataBytes[i], 0, kByteRange);
     }
     dx.Text(kAddress32, form_.address32);
-    dx.Text(kReal, form_.real);
+    ExchangeFloat(dx);
     dx.Slider(kDelay, form_.delay);
+}
+
+// The float is shown exactly; a text the user has not changed leaves the value as it was, and a
+// typed one is converted once, to the float nearest to it.
+void CTelegramTestDlg::ExchangeFloat(DataExchange& dx) {
+    if (dx.Failed()) return;
+    auto* edit = Control<QLineEdit>(kReal);
+    if (!dx.Saving()) {
+        shownReal_ = FloatText(form_.real);
+        edit->setText(shownReal_);
+        return;
+    }
+    if (edit->text() == shownReal_) return;
+    double typed = form_.real;
+    dx.Text(kReal, typed);
+    dx.MinMaxDouble(typed, -FLT_MAX, FLT_MAX);
+    if (!dx.Failed()) form_.real = static_cast<float>(typed);
 }
 
 // The same checks as the exchange, without telling: while the user is still typing, a field that

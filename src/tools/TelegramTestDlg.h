@@ -94,6 +94,7 @@ private:
     void FillAddresses(QComboBox* combo, const char* firstEntry);
     void FillChannels(int channelCombo, std::uint32_t address);
     void ExchangeAddress(DataExchange& dx, int id, std::uint32_t& address);
+    void ExchangeFloat(DataExchange& dx);
 
     void LoadTemplate(int index);
     void OnTemplateChosen();
@@ -113,4 +114,5 @@ private:
     testtelegram::Fields form_;
     int current_ = 0;
     bool loading_ = false;
+    QString shownReal_;  // the float's text as last filled in
 };

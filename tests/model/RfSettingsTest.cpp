@@ -1,8 +1,9 @@
-// The transceiver settings: battery thresholds by device kind, the frequency calculator of both
-// transceiver families and the register names.
+// The transceiver settings: battery thresholds by device kind, where a component keeps them, the
+// frequency calculator of both transceiver families and the register names.
 
 #include <gtest/gtest.h>
 
+#include "model/Comp.h"
 #include "model/RfSettings.h"
 
 namespace {
@@ -93,10 +94,10 @@ TEST(RfSettings, NewGenerationCorrectsTheFrequencyWordTowardZero) {
     FrequencyInput in;
     in.transmit = 868300;
     in.measured = 868310;  // 10 kHz too high: -25.2 steps, truncated to -25
-    CalculateNewGeneration(in, true, r);
+    EXPECT_TRUE(CalculateNewGeneration(in, true, r));
     EXPECT_EQ(r[kFreq2] << 16 | r[kFreq1] << 8 | r[kFreq0], 0x216276 - 25);
     in.measured = 868290;  // 24 MHz gateway: +27.3 steps
-    CalculateNewGeneration(in, false, r);
+    EXPECT_TRUE(CalculateNewGeneration(in, false, r));
     EXPECT_EQ(r[kFreq2] << 16 | r[kFreq1] << 8 | r[kFreq0], 0x216276 - 25 + 27);
 }
 
@@ -109,6 +110,103 @@ TEST(RfSettings, ZeroFrequenciesAreRefused) {
         zero.*field = 0;
         EXPECT_FALSE(HasValidFrequencies(zero));
     }
+}
+
+// The frequencies are bounded, so the calculators never overflow, and a correction that would
+// leave the 24-bit frequency word changes nothing.
+TEST(RfSettings, AbsurdFrequenciesChangeNoRegister) {
+    struct Case {
+        std::int64_t transmit, measured, deviation, tolerance;
+    };
+    const Case cases[] = {
+        {kMaxFrequencyKHz + 1, 868300, 64, 40},
+        {868300, 9223372036854775807, 64, 40},
+        {868300, -5, 64, 40},
+        {868300, 868300, 256, 40},
+        {868300, 868300, 64, -1},
+        {kMaxFrequencyKHz, 1, 64, 40},  // in range, but the word would leave its 24 bits
+    };
+    for (const Case& c : cases) {
+        FrequencyInput in;
+        in.transmit = c.transmit;
+        in.measured = c.measured;
+        in.deviation = c.deviation;
+        in.tolerance = c.tolerance;
+        Registers r{};
+        r[kFreq2] = 0x21;
+        const Registers before = r;
+        EXPECT_FALSE(CalculateNewGeneration(in, true, r)) << c.transmit << " " << c.measured;
+        EXPECT_FALSE(CalculateOlderFamily(in, r)) << c.transmit << " " << c.measured;
+        EXPECT_EQ(r, before);
+    }
+}
+
+TEST(RfSettings, ThresholdsTakeTheMillivoltsThatFitTheDevicesByte) {
+    struct Case {
+        int type, version;
+        std::int32_t lowest, highest;
+    };
+    const Case cases[] = {
+        {65, 0, 0, 4550},     // from 4551 mV the raw value would be 597
+        {1, 137, 20, 3602},   // push buttons
+        {68, 0, 2342, 5159},  // the curve rises again below 2400 mV
+    };
+    for (const Case& c : cases) {
+        const MillivoltRange range = ThresholdRange(c.type, c.version);
+        EXPECT_EQ(range.lowest, c.lowest) << c.type;
+        EXPECT_EQ(range.highest, c.highest) << c.type;
+        EXPECT_TRUE(ThresholdFits(c.type, c.version, c.lowest)) << c.type;
+        EXPECT_TRUE(ThresholdFits(c.type, c.version, c.highest)) << c.type;
+        EXPECT_FALSE(ThresholdFits(c.type, c.version, c.highest + 1)) << c.type;
+        EXPECT_FALSE(ThresholdFits(c.type, c.version, -1)) << c.type;
+    }
+    EXPECT_GT(ThresholdRange(16, 100).lowest, ThresholdRange(16, 100).highest);
+}
+
+// Registers at 177, firmware parameters at 84, thresholds at 216 of the device's memory image;
+// taking them marks blocks 8 and 9.
+TEST(RfSettings, AComponentKeepsThemInItsImage) {
+    CComp thermostat(65, 0x30001, true, 3);
+    thermostat.parameterImage[177] = 0x21;
+    thermostat.parameterImage[206] = 0xA5;
+    thermostat.parameterImage[91] = 7;
+    thermostat.parameterImage[219] = 44;
+    RfTransceiverSettings s = SettingsOf(thermostat);
+    EXPECT_EQ(s.registers[0], 0x21);
+    EXPECT_EQ(s.registers[29], 0xA5);
+    EXPECT_EQ(s.firmwareParameters[7], 7);
+    EXPECT_EQ(s.batteryThresholds[3], 44);
+
+    s.registers[1] = 0x62;
+    s.firmwareParameters[0] = 9;
+    s.batteryThresholds[0] = 255;
+    TakeSettings(thermostat, s);
+    EXPECT_EQ(thermostat.parameterImage[178], 0x62);
+    EXPECT_EQ(thermostat.parameterImage[84], 9);
+    EXPECT_EQ(thermostat.parameterImage[216], 255);
+    EXPECT_EQ(thermostat.parameterImage[207], 0);
+    EXPECT_EQ(thermostat.pendingMask, kRegisterBlock | kParameterBlock);
+
+    // A device whose block has no thresholds keeps its bytes at 216 as they are.
+    CComp actuator(16, 0x30002, true, 7);
+    actuator.parameterImage[216] = 0x5A;
+    TakeSettings(actuator, s);
+    EXPECT_EQ(actuator.parameterImage[216], 0x5A);
+    EXPECT_FALSE(KeepsBatteryThresholds(actuator));
+    EXPECT_TRUE(KeepsBatteryThresholds(thermostat));
+}
+
+TEST(RfSettings, TheTailRecordIsAux1Aux2AndTheLowByteOfAux3) {
+    CComp comp(16, 0x30003, true, 7);
+    comp.aux1 = 0x04030201;
+    comp.aux2 = -2;
+    comp.aux3 = 0x1A9;
+    EXPECT_EQ(TailRecordOf(comp), (TailRecord{1, 2, 3, 4, 0xFE, 0xFF, 0xFF, 0xFF, 0xA9}));
+    TakeTailRecord(comp, TailRecord{0x3F, 0, 0, 0x80, 5, 6, 7, 8, 0xA0});
+    EXPECT_EQ(comp.aux1, static_cast<std::int32_t>(0x8000003F));
+    EXPECT_EQ(comp.aux2, 0x08070605);
+    EXPECT_EQ(comp.aux3, 0x1A0);  // its upper bits are no part of the record
+    EXPECT_EQ(comp.pendingMask, kTailBlock);
 }
 
 TEST(RfSettings, RegisterNamesFollowTheFamily) {

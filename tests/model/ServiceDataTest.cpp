@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "model/Comp.h"
 #include "model/ServiceData.h"
 
@@ -24,9 +26,8 @@ CalibrationValues Distinct() {
     return v;
 }
 
-TEST(ServiceData, ADeviceNeverReadInShowsAnEmptySerialAndZeros) {
+TEST(ServiceData, ADeviceNeverReadInShowsNoSampleCaseAndZeros) {
     const CComp comp(16, 0x12345, true, 0);
-    EXPECT_EQ(servicedata::OriginalSerialText(comp), "");
     EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 0, 0 bis 0");
     const CalibrationValues v = servicedata::CalibrationOf(comp);
     EXPECT_EQ(v.offsetA, 0);
@@ -35,13 +36,11 @@ TEST(ServiceData, ADeviceNeverReadInShowsAnEmptySerialAndZeros) {
     EXPECT_EQ(v.cal, (std::array<std::int32_t, 4>{4000, 4000, 4000, 4000}));
 }
 
-TEST(ServiceData, ReportedTextsStopAtTheFirstZeroAndShowTheSampleRange) {
+TEST(ServiceData, TheSampleCaseShowsItsRangeUnsigned) {
     CComp comp(16, 0x12345, true, 0);
-    comp.serviceReport.serialBytes = std::string("AB12\0xyz", 8);
     comp.Aux(15) = 7;
     comp.sampleFirst = 61500;
     comp.sampleLast = -1;  // shown unsigned
-    EXPECT_EQ(servicedata::OriginalSerialText(comp), "AB12");
     EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 7, 61500 bis 4294967295");
 }
 
@@ -67,12 +66,15 @@ TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
         {51, controller, {11, 12, 13, 14, 15, 16, 19, 20, 0, 0, 0, 0}},
         // The room controller has no second user offset: its word gets 0.
         {5, controller, {11, 12, 13, 14, 15, 0, 19, 20, 0, 0, 0, 0}},
+        // Below version 10 its measurement block keeps the user offset at 280, no second one.
+        {-5, controller, {11, 12, 13, 14, 4000, 4000, 19, 20, 15, 0, 0, 0}},
         // The impulse input keeps only its two pulse values.
         {53, general, {0, 0, 0, 0, 0, 0, 4000, 4000, 4000, 4000, -21, 22}},
         {54, general, {0, 0, 0, 0, 0, 0, 17, 18, 19, 20, -21, 0}},
     };
     for (const Case& c : cases) {
-        CComp comp(c.type, 0x10001, true, 0);
+        // A negative type: the room controller of a version before 10.
+        CComp comp(std::abs(c.type), 0x10001, true, c.type < 0 ? 9 : 12);
         comp.limit1 = comp.limit2 = comp.limit3 = comp.limit4 = 4000;
         servicedata::TakeCalibration(comp, Distinct());
         EXPECT_EQ(c.fields(comp), c.expected) << "type " << c.type;

@@ -107,6 +107,7 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
     app->Frame()->UpdateCommandStates();
     QAction* record = app->Frame()->Action(cmd::kRecord);
     ASSERT_TRUE(record->isEnabled());
+    EXPECT_EQ(record->statusTip(), QString::fromUtf8("Möglichkeit zum Analysieren des Datenverkehrs"));
     record->trigger();
     EXPECT_TRUE(ran);
     EXPECT_EQ(doc->monitorFormat, kMonitorBytes) << "the format is remembered by the document";
@@ -182,8 +183,13 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
     QTreeWidget* list = List(dialog.get());
     ASSERT_EQ(list->columnCount(), kMonitorColumns);
     EXPECT_EQ(list->headerItem()->text(kColumnMessage), "Nachricht" + QString(64, ' '));
-    EXPECT_EQ(list->columnWidth(kColumnDate), 65);
-    EXPECT_EQ(list->columnWidth(kColumnTime), 55);
+    // At least their usual widths, and wide enough for the longest text they show.
+    EXPECT_GE(list->columnWidth(kColumnDate), 65);
+    EXPECT_GE(list->columnWidth(kColumnTime), 55);
+    for (const char* text : {"30.12.2088", "23:59:58"}) {
+        const int column = text[2] == ':' ? kColumnTime : kColumnDate;
+        EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text)) << text;
+    }
     EXPECT_TRUE(list->isColumnHidden(kColumnDifference));
     EXPECT_EQ(Messages(dialog.get()),
               (std::vector<std::string>{"<ON> -> Gateway", "<OFF> -> Gateway"}));
@@ -309,6 +315,49 @@ TEST_F(MonitorDialog, SavingWritesTheRowsAndHidesSecrets) {
     savePath = (folder / "missing" / "Monitor.txt").string();
     Ctl<QPushButton>(Dlg::kSave)->click();
     EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1);
+}
+
+// A device's answer from its password block whose CRC failed is listed and saved with the
+// password masked: by its address while the telegram can still be read, wholly when not.
+TEST_F(MonitorDialog, DamagedAnswersKeepThePasswordHidden) {
+    const fs::path folder = TempFolder();
+    sim::Telegram answer;
+    answer.msgType = 48;
+    answer.srcSerial = 500;
+    answer.dstSerial = sim::kToolSerial;
+    answer.origin = sim::kOriginAnswer;
+    answer.dataType = 6;
+    answer.payload = {30, 0, 19};
+    for (const char c : std::string("geheim")) answer.payload.push_back(static_cast<std::uint8_t>(c));
+    answer.payload.resize(3 + 19, 0);
+    const sim::Bytes sound = sim::ReceivedTelegramFrame(sim::EncodeTelegram(answer), 100, 500);
+    struct Case {
+        const char* what;
+        std::size_t brokenAt;  // frame index of the byte that is spoilt
+    };
+    const Case cases[] = {
+        {"only the CRC", sound.size() - 6},
+        {"the length byte", 3 + 2},
+        {"the memory address", 3 + 18},
+    };
+    ProgramMonitorOptions().showErrors = true;
+    for (const Case& c : cases) {
+        doc.DeleteMessageLog();
+        sim::Bytes broken = sound;
+        broken[c.brokenAt] ^= 0x40;
+        Receive(broken);
+        Open();
+        const std::vector<std::string> rows = Messages(dialog.get());
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].substr(rows[0].size() - 9), "CRC Error") << c.what;
+        EXPECT_EQ(rows[0].find("67  65  68  65  69  6d"), std::string::npos) << c.what;
+        EXPECT_NE(rows[0].find("2a  2a  2a  2a  2a  2a"), std::string::npos) << c.what;
+        savePath = (folder / "Monitor.txt").string();
+        Ctl<QPushButton>(Dlg::kSave)->click();
+        const std::string text = ReadAll(folder / "Monitor.txt");
+        EXPECT_EQ(text.find("67  65  68"), std::string::npos) << c.what;
+        EXPECT_NE(text.find("CRC Error"), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <fstream>
+#include <map>
 
 #include "ToolsTestSupport.h"
 #include "app/PlanListCtrl.h"
@@ -17,6 +18,11 @@
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "app/CommandIds.h"
+#include "comm/DeviceLoader.h"
+#include "model/LongOperations.h"
+#include "model/RfSettings.h"
+#include "model/TransferStates.h"
+#include "sim/SimInstallation.h"
 #include "sim/SimEthernetCi.h"
 #include "tools/NetworkTestDlg.h"
 #include "tools/RfSettingsDlg.h"
@@ -193,17 +199,24 @@ TEST_F(ServiceDialogs, CancellingTimeAndDateSendsAndMarksNothing) {
 
 // ---- "Fertigungsdaten anzeigen" ----------------------------------------------------------------
 
-TEST_F(ServiceDialogs, ProductionDataShowsTheReportAndLoadsTheImpulseInputsPulses) {
+TEST_F(ServiceDialogs, ProductionDataShowsTheSampleCaseAndLoadsTheImpulseInputsPulses) {
     CComp& input = Device(53, true);
-    input.serviceReport.serialBytes = "SN-4711";
-    input.serviceReport.overloadErrors = 3;
+    input.Aux(15) = 4;
+    input.sampleFirst = 61650;
+    input.sampleLast = 61679;
     input.Aux(17) = 5;
     WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
         Snapshot(&d, "dialog177");
         EXPECT_EQ(d.windowTitle(), "Gerät");
         const auto text = [&d](int id) { return FindControl<QLineEdit>(&d, id)->text(); };
-        EXPECT_EQ(text(CServiceDataDlg::kOriginalSerial), "SN-4711");
-        EXPECT_EQ(text(CServiceDataDlg::kOverloadErrors), "3");
+        EXPECT_EQ(text(CServiceDataDlg::kSampleCase), "ID: 4, 61650 bis 61679");
+        // What the project has no place for is left empty, never shown as a made-up 0.
+        for (int id : {CServiceDataDlg::kOriginalSerial, CServiceDataDlg::kProduction,
+                       CServiceDataDlg::kTestFlags, CServiceDataDlg::kMaxTemperatureBase,
+                       CServiceDataDlg::kMaxTemperatureProcessor,
+                       CServiceDataDlg::kOverloadErrors}) {
+            EXPECT_EQ(text(id), "") << id;
+        }
         EXPECT_EQ(text(CServiceDataDlg::kCal7), "4000");
         FindControl<QLineEdit>(&d, CServiceDataDlg::kPulseA)->setText("-250");
         FindControl<QLineEdit>(&d, CServiceDataDlg::kOffsetA)->setText("99");
@@ -214,6 +227,23 @@ TEST_F(ServiceDialogs, ProductionDataShowsTheReportAndLoadsTheImpulseInputsPulse
     EXPECT_EQ(input.aux25, -250);
     EXPECT_EQ(input.Aux(17), 5);  // not a field the impulse input keeps
     EXPECT_EQ(input.pendingMask, 1u << 24);
+}
+
+// A room controller before version 10 has its user offset at 280, where the dialog edits it;
+// the next load writes it there.
+TEST_F(ServiceDialogs, TheOlderRoomControllersUserOffsetIsTheOneItsBlockCarries) {
+    CComp& controller = Device(5, true, 9);
+    controller.Aux(16) = -3;
+    controller.limit1 = 4000;
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
+        EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kUserOffsetA)->text(), "-3");
+        FindControl<QLineEdit>(&d, CServiceDataDlg::kUserOffsetA)->setText("7");
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+    });
+    Command(controller, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(controller.Aux(16), 7);
+    EXPECT_EQ(controller.limit1, 4000);
 }
 
 TEST_F(ServiceDialogs, ProductionDataRefusesAnEnergySensorCalibrationAboveAByte) {
@@ -240,41 +270,48 @@ void SetRegister(CRfSettingsDlg& d, int index, const char* text) {
     Edit(&d, CRfSettingsDlg::kFirstRegister + index)->setText(text);
 }
 
-TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsAndLoad) {
+sim::Bytes ImageBytes(const CComp& comp, std::size_t from, std::size_t count) {
+    return sim::Bytes(comp.parameterImage.begin() + static_cast<std::ptrdiff_t>(from),
+                      comp.parameterImage.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsInTheImageAndLoad) {
     CComp& thermostat = Device(65, true);
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         Snapshot(&d, "dialog136");
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "3000");
         EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadGatewayName)->isEnabled());
         EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kSendingOn)->isEnabled());
+        EXPECT_TRUE(Edit(&d, CRfSettingsDlg::kTrim)->isReadOnly());
         SetRegister(d, 0, "0x21");
         SetRegister(d, 1, "62");
         SetRegister(d, 29, "0xA5");
         Edit(&d, CRfSettingsDlg::kFirstFirmware + 7)->setText("0x07");
-        Edit(&d, CRfSettingsDlg::kFirstThreshold)->setText("5000");
-        Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->setText("2000");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold)->setText("4550");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->setText("2100");
         FindControl<QPushButton>(&d, IDOK)->click();
     });
     Command(thermostat, "RF-Parameter");
     EXPECT_TRUE(seen);
-    EXPECT_EQ(thermostat.rf.registers[0], 0x21);
-    EXPECT_EQ(thermostat.rf.registers[1], 0x62);
-    EXPECT_EQ(thermostat.rf.registers[29], 0xA5);
-    EXPECT_EQ(thermostat.rf.firmwareParameters[7], 7);
-    EXPECT_EQ(thermostat.rf.batteryThresholds[0], 597);
-    EXPECT_EQ(thermostat.rf.batteryThresholds[1], 0);
+    EXPECT_EQ(thermostat.parameterImage[177], 0x21);
+    EXPECT_EQ(thermostat.parameterImage[178], 0x62);
+    EXPECT_EQ(thermostat.parameterImage[206], 0xA5);
+    EXPECT_EQ(thermostat.parameterImage[91], 7);
+    EXPECT_EQ(ImageBytes(thermostat, 216, 4), (sim::Bytes{255, 10, 0, 0}));
+    EXPECT_EQ(thermostat.pendingMask, 0x300u);  // blocks 8 and 9
     EXPECT_EQ(doc->singleTarget, &thermostat);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
 }
 
 TEST_F(ServiceDialogs, RfParametersRefuseEmptyRegistersAndZeroFrequencies) {
     CComp& actuator = Device(16, true, 100);  // the older transceiver
-    actuator.rf.registers[0] = 0x11;
+    actuator.parameterImage[177] = 0x11;
     ui.calls.clear();
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [this](CRfSettingsDlg& d) {
         Edit(&d, CRfSettingsDlg::kMeasured)->setText("0");
         FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{49200});
+        Edit(&d, CRfSettingsDlg::kMeasured)->setText("868");
         SetRegister(d, 0, "0x00");
         SetRegister(d, 1, "0x00");
         FindControl<QPushButton>(&d, IDOK)->click();
@@ -284,7 +321,8 @@ TEST_F(ServiceDialogs, RfParametersRefuseEmptyRegistersAndZeroFrequencies) {
     });
     Command(actuator, "RF-Parameter");
     EXPECT_TRUE(seen);
-    EXPECT_EQ(actuator.rf.registers[0], 0x11);
+    EXPECT_EQ(actuator.parameterImage[177], 0x11);
+    EXPECT_EQ(actuator.pendingMask, 0u);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 }
 
@@ -304,7 +342,8 @@ TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
     });
     Command(actuator, "RF-Parameter");
     EXPECT_TRUE(seen);
-    EXPECT_EQ(actuator.rf.registers[12], 40);
+    EXPECT_EQ(actuator.parameterImage[177 + 12], 40);
+    EXPECT_EQ(actuator.pendingMask, 0x300u);
     EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden" only stores
 }
 
@@ -322,20 +361,295 @@ TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
     EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
 }
 
-TEST_F(ServiceDialogs, RfTestRegistersAreTakenAsHexadecimal) {
+// "RF-Test" edits the nine bytes of the tail record that block 15 loads.
+TEST_F(ServiceDialogs, RfTestEditsTheTailRecordAsHexadecimal) {
     CComp& actuator = Device(16, true, 100);
+    actuator.aux1 = 0x04030201;
+    actuator.aux3 = 0x09;
     WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
         Snapshot(&d, "dialog166");
+        EXPECT_EQ(Edit(&d, CRfRegisterDlg::kFirstField)->text(), "0x01");
+        EXPECT_EQ(Edit(&d, CRfRegisterDlg::kFirstField + 3)->text(), "0x04");
+        EXPECT_EQ(Edit(&d, CRfRegisterDlg::kFirstField + 8)->text(), "0x09");
+        EXPECT_TRUE(FindControl(&d, CRfRegisterDlg::kOkAndLoad)->isEnabled());
         Edit(&d, CRfRegisterDlg::kFirstField)->setText("0x3f");
         Edit(&d, CRfRegisterDlg::kFirstField + 8)->setText("a0");
         FindControl<QPushButton>(&d, IDOK)->click();
     });
     Command(actuator, "RF-Test");
     EXPECT_TRUE(seen);
-    EXPECT_EQ(actuator.rf.testRegisters[0], 0x3F);
-    EXPECT_EQ(actuator.rf.testRegisters[8], 0xA0);
-    EXPECT_EQ(actuator.pendingMask & 0x8000u, 0x8000u);
+    EXPECT_EQ(actuator.aux1, 0x0403023F);
+    EXPECT_EQ(actuator.aux3, 0xA0);
+    EXPECT_EQ(actuator.pendingMask, 0x8000u);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+TEST_F(ServiceDialogs, RfTestWithoutAGatewayOffersOnlyOk) {
+    CComp& actuator = Device(16, true, 100);
+    doc->OnDisconnectGateway();
+    WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
+        EXPECT_FALSE(FindControl(&d, CRfRegisterDlg::kOkAndLoad)->isEnabled());
+        Edit(&d, CRfRegisterDlg::kFirstField + 4)->setText("0x55");
+        FindControl<QPushButton>(&d, CRfRegisterDlg::kOkOnly)->click();
+    });
+    Command(actuator, "RF-Test");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(actuator.aux2 & 0xFF, 0x55);
+    EXPECT_EQ(actuator.pendingMask, 0x8000u);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+}
+
+// ---- bad input in the transceiver dialogs: named, nothing stored, nothing sent ------------------
+
+struct BadInput {
+    int id;
+    const char* label;  // what the message names
+    const char* typed;
+};
+
+// Types each bad input into its field and presses `button`: the message names the field, the
+// dialog stays, and the field gets its text back for the next case.
+template <class D>
+void TypeEachBadInput(D& d, ScriptedUi& ui, const std::vector<BadInput>& cases, int button) {
+    for (const BadInput& c : cases) {
+        QLineEdit* edit = Edit(&d, c.id);
+        const QString before = edit->text();
+        edit->setText(c.typed);
+        ui.calls.clear();
+        FindControl<QPushButton>(&d, button)->click();
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{49211}) << c.label << " '" << c.typed << "'";
+        EXPECT_NE(ui.calls[0].text.find(std::string("\"") + c.label + "\""), std::string::npos)
+            << ui.calls[0].text;
+        EXPECT_EQ(RunningDialog<D>(D::kResource), &d) << c.label << " '" << c.typed << "'";
+        edit->setText(before);
+    }
+}
+
+std::vector<BadInput> EveryFieldBad(const std::vector<std::pair<int, const char*>>& fields,
+                                    const std::vector<const char*>& typed) {
+    std::vector<BadInput> cases;
+    for (const auto& [id, label] : fields) {
+        for (const char* text : typed) cases.push_back({id, label, text});
+    }
+    return cases;
+}
+
+constexpr const char* kBadBytes[] = {"0xZZ", "0x100", "", "-1", "12 34", "99999999999999999999"};
+constexpr const char* kBadKHz[] = {"86a", "10000000", "", "-1", "99999999999999999999"};
+
+TEST_F(ServiceDialogs, EveryRfParameterFieldRefusesBadInput) {
+    CComp& thermostat = Device(65, true, 140);
+    SetAddressNamesInHex(false);
+    for (int i = 0; i < 30; ++i) thermostat.parameterImage[177 + std::size_t(i)] = std::uint8_t(i + 1);
+    const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
+
+    std::vector<std::pair<int, const char*>> bytes;
+    for (int i = 0; i < 30; ++i) {
+        bytes.emplace_back(CRfSettingsDlg::kFirstRegister + i, rfsettings::RegisterName(true, i));
+    }
+    const char* firmware[] = {"Bios-Param 0", "Bios-Param 1", "Bios-Param 2", "Bios-Param 3",
+                              "Bios-Param 4", "Bios-Param 5", "Bios-Param 6", "Bios-Param 7"};
+    for (int i = 0; i < 8; ++i) bytes.emplace_back(CRfSettingsDlg::kFirstFirmware + i, firmware[i]);
+    std::vector<BadInput> cases = EveryFieldBad(bytes, {std::begin(kBadBytes), std::end(kBadBytes)});
+    const std::vector<BadInput> more =
+        EveryFieldBad({{CRfSettingsDlg::kTransmit, "Sendefrequenz"},
+                       {CRfSettingsDlg::kReceive, "Empfangsfrequenz"},
+                       {CRfSettingsDlg::kMeasured, "Gemessene Frequenz"}},
+                      {std::begin(kBadKHz), std::end(kBadKHz)});
+    cases.insert(cases.end(), more.begin(), more.end());
+    const BadInput single[] = {
+        {CRfSettingsDlg::kDeviation, "Frequenzhub", "256"},
+        {CRfSettingsDlg::kDeviation, "Frequenzhub", "x"},
+        {CRfSettingsDlg::kTolerance, "Toleranz (nur Tx-Calc):", "1000"},
+        {CRfSettingsDlg::kTolerance, "Toleranz (nur Tx-Calc):", ""},
+        {CRfSettingsDlg::kSerial, "Seriennummer:", "0"},
+        {CRfSettingsDlg::kSerial, "Seriennummer:", "4294967296"},
+        {CRfSettingsDlg::kSerial, "Seriennummer:", "12ab"},
+        {CRfSettingsDlg::kSerial, "Seriennummer:", ""},
+        // The thermostat's byte holds 0 .. 4550 mV.
+        {CRfSettingsDlg::kFirstThreshold, "Batterieschwelle1", "4551"},
+        {CRfSettingsDlg::kFirstThreshold + 1, "Batterieschwelle2", "5000"},
+        {CRfSettingsDlg::kFirstThreshold + 2, "Batterieschwelle3", "-1"},
+        {CRfSettingsDlg::kFirstThreshold + 3, "Batterieschwelle4", "3,0"},
+        {CRfSettingsDlg::kFirstThreshold + 3, "Batterieschwelle4", "99999999999"},
+    };
+    cases.insert(cases.end(), std::begin(single), std::end(single));
+
+    gateway->ClearLog();
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        TypeEachBadInput(d, ui, cases, IDOK);
+        // "Später laden" reads the same fields; "Ser.Nr. laden" and "Calculate" their own.
+        TypeEachBadInput(d, ui, {{CRfSettingsDlg::kFirstRegister + 3, "FREQ0", "0xZZ"}},
+                         CRfSettingsDlg::kLoadLater);
+        TypeEachBadInput(d, ui, {{CRfSettingsDlg::kSerial, "Seriennummer:", "12ab"}},
+                         CRfSettingsDlg::kLoadSerial);
+        TypeEachBadInput(d, ui,
+                         {{CRfSettingsDlg::kMeasured, "Gemessene Frequenz", "10000000"},
+                          {CRfSettingsDlg::kFirstRegister + 1, "FREQ2", "0x1ff"}},
+                         CRfSettingsDlg::kCalculate);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ImageBytes(thermostat, 0, 400), imageBefore);
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+    EXPECT_EQ(thermostat.sampleSerial, 0);
+    EXPECT_EQ(doc->deferredLoadRequest, 0);
+    EXPECT_TRUE(SentTo(thermostat).empty());
+}
+
+// ---- what a device read in holds, through the dialogs and into the device again ---------------
+
+// The simulated installation holds a radiator thermostat with its transceiver settings, its tail
+// record and its production block; the project reads it in the way the read-in does.
+class ReadInDevice : public ServiceDialogs {
+protected:
+    static constexpr std::uint32_t kMemorySize = 8192;
+
+    void SetUp() override {
+        ServiceDialogs::SetUp();
+        if (HasFatalFailure()) return;
+        gateway->SetRadioBehaviour(&installation);
+    }
+    void TearDown() override {
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        LoadProcess() = LoadState{};
+        ServiceDialogs::TearDown();
+    }
+
+    CComp& ReadInThermostat() {
+        CComp& comp = Device(65, false, 3);
+        installation.AddDevice(comp.id, 65, 3, 0, 7);
+        for (std::uint8_t i = 0; i < 30; ++i) registers.push_back(0x40 + i);
+        gateway->SetDeviceMemory(comp.id, 177, registers);
+        gateway->SetDeviceMemory(comp.id, 84, {1, 2, 3, 4, 5, 6, 7, 8});
+        gateway->SetDeviceMemory(comp.id, 216, {100, 150, 200, 0});
+        gateway->SetDeviceMemory(comp.id, 100, {0x11, 0x12, 0x13, 0x14, 0x21, 0x22, 0x23, 0x24, 0x31});
+        // Production block: sample case 4 with its serial range.
+        gateway->SetDeviceMemory(comp.id, 300, {4, 0xD2, 0xF0, 0, 0, 0xEF, 0xF0, 0, 0});
+        gateway->SetDeviceMemory(comp.id, 316, {4, 0});
+        comp.readMask = (1u << 3) | (1u << 16) | (1u << 19) | (1u << 23) | (1u << 25) | (1u << 28);
+        OperationState().kind = OperationKind::ReadInWithCleanup;
+        CDeviceLoader loader(*doc);
+        EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
+        OperationState() = LongOperationState{};
+        EXPECT_EQ(comp.readMask, kAllBlocks);
+        comp.pendingMask = 0;
+        memoryBefore = gateway->DeviceMemory(comp.id, 0, kMemorySize);
+        return comp;
+    }
+
+    // Idle turns until no load is armed or running any more.
+    void IdleUntilLoaded() {
+        int turns = 0;
+        do {
+            app->OnIdle(1);
+            QApplication::processEvents();
+        } while ((IsLoadActive() || OperationState().finishingPending ||
+                  doc->deferredLoadRequest) &&
+                 ++turns < 400);
+    }
+
+    // The device's memory now, against what it held after the read-in with `changed` put in.
+    void ExpectDeviceHolds(const CComp& comp, std::map<std::uint32_t, std::uint8_t> changed) {
+        sim::Bytes expected = memoryBefore;
+        for (const auto& [address, value] : changed) expected[address] = value;
+        const sim::Bytes now = gateway->DeviceMemory(comp.id, 0, kMemorySize);
+        for (std::uint32_t a = 0; a < kMemorySize; ++a) {
+            EXPECT_EQ(now[a], expected[a]) << "address " << a;
+        }
+    }
+
+    // Saves the project and opens it again; the device under its id.
+    CComp& SaveAndReopen(std::uint32_t id) {
+        const auto path = TempFolder() / "funk.vyr";
+        EXPECT_TRUE(doc->OnSaveDocument(path));
+        EXPECT_TRUE(doc->OnOpenDocument(path));
+        app->Frame()->View()->UpdateAllViews();
+        CComp* comp = doc->FindCompById(id);
+        EXPECT_NE(comp, nullptr);
+        return *comp;
+    }
+
+    sim::SimInstallation installation{*gateway};
+    sim::Bytes registers;
+    sim::Bytes memoryBefore;
+};
+
+TEST_F(ReadInDevice, RfParametersShowWhatTheDeviceHoldsAndLoadOnlyTheChange) {
+    CComp& thermostat = ReadInThermostat();
+    const std::uint32_t id = thermostat.id;
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [this](CRfSettingsDlg& d) {
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + i)->text(),
+                      QString::asprintf("0x%.2x", registers[std::size_t(i)]));
+        }
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstFirmware + 7)->text(), "0x08");
+        const QStringList thresholds{"3000", "3500", "4000", "3000"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + i)->text(), thresholds[i]);
+        }
+        SetRegister(d, 5, "0x99");
+        Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->setText("3700");
+        FindControl<QPushButton>(&d, IDOK)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    IdleUntilLoaded();
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+    ExpectDeviceHolds(thermostat, {{177 + 5, 0x99}, {217, 170}});
+
+    CComp& reopened = SaveAndReopen(id);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 5)->text(), "0x99");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister + 6)->text(), "0x46");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + 1)->text(), "3700");
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(reopened, "RF-Parameter");
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ReadInDevice, RfTestShowsTheTailRecordAndLoadsTheChange) {
+    CComp& thermostat = ReadInThermostat();
+    const std::uint32_t id = thermostat.id;
+    WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
+        const QStringList shown{"0x11", "0x12", "0x13", "0x14", "0x21",
+                                "0x22", "0x23", "0x24", "0x31"};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(Edit(&d, CRfRegisterDlg::kFirstField + i)->text(), shown[i]);
+        }
+        Edit(&d, CRfRegisterDlg::kFirstField + 2)->setText("0x77");
+        FindControl<QPushButton>(&d, CRfRegisterDlg::kOkAndLoad)->click();
+    });
+    Command(thermostat, "RF-Test");
+    EXPECT_TRUE(seen);
+    IdleUntilLoaded();
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+    ExpectDeviceHolds(thermostat, {{102, 0x77}});
+
+    CComp& reopened = SaveAndReopen(id);
+    WhenUp<CRfRegisterDlg>(CRfRegisterDlg::kResource, [](CRfRegisterDlg& d) {
+        EXPECT_EQ(Edit(&d, CRfRegisterDlg::kFirstField + 2)->text(), "0x77");
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(reopened, "RF-Test");
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ReadInDevice, ProductionDataShowWhatTheDeviceReported) {
+    CComp& thermostat = ReadInThermostat();
+    const std::uint32_t id = thermostat.id;
+    for (const bool reopen : {false, true}) {
+        CComp& comp = reopen ? SaveAndReopen(id) : thermostat;
+        WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
+            EXPECT_EQ(Edit(&d, CServiceDataDlg::kSampleCase)->text(), "ID: 4, 61650 bis 61679");
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        Command(comp, "Fertigungsdaten anzeigen");
+        EXPECT_TRUE(seen) << reopen;
+    }
 }
 
 // ---- "EnergieArchiv-Debugger..." ---------------------------------------------------------------
@@ -498,6 +812,32 @@ TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
     OpenFromMenu();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gateway->State().switchOn);
+}
+
+// A register field the gateway's radio cannot take is named and nothing reaches the gateway.
+TEST_F(GatewayRfMenu, TheGatewayFormRefusesBadInput) {
+    std::vector<std::pair<int, const char*>> registers;
+    for (int i = 0; i < 30; ++i) {
+        registers.emplace_back(CRfSettingsDlg::kFirstRegister + i,
+                               rfsettings::RegisterName(false, i));
+    }
+    std::vector<BadInput> cases =
+        EveryFieldBad(registers, {std::begin(kBadBytes), std::end(kBadBytes)});
+    cases.push_back({CRfSettingsDlg::kReceive, "Empfangsfrequenz", "99999999999999999999"});
+    const sim::Bytes configBefore = gateway->Config();
+    SetAddressNamesInHex(true);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        TypeEachBadInput(d, ui, cases, IDOK);
+        TypeEachBadInput(d, ui,
+                         {{CRfSettingsDlg::kSerial, "Seriennummer:", "xyz"},
+                          {CRfSettingsDlg::kSerial, "Seriennummer:", "100000000"}},
+                         CRfSettingsDlg::kLoadSerial);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    OpenFromMenu();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gateway->Config(), configBefore);
+    EXPECT_EQ(gateway->Serial(), 0x00A1B2C3u);
 }
 
 // A gateway of the newer generation: its register names, and the calculator on its 24 MHz crystal.

@@ -1,5 +1,7 @@
 // The test device's telegram composer, opened from the plan's settings command.
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +231,50 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         EXPECT_EQ(Field(d, D::kByte0 + 20), "");
         Press(d, IDCANCEL);
     });
+}
+
+// A float payload is shown exactly: a change of another field keeps its four bytes, and a typed
+// value becomes the float nearest to it.
+TEST_F(TelegramTestDlgTest, FloatPayloadsStayExact) {
+    const auto floatBytes = [](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return QString::asprintf("%.2x %.2x %.2x %.2x", bits & 0xFF, bits >> 8 & 0xFF,
+                                 bits >> 16 & 0xFF, bits >> 24);
+    };
+    struct Case {
+        float stored;
+        const char* typed;  // null: left alone
+        float expected;
+    };
+    const Case cases[] = {
+        {1234567.0f, nullptr, 1234567.0f},
+        {21.53125f, nullptr, 21.53125f},
+        {0.1f, nullptr, 0.1f},
+        {-3.4e38f, nullptr, -3.4e38f},
+        {0.0f, "21.53125", 21.53125f},
+        {0.0f, "1234567", 1234567.0f},
+        {0.0f, "0.3", 0.3f},
+    };
+    for (const Case& c : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        fields.dataType = 4;
+        fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
+        fields.real = c.stored;
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        OpenSettings(device, [&](DeviceDialog& d) {
+            EXPECT_EQ(Bytes(d, 18, 22), floatBytes(c.stored)) << c.stored;
+            Tick(d, D::kActive);
+            if (c.typed) Type(d, D::kReal, c.typed);
+            Type(d, D::kTelNumber, "3");
+            EXPECT_EQ(Bytes(d, 18, 22), floatBytes(c.expected)) << c.stored;
+            Press(d, D::kOkOnly);
+        });
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(fields.real, c.expected) << c.stored << " " << (c.typed ? c.typed : "");
+    }
 }
 
 // The telegram and its CRC must end before the send rules at byte 39.
