@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QSettings>
@@ -359,7 +360,7 @@ void MonitorFrameToScreen(benchmark::State& state) {
                                         .count();
                 idleShare = (CpuSecondsOfThisThread() - cpu0) * 100 / wall;
             }
-            if (dialog) dialog->reject();
+            if (dialog) static_cast<QDialog*>(dialog)->reject();
         });
         program.App().Frame()->UpdateCommandStates();
         program.App().Frame()->Action(cmd::kRecord)->trigger();
