@@ -118,6 +118,7 @@ AreaDialogBar::AreaDialogBar(CZinkoView& view, QWidget* parent)
     layout->addWidget(subAreaFrames_);
     layout->addWidget(tree_, 1);
 
+    // The one handler of the button: the bar's dock goes out of sight, and with it the filter.
     connect(close, &QToolButton::clicked, this, [this] {
         if (QWidget* dock = parentWidget()) dock->hide();
     });
@@ -136,6 +137,8 @@ AreaDialogBar::~AreaDialogBar() {
     tree_->disconnect(this);
     // The main window may have taken the view down first.
     if (!viewAlive_) return;
+    // The area filter points into the tree copy that goes with the bar.
+    view_.DeletePlanObjects(FilterOwner());
     view_.Plan()->dropTarget = nullptr;
     view_.selectedAreaNode = nullptr;
     view_.clearAreaMarks = nullptr;
@@ -168,6 +171,8 @@ QTreeWidgetItem* AreaDialogBar::ItemOfPath(std::int32_t area1, std::int32_t area
 void AreaDialogBar::RebuildTree() {
     CZinkoDoc* doc = view_.Document();
     const QSignalBlocker quiet(tree_);
+    // The plan's area filter points into the copy that goes now.
+    view_.DeletePlanObjects(FilterOwner());
     tree_->clear();
     noArea_.reset();
     treeCopy_.reset();

@@ -252,8 +252,6 @@ void CMainFrame::BuildAreaBar() {
     areaBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
     addDockWidget(Qt::LeftDockWidgetArea, areaBar_);
     areaBar_->hide();
-    auto* close = FindControl<QAbstractButton>(areaDialogBar_, kAreaBarButton);
-    connect(close, &QAbstractButton::clicked, this, [this] { router_.Execute(cmd::kAreaBar); });
     connect(areaBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible) {
             areaDialogBar_->RebuildTree();

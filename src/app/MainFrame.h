@@ -25,7 +25,6 @@ class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
     static constexpr int kAreaBarId = 339;
-    static constexpr int kAreaBarButton = 2790;
 
     explicit CMainFrame(CommandRouter& router, QWidget* parent = nullptr);
     ~CMainFrame() override;

@@ -533,7 +533,7 @@ private:
         PlanRect rect{icon.left(), icon.top(), icon.right() + 1, icon.bottom() + 1};
         if (Modes().zoom50) ZoomRectToFull(rect);
         doc_.copyBuffer =
-            CZinkoDoc::CopyBuffer{{&c_}, {rect.left, rect.top}, rect.Width(), rect.Height()};
+            CZinkoDoc::CopyBuffer{{c_.id}, {rect.left, rect.top}, rect.Width(), rect.Height()};
     }
 
     // The new name goes into the device with the next load, as a name typed on the plan does.

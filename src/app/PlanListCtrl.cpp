@@ -189,7 +189,37 @@ void CPlanListCtrl::ForgetComp(const CComp& comp) {
     std::erase(selection_, &comp);
     dragItem_ = -1;
     connectSource_ = -1;
+    route_.RemoveSegmentsAt(&comp);
+    PlanState& plan = Plan();
+    if (plan.highlighted == &comp) plan.highlighted = nullptr;
+    const CConnection* shown = plan.viewFilterObject.get();
+    if (shown && (shown->partner == &comp || shown->owner == &comp)) ForgetShownRoute();
     update();
+}
+
+// Another set of components: nothing the plan held of the old one may be reached again, and a
+// new component at an old one's address must not come up selected, highlighted or routed.
+void CPlanListCtrl::ForgetAllComps() {
+    RemoveAllComps();
+    selection_.clear();
+    pendingMultiDrag_ = -1;
+    multiDrag_ = false;
+    labelCandidate_ = -1;
+    band_.reset();
+    path_.clear();
+    // The frames go with the components.
+    tracking_ = Tracking::None;
+    trackedFrame_ = nullptr;
+    route_.Clear();
+    Plan().highlighted = nullptr;
+    ForgetShownRoute();
+    emit selectionChanged();
+}
+
+void CPlanListCtrl::ForgetShownRoute() {
+    PlanState& plan = Plan();
+    plan.viewFilterObject.reset();
+    if (plan.viewFilter == kFilterOneRoute) plan.viewFilter = kFilterAllConnections;
 }
 
 CComp* CPlanListCtrl::FindItemByCompId(std::uint32_t id, int* index) const {
@@ -303,10 +333,11 @@ void CPlanListCtrl::SetMultipleSelection(bool multiple) {
     multiple_ = multiple;
 }
 
-// The selection of selection mode follows the list's selected items.
+// The selection of selection mode follows the list's selected items; outside selection mode
+// there is none.
 void CPlanListCtrl::SyncSelection() {
+    selection_.clear();
     if (Modes().selection) {
-        selection_.clear();
         for (const Item& item : items_) {
             if (item.selected) selection_.push_back(item.comp);
         }

@@ -70,8 +70,12 @@ public:
     // Takes the component off the plan and out of the project.
     bool DeleteComp(CComp* comp, bool alsoInOthers, bool recompute);
     void RemoveAllComps();
-    // Drops the component's item (the document deletes the component itself).
+    // Drops the component's item and whatever else the plan held of it (the document deletes
+    // the component itself).
     void ForgetComp(const CComp& comp);
+    // The document's components were replaced (new, open, undo, redo, import): the items, the
+    // selection, gestures, the manual route and the highlight go.
+    void ForgetAllComps();
     // Device context menu (PlanTestOperation.cpp): "Testbetrieb" opens the component's test
     // operation settings, whose OK starts it; "Testbetrieb beenden" ends the component's.
     void OnTestOperation(CComp& comp);
@@ -288,6 +292,8 @@ private:
     bool DropOnTarget(QPoint globalPoint);
     bool RightHalf(int item, QPoint point) const;
     void SyncSelection();
+    // "Routing zeigen" ends: back to all connections.
+    void ForgetShownRoute();
     void UpdateAllViews();
 
     // Lines and the manual route.

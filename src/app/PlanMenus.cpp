@@ -175,7 +175,7 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
     const bool pictureShown = doc_->showPicture != 0;
 
     auto menu = std::make_unique<PopupMenu>();
-    menu->Add(kPasteCopied, "Kopierte Geräte einfügen", !doc_->copyBuffer.comps.empty());
+    menu->Add(kPasteCopied, "Kopierte Geräte einfügen", !doc_->copyBuffer.ids.empty());
     menu->AddSeparator();
     menu->Add(kInsertVirtual, "Virtuelle Geräte einfügen...");
     menu->AddSeparator();

@@ -184,7 +184,7 @@ void CPlanListCtrl::CopySelection() {
     buffer = CZinkoDoc::CopyBuffer();
     QRect bounds;
     for (CComp* comp : selection_) {
-        buffer.comps.push_back(comp);
+        buffer.ids.push_back(comp->id);
         int item = -1;
         if (FindItemByCompId(comp->id, &item)) bounds = bounds.united(ItemIconRect(item));
     }

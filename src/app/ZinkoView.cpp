@@ -177,7 +177,7 @@ void CZinkoView::StopAutoScroll() {
 // --- DocumentView -------------------------------------------------------------------------------
 
 void CZinkoView::ClearIconList() {
-    plan_->RemoveAllComps();
+    plan_->ForgetAllComps();
 }
 
 // The plan keeps its fixed size; the arguments do not matter.

@@ -114,7 +114,8 @@ void CopyDevices(CZinkoDoc& doc, const std::vector<CComp*>& devices, const IconR
         bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top),
                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
     }
-    doc.copyBuffer.comps = devices;
+    doc.copyBuffer.ids.clear();
+    for (const CComp* comp : devices) doc.copyBuffer.ids.push_back(comp->id);
     doc.copyBuffer.reference = {bounds.left, bounds.top};
     doc.copyBuffer.width = bounds.Width();
     doc.copyBuffer.height = bounds.Height();
@@ -182,7 +183,7 @@ std::vector<AreaMenuEntry> BuildAreaMenu(const CZinkoDoc& doc, const CLevel& nod
     if (withDevices) edit.push_back({kAreaCopyDevices, "Geräte kopieren"});
     if (area) {
         edit.push_back(
-            {kAreaPasteDevices, "Kopierte Geräte einfügen", !doc.copyBuffer.comps.empty()});
+            {kAreaPasteDevices, "Kopierte Geräte einfügen", !doc.copyBuffer.ids.empty()});
         edit.push_back({kAreaInsertVirtualDevices, "Virtuelle Geräte einfügen..."});
     }
     AddGroup(menu, std::move(edit));

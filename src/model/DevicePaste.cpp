@@ -1,10 +1,12 @@
 // New components with fresh ids: pasting the copied devices and inserting virtual devices.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -28,10 +30,24 @@ PlanRect ViewRect(const DeviceTransferUi* ui) {
     return ui ? ui->PlanViewRect() : PlanRect{0, 0, 20000, 10000};
 }
 
-std::array<std::int32_t, 3> AreaPath(const CLevel* area, const CComp& fallback) {
-    std::array<std::int32_t, 3> path{fallback.area1, fallback.area2, fallback.area3};
-    if (area) area->GetPath(path, 0);
+// The node's path, taken before the pick; null for no node.
+std::optional<AreaPath> PathOf(const CLevel* area) {
+    if (!area) return std::nullopt;
+    AreaPath path{};
+    area->GetPath(path, 0);
     return path;
+}
+
+// Whether the project still has the area of the path (a missing path: no area asked for).
+bool AreaStillThere(const CZinkoDoc& doc, const std::optional<AreaPath>& path) {
+    if (!path) return true;
+    const AreaPath& p = *path;
+    return doc.rootLevel && doc.rootLevel->FindByPath(p[0], p[1], p[2]);
+}
+
+bool AnyUnknown(const std::vector<CComp*>& comps) {
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const CComp* c) { return c->IsSpecialKind32To40(); });
 }
 
 std::uint16_t VersionWord(const CComp& c) {
@@ -68,19 +84,32 @@ void CZinkoDoc::CompleteNeighbourEntries() {
     }
 }
 
+std::vector<CComp*> CZinkoDoc::FindCompsById(const std::vector<std::uint32_t>& ids) const {
+    std::vector<CComp*> found;
+    for (std::uint32_t id : ids) {
+        CComp* comp = FindCompById(id);
+        if (!comp) return {};
+        found.push_back(comp);
+    }
+    return found;
+}
+
 void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
-    if (copyBuffer.comps.empty()) return;
+    if (copyBuffer.ids.empty()) return;
     const CopyBuffer copied = copyBuffer;
-    const bool unknown = std::any_of(copied.comps.begin(), copied.comps.end(),
-                                     [](const CComp* c) { return !c || c->IsSpecialKind32To40(); });
-    if (unknown) {
+    const std::vector<CComp*> listed = FindCompsById(copied.ids);
+    if (listed.empty() || AnyUnknown(listed)) {
         ShowMessage(transfer_text::kPasteUnknownDevice, MB_OK | MB_ICONWARNING);
         copyBuffer = CopyBuffer();
         return;
     }
+    const std::optional<AreaPath> areaPath = PathOf(area);
     PlanPoint point;
     if (!ChoosePlanPoint(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
         return;
+    // While the user picked, an undo, a new project or a removal may have replaced them.
+    const std::vector<CComp*> sources = FindCompsById(copied.ids);
+    if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(*this, areaPath)) return;
     const PlanRect view = ViewRect(CurrentDeviceTransferUi());
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
         ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
@@ -90,13 +119,13 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
 
     const WaitCursor wait;
     std::vector<CComp*> copies;  // the n-th is the copy of the n-th copied component
-    for (const CComp* c : copied.comps) {
+    for (const CComp* c : sources) {
         auto copy = std::make_unique<CComp>(c->type, NextFreeCompId(0), true, 0);
         copy->CopyFrom(*c, false);
         copy->x = c->x + point.x - copied.reference.x;
         copy->y = c->y + point.y - copied.reference.y;
         copy->placed = 1;
-        const auto path = AreaPath(area, *c);
+        const AreaPath path = areaPath.value_or(AreaPath{c->area1, c->area2, c->area3});
         copy->area1 = path[0];
         copy->area2 = path[1];
         copy->area3 = path[2];
@@ -107,14 +136,13 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
     CompleteNeighbourEntries();
     // Only connections among the pasted devices come along; a copy names no device outside them.
     if (copies.size() > 1) {
-        for (std::size_t b = 0; b < copied.comps.size(); ++b) {
-            const CComp& actuator = *copied.comps[b];
+        for (std::size_t b = 0; b < sources.size(); ++b) {
+            const CComp& actuator = *sources[b];
             if (!actuator.HasSensorTable()) continue;
             for (const auto& entry : actuator.sensorEntries) {
-                const auto a = std::find_if(copied.comps.begin(), copied.comps.end(),
-                                            [&](const CComp* c) { return c->id == entry->Adress; });
-                if (a == copied.comps.end()) continue;
-                const auto sensor = static_cast<std::size_t>(a - copied.comps.begin());
+                const auto a = std::find(copied.ids.begin(), copied.ids.end(), entry->Adress);
+                if (a == copied.ids.end()) continue;
+                const auto sensor = static_cast<std::size_t>(a - copied.ids.begin());
                 EnterDirectConnection(*copies[sensor], entry->ChannelSensor, *copies[b],
                                       entry->ChannelAktor, true);
             }
@@ -136,10 +164,18 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
         count = choice.count;
     }
     if (count <= 0) return;
+    // Nothing of the project is held across the pick: the prototype's kind is copied, the area
+    // kept as its path and looked up again.
+    const int type = prototype->type;
+    const std::uint16_t version = VersionWord(*prototype);
+    const auto hwWord1 = prototype->hwWord1;
+    const auto hwWord2 = prototype->hwWord2;
+    const std::optional<AreaPath> areaPath = PathOf(area);
     PlanPoint point;
     if (!ChoosePlanPoint(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
                          point))
         return;
+    if (!AreaStillThere(*this, areaPath)) return;
     const PlanRect view = ViewRect(ui);
     const bool tooFarLeft = point.x < kInsertLeast || point.y < kInsertTop;
     const bool tooBig =
@@ -150,13 +186,11 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
         return;
     }
 
-    std::array<std::int32_t, 3> path{0, 0, 0};
-    if (area) area->GetPath(path, 0);
+    const AreaPath path = areaPath.value_or(AreaPath{0, 0, 0});
     for (int i = 0; i < count; ++i) {
-        auto comp = std::make_unique<CComp>(prototype->type, NextFreeCompId(0), true,
-                                            VersionWord(*prototype), path, -1);
-        comp->hwWord1 = prototype->hwWord1;
-        comp->hwWord2 = prototype->hwWord2;
+        auto comp = std::make_unique<CComp>(type, NextFreeCompId(0), true, version, path, -1);
+        comp->hwWord1 = hwWord1;
+        comp->hwWord2 = hwWord2;
         comp->x = point.x + kColumnWidth * (i / kColumnLength);
         comp->y = point.y + kRowHeight * (i % kColumnLength);
         comp->placed = 1;
@@ -165,8 +199,8 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
     }
     CompleteNeighbourEntries();
     ResolveDeviceLinks();
-    if (prototype->type == kEthernetCI) UpdateEciList();
-    if (prototype->type == kCelvanaSensor) UpdatePrcNumbers();
+    if (type == kEthernetCI) UpdateEciList();
+    if (type == kCelvanaSensor) UpdatePrcNumbers();
     SetModifiedFlag();
     PushUndoSnapshot(false);
     if (ui) ui->UpdateAllViews();

@@ -82,6 +82,16 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
 
 }  // namespace
 
+// An unknown device, or (unless renumbered as a template) an id this project uses already,
+// refuses the import with a message.
+bool CZinkoDoc::RefusesImport(const CZinkoDoc& other, bool asTemplate) const {
+    const bool refused = std::any_of(other.comps.begin(), other.comps.end(), [&](const auto& c) {
+        return c->IsSpecialKind32To40() || (!asTemplate && FindCompById(c->id));
+    });
+    if (refused) ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
+    return refused;
+}
+
 void CZinkoDoc::OnImportProject() {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
     if (!ui || IsTransferRunning() || comps.empty()) return;
@@ -93,30 +103,30 @@ void CZinkoDoc::OnImportProject() {
 void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) {
     DeviceTransferUi* ui = CurrentDeviceTransferUi();
     if (!ui || IsTransferRunning()) return;
-    const std::string ownPassword = CurrentPassword();
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;
     std::unique_ptr<CZinkoDoc> other = ReadOtherProject(path);
     if (!other) return;
-    // Reading a secondary document never touches this project's password; only compare them.
-    const bool passwordsDiffer = other->password != ownPassword;
     if (other->loadedVersion < kOldestImportableVersion) {
         ShowMessage(transfer_text::kImportBadVersion, MB_OK | MB_ICONERROR);
         return;
     }
     Extent extent;
     for (const auto& c : other->comps) {
-        if (c->IsSpecialKind32To40() || (!asTemplate && FindCompById(c->id))) {
-            ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
-            return;
-        }
         extent.maxX = std::max<std::int64_t>(extent.maxX, c->x);
         extent.maxY = std::max<std::int64_t>(extent.maxY, c->y);
     }
+    if (RefusesImport(*other, asTemplate)) return;
     PlanPoint at;
     if (!ChoosePlanPoint(nullptr, transfer_text::kImportPickPoint, transfer_text::kImportCancelled,
                          at))
         return;
+    // The pick runs the event loop: an undo or a new project may have changed this project's
+    // ids and password meanwhile, so they are looked at again.
+    if (RefusesImport(*other, asTemplate)) return;
+    // Reading a secondary document never touches this project's password; only compare them.
+    const std::string ownPassword = CurrentPassword();
+    const bool passwordsDiffer = other->password != ownPassword;
     const PlanRect plan = ui->PlanViewRect();
     if (extent.maxX + at.x + kImportMargin >= plan.right ||
         extent.maxY + at.y + kImportMargin >= plan.bottom) {
@@ -163,6 +173,8 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
         ShowMessage(transfer_text::kImportPasswordTaken, MB_OK | MB_ICONINFORMATION);
     CompleteNeighbourEntries();
     PlaceNewComp();
+    // The plan is filled anew with the larger project; what the user had picked on it goes.
+    if (view) view->ClearIconList();
     ui->UpdateAllViews();
     PushUndoSnapshot(false);
 }

@@ -282,6 +282,7 @@ void CZinkoDoc::CopyDocument(const CZinkoDoc& source) {
     DeleteAreaFrames();
     ForgetCompPicks();
     DeleteAllComps();
+    if (view) view->ClearIconList();
     comps.reserve(source.comps.size());
     for (const auto& comp : source.comps) comps.push_back(std::make_unique<CComp>(*comp));
     auto root = std::make_unique<CLevel>();

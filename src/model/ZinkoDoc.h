@@ -37,6 +37,9 @@ class CDeviceLoader;
 class DocumentView {
 public:
     virtual ~DocumentView() = default;
+    // The document's set of components was replaced (reset, open, undo, redo, import): the plan
+    // drops its items and everything it held of the components (selection, drags, the manual
+    // route, a highlight).
     virtual void ClearIconList() = 0;
     virtual void SetPlanScrollSizes(std::int32_t width, std::int32_t height) = 0;
     // The plan control that parents the note windows.
@@ -532,10 +535,12 @@ public:
     // (DeviceTransfer.cpp: replacement and transfer; DevicePaste.cpp: paste and virtual devices;
     //  ProjectImport.cpp: import of another project)
 
-    // What "Kopieren" took: the components, the plan point they were copied from and the size of
-    // the copied block. A component that leaves the project leaves the list.
+    // What "Kopieren" took: the components' ids, the plan point they were copied from and the
+    // size of the copied block. Ids, not pointers: the list outlives undo, redo and removals, and
+    // the paste finds the devices again after the user picked the place. A component that leaves
+    // the project leaves the list.
     struct CopyBuffer {
-        std::vector<CComp*> comps;  // not owned
+        std::vector<std::uint32_t> ids;
         PlanPoint reference;
         std::int32_t width = 0;
         std::int32_t height = 0;
@@ -555,14 +560,20 @@ public:
     // Shows why, and true, while a placeholder of an unrecognised device is in the project.
     bool RefuseTransferWithUnknownComps() const;
     // Pastes the copy buffer: at `at` (at the plan's zoom) or a point the user picks; into the
-    // area node when given, else into the copied components' areas.
+    // area node when given, else into the copied components' areas. The pick runs the event
+    // loop, so neither the area node nor a component is held across it: when the area or a
+    // copied device is gone afterwards (undo, a new project, a removal), nothing is pasted.
     void PasteCopiedDevices(const CLevel* area, const PlanPoint* at);
     // Inserts `count` virtual devices like the prototype; without one the virtual device
-    // database chooses type, version and count. Into the area node when given.
+    // database chooses type, version and count. Into the area node when given; as with the
+    // paste, an area gone after the pick inserts nothing.
     void InsertDevices(const CComp* prototype, int count, const CLevel* area = nullptr);
+    // The components of the ids in their order; empty when one of them is not in the project.
+    std::vector<CComp*> FindCompsById(const std::vector<std::uint32_t>& ids) const;
     // "Geräte oder Eigenschaften aus VYR-Projekt einfügen": the options, then ImportProject.
     void OnImportProject();
     void ImportProject(bool asTemplate, bool withFrames, bool withNotes);
+    bool RefusesImport(const CZinkoDoc& other, bool asTemplate) const;
     // Components never read in that do not list each other yet become neighbours without a
     // measured link (120).
     void CompleteNeighbourEntries();

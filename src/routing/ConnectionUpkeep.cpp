@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "model/DocServices.h"
+#include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -601,8 +602,9 @@ bool CZinkoDoc::DeleteComp(CComp* comp) {
     // No list of the document may keep a component that is gone.
     std::erase(selection, comp);
     std::erase(pendingRemovals, comp);
-    std::erase(copyBuffer.comps, comp);
+    std::erase(copyBuffer.ids, comp->id);
     if (singleTarget == comp) singleTarget = nullptr;
+    if (ReadInProcess().receptionTarget == comp) ReadInProcess().receptionTarget = nullptr;
     const bool wasInterface = comp->type == 70;
     comps.erase(it);
     if (wasInterface) UpdateEciList();

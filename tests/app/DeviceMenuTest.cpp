@@ -793,7 +793,7 @@ TEST_F(DeviceMenuTest, RenamingKeepsTheLabelOnThePlanAndLoadsTheName) {
 TEST_F(DeviceMenuTest, CopyingPutsTheDeviceAndItsIconIntoTheCopyBuffer) {
     CComp& comp = Real(16);
     Command(comp, QString::fromUtf8("Ausgewählte Geräte kopieren"));
-    ASSERT_EQ(doc->copyBuffer.comps, std::vector<CComp*>{&comp});
+    ASSERT_EQ(doc->copyBuffer.ids, std::vector<std::uint32_t>{comp.id});
     int item = -1;
     plan->FindItemByCompId(comp.id, &item);
     EXPECT_EQ(doc->copyBuffer.reference.x, plan->ItemIconRect(item).left());

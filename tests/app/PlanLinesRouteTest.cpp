@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/CommandIds.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DocCommands.h"
 #include "app/MainFrame.h"
@@ -232,6 +233,22 @@ TEST_F(ManualRoutingTest, AGestureBackIntoTheRouteAddsNothing) {
     Gesture(*a, *r);
     Gesture(*a, *s);
     EXPECT_EQ(SegmentNames(), (std::vector<std::string>{"S>R", "R>A"}));
+}
+
+// "Neu" stays open in manual routing mode: the route drawn names devices that are gone then.
+TEST_F(ManualRoutingTest, ANewProjectDropsTheRouteDrawnAndNothingOfItIsPainted) {
+    doc->SetModifiedFlag(false);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(app->Frame()->Action(cmd::kFileNew)->isEnabled());
+    app->Frame()->Action(cmd::kFileNew)->trigger();
+    EXPECT_TRUE(doc->comps.empty());
+    EXPECT_TRUE(plan->RouteSegments().empty());
+    EXPECT_FALSE(plan->grab(QRect(0, 0, 800, 200)).isNull());
+    // The first segment of a new route is the new project's.
+    s = &Place(1, 100, 100, "S2");
+    r = &Place(52, 300, 100, "R2");
+    Gesture(*s, *r);
+    EXPECT_EQ(SegmentNames(), std::vector<std::string>{"S2>R2"});
 }
 
 // --- connection lines ---------------------------------------------------------------------------

@@ -852,7 +852,7 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
 
     menus.choices = {"Ausgewählte Geräte kopieren"};
     RightClick(Centre(a));
-    EXPECT_EQ(doc->copyBuffer.comps, order);
+    EXPECT_EQ(doc->copyBuffer.ids, (std::vector<std::uint32_t>{order[0]->id, order[1]->id}));
     const QRect bounds = plan->ItemIconRect(ItemOf(a)).united(plan->ItemIconRect(ItemOf(b)));
     EXPECT_EQ(doc->copyBuffer.reference.x, bounds.left());
     EXPECT_EQ(doc->copyBuffer.width, bounds.width());

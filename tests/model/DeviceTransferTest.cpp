@@ -44,6 +44,7 @@ public:
     }
     bool PickPlanPoint(PlanPoint& p, int promptId) override {
         prompts.push_back(promptId);
+        if (duringPick) duringPick();
         if (points.empty()) return false;
         p = points.front();
         points.pop_front();
@@ -71,6 +72,8 @@ public:
     bool optionsOk = true;
     std::deque<fs::path> paths;
     std::deque<PlanPoint> points;
+    // What the user does meanwhile (the event loop runs during the real pick).
+    std::function<void()> duringPick;
     std::vector<int> prompts;
     bool half = false;
     PlanRect viewRect{0, 0, 20000, 10000};
@@ -623,7 +626,7 @@ protected:
         actuator->y = 160;
         EnterConnection(*sensor, *actuator);
         EnterConnection(*sensor, *outsider);
-        doc.copyBuffer.comps = {sensor, actuator};
+        doc.copyBuffer.ids = {sensor->id, actuator->id};
         doc.copyBuffer.reference = {100, 100};
         doc.copyBuffer.width = 150;
         doc.copyBuffer.height = 100;
@@ -652,13 +655,13 @@ TEST_F(PasteTest, CopiesGetFreshIdsAndOnlyTheirConnectionAmongThemselves) {
     EXPECT_TRUE(actuatorCopy.sensorEntries[0]->Flags & CSensorEntry::kFlagBadConn);
     EXPECT_EQ(sensorCopy.targetEntries[0]->AdressTarget, actuatorCopy.id);
     EXPECT_EQ(outsider->sensorEntries.size(), 1u);  // the outsider got no connection to a copy
-    EXPECT_TRUE(doc.copyBuffer.comps.empty());
+    EXPECT_TRUE(doc.copyBuffer.ids.empty());
     EXPECT_EQ(transferUi.prompts, std::vector<int>({kPastePickPoint}));
     EXPECT_EQ(sensorCopy.GetNeighbourRssi(actuatorCopy.id), 120);  // neighbour fill-up
 }
 
 TEST_F(PasteTest, ASingleDeviceIsPastedWithoutAnyConnection) {
-    doc.copyBuffer.comps = {actuator};
+    doc.copyBuffer.ids = {actuator->id};
     const PlanPoint at{300, 300};
     doc.PasteCopiedDevices(nullptr, &at);
     ASSERT_EQ(doc.comps.size(), 4u);
@@ -669,18 +672,18 @@ TEST_F(PasteTest, ASingleDeviceIsPastedWithoutAnyConnection) {
 TEST_F(PasteTest, RefusalsEmptyTheListButACancelledPickKeepsIt) {
     doc.PasteCopiedDevices(nullptr, nullptr);  // no point scripted: the pick is cancelled
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kPasteCancelled}));
-    EXPECT_EQ(doc.copyBuffer.comps.size(), 2u);
+    EXPECT_EQ(doc.copyBuffer.ids.size(), 2u);
 
     transferUi.points = {{19900, 100}};
     doc.PasteCopiedDevices(nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteNoRoom), 1);
-    EXPECT_TRUE(doc.copyBuffer.comps.empty());
+    EXPECT_TRUE(doc.copyBuffer.ids.empty());
 
     doc.comps.push_back(std::make_unique<CComp>(33, 9000, false, 0));
-    doc.copyBuffer.comps = {sensor, doc.comps.back().get()};
+    doc.copyBuffer.ids = {sensor->id, doc.comps.back()->id};
     doc.PasteCopiedDevices(nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteUnknownDevice), 1);
-    EXPECT_TRUE(doc.copyBuffer.comps.empty());
+    EXPECT_TRUE(doc.copyBuffer.ids.empty());
     EXPECT_EQ(doc.comps.size(), 4u);
 }
 
@@ -696,9 +699,27 @@ TEST_F(PasteTest, AtHalfZoomThePointIsTakenAtFullSizeAndAnAreaNodeGivesTheAreas)
     EXPECT_EQ(doc.comps[3]->area1, area->number);
 }
 
+// The pick runs the event loop: what was copied, and the area, are looked up again after it.
+TEST_F(PasteTest, ACopiedDeviceRemovedDuringThePickStopsThePasteWithNothingDone) {
+    transferUi.points = {{1000, 500}};
+    transferUi.duringPick = [&] { doc.DeleteComp(actuator); };
+    doc.PasteCopiedDevices(nullptr, nullptr);
+    EXPECT_EQ(doc.comps.size(), 2u);
+}
+
+TEST_F(PasteTest, AnAreaDeletedDuringThePickStopsThePasteWithNothingDone) {
+    CLevel* area = doc.rootLevel->AddChild(-1);
+    ASSERT_NE(area, nullptr);
+    const int number = area->number;
+    transferUi.points = {{1000, 500}};
+    transferUi.duringPick = [&] { doc.rootLevel->DeleteChild(number); };
+    doc.PasteCopiedDevices(area, nullptr);
+    EXPECT_EQ(doc.comps.size(), 3u);
+}
+
 TEST_F(PasteTest, ADeletedComponentLeavesTheCopyList) {
     doc.DeleteComp(actuator);
-    EXPECT_EQ(doc.copyBuffer.comps, std::vector<CComp*>({sensor}));
+    EXPECT_EQ(doc.copyBuffer.ids, std::vector<std::uint32_t>({sensor->id}));
 }
 
 // --- virtual devices ---------------------------------------------------------------------------
@@ -723,6 +744,25 @@ TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
     EXPECT_EQ(columns, (std::map<int, int>{{100, 10}, {200, 10}, {300, 5}}));
     EXPECT_EQ(doc.comps[11]->y, 50);
     EXPECT_EQ(doc.comps[20]->y, 50 + 9 * 60);
+}
+
+TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInserted) {
+    CZinkoDoc doc(true);
+    CLevel* area = doc.rootLevel->AddChild(-1);
+    ASSERT_NE(area, nullptr);
+    const int number = area->number;
+    transferUi.choice = {17, 5, 3};
+    transferUi.points = {{100, 50}};
+    transferUi.duringPick = [&] { doc.rootLevel->DeleteChild(number); };
+    doc.InsertDevices(nullptr, 0, area);
+    EXPECT_TRUE(doc.comps.empty());
+    // With the area still there they go into it.
+    area = doc.rootLevel->AddChild(-1);
+    transferUi.points = {{100, 50}};
+    transferUi.duringPick = nullptr;
+    doc.InsertDevices(nullptr, 0, area);
+    ASSERT_EQ(doc.comps.size(), 3u);
+    EXPECT_EQ(doc.comps[0]->area1, area->number);
 }
 
 TEST_F(DeviceTransferTest, VirtualDevicesOfVersionZeroGetNoSuffix) {

@@ -516,7 +516,7 @@ TEST_F(AreaMenu, AnEmptyAreaOffersOnlyPastingAndVirtualDevices) {
     EXPECT_EQ(Texts(menu), (std::vector<std::string>{"Kopierte Geräte einfügen",
                                                      "Virtuelle Geräte einfügen..."}));
     EXPECT_FALSE(menu[0].enabled);  // nothing copied yet
-    doc.copyBuffer.comps.push_back(&Device(1000, {1, 0, 0}));
+    doc.copyBuffer.ids.push_back(Device(1000, {1, 0, 0}).id);
     EXPECT_TRUE(BuildAreaMenu(doc, *bad, true)[0].enabled);
 }
 
@@ -572,7 +572,7 @@ TEST_F(AreaMenu, CopyingAnAreaTakesItsDevicesAndTheirCommonRectangle) {
     RunAreaMenuCommand(doc, *eg, kAreaCopyDevices, [](const CComp& c) {
         return PlanRect{c.x, c.y, c.x + 48, c.y + 40};
     });
-    EXPECT_EQ(doc.copyBuffer.comps, (std::vector<CComp*>{&a, &b}));
+    EXPECT_EQ(doc.copyBuffer.ids, (std::vector<std::uint32_t>{a.id, b.id}));
     EXPECT_EQ(doc.copyBuffer.reference.x, 100);
     EXPECT_EQ(doc.copyBuffer.reference.y, 200);
     EXPECT_EQ(doc.copyBuffer.width, 348);
