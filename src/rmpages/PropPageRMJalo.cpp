@@ -28,19 +28,14 @@ namespace t = rm_room_text;
 
 constexpr int kFirstShading = 50;
 constexpr int kNameChars = 13;
-constexpr float kValueMin = -3276.0F;
-constexpr float kValueMax = 1e6F;
+constexpr double kValueMin = -3276.0;
+constexpr double kValueMax = 1e6;
 constexpr double kHysteresisMax = 3276.0;
 constexpr int kMinimumTimeMax = 65535;
 constexpr std::int32_t kCyclicAbove = 26;
 constexpr std::int32_t kReleaseAbove = 30;
 constexpr std::int32_t kAnalogAbove = 36;
 constexpr int kFewGroups = 3;
-
-// The hysteresis is edited as a double: a float would turn 0.7 into 6 tenths.
-std::int32_t Tenths(double value) {
-    return static_cast<std::int32_t>(value * 10.0);  // toward zero
-}
 
 }  // namespace
 
@@ -137,7 +132,7 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
         dx.MaxChars(row.name, kNameChars);
         dx.Check(RowId(g, kCyclic), row.cyclic);
         dx.Text(RowId(g, kValueEdit), row.value);
-        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
         dx.Text(RowId(g, kMinimumTime), row.minimumTime);
@@ -178,7 +173,7 @@ void CPropPageRMJalo::LoadRow(int g) {
         rm_release::FillValueCombo(*m_pComp, values, kind, index,
                                    static_cast<int>(group.releaseValue));
     } else if (values->count() == 0) {
-        row.value = group.releaseValue;
+        row.value = ShortestDecimal(group.releaseValue);
     }
 }
 
@@ -275,10 +270,10 @@ void CPropPageRMJalo::OnOK() {
                 StoreSelection(values, group.release.sub);
             }
         } else {
-            group.releaseValue = row.value;
+            group.releaseValue = static_cast<float>(row.value);
             StoreSelection(Combo(g, kDirection), group.release.sub);
         }
-        group.hysteresis = Tenths(row.hysteresis);
+        group.hysteresis = TypedTenths(row.hysteresis);
         group.minimumTime = row.minimumTime;
         group.programme.CopyFrom(programmes_[static_cast<size_t>(g)]);
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
@@ -26,9 +27,9 @@ namespace lt = rm_logic_text;
 namespace rel = rm_release;
 
 constexpr int kNameChars = 13;
-constexpr float kValueMin = -3276.0F;
-constexpr float kValueMax = 1e6F;
-constexpr float kHysteresisMax = 3276.0F;
+constexpr double kValueMin = -3276.0;
+constexpr double kValueMax = 1e6;
+constexpr double kHysteresisMax = 3276.0;
 constexpr int kMinimumTimeMax = 65535;
 // Rows 4 and 5 exist from the full version on.
 constexpr int kFewRows = 3;
@@ -41,10 +42,6 @@ constexpr OperatorEntry kOperators[] = {
     {CRMLogik::kOr, false},  {CRMLogik::kAnd, false},  {CRMLogik::kGreater, true},
     {CRMLogik::kLess, true}, {CRMLogik::kEqual, true},
 };
-
-std::int32_t Tenths(float value) {
-    return static_cast<std::int32_t>(static_cast<double>(value) * 10.0);  // toward zero
-}
 
 CRMVar& Reference(CRMLogik& link, CPropPageRMLogik::Operand operand) {
     switch (operand) {
@@ -200,9 +197,9 @@ void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
         dx.Text(RowId(r, kName), row.name);
         dx.MaxChars(row.name, kNameChars);
         dx.Text(RowId(r, kValueEdit), row.value);
-        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
         dx.Text(RowId(r, kHysteresis), row.hysteresis);
-        dx.MinMaxFloat(row.hysteresis, 0, kHysteresisMax);
+        dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
         dx.Text(RowId(r, kMinimumTime), row.minimumTime);
         dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
     }
@@ -235,9 +232,9 @@ void CPropPageRMLogik::LoadRow(int r) {
     FillOperand(r, kA, link.operand1);
     FillOperand(r, kB, link.operand2);
     FillOperand(r, kTarget, link.target);
-    row.hysteresis = static_cast<float>(link.hysteresis * 0.1);
+    row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
-    if (link.operand2.kind == CRMVar::kFixedValue) row.value = link.fixedValue;
+    if (link.operand2.kind == CRMVar::kFixedValue) row.value = ShortestDecimal(link.fixedValue);
 }
 
 void CPropPageRMLogik::FillOperand(int r, Operand operand, const CRMVar& reference) {
@@ -374,7 +371,7 @@ void CPropPageRMLogik::StoreRow(int r) {
         if (operand != kB) StoreSelection(Combo(r, parts.value), reference.sub);
     }
     if (link.operand2.kind == CRMVar::kFixedValue) {
-        link.fixedValue = row.value;
+        link.fixedValue = static_cast<float>(row.value);
     } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);
     }
@@ -387,6 +384,6 @@ void CPropPageRMLogik::StoreRow(int r) {
             }
         }
     }
-    link.hysteresis = Tenths(row.hysteresis);
+    link.hysteresis = TypedTenths(row.hysteresis);
     link.minimumTime = row.minimumTime;
 }

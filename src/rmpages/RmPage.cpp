@@ -1,5 +1,8 @@
 #include "rmpages/RmPage.h"
 
+#include <cmath>
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +52,14 @@ void RmPage::RequestUndoSnapshot() {
         Sheet()->RequestUndoSnapshot();
     } else {
         PushUndoSnapshot(false);
+    }
+}
+
+void RmPage::AfterAllPagesApplied(std::function<void()> action) {
+    if (Sheet()) {
+        Sheet()->AfterPagesApplied(std::move(action));
+    } else {
+        action();
     }
 }
 
@@ -107,6 +118,10 @@ void RmPage::StoreSelection(const QComboBox* combo, std::int32_t& field) {
 
 QString RmPage::Text(int id) {
     return QStr(LoadString(id));
+}
+
+std::int32_t RmPage::TypedTenths(double value) {
+    return static_cast<std::int32_t>(std::lround(value * 10.0));
 }
 
 QLabel* RmPage::MakeLabel(int textId) {

@@ -1,5 +1,7 @@
 #include "ui/PropertySheet.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -170,7 +172,9 @@ bool PropertySheet::ApplyAllPages() {
             break;
         }
     }
-    // The pages before a refusing one have written already; their copy is taken all the same.
+    // The pages before a refusing one have written already; what they asked to follow runs and
+    // their copy is taken all the same.
+    for (auto& action : std::exchange(afterApply_, {})) action();
     if (snapshotRequested_) PushUndoSnapshot(false);
     snapshotRequested_ = false;
     if (!applied) return false;
