@@ -37,6 +37,11 @@ constexpr std::int32_t kReleaseAbove = 30;
 constexpr std::int32_t kAnalogAbove = 36;
 constexpr int kFewGroups = 3;
 
+// The hysteresis is edited as a double: a float would turn 0.7 into 6 tenths.
+std::int32_t Tenths(double value) {
+    return static_cast<std::int32_t>(value * 10.0);  // toward zero
+}
+
 }  // namespace
 
 CPropPageRMJalo::CPropPageRMJalo(const DevicePageRequest& request)
@@ -273,7 +278,7 @@ void CPropPageRMJalo::OnOK() {
             group.releaseValue = static_cast<float>(row.value);
             StoreSelection(Combo(g, kDirection), group.release.sub);
         }
-        group.hysteresis = TypedTenths(row.hysteresis);
+        group.hysteresis = Tenths(row.hysteresis);
         group.minimumTime = row.minimumTime;
         group.programme.CopyFrom(programmes_[static_cast<size_t>(g)]);
     }

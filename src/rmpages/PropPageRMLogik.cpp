@@ -1,6 +1,7 @@
 #include "rmpages/PropPageRMLogik.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,12 @@ constexpr OperatorEntry kOperators[] = {
     {CRMLogik::kOr, false},  {CRMLogik::kAnd, false},  {CRMLogik::kGreater, true},
     {CRMLogik::kLess, true}, {CRMLogik::kEqual, true},
 };
+
+// What was typed (its range checked), to the nearest tenth: a float or a cut-off product would
+// store 0.7 as 6 tenths and take a tenth off a stored value at every OK.
+std::int32_t TypedTenths(double value) {
+    return static_cast<std::int32_t>(std::lround(value * 10.0));
+}
 
 CRMVar& Reference(CRMLogik& link, CPropPageRMLogik::Operand operand) {
     switch (operand) {

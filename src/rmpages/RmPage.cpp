@@ -1,6 +1,5 @@
 #include "rmpages/RmPage.h"
 
-#include <cmath>
 #include <utility>
 
 #include <QCheckBox>
@@ -118,10 +117,6 @@ void RmPage::StoreSelection(const QComboBox* combo, std::int32_t& field) {
 
 QString RmPage::Text(int id) {
     return QStr(LoadString(id));
-}
-
-std::int32_t RmPage::TypedTenths(double value) {
-    return static_cast<std::int32_t>(std::lround(value * 10.0));
 }
 
 QLabel* RmPage::MakeLabel(int textId) {

@@ -87,9 +87,6 @@ protected:
 
     static QString Text(int id);
     QLabel* MakeLabel(int textId);
-    // A typed value (its range checked) in tenths, to the nearest tenth: a float or a cut-off
-    // product would store 0.7 as 6 tenths and take a tenth off a stored value at every OK.
-    static std::int32_t TypedTenths(double value);
 
     CComp* m_pComp;
     CZinkoDoc* m_pDoc;
