@@ -20,7 +20,7 @@
 #include "dialogs/TemperatureFields.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
-#include "platform/Format.h"
+#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"

@@ -12,6 +12,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/SendStepSlider.h"
 #include "model/AnalogIn.h"
+#include "model/AnalogUnits.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,7 +23,7 @@ class QLineEdit;
 class QRadioButton;
 
 // How the dialog stores a channel's switch point, hysteresis and offset; how it shows the first
-// two is the model's (model/AnalogIn.h).
+// two is the model's (model/AnalogUnits.h).
 namespace analog_units {
 
 std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, double shown);

@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+#include "model/AnalogUnits.h"
 #include "model/Comp.h"
 #include "model/InstallationOverview.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "platform/Format.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -36,12 +34,3 @@ std::string FormatUnchecked(const char* format, ...) {
     return out;
 }
 }  // namespace format_detail
-
-double ShortestDecimal(float value) {
-    if (!std::isfinite(value)) return value;
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    double shortest = value;
-    if (error == std::errc()) std::from_chars(text, end, shortest);
-    return shortest;
-}

@@ -14,6 +14,7 @@
 
 #include "dialogs/WeekProgramDlg.h"
 #include "model/Comp.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmPageTexts.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
-#include "platform/Format.h"
+#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
