@@ -20,6 +20,7 @@
 #include "dialogs/TemperatureFields.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -30,47 +31,15 @@
 
 namespace analog_units {
 
-namespace {
-
-constexpr int kFourToTwentyMilliamps = 2;
-// Pt 1000 switch points are kept as (°C + 50) * 10.
-constexpr double kPt1000Zero = 500.0;
-
-struct DeviceUnits {
-    double scale;
-    double base;
-};
-
-DeviceUnits UnitsOf(int rangeType) {
-    return rangeType == kFourToTwentyMilliamps ? DeviceUnits{3200.0, 800.0}
-                                               : DeviceUnits{4000.0, 0.0};
-}
-
-}  // namespace
-
-double ShownSwitchPoint(int rangeType, float minimum, float maximum, std::int32_t stored) {
-    if (rangeType == kPt1000) {
-        const auto raw = static_cast<std::int16_t>(static_cast<std::uint16_t>(stored));
-        return (raw - kPt1000Zero) * 0.1;
-    }
-    const DeviceUnits u = UnitsOf(rangeType);
-    return minimum + (stored - u.base) * (double{maximum} - minimum) / u.scale;
-}
-
-std::int32_t StoredSwitchPoint(int rangeType, float minimum, float maximum, double shown) {
+std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, double shown) {
     if (rangeType == kPt1000) return IntegerPart((shown + 50.0 + 0.09) * 10.0);
     const DeviceUnits u = UnitsOf(rangeType);
-    return IntegerPart((shown - minimum) * u.scale / (double{maximum} - minimum) + u.base + 0.5);
+    return IntegerPart((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5);
 }
 
-double ShownHysteresis(int rangeType, float minimum, float maximum, std::int32_t stored) {
-    if (rangeType == kPt1000) return stored * 0.1;
-    return stored * (double{maximum} - minimum) / UnitsOf(rangeType).scale;
-}
-
-std::int32_t StoredHysteresis(int rangeType, float minimum, float maximum, double shown) {
+std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, double shown) {
     if (rangeType == kPt1000) return StoredTenths(shown);
-    const double units = shown * UnitsOf(rangeType).scale / (double{maximum} - minimum);
+    const double units = shown * UnitsOf(rangeType).scale / (maximum - minimum);
     return std::max<std::int32_t>(1, IntegerPart(units + 0.5));
 }
 
@@ -97,11 +66,11 @@ constexpr int kSendPercentage = 2;
 // Above this software version the device knows the PT 1000 and the percentage.
 constexpr std::int32_t kLastOldFirmware = 5;
 
-constexpr float kPtMinSwitchPoint = -50.0f;
-constexpr float kPtMaxSwitchPoint = 150.0f;
-constexpr float kPtMinHysteresis = 0.2f;
-constexpr float kPtMaxHysteresis = 25.0f;
-constexpr float kMaxOffset = 99.0f;
+constexpr double kPtMinSwitchPoint = -50.0;
+constexpr double kPtMaxSwitchPoint = 150.0;
+constexpr double kPtMinHysteresis = 0.2;
+constexpr double kPtMaxHysteresis = 25.0;
+constexpr double kMaxOffset = 99.0;
 constexpr int kMaxPercent = 100;
 
 // Where a channel's settings live in the model.
@@ -256,16 +225,14 @@ void CAnalogInDlg::LoadShown(int channel) {
     const ChannelFields& f = kFields[channel];
     Shown& s = shown_[channel];
     const int range = a.*f.rangeType;
-    s.minimum = a.*f.minimum;
-    s.maximum = a.*f.maximum;
-    s.switchPoint =
-        static_cast<float>(ShownSwitchPoint(range, s.minimum, s.maximum, a.*f.switchPoint));
-    s.hysteresis =
-        static_cast<float>(ShownHysteresis(range, s.minimum, s.maximum, a.*f.hysteresis));
+    s.minimum = ShortestDecimal(a.*f.minimum);
+    s.maximum = ShortestDecimal(a.*f.maximum);
+    s.switchPoint = ShownSwitchPoint(range, s.minimum, s.maximum, a.*f.switchPoint);
+    s.hysteresis = ShownHysteresis(range, s.minimum, s.maximum, a.*f.hysteresis);
     s.percentMin = a.*f.percentMin;
     s.percentMax = a.*f.percentMax;
     s.invert = a.*f.invert;
-    s.offset = static_cast<float>(ShownOffset(a.*f.offset));
+    s.offset = ShownOffset(a.*f.offset);
     s.cyclic = a.*f.cyclic;
 }
 
@@ -310,7 +277,7 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
         dx.MinMax(s.percentMax, 0, kMaxPercent);
         dx.Check(c.invert, s.invert);
         dx.Text(c.offset, s.offset);
-        dx.MinMaxFloat(s.offset, -kMaxOffset, kMaxOffset);
+        dx.MinMaxDouble(s.offset, -kMaxOffset, kMaxOffset);
         dx.Check(c.cyclic.cyclic, s.cyclic);
         dx.Slider(c.step.slider, s.step);
     }
@@ -482,8 +449,8 @@ CAnalogIn CAnalogInDlg::Values() const {
         const Shown& s = shown_[channel];
         const int range = SelectedRange(channel);
         v.*f.rangeType = range;
-        v.*f.minimum = s.minimum;
-        v.*f.maximum = s.maximum;
+        v.*f.minimum = static_cast<float>(s.minimum);
+        v.*f.maximum = static_cast<float>(s.maximum);
         v.*f.sendMode = SelectedSendMode(channel);
         v.*f.cyclic = s.cyclic;
         v.*f.percentMin = s.percentMin;

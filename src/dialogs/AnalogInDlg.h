@@ -12,6 +12,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/SendStepSlider.h"
 #include "model/AnalogIn.h"
+#include "model/AnalogUnits.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,18 +22,13 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-// How the dialog shows a channel's switch point, hysteresis and offset, and how it stores them.
-// Range types 0..2 count in device units (scale 4000, or 3200 above a base of 800 for 4..20 mA)
-// mapped onto the channel's value range; the PT 1000 counts in tenths of a degree.
+// How the dialog stores a channel's switch point, hysteresis and offset; how it shows the first
+// two is the model's (model/AnalogUnits.h).
 namespace analog_units {
 
-inline constexpr int kPt1000 = 3;
-
-double ShownSwitchPoint(int rangeType, float minimum, float maximum, std::int32_t stored);
-std::int32_t StoredSwitchPoint(int rangeType, float minimum, float maximum, double shown);
-double ShownHysteresis(int rangeType, float minimum, float maximum, std::int32_t stored);
+std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, double shown);
 // At least 1 on the voltage and current ranges.
-std::int32_t StoredHysteresis(int rangeType, float minimum, float maximum, double shown);
+std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, double shown);
 double ShownOffset(std::int32_t stored);
 std::int32_t StoredOffset(double shown);
 
@@ -79,14 +75,16 @@ private:
     };
     // The values as the edits show them.
     struct Shown {
-        float minimum = 0;
-        float maximum = 0;
-        float switchPoint = 0;
-        float hysteresis = 0;
+        // Doubles: the range as it was typed (stored as floats), the others in its units, so
+        // that an untouched OK stores every value again as it was.
+        double minimum = 0;
+        double maximum = 0;
+        double switchPoint = 0;
+        double hysteresis = 0;
         int percentMin = 0;
         int percentMax = 0;
         int invert = 0;
-        float offset = 0;
+        double offset = 0;
         int cyclic = 0;
         int step = 0;
     };

@@ -1,5 +1,6 @@
 #include "dialogs/HeizkoerperthermostatDlg.h"
 
+#include <memory>
 #include <vector>
 
 #include <QCheckBox>
@@ -262,15 +263,18 @@ bool CHeizkoerperthermostatDlg::OnCommand(int id) {
     return DeviceDialog::OnCommand(id);
 }
 
-// Every other thermostat's programme is offered under its thermostat's name.
+// Every other thermostat's programme is offered under its thermostat's name, as a copy: the
+// other thermostats stay as they are, whatever becomes of this dialog.
 void CHeizkoerperthermostatDlg::EditProgramme() {
     WeekProgramOptions options;
     options.infoText = Format(LoadString(thermo_text::kWeekProgrammeInfo), comp->GetName());
+    std::vector<std::unique_ptr<CZeitprogramm>> sources;
     for (const auto& other : doc->comps) {
         if (!other || other.get() == comp || other->type != kRadiatorThermostat) continue;
-        CZeitprogramm& source = other->heizVentil.timeProgramme;
-        source.name = other->GetName();
-        options.AddSource(source);
+        auto& source = sources.emplace_back(std::make_unique<CZeitprogramm>());
+        source->CopyFrom(other->heizVentil.timeProgramme);
+        source->name = other->GetName();
+        options.AddSource(*source);
     }
     EditWeekProgram(programme_, options, this);
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSlider>
 
 #include "dialogs/ActuatorDialogTexts.h"
 #include "model/Comp.h"
@@ -105,6 +106,13 @@ CJalousieDlg::CJalousieDlg(QWidget* parent) : SensorSlotDialog(kResource, parent
     row->addWidget(safetyPosition_);
     row->addStretch(1);
     SlotArea()->addLayout(row);
+    // What the user does to the shown slot; the function's own handler has run before.
+    const auto edited = [this] { slotEdited_ = true; };
+    connect(TimeSlider(), &QSlider::actionTriggered, this, edited);
+    connect(OperationSlider(), &QSlider::actionTriggered, this, edited);
+    if (auto* functions = findChild<QComboBox*>(QStringLiteral("functions"))) {
+        connect(functions, &QComboBox::activated, this, edited);
+    }
 }
 
 bool CJalousieDlg::OnInitDialog() {
@@ -114,6 +122,11 @@ bool CJalousieDlg::OnInitDialog() {
 
 bool CJalousieDlg::IsSafetyActuator() const {
     return comp->type == 27;
+}
+
+// The mode the OEM dialog sets: type 27 keeps it in its second set, which outlives a reset.
+int CJalousieDlg::BlindMode() const {
+    return IsSafetyActuator() ? comp->jalousie.secondFunction : comp->jalousie.function;
 }
 
 bool CJalousieDlg::AllowsPushOperation(int slot) const {
@@ -132,7 +145,7 @@ void CJalousieDlg::FillFunctions() {
     const bool pulse = sensorslots::IsPulse(row);
     const bool binaryOnOff = IsBinaryOnOffSensor(row);
     const bool onOff = IsOnOffSensor(row);
-    const int mode = comp->jalousie.function;
+    const int mode = BlindMode();
     auto standardIf = [](bool standard, int textId) {
         return standard ? Standard(LoadString(textId)) : DocText(textId);
     };
@@ -207,6 +220,7 @@ void CJalousieDlg::ApplyFunction(int code) {
 // cyclic-reception time of a safety function on its own scale, and otherwise the operation time
 // (1..5 s, the first steps of the fine scale).
 void CJalousieDlg::SetupSliders(const CSensorEntry& e, int code) {
+    slotEdited_ = false;
     const int slot = Slot();
     const int seconds = e.EZ[slot] / kTenths;
     SetupTimeSlider(TimeSlider(), TimeText(), AllowsPushOperation(slot) ? 0 : 1, kEndlessRunTime,
@@ -226,10 +240,17 @@ void CJalousieDlg::ClearSlotControls() {
     safetyPosition_->hide();
 }
 
+// Only what the user set is stored: a slot merely looked at keeps its times, also those its
+// sliders cannot show (a locked slot's, one between two steps), and the blind's own run time
+// follows a run time the user set.
 bool CJalousieDlg::CommitSlot(CSensorEntry& entry, int slot) {
-    entry.EZ[slot] = TimeSliderValue(TimeSlider()) * kTenths;
-    entry.BZ[slot] = TimeSliderValue(OperationSlider());
-    lastRunTime_ = entry.EZ[slot];
+    if (slotEdited_ && TimeSlider()->isVisibleTo(this)) {
+        entry.EZ[slot] = TimeSliderValue(TimeSlider()) * kTenths;
+        lastRunTime_ = entry.EZ[slot];
+    }
+    if (slotEdited_ && OperationSlider()->isVisibleTo(this)) {
+        entry.BZ[slot] = TimeSliderValue(OperationSlider());
+    }
     HoldOnLongPress(entry, slot);
     return true;
 }

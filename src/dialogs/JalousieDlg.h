@@ -39,6 +39,8 @@ protected:
 private:
     // Type 27 has safety objects and the push operation.
     bool IsSafetyActuator() const;
+    // The blind or shutter mode that marks its function "(Standard)".
+    int BlindMode() const;
     // Whether the current sensor may leave the run time at 0 ("Tastbetrieb") on this slot.
     bool AllowsPushOperation(int slot) const;
     bool SlotLocked() const;
@@ -46,6 +48,8 @@ private:
 
     QLabel* safetyLabel_ = nullptr;
     QComboBox* safetyPosition_ = nullptr;
-    // The last committed run time (tenths), which the actuator takes as its own; -1: none.
+    // The last run time (tenths) the user set, which the actuator takes as its own; -1: none.
     int lastRunTime_ = -1;
+    // The user chose a function or moved a slider since the shown slot was set up.
+    bool slotEdited_ = false;
 };

@@ -157,8 +157,12 @@ bool CMepPropPageTotalEnergy::OnInitDialog() {
     tariffInfoActive_ = mep_.IsTariffInfoActive();
     SetupInterval(energy_, kEnergyIntervalLimit, mep_.energyInterval);
     SetupInterval(tariffInfo_, kTariffInfoIntervalLimit, mep_.tariffInfoInterval);
-    mep_.FindSendSteps();
-    powerStep_->setValue(mep_.sendStepB);
+    // The step the stored send parameters stand for, found on a copy: "Abbrechen" leaves the
+    // meter as it was.
+    CMepDevice found;
+    found.CopyFrom(mep_);
+    found.FindSendSteps();
+    powerStep_->setValue(found.sendStepB);
     PropertyPage::OnInitDialog();
     ApplyEnabling();
     return true;
@@ -186,6 +190,7 @@ void CMepPropPageTotalEnergy::OnOK() {
     mep_.SetEnergyValueActive(energyActive_);
     mep_.energyInterval = IntervalOf(energy_);
     mep_.SetPowerValueActive(powerActive_);
+    mep_.FindSendSteps();
     mep_.sendStepB = powerStep_->value();
     mep_.ApplySendSteps();
     mep_.SetTariffInfoActive(tariffInfoActive_);

@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
+#include "model/AnalogUnits.h"
 #include "model/Comp.h"
 #include "model/InstallationOverview.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 
 namespace {
@@ -226,11 +228,16 @@ struct AnalogChannel {
     std::int32_t sendMode, switchPoint, hysteresis, sendStep, cyclic, minutes;
 };
 
+// The switch point and hysteresis in the units the settings dialog shows them in.
 std::string AnalogChannelText(const AnalogChannel& c, bool channelA) {
     const std::string mode =
-        c.sendMode == 0 ? FormatV("Modus: Schaltschwelle (Schwelle: %.1f, Hysterese +/- %.1f).",
-                                  Tenths(c.switchPoint), Tenths(c.hysteresis))
-                        : std::string("Modus: Messwert.");
+        c.sendMode == 0
+            ? FormatV("Modus: Schaltschwelle (Schwelle: %.1f, Hysterese +/- %.1f).",
+                      analog_units::ShownSwitchPoint(c.range, ShortestDecimal(c.minimum),
+                                                     ShortestDecimal(c.maximum), c.switchPoint),
+                      analog_units::ShownHysteresis(c.range, ShortestDecimal(c.minimum),
+                                                    ShortestDecimal(c.maximum), c.hysteresis))
+            : std::string("Modus: Messwert.");
     const std::string accuracy = c.sendMode != 0 ? AccuracyText(c.sendStep) : std::string();
     return FormatV(
         channelA ? "%s (Bereich %.1f bis %.1f), %s %s %s" : "%s (%.1f bis %.1f), %s %s %s",

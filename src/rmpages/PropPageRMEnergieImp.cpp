@@ -272,7 +272,9 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
         dx.MinMax(countConstant_, 0, kMaxCountConstant);
     }
     dx.Text(kTariff, tariff_);
+    CheckMoney(dx, tariff_, et::kTariff);
     dx.Text(kBasicCost, basicCost_);
+    CheckMoney(dx, basicCost_, et::kBasicCost);
     if (features_.counting && features_.scaledBaseValue) {
         dx.Text(kBaseValue, baseValue_);
         dx.MinMaxDouble(baseValue_, 0, kMaxBaseValue);
@@ -288,6 +290,17 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     }
     if (features_.textMessages) dx.Check(kTextMessages, textMessages_);
     if (features_.counting) dx.Text(kCountText, countText_);
+}
+
+// Money goes into a 32-bit word of hundredths: what does not fit is refused, naming the field.
+void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId) {
+    if (!dx.Saving() || dx.Failed() || energy::FitsHundredths(money)) return;
+    const std::string text =
+        Format(LoadString(et::kMoneyRange), LoadString(captionId).c_str(),
+               FormatV("%.2f", energy::kLowestMoney).c_str(),
+               FormatV("%.2f", energy::kHighestMoney).c_str());
+    CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
+    dx.Fail();
 }
 
 bool CPropPageRMEnergieImp::OnInitDialog() {
@@ -557,8 +570,10 @@ void CPropPageRMEnergieImp::OnOK() {
         input->changed = 1;
         RequestUndoSnapshot();
     }
+    // The overview and general pages write their sources too, maybe after this page: the input
+    // leaves them once every page has written.
     if (features_.volumeLeavesGeneral && energy::IsVolumeUnit(input->value27)) {
-        Rm().energyGeneral.RemoveReference(Index());
+        AfterAllPagesApplied([this] { Rm().energyGeneral.RemoveReference(Index()); });
     }
     RmPage::OnOK();
 }

@@ -131,6 +131,7 @@ private:
     void CreateLinesBox(QVBoxLayout* layout);
     void ConnectHandlers();
     void LoadCounting(const CRMEnergie& input);
+    static void CheckMoney(DataExchange& dx, double money, int captionId);
     void FillKinds();
     void FillTargets();
     void FillFlags(std::int32_t noneData);

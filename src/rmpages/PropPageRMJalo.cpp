@@ -14,6 +14,7 @@
 
 #include "dialogs/WeekProgramDlg.h"
 #include "model/Comp.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmPageTexts.h"
@@ -28,8 +29,8 @@ namespace t = rm_room_text;
 
 constexpr int kFirstShading = 50;
 constexpr int kNameChars = 13;
-constexpr float kValueMin = -3276.0F;
-constexpr float kValueMax = 1e6F;
+constexpr double kValueMin = -3276.0;
+constexpr double kValueMax = 1e6;
 constexpr double kHysteresisMax = 3276.0;
 constexpr int kMinimumTimeMax = 65535;
 constexpr std::int32_t kCyclicAbove = 26;
@@ -137,7 +138,7 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
         dx.MaxChars(row.name, kNameChars);
         dx.Check(RowId(g, kCyclic), row.cyclic);
         dx.Text(RowId(g, kValueEdit), row.value);
-        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
         dx.Text(RowId(g, kMinimumTime), row.minimumTime);
@@ -178,7 +179,7 @@ void CPropPageRMJalo::LoadRow(int g) {
         rm_release::FillValueCombo(*m_pComp, values, kind, index,
                                    static_cast<int>(group.releaseValue));
     } else if (values->count() == 0) {
-        row.value = group.releaseValue;
+        row.value = ShortestDecimal(group.releaseValue);
     }
 }
 
@@ -275,7 +276,7 @@ void CPropPageRMJalo::OnOK() {
                 StoreSelection(values, group.release.sub);
             }
         } else {
-            group.releaseValue = row.value;
+            group.releaseValue = static_cast<float>(row.value);
             StoreSelection(Combo(g, kDirection), group.release.sub);
         }
         group.hysteresis = Tenths(row.hysteresis);

@@ -1,6 +1,7 @@
 #include "rmpages/PropPageRMLogik.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
+#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
@@ -26,9 +28,9 @@ namespace lt = rm_logic_text;
 namespace rel = rm_release;
 
 constexpr int kNameChars = 13;
-constexpr float kValueMin = -3276.0F;
-constexpr float kValueMax = 1e6F;
-constexpr float kHysteresisMax = 3276.0F;
+constexpr double kValueMin = -3276.0;
+constexpr double kValueMax = 1e6;
+constexpr double kHysteresisMax = 3276.0;
 constexpr int kMinimumTimeMax = 65535;
 // Rows 4 and 5 exist from the full version on.
 constexpr int kFewRows = 3;
@@ -42,8 +44,10 @@ constexpr OperatorEntry kOperators[] = {
     {CRMLogik::kLess, true}, {CRMLogik::kEqual, true},
 };
 
-std::int32_t Tenths(float value) {
-    return static_cast<std::int32_t>(static_cast<double>(value) * 10.0);  // toward zero
+// What was typed (its range checked), to the nearest tenth: a float or a cut-off product would
+// store 0.7 as 6 tenths and take a tenth off a stored value at every OK.
+std::int32_t TypedTenths(double value) {
+    return static_cast<std::int32_t>(std::lround(value * 10.0));
 }
 
 CRMVar& Reference(CRMLogik& link, CPropPageRMLogik::Operand operand) {
@@ -200,9 +204,9 @@ void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
         dx.Text(RowId(r, kName), row.name);
         dx.MaxChars(row.name, kNameChars);
         dx.Text(RowId(r, kValueEdit), row.value);
-        dx.MinMaxFloat(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
         dx.Text(RowId(r, kHysteresis), row.hysteresis);
-        dx.MinMaxFloat(row.hysteresis, 0, kHysteresisMax);
+        dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
         dx.Text(RowId(r, kMinimumTime), row.minimumTime);
         dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
     }
@@ -235,9 +239,9 @@ void CPropPageRMLogik::LoadRow(int r) {
     FillOperand(r, kA, link.operand1);
     FillOperand(r, kB, link.operand2);
     FillOperand(r, kTarget, link.target);
-    row.hysteresis = static_cast<float>(link.hysteresis * 0.1);
+    row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
-    if (link.operand2.kind == CRMVar::kFixedValue) row.value = link.fixedValue;
+    if (link.operand2.kind == CRMVar::kFixedValue) row.value = ShortestDecimal(link.fixedValue);
 }
 
 void CPropPageRMLogik::FillOperand(int r, Operand operand, const CRMVar& reference) {
@@ -374,7 +378,7 @@ void CPropPageRMLogik::StoreRow(int r) {
         if (operand != kB) StoreSelection(Combo(r, parts.value), reference.sub);
     }
     if (link.operand2.kind == CRMVar::kFixedValue) {
-        link.fixedValue = row.value;
+        link.fixedValue = static_cast<float>(row.value);
     } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);
     }
@@ -387,6 +391,6 @@ void CPropPageRMLogik::StoreRow(int r) {
             }
         }
     }
-    link.hysteresis = Tenths(row.hysteresis);
+    link.hysteresis = TypedTenths(row.hysteresis);
     link.minimumTime = row.minimumTime;
 }

@@ -66,5 +66,7 @@ inline constexpr int kCurrentVoltage = 49655;
 inline constexpr int kTextMessages = 49656;
 inline constexpr int kIncomeTariff = 49657;
 inline constexpr int kIncomeBasic = 49658;
+// "%s\nGeben Sie bitte eine Zahl zwischen %s und %s ein.": a money field's caption and range.
+inline constexpr int kMoneyRange = 49659;
 
 }  // namespace rm_energy_text

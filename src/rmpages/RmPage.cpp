@@ -1,5 +1,7 @@
 #include "rmpages/RmPage.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +51,14 @@ void RmPage::RequestUndoSnapshot() {
         Sheet()->RequestUndoSnapshot();
     } else {
         PushUndoSnapshot(false);
+    }
+}
+
+void RmPage::AfterAllPagesApplied(std::function<void()> action) {
+    if (Sheet()) {
+        Sheet()->AfterPagesApplied(std::move(action));
+    } else {
+        action();
     }
 }
 

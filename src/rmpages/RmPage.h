@@ -15,6 +15,7 @@
 // data; a combo without a selection at OK keeps the stored value.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,8 @@ protected:
     void Touch(std::int32_t* changed = nullptr);
     // Asks the sheet for the undo copy of this OK or apply (taken at once outside a sheet).
     void RequestUndoSnapshot();
+    // Runs `action` once every page of the sheet has applied (at once outside a sheet).
+    void AfterAllPagesApplied(std::function<void()> action);
 
     // The box "Zeige diese Seite auf dem Divo-Zovavez" for bit `bit` of the page-visibility
     // word; shown from version 37. Exchange it in DoDataExchange, load it in OnInitDialog and

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace energy {
 
 namespace {
 
 constexpr double kNudge = 1e-6;
-
-std::int32_t Truncated(double value) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(std::trunc(value + kNudge)));
-}
 
 bool Consumed(std::int32_t watts) {
     return watts >= 0;
@@ -24,8 +21,17 @@ bool Inside(std::int32_t value, std::int32_t low, std::int32_t high) {
 
 }  // namespace
 
+bool FitsHundredths(double money) {
+    return money >= kLowestMoney && money <= kHighestMoney;
+}
+
 std::int32_t HundredthsOf(double money) {
-    return Truncated(money * 100.0);
+    if (std::isnan(money)) return 0;
+    const double magnitude = std::trunc(std::fabs(money) * 100.0 + kNudge);
+    const double hundredths = std::clamp(std::copysign(magnitude, money),
+                                         double{std::numeric_limits<std::int32_t>::min()},
+                                         double{std::numeric_limits<std::int32_t>::max()});
+    return static_cast<std::int32_t>(hundredths);
 }
 
 double MoneyOf(std::int32_t hundredths) {

@@ -9,8 +9,13 @@
 
 namespace energy {
 
-// Money is stored in hundredths of the currency. Binary doubles hold 0.29 as 0.28999..., so the
-// product is nudged by a millionth before it is truncated; 0.075 still gives 7.
+// Money is stored in hundredths of the currency, a signed 32-bit word. Binary doubles hold 0.29
+// as 0.28999..., so the amount is nudged away from zero by a millionth before it is cut toward
+// zero: 0.075 still gives 7, -1.50 gives -150. Amounts outside the word's range are refused
+// before they get here; HundredthsOf stops at the range's ends.
+inline constexpr double kLowestMoney = -21474836.48;
+inline constexpr double kHighestMoney = 21474836.47;
+bool FitsHundredths(double money);
 std::int32_t HundredthsOf(double money);
 double MoneyOf(std::int32_t hundredths);
 

@@ -1,5 +1,7 @@
 #include "ui/PropertySheet.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -173,8 +175,9 @@ bool PropertySheet::ApplyAllPages() {
         }
         anyWritten = true;
     }
-    // The pages before a refusing one have written already; their marks and copy are taken all
-    // the same.
+    // The pages before a refusing one have written already; what they asked to follow runs, and
+    // their marks and copy are taken all the same.
+    for (auto& action : std::exchange(afterApply_, {})) action();
     if (anyWritten && appliedHandler_) appliedHandler_();
     if (snapshotRequested_) PushUndoSnapshot(false);
     snapshotRequested_ = false;

@@ -8,10 +8,12 @@
 // SetModified(true) lights the apply button. OK and apply first ask the current page's
 // OnKillActive, then call OnApply (the base calls OnOK) on every created page; OK then ends the
 // sheet with IDOK. Cancel calls OnCancel on every created page and ends with IDCANCEL.
+// What a page asks to run after all pages applied runs then, in the order asked.
 // Pages that edit the project ask for an undo copy while they apply; the sheet takes one copy
 // after the pages applied, so that one undo step takes back the whole OK or apply.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -85,6 +87,11 @@ public:
     // Runs after pages applied (by OK or apply), before the undo copy: the owner marks there
     // what the pages' changes ask for, so that the copy holds the marks too.
     void SetAppliedHandler(std::function<void()> handler) { appliedHandler_ = std::move(handler); }
+    // Called by a page while it applies: `action` runs once every page has applied (before the
+    // undo copy), so that what it undoes in data another page writes back holds in any page order.
+    void AfterPagesApplied(std::function<void()> action) {
+        afterApply_.push_back(std::move(action));
+    }
 
     bool OnCommand(int id) override;
 
@@ -109,6 +116,7 @@ private:
     bool switching_ = false;
     bool snapshotRequested_ = false;
     std::function<void()> appliedHandler_;
+    std::vector<std::function<void()>> afterApply_;
 };
 
 // The command number of a sheet's apply button.

@@ -218,6 +218,28 @@ TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
     EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 0);
 }
 
+// An analog input's switch point and hysteresis read as its settings dialog shows them: on the
+// channel's value range, not in device units.
+TEST_F(ConfigOverview, AnalogSwitchPointsInTheSettingsDialogsUnits) {
+    CComp& input = Device(24, "Analog", 2000);
+    input.analogIn.field9 = 2000;  // half of the 0..10 V range
+    input.analogIn.field7 = 40;
+    input.analogIn.field2 = 1;  // channel B measures
+    const std::string expected =
+        "Kanal A: 0 bis 10 Volt (Bereich 0.0 bis 100.0), Modus: Schaltschwelle (Schwelle: 50.0, "
+        "Hysterese +/- 1.0).";
+    const std::filesystem::path file = TempFolder() / "Analog.txt";
+    WithOverview([&](CConfigOverviewDlg& dialog) {
+        const Texts settings =
+            dialog.ColumnTexts(CConfigOverviewDlg::kDeviceList, CConfigOverviewDlg::kSettings);
+        ASSERT_EQ(settings.size(), 1u);
+        EXPECT_EQ(settings[0].rfind(expected, 0), 0u) << settings[0];
+        WhenShown<QFileDialog>([&](QFileDialog& files) { AcceptFileDialog(files, file); });
+        dialog.Control<QPushButton>(CConfigOverviewDlg::kButtonExport)->click();
+    });
+    EXPECT_NE(ReadFile(file).find(expected), std::string::npos);
+}
+
 TEST_F(ConfigOverview, AnExportThatCannotBeWrittenIsReported) {
     Device(16, "Licht", 1000);
     // A folder where the file should be: it cannot be created.

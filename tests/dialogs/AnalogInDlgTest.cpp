@@ -137,6 +137,45 @@ TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
     EXPECT_FALSE(LoadArmed());
 }
 
+// Ranges typed with seven digits and switch points between two shown decimals come back from an
+// untouched OK as they were.
+TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision) {
+    struct Case {
+        float minimum, maximum;
+        std::int32_t switchPoint, hysteresis;
+    };
+    const Case cases[] = {{1234.567F, 98765.43F, 1, 1},
+                          {-0.001F, 0.002F, 1333, 7},
+                          {10000.0F, 10001.0F, 2001, 333},
+                          {0.1F, 100.1F, 3999, 4000}};
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field22 = c.minimum;
+        a.field23 = c.maximum;
+        a.field9 = c.switchPoint;
+        a.field7 = c.hysteresis;
+        a.field21 = kFourTo20;
+        a.field24 = c.minimum;
+        a.field25 = c.maximum;
+        a.field10 = 800 + c.switchPoint * 32 / 40;
+        a.field8 = c.hysteresis * 32 / 40;
+        CAnalogIn before;
+        before.CopyFrom(a);
+        OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
+        SCOPED_TRACE(testing::Message() << c.minimum << " " << c.switchPoint);
+        EXPECT_TRUE(ui.MessageIds().empty());
+        for (auto field : {&CAnalogIn::field22, &CAnalogIn::field23, &CAnalogIn::field24,
+                           &CAnalogIn::field25}) {
+            EXPECT_EQ(a.*field, before.*field);
+        }
+        for (auto field : {&CAnalogIn::field7, &CAnalogIn::field8, &CAnalogIn::field9,
+                           &CAnalogIn::field10}) {
+            EXPECT_EQ(a.*field, before.*field);
+        }
+    }
+}
+
 TEST_F(AnalogInDlgTest, OffsetsAreStoredInTenthsOfADegree) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"1.3", 13}, {"-2.7", -27}, {"99", 990}, {"0", 0}};

@@ -287,12 +287,13 @@ TEST_F(HeizkoerperthermostatDlgTest, OnlyOkAndLadenLoadsTheThermostat) {
     }
 }
 
-// "Zeitprogramm..." edits a copy: the other thermostats are offered under their names, and the
-// programme reaches the thermostat only with the settings' OK.
+// "Zeitprogramm..." edits a copy: the other thermostats are offered under their names without
+// being renamed, and the programme reaches the thermostat only with the settings' OK.
 TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
     CComp& thermostat = Place(kThermostat, "Bad");
     CComp& other = Place(kThermostat, "Küche");
     Place(5, "Regler");
+    other.heizVentil.timeProgramme.name = "Wochenplan";
     const std::array<int, 4> before = MondayFirstRange(thermostat);
     for (int button : {int{IDCANCEL}, DeviceDialog::kOkOnly}) {
         std::vector<std::string> sources;
@@ -311,7 +312,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
         EXPECT_EQ(info.toStdString(),
                   "Definieren sie hier das Zeitprogramm für das Heizkörperthermostat 'Bad'.\n\n"
                   "Für weitere Informationen klicken sie auf 'Hilfe'.");
-        EXPECT_EQ(other.heizVentil.timeProgramme.name, "Küche");
+        EXPECT_EQ(other.heizVentil.timeProgramme.name, "Wochenplan") << button;
         const std::array<int, 4> expected =
             button == IDCANCEL ? before : std::array<int, 4>{7, 15, 21, 30};
         EXPECT_EQ(MondayFirstRange(thermostat), expected) << button;

@@ -51,12 +51,12 @@ TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnl
     const CSensorEntry& stored = *blind.sensorEntries[0];
     EXPECT_EQ(FunctionsOf(stored), (std::array<int, 4>{10, 0, 0, 0}));
     EXPECT_EQ(stored.EZ[0], 900);
-    EXPECT_EQ(blind.jalousie.runTime, stored.EZ[3]);  // the last slot committed
+    EXPECT_EQ(blind.jalousie.runTime, 900);  // the run time the user set
     EXPECT_EQ(blind.pendingMask, kBlock5 | kBlock12);
 }
 
 // Above an hour the blind never stops by itself; that step is stored as the device's endless
-// run time.
+// run time, while a longer time nobody touched stays as it was.
 TEST_F(JalousieDlgTest, RunTimesAboveAnHourShowNoAutomaticStop) {
     CComp& button = Place(kPushButton2, "Taster");
     CComp& blind = Place(kBlind, "Jalousie");
@@ -70,7 +70,7 @@ TEST_F(JalousieDlgTest, RunTimesAboveAnHourShowNoAutomaticStop) {
         EXPECT_EQ(d.Control<QLabel>(1021)->text(), "keine automatische Abschaltung");
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(blind.sensorEntries[0]->EZ[0], 45000);
+    EXPECT_EQ(blind.sensorEntries[0]->EZ[0], 36010);
     EXPECT_EQ(blind.sensorEntries[1]->EZ[0], 45000);
 }
 
@@ -161,4 +161,60 @@ TEST_F(JalousieDlgTest, TheFunctionListFollowsTheSensorClass) {
                                "Sicherheit quittieren", "keine Funktion"}));
         Press(d, IDCANCEL);
     });
+}
+
+// Looking at every slot, locked ones included, and pressing OK changes neither the table nor the
+// blind's own run time, which the device menu's "Öffnen" and "Schließen" use.
+TEST_F(JalousieDlgTest, LookingAtTheSlotsChangesNothing) {
+    struct Case {
+        int type;
+        std::array<int, 4> functions;
+        std::array<int, 4> runTimes;
+    };
+    const Case cases[] = {
+        {kBlind, {10, 0, 0, 0}, {300, 0, 0, 0}},     // slots 1 to 3 locked by the blind mode
+        {kSafetyBlind, {32, 32, 33, 33}, {0, 0, 0, 0}},  // the long presses held, locked
+        {kBlind, {32, 33, 34, 33}, {65, 125, 0, 40000}},  // times between the slider's steps
+    };
+    for (const Case& c : cases) {
+        CComp& button = Place(kPushButton2, "Taster");
+        CComp& blind = Place(c.type, "Jalousie");
+        blind.jalousie.runTime = 650;
+        CSensorEntry& entry = Link(blind, button, 0, c.functions);
+        std::copy(c.runTimes.begin(), c.runTimes.end(), std::begin(entry.EZ));
+        const auto before = Table(blind);
+        OpenSettings(blind, [&](DeviceDialog& d) {
+            for (int slot : {1, 2, 3, 0}) ClickSlot(d, slot);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.functions[0]);
+        EXPECT_EQ(Table(blind), before);
+        EXPECT_EQ(blind.jalousie.runTime, 650);
+    }
+}
+
+// The "(Standard)" mark follows the mode of the OEM dialog: type 27 keeps it in its second set.
+TEST_F(JalousieDlgTest, TheStandardMarkFollowsTheOemMode) {
+    struct Case {
+        int type;
+        std::int32_t function, secondFunction;
+        QStringList modes;
+    };
+    const Case cases[] = {
+        {kSafetyBlind, 10, 31, {"Jalousie", "Rollladen (Standard)", "Rollladen mit Öffnen"}},
+        {kSafetyBlind, 31, 10, {"Jalousie (Standard)", "Rollladen", "Rollladen mit Öffnen"}},
+        {kSafetyBlind, 10, 30, {"Jalousie", "Rollladen", "Rollladen mit Öffnen (Standard)"}},
+        {kBlind, 31, 10, {"Jalousie (Standard)", "Rollladen (Standard)", "Rollladen mit Öffnen"}},
+    };
+    for (const Case& c : cases) {
+        CComp& button = Place(kPushButton2, "Taster");
+        CComp& blind = Place(c.type, "Jalousie");
+        blind.jalousie.function = c.function;
+        blind.jalousie.secondFunction = c.secondFunction;
+        Link(blind, button, 0, {32, 0, 33, 0}).EZ[0] = 100;
+        OpenSettings(blind, [&](DeviceDialog& d) {
+            EXPECT_EQ(OfferedTexts(d).mid(0, 3), c.modes) << c.type << " " << c.secondFunction;
+            Press(d, IDCANCEL);
+        });
+    }
 }

@@ -139,6 +139,27 @@ TEST_F(MeterSheetTest, PowerStepFoundFromTheStoredParametersAndAppliedOnOk) {
     EXPECT_EQ(meter.pendingMask, kBlock5);
 }
 
+// The step shown at opening is found without touching the meter: "Abbrechen" leaves the stored
+// indexes, also ones that do not match their parameters.
+TEST_F(MeterSheetTest, CancelLeavesTheStoredSendSteps) {
+    CComp& meter = Meter();
+    CMepDevice& mep = meter.mepDevice;
+    mep.sendParam1A = CMepDevice::kSendSteps[4][0];
+    mep.sendStepA = 1;
+    mep.sendParam1B = CMepDevice::kSendSteps[6][0];
+    mep.sendStepB = 0;
+    OpenSheet(meter, [&](PropertySheet& sheet) {
+        const PropertyPage& total = ShowPage(sheet, kTotal);
+        EXPECT_EQ(On<QSlider>(total, "powerStep")->value(), 6);
+        MoveTo(total, "powerStep", 3);
+        PressSheet(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(mep.sendStepA, 1);
+    EXPECT_EQ(mep.sendStepB, 0);
+    EXPECT_EQ(mep.sendParam1B, CMepDevice::kSendSteps[6][0]);
+    EXPECT_EQ(meter.pendingMask, 0u);
+}
+
 // --- "Aktiv" boxes -------------------------------------------------------------------------------
 
 TEST_F(MeterSheetTest, ActiveBoxesAreLockedWhileTheirDataPointsHaveReceivers) {

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"analog input, A threshold in 4-20 mA, B measured value", 24,
                      [](CComp& c) {
                          c.analogIn.field20 = 2;
-                         c.analogIn.field9 = 1200;
+                         c.analogIn.field9 = 1200;  // 400 of 3200 units above 4 mA
                          c.analogIn.field7 = 35;
                          c.analogIn.field2 = 1;
                          c.analogIn.field21 = 1;
@@ -161,8 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
                          c.analogIn.field6 = 90;
                      },
                      "Kanal A: 4 bis 20 mA (Bereich 0.0 bis 100.0), Modus: Schaltschwelle "
-                     "(Schwelle: 120.0, Hysterese +/- 3.5).   Kanal B: 0 bis 20 mA (-5.0 bis "
+                     "(Schwelle: 12.5, Hysterese +/- 1.1).   Kanal B: 0 bis 20 mA (-5.0 bis "
                      "45.5), Modus: Messwert. Genauigkeit (1-10): 5. Zyklisch senden alle 90 Min."},
+        SettingsCase{"analog input, both thresholds: a voltage range and a PT 1000", 24,
+                     [](CComp& c) {
+                         c.analogIn.field9 = 2000;
+                         c.analogIn.field7 = 40;
+                         c.analogIn.field21 = 3;
+                         c.analogIn.field10 = 715;
+                         c.analogIn.field8 = 5;
+                     },
+                     "Kanal A: 0 bis 10 Volt (Bereich 0.0 bis 100.0), Modus: Schaltschwelle "
+                     "(Schwelle: 50.0, Hysterese +/- 1.0).   Kanal B: ??? (0.0 bis 100.0), Modus: "
+                     "Schaltschwelle (Schwelle: 21.5, Hysterese +/- 0.5).  "},
         SettingsCase{"humidity room controller, both thresholds, offsets", 51,
                      [](CComp& c) {
                          c.rcFeuchte.temperatureOffset = -10;

@@ -39,7 +39,9 @@ TEST_F(PulseInputPage, MoneyIsEditedInCurrencyUnitsAndStoredInHundredths) {
     };
     const Case cases[] = {{"15.00", "0.075", 1500, 7},
                           {"0.29", "0.57", 29, 57},
-                          {"99.99", "0.01", 9999, 1}};
+                          {"99.99", "0.01", 9999, 1},
+                          {"-1.50", "-0.29", -150, -29},
+                          {"21474836.47", "-21474836.48", 2147483647, -2147483647 - 1}};
     for (const Case& c : cases) {
         CComp& rm = PulseFed();
         OnPage(rm, [&](Page& page) {
@@ -101,6 +103,41 @@ TEST_F(PulseInputPage, OutOfRangeValuesAreRefusedAndNothingIsWritten) {
         EXPECT_TRUE(stayedOpen) << id;
         EXPECT_EQ(Input(rm).value10, 1234) << id;
         EXPECT_FALSE(ui.MessageIds().empty());
+    }
+}
+
+// A money field holds hundredths in a signed 32-bit word: beyond it the page stays, names the
+// field and puts the focus on it; nothing is written.
+TEST_F(PulseInputPage, MoneyBeyondTheStoredWordIsRefusedNamingTheField) {
+    const std::pair<int, const char*> cases[] = {{Page::kTariff, "30000000.00"},
+                                                 {Page::kTariff, "1e20"},
+                                                 {Page::kBasicCost, "21474836.48"},
+                                                 {Page::kBasicCost, "-21474836.49"}};
+    for (const auto& [id, typed] : cases) {
+        CComp& rm = PulseFed();
+        Input(rm).value10 = 1234;
+        Input(rm).value12 = 56;
+        const std::string name = Input(rm).name;
+        ui.calls.clear();
+        QWidget* focused = nullptr;
+        OpenSheet(rm, [&, id = id, typed = typed](PropertySheet& sheet) {
+            Page* page = ShowPage<Page>(sheet, Page::kResource);
+            ASSERT_NE(page, nullptr);
+            Type(EditOf(*page, Page::kName), "Neu");
+            Type(EditOf(*page, id), typed);
+            Button(sheet, IDOK);
+            focused = page->focusWidget();
+            EXPECT_EQ(focused, EditOf(*page, id)) << typed;
+        });
+        EXPECT_TRUE(stayedOpen) << typed;
+        EXPECT_EQ(Input(rm).value10, 1234) << typed;
+        EXPECT_EQ(Input(rm).value12, 56) << typed;
+        EXPECT_EQ(Input(rm).name, name) << typed;
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{49659}) << typed;
+        const std::string caption = id == Page::kTariff ? "Tarif pro Messeinheit:"
+                                                        : "Kostengrundwert / Monat:";
+        EXPECT_EQ(ui.calls.back().text,
+                  caption + "\nGeben Sie bitte eine Zahl zwischen -21474836.48 und 21474836.47 ein.");
     }
 }
 

@@ -229,6 +229,38 @@ TEST_F(EnergyOverviewPage, OkAfterEditingEveryEnergyPageTakesOneUndoCopy) {
     EXPECT_EQ(Input(back).name, "Energie 1");
 }
 
+// A pulse input switched to a volume leaves the overview's lines, also when the overview page,
+// opened first or last, writes its sources after the input page; an apply does it again.
+TEST_F(EnergyOverviewPage, AVolumeUnitLeavesTheLinesInAnyPageOrder) {
+    for (bool overviewFirst : {true, false}) {
+        for (int button : {int{IDOK}, kIdApply}) {
+            CComp& rm = PulseFed();
+            General(rm).lines[0].dataPoint = 0;
+            General(rm).lines[0].dataPointInUse = 3;
+            General(rm).lines[1].dataPoint = 0;
+            General(rm).lines[1].dataPointInUse = 48;
+            OpenSheet(rm, [&](PropertySheet& sheet) {
+                if (overviewFirst) {
+                    ASSERT_NE(ShowPage<Page>(sheet, Page::kResource), nullptr);
+                }
+                auto* input =
+                    ShowPage<CPropPageRMEnergieImp>(sheet, CPropPageRMEnergieImp::kResource);
+                ASSERT_NE(input, nullptr);
+                Choose(input->Control<QComboBox>(CPropPageRMEnergieImp::kUnit), energy::kLitres);
+                if (!overviewFirst) {
+                    ASSERT_NE(ShowPage<Page>(sheet, Page::kResource), nullptr);
+                }
+                Button(sheet, button);
+            });
+            SCOPED_TRACE(testing::Message() << overviewFirst << " " << button);
+            EXPECT_EQ(Input(rm).value27, energy::kLitres);
+            for (int line : {0, 1}) {
+                EXPECT_EQ(General(rm).lines[static_cast<std::size_t>(line)].dataPoint, 153);
+            }
+        }
+    }
+}
+
 TEST_F(EnergyOverviewPage, CancelWritesNothing) {
     CComp& rm = PulseFed();
     OnPage(

@@ -125,6 +125,22 @@ TEST_F(JaloPage, TheHysteresisIsStoredInTenthsTruncatedTowardZero) {
         IDCANCEL);
 }
 
+// A threshold typed with all the digits a float holds is shown and kept so by an untouched OK.
+TEST_F(JaloPage, AnUntouchedOkKeepsTheThresholdToTheLastDigit) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    CRMJalo& group = *rm.roomManager.shadingGroups[0];
+    group.release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+    for (float threshold : {1234.567F, -0.1234567F, 999999.9F}) {
+        group.releaseValue = threshold;
+        OnPage(rm, [&](Page& page, PropertySheet&) {
+            EXPECT_EQ(Edit(page, 0, Page::kValueEdit)->text().toFloat(), threshold);
+        });
+        EXPECT_EQ(group.releaseValue, threshold);
+    }
+}
+
 TEST_F(JaloPage, AnAnalogOutputOffersPercentagesAndStoresTheDirectionInSub) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 50);

@@ -2,6 +2,9 @@
 // comparison rows, the fixed value, the targets' actions, the two notices, and what OK and
 // "Abbrechen" leave in the configuration.
 
+#include <algorithm>
+#include <utility>
+
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
@@ -134,15 +137,55 @@ TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
         EXPECT_TRUE(Shown(page, 0, Page::kValueEdit));
         EXPECT_TRUE(Enabled(page, 0, Page::kHysteresis));
         Type(Edit(page, 0, Page::kValueEdit), "-12.5");
-        Type(Edit(page, 0, Page::kHysteresis), "0.55");
+        Type(Edit(page, 0, Page::kHysteresis), "0.55");  // to the nearest tenth
         Type(Edit(page, 0, Page::kMinimumTime), "90");
     });
     const CRMLogik& link = Link(rm, 0);
     EXPECT_EQ(link.operand1.kind, CRMVar::kOutsideTemperature);
     EXPECT_EQ(link.operand2.kind, CRMVar::kFixedValue);
     EXPECT_FLOAT_EQ(link.fixedValue, -12.5F);
-    EXPECT_EQ(link.hysteresis, 5);
+    EXPECT_EQ(link.hysteresis, 6);
     EXPECT_EQ(link.minimumTime, 90);
+}
+
+// Every hysteresis the page can hold comes back from an untouched OK as it was, five rows per
+// opening, and the links stay unmarked; so does a fixed value with all its digits.
+TEST_F(LogikPage, AnUntouchedOkKeepsEveryStoredValue) {
+    constexpr std::int32_t kMaxTenths = 32760;
+    CComp& rm = Zentrale(37);
+    Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
+    Link(rm, 0).fixedValue = 1234.567F;
+    for (std::int32_t first = 0; first <= kMaxTenths; first += Page::kRows) {
+        for (int r = 0; r < Page::kRows; ++r) {
+            Link(rm, r).hysteresis = std::min(first + r, kMaxTenths);
+            Link(rm, r).changed = 0;
+        }
+        OnPage(rm, [](Page&, PropertySheet&) {});
+        for (int r = 0; r < Page::kRows; ++r) {
+            ASSERT_EQ(Link(rm, r).hysteresis, std::min(first + r, kMaxTenths)) << r;
+            ASSERT_EQ(Link(rm, r).changed, 0) << first + r;
+        }
+    }
+    EXPECT_EQ(Link(rm, 0).fixedValue, 1234.567F);
+}
+
+// What is typed with one decimal is stored as typed; more decimals go to the nearest tenth.
+TEST_F(LogikPage, ATypedHysteresisIsStoredAsTyped) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"0.7", 7},   {"2.3", 23}, {"12.7", 127},  {"409.9", 4099},
+        {"3276", 32760}, {"0.04", 0}, {"0.05", 1},    {"1.26", 13}};
+    for (const auto& [typed, tenths] : cases) {
+        CComp& rm = Zentrale(37);
+        Feed(rm, 24, 10, "Außenfühler");
+        Link(rm, 0).inUse = 1;
+        Link(rm, 0).logicOperator = CRMLogik::kGreater;
+        Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
+        OnPage(rm, [typed = typed](Page& page, PropertySheet&) {
+            ASSERT_TRUE(Enabled(page, 0, Page::kHysteresis));
+            Type(Edit(page, 0, Page::kHysteresis), typed);
+        });
+        EXPECT_EQ(Link(rm, 0).hysteresis, tenths) << typed;
+    }
 }
 
 TEST_F(LogikPage, TargetsOfferTheirActions) {

@@ -21,8 +21,19 @@ TEST(EnergyMoney, EveryCentValueRoundTripsAndFractionsOfACentAreCut) {
         std::int32_t stored;
     };
     for (const Case& c : {Case{15.00, 1500}, Case{0.075, 7}, Case{0.29, 29}, Case{0.57, 57},
-                          Case{0.0999, 9}, Case{1.005, 100}}) {
+                          Case{0.0999, 9}, Case{1.005, 100}, Case{-1.50, -150},
+                          Case{-0.29, -29}, Case{-0.075, -7}, Case{kHighestMoney, 2147483647},
+                          Case{kLowestMoney, -2147483647 - 1}}) {
         EXPECT_EQ(HundredthsOf(c.money), c.stored) << c.money;
+    }
+}
+
+TEST(EnergyMoney, OnlyWhatTheWordHoldsFits) {
+    for (double money : {0.0, -1.5, kHighestMoney, kLowestMoney}) {
+        EXPECT_TRUE(FitsHundredths(money)) << money;
+    }
+    for (double money : {21474836.48, -21474836.49, 3e7, 1e20, -1e20}) {
+        EXPECT_FALSE(FitsHundredths(money)) << money;
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// How the analog input's settings dialog shows a channel's switch point and hysteresis, which the
+// installation overview prints the same way. Range types 0..2 count in device units (scale 4000,
+// or 3200 above a base of 800 for 4..20 mA) mapped onto the channel's value range; the PT 1000
+// counts in tenths of a degree, its switch point from -50 °C.
+
+#include <cstdint>
+
+namespace analog_units {
+
+inline constexpr int kPt1000 = 3;
+
+struct DeviceUnits {
+    double scale;
+    double base;
+};
+DeviceUnits UnitsOf(int rangeType);
+
+double ShownSwitchPoint(int rangeType, double minimum, double maximum, std::int32_t stored);
+double ShownHysteresis(int rangeType, double minimum, double maximum, std::int32_t stored);
+
+}  // namespace analog_units
