@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,41 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
     EXPECT_TRUE(seen);
 }
 
+// A device that does not answer: the dialog is up while its bootloader is checked, the windows
+// are served during every wait of the check, and "Beenden" ends the check at the wait it is in
+// and closes the dialog.
+TEST_F(GatewaySoftwareUpdate, ADeviceThatDoesNotAnswerCanBeLeftWhileItIsChecked) {
+    CComp& comp = AddComp(*doc, 16, 100, 60, "Licht");
+    sim.AddDevice(comp.id);
+    sim.SetDeviceSilentFrom(comp.id, 1);
+    int pumpsWhileUp = 0;
+    QString statusWhileUp;
+    ui.onPump = [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        if (++pumpsWhileUp < 3) return;
+        statusWhileUp = dialog->Control<QLabel>(Dlg::kStatus)->text();
+        if (pumpsWhileUp == 3) dialog->Control<QPushButton>(IDCANCEL)->click();
+    };
+    // Should the dialog stay after the check, it is ended here and the test fails below.
+    bool stayedOpen = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->Control<QLabel>(Dlg::kStatus)->text() == "Bootloader wird überprüft...")
+            return;
+        stayedOpen = true;
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    });
+    guard.start(10);
+    RunFirmwareDownloadDialog(*doc, &comp);
+    ui.onPump = nullptr;
+    EXPECT_EQ(pumpsWhileUp, 3);  // the wait ended in the turn "Beenden" was pressed
+    EXPECT_EQ(statusWhileUp, "Bootloader wird überprüft...");
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // For a device (as its context menu will open it): its name in the caption; without a gateway
 // the bootloader cannot be checked, so nothing can be chosen.
 TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
@@ -151,6 +187,7 @@ TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
     comp.name = "Licht Küche";
     Dlg dialog(doc, &comp);
     dialog.Initialize();
+    QCoreApplication::processEvents();  // the check runs once the dialog is up
     EXPECT_EQ(dialog.windowTitle(), "'Licht Küche' neue Software laden...");
     EXPECT_EQ(dialog.Control<QLabel>(Dlg::kStatus)->text(),
               "Bootloader-Check fehlgeschlagen! SW-Update nicht möglich.");

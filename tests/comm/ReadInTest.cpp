@@ -96,6 +96,25 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     EXPECT_EQ(std::make_pair(first->x, first->y), firstPlace);
 }
 
+// "Beenden" starts the clean-up; pressing it (or the window's "Abbrechen") once more before the
+// buttons changed must not leave the clean-up waiting for tables that are never read.
+TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
+    BuildInstallation();
+    dialogs.answers.push_back(ReadInRequest{});
+    doc->OnReadIn();
+    ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
+    doc->progress->OnEnd();
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kCleanUp; }, 5));
+    doc->progress->OnEnd();
+    ReadInStep(*doc);
+    EXPECT_EQ(windows.log.skipText, "Abbrechen");
+    EXPECT_TRUE(windows.log.skipVisible);
+    EXPECT_FALSE(windows.log.endVisible);
+    EXPECT_FALSE(windows.log.cancelVisible);
+    EXPECT_TRUE(StepUntil([&] { return !IsReadInActive(); }, 3));
+    EXPECT_TRUE(windows.log.destroyed);
+}
+
 TEST_F(ReadIn, ACancelledPasswordDialogLeavesNothingBehind) {
     doc->OnReadIn();  // no answer scripted: the dialog is cancelled
     EXPECT_EQ(dialogs.asked.size(), 1u);
