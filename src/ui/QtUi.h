@@ -6,10 +6,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/Ui.h"
-
-class QWidget;
 
 // The window behind the progress calls of the core (route searches, list checks and other short
 // transfers). The program installs its download progress window.

@@ -36,6 +36,11 @@ namespace {
 
 using Dlg = CFirmwareDownloadDlg;
 
+// Whether the dialog still checks the bootloader (it does so once it is up).
+bool Checking(const Dlg& dialog) {
+    return dialog.Control<QLabel>(Dlg::kStatus)->text() == "Bootloader wird überprüft...";
+}
+
 class GatewaySoftwareUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,7 +87,7 @@ TEST_F(GatewaySoftwareUpdate, TheGreyedCommandsHandlerOpensTheDialogThatLoadsThe
     bool seen = false;
     std::function<void()> use = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || Checking(*dialog)) {
             Soon(use, 10);
             return;
         }
@@ -127,7 +132,7 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
     bool seen = false;
     std::function<void()> look = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || Checking(*dialog)) {
             Soon(look, 10);
             return;
         }
@@ -164,8 +169,7 @@ TEST_F(GatewaySoftwareUpdate, ADeviceThatDoesNotAnswerCanBeLeftWhileItIsChecked)
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->Control<QLabel>(Dlg::kStatus)->text() == "Bootloader wird überprüft...")
-            return;
+        if (!dialog || Checking(*dialog)) return;
         stayedOpen = true;
         dialog->Control<QPushButton>(IDCANCEL)->click();
     });
@@ -229,6 +233,37 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     CDownloadProgressDlg fresh;
     EXPECT_FALSE(fresh.isVisible());  // created hidden
     EXPECT_EQ(fresh.Control<QLabel>(CDownloadProgressDlg::kText)->text(), "Download läuft...");
+}
+
+// Work that stops on "Abbrechen" (a data-point list download) gets the button; a press, handled
+// by a pump of the work's waits, stops them. Meanwhile the window alone takes the input.
+TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
+    QtUi qtUi;
+    InstallDownloadProgressWindow(qtUi);
+    SetCurrentUi(&qtUi);
+    qtUi.ProgressOpen({});
+    CDownloadProgressDlg* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "2139" && w->isVisible())
+            window = qobject_cast<CDownloadProgressDlg*>(w);
+    }
+    ASSERT_NE(window, nullptr);
+    auto* cancel = window->Control<QPushButton>(IDCANCEL);
+    EXPECT_FALSE(cancel->isVisible());  // offered only to work that stops on it
+    qtUi.ProgressOfferCancel();
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), "Abbrechen");
+    EXPECT_EQ(TransferInputWindow(), window);
+    {
+        const StoppableWaits waits([&qtUi] { return qtUi.ProgressCancelled(); });
+        EXPECT_FALSE(IsWaitStopRequested());
+        QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+        qtUi.PumpMessages();
+        EXPECT_TRUE(IsWaitStopRequested());
+    }
+    qtUi.ProgressClose();
+    EXPECT_EQ(TransferInputWindow(), nullptr);
+    SetCurrentUi(nullptr);
 }
 
 }  // namespace
