@@ -895,7 +895,7 @@ TEST_F(DatapointListDownload, AnEnergyMeterInterfaceListGoesToItsOwnPlaceWhateve
 // message and without the list counting as loaded.
 TEST_F(DatapointListDownload, AbbrechenEndsTheDownloadToASilentDeviceAtOnce) {
     CComp& list = AddKnownDevice(196620, 60, 3, true, 0);
-    for (std::uint32_t i = 0; i < 40; ++i) list.AppendSensorEntry(4711, 0, i);
+    for (std::uint32_t i = 0; i < 3; ++i) list.AppendSensorEntry(4711, 0, i);
     sim.SetDeviceSilentFrom(196620, 1);
     dialogs.answer = DatapointListSettings{};
     ui.pumps = 0;

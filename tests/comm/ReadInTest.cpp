@@ -100,11 +100,13 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
 // buttons changed must not leave the clean-up waiting for tables that are never read.
 TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
     BuildInstallation();
+    settings.SetInt("rssi", 1);  // the read-in with the clean-up of the reception tables
     dialogs.answers.push_back(ReadInRequest{});
     doc->OnReadIn();
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
-    doc->progress->OnEnd();
-    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kCleanUp; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kSearch; }));
+    doc->progress->OnEnd();  // "Beenden" while searching: the clean-up follows
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kCleanUp; }, 1));
     doc->progress->OnEnd();
     ReadInStep(*doc);
     EXPECT_EQ(windows.log.skipText, "Abbrechen");

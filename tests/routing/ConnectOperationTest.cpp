@@ -386,9 +386,10 @@ TEST_F(ConnectTest, TheCombinationsMenuOffersOnlyTheDataPointsItAccepts) {
     EXPECT_EQ(firstChannel, 7);
 
     CComp& button = Add(1, 0x30001, "T");
+    CComp& receiving = Add(59, 0x40001, "Kombi 2");
     choices.menus.clear();
     choices.menuPicks = {"Datenpunkt 99"};
-    EXPECT_EQ(Draw(button, combo), kConnectEntered);
+    EXPECT_EQ(Draw(button, receiving), kConnectEntered);
     ASSERT_EQ(choices.menus.size(), 1u);
     EXPECT_EQ(offered(choices.menus[0]).size(), 100u);
     EXPECT_EQ(secondChannel, 99);
