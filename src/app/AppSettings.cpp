@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include "comm/Gateway.h"
 #include "ui/Controls.h"
 
 namespace {
@@ -31,7 +32,8 @@ std::unique_ptr<QSettings> OpenSettingsFile() {
 
 void ReadProgramSettings(QSettings& file, ProgramSettings& settings) {
     file.beginGroup(kSection);
-    settings.com = StdStr(file.value("com", QString("COM1")).toString());
+    // An empty value names no interface: the default is meant, shown and used alike.
+    settings.com = PortNameOfSetting(StdStr(file.value("com", QString("COM1")).toString()));
     settings.firstStart = ReadInt(file, "first", 1) != 0;
     settings.conmode = ReadInt(file, "conmode", 0);
     if (settings.conmode > 2) settings.conmode = 0;

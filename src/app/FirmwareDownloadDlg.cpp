@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/FileFilters.h"
@@ -18,10 +19,12 @@
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayLink.h"
+#include "comm/ReceivePoll.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -107,13 +110,37 @@ bool CFirmwareDownloadDlg::OnInitDialog() {
     Control<QLineEdit>(kEditAddress)
         ->setText(QStr(FormatV("%08x", static_cast<unsigned>(firmware::kDefaultStartAddress))));
     ShowControl(this, kCheckBootloader, false);
-    const std::unique_ptr<FirmwareTarget> target = MakeTarget();
-    if (!target || !CheckBootloader(*target, *this)) {
-        SetStatus(LoadString(kBootloaderFailed));
-        EnableControl(this, kChooseButton, false);
-        EnableControl(this, kLoadButton, false);
-    }
+    // A target that does not answer keeps the check waiting for seconds: it runs once the
+    // dialog is up, where "Beenden" can stop it.
+    EnableControl(this, kChooseButton, false);
+    SetStatus(LoadString(kCheckingBootloader));
+    QTimer::singleShot(0, this, [this] { CheckTarget(); });
     return true;
+}
+
+void CFirmwareDownloadDlg::CheckTarget() {
+    const std::unique_ptr<FirmwareTarget> target = MakeTarget();
+    const bool sound = target && RunStoppable([&] { return CheckBootloader(*target, *this); });
+    if (stopped_) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    if (!sound) SetStatus(LoadString(kBootloaderFailed));
+    EnableControl(this, kChooseButton, sound);
+    EnableControl(this, kLoadButton, false);
+}
+
+bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
+    SetRunning(true);
+    bool result = false;
+    {
+        const TransferInputScope input(this);
+        const StoppableWaits waits([this] { return stopRequested_; });
+        result = work();
+    }
+    stopped_ = stopRequested_;
+    SetRunning(false);
+    return result;
 }
 
 bool CFirmwareDownloadDlg::OnCommand(int id) {
@@ -171,9 +198,8 @@ void CFirmwareDownloadDlg::Download() {
         SetStatus(LoadString(kLoadFailed));
         return;
     }
-    SetRunning(true);
-    const bool loaded = DownloadFirmware(file_, *target, settings, *this);
-    SetRunning(false);
+    const bool loaded =
+        RunStoppable([&] { return DownloadFirmware(file_, *target, settings, *this); });
     if (loaded) EndDialog(IDOK);
 }
 
@@ -207,10 +233,29 @@ CDownloadProgressDlg::CDownloadProgressDlg(QWidget* parent) : Dialog(kResource, 
     text->setMinimumWidth(280);
     auto* bar = Numbered(new QProgressBar(this), kProgressBar);
     bar->setTextVisible(false);
+    auto* cancel =
+        CommandButton(new QPushButton(QStr(LoadString(kStrButtonCancel)), this), IDCANCEL);
+    cancel->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(bar);
+    layout->addLayout(buttons);
     Initialize();
+}
+
+CDownloadProgressDlg::~CDownloadProgressDlg() = default;
+
+void CDownloadProgressDlg::OfferCancel() {
+    cancelled_ = false;
+    ShowControl(this, IDCANCEL, true);
+    if (!input_) input_ = std::make_unique<TransferInputScope>(this);
+}
+
+void CDownloadProgressDlg::OnCancel() {
+    if (Control(IDCANCEL)->isVisibleTo(this)) cancelled_ = true;
 }
 
 void CDownloadProgressDlg::Show() {

@@ -3,8 +3,10 @@
 // target's bootloader, lets the user choose and check a file and runs the download, and the
 // download progress window (2139) that stands behind the core's progress calls.
 //
-// While a download runs the dialog handles its input between telegrams only: "Beenden" (or
-// Escape, or the close box) then asks the run to stop, and the other controls are disabled.
+// The bootloader check runs once the dialog is shown. While the check or a download runs, the
+// dialog handles its input during every wait for the target: "Beenden" (or Escape, or the close
+// box) stops the run at once (a stopped check also closes the dialog), and the other controls
+// are disabled.
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,12 @@ protected:
 private:
     class BarAdapter;
 
+    // Checks the target's bootloader once the dialog is up; "Beenden" stops the check and
+    // closes the dialog.
+    void CheckTarget();
+    // Runs `work` with the dialog taking the input and "Beenden" stopping the waits.
+    bool RunStoppable(const std::function<bool()>& work);
+
     void ChooseFile();
     void Download();
     void SetRunning(bool running);
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<BarAdapter> bar_;
     bool running_ = false;
     bool stopRequested_ = false;
+    bool stopped_ = false;  // the last stoppable run was stopped by the user
 };
 
 // Dialog 2139, modeless and created hidden: "Download läuft..." and a progress bar.
@@ -78,6 +87,7 @@ public:
     static constexpr int kProgressBar = 2924;
 
     explicit CDownloadProgressDlg(QWidget* parent = nullptr);
+    ~CDownloadProgressDlg() override;
 
     // Shows the bar (when its flag is set), empties it and shows the window.
     void Show();
@@ -89,8 +99,19 @@ public:
     void SetText(const QString& text) override;
     void SetRange(int maximum) override;
     void SetPos(int pos) override;
+    // "Abbrechen" shown; the window takes the input while the work's waits pump.
+    void OfferCancel() override;
+    bool Cancelled() const override { return cancelled_; }
 
     bool showBar = true;
+
+protected:
+    // "Abbrechen", Escape and the close box ask the work to stop; the work closes the window.
+    void OnCancel() override;
+
+private:
+    bool cancelled_ = false;
+    std::unique_ptr<TransferInputScope> input_;
 };
 
 // Installs the download dialog for the gateway menu and the device menu, owned by `parent`.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/ShellStrings.h"
+#include "comm/Gateway.h"
 #include "platform/Ui.h"
 
 // --- port names ---------------------------------------------------------------------------------
@@ -120,9 +121,11 @@ void COptionsDlg::FillPortList() {
 }
 
 bool COptionsDlg::OnInitDialog() {
+    // The interface shown is the one the gateway commands use.
+    settings.com = PortNameOfSetting(settings.com);
     FillPortList();
     const int item = PortItemOf(settings.com);
-    portItem_ = item >= 0 ? item : (settings.com.empty() ? 0 : kPathItem);
+    portItem_ = item >= 0 ? item : kPathItem;
     conMode_ = settings.conmode;
     lanRouting_ = settings.lanRouting == 1 ? 1 : 0;
     sampleCaseOn_ = settings.sampleCase != 0;

@@ -172,12 +172,13 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     top->addWidget(Picture(this, kPictureGateway, kBitmapGateway));
 
     auto* counters = new QHBoxLayout;
-    counters->addWidget(Numbered(new QLabel("Geräte:", this), kCounterLabel));
+    // The first counter counts the turns, the second the devices handled in the round.
+    counters->addWidget(Numbered(new QLabel("Durchgang:", this), kCounterLabel));
     counters->addWidget(CounterEdit(this, kCounter));
     auto* status = Numbered(new QLabel(this), kStatus);
     status->setWordWrap(true);
     counters->addWidget(status, 1);
-    counters->addWidget(Numbered(new QLabel("Durchgang:", this), kCounter2Label));
+    counters->addWidget(Numbered(new QLabel("Geräte:", this), kCounter2Label));
     counters->addWidget(CounterEdit(this, kCounter2));
 
     auto* trees = new QHBoxLayout;
@@ -274,6 +275,10 @@ void CTransferProgressDlg::SetSkipButton(const std::string& text, bool visible) 
 
 void CTransferProgressDlg::ShowEndButton(bool visible) {
     ShowControl(this, IDOK, visible);
+}
+
+void CTransferProgressDlg::ShowCancelButton(bool visible) {
+    ShowControl(this, IDCANCEL, visible);
 }
 
 QTreeWidget* CTransferProgressDlg::Tree(int tree) const {

@@ -48,6 +48,7 @@ public:
     void SetPhaseButton(const std::string& text, bool visible) override;
     void SetSkipButton(const std::string& text, bool visible) override;
     void ShowEndButton(bool visible) override;
+    void ShowCancelButton(bool visible) override;
     std::vector<std::uint32_t> TreeItemData(int tree) const override;
     void FillTree(int tree, const std::vector<ProgressTreeItem>& items) override;
     void SetItemBold(int tree, int index, bool bold) override;

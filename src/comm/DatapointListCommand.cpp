@@ -8,6 +8,7 @@
 #include "comm/DatapointListStringIds.h"
 #include "comm/DeviceLoader.h"
 #include "comm/FirmwareStringIds.h"
+#include "comm/ReceivePoll.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
@@ -75,22 +76,31 @@ bool FitsAddressing(std::uint32_t address, std::size_t size) {
                                        : end <= std::uint64_t{1} << 32;
 }
 
-bool WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t> image,
-                     std::uint32_t address) {
+enum class Download { Written, Failed, Cancelled };
+
+// A long list takes minutes: the progress window's "Abbrechen" stops it at the next wait, and the
+// windows stay responsive meanwhile.
+Download WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t> image,
+                         std::uint32_t address) {
     const bool wide = address > kMax16BitAddress;
     const std::vector<std::uint8_t> header(image.begin(), image.begin() + kHeaderWrittenLast);
     std::fill(image.begin() + 1, image.begin() + kHeaderWrittenLast, 0);
     Ui& ui = CurrentUi();
     ui.ProgressOpen({});
     ui.ProgressSetText(LoadString(firmware_text::kDownloadRunning));
+    ui.ProgressOfferCancel();
     UiProgressBar bar(ui);
     CDeviceLoader loader(doc);
     const auto size = static_cast<std::uint32_t>(image.size());
-    const bool written =
-        loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
-        loader.WriteMemory(&device, &header, address, kHeaderWrittenLast, nullptr, wide);
+    bool written = false;
+    {
+        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); });
+        written = loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
+                  loader.WriteMemory(&device, &header, address, kHeaderWrittenLast, nullptr, wide);
+    }
+    const bool cancelled = ui.ProgressCancelled();
     ui.ProgressClose();
-    return written;
+    return written ? Download::Written : cancelled ? Download::Cancelled : Download::Failed;
 }
 
 void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecord>& records,
@@ -117,9 +127,14 @@ void LoadByRadio(CZinkoDoc& doc, CComp& device, const std::vector<DatapointRecor
         ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
         return;
     }
-    if (!WriteInTwoSteps(doc, device, image, address)) {
-        ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
-        return;
+    switch (WriteInTwoSteps(doc, device, image, address)) {
+        case Download::Written:
+            break;
+        case Download::Cancelled:  // the user knows
+            return;
+        case Download::Failed:
+            ShowMessage(dpl_text::kTransferFailed, MB_OK | MB_ICONERROR);
+            return;
     }
     RememberList(doc, device, now);
     ShowMessage(dpl_text::kTransferred, MB_OK | MB_ICONINFORMATION);

@@ -132,6 +132,8 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
                                     int expectedType, std::uint32_t expectedSerial,
                                     std::int32_t expectedValue) {
     for (int attempt = 1; attempt <= tries; ++attempt) {
+        // The user stopped the transfer: no further try goes out.
+        if (IsWaitStopRequested()) return false;
         document.DeleteReceivedTelegrams();
         // Without an open interface no answer can come: waiting out every try would only stall.
         if (!telegram.Send(attempt > 1, 0)) return false;

@@ -227,7 +227,9 @@ void CleanUp(CZinkoDoc& doc) {
     doc.UpdateReadInProgress(1, 0);
     if (doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
         r.state = ReadInState::kFinish;
-    } else if (TakeSkip()) {
+    } else if (TakeSkip() || TakeAbort()) {
+        // An abort asked for while the clean-up began (a second "Beenden") ends it too: the
+        // loader would otherwise read no table while the flag stands.
         doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kFinish;
     }

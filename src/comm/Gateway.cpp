@@ -115,8 +115,13 @@ void SetUsbGatewayChooser(UsbGatewayChooser chooser) {
     g_usbChooser = std::move(chooser);
 }
 
+std::string PortNameOfSetting(const std::string& setting) {
+    const bool blank = setting.find_first_not_of(" \t") == std::string::npos;
+    return blank ? kDefaultPort : setting;
+}
+
 std::string GatewayPortName() {
-    return CurrentSettings().GetString(kPortSettingKey, kDefaultPort);
+    return PortNameOfSetting(CurrentSettings().GetString(kPortSettingKey, kDefaultPort));
 }
 
 Bytes CGateway::BuildFrame(std::uint8_t code, std::span<const std::uint8_t> body) {

@@ -44,8 +44,11 @@ using UsbGatewayChooser =
     std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>;
 void SetUsbGatewayChooser(UsbGatewayChooser chooser);
 
-// The configured gateway interface: "HID" or a serial port name (setting "com").
+// The configured gateway interface: "HID" or a serial port name (setting "com"). A setting that
+// names nothing (empty or blank) means the default "COM1", as a missing one does.
 std::string GatewayPortName();
+// The interface a "com" setting stands for (the same rule, for the program's settings).
+std::string PortNameOfSetting(const std::string& setting);
 
 class CGateway : public CObject {
     ZK_DECLARE_SERIAL(CGateway)

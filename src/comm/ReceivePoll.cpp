@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayPort.h"
@@ -16,6 +17,7 @@
 namespace {
 
 FrameAssembler g_assembler;
+StoppableWaits* g_stoppable = nullptr;
 std::optional<std::uint32_t> g_lastRadioMs;
 bool g_exchangeActive = false;
 
@@ -48,6 +50,23 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 }
 
 }  // namespace
+
+StoppableWaits::StoppableWaits(std::function<bool()> stopRequested)
+    : stopRequested_(std::move(stopRequested)), outer_(g_stoppable) {
+    g_stoppable = this;
+}
+
+StoppableWaits::~StoppableWaits() {
+    g_stoppable = outer_;
+}
+
+bool AreWaitsStoppable() {
+    return g_stoppable != nullptr;
+}
+
+bool IsWaitStopRequested() {
+    return g_stoppable && g_stoppable->stopRequested_ && g_stoppable->stopRequested_();
+}
 
 std::optional<std::uint32_t> LastRadioTelegramMs() {
     return g_lastRadioMs;
@@ -123,9 +142,11 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         const std::uint32_t deadline = base + ms;
 
         const bool transferRunning = IsTransferRunning();
-        if (transferRunning || stopFlag) CurrentUi().PumpMessages();
-        // The user ended the read-in or load: the wait is over, and it counts as unanswered.
+        if (transferRunning || stopFlag || AreWaitsStoppable()) CurrentUi().PumpMessages();
+        // The user ended the read-in or load, or stopped the transfer: the wait is over, and it
+        // counts as unanswered.
         if (transferRunning && IsAbortRequested()) return true;
+        if (IsWaitStopRequested()) return true;
         if (!transferRunning && stopFlag && !*stopFlag) return true;
         if (Later(now, deadline) >= 0) return true;
     }

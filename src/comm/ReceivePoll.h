@@ -63,6 +63,28 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 
 // --- waits ---
 
+// Waits the user can stop, for transfers that run outside a read-in or load (a data-point list
+// download, a firmware dialog's checks): while one lives, every gateway wait pumps window
+// messages, so the windows stay responsive, and ends as unanswered as soon as `stopRequested`
+// says so; a device loader then sends no further try or piece. Scopes nest; the innermost holds.
+class StoppableWaits {
+public:
+    explicit StoppableWaits(std::function<bool()> stopRequested);
+    ~StoppableWaits();
+    StoppableWaits(const StoppableWaits&) = delete;
+    StoppableWaits& operator=(const StoppableWaits&) = delete;
+
+private:
+    std::function<bool()> stopRequested_;
+    StoppableWaits* outer_;
+    friend bool AreWaitsStoppable();
+    friend bool IsWaitStopRequested();
+};
+
+// Whether a StoppableWaits is in force, and whether its user asked to stop.
+bool AreWaitsStoppable();
+bool IsWaitStopRequested();
+
 // Answer mode of WaitForGateway: ends as soon as the expected answer arrived.
 constexpr int kWaitForAnswer = 2;
 
@@ -71,8 +93,9 @@ constexpr int kWaitForAnswer = 2;
 // Mode kWaitForAnswer: false as soon as the document's expected answer arrived, true when the
 // deadline passed without it. Other modes: true when `ms` passed without reception, false when
 // `capMs` passed since the start.
-// Window messages are pumped while a read-in or a load runs, and when a stop flag is given;
-// a stop flag that became false ends the wait with true. So does an abort request of the
-// running read-in or load, within one poll turn. `ms` 0 returns true at once.
+// Window messages are pumped while a read-in or a load runs, when a stop flag is given and while
+// waits are stoppable; a stop flag that became false ends the wait with true. So do an abort
+// request of the running read-in or load and a stop of the stoppable waits, within one poll
+// turn. `ms` 0 returns true at once.
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag = nullptr);

@@ -53,6 +53,8 @@ void TransferProgress::ShowSkipButton(bool show) {
 void TransferProgress::ShowSkipAsAbort() {
     window_->SetSkipButton(LoadString(progress_text::kCancelButton), true);
     window_->ShowEndButton(false);
+    window_->ShowCancelButton(false);
+    skipEndsCleanUp_ = true;
 }
 
 void TransferProgress::SetCurrentComp(const CComp* comp) {
@@ -73,6 +75,10 @@ void TransferProgress::MarkCurrentDevice(bool on) {
 }
 
 void TransferProgress::OnEnd() {
+    if (skipEndsCleanUp_) {
+        OnSkip();
+        return;
+    }
     SetAbortRequested(true);
     SetPhasePicture(kPictureStop);
     OperationState().phase = OperationPhase::None;

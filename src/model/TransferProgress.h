@@ -50,6 +50,8 @@ public:
     // Button 1727 ("überspringen", or "Abbrechen" in a read-in's clean-up) and "Beenden".
     virtual void SetSkipButton(const std::string& text, bool visible) = 0;
     virtual void ShowEndButton(bool visible) = 0;
+    // The window's own "Abbrechen" (its cancel button).
+    virtual void ShowCancelButton(bool visible) = 0;
     // The item data of the tree's top-level items, in order.
     virtual std::vector<std::uint32_t> TreeItemData(int tree) const = 0;
     virtual void FillTree(int tree, const std::vector<ProgressTreeItem>& items) = 0;
@@ -86,13 +88,16 @@ public:
     void MarkCurrentDevice(bool on);
     // "überspringen" shown or hidden.
     void ShowSkipButton(bool show);
-    // The clean-up of a read-in: "überspringen" becomes "Abbrechen" and is shown, "Beenden" goes.
+    // The clean-up of a read-in: "überspringen" becomes "Abbrechen" and is shown; "Beenden" and
+    // the window's own "Abbrechen" go, so that one button ends the clean-up. Escape and the
+    // close box then act as that button.
     void ShowSkipAsAbort();
     void SetCurrentComp(const CComp* comp);
     std::optional<std::uint32_t> CurrentCompId() const { return currentId_; }
 
     // --- the window's buttons ---
     // "Beenden" and "Abbrechen": the running step ends the operation and closes the window.
+    // During a read-in's clean-up they end the clean-up as its "Abbrechen" does.
     void OnEnd();
     // "überspringen": the read-in skips its current task.
     void OnSkip();
@@ -106,6 +111,7 @@ private:
 
     std::unique_ptr<TransferProgressWindow> window_;
     int phasePicture_ = 0;
+    bool skipEndsCleanUp_ = false;
     std::optional<std::uint32_t> currentId_;
 };
 

@@ -53,6 +53,10 @@ public:
     virtual void ProgressSetRange(int maximum) = 0;
     virtual void ProgressSetPos(int pos) = 0;
     virtual void ProgressClose() = 0;
+    // Gives the open progress window an "Abbrechen" button, for work that stops when it is
+    // pressed; ProgressCancelled tells whether it was (both do nothing by default).
+    virtual void ProgressOfferCancel() {}
+    virtual bool ProgressCancelled() { return false; }
 };
 
 // The Ui in force; a silent one that takes every message's first answer until one is set.

@@ -9,9 +9,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "model/Comp.h"
+#include "platform/Ui.h"
 #include "rmpages/RmModemTexts.h"
 #include "roommanager/PhoneMakerData.h"
 #include "ui/Controls.h"
@@ -178,7 +182,7 @@ bool CPropPageRMBluetoothAllg::OnInitDialog() {
     phone_.CopyFrom(Rm().phoneData);
     ShowSmsLimit();
 
-    PhoneMakerData::Instance().LoadPhoneMakerData();
+    fileNotice_ = PhoneMakerData::Instance().ReadPhoneMakerData();
     fileVersion_ = QStr(Tables().VersionText());
     FillMakers();
     FillModels();
@@ -187,6 +191,18 @@ bool CPropPageRMBluetoothAllg::OnInitDialog() {
     UpdateData(false);
     ShowPasswordHint();
     return true;
+}
+
+bool CPropPageRMBluetoothAllg::OnSetActive() {
+    if (!RmPage::OnSetActive()) return false;
+    // Queued, so that the sheet is shown and the page laid out behind the message.
+    if (fileNotice_ != 0) QTimer::singleShot(0, this, [this] { ShowFileNotice(); });
+    return true;
+}
+
+void CPropPageRMBluetoothAllg::ShowFileNotice() {
+    const int notice = std::exchange(fileNotice_, 0);
+    if (notice != 0) ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
 }
 
 void CPropPageRMBluetoothAllg::ShowSmsLimit() {

@@ -4,6 +4,8 @@
 // phone book of five targets that the alarms and calls pages offer, and the phone by maker and
 // model from the phone-maker file.
 //
+// A notice about the phone-maker file comes once per sheet, after the page is shown and laid out.
+//
 // Choosing a model fills a working copy of the phone data, stored with the rest on OK, so that
 // "Abbrechen" leaves the phone data matching the stored maker and model.
 
@@ -51,6 +53,7 @@ public:
     explicit CPropPageRMBluetoothAllg(const DevicePageRequest& request);
 
     void OnOK() override;
+    bool OnSetActive() override;
 
 protected:
     void CreateControls() override;
@@ -72,6 +75,7 @@ private:
     void OnSliderMoved();
     void OnMakerChosen();
     void OnModelChosen();
+    void ShowFileNotice();
 
     QComboBox* maker_ = nullptr;
     QComboBox* model_ = nullptr;
@@ -93,5 +97,7 @@ private:
     int smsPerDay_ = 0;
     std::int32_t storedMaker_ = 0;
     std::int32_t storedModel_ = 0;
+    // The phone-maker file's notice owed to the user (0: none); shown once the page is up.
+    int fileNotice_ = 0;
     CRMBluetoothHandyInfo phone_;
 };

@@ -163,23 +163,27 @@ PhoneMakerData::Outcome PhoneMakerData::Parse(std::istream& in) {
     return Outcome::Valid;
 }
 
-void PhoneMakerData::LoadPhoneMakerData() {
-    if (hasBeenRead) return;
+int PhoneMakerData::ReadPhoneMakerData() {
+    if (hasBeenRead) return 0;
     std::ifstream file(FindFile(), std::ios::binary);
     if (!file) {
         Invalidate();
-        ShowMessage(modem_text::kPhoneFileMissing, MB_OK | MB_ICONINFORMATION);
-        return;
+        return modem_text::kPhoneFileMissing;
     }
     hasBeenRead = true;
     switch (Parse(file)) {
         case Outcome::Valid:
-            break;
+            return 0;
         case Outcome::Outdated:
-            ShowMessage(modem_text::kPhoneFileOutdated, MB_OK | MB_ICONINFORMATION);
-            break;
+            return modem_text::kPhoneFileOutdated;
         case Outcome::Faulty:
-            ShowMessage(modem_text::kPhoneFileFaulty, MB_OK | MB_ICONINFORMATION);
-            break;
+            return modem_text::kPhoneFileFaulty;
+    }
+    return 0;
+}
+
+void PhoneMakerData::LoadPhoneMakerData() {
+    if (const int notice = ReadPhoneMakerData(); notice != 0) {
+        ShowMessage(notice, MB_OK | MB_ICONINFORMATION);
     }
 }

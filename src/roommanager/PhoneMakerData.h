@@ -44,6 +44,9 @@ public:
     // Reads the file into the tables unless it was read before in this run. A missing file is
     // looked for again next time; an outdated or faulty one is reported once and not reread.
     void LoadPhoneMakerData();
+    // The same without telling: the number of the notice the user is owed (missing, outdated or
+    // faulty file), 0 for none. The caller shows it when its window is ready.
+    int ReadPhoneMakerData();
     // Reads the tables from `in` (the file's contents) without telling the user.
     Outcome Parse(std::istream& in);
     // Back to "never read" (a new run, for tests).

@@ -3,6 +3,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
@@ -249,6 +250,11 @@ int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomMan
         if (device.HasTargetTable()) AddSenderEntries(menu, device, deviceChannel, roomManager);
         if (device.HasSensorTable()) AddReceiverEntries(menu, device, roomManager);
     }
+    // A menu of "Abbrechen" alone would leave the user guessing: say that nothing connects.
+    if (menu.empty()) {
+        ShowMessage(ct::kNoConnection, MB_OK | MB_ICONWARNING);
+        return kMenuCancelled;
+    }
     menu.push_back(Entry(ct::kMenuCancel, kMenuCancelled));
     return Track(roomManager, menu, 0);
 }
@@ -281,9 +287,9 @@ int PickMepChannelMenu(const CComp& mep, const CComp& other) {
     return Track(mep, menu, 1);
 }
 
-int PickComboDataPointMenu(const CComp& combo, const CComp& /*other*/) {
+int PickComboDataPointMenu(const CComp& combo, const CComp& /*other*/, int highestDataPoint) {
     ChoiceMenu menu;
-    for (int n = 0; n <= 99; ++n) {
+    for (int n = 0; n <= highestDataPoint; ++n) {
         if (!InUse(combo, n)) menu.push_back(Entry(ct::kMenuDataPoint, n + 1, n));
     }
     for (int n = 0; n <= 7; ++n) menu.push_back(Entry(ct::kMenuStatus, 129 + n, n));

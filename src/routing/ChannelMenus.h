@@ -18,11 +18,14 @@ bool DecideReceiver(const CComp& first, const CComp& second);
 
 // The Divo-Zovavez object number for the device (kMenuDateTime, kMenuLocalRocker as they are).
 // deviceChannel: the device's channel as far as known (the gesture's half, a MEP channel).
+// When the menu would offer nothing to choose, says so instead and gives kMenuCancelled.
 int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomManager);
 // The MEP channel (0..3, 10, 11, 13, 15..21, 35..44).
 int PickMepChannelMenu(const CComp& mep, const CComp& other);
-// Data point n, or 128 + n for status n.
-int PickComboDataPointMenu(const CComp& combo, const CComp& other);
+// Data point n (0..highestDataPoint), or 128 + n for status n (0..7).
+inline constexpr int kComboSenderHighestDataPoint = 7;
+inline constexpr int kComboReceiverHighestDataPoint = 99;
+int PickComboDataPointMenu(const CComp& combo, const CComp& other, int highestDataPoint);
 // The multi actuator's channel: 0 "Summenanforderung", 1 "Status", 2.. the inputs.
 int PickMultiActuatorInputMenu(const CComp& multiActuator, const CComp& other, int otherChannel);
 // 1 "Fensterkontakt", 2 "Absenkung", 3 "Heizanforderung"; an empty menu is not shown.

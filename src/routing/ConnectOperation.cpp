@@ -489,7 +489,8 @@ int Connector::ChooseSenderDataPoint() {
         return kGoOn;
     }
     if (s.type == 59) {
-        const int v = PickComboDataPointMenu(s, R());
+        // A combination sends from data points 0..7 only: no more is offered.
+        const int v = PickComboDataPointMenu(s, R(), kComboSenderHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
         if ((v & 0x7F) > 7) return Refuse(ct::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;
@@ -571,7 +572,7 @@ int Connector::ChooseReceiverDataPoint() {
         return asks ? ChooseHeatingInput(true) : kGoOn;
     }
     if (r.type == 59) {
-        const int v = PickComboDataPointMenu(r, s);
+        const int v = PickComboDataPointMenu(r, s, kComboReceiverHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
         if ((v & 0x7F) > 99) return Refuse(ct::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;

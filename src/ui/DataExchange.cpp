@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -102,9 +103,14 @@ bool ParseInteger(const QString& text, long long& value, bool& overflow) {
     return stop == end && (ec == std::errc() || overflow);
 }
 
-// A decimal number with a point (the stored and shown form), with blanks around; nothing else.
+// A decimal number with a point (the stored and shown form) or with the comma German users type
+// ("21,5"), with blanks around; nothing else.
 bool ParseReal(const QString& text, double& value) {
-    const QByteArray bytes = text.trimmed().toLatin1();
+    QString number = text.trimmed();
+    if (number.count(QLatin1Char(',')) == 1 && !number.contains(QLatin1Char('.'))) {
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    const QByteArray bytes = number.toLatin1();
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     if (begin != end && *begin == '+') ++begin;
@@ -115,6 +121,34 @@ bool ParseReal(const QString& text, double& value) {
 
 QString RealText(double value, int digits) {
     return QString::number(value, 'g', digits);
+}
+
+// The text of an edit selected, so that typing replaces it.
+void SelectAllText(QWidget* control) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->selectAll();
+    } else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) {
+        combo->lineEdit()->selectAll();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        spin->selectAll();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->selectAll();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->selectAll();
+    }
+}
+
+// The message box has taken the activation, and the window manager may hand it back to another
+// window when the box closes: the field's window takes it back, so that the focus shows the
+// user which field the message meant.
+void FocusOnField(QWidget* control) {
+    QWidget* window = control->window();
+    if (window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    SelectAllText(control);
 }
 
 }  // namespace
@@ -137,10 +171,9 @@ void DataExchange::FailWith(int stringId, const QString& arg1, const QString& ar
 
 void DataExchange::Fail() {
     failed_ = true;
-    if (!last_) return;
-    last_->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(last_)) line->selectAll();
+    if (last_) FocusOnField(last_);
 }
+
 
 // --- Text
 // -----------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 //
 // A window's DoDataExchange lists its controls in order; each call either fills the control from
 // the member (loading) or reads the control into the member (saving). A validation call checks the
-// value just exchanged. The first failure shows its message, puts the focus on the offending
-// control and turns every further call into a no-op; the exchange then reports failure.
+// value just exchanged. The first failure shows its message, brings back the window, puts the
+// focus on the offending control with its text selected and turns every further call into a
+// no-op; the exchange then reports failure. Real numbers are read with a decimal point or comma.
 //
 //   void DoDataExchange(DataExchange& dx) override {
 //       dx.Text(1031, name_);   dx.MaxChars(name_, 21);

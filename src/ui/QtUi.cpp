@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "comm/ReceivePoll.h"
 #include "model/LongOperations.h"
 #include "ui/IdleDriver.h"
 
@@ -150,10 +151,19 @@ QWidget* TransferInputWindow() {
     return g_transferInputWindow;
 }
 
+TransferInputScope::TransferInputScope(QWidget* window)
+    : window_(window), outer_(g_transferInputWindow) {
+    g_transferInputWindow = window;
+}
+
+TransferInputScope::~TransferInputScope() {
+    if (g_transferInputWindow == window_) g_transferInputWindow = outer_;
+}
+
 void QtUi::PumpMessages() {
     const IdlePause pause;
     std::optional<TransferInputGate> gate;
-    if (IsTransferRunning()) gate.emplace();
+    if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -191,3 +201,11 @@ void QtUi::ProgressSetPos(int pos) {
 }
 
 void QtUi::ProgressClose() { progress_.reset(); }
+
+void QtUi::ProgressOfferCancel() {
+    if (progress_) progress_->OfferCancel();
+}
+
+bool QtUi::ProgressCancelled() {
+    return progress_ && progress_->Cancelled();
+}

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/Ui.h"
-
-class QWidget;
 
 // The window behind the progress calls of the core (route searches, list checks and other short
 // transfers). The program installs its download progress window.
@@ -18,6 +18,10 @@ public:
     virtual void SetText(const QString& text) = 0;
     virtual void SetRange(int maximum) = 0;
     virtual void SetPos(int pos) = 0;
+    // Shows an "Abbrechen" button and takes the user's input alone while waits pump; whether it
+    // was pressed since.
+    virtual void OfferCancel() {}
+    virtual bool Cancelled() const { return false; }
 };
 using ProgressWindowFactory =
     std::function<std::unique_ptr<ProgressWindow>(QWidget* parent, const QString& title)>;
@@ -54,6 +58,8 @@ public:
     void ProgressSetRange(int maximum) override;
     void ProgressSetPos(int pos) override;
     void ProgressClose() override;
+    void ProgressOfferCancel() override;
+    bool ProgressCancelled() override;
 
 private:
     QWidget* parent_ = nullptr;
@@ -67,5 +73,20 @@ QString AppTitle();
 // The window that alone takes the user's input while a pumped wait of a read-in or a load runs
 // (the progress window); null when there is none. Input meant for any other window is dropped
 // during those waits, so that nothing can start an edit or a telegram inside a transfer's wait.
+// The same holds during the waits that the user can stop (StoppableWaits), for the window that
+// offers the stop.
 void SetTransferInputWindow(QWidget* window);
 QWidget* TransferInputWindow();
+
+// Makes a window the input window for its lifetime and gives the place back afterwards.
+class TransferInputScope {
+public:
+    explicit TransferInputScope(QWidget* window);
+    ~TransferInputScope();
+    TransferInputScope(const TransferInputScope&) = delete;
+    TransferInputScope& operator=(const TransferInputScope&) = delete;
+
+private:
+    QWidget* window_;
+    QPointer<QWidget> outer_;
+};

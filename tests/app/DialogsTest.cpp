@@ -7,11 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QSettings>
+
 #include "AppTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/OptionsDialogs.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
+#include "comm/Gateway.h"
+#include "platform/Settings.h"
 #include "model/Comp.h"
 #include "support/ScriptedUi.h"
 
@@ -37,6 +42,44 @@ TEST(OptionsDialog, OpensOnThePortAndStoresTheChoice) {
     port->setCurrentIndex(0);
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.settings.com, "HID");
+}
+
+// "Optionen" shows the interface that connecting uses, and the notice of an unavailable port
+// names that same interface; a setting that names none means the default port.
+TEST(OptionsDialog, ShowsTheInterfaceThatConnectingUses) {
+    struct Case {
+        const char* stored;
+        const char* used;
+        const char* shown;
+    } cases[] = {{"", "COM1", "COM 1"},         {"   ", "COM1", "COM 1"},
+                 {"HID", "HID", "HID"},         {"COM7", "COM7", "COM 7"},
+                 {"/dev/ttyUSB3", "/dev/ttyUSB3", "/dev/ttyUSB3"}};
+    ScriptedUi ui;
+    const std::string before = CurrentSettings().GetString("com", "");
+    for (const Case& c : cases) {
+        {
+            QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko",
+                           "Tarvo RF-System");
+            file.beginGroup("zinko");
+            file.setValue("com", QString(c.stored));
+            file.endGroup();
+        }
+        ProgramSettings program;
+        ReadProgramSettings(*OpenSettingsFile(), program);
+        EXPECT_EQ(program.com, c.used) << '"' << c.stored << '"';
+        CurrentSettings().SetString("com", c.stored);
+        EXPECT_EQ(GatewayPortName(), c.used) << '"' << c.stored << '"';
+
+        COptionsDlg dialog;
+        dialog.settings.com = c.stored;
+        dialog.Initialize();
+        EXPECT_EQ(dialog.Control<QComboBox>(COptionsDlg::kComboPort)->currentText(), c.shown)
+            << '"' << c.stored << '"';
+        ASSERT_TRUE(dialog.UpdateData(true));
+        EXPECT_EQ(dialog.settings.com, c.used) << '"' << c.stored << '"';
+    }
+    CurrentSettings().SetString("com", before);
+    WriteSettings(0);
 }
 
 TEST(OptionsDialog, KeepsAPortGivenAsADevicePath) {

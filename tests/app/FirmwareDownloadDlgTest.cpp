@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,11 @@
 namespace {
 
 using Dlg = CFirmwareDownloadDlg;
+
+// Whether the dialog still checks the bootloader (it does so once it is up).
+bool Checking(const Dlg& dialog) {
+    return dialog.Control<QLabel>(Dlg::kStatus)->text() == "Bootloader wird überprüft...";
+}
 
 class GatewaySoftwareUpdate : public ::testing::Test {
 protected:
@@ -81,7 +87,7 @@ TEST_F(GatewaySoftwareUpdate, TheGreyedCommandsHandlerOpensTheDialogThatLoadsThe
     bool seen = false;
     std::function<void()> use = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || Checking(*dialog)) {
             Soon(use, 10);
             return;
         }
@@ -126,7 +132,7 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
     bool seen = false;
     std::function<void()> look = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        if (!dialog || Checking(*dialog)) {
             Soon(look, 10);
             return;
         }
@@ -142,6 +148,40 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
     EXPECT_TRUE(seen);
 }
 
+// A device that does not answer: the dialog is up while its bootloader is checked, the windows
+// are served during every wait of the check, and "Beenden" ends the check at the wait it is in
+// and closes the dialog.
+TEST_F(GatewaySoftwareUpdate, ADeviceThatDoesNotAnswerCanBeLeftWhileItIsChecked) {
+    CComp& comp = AddComp(*doc, 16, 100, 60, "Licht");
+    sim.AddDevice(comp.id);
+    sim.SetDeviceSilentFrom(comp.id, 1);
+    int pumpsWhileUp = 0;
+    QString statusWhileUp;
+    ui.onPump = [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        if (++pumpsWhileUp < 3) return;
+        statusWhileUp = dialog->Control<QLabel>(Dlg::kStatus)->text();
+        if (pumpsWhileUp == 3) dialog->Control<QPushButton>(IDCANCEL)->click();
+    };
+    // Should the dialog stay after the check, it is ended here and the test fails below.
+    bool stayedOpen = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog || Checking(*dialog)) return;
+        stayedOpen = true;
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    });
+    guard.start(10);
+    RunFirmwareDownloadDialog(*doc, &comp);
+    ui.onPump = nullptr;
+    EXPECT_EQ(pumpsWhileUp, 3);  // the wait ended in the turn "Beenden" was pressed
+    EXPECT_EQ(statusWhileUp, "Bootloader wird überprüft...");
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // For a device (as its context menu will open it): its name in the caption; without a gateway
 // the bootloader cannot be checked, so nothing can be chosen.
 TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
@@ -151,6 +191,7 @@ TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
     comp.name = "Licht Küche";
     Dlg dialog(doc, &comp);
     dialog.Initialize();
+    QCoreApplication::processEvents();  // the check runs once the dialog is up
     EXPECT_EQ(dialog.windowTitle(), "'Licht Küche' neue Software laden...");
     EXPECT_EQ(dialog.Control<QLabel>(Dlg::kStatus)->text(),
               "Bootloader-Check fehlgeschlagen! SW-Update nicht möglich.");
@@ -192,6 +233,37 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     CDownloadProgressDlg fresh;
     EXPECT_FALSE(fresh.isVisible());  // created hidden
     EXPECT_EQ(fresh.Control<QLabel>(CDownloadProgressDlg::kText)->text(), "Download läuft...");
+}
+
+// Work that stops on "Abbrechen" (a data-point list download) gets the button; a press, handled
+// by a pump of the work's waits, stops them. Meanwhile the window alone takes the input.
+TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
+    QtUi qtUi;
+    InstallDownloadProgressWindow(qtUi);
+    SetCurrentUi(&qtUi);
+    qtUi.ProgressOpen({});
+    CDownloadProgressDlg* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "2139" && w->isVisible())
+            window = qobject_cast<CDownloadProgressDlg*>(w);
+    }
+    ASSERT_NE(window, nullptr);
+    auto* cancel = window->Control<QPushButton>(IDCANCEL);
+    EXPECT_FALSE(cancel->isVisible());  // offered only to work that stops on it
+    qtUi.ProgressOfferCancel();
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), "Abbrechen");
+    EXPECT_EQ(TransferInputWindow(), window);
+    {
+        const StoppableWaits waits([&qtUi] { return qtUi.ProgressCancelled(); });
+        EXPECT_FALSE(IsWaitStopRequested());
+        QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+        qtUi.PumpMessages();
+        EXPECT_TRUE(IsWaitStopRequested());
+    }
+    qtUi.ProgressClose();
+    EXPECT_EQ(TransferInputWindow(), nullptr);
+    SetCurrentUi(nullptr);
 }
 
 }  // namespace

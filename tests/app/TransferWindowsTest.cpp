@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -179,6 +180,42 @@ TEST_F(TransferWindowsTest, ButtonsEndSkipAndSwitchThePhaseWhileTheWindowStays) 
     }
     dialog.close();  // the close box is "Abbrechen" too
     EXPECT_TRUE(doc->progress);
+}
+
+// The first counter shows the turns, the second the devices of the round: each label names its
+// counter.
+TEST_F(TransferWindowsTest, EachCounterIsLabelledWithWhatItCounts) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    const std::pair<int, const char*> labels[] = {{1532, "Durchgang:"}, {1539, "Geräte:"}};
+    for (const auto& [id, text] : labels) EXPECT_EQ(dialog.Control<QLabel>(id)->text(), text);
+    // Each label stands right before its counter.
+    const auto before = [&](int label, int counter) {
+        return dialog.Control(label)->geometry().right() < dialog.Control(counter)->geometry().left();
+    };
+    dialog.adjustSize();
+    EXPECT_TRUE(before(1532, 1031));
+    EXPECT_TRUE(before(1539, 1033));
+    EXPECT_LT(dialog.Control(1031)->geometry().left(), dialog.Control(1539)->geometry().left());
+}
+
+// In a read-in's clean-up one "Abbrechen" is left, and Escape or the close box do what it does:
+// they end the clean-up instead of asking for an abort that the clean-up does not serve.
+TEST_F(TransferWindowsTest, TheCleanUpShowsOneCancelButtonThatEndsIt) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::None);
+    doc->progress->ShowSkipAsAbort();
+    QStringList shown;
+    for (auto* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&dialog)) shown << button->text();
+    }
+    EXPECT_EQ(shown, QStringList{"Abbrechen"});
+    EXPECT_EQ(dialog.Control<QPushButton>(1727)->text(), "Abbrechen");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_FALSE(IsAbortRequested());
+    OperationState().skipRequested = false;
+    dialog.close();
+    EXPECT_TRUE(OperationState().skipRequested);
+    EXPECT_TRUE(dialog.isVisible());  // the clean-up's step closes it
 }
 
 TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {

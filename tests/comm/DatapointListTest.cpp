@@ -890,6 +890,34 @@ TEST_F(DatapointListDownload, AnEnergyMeterInterfaceListGoesToItsOwnPlaceWhateve
     EXPECT_EQ(U32(loaded, 12), 0x80010000u + 16);
 }
 
+// A device that does not answer: the download window offers "Abbrechen", the windows are served
+// during every wait, and "Abbrechen" ends the download at the wait it is in, without a failure
+// message and without the list counting as loaded.
+TEST_F(DatapointListDownload, AbbrechenEndsTheDownloadToASilentDeviceAtOnce) {
+    CComp& list = AddKnownDevice(196620, 60, 3, true, 0);
+    for (std::uint32_t i = 0; i < 3; ++i) list.AppendSensorEntry(4711, 0, i);
+    sim.SetDeviceSilentFrom(196620, 1);
+    dialogs.answer = DatapointListSettings{};
+    ui.pumps = 0;
+    ui.onPump = [this] {
+        if (ui.pumps == 3) ui.progressCancelled = true;
+    };
+    BuildDatapointList(*doc, list, dialogs, kCreatedAt);
+    ui.onPump = nullptr;
+    EXPECT_EQ(ui.pumps, 3);  // no wait went on after the press, no further try or piece
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(list.lastLoaded, 0);
+    std::vector<std::string> progress;
+    for (const auto& call : ui.calls) {
+        if (call.kind.rfind("progress", 0) == 0 && call.kind != "progressPos" &&
+            call.kind != "progressRange") {
+            progress.push_back(call.kind);
+        }
+    }
+    EXPECT_EQ(progress, (std::vector<std::string>{"progressOpen", "progressText",
+                                                  "progressCancelOffered", "progressClose"}));
+}
+
 TEST_F(DatapointListDownload, AFailedTransferIsReportedAndTheHeaderIsNeverCompleted) {
     CComp& list = AddKnownDevice(196620, 60, 3, true, 0);
     list.AppendSensorEntry(4711, 0, 1);

@@ -99,6 +99,27 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     EXPECT_EQ(std::make_pair(first->x, first->y), firstPlace);
 }
 
+// "Beenden" starts the clean-up; pressing it (or the window's "Abbrechen") once more before the
+// buttons changed must not leave the clean-up waiting for tables that are never read.
+TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
+    BuildInstallation();
+    settings.SetInt("rssi", 1);  // the read-in with the clean-up of the reception tables
+    dialogs.answers.push_back(ReadInRequest{});
+    doc->OnReadIn();
+    ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kSearch; }));
+    doc->progress->OnEnd();  // "Beenden" while searching: the clean-up follows
+    ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kCleanUp; }, 1));
+    doc->progress->OnEnd();
+    ReadInStep(*doc);
+    EXPECT_EQ(windows.log.skipText, "Abbrechen");
+    EXPECT_TRUE(windows.log.skipVisible);
+    EXPECT_FALSE(windows.log.endVisible);
+    EXPECT_FALSE(windows.log.cancelVisible);
+    EXPECT_TRUE(StepUntil([&] { return !IsReadInActive(); }, 3));
+    EXPECT_TRUE(windows.log.destroyed);
+}
+
 TEST_F(ReadIn, ACancelledPasswordDialogLeavesNothingBehind) {
     doc->OnReadIn();  // no answer scripted: the dialog is cancelled
     EXPECT_EQ(dialogs.asked.size(), 1u);

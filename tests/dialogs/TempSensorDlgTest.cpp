@@ -84,6 +84,25 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
     EXPECT_GT(ui.CountMessages(kStrRealRange) + ui.CountMessages(kStrParseReal), 0);
 }
 
+// A German user types a decimal comma; a bad entry among the several number fields is shown by
+// the focus on it.
+TEST_F(TempSensorDlgTest, ADecimalCommaIsTakenAndABadFieldGetsTheFocus) {
+    CComp& sensor = Sensor();
+    OpenSettings(sensor, [&](DeviceDialog& d) {
+        Type(d, D::kSwitchPointA, "21,5");
+        Type(d, kOffsetB, "-0,3x");
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_EQ(QApplication::focusWidget(), Edit(d, kOffsetB));
+        EXPECT_EQ(Edit(d, kOffsetB)->selectedText(), "-0,3x");
+        Type(d, kOffsetB, "-0,3");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kStrParseReal});
+    EXPECT_EQ(sensor.tempSensor.switchPointA, 715);
+    EXPECT_EQ(sensor.Aux(19), -3);
+}
+
 TEST_F(TempSensorDlgTest, StoredValuesOpenWithOneDecimalAndSurviveAnUnchangedOk) {
     CComp& sensor = Sensor();
     CTempSensor& t = sensor.tempSensor;

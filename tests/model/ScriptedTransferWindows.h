@@ -18,6 +18,7 @@ struct WindowLog {
     std::string skipText = "überspringen";
     bool skipVisible = true;
     bool endVisible = true;
+    bool cancelVisible = true;
     std::vector<ProgressTreeItem> trees[2];
     std::vector<bool> bold[2];
     int fills[2] = {0, 0};
@@ -46,6 +47,7 @@ public:
         log_.skipVisible = visible;
     }
     void ShowEndButton(bool visible) override { log_.endVisible = visible; }
+    void ShowCancelButton(bool visible) override { log_.cancelVisible = visible; }
     std::vector<std::uint32_t> TreeItemData(int tree) const override {
         std::vector<std::uint32_t> data;
         for (const auto& item : log_.trees[tree]) data.push_back(item.data);

@@ -55,8 +55,15 @@ protected:
     void WriteFile(const std::string& text) {
         std::ofstream(folder / PhoneMakerData::kFileName, std::ios::binary) << text;
     }
+    // Works on the page once the sheet has handled what the page queued (its file notice).
     void OnPage(CComp& rm, std::function<void(Page&, PropertySheet&)> act, int button = IDOK) {
-        OnPageOf<Page>(rm, act, button);
+        OnPageOf<Page>(
+            rm,
+            [&act](Page& page, PropertySheet& sheet) {
+                QCoreApplication::processEvents();
+                act(page, sheet);
+            },
+            button);
     }
     static QComboBox* Maker(Page& p) { return p.Control<QComboBox>(Page::kMaker); }
     static QComboBox* Model(Page& p) { return p.Control<QComboBox>(Page::kModel); }
@@ -165,6 +172,42 @@ TEST_F(ModemGeneralPage, AMissingFileIsReportedAtEveryOpeningAFaultyOneOnce) {
     OnPage(
         rm, [](Page&, PropertySheet&) {}, IDCANCEL);
     EXPECT_EQ(ui.CountMessages(modem_text::kPhoneFileFaulty), 1);
+}
+
+// The notice of a missing file comes once per sheet however often the page is shown, and only
+// when the page stands laid out behind it with its lists filled.
+TEST_F(ModemGeneralPage, TheFileNoticeComesOncePerSheetOverTheLaidOutPage) {
+    CComp& rm = PlaceRoomManager(37);
+    Page* page = nullptr;
+    PropertySheet* shown = nullptr;
+    std::vector<std::string> behind;  // what was wrong with the page while the notice was up
+    ui.onMessage = [&](const ScriptedUi::Call&) {
+        if (!page || !shown) {
+            behind.push_back("no page yet");
+            return;
+        }
+        if (shown->ActivePage() != page) behind.push_back("not the active page");
+        if (!page->isVisible()) behind.push_back("not visible");
+        if (page->layout()->geometry().isEmpty()) behind.push_back("not laid out");
+        if (Maker(*page)->count() == 0) behind.push_back("makers not filled");
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            shown = &sheet;
+            for (int visit = 0; visit < 3; ++visit) {
+                sheet.SetActivePage(0);
+                QCoreApplication::processEvents();
+                page = ShowPage<Page>(sheet, Page::kResource);
+                ASSERT_NE(page, nullptr);
+                QCoreApplication::processEvents();
+            }
+        });
+        page = nullptr;
+        shown = nullptr;
+    }
+    ui.onMessage = nullptr;
+    EXPECT_EQ(ui.CountMessages(modem_text::kPhoneFileMissing), 2);
+    EXPECT_EQ(behind, std::vector<std::string>{});
 }
 
 TEST_F(ModemGeneralPage, PasswordHintSliderAndTargetLimits) {

@@ -361,6 +361,56 @@ TEST_F(ConnectTest, AMenuLeftWithoutAChoiceEndsSilently) {
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
+// A combination sends from data points 0..7 only and receives on 0..99: its menu offers what
+// will be accepted, and every offered data point is.
+TEST_F(ConnectTest, TheCombinationsMenuOffersOnlyTheDataPointsItAccepts) {
+    settings.SetInt("conmode", 2);
+    const auto offered = [](const std::vector<std::string>& menu) {
+        std::vector<std::string> points;
+        for (const std::string& e : menu) {
+            if (e.rfind("Datenpunkt ", 0) == 0) points.push_back(e.substr(0, e.find('=')));
+        }
+        return points;
+    };
+    CComp& combo = Add(59, 0x10001, "Kombi");
+    CComp& sw = Add(kSwitch, 0x20001, "A");
+    choices.menuPicks = {"Datenpunkt 7"};
+    EXPECT_EQ(Draw(combo, sw), kConnectEntered);
+    ASSERT_EQ(choices.menus.size(), 1u);
+    const std::vector<std::string> sent = offered(choices.menus[0]);
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent.front(), "Datenpunkt 0");
+    EXPECT_EQ(sent.back(), "Datenpunkt 7");
+    EXPECT_TRUE(Contains(choices.menus[0], "Status 7=136"));
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(firstChannel, 7);
+
+    CComp& button = Add(1, 0x30001, "T");
+    CComp& receiving = Add(59, 0x40001, "Kombi 2");
+    choices.menus.clear();
+    choices.menuPicks = {"Datenpunkt 99"};
+    EXPECT_EQ(Draw(button, receiving), kConnectEntered);
+    ASSERT_EQ(choices.menus.size(), 1u);
+    EXPECT_EQ(offered(choices.menus[0]).size(), 100u);
+    EXPECT_EQ(secondChannel, 99);
+}
+
+// A device that nothing of the Divo-Zovavez can serve gets no menu of "Abbrechen" alone but a
+// message that no connection is possible, whichever way the line is drawn.
+TEST_F(ConnectTest, NothingToConnectWithTheDivoZovavezIsToldInsteadOfAnEmptyMenu) {
+    CComp& h = Add(55, 0x10001, "HA");
+    CComp& rm = Add(67, 0x20001, "RM");
+    const auto before = ProjectBytes();
+    for (auto [a, b] : {std::pair{&h, &rm}, std::pair{&rm, &h}}) {
+        ui.calls.clear();
+        EXPECT_EQ(Draw(*a, *b), kConnectRefused);
+        EXPECT_TRUE(choices.menus.empty());
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{47624});
+        EXPECT_EQ(LastMessage(), "Keine Verbindung möglich!");
+    }
+    EXPECT_EQ(ProjectBytes(), before);
+}
+
 TEST_F(ConnectTest, AStatusOfTheCombinationIsEnteredBothWays) {
     settings.SetInt("conmode", 2);
     CComp& combo = Add(59, 0x10001, "Kombi");

@@ -2,6 +2,7 @@
 
 int ScriptedUi::MessageBox(int stringId, const std::string& text, unsigned type) {
     calls.push_back({"message", stringId, text, type});
+    if (onMessage) onMessage(calls.back());
     if (answers.empty()) return DefaultAnswer(type);
     const int answer = answers.front();
     answers.pop_front();

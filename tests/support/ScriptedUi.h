@@ -51,9 +51,13 @@ public:
     }
     void ProgressSetPos(int pos) override { calls.push_back({"progressPos", 0, std::to_string(pos), 0}); }
     void ProgressClose() override { calls.push_back({"progressClose", 0, {}, 0}); }
+    void ProgressOfferCancel() override { calls.push_back({"progressCancelOffered", 0, {}, 0}); }
+    bool ProgressCancelled() override { return progressCancelled; }
 
     std::vector<Call> calls;
     std::deque<int> answers;
     int pumps = 0;
+    bool progressCancelled = false;  // the progress window's "Abbrechen" was pressed
     std::function<void()> onPump;  // what the user does while messages are pumped
+    std::function<void(const Call&)> onMessage;  // what is seen while a message box is up
 };

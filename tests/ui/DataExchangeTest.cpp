@@ -164,7 +164,9 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
          "Geben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
         {&Form::level, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::level, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
-        {&Form::setPoint, "21,5", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, "21,5,0", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, "1.021,5", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, ",", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "warm", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "30.5", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
         {&Form::setPoint, "4.99", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
@@ -183,6 +185,43 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         EXPECT_EQ(ui.calls[0].type, MB_OK | MB_ICONWARNING);
         EXPECT_EQ(values.slider, 42) << c.entry;
     }
+}
+
+// German users type a decimal comma; the point is taken as before.
+TEST(DataExchange, NumbersTakeADecimalCommaOrPoint) {
+    const std::pair<const char*, float> cases[] = {
+        {"21,5", 21.5f}, {" 21,5 ", 21.5f}, {"21.5", 21.5f}, {"5,25", 5.25f}, {"30", 30.0f}};
+    for (const auto& [typed, expected] : cases) {
+        Form form;
+        Values values;
+        ASSERT_TRUE(Load(form, values));
+        form.setPoint->setText(typed);
+        ScriptedUi ui;
+        EXPECT_TRUE(Save(form, values)) << typed;
+        EXPECT_EQ(values.setPoint, expected) << typed;
+        EXPECT_TRUE(ui.calls.empty()) << typed;
+    }
+}
+
+// Of several number fields the message means the one that gets the focus with its text selected,
+// also when the message box handed the activation to another window as it closed.
+TEST(DataExchange, AfterTheMessageTheBadFieldHasTheFocus) {
+    Form form;
+    Values values;
+    ASSERT_TRUE(Load(form, values));
+    form.window.show();
+    QApplication::setActiveWindow(&form.window);
+    form.name->setFocus();
+    form.setPoint->setText("warm");
+    QWidget elsewhere;  // the window the activation went to
+    elsewhere.show();
+    ScriptedUi ui;
+    ui.onMessage = [&](const ScriptedUi::Call&) { QApplication::setActiveWindow(&elsewhere); };
+    EXPECT_FALSE(Save(form, values));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.window.isActiveWindow());
+    EXPECT_TRUE(form.setPoint->hasFocus());
+    EXPECT_EQ(form.setPoint->selectedText(), "warm");
 }
 
 // Edits stop typing at the limit; a control that does not (a static) is still checked on saving.
