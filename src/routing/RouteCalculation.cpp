@@ -223,6 +223,92 @@ void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuato
 
 using GroupList = std::vector<std::unique_ptr<CGroup>>;
 
+// Splits off the receivers that the chain's last master cannot serve until every receiver has a
+// group (true), or until a group is left that nobody can serve (false; it stays last, without
+// master).
+bool ServeChain(CZinkoDoc& doc, GroupList& chain) {
+    while (true) {
+        CGroup& last = *chain.back();
+        const std::size_t size = last.receivers.size();
+        auto rest = MakeGroup(last.sensor, last.sensorChannel, last.actuatorChannel);
+        const std::size_t left = doc.SplitGroup(last, *rest);
+        if (left == 0) return true;
+        if (left == size) return false;
+        chain.push_back(std::move(rest));
+    }
+}
+
+struct ServeResult {
+    GroupList served;              // groups with a master, in the order they were served
+    std::vector<CComp*> unserved;  // receivers of the groups that found none
+    int errors = 0;
+    bool success = false;
+};
+
+// Serves each start group by a chain of splits. Only a chain that serves every receiver counts
+// as success; by area, the groups of a failed chain that found a master are entered as well when
+// another area's chain succeeds, and the failure still counts (error 2). Without areas a failed
+// chain leaves the whole channel unserved.
+ServeResult ServeGroups(CZinkoDoc& doc, GroupList starts, bool byArea) {
+    ServeResult result;
+    for (auto& start : starts) {
+        GroupList chain;
+        chain.push_back(std::move(start));
+        const bool chainOk = ServeChain(doc, chain);
+        if (!chainOk) {
+            result.errors |= CZinkoDoc::kRouteGroupFailed;
+            if (!byArea) return {{}, {}, result.errors, false};
+            const auto& left = chain.back()->receivers;
+            result.unserved.insert(result.unserved.end(), left.begin(), left.end());
+        }
+        result.success = result.success || chainOk;
+        for (auto& group : chain) {
+            if (group->master) result.served.push_back(std::move(group));
+        }
+    }
+    return result;
+}
+
+// The receivers of `g0` moved into one group per area, in the order of the areas; empty groups
+// are left out.
+GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel*>& areas) {
+    GroupList groups;
+    for (CLevel* area : areas) {
+        auto group = MakeGroup(g0.sensor, g0.sensorChannel, g0.actuatorChannel);
+        std::erase_if(g0.receivers, [&](CComp* r) {
+            if (AreaWithInterface(doc.rootLevel->FindCompLevel(r)) != area) return false;
+            group->receivers.push_back(r);
+            return true;
+        });
+        if (!group->receivers.empty()) groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// Deletes the routing entries that match, marking each table changed; returns how many.
+template <typename Match>
+int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+    int removed = 0;
+    for (const auto& comp : doc.comps) {
+        const auto n =
+            std::erase_if(comp->routingEntries, [&](const auto& e) { return match(*e); });
+        if (n == 0) continue;
+        removed += static_cast<int>(n);
+        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    }
+    return removed;
+}
+
+// The sensor channel's routing entries, but those that lead to one of the kept receivers.
+void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
+                               const std::vector<CComp*>& kept) {
+    RemoveRoutesWhere(doc, [&](const CRoutingEntry& e) {
+        if (e.AdressFirst != sensorId || e.ChannelFirst != channel) return false;
+        return std::none_of(kept.begin(), kept.end(),
+                            [&](const CComp* r) { return r->id == e.AdressLast; });
+    });
+}
+
 }  // namespace
 
 int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
@@ -259,65 +345,26 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
     const std::vector<CLevel*> areas = AreasToSeparate(*this, *S, g0);
     if (!areas.empty()) SeparateAreas(areas);
 
-    int errors = 0;
-    bool success = false;
-    GroupList served;  // groups with a master, in the order they were served
+    ServeResult serve;
     if (!groupCase) {
-        success = FindGroupMaster(g0, nullptr);
-        if (!success) errors |= kRouteNoWay;
-        if (success && !newEntry) {
+        serve.success = FindGroupMaster(g0, nullptr);
+        if (!serve.success) serve.errors |= kRouteNoWay;
+        if (serve.success && !newEntry) {
             if (CSensorEntry* entry = EntryOfChannel(*g0.master, *S, c))
                 SetEntryFlag(*g0.master, *entry, CSensorEntry::kFlagAnswerInd, true);
         }
-        if (success) served = std::move(groups);
+        if (serve.success) serve.served = std::move(groups);
+    } else if (areas.empty()) {
+        serve = ServeGroups(*this, std::move(groups), false);
     } else {
-        GroupList toServe;
-        if (areas.empty()) {
-            toServe = std::move(groups);
-        } else {
-            for (CLevel* area : areas) {
-                auto group = MakeGroup(S, c, a);
-                std::erase_if(g0.receivers, [&](CComp* r) {
-                    if (AreaWithInterface(rootLevel->FindCompLevel(r)) != area) return false;
-                    group->receivers.push_back(r);
-                    return true;
-                });
-                if (!group->receivers.empty()) toServe.push_back(std::move(group));
-            }
-        }
-        const bool byArea = !areas.empty();
-        for (auto& start : toServe) {
-            // Split off the receivers the master cannot serve until every one has a group.
-            GroupList chain;
-            chain.push_back(std::move(start));
-            bool chainOk = false;
-            while (true) {
-                CGroup& last = *chain.back();
-                const std::size_t size = last.receivers.size();
-                auto rest = MakeGroup(S, c, a);
-                const std::size_t left = SplitGroup(last, *rest);
-                if (left == 0) {
-                    chainOk = true;
-                    break;
-                }
-                if (left == size) break;
-                chain.push_back(std::move(rest));
-            }
-            if (!chainOk) errors |= kRouteGroupFailed;
-            // A group that found no master is never entered; without areas a failed chain
-            // leaves the whole channel unserved.
-            if (!chainOk && !byArea) {
-                served.clear();
-                success = false;
-                break;
-            }
-            for (auto& group : chain) {
-                if (!group->master) continue;
-                served.push_back(std::move(group));
-                success = true;
-            }
-        }
+        serve = ServeGroups(*this, SplitByArea(*this, g0, areas), true);
     }
+    int errors = serve.errors;
+    bool success = serve.success;
+    GroupList& served = serve.served;
+    // A new receiver joins only a channel whose every area group is served; until then the
+    // routes already entered stay as they are.
+    if (success && newEntry && !serve.unserved.empty()) success = false;
 
     const CNeighbourEntry* commonFirst = nullptr;
     if (success && served.size() > 1) {
@@ -351,7 +398,9 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
         return errors;
     }
 
-    RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+    // Receivers that no group could serve keep the routes they had.
+    const auto removeRoutes = [&] { RemoveChannelRoutesExcept(*this, S->id, c, serve.unserved); };
+    removeRoutes();
     const bool several = served.size() > 1;
     for (const auto& group : served) {
         CComp* m = group->master;
@@ -363,7 +412,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
             ShowMessage(kTextRouterFull, MB_OK, way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
                         DescribeChannel(S, static_cast<int>(c)));
             if (entry) entry->Flags |= CSensorEntry::kFlagBadConn;
-            RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+            removeRoutes();
             return errors | kRouteNoFirstRouter;
         }
         if (!entry) continue;
@@ -375,7 +424,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
                          false);
         }
     }
-    return 0;
+    return errors;
 }
 
 std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
@@ -560,18 +609,10 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
 
 int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
                                               std::uint32_t targetId, std::uint32_t targetChannel) {
-    int removed = 0;
-    for (const auto& comp : comps) {
-        const auto n = std::erase_if(comp->routingEntries, [&](const auto& e) {
-            return e->AdressFirst == sensorId && e->ChannelFirst == channel &&
-                   (targetId == 0 ||
-                    (e->AdressLast == targetId && e->ChannelLast == targetChannel));
-        });
-        if (n == 0) continue;
-        removed += static_cast<int>(n);
-        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
-    }
-    return removed;
+    return RemoveRoutesWhere(*this, [&](const CRoutingEntry& e) {
+        return e.AdressFirst == sensorId && e.ChannelFirst == channel &&
+               (targetId == 0 || (e.AdressLast == targetId && e.ChannelLast == targetChannel));
+    });
 }
 
 void CZinkoDoc::ClearLinkOverrides() {
