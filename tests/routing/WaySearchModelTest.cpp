@@ -26,8 +26,8 @@ void Extend(CZinkoDoc& doc, const CWay& way, const CComp& t, const CGroup* group
     CComp* last = doc.FindCompById(way.GetLastHopAddress());
     if (!last) return;
     const std::int32_t usable = CurrentReceptionThresholds().usable;
-    const bool lanOnlyDevice = IsLanRoutingEci(*last) &&
-                               (last->aux27 == 0 || last->GetFreeRoutingEntries(1, 2) <= 0);
+    const bool lanOnlyDevice =
+        IsLanRoutingEci(*last) && (last->aux27 == 0 || last->GetFreeRoutingEntries(1, 2) <= 0);
     const std::int32_t lastValue = way.Hops.back()->EffectiveRssi();
     for (const auto& e : last->neighbourEntries) {
         CComp* n = doc.FindCompById(e->Adress);
