@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "routing/ReceptionThresholds.h"
+#include "routing/RouteGraph.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
 #include "routing/WayChoice.h"
@@ -93,27 +93,63 @@ void SetHopLimit(int limit) {
     g_hopLimit = limit;
 }
 
+// What the outermost scope holds: the numbered devices and the buffers that one search after
+// another reuses.
+class RouteCalculationState {
+public:
+    explicit RouteCalculationState(const CZinkoDoc& doc) : doc(&doc), graph(doc) {}
+
+    const CZinkoDoc* doc;
+    RouteCalculationState* outer = nullptr;  // the state of another project's scope, if any
+    RouteGraph graph;
+    WayTree tree;
+    std::vector<WayTree::Candidate> candidates;
+    std::vector<int> frontier;
+    std::vector<int> found;
+    bool searching = false;  // the buffers belong to a search under way
+};
+
 namespace {
 int g_scopeDepth = 0;
 bool g_progressOpen = false;
+RouteCalculationState* g_state = nullptr;
 }  // namespace
 
 RouteCalculationScope::RouteCalculationScope(CZinkoDoc& doc) : doc_(doc) {
     ++g_scopeDepth;
     if (doc_.routeIndex) return;
-    index_.reserve(doc_.comps.size());
-    for (const auto& comp : doc_.comps) index_.emplace(comp->id, comp.get());
-    doc_.routeIndex = &index_;
-    ownsIndex_ = true;
+    state_ = std::make_unique<RouteCalculationState>(doc_);
+    state_->outer = g_state;
+    doc_.routeIndex = &state_->graph.CompsById();
+    g_state = state_.get();
 }
 
 RouteCalculationScope::~RouteCalculationScope() {
-    if (ownsIndex_) doc_.routeIndex = nullptr;
+    if (state_) {
+        doc_.routeIndex = nullptr;
+        g_state = state_->outer;
+    }
     if (--g_scopeDepth == 0 && g_progressOpen) {
         g_progressOpen = false;
         CurrentUi().ProgressClose();
     }
 }
+
+namespace {
+
+// Link values or the order of a neighbour table changed: the searches take the links anew.
+void LinkValuesChanged() {
+    for (RouteCalculationState* state = g_state; state; state = state->outer)
+        state->graph.ValuesChanged();
+}
+
+// Routing entries came or went: whether a device can route is worked out again.
+void RoutingTablesChanged() {
+    for (RouteCalculationState* state = g_state; state; state = state->outer)
+        state->graph.RoutesChanged();
+}
+
+}  // namespace
 
 void ShowSearchText(const std::string& text) {
     Ui& ui = CurrentUi();
@@ -130,6 +166,7 @@ void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
         a.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
     if (const int i = b.FindNeighbour(a.id); i >= 0)
         b.neighbourEntries[static_cast<std::size_t>(i)]->RssiOverride = value;
+    LinkValuesChanged();
 }
 
 void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator,
@@ -223,11 +260,101 @@ void LinkLanInterfaces(CZinkoDoc& doc, const CComp& sensor, const CComp& actuato
 
 using GroupList = std::vector<std::unique_ptr<CGroup>>;
 
+// Splits off the receivers that the chain's last master cannot serve until every receiver has a
+// group (true), or until a group is left that nobody can serve (false; it stays last, without
+// master).
+bool ServeChain(CZinkoDoc& doc, GroupList& chain) {
+    while (true) {
+        CGroup& last = *chain.back();
+        const std::size_t size = last.receivers.size();
+        auto rest = MakeGroup(last.sensor, last.sensorChannel, last.actuatorChannel);
+        const std::size_t left = doc.SplitGroup(last, *rest);
+        if (left == 0) return true;
+        if (left == size) return false;
+        chain.push_back(std::move(rest));
+    }
+}
+
+struct ServeResult {
+    GroupList served;              // groups with a master, in the order they were served
+    std::vector<CComp*> unserved;  // receivers of the groups that found none
+    int errors = 0;
+    bool success = false;
+};
+
+// Serves each start group by a chain of splits. Only a chain that serves every receiver counts
+// as success; by area, the groups of a failed chain that found a master are entered as well when
+// another area's chain succeeds, and the failure still counts (error 2). Without areas a failed
+// chain leaves the whole channel unserved.
+ServeResult ServeGroups(CZinkoDoc& doc, GroupList starts, bool byArea) {
+    ServeResult result;
+    for (auto& start : starts) {
+        GroupList chain;
+        chain.push_back(std::move(start));
+        const bool chainOk = ServeChain(doc, chain);
+        if (!chainOk) {
+            result.errors |= CZinkoDoc::kRouteGroupFailed;
+            if (!byArea) return {{}, {}, result.errors, false};
+            const auto& left = chain.back()->receivers;
+            result.unserved.insert(result.unserved.end(), left.begin(), left.end());
+        }
+        result.success = result.success || chainOk;
+        for (auto& group : chain) {
+            if (group->master) result.served.push_back(std::move(group));
+        }
+    }
+    return result;
+}
+
+// The receivers of `g0` moved into one group per area, in the order of the areas; empty groups
+// are left out.
+GroupList SplitByArea(const CZinkoDoc& doc, CGroup& g0, const std::vector<CLevel*>& areas) {
+    GroupList groups;
+    for (CLevel* area : areas) {
+        auto group = MakeGroup(g0.sensor, g0.sensorChannel, g0.actuatorChannel);
+        std::erase_if(g0.receivers, [&](CComp* r) {
+            if (AreaWithInterface(doc.rootLevel->FindCompLevel(r)) != area) return false;
+            group->receivers.push_back(r);
+            return true;
+        });
+        if (!group->receivers.empty()) groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// Deletes the routing entries that match, marking each table changed; returns how many.
+template <typename Match>
+int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
+    int removed = 0;
+    for (const auto& comp : doc.comps) {
+        const auto n =
+            std::erase_if(comp->routingEntries, [&](const auto& e) { return match(*e); });
+        if (n == 0) continue;
+        removed += static_cast<int>(n);
+        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    }
+    if (removed > 0) RoutingTablesChanged();
+    return removed;
+}
+
+// The sensor channel's routing entries, but those that lead to one of the kept receivers.
+void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
+                               const std::vector<CComp*>& kept) {
+    RemoveRoutesWhere(doc, [&](const CRoutingEntry& e) {
+        if (e.AdressFirst != sensorId || e.ChannelFirst != channel) return false;
+        return std::none_of(kept.begin(), kept.end(),
+                            [&](const CComp* r) { return r->id == e.AdressLast; });
+    });
+}
+
 }  // namespace
 
 int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
                                       bool newEntry) {
     const RouteCalculationScope scope(*this);
+    // Whatever changed since the last calculation.
+    LinkValuesChanged();
+    RoutingTablesChanged();
     const LinkOverrideScope overrides(*this);
     GroupList groups;
     groups.push_back(MakeGroup(S, c, a));
@@ -259,69 +386,31 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
     const std::vector<CLevel*> areas = AreasToSeparate(*this, *S, g0);
     if (!areas.empty()) SeparateAreas(areas);
 
-    int errors = 0;
-    bool success = false;
-    GroupList served;  // groups with a master, in the order they were served
+    ServeResult serve;
     if (!groupCase) {
-        success = FindGroupMaster(g0, nullptr);
-        if (!success) errors |= kRouteNoWay;
-        if (success && !newEntry) {
+        serve.success = FindGroupMaster(g0, nullptr);
+        if (!serve.success) serve.errors |= kRouteNoWay;
+        if (serve.success && !newEntry) {
             if (CSensorEntry* entry = EntryOfChannel(*g0.master, *S, c))
                 SetEntryFlag(*g0.master, *entry, CSensorEntry::kFlagAnswerInd, true);
         }
-        if (success) served = std::move(groups);
+        if (serve.success) serve.served = std::move(groups);
+    } else if (areas.empty()) {
+        serve = ServeGroups(*this, std::move(groups), false);
     } else {
-        GroupList toServe;
-        if (areas.empty()) {
-            toServe = std::move(groups);
-        } else {
-            for (CLevel* area : areas) {
-                auto group = MakeGroup(S, c, a);
-                std::erase_if(g0.receivers, [&](CComp* r) {
-                    if (AreaWithInterface(rootLevel->FindCompLevel(r)) != area) return false;
-                    group->receivers.push_back(r);
-                    return true;
-                });
-                if (!group->receivers.empty()) toServe.push_back(std::move(group));
-            }
-        }
-        const bool byArea = !areas.empty();
-        for (auto& start : toServe) {
-            // Split off the receivers the master cannot serve until every one has a group.
-            GroupList chain;
-            chain.push_back(std::move(start));
-            bool chainOk = false;
-            while (true) {
-                CGroup& last = *chain.back();
-                const std::size_t size = last.receivers.size();
-                auto rest = MakeGroup(S, c, a);
-                const std::size_t left = SplitGroup(last, *rest);
-                if (left == 0) {
-                    chainOk = true;
-                    break;
-                }
-                if (left == size) break;
-                chain.push_back(std::move(rest));
-            }
-            if (!chainOk) errors |= kRouteGroupFailed;
-            // A group that found no master is never entered; without areas a failed chain
-            // leaves the whole channel unserved.
-            if (!chainOk && !byArea) {
-                served.clear();
-                success = false;
-                break;
-            }
-            for (auto& group : chain) {
-                if (!group->master) continue;
-                served.push_back(std::move(group));
-                success = true;
-            }
-        }
+        serve = ServeGroups(*this, SplitByArea(*this, g0, areas), true);
     }
+    int errors = serve.errors;
+    bool success = serve.success;
+    GroupList& served = serve.served;
+    // A new receiver joins only a channel whose every area group is served; until then the
+    // routes already entered stay as they are.
+    if (success && newEntry && !serve.unserved.empty()) success = false;
 
     const CNeighbourEntry* commonFirst = nullptr;
     if (success && served.size() > 1) {
         S->SortNeighbourEntries();
+        LinkValuesChanged();
         if (!S->neighbourEntries.empty()) {
             const std::int32_t usable = CurrentReceptionThresholds().usable;
             success = false;
@@ -351,7 +440,9 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
         return errors;
     }
 
-    RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+    // Receivers that no group could serve keep the routes they had.
+    const auto removeRoutes = [&] { RemoveChannelRoutesExcept(*this, S->id, c, serve.unserved); };
+    removeRoutes();
     const bool several = served.size() > 1;
     for (const auto& group : served) {
         CComp* m = group->master;
@@ -363,7 +454,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
             ShowMessage(kTextRouterFull, MB_OK, way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
                         DescribeChannel(S, static_cast<int>(c)));
             if (entry) entry->Flags |= CSensorEntry::kFlagBadConn;
-            RemoveRoutingEntriesEverywhere(S->id, c, 0, 0);
+            removeRoutes();
             return errors | kRouteNoFirstRouter;
         }
         if (!entry) continue;
@@ -375,79 +466,124 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
                          false);
         }
     }
-    return 0;
+    return errors;
 }
 
-std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
-                                           const CNeighbourEntry* firstHop, const CGroup* group) {
-    if (!S || !T) return nullptr;
-    const RouteCalculationScope scope(*this);
-    WayTree tree;
-    int start = tree.Start(S->id, S);
-    int stage = 1;
-    if (firstHop) {
-        start = tree.Extend(start, *firstHop, 0, RouteComp(firstHop->Adress));
-        stage = 2;
-    }
-    if (tree.FirstAddress(start) == S->id && tree[start].address == T->id)
-        return tree.MakeWay(start);
+namespace {
 
+// The state of the project's outermost scope, or null when its buffers are taken or the scope
+// belongs to another project.
+RouteCalculationState* FreeStateOf(const CZinkoDoc& doc) {
+    for (RouteCalculationState* state = g_state; state; state = state->outer) {
+        if (state->doc == &doc) return state->searching ? nullptr : state;
+    }
+    return nullptr;
+}
+
+// Marks the buffers taken for the length of a search.
+class BuffersTaken {
+public:
+    explicit BuffersTaken(RouteCalculationState& state) : state_(state) { state_.searching = true; }
+    ~BuffersTaken() { state_.searching = false; }
+    BuffersTaken(const BuffersTaken&) = delete;
+    BuffersTaken& operator=(const BuffersTaken&) = delete;
+
+private:
+    RouteCalculationState& state_;
+};
+
+// The search stages from the frontier's one way, as SearchWay describes them; the ways that run
+// from S to T land in `found`.
+void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const CComp& T,
+                     const CGroup* group) {
+    RouteGraph& graph = st.graph;
+    WayTree& tree = st.tree;
     const std::int32_t usable = CurrentReceptionThresholds().usable;
-    // Whether a device can route does not change while one way is searched.
-    std::unordered_map<const CComp*, bool> routes;
-    auto canRoute = [&](const CComp* comp) {
-        const auto [it, added] = routes.emplace(comp, false);
-        if (added) it->second = CanRoute(*comp);
-        return it->second;
-    };
-    std::vector<int> frontier{start};
-    std::vector<int> found;
-    std::vector<WayTree::Candidate> next;
+    const std::string searching = LoadString(kTextSearching);
+    const std::string waysFound = LoadString(kTextWaysFound);
+    const std::string sName = S.GetName();
+    const std::string tName = T.GetName();
     for (; stage <= HopLimit(); ++stage) {
-        const std::string text =
-            Format(LoadString(kTextSearching), S->GetName(), T->GetName(), stage);
+        const std::string text = Format(searching, sName, tName, stage);
         ShowSearchText(text);
-        next.clear();
-        for (int way : frontier) {
-            const CComp* last = tree[way].comp;
+        st.candidates.clear();
+        for (int way : st.frontier) {
+            const WayTree::Hop& end = tree[way];
+            const CComp* last = end.comp;
             if (!last) continue;
             // A LAN interface that cannot route by radio passes telegrams only over the LAN.
             const bool lanOnly =
                 IsLanRoutingEci(*last) &&
                 (last->aux27 == 0 || last->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) &&
-                tree[way].hops >= 2 && tree.LastValue(way) != kRssiLanLink;
-            const bool wayHasLan = tree[way].lanHop;
-            for (const auto& entry : last->neighbourEntries) {
-                // The cheap tests first; the reverse value (a search in the neighbour's table)
-                // only for links that pass them.
-                if (entry->EffectiveRssi() > usable) continue;
-                const CComp* n = RouteComp(entry->Adress);
-                if (!n || (n != T && !canRoute(n))) continue;
-                if (group && !group->Contains(entry->Adress, CGroup::kReceivers, false)) continue;
-                if (tree.HasHop(way, entry->Adress)) continue;
-                const std::int32_t q =
-                    std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(last->id));
+                end.hops >= 2 && tree.LastValue(way) != kRssiLanLink;
+            const bool wayHasLan = end.lanHop;
+            const int lastNode = end.key;
+            tree.MarkWay(way);
+            const auto& entries = last->neighbourEntries;
+            std::vector<RouteGraph::Link>& links = graph.LinksOf(lastNode);
+            for (std::size_t k = 0; k < links.size(); ++k) {
+                RouteGraph::Link& link = links[k];
+                // The cheap tests first; the neighbour's own value only for links that pass them.
+                if (link.value > usable || link.node < 0) continue;
+                if (tree.OnMarkedWay(link.node)) continue;  // the way has that hop already
+                const CComp* n = graph.Comp(link.node);
+                if (n != &T && !graph.CanRoute(link.node)) continue;
+                if (group && !group->Contains(link.address, CGroup::kReceivers, false)) continue;
+                const std::int32_t q = std::max(link.value, graph.BackValue(lastNode, link));
                 if (q > usable) continue;
                 if (q == kRssiLanLink && wayHasLan) continue;
                 if (lanOnly && q != kRssiLanLink) continue;
-                next.push_back(tree.Propose(way, *entry, q, n));
+                st.candidates.push_back(tree.Propose(way, *entries[k], q, n, link.node));
             }
         }
-        const bool anything = !next.empty();
-        ShowSearchText(text + Format(LoadString(kTextWaysFound), static_cast<int>(next.size())));
-        frontier = tree.TakeBestPerDevice(next);
+        const bool anything = !st.candidates.empty();
+        ShowSearchText(text + Format(waysFound, static_cast<int>(st.candidates.size())));
+        tree.TakeBestPerDevice(st.candidates, st.frontier);
 
         bool goodEnough = false;
-        std::erase_if(frontier, [&](int way) {
-            if (tree[way].address != T->id || tree.FirstAddress(way) != S->id) return false;
+        std::erase_if(st.frontier, [&](int way) {
+            if (tree[way].address != T.id || tree.FirstAddress(way) != S.id) return false;
             goodEnough = goodEnough || tree.IsGoodEnough(way);
-            found.push_back(way);
+            st.found.push_back(way);
             return true;
         });
         if (goodEnough || !anything) break;
     }
-    if (found.empty()) return nullptr;
-    return tree.MakeWay(tree.Best(found));
+}
+
+}  // namespace
+
+std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
+                                           const CNeighbourEntry* firstHop, const CGroup* group) {
+    if (!S || !T) return nullptr;
+    const RouteCalculationScope scope(*this);
+    // A search inside a search (or across projects) gets buffers of its own.
+    std::unique_ptr<RouteCalculationState> own;
+    RouteCalculationState* st = FreeStateOf(*this);
+    if (!st) {
+        own = std::make_unique<RouteCalculationState>(*this);
+        st = own.get();
+    }
+    const BuffersTaken taken(*st);
+    RouteGraph& graph = st->graph;
+    WayTree& tree = st->tree;
+    tree.Reset();
+    st->frontier.clear();
+    st->found.clear();
+
+    int start = tree.Start(S->id, S, graph.NodeOfComp(*S), graph.NodeOf(S->id));
+    int stage = 1;
+    if (firstHop) {
+        const int node = graph.NodeOf(firstHop->Adress);
+        start = tree.Extend(start, *firstHop, 0, node < 0 ? nullptr : graph.Comp(node), node);
+        stage = 2;
+    }
+    if (tree.FirstAddress(start) == S->id && tree[start].address == T->id)
+        return tree.MakeWay(start);
+    st->frontier.push_back(start);
+    RunSearchStages(*st, stage, *S, *T, group);
+    if (st->found.empty()) return nullptr;
+    return tree.MakeWay(tree.Best(st->found));
 }
 
 bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) {
@@ -549,9 +685,9 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
                                : CRoutingEntry::kFlagSearch;
         }
         if (k == 1) flags |= CRoutingEntry::kFlagAnswer;
-        if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0 &&
-            !router->AddRoutingEntry(firstId, c, next, target, a, flags)) {
-            return false;
+        if (router->FindRoutingEntry(firstId, c, next, 0, 0) < 0) {
+            if (!router->AddRoutingEntry(firstId, c, next, target, a, flags)) return false;
+            RoutingTablesChanged();
         }
         router->SetBlocksPending(CComp::kBlockRoutingTable, 0);
     }
@@ -560,24 +696,17 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
 
 int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
                                               std::uint32_t targetId, std::uint32_t targetChannel) {
-    int removed = 0;
-    for (const auto& comp : comps) {
-        const auto n = std::erase_if(comp->routingEntries, [&](const auto& e) {
-            return e->AdressFirst == sensorId && e->ChannelFirst == channel &&
-                   (targetId == 0 ||
-                    (e->AdressLast == targetId && e->ChannelLast == targetChannel));
-        });
-        if (n == 0) continue;
-        removed += static_cast<int>(n);
-        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
-    }
-    return removed;
+    return RemoveRoutesWhere(*this, [&](const CRoutingEntry& e) {
+        return e.AdressFirst == sensorId && e.ChannelFirst == channel &&
+               (targetId == 0 || (e.AdressLast == targetId && e.ChannelLast == targetChannel));
+    });
 }
 
 void CZinkoDoc::ClearLinkOverrides() {
     for (const auto& comp : comps) {
         for (const auto& entry : comp->neighbourEntries) entry->RssiOverride = 0;
     }
+    LinkValuesChanged();
 }
 
 void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {
@@ -604,4 +733,5 @@ void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {
             }
         }
     }
+    LinkValuesChanged();
 }

@@ -2,11 +2,12 @@
 // Program-wide pieces of the route calculation beside the document's own operations.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 class CComp;
 class CZinkoDoc;
+class RouteCalculationState;
 
 // Maximum number of search stages (links per way): 4 at start; each calculation sets it to 4, 8
 // and 20 in turn and leaves it at the last value used.
@@ -22,9 +23,10 @@ void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator
 // where the devices list each other).
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value);
 
-// Held for the length of a calculation or a run of them: the components by id, and the search's
-// progress window, opened at the first search text and closed when the outermost scope ends
-// (a window per search stage would cost more than the search itself).
+// Held for the length of a calculation or a run of them: the components by id and numbered for
+// the search with the search's buffers, and the search's progress window, opened at the first
+// search text and closed when the outermost scope ends (a window per search stage would cost more
+// than the search itself). The project's components must stay while a scope is held.
 class RouteCalculationScope {
 public:
     explicit RouteCalculationScope(CZinkoDoc& doc);
@@ -34,8 +36,7 @@ public:
 
 private:
     CZinkoDoc& doc_;
-    std::unordered_map<std::uint32_t, CComp*> index_;
-    bool ownsIndex_ = false;
+    std::unique_ptr<RouteCalculationState> state_;  // only in the outermost scope
 };
 
 // Shows a text of the way search in the progress window.

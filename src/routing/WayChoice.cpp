@@ -1,28 +1,13 @@
 #include "routing/WayChoice.h"
 
-#include <cstdlib>
 #include <unordered_map>
 
 #include "routing/ReceptionThresholds.h"
 
-namespace {
-
-bool SecondHasFewerHopsOrSmallerWorst(std::int32_t worstFirst, std::size_t hopsFirst,
-                                      std::int32_t worstSecond, std::size_t hopsSecond) {
-    if (hopsFirst != hopsSecond) return hopsSecond < hopsFirst;
-    if (worstFirst != worstSecond) return worstSecond < worstFirst;
-    return true;
-}
-
-}  // namespace
-
 bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
                    std::size_t hopsSecond) {
-    const std::int32_t good = CurrentReceptionThresholds().good;
-    if (worstFirst <= good && worstSecond <= good)
-        return SecondHasFewerHopsOrSmallerWorst(worstFirst, hopsFirst, worstSecond, hopsSecond);
-    if (std::abs(worstFirst - worstSecond) > 3) return worstSecond < worstFirst;
-    return SecondHasFewerHopsOrSmallerWorst(worstFirst, hopsFirst, worstSecond, hopsSecond);
+    return SecondWayWinsAt(CurrentReceptionThresholds().good, worstFirst, hopsFirst, worstSecond,
+                           hopsSecond);
 }
 
 std::size_t PickBetterWay(const WayList& ways, std::size_t i, std::size_t j) {

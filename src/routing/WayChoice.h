@@ -2,6 +2,7 @@
 // Choosing between radio ways that end at the same device.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,17 @@ using WayList = std::vector<std::unique_ptr<CWay>>;
 // value, hop count) is the better one, also on a full tie.
 bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
                    std::size_t hopsSecond);
+
+// The same with the good threshold given, for a caller that compares many ways at once.
+inline bool SecondWayWinsAt(std::int32_t good, std::int32_t worstFirst, std::size_t hopsFirst,
+                            std::int32_t worstSecond, std::size_t hopsSecond) {
+    const bool byHops =
+        (worstFirst <= good && worstSecond <= good) || std::abs(worstFirst - worstSecond) <= 3;
+    if (!byHops) return worstSecond < worstFirst;
+    if (hopsFirst != hopsSecond) return hopsSecond < hopsFirst;
+    if (worstFirst != worstSecond) return worstSecond < worstFirst;
+    return true;
+}
 
 // Returns i or j, whichever names the better way: between two ways whose worst link is good,
 // fewer hops win; otherwise a worst link more than 3 better wins; then fewer hops, then the

@@ -2,11 +2,12 @@
 // The ways of one breadth-first way search, kept as a tree of hops: a way is its last hop, which
 // names the hop before it. A search stage then copies no whole ways; only the result becomes a
 // CWay. The choices between ways follow the rules of PickBetterWay and MergeWaysByLastHop.
+// A device is known to the tree by a small number (its key); one tree serves search after search
+// (Reset), so its buffers are allocated once and never cleared.
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "routing/ReceptionThresholds.h"
@@ -24,21 +25,33 @@ public:
         std::int32_t minimum = 0;     // the value it was raised to when added
         int previous = -1;            // the hop before, -1 for the source
         const CComp* comp = nullptr;  // the device of this hop, when the project has it
+        int key = -1;                 // the device's number
+        int addressKey = -1;          // the number of the device the address names
+        std::uint32_t first = 0;      // address of the way's first hop
         std::size_t hops = 1;         // hops of the way that ends here
         std::int32_t worst = 0;
         bool lanHop = false;
     };
 
+    // Forgets every way, keeping the buffers.
+    void Reset() { hops_.clear(); }
     // The way of the source alone.
-    int Start(std::uint32_t sourceId, const CComp* source) {
+    // `key` numbers the source itself, `addressKey` the device its id names (the same but for a
+    // source outside the project or one whose id an earlier device has).
+    int Start(std::uint32_t sourceId, const CComp* source, int key = -1, int addressKey = -1) {
         Hop hop;
         hop.address = sourceId;
         hop.comp = source;
+        hop.key = key;
+        hop.addressKey = addressKey;
+        hop.first = sourceId;
         hops_.push_back(hop);
         return static_cast<int>(hops_.size()) - 1;
     }
-    // The way `from` extended by the entry, as CWay::AddHop extends a copy of it.
-    int Extend(int from, const CNeighbourEntry& entry, std::int32_t minimum, const CComp* comp) {
+    // The way `from` extended by the entry, as CWay::AddHop extends a copy of it; `key` numbers
+    // the device that the entry's address names.
+    int Extend(int from, const CNeighbourEntry& entry, std::int32_t minimum, const CComp* comp,
+               int key = -1) {
         Hop hop;
         hop.address = entry.Adress;
         hop.rssi = entry.Rssi;
@@ -46,7 +59,10 @@ public:
         hop.minimum = minimum;
         hop.previous = from;
         hop.comp = comp;
+        hop.key = key;
+        hop.addressKey = key;
         const Hop& before = hops_[static_cast<std::size_t>(from)];
+        hop.first = before.first;
         const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
         hop.hops = before.hops + 1;
         hop.worst = std::max(before.worst, value);
@@ -56,17 +72,23 @@ public:
     }
     const Hop& operator[](int i) const { return hops_[static_cast<std::size_t>(i)]; }
 
-    bool HasHop(int way, std::uint32_t address) const {
+    // Marks the devices on the way, so that OnMarkedWay tells whether the way already has a hop
+    // to a device without walking it. A mark lasts until the next MarkWay.
+    void MarkWay(int way) {
+        ++wayMark_;
         for (int i = way; i >= 0; i = hops_[static_cast<std::size_t>(i)].previous) {
-            if (hops_[static_cast<std::size_t>(i)].address == address) return true;
+            const int key = hops_[static_cast<std::size_t>(i)].addressKey;
+            if (key < 0) continue;
+            if (static_cast<std::size_t>(key) >= wayMarkOfKey_.size())
+                wayMarkOfKey_.resize(static_cast<std::size_t>(key) + 1, 0);
+            wayMarkOfKey_[static_cast<std::size_t>(key)] = wayMark_;
         }
-        return false;
     }
-    std::uint32_t FirstAddress(int way) const {
-        while (hops_[static_cast<std::size_t>(way)].previous >= 0)
-            way = hops_[static_cast<std::size_t>(way)].previous;
-        return hops_[static_cast<std::size_t>(way)].address;
+    bool OnMarkedWay(int key) const {
+        const auto k = static_cast<std::size_t>(key);
+        return k < wayMarkOfKey_.size() && wayMarkOfKey_[k] == wayMark_;
     }
+    std::uint32_t FirstAddress(int way) const { return hops_[static_cast<std::size_t>(way)].first; }
     // The effective value of the hop's value once added (an override keeps counting).
     std::int32_t LastValue(int way) const {
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
@@ -77,43 +99,51 @@ public:
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
         return hop.worst < t.veryGood || (hop.hops >= 4 && hop.worst < t.good);
     }
-    // A way one hop longer than `from`, not yet in the tree.
+    // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
+    // (not negative; the device of the entry's address).
     struct Candidate {
         int from;
         const CNeighbourEntry* entry;
         std::int32_t minimum;
         const CComp* comp;
+        int key;
         std::int32_t worst;
         std::size_t hops;
     };
     Candidate Propose(int from, const CNeighbourEntry& entry, std::int32_t minimum,
-                      const CComp* comp) const {
+                      const CComp* comp, int key) const {
         const Hop& before = (*this)[from];
         const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
-        return {from, &entry, minimum, comp, std::max(before.worst, value), before.hops + 1};
+        return {from, &entry, minimum, comp, key, std::max(before.worst, value), before.hops + 1};
     }
     // Keeps one candidate per device reached, as MergeWaysByLastHop keeps one way per last hop,
-    // and makes the survivors hops of the tree: the new frontier.
-    std::vector<int> TakeBestPerDevice(const std::vector<Candidate>& candidates) {
-        slotOfAddress_.clear();
-        std::vector<std::size_t> best;
+    // and makes the survivors hops of the tree: `frontier`, in the order the devices first appear.
+    void TakeBestPerDevice(const std::vector<Candidate>& candidates, std::vector<int>& frontier) {
+        ++round_;
+        best_.clear();
+        const std::int32_t good = CurrentReceptionThresholds().good;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
-            const auto [it, added] = slotOfAddress_.emplace(c.entry->Adress, best.size());
-            if (added) {
-                best.push_back(i);
+            const auto key = static_cast<std::size_t>(c.key);
+            if (key >= roundOfKey_.size()) {
+                roundOfKey_.resize(key + 1, 0);
+                slotOfKey_.resize(key + 1, 0);
+            }
+            if (roundOfKey_[key] != round_) {
+                roundOfKey_[key] = round_;
+                slotOfKey_[key] = best_.size();
+                best_.push_back(i);
                 continue;
             }
-            const Candidate& kept = candidates[best[it->second]];
-            if (SecondWayWins(kept.worst, kept.hops, c.worst, c.hops)) best[it->second] = i;
+            std::size_t& slot = best_[slotOfKey_[key]];
+            const Candidate& kept = candidates[slot];
+            if (SecondWayWinsAt(good, kept.worst, kept.hops, c.worst, c.hops)) slot = i;
         }
-        std::vector<int> frontier;
-        frontier.reserve(best.size());
-        for (std::size_t i : best) {
+        frontier.clear();
+        for (std::size_t i : best_) {
             const Candidate& c = candidates[i];
-            frontier.push_back(Extend(c.from, *c.entry, c.minimum, c.comp));
+            frontier.push_back(Extend(c.from, *c.entry, c.minimum, c.comp, c.key));
         }
-        return frontier;
     }
     // The best of ways that all end at the same device (on a full tie the later).
     int Best(const std::vector<int>& ways) const {
@@ -147,5 +177,11 @@ private:
     }
 
     std::vector<Hop> hops_;
-    std::unordered_map<std::uint32_t, std::size_t> slotOfAddress_;
+    // Per device key: the round of TakeBestPerDevice that last met it, and its slot in `best_`.
+    std::vector<std::uint32_t> roundOfKey_;
+    std::vector<std::size_t> slotOfKey_;
+    std::vector<std::size_t> best_;
+    std::uint32_t round_ = 0;
+    std::vector<std::uint32_t> wayMarkOfKey_;
+    std::uint32_t wayMark_ = 0;
 };

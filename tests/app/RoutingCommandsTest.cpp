@@ -61,6 +61,22 @@ protected:
         return comp;
     }
 
+    // Runs "Alle Verbindungen neu berechnen..." with Yes; what the information dialog showed.
+    InformationText RecalcAllFromMenu(bool& dialogSeen) {
+        ui.Answer(IDYES);
+        InformationText shown;
+        dialogSeen = false;
+        Soon([&] {
+            auto* dialog = qobject_cast<CInformationDlg*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialogSeen = true;
+            shown = {dialog->infoLine, dialog->text, dialog->furtherText};
+            dialog->EndDialog(IDOK);
+        });
+        MenuItem("Alle Verbindungen neu berechnen...")->trigger();
+        return shown;
+    }
+
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
     CZinkoDoc* doc = nullptr;
@@ -82,19 +98,9 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
     Link(s, a, 50);                       // the button now hears the light itself
     const int undoBefore = app->History().Size();
 
-    recalc = MenuItem("Alle Verbindungen neu berechnen...");
-    ASSERT_TRUE(recalc->isEnabled());
-    ui.Answer(IDYES);
-    InformationText shown;
+    ASSERT_TRUE(MenuItem("Alle Verbindungen neu berechnen...")->isEnabled());
     bool dialogSeen = false;
-    Soon([&] {
-        auto* dialog = qobject_cast<CInformationDlg*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        dialogSeen = true;
-        shown = {dialog->infoLine, dialog->text, dialog->furtherText};
-        dialog->EndDialog(IDOK);
-    });
-    recalc->trigger();
+    const InformationText shown = RecalcAllFromMenu(dialogSeen);
 
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(shown.infoLine, LoadString(62075));
@@ -107,6 +113,38 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
     for (const auto& call : ui.calls) waits += call.kind == "waitOn" ? 1 : 0;
     EXPECT_GE(waits, 1);
     EXPECT_EQ(app->History().Size(), undoBefore + 1);
+}
+
+TEST_F(RoutingCommandsTest, RecalculatingAllListsAChannelWhoseAreaGroupIsServedOnlyInPart) {
+    // Area 1: the button, its light and interface E1. Area 2: interface E2, a light reached over
+    // the LAN and one that lost every link.
+    CComp& s = Place(1, 0x10001, "Taster");
+    CComp& e1 = Place(70, 0x70001, "E1");
+    CComp& near = Place(16, 0x20001, "Nah");
+    CComp& e2 = Place(70, 0x70002, "E2");
+    CComp& lan = Place(16, 0x20002, "LAN");
+    CComp& lost = Place(16, 0x20003, "Weg");
+    for (CComp* c : {&s, &e1, &near}) c->area1 = 1;
+    for (CComp* c : {&e2, &lan, &lost}) c->area1 = 2;
+    for (CComp* c : {&e1, &e2}) c->ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+    for (const auto& c : doc->comps) doc->EnsureAreaPath(*c);
+    Link(s, e1, 50);
+    Link(e1, near, 50);
+    Link(e1, e2, 120);
+    Link(e2, lan, 50);
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &near, 0, true), 0);
+    ASSERT_EQ(doc->CalculateConnection(&s, 0, &lan, 0, true), 0);
+    lost.AddSensorEntry(&s, 0, 0, 10, 2);
+
+    bool dialogSeen = false;
+    const InformationText shown = RecalcAllFromMenu(dialogSeen);
+
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(shown.text, "* Taster => Nah \n");
+    ASSERT_EQ(e2.routingEntries.size(), 1u);
+    EXPECT_EQ(e2.routingEntries[0]->AdressNext, lan.id);
+    EXPECT_NE(lost.sensorEntries[0]->Flags & CSensorEntry::kFlagBadConn, 0u);
+    EXPECT_EQ(ui.CountMessages(62079), 0);
 }
 
 TEST_F(RoutingCommandsTest, DeletingTheRoutingTablesFromTheMenuKeepsManualRoutes) {

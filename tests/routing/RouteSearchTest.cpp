@@ -1,5 +1,7 @@
 // The route search and entering a connection on small meshes.
 
+#include <algorithm>
+
 #include "routing/RouteTestSupport.h"
 
 namespace {
@@ -361,7 +363,7 @@ TEST_F(RouteTest, RouterWithoutRoomWhileEnteringStopsWithTheSpecialErrorAndLeave
     EXPECT_FALSE(AnyOverrideLeft());
 }
 
-TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRest) {
+TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRestAndReportsIt) {
     // Area 1: S, its interface E1 and A1. Area 2: interface E2, A2 and A3, which nobody hears.
     CComp& s = Add(kButton, 0x10001, "S");
     CComp& e1 = Add(kEci, 0x70001, "E1");
@@ -379,12 +381,156 @@ TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRest) {
     Link(e2, a2, 50);
     for (CComp* r : {&a1, &a2, &a3}) r->AddSensorEntry(&s, 0, 0, 10, 2);
 
-    // The group without master is left out; the others are served, so the result is success.
-    EXPECT_EQ(doc->CalculateConnection(&s, 0, &a1, 0, false), 0);
+    // The group without master is left out and the others are served, but the channel is not
+    // served whole: the longer hop limits were tried, and the failure is reported.
+    EXPECT_EQ(doc->CalculateConnection(&s, 0, &a1, 0, false), CZinkoDoc::kRouteGroupFailed);
+    EXPECT_EQ(HopLimit(), 20);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
     EXPECT_EQ(Nexts(e1), (std::vector<std::uint32_t>{a1.id, e2.id}));
     EXPECT_EQ(Nexts(e2), std::vector<std::uint32_t>{a2.id});
     EXPECT_NE(Entry(a3, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
     EXPECT_EQ(Entry(a2, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
     EXPECT_FALSE(AnyOverrideLeft());
+}
+
+namespace {
+
+// S and A1 in area 1, A2 in area 2, five links from S: S - R1 - E1 =LAN= E2 - R3 - A2. E1 and E2
+// are area interfaces; E1 sits in a sub-area, so whether area 1 counts as an area with its own
+// interface (and the calculation separates the areas) depends on E0 alone, which lies on no way.
+class AreaMeshTest : public RouteTest {
+protected:
+    void Build(bool areaBitOnE0) {
+        s = &Add(kButton, 0x10001, "S");
+        r1 = &Add(kRouter, 0x30001, "R1");
+        a1 = &Add(kSwitch, 0x20001, "A1");
+        e0 = &Add(kEci, 0x70000, "E0");
+        e1 = &Add(kEci, 0x70001, "E1");
+        e2 = &Add(kEci, 0x70002, "E2");
+        r3 = &Add(kRouter, 0x30003, "R3");
+        a2 = &Add(kSwitch, 0x20002, "A2");
+        for (CComp* c : {s, r1, a1, e0, e1}) c->area1 = 1;
+        e1->area2 = 1;
+        for (CComp* c : {e2, r3, a2}) c->area1 = 2;
+        for (CComp* c : {e1, e2}) c->ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+        if (areaBitOnE0) e0->ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+        Link(*s, *r1, 50);
+        Link(*r1, *a1, 50);
+        Link(*s, *a1, 60);
+        Link(*r1, *e1, 50);
+        Link(*e1, *e2, 120);
+        Link(*e2, *r3, 50);
+        Link(*r3, *a2, 50);
+    }
+    // A receiver in area `area` that nobody hears; a new area gets an area interface of its own.
+    CComp& AddUnreachable(std::int32_t area) {
+        if (area != 1 && area != 2) {
+            CComp& e = Add(kEci, 0x70003, "E3");
+            e.area1 = area;
+            e.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
+        }
+        CComp& a3 = Add(kSwitch, 0x20003, "A3");
+        a3.area1 = area;
+        return a3;
+    }
+    void PlaceInAreas() {
+        for (const auto& c : doc->comps) doc->EnsureAreaPath(*c);
+    }
+    // Every routing entry and target slot of the project, to compare before and after.
+    std::vector<std::vector<std::uint32_t>> Routes() const {
+        std::vector<std::vector<std::uint32_t>> rows;
+        for (const auto& c : doc->comps) {
+            for (const auto& e : c->routingEntries)
+                rows.push_back({c->id, e->AdressFirst, e->ChannelFirst, e->AdressNext,
+                                e->AdressLast, e->ChannelLast, e->Flags});
+            for (const auto& t : c->targetEntries)
+                rows.push_back({c->id, t->AdressNext, t->AdressTarget, t->Flags});
+        }
+        return rows;
+    }
+    // The whole way to A2 is entered.
+    void ExpectA2Routed() const {
+        EXPECT_EQ(s->targetEntries[0]->AdressNext, r1->id);
+        const std::vector<std::uint32_t> fromR1 = Nexts(*r1);
+        EXPECT_NE(std::find(fromR1.begin(), fromR1.end(), e1->id), fromR1.end());
+        EXPECT_EQ(Nexts(*e1), std::vector<std::uint32_t>{e2->id});
+        EXPECT_EQ(Nexts(*e2), std::vector<std::uint32_t>{r3->id});
+        EXPECT_EQ(Nexts(*r3), std::vector<std::uint32_t>{a2->id});
+        ASSERT_NE(Entry(*a2, *s), nullptr);
+        EXPECT_EQ(Entry(*a2, *s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+    }
+
+    CComp *s = nullptr, *r1 = nullptr, *a1 = nullptr, *e0 = nullptr, *e1 = nullptr;
+    CComp *e2 = nullptr, *r3 = nullptr, *a2 = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AreaMeshTest, ReceiverJoiningNextToTheSensorKeepsTheLongWayOfTheOther) {
+    for (const bool areaBit : {false, true}) {
+        SCOPED_TRACE(areaBit ? "areas separated" : "one mesh");
+        doc->comps.clear();
+        Build(areaBit);
+        PlaceInAreas();
+        ASSERT_EQ(Connect(*s, *a2), 0);
+        ASSERT_EQ(HopLimit(), 8);
+        ExpectA2Routed();
+
+        EXPECT_EQ(Connect(*s, *a1), 0);
+        EXPECT_EQ(HopLimit(), 8);
+        ExpectA2Routed();
+        EXPECT_EQ(Nexts(*r1), (std::vector<std::uint32_t>{a1->id, e1->id}));
+        ASSERT_NE(Entry(*a1, *s), nullptr);
+        EXPECT_NE(Entry(*a1, *s)->Flags & CSensorEntry::kFlagGroupMaster, 0u);
+        EXPECT_EQ(Entry(*a1, *s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+        EXPECT_FALSE(AnyOverrideLeft());
+    }
+}
+
+TEST_F(AreaMeshTest, UnreachableNewReceiverIsRefusedAndLeavesTheOthersAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool areaBit;
+        std::int32_t area;  // of the new receiver
+    };
+    for (const Case c : {Case{"beside the reachable one, areas separated", true, 2},
+                         Case{"beside the reachable one, one mesh", false, 2},
+                         Case{"in an area of its own", true, 3}}) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        Build(c.areaBit);
+        CComp& a3 = AddUnreachable(c.area);
+        PlaceInAreas();
+        ASSERT_EQ(Connect(*s, *a2), 0);
+        ASSERT_EQ(Connect(*s, *a1), 0);
+        const auto before = Routes();
+        for (const auto& comp : doc->comps) comp->pendingMask = 0;
+
+        EXPECT_EQ(Connect(*s, a3), CZinkoDoc::kRouteGroupFailed);
+        EXPECT_EQ(HopLimit(), 20);
+        EXPECT_EQ(Entry(a3, *s), nullptr);
+        EXPECT_EQ(Routes(), before);
+        for (const auto& comp : doc->comps)
+            EXPECT_EQ(comp->pendingMask & CComp::kBlockRoutingTable, 0u) << comp->name;
+        ExpectA2Routed();
+        EXPECT_FALSE(AnyOverrideLeft());
+    }
+}
+
+TEST_F(AreaMeshTest, RecalculationKeepsTheRoutesOfAReceiverItCannotServe) {
+    // A2 was routed while the mesh allowed it; now R3 no longer hears A2. A1 is still served,
+    // A2's routes stay as they were and the run reports the failure.
+    Build(true);
+    PlaceInAreas();
+    ASSERT_EQ(Connect(*s, *a2), 0);
+    ASSERT_EQ(Connect(*s, *a1), 0);
+    r3->neighbourEntries.clear();
+    a2->neighbourEntries.clear();
+
+    EXPECT_EQ(doc->CalculateConnection(s, 0, a1, 0, false), CZinkoDoc::kRouteGroupFailed);
+    EXPECT_EQ(HopLimit(), 20);
+    EXPECT_EQ(Nexts(*r3), std::vector<std::uint32_t>{a2->id});
+    EXPECT_NE(Entry(*a2, *s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+    ASSERT_FALSE(Nexts(*r1).empty());
+    EXPECT_EQ(s->targetEntries[0]->AdressTarget, a1->id);
 }

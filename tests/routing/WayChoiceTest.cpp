@@ -109,9 +109,10 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
+    WayTree tree;  // one tree for every round, as one serves search after search
     for (int round = 0; round < 500; ++round) {
         WayList ways;
-        WayTree tree;
+        tree.Reset();
         const int root = tree.Start(1, nullptr);
         std::vector<std::unique_ptr<CNeighbourEntry>> entries;
         std::vector<WayTree::Candidate> candidates;
@@ -130,7 +131,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
             entries.push_back(
                 std::make_unique<CNeighbourEntry>(last, 72 + static_cast<std::int32_t>(next(14))));
             way->AddHop(*entries.back(), 0);
-            candidates.push_back(tree.Propose(from, *entries.back(), 0, nullptr));
+            candidates.push_back(tree.Propose(from, *entries.back(), 0, nullptr, last));
             ways.push_back(std::move(way));
         }
         const std::vector<std::size_t> expected = MergeOneByOne(ways);
@@ -146,7 +147,8 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         for (const CWay* w : expectedWays) expectedHops.push_back(addresses(*w));
 
         // The tree keeps the same survivors, in the same order.
-        const std::vector<int> frontier = tree.TakeBestPerDevice(candidates);
+        std::vector<int> frontier;
+        tree.TakeBestPerDevice(candidates, frontier);
         ASSERT_EQ(frontier.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(addresses(*tree.MakeWay(frontier[i])), expectedHops[i]) << round;

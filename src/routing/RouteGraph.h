@@ -1,0 +1,85 @@
+#pragma once
+// The project's devices as the way search walks them, numbered once for a calculation (or a run
+// of them). What the search asks of a device again and again is worked out once per period in
+// which it cannot change; a mark holds the period it was made in, so nothing is ever cleared.
+//
+// A device's links (its neighbour entries with the neighbour's number, the entry's value and the
+// neighbour's own value for the device) are taken from the tables when the search first meets the
+// device in a period of unchanged values, and again when its table grew or shrank. A calculation
+// starts such a period, and so does every change of link values or order it makes itself (link
+// overrides, area separation, sorting the sensor's entries): ValuesChanged. Whether a device can
+// route is worked out once until a routing table changes: RoutesChanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/Comp.h"
+
+class CZinkoDoc;
+
+class RouteGraph {
+public:
+    explicit RouteGraph(const CZinkoDoc& doc);
+
+    const std::unordered_map<std::uint32_t, CComp*>& CompsById() const { return compsById_; }
+    // The device's number, -1 when no component has the id.
+    int NodeOf(std::uint32_t id) const;
+    CComp* Comp(int node) const { return comps_[static_cast<std::size_t>(node)]; }
+    // The number of this very component; one that its id does not name (not in the project, or
+    // a later one with a taken id) gets a number of its own.
+    int NodeOfComp(CComp& comp);
+
+    struct Link {
+        std::uint32_t address = 0;
+        int node = -1;                 // the neighbour's number, -1 when the project lacks it
+        std::int32_t value = 0;        // the entry's effective value
+        std::int32_t back = kUnknown;  // the neighbour's value for the device, once looked up
+    };
+    static constexpr std::int32_t kUnknown = -1;
+
+    // The device's links, in the order of its neighbour table.
+    std::vector<Link>& LinksOf(int node) {
+        Links& links = links_[static_cast<std::size_t>(node)];
+        if (links.period != period_ || links.list.size() != Comp(node)->neighbourEntries.size())
+            TakeLinks(node);
+        return links.list;
+    }
+    // The neighbour's own value for the device (120 when it does not list it).
+    std::int32_t BackValue(int node, Link& link) {
+        if (link.back == kUnknown) link.back = Comp(link.node)->GetNeighbourRssi(Comp(node)->id);
+        return link.back;
+    }
+    // Link values or the order of a table changed: the links taken so far no longer count.
+    void ValuesChanged() { ++period_; }
+
+    // Routing entries were added or removed: whether a device can route is worked out again.
+    void RoutesChanged() { ++routesPeriod_; }
+    bool CanRoute(int node) {
+        const auto i = static_cast<std::size_t>(node);
+        if (routeMark_[i] != routesPeriod_) {
+            routeMark_[i] = routesPeriod_;
+            routes_[i] = WorkOutCanRoute(i);
+        }
+        return routes_[i];
+    }
+
+private:
+    struct Links {
+        std::uint32_t period = 0;
+        std::vector<Link> list;
+    };
+    void TakeLinks(int node);
+    bool WorkOutCanRoute(std::size_t node) const;
+
+    std::vector<CComp*> comps_;
+    std::unordered_map<std::uint32_t, CComp*> compsById_;
+    std::unordered_map<std::uint32_t, int> nodeOfId_;
+    std::unordered_map<const CComp*, int> extraNodes_;
+    std::vector<Links> links_;
+    std::uint32_t period_ = 1;
+    std::vector<std::uint32_t> routeMark_;
+    std::vector<bool> routes_;
+    std::uint32_t routesPeriod_ = 1;
+};
