@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -60,10 +61,13 @@ void ChooseFromMenu(const QString& text, int tries = 3000) {
                 if (tries > 0) ChooseFromMenu(text, tries - 1);
                 return;
             }
+            // As the user chooses it: the entry made current, then Enter.
             for (QAction* action : menu->actions()) {
-                if (action->text() == text) action->trigger();
+                if (action->text() == text) menu->setActiveAction(action);
             }
-            menu->close();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+            if (menu->isVisible()) menu->close();
         },
         10);
 }
