@@ -63,7 +63,7 @@ void OffsetRect(PlanRect& rect, PlanPoint by) {
 void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
     std::uint32_t previous = 0;
     for (std::size_t n = other.comps.size(); n > 0; --n) {
-        const CComp& first = *other.comps.front();
+        CComp& first = *other.comps.front();
         std::uint32_t id = previous + 1;
         // An id free in the open project may still be an old id of the other one.
         do {
