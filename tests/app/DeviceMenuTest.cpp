@@ -880,8 +880,9 @@ TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwa
     ASSERT_TRUE(wizardSeen);
     ASSERT_TRUE(offered);
     EXPECT_LT(light.FindSensorEntry(&button, 0, 255), 0);
-    EXPECT_EQ(CurrentSettings().GetInt("conmode", -1), 2);
     EXPECT_EQ(Program().conmode, 2);
+    // Else the next connection would offer the dialog again.
+    ASSERT_EQ(CurrentSettings().GetInt("conmode", -1), 2);
 
     // The next connection is drawn at once, without a search that could fail.
     ui.calls.clear();
