@@ -51,7 +51,7 @@ bool QtDeviceTransferUi::IsPlanAtHalf() const {
 }
 
 PlanRect QtDeviceTransferUi::PlanViewRect() const {
-    const QRect r = frame_.View()->Plan()->PlanArea();
+    const QRect r = CPlanListCtrl::FullSizeArea();
     return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
 

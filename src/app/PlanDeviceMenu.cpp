@@ -585,7 +585,9 @@ private:
         Snapshot();
     }
 
-    // The last chosen first; only the first chosen one may ask how to draw the connection.
+    // The last chosen first; only the first chosen one may ask how to draw the connection. It
+    // is connected last, with the user's behaviour back in force, so a behaviour the user picks
+    // when that connection fails is the one that holds afterwards.
     void ConnectChosen(int channel, const std::vector<CComp*>& actuators) {
         Settings& settings = CurrentSettings();
         const int userMode = settings.GetInt("conmode", 0);
@@ -598,7 +600,6 @@ private:
                 ShowMessage(mt::kConnectFailed, MB_OK | MB_ICONWARNING, c_.name, actuator.name);
             }
         }
-        settings.SetInt("conmode", userMode);
     }
 
     void ToggleRouting() {

@@ -94,7 +94,9 @@ public:
     QRect ItemBounds(int item) const;
     // The item under the point (-1: none); onLabel tells whether the label was hit.
     int HitTest(QPoint point, bool* onLabel = nullptr) const;
-    QRect PlanArea() const { return rect(); }
+    // The whole plan at full size, whatever the zoom: places picked at 50 % are converted to full
+    // size before they are checked against it.
+    static QRect FullSizeArea() { return QRect(0, 0, kPlanWidth, kPlanHeight); }
     // Resizes the plan for the zoom and takes the zoom's icon size and font.
     void ApplyZoom();
     // The background picture is converted for drawing again at the next paint.

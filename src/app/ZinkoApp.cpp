@@ -173,7 +173,9 @@ void CZinkoApp::CreateDocumentTemplate() {
 bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         if (argument.startsWith('-')) continue;
-        return OpenDocumentFile(argument);
+        // A file that cannot be opened was told with its message; the program goes on with an
+        // empty project, as when the file is opened from the running program.
+        return OpenDocumentFile(argument) || NewDocument();
     }
     return NewDocument();
 }

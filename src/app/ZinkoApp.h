@@ -32,8 +32,9 @@ public:
     explicit CZinkoApp(Ui* ui = nullptr);
     ~CZinkoApp() override;
 
-    // Start-up; `arguments` are the command line without the program's name. False when the
-    // program cannot start (a project named on the command line could not be opened).
+    // Start-up; `arguments` are the command line without the program's name. A project named
+    // there that cannot be opened is told, and the program starts with an empty project. False
+    // only when not even the empty project could be set up.
     bool InitInstance(const QStringList& arguments);
     // One idle turn; true asks for further turns.
     bool OnIdle(long count);

@@ -61,7 +61,7 @@ public:
     virtual bool PickPlanPoint(PlanPoint& point, int promptId) = 0;
     // The plan shows the 50 % zoom.
     virtual bool IsPlanAtHalf() const = 0;
-    // The plan control's view rectangle, for the fit checks.
+    // The plan's area at full size, whatever the zoom: the fit checks take points at full size.
     virtual PlanRect PlanViewRect() const = 0;
     // The virtual device database; false for Cancel.
     virtual bool ChooseVirtualDevices(VirtualDeviceChoice& choice) = 0;

@@ -63,7 +63,7 @@ void OffsetRect(PlanRect& rect, PlanPoint by) {
 void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
     std::uint32_t previous = 0;
     for (std::size_t n = other.comps.size(); n > 0; --n) {
-        const CComp& first = *other.comps.front();
+        CComp& first = *other.comps.front();
         std::uint32_t id = previous + 1;
         // An id free in the open project may still be an old id of the other one.
         do {
@@ -74,9 +74,16 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
         renumbered->CopyFrom(first, false);
         renumbered->id = id;
         renumbered->planned = 1;  // a template's devices are virtual ones
+        CComp& added = *renumbered;
         const std::uint32_t oldId = first.id;
         other.comps.push_back(std::move(renumbered));
-        other.ReplaceComp(oldId, id, true);
+        // Id 0 names no device (a reference to 0 means "all"), so the id cannot find such a
+        // component: it is moved over by itself, with nothing to re-point, and leaves the array
+        // like every other one.
+        if (other.FindCompById(oldId) == &first)
+            other.ReplaceComp(oldId, id, true);
+        else
+            TransferComp(other, first, added, true);
     }
 }
 

@@ -193,19 +193,46 @@ TEST_F(AppTest, OpensTheProjectOnTheCommandLineAndSavesItByteIdentical) {
     EXPECT_EQ(ReadBytes(path), written);
 }
 
-TEST_F(AppTest, AProjectThatCannotBeOpenedEndsTheStart) {
-    Start({"/nonexistent/folder/plan.vyr"});
-    EXPECT_FALSE(started);
-}
-
-TEST_F(AppTest, ADamagedProjectOnTheCommandLineIsReportedAndEndsTheStart) {
-    // An area map that stores one key twice and refers back to the area it replaced.
-    const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "bad" / "areamap-dupkey-uaf.vyr";
-    Start({QString::fromStdString(file.string())});
-    EXPECT_FALSE(started);
-    EXPECT_EQ(ui.CountMessages(doc_text::kFileUnreadable), 1);
-    EXPECT_TRUE(app->Document()->comps.empty());
-    EXPECT_FALSE(app->RecentFiles().contains(QString::fromStdString(file.string())));
+// A file manager starts the program with the file: whatever is wrong with it is told, and the
+// program goes on with an empty project in its window.
+TEST_F(AppTest, AProjectOnTheCommandLineThatCannotBeOpenedIsToldAndAnEmptyProjectStarts) {
+    const auto folder = TempFolder();
+    const auto halfWritten = folder / "halb.vyr";
+    {
+        Start();
+        AddComp(*app->Document(), 16, 60, 40, "Licht");
+        ASSERT_TRUE(app->Document()->WriteProjectFile(halfWritten));
+        app.reset();
+        const auto bytes = ReadBytes(halfWritten);
+        std::ofstream(halfWritten, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() / 2));
+    }
+    struct Case {
+        std::filesystem::path path;
+        int message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/folder/plan.vyr", shell_text::kFileNotFound},
+        {halfWritten, doc_text::kFileUnreadable},
+        // An area map that stores one key twice and refers back to the area it replaced.
+        {std::filesystem::path(ZK_FIXTURES_DIR) / "bad" / "areamap-dupkey-uaf.vyr",
+         doc_text::kFileUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        ui.calls.clear();
+        app = std::make_unique<CZinkoApp>(&ui);
+        ASSERT_TRUE(app->InitInstance({QString::fromStdString(c.path.string())}));
+        EXPECT_EQ(ui.CountMessages(c.message), 1);
+        EXPECT_TRUE(app->Frame()->isVisible());
+        const CZinkoDoc& doc = *app->Document();
+        EXPECT_TRUE(doc.comps.empty());
+        EXPECT_TRUE(doc.pathName.empty());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(app->RecentFiles().contains(QString::fromStdString(c.path.string())));
+        app->Frame()->hide();
+        app.reset();
+    }
 }
 
 TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {

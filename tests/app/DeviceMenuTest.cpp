@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DataPointListSettingsDlg.h"
@@ -842,6 +844,55 @@ TEST_F(DeviceMenuTest, ConnectionWizardConnectsTheChosenActuators) {
     EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
     EXPECT_GE(lamp.FindSensorEntry(&button, 0, 255), 0);
     EXPECT_EQ(CurrentSettings().GetInt("conmode", -1), 2);  // the user's choice is back
+}
+
+// The first chosen actuator is connected with the user's behaviour; when that fails, the
+// behaviour the user picks in the dialog then offered is the one later connections use.
+TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwards) {
+    CurrentSettings().SetInt("conmode", 0);
+    Program().conmode = 0;
+    CComp& button = Real(1, "Taster");
+    CComp& light = Real(16, "Licht");
+    CComp& lamp = Real(16, "Lampe");  // no radio link to either: no route can be found
+    auto choose = [&](const char* name) {
+        return [name](CConnectionAssistantDlg& d) {
+            auto* tree = d.Control<QTreeWidget>(CConnectionAssistantDlg::kTreeActuators);
+            const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty()) << name;
+            found.front()->setCheckState(0, Qt::Checked);
+            d.Control<QPushButton>(IDOK)->click();
+        };
+    };
+    bool wizardSeen = false;
+    bool offered = false;
+    WhenUp<CConnectionAssistantDlg>(
+        [&](CConnectionAssistantDlg& d) {
+            WhenUp<CConnectDrawModeDlg>(
+                [](CConnectDrawModeDlg& m) {
+                    m.Control<QRadioButton>(CConnectDrawModeDlg::kRadioMode + 2)->click();
+                    m.Control<QPushButton>(IDOK)->click();
+                },
+                &offered);
+            choose("Licht")(d);
+        },
+        &wizardSeen);
+    Command(button, QString::fromUtf8("Verbindungsassistent..."));
+    ASSERT_TRUE(wizardSeen);
+    ASSERT_TRUE(offered);
+    EXPECT_LT(light.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_EQ(Program().conmode, 2);
+    // Else the next connection would offer the dialog again.
+    ASSERT_EQ(CurrentSettings().GetInt("conmode", -1), 2);
+
+    // The next connection is drawn at once, without a search that could fail.
+    ui.calls.clear();
+    offered = false;
+    wizardSeen = false;
+    WhenUp<CConnectionAssistantDlg>(choose("Lampe"), &wizardSeen);
+    Command(button, QString::fromUtf8("Verbindungsassistent..."));
+    ASSERT_TRUE(wizardSeen);
+    EXPECT_GE(lamp.FindSensorEntry(&button, 0, 255), 0);
+    EXPECT_TRUE(ui.MessageIds().empty());
 }
 
 TEST_F(DeviceMenuTest, AMultiChannelSensorAsksForItsChannelFirst) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ protected:
         doc = app->Document();
     }
     void TearDown() override {
+        PopupMenu::SetTrackHook({});
         SetReadInActive(false);
         Modes() = PlanModes{};
     }
@@ -101,10 +106,98 @@ protected:
         return app->Router().Query(id).Enabled().value_or(false);
     }
 
+    void ShowPlan(bool half) {
+        app->Frame()->resize(900, 600);
+        app->Frame()->show();
+        RunLoop(10);
+        if (half) Trigger(cmd::kZoom50);
+        ASSERT_EQ(Modes().zoom50, half);
+    }
+    CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
+    // Clicks the plan at `at` (at the plan's zoom) once it waits for a place, noting the prompt.
+    void ClickWhenPlacing(QPoint at, int tries = 300) {
+        Soon(
+            [this, at, tries] {
+                if (!Modes().placement) {
+                    if (tries > 0) ClickWhenPlacing(at, tries - 1);
+                    return;
+                }
+                promptAtClick = app->Frame()->IdlePrompt().toStdString();
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
+                                  QPointF(Plan()->mapToGlobal(at)), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(Plan(), &press);
+            },
+            10);
+    }
+    // The next menu of the plan answers with its entry of that text.
+    static void ChooseInMenu(const QString& text) {
+        PopupMenu::SetTrackHook([text](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (e.text == text && e.enabled) return e.id;
+            }
+            ADD_FAILURE() << "no entry " << text.toStdString();
+            return 0;
+        });
+    }
+    void RightClick(QPoint at) {
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton},
+                                     {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, QPointF(at), QPointF(Plan()->mapToGlobal(at)),
+                              Qt::RightButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(Plan(), &event);
+        }
+    }
+    // "Geräte oder Eigenschaften aus VYR-Projekt einfügen" with the file, as the real devices or
+    // as a template, placed with a click at `at`; true when both of its dialogs came up.
+    bool Import(const std::filesystem::path& file, bool asTemplate, QPoint at) {
+        bool optionsSeen = false;
+        bool fileSeen = false;
+        WhenShown<CInsertProjectDlg>([&, asTemplate](CInsertProjectDlg& dialog) {
+            optionsSeen = true;
+            EXPECT_EQ(dialog.objectName(), "2135");
+            Snapshot(&dialog, "insert-project");
+            dialog.Control<QRadioButton>(CInsertProjectDlg::kRadioKind + (asTemplate ? 1 : 0))
+                ->click();
+            dialog.Control<QPushButton>(IDOK)->click();
+            WhenShown<QFileDialog>([&](QFileDialog& files) {
+                fileSeen = true;
+                EXPECT_EQ(files.windowTitle(), "Öffnen");
+                AcceptFileDialog(files, file);
+                ClickWhenPlacing(at);
+            });
+        });
+        Trigger(cmd::kInsertFromProject);
+        return optionsSeen && fileSeen;
+    }
+
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
     CZinkoDoc* doc = nullptr;
+    std::string promptAtClick;
 };
+
+// A project file of these components, written as the program saves one.
+std::filesystem::path WriteProject(const std::vector<std::unique_ptr<CComp>>& comps) {
+    CZinkoDoc other(true);
+    for (const auto& c : comps) {
+        auto copy = std::make_unique<CComp>();
+        copy->CopyFrom(*c, true);
+        other.comps.push_back(std::move(copy));
+    }
+    const auto path = TempFolder() / "andere.vyr";
+    EXPECT_TRUE(other.WriteProjectFile(path));
+    return path;
+}
+
+std::unique_ptr<CComp> Device(int type, std::uint32_t id, int x, int y, const std::string& name) {
+    auto comp = std::make_unique<CComp>(type, id, true, 0);
+    comp->x = x;
+    comp->y = y;
+    comp->placed = 1;
+    comp->name = name;
+    return comp;
+}
 
 }  // namespace
 
@@ -335,43 +428,10 @@ TEST_F(DeviceTransferCommands, SortingTheVirtualDevicesKeepsTheChosenOneAndItsCa
 
 TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProject) {
     Real(16, "Licht", 987654321);
-    app->Frame()->resize(900, 600);
-    app->Frame()->show();
-    RunLoop(10);
-    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    ShowPlan(false);
     const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "projects" / "v163-mixed.vyr";
-    bool optionsSeen = false;
-    bool fileSeen = false;
-    // Clicks the plan once it waits for the place (it lives as long as the test).
-    std::function<void(int)> click;
-    WhenShown<CInsertProjectDlg>([&](CInsertProjectDlg& dialog) {
-        optionsSeen = true;
-        EXPECT_EQ(dialog.objectName(), "2135");
-        Snapshot(&dialog, "insert-project");
-        dialog.Control<QPushButton>(IDOK)->click();
-        WhenShown<QFileDialog>([&](QFileDialog& files) {
-            fileSeen = true;
-            EXPECT_EQ(files.windowTitle(), "Öffnen");
-            AcceptFileDialog(files, file);
-            click = [&](int tries) {
-                if (!Modes().placement) {
-                    if (tries > 0) Soon([&, tries] { click(tries - 1); }, 10);
-                    return;
-                }
-                EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(),
-                          LoadString(transfer_text::kImportPickPoint));
-                const QPoint at(100, 100);
-                QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
-                                  QPointF(plan->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-                QApplication::sendEvent(plan, &press);
-            };
-            Soon([&] { click(300); }, 10);
-        });
-    });
-    Trigger(cmd::kInsertFromProject);
-    ASSERT_TRUE(optionsSeen);
-    ASSERT_TRUE(fileSeen);
+    ASSERT_TRUE(Import(file, false, QPoint(100, 100)));
+    EXPECT_EQ(promptAtClick, LoadString(transfer_text::kImportPickPoint));
     CZinkoDoc other(true);
     ASSERT_TRUE(other.ReadProjectFile(file));
     ASSERT_EQ(doc->comps.size(), 1 + other.comps.size());
@@ -381,4 +441,98 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
     EXPECT_FALSE(Modes().placement);
     // The password of the open project (none) differs from the file's: the devices take it.
     EXPECT_EQ(ui.CountMessages(transfer_text::kImportPasswordTaken), 1);
+}
+
+// At 50 % the plan shows every place at half its value: a place picked in the right or lower half
+// of what is shown is taken at full size, where the plan has room.
+TEST_F(DeviceTransferCommands, AtHalfZoomPasteAndVirtualDevicesGoIntoTheLowerRightOfThePlan) {
+    CComp& light = Real(16, "Licht", 1000);
+    light.readMask = 0x3FFFFFF8;  // read in completely: its menu offers copying
+    ShowPlan(true);
+    int item = -1;
+    ASSERT_TRUE(Plan()->FindItemByCompId(light.id, &item));
+    ChooseInMenu("Ausgewählte Geräte kopieren");
+    RightClick(Plan()->ItemIconRect(item).center());
+    ASSERT_EQ(doc->copyBuffer.comps.size(), 1u);
+    const PlanPoint reference = doc->copyBuffer.reference;
+    const QPoint at(7000, 4000);  // beyond the middle of the shown plan both ways
+    const QPoint full = at * 2 - QPoint(8, 8);
+
+    ChooseInMenu("Kopierte Geräte einfügen");
+    RightClick(at);
+    EXPECT_EQ(ui.CountMessages(transfer_text::kPasteNoRoom), 0);
+    ASSERT_EQ(doc->comps.size(), 2u);
+    EXPECT_EQ(doc->comps[1]->x, light.x + full.x() - reference.x);
+    EXPECT_EQ(doc->comps[1]->y, light.y + full.y() - reference.y);
+
+    bool chosen = false;
+    WhenShown<CVirtualDeviceDbDlg>([&](CVirtualDeviceDbDlg& dialog) {
+        chosen = true;
+        dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText("3");
+        dialog.Control<QPushButton>(IDOK)->click();
+        ClickWhenPlacing(at);
+    });
+    ChooseInMenu("Virtuelle Geräte einfügen...");
+    RightClick(QPoint(200, 4500));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ui.CountMessages(transfer_text::kInsertNoRoom), 0);
+    ASSERT_EQ(doc->comps.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        const CComp& inserted = *doc->comps[2 + static_cast<std::size_t>(i)];
+        EXPECT_EQ(inserted.x, full.x()) << i;
+        EXPECT_EQ(inserted.y, full.y() + 60 * i) << i;
+    }
+}
+
+TEST_F(DeviceTransferCommands, AtHalfZoomAProjectIsImportedIntoTheLowerRightOfThePlan) {
+    Real(16, "Licht", 1000);
+    std::vector<std::unique_ptr<CComp>> devices;
+    devices.push_back(Device(16, 2000, 60, 40, "Aktor"));
+    devices.push_back(Device(1, 3000, 300, 200, "Taster"));
+    const auto file = WriteProject(devices);
+    ShowPlan(true);
+    // At full size the rightmost device would land beyond the plan's right edge.
+    ASSERT_TRUE(Import(file, false, QPoint(9900, 100)));
+    EXPECT_EQ(ui.CountMessages(transfer_text::kImportTooBig), 1);
+    EXPECT_EQ(doc->comps.size(), 1u);
+
+    const QPoint at(6000, 3000);
+    const QPoint full = at * 2 - QPoint(8, 8);
+    ASSERT_TRUE(Import(file, false, at));
+    EXPECT_EQ(ui.CountMessages(transfer_text::kImportTooBig), 1);
+    ASSERT_EQ(doc->comps.size(), 3u);
+    EXPECT_EQ(doc->comps[1]->x, 60 + full.x());
+    EXPECT_EQ(doc->comps[1]->y, 40 + full.y());
+    EXPECT_EQ(doc->comps[2]->x, 300 + full.x());
+    EXPECT_EQ(doc->comps[2]->y, 200 + full.y());
+}
+
+// Id 0 names no device; a device that carries it in a file still gets a new id of its own, and
+// so does every other one, whatever ids the open project already uses.
+TEST_F(DeviceTransferCommands, ATemplateWithADeviceOfIdZeroGivesEveryDeviceOneNewId) {
+    Real(16, "Licht", 196608);
+    Real(16, "Lampe", 196609);
+    std::vector<std::unique_ptr<CComp>> devices;
+    devices.push_back(Device(16, 0, 60, 40, "Null"));
+    devices.push_back(Device(1, 196608, 200, 40, "Taster"));
+    devices.push_back(Device(16, 196609, 340, 40, "Aktor"));
+    devices[1]->SetTarget(0, 196609, 196609, 0, 0);
+    const auto file = WriteProject(devices);
+    ShowPlan(false);
+    ASSERT_TRUE(Import(file, true, QPoint(100, 300)));
+    ASSERT_EQ(doc->comps.size(), 5u);
+    std::set<std::uint32_t> ids;
+    for (const auto& c : doc->comps) ids.insert(c->id);
+    EXPECT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids.count(0), 0u);
+    std::vector<std::string> names;
+    for (std::size_t i = 2; i < doc->comps.size(); ++i) {
+        names.push_back(doc->comps[i]->name);
+        EXPECT_EQ(doc->comps[i]->planned, 1) << i;  // a template's devices are virtual
+    }
+    EXPECT_EQ(names, std::vector<std::string>({"Null", "Taster", "Aktor"}));
+    const CComp& button = *doc->comps[3];
+    ASSERT_TRUE(button.HasTarget(0));
+    EXPECT_EQ(button.targetEntries[0]->AdressTarget, doc->comps[4]->id);
+    EXPECT_EQ(doc->FindCompById(196609)->name, "Lampe");
 }
