@@ -19,6 +19,7 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "ui/ReportList.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ std::optional<std::string> AskExportPath(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix("txt");
     dialog.selectFile("Anlagenkonfiguration");
+    SizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdStr(dialog.selectedFiles().front());
 }

@@ -2,17 +2,16 @@
 
 #include <ctime>
 
-#include <QFileDialog>
-
 #include "app/DataPointListSettingsDlg.h"
 #include "app/FileFilters.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/FileDialogs.h"
 
 QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent) {
     chooseFile = [this](const std::string& offered, const std::string& filter) {
         const QString file =
-            QFileDialog::getSaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter));
+            SaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter));
         return std::filesystem::path(StdStr(file));
     };
 }

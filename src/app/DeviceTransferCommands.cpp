@@ -13,6 +13,7 @@
 #include "app/ZinkoView.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "ui/FileDialogs.h"
 
 bool QtDeviceTransferUi::AskImportOptions(ImportOptions& options) {
     CInsertProjectDlg dialog(&frame_);
@@ -28,6 +29,7 @@ bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = StdStr(dialog.selectedFiles().front());
     return true;

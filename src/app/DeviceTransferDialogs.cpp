@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -51,6 +53,22 @@ QTreeWidget* MakeList(QWidget* owner, int id, const QStringList& headings) {
     }
     list->setMinimumWidth(total + 4);
     return list;
+}
+
+// After filling: every column as wide as its heading or its widest text, whichever is wider, and
+// the list wide enough to show them all (within the screen).
+void FitColumnsToTexts(QTreeWidget* list) {
+    int total = 0;
+    for (int i = 0; i < list->columnCount(); ++i) {
+        const int heading = list->columnWidth(i);
+        list->resizeColumnToContents(i);
+        list->setColumnWidth(i, std::max(heading, list->columnWidth(i)));
+        total += list->columnWidth(i);
+    }
+    const int frame = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QScreen* screen = list->screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : total + frame;
+    list->setMinimumWidth(std::max(list->minimumWidth(), std::min(total + frame, room)));
 }
 
 QTreeWidgetItem* AddRow(QTreeWidget* list, const QStringList& texts, int data) {
@@ -133,6 +151,7 @@ void CDeviceListDlg::Fill() {
                 QStr(comp.GetVersionText(false))},
                static_cast<int>(i));
     }
+    FitColumnsToTexts(list);
 }
 
 void CDeviceListDlg::SortByColumn(int column) {

@@ -1,7 +1,5 @@
 #include "app/DocCommands.h"
 
-#include <QFileDialog>
-
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/ConfigOverviewDlg.h"
@@ -22,6 +20,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -392,8 +391,8 @@ bool CDocCommands::SaveAs() {
 
 void CDocCommands::InsertPicture() {
     const QString file =
-        QFileDialog::getOpenFileName(&frame_, "Hintergrundbild", QString(),
-                                     QtFileFilter(LoadString(shell_text::kPictureFilter)));
+        OpenFileName(&frame_, "Hintergrundbild", QString(),
+                     QtFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
     if (!doc_.planPicture.SetFromFile(file.toStdString())) {
         ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);
@@ -531,8 +530,8 @@ bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string
 }
 
 bool QtProjectDialogs::AskSavePath(std::filesystem::path& path) {
-    const QString file = QFileDialog::getSaveFileName(frame_, "Speichern unter",
-                                                      QStr(path.string()), "Dateityp VYR (*.vyr)");
+    const QString file = SaveFileName(frame_, "Speichern unter", QStr(path.string()),
+                                      "Dateityp VYR (*.vyr)");
     if (file.isEmpty()) return false;
     path = StdStr(file.endsWith(".vyr", Qt::CaseInsensitive) ? file : file + ".vyr");
     return true;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "ui/FileDialogs.h"
 #include "ui/UiStrings.h"
 
 namespace {
@@ -55,8 +55,8 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
     : Dialog(kResource, parent), doc_(doc), comp_(comp) {
     setWindowTitle(Text(kDialogCaption));
     chooseFile = [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QtFileFilter(LoadString(kFileFilter)));
+        const QString path = OpenFileName(this, QString(), QString(),
+                                          QtFileFilter(LoadString(kFileFilter)));
         return std::filesystem::path(StdStr(path));
     };
 

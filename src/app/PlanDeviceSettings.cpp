@@ -77,7 +77,8 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         const int result = CheckDeviceVersion(comp, versionRead);
         versionCheckText = QStr(VersionCheckText(result, versionRead));
     }
-    PropertySheet sheet(plan.titled ? QStr(comp.GetName()) : QString(), window());
+    // Every settings window carries the device's name.
+    PropertySheet sheet(QStr(comp.GetName()), window());
     for (const ds::SheetPage& page : plan.pages) {
         const DevicePageRequest request{
             comp,

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include "model/Comp.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
     : Dialog(kResource, parent), comp_(comp), download_(IrdaTargetOf(comp)) {
     chooseFile = [this](const QString& filter) {
         return std::filesystem::path(
-            StdStr(QFileDialog::getOpenFileName(this, QString(), QString(), filter)));
+            StdStr(OpenFileName(this, QString(), QString(), filter)));
     };
 
     auto* port = new QHBoxLayout;

@@ -20,6 +20,7 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "ui/QtUi.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -305,6 +306,7 @@ void TopologyDlg::OnImport() {
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setOption(QFileDialog::DontUseNativeDialog);
+    SizeFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     EndPaste();
     if (!editor_->Import(StdStr(files.selectedFiles().front()))) return;
@@ -318,6 +320,7 @@ void TopologyDlg::OnExport() {
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix("top");
     files.setOption(QFileDialog::DontUseNativeDialog);
+    SizeFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     editor_->Export(StdStr(files.selectedFiles().front()));
 }

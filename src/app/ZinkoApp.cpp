@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -35,6 +34,7 @@
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
 #include "ui/QtUi.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ bool CZinkoApp::OpenDocumentFile(const QString& path) {
 
 void CZinkoApp::OnFileOpen() {
     const QString file =
-        QFileDialog::getOpenFileName(frame_.get(), "Öffnen", QString(), "Dateityp VYR (*.vyr)");
+        OpenFileName(frame_.get(), "Öffnen", QString(), "Dateityp VYR (*.vyr)");
     if (!file.isEmpty()) OpenDocumentFile(file);
 }
 

@@ -19,6 +19,7 @@
 #include "model/Comp.h"
 #include "platform/Ui.h"
 #include "roommanager/EnergyArchiveDebug.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ QString AskFile(QWidget* parent, bool save) {
     files.setFileMode(QFileDialog::AnyFile);
     files.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     files.setOption(QFileDialog::DontUseNativeDialog);
+    SizeFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
     return files.selectedFiles().front();
 }

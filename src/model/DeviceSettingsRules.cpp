@@ -240,7 +240,6 @@ std::uint32_t OemBits(const OemRule& rule, const CComp& comp) {
 SheetPlan RoomManagerSheet(const CComp& c, const CZinkoDoc& doc, bool modemOption) {
     const CRoomManager& m = c.roomManager;
     SheetPlan plan;
-    plan.titled = true;
     plan.versionCheckPage = page::kMiscellaneous;
     AddRoomPages(plan, c, doc);
     if (InUse(c, 30)) Add(plan, page::kVentilation);
@@ -283,7 +282,6 @@ bool HasModemOption(const CComp& comp) {
 
 SheetPlan DisplayRemoteSheet() {
     SheetPlan plan;
-    plan.titled = true;
     for (int resource :
          {page::kRemoteFunctions, page::kRemoteTimeSwitches, page::kRemoteMiscellaneous}) {
         Add(plan, resource);

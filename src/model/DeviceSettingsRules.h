@@ -87,8 +87,6 @@ struct SheetPlan {
     bool timeSwitchPagePresent = false;
     // The page whose version-check field gets the outcome of the check (0: no check).
     int versionCheckPage = 0;
-    // The component's name titles the sheet.
-    bool titled = false;
 };
 
 // Page templates of the sheets.

@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/ReportList.h"
+#include "ui/FileDialogs.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ std::optional<std::string> AskSavePath(QWidget* parent) {
     QFileDialog dialog(parent, QString(), "Monitor", "Monitordaten (*.txt);;All Files (*.*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
+    SizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdStr(dialog.selectedFiles().front());
 }

@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStackedLayout>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -131,6 +134,54 @@ void Dialog::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     OnInitDialog();
+    // A dialog that chose its own size keeps it.
+    if (!testAttribute(Qt::WA_Resized)) TakeSizeOfLargestState();
+}
+
+namespace {
+
+// The controls the dialog's own layouts place that are hidden at the moment; the pages a tab
+// widget stacks are left alone (it hides all but one of them, and counts all of them already).
+QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
+    QList<QWidget*> hidden;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isHidden() || w->isWindow()) continue;
+        const QLayout* layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        if (!layout || layout->indexOf(w) < 0 || qobject_cast<const QStackedLayout*>(layout)) {
+            continue;
+        }
+        hidden.append(w);
+    }
+    return hidden;
+}
+
+// The room the screen of `window` leaves for a window, less the frame the window system draws
+// around one (estimated from `window`'s own).
+QSize RoomOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = window.frameGeometry().size() - window.size();
+    return screen->availableGeometry().size() - frame;
+}
+
+}  // namespace
+
+// The size the dialog needs with every control shown that any of its states shows, within the
+// screen, so that showing and hiding controls later never makes the window jump. A window
+// bounded by the screen scrolls where its layout lets it (the pages of a property sheet).
+void Dialog::TakeSizeOfLargestState() {
+    if (!layout()) return;
+    const QList<QWidget*> hidden = HiddenLaidOutControls(*this);
+    for (QWidget* w : hidden) w->setVisible(true);
+    QSize wanted = sizeHint();
+    for (QWidget* w : hidden) w->setVisible(false);
+    if (!wanted.isValid()) return;
+    const QSize room = RoomOnScreen(parentWidget() ? *parentWidget()->window() : *this);
+    // Scrolling one way needs room for the scroll bar the other way.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (wanted.height() > room.height()) wanted.rwidth() += bar;
+    if (wanted.width() > room.width()) wanted.rheight() += bar;
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void Dialog::EndDialog(int result) {

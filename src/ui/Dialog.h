@@ -78,7 +78,8 @@ public:
     int DoModal();
     // Shows the dialog modeless. With deleteOnDestroy the object deletes itself once destroyed.
     void Create(QWidget* parent = nullptr, bool deleteOnDestroy = false);
-    // Runs OnInitDialog unless that happened already (DoModal and Create call it).
+    // Runs OnInitDialog unless that happened already (DoModal and Create call it); then, unless
+    // the dialog set its size itself, sizes it for its largest state (TakeSizeOfLargestState).
     void Initialize();
 
     // Ends a modal run with `result`; hides a modeless dialog.
@@ -107,6 +108,7 @@ protected:
 
 private:
     bool PressDefaultCommand();
+    void TakeSizeOfLargestState();
 
     int result_ = 0;
     bool modal_ = false;

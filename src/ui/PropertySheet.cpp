@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,10 +31,16 @@ void PropertyPage::SetModified(bool modified) {
     if (sheet_) sheet_->RefreshApplyButton();
 }
 
+void PropertyPage::BuildControls() {
+    if (built_) return;
+    built_ = true;
+    CreateControls();
+}
+
 void PropertyPage::Create() {
     if (created_) return;
     created_ = true;
-    CreateControls();
+    BuildControls();
     OnInitDialog();
 }
 
@@ -60,6 +67,28 @@ bool PropertyPage::OnApply() {
 }
 
 // --- PropertySheet ------------------------------------------------------------------------------
+
+namespace {
+
+// A page's place in the sheet: it scrolls when the sheet is smaller than the page. Its size hint
+// is the whole page's (a scroll area's own is capped), so that the tabs' hint, which is that of
+// their largest page, tells the sheet the size it wants.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(PropertyPage* page) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(page);
+        // The tab's pane shows through, as it does around a page without scrolling.
+        viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override {
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+    }
+};
+
+}  // namespace
 
 PropertySheet::PropertySheet(const QString& title, QWidget* parent)
     : Dialog(0, parent), tabs_(new QTabWidget(this)) {
@@ -91,7 +120,7 @@ void PropertySheet::AddPage(PropertyPage* page) {
     page->sheet_ = this;
     pages_.push_back(page);
     const QSignalBlocker blocker(tabs_);
-    tabs_->addTab(page, page->Caption());
+    tabs_->addTab(new PageScroller(page), page->Caption());
 }
 
 PropertyPage* PropertySheet::Page(int index) const {
@@ -121,11 +150,9 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     const int previous = active_;
-    const bool building = !page->IsCreated();
     page->Create();
     active_ = index;
     showActiveTab();
-    if (building) MakeRoomFor(page);
     if (!page->OnSetActive()) {
         active_ = previous;
         showActiveTab();
@@ -133,17 +160,6 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     return true;
-}
-
-// A page is built only when first shown and may need more room than the sheet has; the sheet
-// grows for it (it never shrinks).
-void PropertySheet::MakeRoomFor(PropertyPage* page) {
-    if (!isVisible()) return;
-    layout()->activate();
-    const QSize missing = (page->sizeHint() - page->size()).expandedTo(QSize(0, 0));
-    if (missing.isNull()) return;
-    resize(size() + missing);
-    layout()->activate();
 }
 
 void PropertySheet::OnTabChanged(int index) {
@@ -158,6 +174,7 @@ void PropertySheet::RefreshApplyButton() {
 
 bool PropertySheet::OnInitDialog() {
     active_ = -1;
+    for (PropertyPage* page : pages_) page->BuildControls();
     const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
     if (PageCount() > 0) ActivatePage(start);
     return true;

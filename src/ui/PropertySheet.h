@@ -1,9 +1,10 @@
 #pragma once
 // Property sheets: a modal dialog of tabbed pages with "OK", "Abbrechen" and "Übernehmen".
 //
-// Pages are added before the sheet runs; each page builds its controls and runs OnInitDialog only
-// when it is first shown ("created"), so a page the user never opens costs nothing and writes
-// nothing. Leaving a page asks its OnKillActive (the base validates with UpdateData(true)); false
+// Pages are added before the sheet runs. When the sheet opens, every page builds its controls and
+// the sheet takes one size large enough for its largest page (within the screen; a page that needs
+// more scrolls) and keeps it while the user goes from page to page. A page runs OnInitDialog only
+// when it is first shown ("created"), so a page the user never opens writes nothing. Leaving a page asks its OnKillActive (the base validates with UpdateData(true)); false
 // keeps the page. A page shown again refreshes its controls from its members (OnSetActive).
 // SetModified(true) lights the apply button. OK and apply first ask the current page's
 // OnKillActive, then call OnApply (the base calls OnOK) on every created page; OK then ends the
@@ -49,16 +50,18 @@ public:
     virtual void OnCancel() {}
 
 protected:
-    // Builds the page's controls; runs once, right before OnInitDialog.
+    // Builds the page's controls; runs once, when the sheet opens (before OnInitDialog).
     virtual void CreateControls() {}
     virtual bool OnInitDialog();
 
 private:
     friend class PropertySheet;
+    void BuildControls();
     void Create();
 
     PropertySheet* sheet_ = nullptr;
     QString caption_;
+    bool built_ = false;
     bool created_ = false;
     bool shownBefore_ = false;
     bool modified_ = false;
@@ -104,7 +107,6 @@ protected:
 
 private:
     bool ActivatePage(int index);
-    void MakeRoomFor(PropertyPage* page);
     bool ApplyAllPages();
     void OnTabChanged(int index);
 

@@ -223,6 +223,35 @@ TEST_F(DeviceTransferCommands, CommandsAreGreyedWithoutDevicesAndWhileAReadInRun
               "Importieren Sie ein VYR-Projekt (reale Geräte oder nur deren Eigenschaften).");
 }
 
+// Every column, the version's included, is as wide as its widest text, and all of them show.
+TEST_F(DeviceTransferCommands, DeviceListShowsEveryColumnWhole) {
+    CComp& rm = Real(26, "Divo-Zovavez Erdgeschoss Wohnbereich", 1234567);
+    rm.roomManager.softwareVersion = {39, 1, 12, 4711};
+    Real(16, "Licht", 5).swMajor = 1;
+    bool seen = false;
+    WhenShown<CDeviceListDlg>([&](CDeviceListDlg& dialog) {
+        seen = true;
+        RunLoop(10);
+        auto* list = dialog.Control<QTreeWidget>(CDeviceListDlg::kList);
+        int total = 0;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            int widest = 0;
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                widest = std::max(widest, list->fontMetrics().horizontalAdvance(
+                                              list->topLevelItem(row)->text(column)));
+            }
+            EXPECT_GT(list->columnWidth(column), widest) << column;
+            total += list->columnWidth(column);
+        }
+        EXPECT_EQ(dialog.ColumnTexts(CDeviceListDlg::kVersion)[0], "39b.12 (4711)");
+        EXPECT_LE(total, list->viewport()->width());
+        Snapshot(&dialog, "device-list-columns");
+        dialog.Control<QPushButton>(IDOK)->click();
+    });
+    Trigger(cmd::kDeviceList);
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(DeviceTransferCommands, DeviceListSortsNumbersByValueAndKeepsItsSortStateWhenReopened) {
     CComp& a = Real(16, "Licht", 1000);
     a.swMajor = 1;

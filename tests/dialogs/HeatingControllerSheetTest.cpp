@@ -38,7 +38,7 @@ TEST_F(HeatingControllerSheetTest, PagesByTypeAndNothingWrittenOnOk) {
     CComp& six = Place(kSixChannels, "Multi");
     OpenSheet(six, [&](PropertySheet& sheet) { PressSheet(sheet, IDOK); });
     EXPECT_EQ(captions, (QStringList{"Eingänge 1-6", "Allgemein"}));
-    EXPECT_EQ(title, "");
+    EXPECT_EQ(title, "Multi");
 
     CComp& twelve = Place(kTwelveChannels, "Heizung");
     const CComp& r1 = Place(5, "R1");

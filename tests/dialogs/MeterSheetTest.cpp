@@ -70,7 +70,7 @@ TEST_F(MeterSheetTest, FivePagesWithoutTitleAndTheVersionsOnTheGeneralPage) {
             }
             PressSheet(sheet, IDCANCEL);
         });
-        EXPECT_EQ(title, "");
+        EXPECT_EQ(title, "Zähler");
         EXPECT_EQ(captions, (QStringList{"Gesamt-Energie", "Tarif Energie", "Tarif Ausgänge",
                                          "Allgemeine Ausgänge", "Allgemein"}));
     }

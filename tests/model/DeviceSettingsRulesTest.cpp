@@ -57,7 +57,6 @@ TEST_F(RoomManagerSheetTest,
     const ds::SheetPlan plan = ds::RoomManagerSheet(rm, doc, true);
     EXPECT_EQ(Pages(plan),
               (std::vector<std::string>{"106:Raum 1", "1957", "1964", "1961", "1968", "257"}));
-    EXPECT_TRUE(plan.titled);
     EXPECT_EQ(plan.versionCheckPage, page::kMiscellaneous);
     EXPECT_FALSE(plan.timeSwitchPagePresent);
     EXPECT_TRUE(ds::HasModemOption(rm));
@@ -197,7 +196,6 @@ TEST(DeviceSettingsSheets, TheOtherSheetsPagesInOrder) {
     const ds::SheetPlan meter = ds::MeterSheet();
     EXPECT_EQ(Pages(meter), (std::vector<std::string>{"323", "2085", "2090", "2117", "2093"}));
     EXPECT_EQ(meter.versionCheckPage, page::kMeterGeneral);
-    EXPECT_FALSE(meter.titled);
     EXPECT_EQ(Pages(ds::HeatingSheet(66)), (std::vector<std::string>{"2141", "2145"}));
     EXPECT_EQ(Pages(ds::HeatingSheet(71)), (std::vector<std::string>{"2141", "2143", "2145"}));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,9 +24,9 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         g_standardMessages = qInstallMessageHandler(QuietMessages);
         settingsDir_ = std::make_unique<QTemporaryDir>();
+        UseSmallScreen();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
@@ -35,6 +36,20 @@ public:
     }
 
 private:
+    // The offscreen screen is the size of a small notebook's (1280x800), the least the windows
+    // must fit.
+    void UseSmallScreen() {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (!platform.isEmpty() && platform != "offscreen") return;
+        const QString config = settingsDir_->filePath("screen.json");
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(R"({"screens": [{"name": "notebook", "x": 0, "y": 0, "width": 1280,
+                        "height": 800, "logicalDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+
     int argc_ = 1;
     char arg0_[11] = "zk_qt_test";
     char* argv_[2] = {arg0_, nullptr};

@@ -3,10 +3,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
 #include "RmSheetFixture.h"
+#include "dialogs/WindowFitTest.h"
 #include "roommanager/RMEnergie.h"
 
 namespace {
@@ -29,6 +32,59 @@ bool TakesEveryItem(const QComboBox& combo) {
 
 class RmPagesRendering : public RmSheetFixture {
 protected:
+    // Devices on every data point that opens a page, the elements in use that widen them.
+    void ConnectEverything(CComp& rm) {
+        CRoomManager& m = rm.roomManager;
+        for (int i = 0; i < 4; ++i) Target(rm, 120 + i);
+        m.outputs[1]->analog = 1;
+        m.outputs[1]->startState = CRMAusgang::kStartSendValue;
+        m.outputs[1]->startValue = 60;
+        CComp& lamp = Place(16, "Lampe Flur");
+        lamp.AppendSensorEntry(rm.id, 120, 0);
+        Feed(rm, 19, 100, "Fensterkontakt", 0);
+        Feed(rm, 24, 101, "Außenfühler", 0);
+        m.inputs[1]->analog = 1;
+        Feed(rm, 19, 11, "Umschalter");
+        Target(rm, 90);
+        m.furtherFunctions = 1;
+        m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
+        Feed(rm, 50, 14, "Display");
+        Target(rm, 60);
+        Target(rm, 50);
+        Target(rm, 40);
+        Target(rm, 30);
+        Target(rm, 51);
+        Feed(rm, 24, 10, "Außenfühler");
+        m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+        Target(rm, 70);
+        Feed(rm, 19, 140, "Fensterkontakt Süd");
+        Feed(rm, 53, 190, "Impulszähler Gas");
+        Feed(rm, 54, 196, "Energiesensor Küche");
+        Feed(rm, 63, 202, "Gateway Strom");
+        Feed(rm, 62, 208, "Zählerschnittstelle", 17);
+        for (const auto& [k, type] : {std::pair{1, 54}, std::pair{2, 63}, std::pair{3, 62}}) {
+            m.energyInputs[k]->feedingType = type;
+            m.energyInputs[k]->SetDefaults(k);
+        }
+        m.modemSettings.SetTargetName("Hausmeister", 0);
+        m.modemSettings.SetTargetNumber("0171 2345678", 0);
+        m.modemSettings.SetTargetName("Nachbar", 1);
+        m.modemSettings.SetTargetNumber("089 123456", 1);
+        // The modem pages drawn with their controls in use.
+        CRMBluetoothAlarm& alarm = *m.alarms[0];
+        alarm.enabled = 1;
+        alarm.firstWaitForConfirmation = 1;
+        alarm.secondWaitForConfirmation = 1;
+        alarm.selections[4] = 112;
+        m.callSettings.actionEnabled = 1;
+        m.callSettings.signalEnabled = 1;
+        m.callSettings.callers = {0, 1, 255, 255, 255};
+        m.textTemplates[0]->SetPart("Alarm im Haus", 0);
+        Feed(rm, 19, 180, "Rauchmelder Flur");
+        Target(rm, 182);
+        m.smokeGeneral.actionOn = 1;
+    }
+
     // Shows the page and checks that nothing of it is cut off: the page itself, a button's or a
     // label's caption, a combo box's widest entry. With ZK_SNAPSHOT_DIR set the sheet is saved.
     static void ExpectDrawnWhole(PropertySheet& sheet, int resource, const QString& file) {
@@ -53,55 +109,7 @@ protected:
 
 TEST_F(RmPagesRendering, EveryPageDraws) {
     CComp& rm = PlaceRoomManager(37);
-    CRoomManager& m = rm.roomManager;
-    for (int i = 0; i < 4; ++i) Target(rm, 120 + i);
-    m.outputs[1]->analog = 1;
-    m.outputs[1]->startState = CRMAusgang::kStartSendValue;
-    m.outputs[1]->startValue = 60;
-    CComp& lamp = Place(16, "Lampe Flur");
-    lamp.AppendSensorEntry(rm.id, 120, 0);
-    Feed(rm, 19, 100, "Fensterkontakt", 0);
-    Feed(rm, 24, 101, "Außenfühler", 0);
-    m.inputs[1]->analog = 1;
-    Feed(rm, 19, 11, "Umschalter");
-    Target(rm, 90);
-    m.furtherFunctions = 1;
-    m.presenceSimulation.release = CRMVar(CRMVar::kFlag, 1, 1);
-    Feed(rm, 50, 14, "Display");
-    Target(rm, 60);
-    Target(rm, 50);
-    Target(rm, 40);
-    Target(rm, 30);
-    Target(rm, 51);
-    Feed(rm, 24, 10, "Außenfühler");
-    m.shadingGroups[1]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
-    Target(rm, 70);
-    Feed(rm, 19, 140, "Fensterkontakt Süd");
-    Feed(rm, 53, 190, "Impulszähler Gas");
-    Feed(rm, 54, 196, "Energiesensor Küche");
-    Feed(rm, 63, 202, "Gateway Strom");
-    Feed(rm, 62, 208, "Zählerschnittstelle", 17);
-    for (const auto& [k, type] : {std::pair{1, 54}, std::pair{2, 63}, std::pair{3, 62}}) {
-        m.energyInputs[k]->feedingType = type;
-        m.energyInputs[k]->SetDefaults(k);
-    }
-    m.modemSettings.SetTargetName("Hausmeister", 0);
-    m.modemSettings.SetTargetNumber("0171 2345678", 0);
-    m.modemSettings.SetTargetName("Nachbar", 1);
-    m.modemSettings.SetTargetNumber("089 123456", 1);
-    // The modem pages drawn with their controls in use.
-    CRMBluetoothAlarm& alarm = *m.alarms[0];
-    alarm.enabled = 1;
-    alarm.firstWaitForConfirmation = 1;
-    alarm.secondWaitForConfirmation = 1;
-    alarm.selections[4] = 112;
-    m.callSettings.actionEnabled = 1;
-    m.callSettings.signalEnabled = 1;
-    m.callSettings.callers = {0, 1, 255, 255, 255};
-    m.textTemplates[0]->SetPart("Alarm im Haus", 0);
-    Feed(rm, 19, 180, "Rauchmelder Flur");
-    Target(rm, 182);
-    m.smokeGeneral.actionOn = 1;
+    ConnectEverything(rm);
     OpenSheet(rm, [&](PropertySheet& sheet) {
         for (int resource : {106, 246, 250, 254, 248, 252, 256, 267, 257, 1923, 1945, 1948, 1951,
                              2096, 1957, 1964, 1961, 1968}) {
@@ -128,6 +136,45 @@ TEST_F(RmPagesRendering, RoomAndSchedulePagesDrawAtOtherVersions) {
                                  QString("sheet%1-v%2.png").arg(resource).arg(version));
             }
         });
+    }
+}
+
+// The sheet with every page at the versions 30 and 39: one size that fits a notebook's screen with
+// its buttons, kept on every page; a page gets the room it asks for, or scrolls where the screen
+// ends.
+TEST_F(RmPagesRendering, TheSheetKeepsOneSizeThatFitsTheScreen) {
+    using namespace windowfit;
+    for (int version : {30, 39}) {
+        SCOPED_TRACE(version);
+        CComp& rm = PlaceRoomManager(version);
+        ConnectEverything(rm);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            const QSize size = sheet.size();
+            const QSize room = sheet.screen()->availableGeometry().size();
+            for (int i = 0; i < sheet.PageCount(); ++i) {
+                sheet.findChild<QTabWidget*>()->setCurrentIndex(i);
+                QApplication::processEvents();
+                const QWidget& page = *sheet.Page(i);
+                const QString what = QString("fit-rm-v%1-%2").arg(version).arg(page.objectName());
+                SCOPED_TRACE(what.toStdString());
+                EXPECT_EQ(sheet.ActiveIndex(), i);
+                EXPECT_EQ(sheet.size(), size);
+                ExpectFitsScreen(sheet, what);
+                const auto* area = qobject_cast<const QScrollArea*>(
+                    page.parentWidget() ? page.parentWidget()->parentWidget() : nullptr);
+                ASSERT_NE(area, nullptr);
+                if (page.width() < page.sizeHint().width()) {
+                    EXPECT_EQ(sheet.width(), room.width());
+                    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+                }
+                if (page.height() < page.sizeHint().height()) {
+                    EXPECT_EQ(sheet.height(), room.height());
+                    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+                }
+                Save(sheet, what + ".png");
+            }
+        });
+        EXPECT_EQ(title, "Zentrale");
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 
@@ -131,14 +132,16 @@ protected:
         }
         return nullptr;
     }
-    // Checks that the shown page gets at least the room it asks for and that the sheet draws; with
-    // ZK_SNAPSHOT_DIR set the sheet is saved there as `file` to be looked at.
+    // Checks that the shown page gets at least the room it asks for (or the sheet takes the whole
+    // screen that way and the page scrolls) and that the sheet draws; with ZK_SNAPSHOT_DIR set the
+    // sheet is saved there as `file` to be looked at.
     static void ExpectPageDrawn(PropertySheet& sheet, const QString& file) {
         SCOPED_TRACE(file.toStdString());
         const QWidget* page = sheet.ActivePage();
         ASSERT_NE(page, nullptr);
-        EXPECT_GE(page->width(), page->sizeHint().width());
-        EXPECT_GE(page->height(), page->sizeHint().height());
+        const QSize screen = sheet.screen()->availableGeometry().size();
+        if (sheet.width() < screen.width()) EXPECT_GE(page->width(), page->sizeHint().width());
+        if (sheet.height() < screen.height()) EXPECT_GE(page->height(), page->sizeHint().height());
         const QPixmap picture = sheet.grab();
         EXPECT_FALSE(picture.isNull());
         const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");

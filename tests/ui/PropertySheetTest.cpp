@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,7 +67,7 @@ struct Sheet {
 
 }  // namespace
 
-TEST(PropertySheet, PagesAreCreatedWhenFirstShownAndOnlyTheseApply) {
+TEST(PropertySheet, PagesInitialiseWhenFirstShownAndOnlyTheseApply) {
     Sheet s;
     Soon([&] {
         EXPECT_TRUE(s.pages[0]->IsCreated());
@@ -82,11 +85,10 @@ TEST(PropertySheet, PagesAreCreatedWhenFirstShownAndOnlyTheseApply) {
     EXPECT_EQ(s.pages[2]->okCalls, 1);
     EXPECT_EQ(s.pages[1]->okCalls, 0);
     EXPECT_FALSE(s.pages[1]->IsCreated());
-    EXPECT_EQ(s.pages[1]->creations, 0);
-    for (int i : {0, 2}) {
-        EXPECT_EQ(s.pages[i]->creations, 1);
-        EXPECT_EQ(s.pages[i]->inits, 1);
-    }
+    // Every page's controls are built once for the sheet's size; only shown pages initialise.
+    EXPECT_EQ(s.pages[1]->inits, 0);
+    for (int i : {0, 1, 2}) EXPECT_EQ(s.pages[i]->creations, 1);
+    for (int i : {0, 2}) EXPECT_EQ(s.pages[i]->inits, 1);
 }
 
 // A page with a bad entry can be left neither to another page nor by OK.
@@ -181,4 +183,106 @@ TEST(PropertySheet, StartsOnTheChosenPage) {
     EXPECT_EQ(s.pages[0]->okCalls, 0);
     EXPECT_EQ(s.pages[2]->okCalls, 1);
     EXPECT_EQ(s.Tabs()->tabText(2), "Raum 3");
+}
+
+namespace {
+
+// A page of a fixed size whose second control shows only in its larger state.
+class SizedPage : public PropertyPage {
+public:
+    SizedPage(const QSize& size, const QSize& extra = {})
+        : PropertyPage(0, "Seite"), size_(size), extra_(extra) {}
+    QWidget* Extra() const { return extraBox_; }
+
+protected:
+    void CreateControls() override {
+        auto* layout = new QVBoxLayout(this);
+        auto* box = new QWidget(this);
+        box->setMinimumSize(size_);
+        layout->addWidget(box);
+        extraBox_ = new QWidget(this);
+        extraBox_->setMinimumSize(extra_);
+        extraBox_->hide();
+        layout->addWidget(extraBox_);
+    }
+
+private:
+    QSize size_;
+    QSize extra_;
+    QWidget* extraBox_ = nullptr;
+};
+
+bool Inside(const QWidget& outer, const QWidget& inner) {
+    const QRect place(inner.mapTo(&outer, QPoint(0, 0)), inner.size());
+    return outer.rect().contains(place);
+}
+
+}  // namespace
+
+// The sheet opens at the size of its largest page in its largest state, whichever page it starts
+// on, and keeps that size while pages change and controls show.
+TEST(PropertySheet, OneSizeForTheLargestPageKeptAcrossPagesCentredOnItsOwner) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    PropertySheet sheet("Zentrale", &owner);
+    auto* small = new SizedPage({200, 100});
+    auto* growing = new SizedPage({300, 150}, {420, 200});
+    auto* wide = new SizedPage({460, 80});
+    for (PropertyPage* page : {static_cast<PropertyPage*>(small), growing, wide}) {
+        sheet.AddPage(page);
+    }
+    QList<QSize> sizes;
+    Soon([&] {
+        EXPECT_FALSE(growing->IsCreated());
+        const QPoint offCentre = sheet.frameGeometry().center() - owner.frameGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2);
+        sizes << sheet.size();
+        for (int i : {1, 2, 0}) {
+            sheet.SetActivePage(i);
+            RunLoop(10);
+            const QWidget& page = *sheet.ActivePage();
+            EXPECT_GE(page.width(), page.sizeHint().width()) << i;
+            EXPECT_GE(page.height(), page.sizeHint().height()) << i;
+            sizes << sheet.size();
+        }
+        sheet.SetActivePage(1);
+        growing->Extra()->show();
+        RunLoop(10);
+        EXPECT_TRUE(Inside(*growing, *growing->Extra()));
+        sizes << sheet.size();
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
+    ASSERT_EQ(sizes.size(), 5);
+    for (const QSize& size : sizes) EXPECT_EQ(size, sizes.front());
+    EXPECT_GE(sizes.front().width(), 460);
+    EXPECT_GE(sizes.front().height(), 150 + 200);
+}
+
+// A page larger than the screen scrolls inside a sheet that fits the screen, with its buttons.
+TEST(PropertySheet, PageLargerThanTheScreenScrolls) {
+    PropertySheet sheet("Zentrale");
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    auto* huge = new SizedPage(screen + QSize(300, 300));
+    sheet.AddPage(new SizedPage({200, 100}));
+    sheet.AddPage(huge);
+    Soon([&] {
+        EXPECT_LE(sheet.width(), screen.width());
+        EXPECT_LE(sheet.height(), screen.height());
+        for (int id : {IDOK, IDCANCEL, kIdApply}) {
+            EXPECT_TRUE(Inside(sheet, *sheet.Control<QWidget>(id))) << id;
+        }
+        sheet.SetActivePage(1);
+        RunLoop(10);
+        auto* scroller = huge->parentWidget()->parentWidget();
+        auto* area = qobject_cast<QScrollArea*>(scroller);
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(area->verticalScrollBar()->maximum(),
+                  huge->height() - area->viewport()->height());
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
 }
