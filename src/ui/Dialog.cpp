@@ -140,16 +140,24 @@ void Dialog::Initialize() {
 
 namespace {
 
-// The controls the dialog's own layouts place that are hidden at the moment; the pages a tab
-// widget stacks are left alone (it hides all but one of them, and counts all of them already).
+// The layout among `layout` and its nested ones that holds `w` directly, or null.
+const QLayout* LayoutHolding(const QLayout* layout, const QWidget* w) {
+    if (!layout) return nullptr;
+    if (layout->indexOf(w) >= 0) return layout;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (const QLayout* inner = LayoutHolding(layout->itemAt(i)->layout(), w)) return inner;
+    }
+    return nullptr;
+}
+
+// The controls the dialog's own layouts place that are hidden at the moment; the pages a stacked
+// layout holds are left alone (it hides all but one of them, and counts all of them already).
 QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
     QList<QWidget*> hidden;
     for (QWidget* w : dialog.findChildren<QWidget*>()) {
-        if (!w->isHidden() || w->isWindow()) continue;
-        const QLayout* layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
-        if (!layout || layout->indexOf(w) < 0 || qobject_cast<const QStackedLayout*>(layout)) {
-            continue;
-        }
+        if (!w->isHidden() || w->isWindow() || !w->parentWidget()) continue;
+        const QLayout* layout = LayoutHolding(w->parentWidget()->layout(), w);
+        if (!layout || qobject_cast<const QStackedLayout*>(layout)) continue;
         hidden.append(w);
     }
     return hidden;

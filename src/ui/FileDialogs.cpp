@@ -1,15 +1,37 @@
 #include "ui/FileDialogs.h"
 
+#include <algorithm>
+
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
+
+constexpr int kDateColumn = 3;
 
 QString Run(QFileDialog& dialog) {
     SizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
+}
+
+// The dialog's own widths cut the date column's heading and a day with its time.
+void WidenColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView* header = view->header();
+    const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)),
+                                            QLocale::ShortFormat);
+    const int dateWidth = view->fontMetrics().horizontalAdvance(date + "MM");
+    for (int i = 0; i < header->count(); ++i) {
+        const int wanted = std::max(header->sectionSizeHint(i), i == kDateColumn ? dateWidth : 0);
+        if (header->sectionSize(i) < wanted) header->resizeSection(i, wanted);
+    }
 }
 
 }  // namespace
@@ -40,4 +62,5 @@ void SizeFileDialog(QFileDialog& dialog) {
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
     }
     dialog.resize(wanted.expandedTo(dialog.sizeHint()));
+    WidenColumns(dialog);
 }

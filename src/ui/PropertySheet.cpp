@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,6 +43,23 @@ void PropertyPage::Create() {
     created_ = true;
     BuildControls();
     OnInitDialog();
+    MeasureCombosAgain();
+}
+
+// A combo box keeps the size it first worked out; the sheet asked for it while measuring its
+// pages, before OnInitDialog filled the box.
+void PropertyPage::MeasureCombosAgain() {
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+        if (policy == QComboBox::AdjustToContents) continue;
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(policy);
+    }
+}
+
+// A page larger than the room the sheet has scrolls rather than squeezing its controls.
+QSize PropertyPage::minimumSizeHint() const {
+    return sizeHint();
 }
 
 bool PropertyPage::OnInitDialog() {

@@ -42,6 +42,8 @@ public:
     void SetModified(bool modified = true);
     PropertySheet* Sheet() const { return sheet_; }
 
+    QSize minimumSizeHint() const override;
+
     // The page interface the sheet calls.
     virtual bool OnSetActive();
     virtual bool OnKillActive();
@@ -58,6 +60,7 @@ private:
     friend class PropertySheet;
     void BuildControls();
     void Create();
+    void MeasureCombosAgain();
 
     PropertySheet* sheet_ = nullptr;
     QString caption_;

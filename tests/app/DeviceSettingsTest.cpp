@@ -316,7 +316,7 @@ TEST_F(DeviceSettingsTest, ASheetWithAMissingPageDoesNotOpen) {
     EXPECT_EQ(rm.pendingMask, 0u);
 }
 
-TEST_F(DeviceSettingsTest, TheMeterAndHeatingSheetsHaveNoTitleAndOnlyTheMeterChecksItsVersion) {
+TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksItsVersion) {
     namespace p = ds::page;
     FakePages({p::kMeterTotal, p::kMeterTariffEnergy, p::kMeterTariffOutputs,
                p::kMeterGeneralOutputs, p::kMeterGeneral, p::kHeatingInputs1To6,
@@ -329,7 +329,7 @@ TEST_F(DeviceSettingsTest, TheMeterAndHeatingSheetsHaveNoTitleAndOnlyTheMeterChe
     };
     CComp& meter = Place(62, "Zähler");
     OpenSheet(meter, IDOK);
-    EXPECT_EQ(sheetTitle, "");
+    EXPECT_EQ(sheetTitle, "Zähler");
     EXPECT_EQ(captions, (QStringList{"323", "2085", "2090", "2117", "2093"}));
     EXPECT_EQ(versionTexts.back(), "Versionsprüfung wurde nicht durchgeführt (kein Gateway)");
     EXPECT_EQ(versionTexts.front(), "");
@@ -337,6 +337,7 @@ TEST_F(DeviceSettingsTest, TheMeterAndHeatingSheetsHaveNoTitleAndOnlyTheMeterChe
 
     CComp& heating = Place(71, "Heizung");
     OpenSheet(heating, IDOK);
+    EXPECT_EQ(sheetTitle, "Heizung");
     EXPECT_EQ(captions, (QStringList{"2141", "2143", "2145"}));
     EXPECT_EQ(versionTexts, std::vector<QString>(3));
 

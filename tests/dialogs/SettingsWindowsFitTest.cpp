@@ -34,7 +34,7 @@ protected:
             seen = true;
             title = window->windowTitle();
             act(*window);
-            if (window->isVisible()) window->reject();
+            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
         };
         Soon(look);
         if (oem) {
@@ -91,7 +91,7 @@ TEST_F(SettingsWindowsFit, EveryDeviceDialogFitsAndKeepsItsSizeThroughItsStates)
             const QString what = QString("%1%2").arg(oem ? "oem" : "dialog").arg(type);
             SCOPED_TRACE(what.toStdString());
             CComp& comp = Place(type, "Gerät mit langem Namen");
-            comp.swMajor = 99;
+            comp.swMajor = 200;  // every control of the newest devices
             // A linked sensor gives the actuators their rows of functions.
             comp.AppendSensorEntry(button.id, 0, 0);
             bool opened = false;

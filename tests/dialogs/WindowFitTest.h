@@ -46,7 +46,9 @@ inline void Save(QWidget& window, const QString& file) {
     const QPixmap picture = window.grab();
     EXPECT_FALSE(picture.isNull());
     const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    if (!folder.isEmpty()) EXPECT_TRUE(picture.save(folder + "/" + file));
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(folder + "/" + file));
+    }
 }
 
 }  // namespace windowfit

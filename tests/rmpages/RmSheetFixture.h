@@ -140,8 +140,12 @@ protected:
         const QWidget* page = sheet.ActivePage();
         ASSERT_NE(page, nullptr);
         const QSize screen = sheet.screen()->availableGeometry().size();
-        if (sheet.width() < screen.width()) EXPECT_GE(page->width(), page->sizeHint().width());
-        if (sheet.height() < screen.height()) EXPECT_GE(page->height(), page->sizeHint().height());
+        if (sheet.width() < screen.width()) {
+            EXPECT_GE(page->width(), page->sizeHint().width());
+        }
+        if (sheet.height() < screen.height()) {
+            EXPECT_GE(page->height(), page->sizeHint().height());
+        }
         const QPixmap picture = sheet.grab();
         EXPECT_FALSE(picture.isNull());
         const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");

@@ -190,7 +190,7 @@ namespace {
 // A page of a fixed size whose second control shows only in its larger state.
 class SizedPage : public PropertyPage {
 public:
-    SizedPage(const QSize& size, const QSize& extra = {})
+    SizedPage(const QSize& size, const QSize& extra = QSize(0, 0))
         : PropertyPage(0, "Seite"), size_(size), extra_(extra) {}
     QWidget* Extra() const { return extraBox_; }
 
@@ -229,9 +229,9 @@ TEST(PropertySheet, OneSizeForTheLargestPageKeptAcrossPagesCentredOnItsOwner) {
     auto* small = new SizedPage({200, 100});
     auto* growing = new SizedPage({300, 150}, {420, 200});
     auto* wide = new SizedPage({460, 80});
-    for (PropertyPage* page : {static_cast<PropertyPage*>(small), growing, wide}) {
-        sheet.AddPage(page);
-    }
+    sheet.AddPage(small);
+    sheet.AddPage(growing);
+    sheet.AddPage(wide);
     QList<QSize> sizes;
     Soon([&] {
         EXPECT_FALSE(growing->IsCreated());
@@ -244,6 +244,10 @@ TEST(PropertySheet, OneSizeForTheLargestPageKeptAcrossPagesCentredOnItsOwner) {
             const QWidget& page = *sheet.ActivePage();
             EXPECT_GE(page.width(), page.sizeHint().width()) << i;
             EXPECT_GE(page.height(), page.sizeHint().height()) << i;
+            const auto* area = qobject_cast<const QScrollArea*>(page.parentWidget()->parentWidget());
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << i;
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << i;
             sizes << sheet.size();
         }
         sheet.SetActivePage(1);
@@ -270,7 +274,7 @@ TEST(PropertySheet, PageLargerThanTheScreenScrolls) {
     Soon([&] {
         EXPECT_LE(sheet.width(), screen.width());
         EXPECT_LE(sheet.height(), screen.height());
-        for (int id : {IDOK, IDCANCEL, kIdApply}) {
+        for (int id : std::initializer_list<int>{IDOK, IDCANCEL, kIdApply}) {
             EXPECT_TRUE(Inside(sheet, *sheet.Control<QWidget>(id))) << id;
         }
         sheet.SetActivePage(1);
