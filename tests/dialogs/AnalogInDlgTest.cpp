@@ -159,7 +159,7 @@ TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision)
         a.field24 = c.minimum;
         a.field25 = c.maximum;
         a.field10 = 800 + c.switchPoint * 32 / 40;
-        a.field8 = c.hysteresis * 32 / 40;
+        a.field8 = 1 + c.hysteresis * 32 / 40;
         CAnalogIn before;
         before.CopyFrom(a);
         OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
