@@ -482,7 +482,7 @@ TEST_F(DeviceTransferCommands, AtHalfZoomPasteAndVirtualDevicesGoIntoTheLowerRig
     ASSERT_TRUE(Plan()->FindItemByCompId(light.id, &item));
     ChooseInMenu("Ausgewählte Geräte kopieren");
     RightClick(Plan()->ItemIconRect(item).center());
-    ASSERT_EQ(doc->copyBuffer.comps.size(), 1u);
+    ASSERT_EQ(doc->copyBuffer.ids.size(), 1u);
     const PlanPoint reference = doc->copyBuffer.reference;
     const QPoint at(7000, 4000);  // beyond the middle of the shown plan both ways
     const QPoint full = at * 2 - QPoint(8, 8);

@@ -203,6 +203,7 @@ TEST_F(ResetAllDevices, WithoutTheGatewayTheCommandIsGreyedAndEmptiesNothing) {
 
 TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedStayPending) {
     ui.Answer(IDYES);
+    ASSERT_TRUE(Enabled(cmd::kResetAllDevices));  // as when the user opens the menu
     app->Frame()->Action(cmd::kResetAllDevices)->trigger();
     ASSERT_EQ(doc->deferredLoadRequest, 1);
     IdleUntil([&] {

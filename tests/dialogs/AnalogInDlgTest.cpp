@@ -1,5 +1,7 @@
 // The analog input's dialog, opened by the plan's settings command.
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QPixmap>
 #include <QRadioButton>
@@ -159,7 +161,7 @@ TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision)
         a.field24 = c.minimum;
         a.field25 = c.maximum;
         a.field10 = 800 + c.switchPoint * 32 / 40;
-        a.field8 = 1 + c.hysteresis * 32 / 40;
+        a.field8 = std::max(1, c.hysteresis * 32 / 40);  // the dialog stores at least one unit
         CAnalogIn before;
         before.CopyFrom(a);
         OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });

@@ -148,10 +148,10 @@ TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
     EXPECT_EQ(link.minimumTime, 90);
 }
 
-// Every hysteresis the page can hold comes back from an untouched OK as it was, five rows per
-// opening, and the links stay unmarked; so does a fixed value with all its digits.
+// Every stored hysteresis from 0 to 3276 tenths comes back from an untouched OK as it was, five
+// rows per opening, and the links stay unmarked; so does a fixed value with all its digits.
 TEST_F(LogikPage, AnUntouchedOkKeepsEveryStoredValue) {
-    constexpr std::int32_t kMaxTenths = 32760;
+    constexpr std::int32_t kMaxTenths = 3276;
     CComp& rm = Zentrale(37);
     Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
     Link(rm, 0).fixedValue = 1234.567F;

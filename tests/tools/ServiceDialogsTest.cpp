@@ -13,12 +13,13 @@
 #include <map>
 
 #include "ToolsTestSupport.h"
+#include "app/CommandIds.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
+#include "comm/DeviceLoader.h"
+#include "comm/LinkSettings.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
-#include "app/CommandIds.h"
-#include "comm/DeviceLoader.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
 #include "model/TransferStates.h"
@@ -526,11 +527,14 @@ protected:
         gateway->SetDeviceMemory(comp.id, 84, {1, 2, 3, 4, 5, 6, 7, 8});
         gateway->SetDeviceMemory(comp.id, 216, {100, 150, 200, 0});
         gateway->SetDeviceMemory(comp.id, 100, {0x11, 0x12, 0x13, 0x14, 0x21, 0x22, 0x23, 0x24, 0x31});
+        // Delay class 32, the one a load would give it as the project's only device.
+        gateway->SetDeviceMemory(comp.id, 16, {0x3C, 0x05});
         // Production block: sample case 4 with its serial range.
         gateway->SetDeviceMemory(comp.id, 300, {4, 0xD2, 0xF0, 0, 0, 0xEF, 0xF0, 0, 0});
         gateway->SetDeviceMemory(comp.id, 316, {4, 0});
         comp.readMask = (1u << 3) | (1u << 16) | (1u << 19) | (1u << 23) | (1u << 25) | (1u << 28);
         OperationState().kind = OperationKind::ReadInWithCleanup;
+        SetAbortRequested(false);  // as the read-in's start does; a finished load leaves it set
         CDeviceLoader loader(*doc);
         EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
         OperationState() = LongOperationState{};
