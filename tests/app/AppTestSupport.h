@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QString>
 
 class CComp;
@@ -24,6 +25,20 @@ void WriteSettings(int first, int conmode = 0);
 void RunLoop(int ms);
 // Calls `action` as soon as the event loop (or a modal loop) runs.
 void Soon(std::function<void()> action, int ms = 0);
+
+// Acts on the modal dialog of class D as soon as it is up; looks every 10 ms, `tries` times.
+template <class D, class F>
+void WhenShown(F act, int tries = 3000) {
+    Soon(
+        [act, tries] {
+            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                act(*dialog);
+                return;
+            }
+            if (tries > 0) WhenShown<D>(act, tries - 1);
+        },
+        10);
+}
 
 // A fresh temporary folder for files of one test.
 std::filesystem::path TempFolder();

@@ -39,19 +39,6 @@ namespace {
 
 constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 
-template <class D, class F>
-void WhenShown(F act, int tries = 3000) {
-    Soon(
-        [act, tries] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                act(*dialog);
-                return;
-            }
-            if (tries > 0) WhenShown<D>(act, tries - 1);
-        },
-        10);
-}
-
 // Picks the entry of the area bar's popup menu as soon as it is open.
 void ChooseFromMenu(const QString& text, int tries = 3000) {
     Soon(

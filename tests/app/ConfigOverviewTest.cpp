@@ -26,19 +26,6 @@
 
 namespace {
 
-template <class D, class F>
-void WhenShown(F act, int tries = 300) {
-    Soon(
-        [act, tries] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                act(*dialog);
-                return;
-            }
-            if (tries > 0) WhenShown<D>(act, tries - 1);
-        },
-        10);
-}
-
 using Texts = std::vector<std::string>;
 
 class ConfigOverview : public ::testing::Test {

@@ -28,6 +28,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/PropertySheet.h"
 
@@ -537,7 +538,7 @@ protected:
         QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
         file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
         file.sync();
-        ResetStates();
+        ResetOperationStates();
         app = std::make_unique<CZinkoApp>(&ui);
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
@@ -549,14 +550,9 @@ protected:
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
-        ResetStates();
+        ResetOperationStates();
         app.reset();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
     std::vector<std::string> Writes() const {
         std::vector<std::string> out;

@@ -39,19 +39,6 @@
 namespace {
 
 // Runs `act` on the modal dialog of type D as soon as it is up.
-template <class D, class F>
-void WhenShown(F act, int tries = 300) {
-    Soon(
-        [act, tries] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                act(*dialog);
-                return;
-            }
-            if (tries > 0) WhenShown<D>(act, tries - 1);
-        },
-        10);
-}
-
 void Choose(QComboBox* box, const QString& text) {
     const int index = box->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();

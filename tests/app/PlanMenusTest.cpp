@@ -38,6 +38,7 @@
 #include "routing/PlanMenuTextIds.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/Commands.h"
 
@@ -963,7 +964,7 @@ protected:
         QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
         file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
         file.sync();
-        ResetStates();
+        ResetOperationStates();
         Modes() = PlanModes{};
         app = std::make_unique<CZinkoApp>(&ui);
         app->showMainWindow = false;
@@ -977,14 +978,9 @@ protected:
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
-        ResetStates();
+        ResetOperationStates();
         app.reset();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
     CComp& Device(std::uint32_t id, int x) {
         installation.AddDevice(id, 16, 7, 0);

@@ -33,6 +33,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/Commands.h"
 
@@ -60,7 +61,7 @@ protected:
         QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
         file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
         file.sync();
-        ResetStates();
+        ResetOperationStates();
         app = std::make_unique<CZinkoApp>(&ui);
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
@@ -76,14 +77,9 @@ protected:
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
-        ResetStates();
+        ResetOperationStates();
         app.reset();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
 
     // A device of the installation that the project knows completely.

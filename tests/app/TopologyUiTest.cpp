@@ -32,19 +32,6 @@
 
 namespace {
 
-template <class D, class F>
-void WhenShown(F act, int tries = 3000) {
-    Soon(
-        [act, tries] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                act(*dialog);
-                return;
-            }
-            if (tries > 0) WhenShown<D>(act, tries - 1);
-        },
-        10);
-}
-
 // Picks the entry of the popup menu as soon as it is open; the texts it offered go to `seen`.
 void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
     Soon(

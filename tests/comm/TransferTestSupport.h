@@ -15,6 +15,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 
 class ScriptedTransferDialogs final : public TransferDialogs {
 public:
@@ -48,7 +49,7 @@ protected:
         SetTransferWindows(&windows);
         SetTransferDialogs(&dialogs);
         SetUndoHistory(&history);
-        ResetStates();
+        ResetOperationStates();
         doc = std::make_unique<CZinkoDoc>(false);
         doc->OnConnectGateway();
         ASSERT_TRUE(doc->IsGatewayConnected());
@@ -64,13 +65,8 @@ protected:
         SetUndoHistory(nullptr);
         SetTransferDialogs(nullptr);
         SetTransferWindows(nullptr);
-        ResetStates();
+        ResetOperationStates();
         LinkTest::TearDown();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
 
     // A device of the project whose memory the project knows, and its simulated device.

@@ -15,6 +15,7 @@
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "ui/UiStrings.h"
 
 namespace {
@@ -260,7 +261,7 @@ namespace {
 class EnergieMSOemLoad : public ProgramFixture {
 protected:
     void SetUp() override {
-        ResetStates();
+        ResetOperationStates();
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
@@ -268,14 +269,9 @@ protected:
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
-        ResetStates();
+        ResetOperationStates();
         ProgramFixture::TearDown();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
     // A mains-powered energy sensor that the installation holds too, of a software version that
     // has the extra block.

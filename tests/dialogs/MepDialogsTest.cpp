@@ -19,6 +19,7 @@
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -178,19 +179,14 @@ namespace {
 class MepKeyWrite : public MepDialogTest {
 protected:
     void SetUp() override {
-        ResetStates();
+        ResetOperationStates();
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
     void TearDown() override {
-        ResetStates();
+        ResetOperationStates();
         MepDialogTest::TearDown();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
     CComp& Meter(bool inInstallation = true) {
         CComp& meter = Place(kMeter, "MEP");

@@ -25,6 +25,7 @@
 #include "model/TransferStates.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimEthernetCi.h"
+#include "support/OperationStates.h"
 #include "tools/NetworkTestDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
@@ -513,9 +514,7 @@ protected:
         gateway->SetRadioBehaviour(&installation);
     }
     void TearDown() override {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
+        ResetOperationStates();
         ServiceDialogs::TearDown();
     }
 

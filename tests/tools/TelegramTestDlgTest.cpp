@@ -14,6 +14,7 @@
 #include "platform/Crc16.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "tools/TelegramTestDlg.h"
 
 namespace {
@@ -447,7 +448,7 @@ namespace {
 class TelegramTestLoad : public TelegramTestDlgTest {
 protected:
     void SetUp() override {
-        ResetStates();
+        ResetOperationStates();
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
@@ -455,14 +456,9 @@ protected:
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
-        ResetStates();
+        ResetOperationStates();
         TelegramTestDlgTest::TearDown();
         GatewayClosePort();
-    }
-    static void ResetStates() {
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        LoadProcess() = LoadState{};
     }
     int IdleUntilLoaded() {
         int turns = 0;
