@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/MainFrame.h"
+#include "app/ZinkoApp.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 
@@ -75,6 +77,18 @@ void WriteSettings(int first, int conmode) {
     file.setValue("conmode", conmode);
     file.endGroup();
     file.sync();
+}
+
+void UseGatewayPort(const std::string& portPath) {
+    QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    file.setValue("zinko/com", QString::fromStdString(portPath));
+    file.sync();
+}
+
+void ShowMainWindow(CZinkoApp& app) {
+    app.Frame()->resize(900, 600);
+    app.Frame()->show();
+    RunLoop(10);
 }
 
 void RunLoop(int ms) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 class CComp;
+class CZinkoApp;
 class CZinkoDoc;
 class QFileDialog;
 class QWidget;
@@ -21,8 +22,12 @@ QString TestSettingsFolder();
 void ForgetSettings();
 // Writes settings as a user's earlier run left them; "com" names no port, so nothing connects.
 void WriteSettings(int first, int conmode = 0);
+// Points the settings' interface at the simulated gateway's port.
+void UseGatewayPort(const std::string& portPath);
 
 void RunLoop(int ms);
+// Shows the started program's main window at 900x600 and lets it lay itself out.
+void ShowMainWindow(CZinkoApp& app);
 // Calls `action` as soon as the event loop (or a modal loop) runs.
 void Soon(std::function<void()> action, int ms = 0);
 

@@ -147,9 +147,7 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
-        app->Frame()->resize(900, 600);
-        app->Frame()->show();
-        RunLoop(10);
+        ShowMainWindow(*app);
         ui.calls.clear();  // what the start told
     }
 

@@ -535,9 +535,7 @@ protected:
 
     void SetUp() override {
         WriteSettings(0);
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
-        file.sync();
+        UseGatewayPort(sim.PortPath());
         ResetOperationStates();
         app = std::make_unique<CZinkoApp>(&ui);
         app->showMainWindow = false;

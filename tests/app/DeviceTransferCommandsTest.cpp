@@ -94,9 +94,7 @@ protected:
     }
 
     void ShowPlan(bool half) {
-        app->Frame()->resize(900, 600);
-        app->Frame()->show();
-        RunLoop(10);
+        ShowMainWindow(*app);
         if (half) Trigger(cmd::kZoom50);
         ASSERT_EQ(Modes().zoom50, half);
     }

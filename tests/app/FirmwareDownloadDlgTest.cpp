@@ -45,9 +45,7 @@ class GatewaySoftwareUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteSettings(0);
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
-        file.sync();
+        UseGatewayPort(sim.PortPath());
         memory.InstallBootloader(sim::Bytes(400, 0x3C));
         memory.SetSlot(1, true, 0x2000, 600);
         app = std::make_unique<CZinkoApp>(&ui);

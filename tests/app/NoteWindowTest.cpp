@@ -35,9 +35,7 @@ protected:
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
-        app->Frame()->resize(900, 600);
-        app->Frame()->show();
-        RunLoop(10);
+        ShowMainWindow(*app);
         plan = app->Frame()->View()->Plan();
     }
     void TearDown() override { Modes() = PlanModes{}; }

@@ -57,9 +57,7 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
-        app->Frame()->resize(900, 600);
-        app->Frame()->show();
-        RunLoop(10);
+        ShowMainWindow(*app);
         static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document))
             ->ToggleConnectionMode();
         ASSERT_TRUE(Modes().connection);

@@ -961,9 +961,7 @@ class GroupRemovalLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteSettings(0);
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
-        file.sync();
+        UseGatewayPort(sim.PortPath());
         ResetOperationStates();
         Modes() = PlanModes{};
         app = std::make_unique<CZinkoApp>(&ui);

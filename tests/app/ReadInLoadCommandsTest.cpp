@@ -33,9 +33,7 @@ class AnlageCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteSettings(0);
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
-        file.sync();
+        UseGatewayPort(sim.PortPath());
         OperationState() = LongOperationState{};
         ReadInProcess() = ReadInState{};
         app = std::make_unique<CZinkoApp>(&ui);

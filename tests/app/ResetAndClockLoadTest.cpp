@@ -58,18 +58,14 @@ class DeviceCommandsOnTheRadio : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteSettings(0);
-        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-        file.setValue("zinko/com", QString::fromStdString(sim.PortPath()));
-        file.sync();
+        UseGatewayPort(sim.PortPath());
         ResetOperationStates();
         app = std::make_unique<CZinkoApp>(&ui);
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
-        app->Frame()->resize(900, 600);
-        app->Frame()->show();
-        RunLoop(10);
+        ShowMainWindow(*app);
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
     void TearDown() override {
