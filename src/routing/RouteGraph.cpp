@@ -37,13 +37,22 @@ int RouteGraph::NodeOfComp(CComp& comp) {
     return it->second;
 }
 
-void RouteGraph::TakeLinks(int node) {
+void RouteGraph::TakeLinks(int node, std::int32_t usable) {
     Links& links = links_[static_cast<std::size_t>(node)];
+    const CComp& comp = *Comp(node);
     links.period = period_;
+    links.usable = usable;
+    links.tableSize = comp.neighbourEntries.size();
+    links.lanRouting = IsLanRoutingEci(comp);
     links.list.clear();
-    for (const auto& entry : Comp(node)->neighbourEntries)
-        links.list.push_back(
-            {entry->Adress, NodeOf(entry->Adress), entry->EffectiveRssi(), kUnknown});
+    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
+        const CNeighbourEntry& entry = *comp.neighbourEntries[i];
+        const std::int32_t value = entry.EffectiveRssi();
+        if (value > usable) continue;
+        const int neighbour = NodeOf(entry.Adress);
+        if (neighbour < 0) continue;
+        links.list.push_back({entry.Adress, neighbour, value, kUnknown, i});
+    }
 }
 
 bool RouteGraph::WorkOutCanRoute(std::size_t node) const {

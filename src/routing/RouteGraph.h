@@ -3,9 +3,10 @@
 // of them). What the search asks of a device again and again is worked out once per period in
 // which it cannot change; a mark holds the period it was made in, so nothing is ever cleared.
 //
-// A device's links (its neighbour entries with the neighbour's number, the entry's value and the
-// neighbour's own value for the device) are taken from the tables when the search first meets the
-// device in a period of unchanged values, and again when its table grew or shrank. A calculation
+// A device's usable links (its neighbour entries to devices of the project whose value a way may
+// take, with the neighbour's number, the entry's value and the neighbour's own value for the
+// device) are taken from the tables when the search first meets the device in a period of
+// unchanged values, and again when its table grew or shrank or the usable threshold changed. A calculation
 // starts such a period, and so does every change of link values or order it makes itself (link
 // overrides, area separation, sorting the sensor's entries): ValuesChanged. Whether a device can
 // route is worked out once until a routing table changes: RoutesChanged.
@@ -33,18 +34,28 @@ public:
 
     struct Link {
         std::uint32_t address = 0;
-        int node = -1;                 // the neighbour's number, -1 when the project lacks it
+        int node = -1;                 // the neighbour's number
         std::int32_t value = 0;        // the entry's effective value
         std::int32_t back = kUnknown;  // the neighbour's value for the device, once looked up
+        std::size_t entry = 0;         // the entry's place in the device's neighbour table
     };
     static constexpr std::int32_t kUnknown = -1;
 
-    // The device's links, in the order of its neighbour table.
-    std::vector<Link>& LinksOf(int node) {
+    struct Links {
+        std::uint32_t period = 0;
+        std::int32_t usable = 0;     // the threshold the list was taken for
+        std::size_t tableSize = 0;   // entries in the neighbour table when taken
+        bool lanRouting = false;     // the device routes over the LAN (IsLanRoutingEci)
+        std::vector<Link> list;      // the usable links, in the order of the neighbour table
+    };
+    // The device's links that a way may take at all: to a device of the project, with a value of
+    // at most `usable`.
+    Links& UsableLinksOf(int node, std::int32_t usable) {
         Links& links = links_[static_cast<std::size_t>(node)];
-        if (links.period != period_ || links.list.size() != Comp(node)->neighbourEntries.size())
-            TakeLinks(node);
-        return links.list;
+        if (links.period != period_ || links.usable != usable ||
+            links.tableSize != Comp(node)->neighbourEntries.size())
+            TakeLinks(node, usable);
+        return links;
     }
     // The neighbour's own value for the device (120 when it does not list it).
     std::int32_t BackValue(int node, Link& link) {
@@ -66,11 +77,7 @@ public:
     }
 
 private:
-    struct Links {
-        std::uint32_t period = 0;
-        std::vector<Link> list;
-    };
-    void TakeLinks(int node);
+    void TakeLinks(int node, std::int32_t usable);
     bool WorkOutCanRoute(std::size_t node) const;
 
     std::vector<CComp*> comps_;

@@ -99,51 +99,46 @@ public:
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
         return hop.worst < t.veryGood || (hop.hops >= 4 && hop.worst < t.good);
     }
-    // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
-    // (not negative; the device of the entry's address).
-    struct Candidate {
-        int from;
-        const CNeighbourEntry* entry;
-        std::int32_t minimum;
-        const CComp* comp;
-        int key;
-        std::int32_t worst;
-        std::size_t hops;
-    };
-    Candidate Propose(int from, const CNeighbourEntry& entry, std::int32_t minimum,
-                      const CComp* comp, int key) const {
-        const Hop& before = (*this)[from];
-        const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
-        return {from, &entry, minimum, comp, key, std::max(before.worst, value), before.hops + 1};
-    }
-    // Keeps one candidate per device reached, as MergeWaysByLastHop keeps one way per last hop,
-    // and makes the survivors hops of the tree: `frontier`, in the order the devices first appear.
-    void TakeBestPerDevice(const std::vector<Candidate>& candidates, std::vector<int>& frontier) {
+    // A stage offers the ways one hop longer than the frontier's; the tree keeps one per device
+    // reached, as MergeWaysByLastHop keeps one way per last hop: the better one, on a full tie the
+    // later. The choice is made as the ways come, so a stage holds no more than one way per device.
+    void BeginStage() {
         ++round_;
         best_.clear();
-        const std::int32_t good = CurrentReceptionThresholds().good;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const Candidate& c = candidates[i];
-            const auto key = static_cast<std::size_t>(c.key);
-            if (key >= roundOfKey_.size()) {
-                roundOfKey_.resize(key + 1, 0);
-                slotOfKey_.resize(key + 1, 0);
-            }
-            if (roundOfKey_[key] != round_) {
-                roundOfKey_[key] = round_;
-                slotOfKey_[key] = best_.size();
-                best_.push_back(i);
-                continue;
-            }
-            std::size_t& slot = best_[slotOfKey_[key]];
-            const Candidate& kept = candidates[slot];
-            if (SecondWayWinsAt(good, kept.worst, kept.hops, c.worst, c.hops)) slot = i;
+        offered_ = 0;
+        good_ = CurrentReceptionThresholds().good;
+    }
+    // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
+    // (not negative; the device of the entry's address).
+    void Offer(int from, const CNeighbourEntry& entry, std::int32_t minimum, const CComp* comp,
+               int key) {
+        ++offered_;
+        const Hop& before = (*this)[from];
+        const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
+        const Candidate c{from, &entry, minimum, comp, key, std::max(before.worst, value),
+                          before.hops + 1};
+        const auto k = static_cast<std::size_t>(key);
+        if (k >= roundOfKey_.size()) {
+            roundOfKey_.resize(k + 1, 0);
+            slotOfKey_.resize(k + 1, 0);
         }
+        if (roundOfKey_[k] != round_) {
+            roundOfKey_[k] = round_;
+            slotOfKey_[k] = best_.size();
+            best_.push_back(c);
+            return;
+        }
+        Candidate& kept = best_[slotOfKey_[k]];
+        if (SecondWayWinsAt(good_, kept.worst, kept.hops, c.worst, c.hops)) kept = c;
+    }
+    // How many ways the stage offered.
+    std::size_t Offered() const { return offered_; }
+    // Makes the stage's survivors hops of the tree: `frontier`, in the order the devices were
+    // first offered.
+    void TakeBestPerDevice(std::vector<int>& frontier) {
         frontier.clear();
-        for (std::size_t i : best_) {
-            const Candidate& c = candidates[i];
+        for (const Candidate& c : best_)
             frontier.push_back(Extend(c.from, *c.entry, c.minimum, c.comp, c.key));
-        }
     }
     // The best of ways that all end at the same device (on a full tie the later).
     int Best(const std::vector<int>& ways) const {
@@ -176,11 +171,23 @@ private:
         return rssiOverride != 0 ? rssiOverride : std::max(rssi, minimum);
     }
 
+    struct Candidate {
+        int from;
+        const CNeighbourEntry* entry;
+        std::int32_t minimum;
+        const CComp* comp;
+        int key;
+        std::int32_t worst;
+        std::size_t hops;
+    };
+
     std::vector<Hop> hops_;
-    // Per device key: the round of TakeBestPerDevice that last met it, and its slot in `best_`.
+    // Per device key: the stage that last offered a way to it, and its slot in `best_`.
     std::vector<std::uint32_t> roundOfKey_;
     std::vector<std::size_t> slotOfKey_;
-    std::vector<std::size_t> best_;
+    std::vector<Candidate> best_;
+    std::size_t offered_ = 0;
+    std::int32_t good_ = 0;  // the good threshold of the stage
     std::uint32_t round_ = 0;
     std::vector<std::uint32_t> wayMarkOfKey_;
     std::uint32_t wayMark_ = 0;
