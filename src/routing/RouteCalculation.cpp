@@ -565,7 +565,6 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
         end.hops >= 2 && tree.LastValue(way) != kRssiLanLink;
     const bool wayHasLan = end.lanHop;
     tree.MarkWay(way);
-    const auto& entries = last->neighbourEntries;
     for (RouteGraph::Link& link : links.list) {
         // The cheap tests first; the neighbour's own value only for links that pass them.
         if (tree.OnMarkedWay(link.node)) continue;  // the way has that hop already
@@ -577,7 +576,7 @@ void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) 
         if (q > rules.usable) continue;
         if (q == kRssiLanLink && wayHasLan) continue;
         if (lanOnly && q != kRssiLanLink) continue;
-        tree.Offer(way, *entries[link.entry], q, n, link.node);
+        tree.Offer(way, {link.address, link.rssi, link.rssiOverride}, q, n, link.node);
     }
 }
 

@@ -45,13 +45,14 @@ void RouteGraph::TakeLinks(int node, std::int32_t usable) {
     links.tableSize = comp.neighbourEntries.size();
     links.lanRouting = IsLanRoutingEci(comp);
     links.list.clear();
-    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
-        const CNeighbourEntry& entry = *comp.neighbourEntries[i];
+    for (const auto& e : comp.neighbourEntries) {
+        const CNeighbourEntry& entry = *e;
         const std::int32_t value = entry.EffectiveRssi();
         if (value > usable) continue;
         const int neighbour = NodeOf(entry.Adress);
         if (neighbour < 0) continue;
-        links.list.push_back({entry.Adress, neighbour, value, kUnknown, i});
+        links.list.push_back(
+            {entry.Adress, neighbour, value, kUnknown, entry.Rssi, entry.RssiOverride});
     }
 }
 

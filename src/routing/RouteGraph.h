@@ -37,7 +37,8 @@ public:
         int node = -1;                 // the neighbour's number
         std::int32_t value = 0;        // the entry's effective value
         std::int32_t back = kUnknown;  // the neighbour's value for the device, once looked up
-        std::size_t entry = 0;         // the entry's place in the device's neighbour table
+        std::int32_t rssi = 0;         // the entry's own two values
+        std::int32_t rssiOverride = 0;
     };
     static constexpr std::int32_t kUnknown = -1;
 

@@ -153,7 +153,8 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         // The tree keeps the same survivors, in the same order.
         tree.BeginStage();
         for (std::size_t k = 0; k < offers.size(); ++k)
-            tree.Offer(offers[k].from, *entries[k], 0, nullptr, static_cast<int>(offers[k].last));
+            tree.Offer(offers[k].from, WayTree::StepOf(*entries[k]), 0, nullptr,
+                       static_cast<int>(offers[k].last));
         EXPECT_EQ(tree.Offered(), offers.size());
         std::vector<int> frontier;
         tree.TakeBestPerDevice(frontier);
