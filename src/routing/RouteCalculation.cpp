@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -686,17 +687,20 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
     }
     for (const auto& comp : comps) {
         CComp* x = comp.get();
-        const bool member =
-            std::find(group.receivers.begin(), group.receivers.end(), x) != group.receivers.end();
+        std::optional<bool> member;  // looked up at the first entry of the channel
         for (const auto& e : x->sensorEntries) {
             if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
+            if (!member) {
+                member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
+                         group.receivers.end();
+            }
             if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
             if ((mode == 1 || mode == 3) &&
                 std::find(group.receivers.begin(), group.receivers.end(), x) ==
                     group.receivers.end()) {
                 group.receivers.push_back(x);
             }
-            if (mode != 2 || !member) continue;
+            if (mode != 2 || !*member) continue;
             const std::uint32_t before = e->Flags;
             e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
             e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
@@ -758,10 +762,15 @@ int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint3
 }
 
 void CZinkoDoc::ClearLinkOverrides() {
+    bool changed = false;
     for (const auto& comp : comps) {
-        for (const auto& entry : comp->neighbourEntries) entry->RssiOverride = 0;
+        for (const auto& entry : comp->neighbourEntries) {
+            if (entry->RssiOverride == 0) continue;
+            entry->RssiOverride = 0;
+            changed = true;
+        }
     }
-    LinkValuesChanged();
+    if (changed) LinkValuesChanged();
 }
 
 void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {

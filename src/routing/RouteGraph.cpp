@@ -15,8 +15,7 @@ RouteGraph::RouteGraph(const CZinkoDoc& doc) {
         comps_.push_back(comp.get());
     }
     links_.resize(comps_.size());
-    routeMark_.assign(comps_.size(), 0);
-    routes_.assign(comps_.size(), false);
+    routes_.resize(comps_.size());
 }
 
 int RouteGraph::NodeOf(std::uint32_t id) const {
@@ -31,8 +30,7 @@ int RouteGraph::NodeOfComp(CComp& comp) {
     if (added) {
         comps_.push_back(&comp);
         links_.emplace_back();
-        routeMark_.push_back(0);
-        routes_.push_back(false);
+        routes_.emplace_back();
     }
     return it->second;
 }
@@ -45,14 +43,17 @@ void RouteGraph::TakeLinks(int node, std::int32_t usable) {
     links.tableSize = comp.neighbourEntries.size();
     links.lanRouting = IsLanRoutingEci(comp);
     links.list.clear();
-    for (const auto& e : comp.neighbourEntries) {
-        const CNeighbourEntry& entry = *e;
+    links.named.resize(comp.neighbourEntries.size(), {0, kNotLookedUp});
+    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
+        const CNeighbourEntry& entry = *comp.neighbourEntries[i];
+        auto& [address, named] = links.named[i];
+        if (named == kNotLookedUp || address != entry.Adress) {
+            address = entry.Adress;
+            named = NodeOf(entry.Adress);
+        }
         const std::int32_t value = entry.EffectiveRssi();
-        if (value > usable) continue;
-        const int neighbour = NodeOf(entry.Adress);
-        if (neighbour < 0) continue;
-        links.list.push_back(
-            {entry.Adress, neighbour, value, kUnknown, entry.Rssi, entry.RssiOverride});
+        if (value > usable || named < 0) continue;
+        links.list.push_back({entry.Adress, named, value, kUnknown, entry.Rssi, entry.RssiOverride});
     }
 }
 

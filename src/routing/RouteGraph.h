@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/Comp.h"
@@ -48,6 +49,9 @@ public:
         std::size_t tableSize = 0;   // entries in the neighbour table when taken
         bool lanRouting = false;     // the device routes over the LAN (IsLanRoutingEci)
         std::vector<Link> list;      // the usable links, in the order of the neighbour table
+        // Every entry's address with the number of the device it names, as last taken: an entry
+        // that still names the same address needs no look-up.
+        std::vector<std::pair<std::uint32_t, int>> named;
     };
     // The device's links that a way may take at all: to a device of the project, with a value of
     // at most `usable`.
@@ -70,14 +74,17 @@ public:
     void RoutesChanged() { ++routesPeriod_; }
     bool CanRoute(int node) {
         const auto i = static_cast<std::size_t>(node);
-        if (routeMark_[i] != routesPeriod_) {
-            routeMark_[i] = routesPeriod_;
-            routes_[i] = WorkOutCanRoute(i);
+        RouteMark& mark = routes_[i];
+        if (mark.period != routesPeriod_) {
+            mark.period = routesPeriod_;
+            mark.canRoute = WorkOutCanRoute(i);
         }
-        return routes_[i];
+        return mark.canRoute;
     }
 
 private:
+    static constexpr int kNotLookedUp = -2;  // a number below any NodeOf answer
+
     void TakeLinks(int node, std::int32_t usable);
     bool WorkOutCanRoute(std::size_t node) const;
 
@@ -87,7 +94,11 @@ private:
     std::unordered_map<const CComp*, int> extraNodes_;
     std::vector<Links> links_;
     std::uint32_t period_ = 1;
-    std::vector<std::uint32_t> routeMark_;
-    std::vector<bool> routes_;
+    // Whether the device can route, worked out in the period held.
+    struct RouteMark {
+        std::uint32_t period = 0;
+        bool canRoute = false;
+    };
+    std::vector<RouteMark> routes_;
     std::uint32_t routesPeriod_ = 1;
 };
