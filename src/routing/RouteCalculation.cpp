@@ -149,10 +149,6 @@ void RoutingTablesChanged() {
         state->graph.RoutesChanged();
 }
 
-}  // namespace
-
-namespace {
-
 // Opens the progress window for a search text, unless a scope holds it open.
 void OpenSearchWindow(Ui& ui) {
     if (g_progressOpen) return;
