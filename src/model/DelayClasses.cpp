@@ -44,26 +44,27 @@ void AssignCounting(const std::vector<CComp*>& comps) {
     for (CComp* comp : comps) GiveClass(*comp, cls++);
 }
 
-// Valid classes that no earlier device holds stay; the others get the smallest free ones.
+// Valid classes that no earlier device holds stay; the others get the smallest free ones. A class
+// once given stays taken, so the search for the next free one goes on where the last ended.
 void KeepAndFill(const std::vector<CComp*>& comps) {
     std::array<bool, 256> taken{};
     bool anyWithout = false;
     for (CComp* comp : comps) {
-        std::int32_t cls = comp->GetDelayClass();
+        const std::int32_t held = comp->GetDelayClass();
+        std::int32_t cls = held;
         if (cls < kFirstClass || cls > kLastClass || taken[static_cast<std::size_t>(cls)]) cls = 0;
-        if (cls != comp->GetDelayClass()) comp->SetDelayClass(cls);
+        if (cls != held) comp->SetDelayClass(cls);
         taken[static_cast<std::size_t>(cls)] = true;
         anyWithout = anyWithout || cls == 0;
     }
     if (!anyWithout) return;
+    std::int32_t free = kFirstClass;
     for (CComp* comp : comps) {
         if (comp->GetDelayClass() != 0) continue;
-        for (std::int32_t cls = kFirstClass; cls <= kLastClass; ++cls) {
-            if (taken[static_cast<std::size_t>(cls)]) continue;
-            GiveClass(*comp, cls);
-            taken[static_cast<std::size_t>(cls)] = true;
-            break;
-        }
+        while (free <= kLastClass && taken[static_cast<std::size_t>(free)]) ++free;
+        if (free > kLastClass) return;  // no class left for this device or any later one
+        GiveClass(*comp, free);
+        taken[static_cast<std::size_t>(free)] = true;
     }
 }
 

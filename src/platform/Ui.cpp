@@ -11,6 +11,7 @@ public:
     void SelectComponent(std::uint32_t) override {}
     void ProgressOpen(const std::string&) override {}
     void ProgressSetText(const std::string&) override {}
+    bool ProgressShowsText() override { return false; }
     void ProgressSetRange(int) override {}
     void ProgressSetPos(int) override {}
     void ProgressClose() override {}

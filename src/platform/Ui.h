@@ -50,6 +50,9 @@ public:
     // The progress window of long operations.
     virtual void ProgressOpen(const std::string& title) = 0;
     virtual void ProgressSetText(const std::string& text) = 0;
+    // Whether a text passed to ProgressSetText would be seen; a caller may leave out building
+    // texts that nobody sees.
+    virtual bool ProgressShowsText() { return true; }
     virtual void ProgressSetRange(int maximum) = 0;
     virtual void ProgressSetPos(int pos) = 0;
     virtual void ProgressClose() = 0;

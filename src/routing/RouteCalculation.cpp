@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -103,7 +104,6 @@ public:
     RouteCalculationState* outer = nullptr;  // the state of another project's scope, if any
     RouteGraph graph;
     WayTree tree;
-    std::vector<WayTree::Candidate> candidates;
     std::vector<int> frontier;
     std::vector<int> found;
     bool searching = false;  // the buffers belong to a search under way
@@ -149,16 +149,34 @@ void RoutingTablesChanged() {
         state->graph.RoutesChanged();
 }
 
+// Opens the progress window for a search text, unless a scope holds it open.
+void OpenSearchWindow(Ui& ui) {
+    if (g_progressOpen) return;
+    ui.ProgressOpen({});
+    g_progressOpen = g_scopeDepth > 0;
+}
+
+// Closes the window again when no scope holds it.
+void CloseSearchWindowUnlessHeld(Ui& ui) {
+    if (!g_progressOpen) ui.ProgressClose();
+}
+
+// Shows the text that `makeText` builds; a window that shows no text gets none built.
+template <class MakeText>
+void ShowSearchTextOf(const MakeText& makeText) {
+    Ui& ui = CurrentUi();
+    OpenSearchWindow(ui);
+    if (ui.ProgressShowsText()) ui.ProgressSetText(makeText());
+    CloseSearchWindowUnlessHeld(ui);
+}
+
 }  // namespace
 
 void ShowSearchText(const std::string& text) {
     Ui& ui = CurrentUi();
-    if (!g_progressOpen) {
-        ui.ProgressOpen({});
-        g_progressOpen = g_scopeDepth > 0;
-    }
+    OpenSearchWindow(ui);
     ui.ProgressSetText(text);
-    if (!g_progressOpen) ui.ProgressClose();
+    CloseSearchWindowUnlessHeld(ui);
 }
 
 void SetLinkOverride(CComp& a, CComp& b, std::int32_t value) {
@@ -492,53 +510,87 @@ private:
     RouteCalculationState& state_;
 };
 
+// The texts of one way search in the progress window, built only when the window shows them.
+class SearchTexts {
+public:
+    SearchTexts(const CComp& S, const CComp& T) : S_(S), T_(T) {}
+
+    void ShowStage(int stage) {
+        stage_ = stage;
+        stageText_.clear();
+        ShowSearchTextOf([this] { return StageText(); });
+    }
+    void ShowWaysFound(std::size_t ways) {
+        ShowSearchTextOf([this, ways] {
+            return StageText() + Format(LoadString(kTextWaysFound), static_cast<int>(ways));
+        });
+    }
+
+private:
+    const std::string& StageText() {
+        if (stageText_.empty())
+            stageText_ = Format(LoadString(kTextSearching), S_.GetName(), T_.GetName(), stage_);
+        return stageText_;
+    }
+
+    const CComp& S_;
+    const CComp& T_;
+    int stage_ = 0;
+    std::string stageText_;
+};
+
+// What a way search asks of every hop it adds.
+struct HopRules {
+    const CComp& T;
+    const CGroup* group;  // when given, only its receivers may be hops
+    std::int32_t usable;
+};
+
+// Offers the tree the ways one hop longer than `way`, as SearchWay describes them.
+void OfferLongerWays(RouteCalculationState& st, int way, const HopRules& rules) {
+    RouteGraph& graph = st.graph;
+    WayTree& tree = st.tree;
+    const WayTree::Hop& end = tree[way];
+    const CComp* last = end.comp;
+    if (!last) return;
+    const int lastNode = end.key;
+    RouteGraph::Links& links = graph.UsableLinksOf(lastNode, rules.usable);
+    // A LAN interface that cannot route by radio passes telegrams only over the LAN.
+    const bool lanOnly =
+        links.lanRouting &&
+        (last->aux27 == 0 || last->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) &&
+        end.hops >= 2 && tree.LastValue(way) != kRssiLanLink;
+    const bool wayHasLan = end.lanHop;
+    tree.MarkWay(way);
+    for (RouteGraph::Link& link : links.list) {
+        // The cheap tests first; the neighbour's own value only for links that pass them.
+        if (tree.OnMarkedWay(link.node)) continue;  // the way has that hop already
+        const CComp* n = graph.Comp(link.node);
+        if (n != &rules.T && !graph.CanRoute(link.node)) continue;
+        if (rules.group && !rules.group->Contains(link.address, CGroup::kReceivers, false))
+            continue;
+        const std::int32_t q = std::max(link.value, graph.BackValue(lastNode, link));
+        if (q > rules.usable) continue;
+        if (q == kRssiLanLink && wayHasLan) continue;
+        if (lanOnly && q != kRssiLanLink) continue;
+        tree.Offer(way, {link.address, link.rssi, link.rssiOverride}, q, n, link.node);
+    }
+}
+
 // The search stages from the frontier's one way, as SearchWay describes them; the ways that run
 // from S to T land in `found`.
 void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const CComp& T,
                      const CGroup* group) {
-    RouteGraph& graph = st.graph;
     WayTree& tree = st.tree;
-    const std::int32_t usable = CurrentReceptionThresholds().usable;
-    const std::string searching = LoadString(kTextSearching);
-    const std::string waysFound = LoadString(kTextWaysFound);
-    const std::string sName = S.GetName();
-    const std::string tName = T.GetName();
+    const HopRules rules{T, group, CurrentReceptionThresholds().usable};
+    SearchTexts texts(S, T);
     for (; stage <= HopLimit(); ++stage) {
-        const std::string text = Format(searching, sName, tName, stage);
-        ShowSearchText(text);
-        st.candidates.clear();
-        for (int way : st.frontier) {
-            const WayTree::Hop& end = tree[way];
-            const CComp* last = end.comp;
-            if (!last) continue;
-            // A LAN interface that cannot route by radio passes telegrams only over the LAN.
-            const bool lanOnly =
-                IsLanRoutingEci(*last) &&
-                (last->aux27 == 0 || last->GetFreeRoutingEntries(1, kRoutingReserve) <= 0) &&
-                end.hops >= 2 && tree.LastValue(way) != kRssiLanLink;
-            const bool wayHasLan = end.lanHop;
-            const int lastNode = end.key;
-            tree.MarkWay(way);
-            const auto& entries = last->neighbourEntries;
-            std::vector<RouteGraph::Link>& links = graph.LinksOf(lastNode);
-            for (std::size_t k = 0; k < links.size(); ++k) {
-                RouteGraph::Link& link = links[k];
-                // The cheap tests first; the neighbour's own value only for links that pass them.
-                if (link.value > usable || link.node < 0) continue;
-                if (tree.OnMarkedWay(link.node)) continue;  // the way has that hop already
-                const CComp* n = graph.Comp(link.node);
-                if (n != &T && !graph.CanRoute(link.node)) continue;
-                if (group && !group->Contains(link.address, CGroup::kReceivers, false)) continue;
-                const std::int32_t q = std::max(link.value, graph.BackValue(lastNode, link));
-                if (q > usable) continue;
-                if (q == kRssiLanLink && wayHasLan) continue;
-                if (lanOnly && q != kRssiLanLink) continue;
-                st.candidates.push_back(tree.Propose(way, *entries[k], q, n, link.node));
-            }
-        }
-        const bool anything = !st.candidates.empty();
-        ShowSearchText(text + Format(waysFound, static_cast<int>(st.candidates.size())));
-        tree.TakeBestPerDevice(st.candidates, st.frontier);
+        texts.ShowStage(stage);
+        tree.BeginStage();
+        for (int way : st.frontier) OfferLongerWays(st, way, rules);
+        const bool anything = tree.Offered() > 0;
+        texts.ShowWaysFound(tree.Offered());
+        tree.TakeBestPerDevice(st.frontier);
 
         bool goodEnough = false;
         std::erase_if(st.frontier, [&](int way) {
@@ -631,17 +683,20 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
     }
     for (const auto& comp : comps) {
         CComp* x = comp.get();
-        const bool member =
-            std::find(group.receivers.begin(), group.receivers.end(), x) != group.receivers.end();
+        std::optional<bool> member;  // looked up at the first entry of the channel
         for (const auto& e : x->sensorEntries) {
             if (e->Adress != group.sensor->id || e->ChannelSensor != group.sensorChannel) continue;
+            if (!member) {
+                member = std::find(group.receivers.begin(), group.receivers.end(), x) !=
+                         group.receivers.end();
+            }
             if (mode != 3) e->Flags |= CSensorEntry::kFlagCalculated;
             if ((mode == 1 || mode == 3) &&
                 std::find(group.receivers.begin(), group.receivers.end(), x) ==
                     group.receivers.end()) {
                 group.receivers.push_back(x);
             }
-            if (mode != 2 || !member) continue;
+            if (mode != 2 || !*member) continue;
             const std::uint32_t before = e->Flags;
             e->Flags = (e->Flags & ~CSensorEntry::kFlagGroupMaster) | CSensorEntry::kFlagInGroup;
             e->Flags = group.IsRouter(x) ? e->Flags | CSensorEntry::kFlagResender
@@ -703,10 +758,15 @@ int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint3
 }
 
 void CZinkoDoc::ClearLinkOverrides() {
+    bool changed = false;
     for (const auto& comp : comps) {
-        for (const auto& entry : comp->neighbourEntries) entry->RssiOverride = 0;
+        for (const auto& entry : comp->neighbourEntries) {
+            if (entry->RssiOverride == 0) continue;
+            entry->RssiOverride = 0;
+            changed = true;
+        }
     }
-    LinkValuesChanged();
+    if (changed) LinkValuesChanged();
 }
 
 void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {

@@ -15,8 +15,7 @@ RouteGraph::RouteGraph(const CZinkoDoc& doc) {
         comps_.push_back(comp.get());
     }
     links_.resize(comps_.size());
-    routeMark_.assign(comps_.size(), 0);
-    routes_.assign(comps_.size(), false);
+    routes_.resize(comps_.size());
 }
 
 int RouteGraph::NodeOf(std::uint32_t id) const {
@@ -31,19 +30,31 @@ int RouteGraph::NodeOfComp(CComp& comp) {
     if (added) {
         comps_.push_back(&comp);
         links_.emplace_back();
-        routeMark_.push_back(0);
-        routes_.push_back(false);
+        routes_.emplace_back();
     }
     return it->second;
 }
 
-void RouteGraph::TakeLinks(int node) {
+void RouteGraph::TakeLinks(int node, std::int32_t usable) {
     Links& links = links_[static_cast<std::size_t>(node)];
+    const CComp& comp = *Comp(node);
     links.period = period_;
+    links.usable = usable;
+    links.tableSize = comp.neighbourEntries.size();
+    links.lanRouting = IsLanRoutingEci(comp);
     links.list.clear();
-    for (const auto& entry : Comp(node)->neighbourEntries)
-        links.list.push_back(
-            {entry->Adress, NodeOf(entry->Adress), entry->EffectiveRssi(), kUnknown});
+    links.named.resize(comp.neighbourEntries.size(), {0, kNotLookedUp});
+    for (std::size_t i = 0; i < comp.neighbourEntries.size(); ++i) {
+        const CNeighbourEntry& entry = *comp.neighbourEntries[i];
+        auto& [address, named] = links.named[i];
+        if (named == kNotLookedUp || address != entry.Adress) {
+            address = entry.Adress;
+            named = NodeOf(entry.Adress);
+        }
+        const std::int32_t value = entry.EffectiveRssi();
+        if (value > usable || named < 0) continue;
+        links.list.push_back({entry.Adress, named, value, kUnknown, entry.Rssi, entry.RssiOverride});
+    }
 }
 
 bool RouteGraph::WorkOutCanRoute(std::size_t node) const {

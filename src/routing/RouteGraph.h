@@ -3,9 +3,10 @@
 // of them). What the search asks of a device again and again is worked out once per period in
 // which it cannot change; a mark holds the period it was made in, so nothing is ever cleared.
 //
-// A device's links (its neighbour entries with the neighbour's number, the entry's value and the
-// neighbour's own value for the device) are taken from the tables when the search first meets the
-// device in a period of unchanged values, and again when its table grew or shrank. A calculation
+// A device's usable links (its neighbour entries to devices of the project whose value a way may
+// take, with the neighbour's number, the entry's value and the neighbour's own value for the
+// device) are taken from the tables when the search first meets the device in a period of
+// unchanged values, and again when its table grew or shrank or the usable threshold changed. A calculation
 // starts such a period, and so does every change of link values or order it makes itself (link
 // overrides, area separation, sorting the sensor's entries): ValuesChanged. Whether a device can
 // route is worked out once until a routing table changes: RoutesChanged.
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/Comp.h"
@@ -33,18 +35,32 @@ public:
 
     struct Link {
         std::uint32_t address = 0;
-        int node = -1;                 // the neighbour's number, -1 when the project lacks it
+        int node = -1;                 // the neighbour's number
         std::int32_t value = 0;        // the entry's effective value
         std::int32_t back = kUnknown;  // the neighbour's value for the device, once looked up
+        std::int32_t rssi = 0;         // the entry's own two values
+        std::int32_t rssiOverride = 0;
     };
     static constexpr std::int32_t kUnknown = -1;
 
-    // The device's links, in the order of its neighbour table.
-    std::vector<Link>& LinksOf(int node) {
+    struct Links {
+        std::uint32_t period = 0;
+        std::int32_t usable = 0;     // the threshold the list was taken for
+        std::size_t tableSize = 0;   // entries in the neighbour table when taken
+        bool lanRouting = false;     // the device routes over the LAN (IsLanRoutingEci)
+        std::vector<Link> list;      // the usable links, in the order of the neighbour table
+        // Every entry's address with the number of the device it names, as last taken: an entry
+        // that still names the same address needs no look-up.
+        std::vector<std::pair<std::uint32_t, int>> named;
+    };
+    // The device's links that a way may take at all: to a device of the project, with a value of
+    // at most `usable`.
+    Links& UsableLinksOf(int node, std::int32_t usable) {
         Links& links = links_[static_cast<std::size_t>(node)];
-        if (links.period != period_ || links.list.size() != Comp(node)->neighbourEntries.size())
-            TakeLinks(node);
-        return links.list;
+        if (links.period != period_ || links.usable != usable ||
+            links.tableSize != Comp(node)->neighbourEntries.size())
+            TakeLinks(node, usable);
+        return links;
     }
     // The neighbour's own value for the device (120 when it does not list it).
     std::int32_t BackValue(int node, Link& link) {
@@ -58,19 +74,18 @@ public:
     void RoutesChanged() { ++routesPeriod_; }
     bool CanRoute(int node) {
         const auto i = static_cast<std::size_t>(node);
-        if (routeMark_[i] != routesPeriod_) {
-            routeMark_[i] = routesPeriod_;
-            routes_[i] = WorkOutCanRoute(i);
+        RouteMark& mark = routes_[i];
+        if (mark.period != routesPeriod_) {
+            mark.period = routesPeriod_;
+            mark.canRoute = WorkOutCanRoute(i);
         }
-        return routes_[i];
+        return mark.canRoute;
     }
 
 private:
-    struct Links {
-        std::uint32_t period = 0;
-        std::vector<Link> list;
-    };
-    void TakeLinks(int node);
+    static constexpr int kNotLookedUp = -2;  // a number below any NodeOf answer
+
+    void TakeLinks(int node, std::int32_t usable);
     bool WorkOutCanRoute(std::size_t node) const;
 
     std::vector<CComp*> comps_;
@@ -79,7 +94,11 @@ private:
     std::unordered_map<const CComp*, int> extraNodes_;
     std::vector<Links> links_;
     std::uint32_t period_ = 1;
-    std::vector<std::uint32_t> routeMark_;
-    std::vector<bool> routes_;
+    // Whether the device can route, worked out in the period held.
+    struct RouteMark {
+        std::uint32_t period = 0;
+        bool canRoute = false;
+    };
+    std::vector<RouteMark> routes_;
     std::uint32_t routesPeriod_ = 1;
 };

@@ -33,8 +33,21 @@ public:
         bool lanHop = false;
     };
 
+    // What a hop takes over from its neighbour entry.
+    struct Step {
+        std::uint32_t address = 0;
+        std::int32_t rssi = 0;
+        std::int32_t rssiOverride = 0;
+    };
+    static Step StepOf(const CNeighbourEntry& entry) {
+        return {entry.Adress, entry.Rssi, entry.RssiOverride};
+    }
+
     // Forgets every way, keeping the buffers.
-    void Reset() { hops_.clear(); }
+    void Reset() {
+        hops_.clear();
+        trail_.clear();
+    }
     // The way of the source alone.
     // `key` numbers the source itself, `addressKey` the device its id names (the same but for a
     // source outside the project or one whose id an earlier device has).
@@ -45,17 +58,19 @@ public:
         hop.key = key;
         hop.addressKey = addressKey;
         hop.first = sourceId;
-        hops_.push_back(hop);
-        return static_cast<int>(hops_.size()) - 1;
+        return Add(hop);
     }
     // The way `from` extended by the entry, as CWay::AddHop extends a copy of it; `key` numbers
     // the device that the entry's address names.
     int Extend(int from, const CNeighbourEntry& entry, std::int32_t minimum, const CComp* comp,
                int key = -1) {
+        return Extend(from, StepOf(entry), minimum, comp, key);
+    }
+    int Extend(int from, const Step& step, std::int32_t minimum, const CComp* comp, int key) {
         Hop hop;
-        hop.address = entry.Adress;
-        hop.rssi = entry.Rssi;
-        hop.rssiOverride = entry.RssiOverride;
+        hop.address = step.address;
+        hop.rssi = step.rssi;
+        hop.rssiOverride = step.rssiOverride;
         hop.minimum = minimum;
         hop.previous = from;
         hop.comp = comp;
@@ -63,12 +78,11 @@ public:
         hop.addressKey = key;
         const Hop& before = hops_[static_cast<std::size_t>(from)];
         hop.first = before.first;
-        const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
+        const std::int32_t value = ValueOf(step.rssi, step.rssiOverride, minimum);
         hop.hops = before.hops + 1;
         hop.worst = std::max(before.worst, value);
         hop.lanHop = before.lanHop || value == kRssiLanLink;
-        hops_.push_back(hop);
-        return static_cast<int>(hops_.size()) - 1;
+        return Add(hop);
     }
     const Hop& operator[](int i) const { return hops_[static_cast<std::size_t>(i)]; }
 
@@ -76,8 +90,8 @@ public:
     // to a device without walking it. A mark lasts until the next MarkWay.
     void MarkWay(int way) {
         ++wayMark_;
-        for (int i = way; i >= 0; i = hops_[static_cast<std::size_t>(i)].previous) {
-            const int key = hops_[static_cast<std::size_t>(i)].addressKey;
+        for (int i = way; i >= 0; i = trail_[static_cast<std::size_t>(i)].previous) {
+            const int key = trail_[static_cast<std::size_t>(i)].addressKey;
             if (key < 0) continue;
             if (static_cast<std::size_t>(key) >= wayMarkOfKey_.size())
                 wayMarkOfKey_.resize(static_cast<std::size_t>(key) + 1, 0);
@@ -99,51 +113,45 @@ public:
         const Hop& hop = hops_[static_cast<std::size_t>(way)];
         return hop.worst < t.veryGood || (hop.hops >= 4 && hop.worst < t.good);
     }
-    // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
-    // (not negative; the device of the entry's address).
-    struct Candidate {
-        int from;
-        const CNeighbourEntry* entry;
-        std::int32_t minimum;
-        const CComp* comp;
-        int key;
-        std::int32_t worst;
-        std::size_t hops;
-    };
-    Candidate Propose(int from, const CNeighbourEntry& entry, std::int32_t minimum,
-                      const CComp* comp, int key) const {
-        const Hop& before = (*this)[from];
-        const std::int32_t value = ValueOf(entry.Rssi, entry.RssiOverride, minimum);
-        return {from, &entry, minimum, comp, key, std::max(before.worst, value), before.hops + 1};
-    }
-    // Keeps one candidate per device reached, as MergeWaysByLastHop keeps one way per last hop,
-    // and makes the survivors hops of the tree: `frontier`, in the order the devices first appear.
-    void TakeBestPerDevice(const std::vector<Candidate>& candidates, std::vector<int>& frontier) {
+    // A stage offers the ways one hop longer than the frontier's; the tree keeps one per device
+    // reached, as MergeWaysByLastHop keeps one way per last hop: the better one, on a full tie the
+    // later. The choice is made as the ways come, so a stage holds no more than one way per device.
+    void BeginStage() {
         ++round_;
         best_.clear();
-        const std::int32_t good = CurrentReceptionThresholds().good;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const Candidate& c = candidates[i];
-            const auto key = static_cast<std::size_t>(c.key);
-            if (key >= roundOfKey_.size()) {
-                roundOfKey_.resize(key + 1, 0);
-                slotOfKey_.resize(key + 1, 0);
-            }
-            if (roundOfKey_[key] != round_) {
-                roundOfKey_[key] = round_;
-                slotOfKey_[key] = best_.size();
-                best_.push_back(i);
-                continue;
-            }
-            std::size_t& slot = best_[slotOfKey_[key]];
-            const Candidate& kept = candidates[slot];
-            if (SecondWayWinsAt(good, kept.worst, kept.hops, c.worst, c.hops)) slot = i;
+        offered_ = 0;
+        good_ = CurrentReceptionThresholds().good;
+    }
+    // A way one hop longer than `from`, not yet in the tree, to the device numbered `key`
+    // (not negative; the device of the entry's address).
+    void Offer(int from, const Step& step, std::int32_t minimum, const CComp* comp, int key) {
+        ++offered_;
+        const Hop& before = (*this)[from];
+        const std::int32_t value = ValueOf(step.rssi, step.rssiOverride, minimum);
+        const Candidate c{from, step, minimum, comp, key, std::max(before.worst, value),
+                          before.hops + 1};
+        const auto k = static_cast<std::size_t>(key);
+        if (k >= roundOfKey_.size()) {
+            roundOfKey_.resize(k + 1, 0);
+            slotOfKey_.resize(k + 1, 0);
         }
+        if (roundOfKey_[k] != round_) {
+            roundOfKey_[k] = round_;
+            slotOfKey_[k] = best_.size();
+            best_.push_back(c);
+            return;
+        }
+        Candidate& kept = best_[slotOfKey_[k]];
+        if (SecondWayWinsAt(good_, kept.worst, kept.hops, c.worst, c.hops)) kept = c;
+    }
+    // How many ways the stage offered.
+    std::size_t Offered() const { return offered_; }
+    // Makes the stage's survivors hops of the tree: `frontier`, in the order the devices were
+    // first offered.
+    void TakeBestPerDevice(std::vector<int>& frontier) {
         frontier.clear();
-        for (std::size_t i : best_) {
-            const Candidate& c = candidates[i];
-            frontier.push_back(Extend(c.from, *c.entry, c.minimum, c.comp, c.key));
-        }
+        for (const Candidate& c : best_)
+            frontier.push_back(Extend(c.from, c.step, c.minimum, c.comp, c.key));
     }
     // The best of ways that all end at the same device (on a full tie the later).
     int Best(const std::vector<int>& ways) const {
@@ -176,11 +184,36 @@ private:
         return rssiOverride != 0 ? rssiOverride : std::max(rssi, minimum);
     }
 
+    struct Candidate {
+        int from;
+        Step step;
+        std::int32_t minimum;
+        const CComp* comp;
+        int key;
+        std::int32_t worst;
+        std::size_t hops;
+    };
+
+    int Add(const Hop& hop) {
+        hops_.push_back(hop);
+        trail_.push_back({hop.previous, hop.addressKey});
+        return static_cast<int>(hops_.size()) - 1;
+    }
+
+    // The part of a hop that MarkWay walks, kept apart so that the walk reads little memory.
+    struct Trail {
+        int previous;
+        int addressKey;
+    };
+
     std::vector<Hop> hops_;
-    // Per device key: the round of TakeBestPerDevice that last met it, and its slot in `best_`.
+    std::vector<Trail> trail_;  // one per hop
+    // Per device key: the stage that last offered a way to it, and its slot in `best_`.
     std::vector<std::uint32_t> roundOfKey_;
     std::vector<std::size_t> slotOfKey_;
-    std::vector<std::size_t> best_;
+    std::vector<Candidate> best_;
+    std::size_t offered_ = 0;
+    std::int32_t good_ = 0;  // the good threshold of the stage
     std::uint32_t round_ = 0;
     std::vector<std::uint32_t> wayMarkOfKey_;
     std::uint32_t wayMark_ = 0;

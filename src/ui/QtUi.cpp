@@ -192,6 +192,8 @@ void QtUi::ProgressSetText(const std::string& text) {
     if (progress_) progress_->SetText(QString::fromStdString(text));
 }
 
+bool QtUi::ProgressShowsText() { return progress_ != nullptr; }
+
 void QtUi::ProgressSetRange(int maximum) {
     if (progress_) progress_->SetRange(maximum);
 }

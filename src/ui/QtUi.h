@@ -55,6 +55,7 @@ public:
     void SetWaitCursor(bool on) override;
     void ProgressOpen(const std::string& title) override;
     void ProgressSetText(const std::string& text) override;
+    bool ProgressShowsText() override;
     void ProgressSetRange(int maximum) override;
     void ProgressSetPos(int pos) override;
     void ProgressClose() override;

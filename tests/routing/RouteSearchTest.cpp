@@ -299,6 +299,23 @@ TEST_F(RouteTest, SearchTextsGoThroughTheProgressWindow) {
     EXPECT_EQ(texts[1], "Weg von S nach A in 1 Hops wird berechnet. 1 Wege gefunden.");
 }
 
+TEST_F(RouteTest, AWindowWithoutTextGetsNoSearchTextsAndTheSameRoute) {
+    ui.progressShowsText = false;
+    CComp& s = Add(kButton, 0x10001, "S");
+    CComp& r = Add(kSwitch, 0x20002, "R");
+    CComp& a = Add(kSwitch, 0x20001, "A");
+    Link(s, r, 60);
+    Link(r, a, 60);
+    ASSERT_EQ(Connect(s, a), 0);
+    EXPECT_EQ(s.targetEntries[0]->AdressNext, r.id);
+    int opened = 0;
+    for (const auto& call : ui.calls) {
+        EXPECT_NE(call.kind, "progressText") << call.text;
+        opened += call.kind == "progressOpen" ? 1 : 0;
+    }
+    EXPECT_EQ(opened, 1);  // the window still opens once for the calculation
+}
+
 TEST_F(RouteTest, CelvanaSensorGoesStraightToItsRouter) {
     CComp& s = Add(68, 0x68001, "C");
     CComp& r = Add(69, 0x69001, "CR");

@@ -115,7 +115,11 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         tree.Reset();
         const int root = tree.Start(1, nullptr);
         std::vector<std::unique_ptr<CNeighbourEntry>> entries;
-        std::vector<WayTree::Candidate> candidates;
+        struct Offer {
+            int from;
+            std::uint32_t last;
+        };
+        std::vector<Offer> offers;
         const std::size_t count = 1 + next(8);
         for (std::size_t k = 0; k < count; ++k) {
             const std::uint32_t last = 9 + next(3);
@@ -131,7 +135,7 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
             entries.push_back(
                 std::make_unique<CNeighbourEntry>(last, 72 + static_cast<std::int32_t>(next(14))));
             way->AddHop(*entries.back(), 0);
-            candidates.push_back(tree.Propose(from, *entries.back(), 0, nullptr, last));
+            offers.push_back({from, last});
             ways.push_back(std::move(way));
         }
         const std::vector<std::size_t> expected = MergeOneByOne(ways);
@@ -147,8 +151,13 @@ TEST(WayChoice, GroupedMergeAndTheSearchTreeChooseAsTheRuleOneByOne) {
         for (const CWay* w : expectedWays) expectedHops.push_back(addresses(*w));
 
         // The tree keeps the same survivors, in the same order.
+        tree.BeginStage();
+        for (std::size_t k = 0; k < offers.size(); ++k)
+            tree.Offer(offers[k].from, WayTree::StepOf(*entries[k]), 0, nullptr,
+                       static_cast<int>(offers[k].last));
+        EXPECT_EQ(tree.Offered(), offers.size());
         std::vector<int> frontier;
-        tree.TakeBestPerDevice(candidates, frontier);
+        tree.TakeBestPerDevice(frontier);
         ASSERT_EQ(frontier.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(addresses(*tree.MakeWay(frontier[i])), expectedHops[i]) << round;

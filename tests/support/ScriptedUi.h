@@ -46,6 +46,7 @@ public:
     void SetWaitCursor(bool on) override { calls.push_back({on ? "waitOn" : "waitOff", 0, {}, 0}); }
     void ProgressOpen(const std::string& title) override { calls.push_back({"progressOpen", 0, title, 0}); }
     void ProgressSetText(const std::string& text) override { calls.push_back({"progressText", 0, text, 0}); }
+    bool ProgressShowsText() override { return progressShowsText; }
     void ProgressSetRange(int maximum) override {
         calls.push_back({"progressRange", 0, std::to_string(maximum), 0});
     }
@@ -57,6 +58,7 @@ public:
     std::vector<Call> calls;
     std::deque<int> answers;
     int pumps = 0;
+    bool progressShowsText = true;   // the progress window has a text line
     bool progressCancelled = false;  // the progress window's "Abbrechen" was pressed
     std::function<void()> onPump;  // what the user does while messages are pumped
     std::function<void(const Call&)> onMessage;  // what is seen while a message box is up
