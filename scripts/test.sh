@@ -5,18 +5,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+# Each target's sources are compiled in batches of eight per compiler run: a cold build spends most
+# of its time reading the same Qt, GoogleTest and standard headers, once per batch instead of once
+# per source. File-local names must therefore differ between the sources of one folder.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
 # The normal build carries no debug information: a failure there is looked into in a build of
 # one's own, and the compiler spends a sixth less time on each source without it.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    >/dev/null
+    "${unity[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
 (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
     rm -rf build/test   # room for the sanitizer build on a small disk
 fi
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON "${unity[@]}" >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")

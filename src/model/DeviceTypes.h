@@ -21,6 +21,23 @@ inline constexpr int kMainsPowered = 7;
 // Every memory block of a device (bits 0 to 2 are never used).
 inline constexpr std::uint32_t kWorkingBlocks = 0x3ffffff8;
 
+// ---- Type codes named in many places ------------------------------------------------------------
+
+inline constexpr int kRoomController = 5;
+inline constexpr int kHumidityController = 51;
+inline constexpr int kEnergySensor = 54;
+inline constexpr int kHeatingActuator = 55;
+inline constexpr int kMeterInterface = 62;
+inline constexpr int kBasicController = 63;
+inline constexpr int kRadiatorThermostat = 65;
+inline constexpr int kCelvanaSensor = 68;
+inline constexpr int kEthernetCi = 70;
+
+// The room manager exists as two type codes, 26 and 67.
+constexpr bool IsRoomManagerType(int type) {
+    return type == 26 || type == 67;
+}
+
 // ---- Names -------------------------------------------------------------------------------------
 
 // The type name shown in lists and dialogs; empty for a code without a name.
