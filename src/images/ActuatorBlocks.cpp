@@ -8,11 +8,10 @@
 #include "images/MemberRows.h"
 #include "model/Comp.h"
 
+namespace actuatorblocks {
 namespace {
 
 using namespace memberrows;
-constexpr Width U8 = Width::U8;
-constexpr Width U16 = Width::U16;
 
 // --- switching actuator and routing actuator ---
 
@@ -241,15 +240,25 @@ void DecodeTestDevice(CComp& c) {
 }
 
 }  // namespace
+}  // namespace actuatorblocks
 
-const BlockCodec kSwitchingActuatorParameters{BuildSwitching, DecodeSwitching};
-const BlockCodec kDimmingActuatorParameters{BuildDimming, DecodeDimming};
-const BlockCodec kAnalogActuatorParameters{BuildAnalog, DecodeAnalog};
-const BlockCodec kBlindActuatorParameters{BuildBlind, DecodeBlind};
-const BlockCodec kHeatingActuatorParameters{BuildHeating, DecodeHeating};
-const BlockCodec kTestDeviceParameters{BuildTestDevice, DecodeTestDevice};
+const BlockCodec kSwitchingActuatorParameters{actuatorblocks::BuildSwitching,
+                                              actuatorblocks::DecodeSwitching};
+const BlockCodec kDimmingActuatorParameters{actuatorblocks::BuildDimming,
+                                            actuatorblocks::DecodeDimming};
+const BlockCodec kAnalogActuatorParameters{actuatorblocks::BuildAnalog,
+                                           actuatorblocks::DecodeAnalog};
+const BlockCodec kBlindActuatorParameters{actuatorblocks::BuildBlind, actuatorblocks::DecodeBlind};
+const BlockCodec kHeatingActuatorParameters{actuatorblocks::BuildHeating,
+                                            actuatorblocks::DecodeHeating};
+const BlockCodec kTestDeviceParameters{actuatorblocks::BuildTestDevice,
+                                       actuatorblocks::DecodeTestDevice};
 
-const BlockCodec kSwitchingActuatorExtra{BuildSwitchingExtra, DecodeSwitchingExtra};
-const BlockCodec kAnalogActuatorExtra{BuildAnalogExtra, DecodeAnalogExtra};
-const BlockCodec kBlindActuatorExtra{BuildBlindExtra, DecodeBlindExtra};
-const BlockCodec kHeatingActuatorExtra{BuildHeatingExtra, DecodeHeatingExtra};
+const BlockCodec kSwitchingActuatorExtra{actuatorblocks::BuildSwitchingExtra,
+                                         actuatorblocks::DecodeSwitchingExtra};
+const BlockCodec kAnalogActuatorExtra{actuatorblocks::BuildAnalogExtra,
+                                      actuatorblocks::DecodeAnalogExtra};
+const BlockCodec kBlindActuatorExtra{actuatorblocks::BuildBlindExtra,
+                                     actuatorblocks::DecodeBlindExtra};
+const BlockCodec kHeatingActuatorExtra{actuatorblocks::BuildHeatingExtra,
+                                       actuatorblocks::DecodeHeatingExtra};

@@ -14,6 +14,11 @@ namespace memberrows {
 
 // How many bytes a value takes and whether reading it back extends its sign.
 enum class Width : std::uint8_t { U8, I8, U16, I16 };
+// Short names for the widths, as the row tables write them.
+inline constexpr Width U8 = Width::U8;
+inline constexpr Width I8 = Width::I8;
+inline constexpr Width U16 = Width::U16;
+inline constexpr Width I16 = Width::I16;
 
 // The conversion between the member and the stored number.
 enum class Scale : std::uint8_t {

@@ -7,6 +7,7 @@
 #include "images/RoomManagerImage.h"
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/RfSettings.h"
 #include "model/ZinkoDoc.h"
 
@@ -17,12 +18,6 @@ std::optional<std::string> g_selectiveReadInPassword;
 
 constexpr std::uint8_t kAux27Set = 0x55;
 constexpr std::uint8_t kAux27Clear = 0xAA;
-constexpr int kHeatingActuator = 55;
-constexpr int kRadiatorThermostat = 65;
-
-bool IsRoomManager(const CComp& c) {
-    return c.type == 26 || c.type == 67;
-}
 
 // The header bytes at 18..25 and the aux fields they hold (21 holds aux14 in tenths).
 struct HeaderByte {
@@ -216,10 +211,10 @@ void BuildPassword(CComp& c) {
 
 void BuildTypeParameters(CComp& c) {
     ImageBytes image = c.parameterImage;
-    if (c.type != kHeatingActuator) {
+    if (c.type != devicetypes::kHeatingActuator) {
         ImagePutByte(image, c.aux27 != 0 ? kAux27Set : kAux27Clear, imageaddr::kAux27Flag);
     }
-    if (c.type == kRadiatorThermostat) ImagePutByte(image, c.aux24, imageaddr::kAux24);
+    if (c.type == devicetypes::kRadiatorThermostat) ImagePutByte(image, c.aux24, imageaddr::kAux24);
     BuildParameterBlock(c);
 }
 
@@ -261,7 +256,7 @@ void DecodeIdentification(CComp& c) {
     if (c.type == 24) c.analogIn.softwareVersion = c.swMinor;
     if (c.type == 53) c.impulsIn.softwareVersion = c.swMinor;
     if (c.type == 50) c.fbDisplay.ResetToDefaults();
-    if (IsRoomManager(c)) c.roomManager.CreateDefaultObjects();
+    if (devicetypes::IsRoomManagerType(c.type)) c.roomManager.CreateDefaultObjects();
     using namespace imageblocks;
     if (!c.HasTargetTable()) c.readMask |= kTargetTable;
     if (!c.HasSensorTable()) c.readMask |= kSensorTable;
@@ -335,12 +330,13 @@ void DecodeMeasurement(CComp& c) {
 
 void DecodeTypeParameters(CComp& c) {
     ConstImageBytes image = c.parameterImage;
-    if (c.type != kHeatingActuator) {
+    if (c.type != devicetypes::kHeatingActuator) {
         c.aux27 = ImageGetByte(image, imageaddr::kAux27Flag) == kAux27Clear ? 0 : 1;
     }
-    if (c.type == kRadiatorThermostat) c.aux24 = ImageGetByte(image, imageaddr::kAux24);
+    if (c.type == devicetypes::kRadiatorThermostat)
+        c.aux24 = ImageGetByte(image, imageaddr::kAux24);
     DecodeParameterBlock(c);
-    if (IsRoomManager(c)) ParseRoomManagerImage(c);
+    if (devicetypes::IsRoomManagerType(c.type)) ParseRoomManagerImage(c);
 }
 
 }  // namespace
@@ -387,7 +383,7 @@ void BuildParameterImage(CComp& c) {
     BuildTargetTable(c);
     if (c.IsBlockPending(kExtraParameters)) BuildExtraBlock(c);
     if (c.IsBlockPending(kParameters)) BuildTypeParameters(c);
-    if (IsRoomManager(c)) BuildRoomManagerImage(c);
+    if (devicetypes::IsRoomManagerType(c.type)) BuildRoomManagerImage(c);
 }
 
 void DecodeParameterImage(CComp& c, std::uint32_t mode) {

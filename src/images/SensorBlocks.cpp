@@ -8,12 +8,10 @@
 #include "images/MemberRows.h"
 #include "model/Comp.h"
 
+namespace sensorblocks {
 namespace {
 
 using namespace memberrows;
-constexpr Width U8 = Width::U8;
-constexpr Width U16 = Width::U16;
-constexpr Width I16 = Width::I16;
 
 // --- two-contact inputs: contact B's cyclic time at 228 carries an addend (below) ---
 
@@ -432,22 +430,37 @@ void DecodeAlarmRemoteExtra(CComp& c) {
 }
 
 }  // namespace
+}  // namespace sensorblocks
 
-const BlockCodec kBinaryInputParameters{BuildBinaryInput, DecodeBinaryInput};
-const BlockCodec kBosCosParameters{BuildBosCos, DecodeBosCos};
-const BlockCodec kCelvanaSensorParameters{BuildCelvanaSensor, DecodeCelvanaSensor};
-const BlockCodec kCelvanaRouterParameters{BuildCelvanaRouter, DecodeCelvanaRouter};
-const BlockCodec kTemperatureSensorParameters{BuildTemperatureSensor, DecodeTemperatureSensor};
-const BlockCodec kAnalogInputParameters{BuildAnalogInput, DecodeAnalogInput};
-const BlockCodec kImpulseInputParameters{BuildImpulseInput, DecodeImpulseInput};
-const BlockCodec kEnergySensorParameters{BuildEnergySensor, DecodeEnergySensor};
-const BlockCodec kRoomControllerParameters{BuildRoomController, DecodeRoomController};
-const BlockCodec kHumidityControllerParameters{BuildHumidityController, DecodeHumidityController};
-const BlockCodec kPushButtonParameters{BuildPushButton, DecodePushButton};
+const BlockCodec kBinaryInputParameters{sensorblocks::BuildBinaryInput,
+                                        sensorblocks::DecodeBinaryInput};
+const BlockCodec kBosCosParameters{sensorblocks::BuildBosCos, sensorblocks::DecodeBosCos};
+const BlockCodec kCelvanaSensorParameters{sensorblocks::BuildCelvanaSensor,
+                                          sensorblocks::DecodeCelvanaSensor};
+const BlockCodec kCelvanaRouterParameters{sensorblocks::BuildCelvanaRouter,
+                                          sensorblocks::DecodeCelvanaRouter};
+const BlockCodec kTemperatureSensorParameters{sensorblocks::BuildTemperatureSensor,
+                                              sensorblocks::DecodeTemperatureSensor};
+const BlockCodec kAnalogInputParameters{sensorblocks::BuildAnalogInput,
+                                        sensorblocks::DecodeAnalogInput};
+const BlockCodec kImpulseInputParameters{sensorblocks::BuildImpulseInput,
+                                         sensorblocks::DecodeImpulseInput};
+const BlockCodec kEnergySensorParameters{sensorblocks::BuildEnergySensor,
+                                         sensorblocks::DecodeEnergySensor};
+const BlockCodec kRoomControllerParameters{sensorblocks::BuildRoomController,
+                                           sensorblocks::DecodeRoomController};
+const BlockCodec kHumidityControllerParameters{sensorblocks::BuildHumidityController,
+                                               sensorblocks::DecodeHumidityController};
+const BlockCodec kPushButtonParameters{sensorblocks::BuildPushButton,
+                                       sensorblocks::DecodePushButton};
 
-const BlockCodec kPushButtonExtra{BuildPushButtonExtra, DecodePushButtonExtra};
-const BlockCodec kAlarmRemoteExtra{BuildAlarmRemoteExtra, DecodeAlarmRemoteExtra};
-const BlockCodec kRoomControllerExtra{BuildRoomControllerExtra, DecodeRoomControllerExtra};
-const BlockCodec kHumidityControllerExtra{BuildHumidityControllerExtra,
-                                          DecodeHumidityControllerExtra};
-const BlockCodec kEnergySensorExtra{BuildEnergySensorExtra, DecodeEnergySensorExtra};
+const BlockCodec kPushButtonExtra{sensorblocks::BuildPushButtonExtra,
+                                  sensorblocks::DecodePushButtonExtra};
+const BlockCodec kAlarmRemoteExtra{sensorblocks::BuildAlarmRemoteExtra,
+                                   sensorblocks::DecodeAlarmRemoteExtra};
+const BlockCodec kRoomControllerExtra{sensorblocks::BuildRoomControllerExtra,
+                                      sensorblocks::DecodeRoomControllerExtra};
+const BlockCodec kHumidityControllerExtra{sensorblocks::BuildHumidityControllerExtra,
+                                          sensorblocks::DecodeHumidityControllerExtra};
+const BlockCodec kEnergySensorExtra{sensorblocks::BuildEnergySensorExtra,
+                                    sensorblocks::DecodeEnergySensorExtra};

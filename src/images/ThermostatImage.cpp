@@ -9,13 +9,10 @@
 #include "images/MemberRows.h"
 #include "model/Comp.h"
 
+namespace thermostatimage {
 namespace {
 
 using namespace memberrows;
-constexpr Width U8 = Width::U8;
-constexpr Width I8 = Width::I8;
-constexpr Width U16 = Width::U16;
-constexpr Width I16 = Width::I16;
 
 constexpr Row<CHeizVentil> kSettingsBeforeProgramme[] = {
     {1200, &CHeizVentil::sendOwnTemperature},   // 1
@@ -101,6 +98,8 @@ void DecodeExtra(CComp& c) {
 }
 
 }  // namespace
+}  // namespace thermostatimage
 
-const BlockCodec kThermostatParameters{BuildParameters, DecodeParameters};
-const BlockCodec kThermostatExtra{BuildExtra, DecodeExtra};
+const BlockCodec kThermostatParameters{thermostatimage::BuildParameters,
+                                       thermostatimage::DecodeParameters};
+const BlockCodec kThermostatExtra{thermostatimage::BuildExtra, thermostatimage::DecodeExtra};

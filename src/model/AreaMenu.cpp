@@ -4,6 +4,7 @@
 
 #include "model/Comp.h"
 #include "model/DeviceInfoTexts.h"
+#include "model/DeviceTypes.h"
 #include "model/EthernetCI.h"
 #include "model/LongOperations.h"
 #include "model/Topology.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int kEthernetCi = 70;
-constexpr int kRoomManagerOld = 26;
-constexpr int kRoomManager = 67;
 constexpr int kDisplayRemote = 50;
 // The interface's own settings, where its node option lives.
 constexpr std::uint32_t kEciSettingsBlock = 0x20;
@@ -141,7 +139,7 @@ void LoadBasicSettings(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
         if (doc.RecalcConnectionsOf(comp, true, false, false) & CZinkoDoc::kRecalcFailed)
             doc.ShowRouteFailures();
         comp->ResetDeviceData();
-        if (comp->type == kRoomManagerOld || comp->type == kRoomManager) comp->roomManager.Reset();
+        if (devicetypes::IsRoomManagerType(comp->type)) comp->roomManager.Reset();
         if (comp->type == kDisplayRemote) comp->fbDisplay.ResetToDefaults();
     }
     doc.SetModifiedFlag();
@@ -166,7 +164,7 @@ std::vector<CComp*> AreaDevices(const CLevel& node) {
 
 std::vector<CComp*> AreaRoutingEcis(const CLevel& node) {
     std::vector<CComp*> ecis;
-    node.CollectComps(ecis, kEthernetCi, true);
+    node.CollectComps(ecis, devicetypes::kEthernetCi, true);
     std::erase_if(ecis, [](const CComp* c) {
         return (c->ethernetCI.flags & CEthernetCI::kFlagRoutingAllowed) == 0;
     });

@@ -3,6 +3,7 @@
 #include "model/ChannelPartners.h"
 
 #include "model/ChannelPartnerTextIds.h"
+#include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using namespace partner_text;
-
-bool IsRoomManager(int type) {
-    return type == 26 || type == 67;
-}
 
 // Gateways and interfaces that address their partners by data point.
 bool IsDataPointInterface(int type) {
@@ -56,7 +53,7 @@ std::string PartnerItem(const CComp& partner, int channel, const PartnerQuery& q
     // "%s (DP: %d)" and "%s (%s)": the name with the channel suffixes the lists use.
     if (ShowsDataPoint(style, partner.type, channel))
         return partner.GetName() + Format(LoadString(docsvc_text::kDataPoint), channel);
-    if (IsRoomManager(partner.type)) {
+    if (devicetypes::IsRoomManagerType(partner.type)) {
         return partner.GetName() + Format(LoadString(docsvc_text::kNamed),
                                           RoomManagerPointText(partner.roomManager, channel));
     }

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
+#include "model/RoomManagerDataPoints.h"
 
 namespace {
 
@@ -22,17 +24,11 @@ constexpr int kOptionBinaryOnly = 8;
 constexpr int kFirstEnergyNumber = 190;
 constexpr int kNumbersPerEnergyInput = 6;
 
-bool IsRoomManagerType(int type) {
-    return type == 26 || type == 67;
-}
-
 }  // namespace
 
 bool CComp::IsRoomManagerBlockUsed(int kind, int option) const {
     const bool binaryOnly = (option & kOptionBinaryOnly) != 0;
-    auto inUse = [this](int number) {
-        return IsDataPointInUse(number, kUseSensorEntries | kUseTargetSlots, false);
-    };
+    auto inUse = [this](int number) { return rmpoints::IsConnected(*this, number); };
     auto anyInRange = [&](int first, int count, auto&& counts) {
         for (int i = 0; i < count; ++i) {
             if (inUse(first + i) && counts(i)) return true;
@@ -70,7 +66,7 @@ bool CComp::IsRoomManagerBlockUsed(int kind, int option) const {
 bool IsEnergyInputAvailable(const CRMEnergie& input,
                             std::span<const std::unique_ptr<CComp>> comps) {
     for (const auto& comp : comps) {
-        if (!comp || !IsRoomManagerType(comp->type)) continue;
+        if (!comp || !devicetypes::IsRoomManagerType(comp->type)) continue;
         const auto& inputs = comp->roomManager.energyInputs;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             if (inputs[i].get() != &input) continue;
@@ -84,7 +80,7 @@ bool IsEnergyInputAvailable(const CRMEnergie& input,
 bool IsEnergyGeneralAvailable(const CRMEnergieAllg& settings,
                               std::span<const std::unique_ptr<CComp>> comps) {
     for (const auto& comp : comps) {
-        if (!comp || !IsRoomManagerType(comp->type) ||
+        if (!comp || !devicetypes::IsRoomManagerType(comp->type) ||
             &comp->roomManager.energyGeneral != &settings) {
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/CopyMembers.h"
 #include "model/DeviceTransfer.h"
 #include "roommanager/RoomManager.h"
 
@@ -16,10 +17,7 @@ constexpr std::int32_t kVersionFull = 37;
 constexpr std::int32_t kVersionHeatingValve = 39;
 constexpr std::int32_t kEnergyInputMarker = 165;
 
-template <class T, class... Members>
-void CopyMembers(const T& source, T& destination, Members T::*... members) {
-    ((destination.*members = source.*members), ...);
-}
+using membercopy::CopyMembers;
 
 void CopyVar(const CRMVar& s, CRMVar& d) {
     d.kind = s.kind;

@@ -2,16 +2,14 @@
 // row per destination type; the numbers in the comments are the fields of each class in order.
 
 #include "model/Comp.h"
+#include "model/CopyMembers.h"
 #include "model/DeviceTransfer.h"
 
 namespace {
 
 constexpr std::uint32_t kBlockConfiguration = 0x20;
 
-template <class T, class... Members>
-void CopyMembers(const T& source, T& destination, Members T::*... members) {
-    ((destination.*members = source.*members), ...);
-}
+using membercopy::CopyMembers;
 
 void CopyFromHumidityController(const CRCFeuchte& s, CComp& d) {
     CRaumcontroller& r = d.raumcontroller;

@@ -6,24 +6,23 @@
 
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/DeviceTypes.h"
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/RouteSearch.h"
+#include "routing/RoutingRecords.h"
 
 namespace {
 
 constexpr std::uint32_t kBlockNeighbourSource = 0x10;  // never read in: the project gave it
-constexpr std::int32_t kNoLink = 120;
 // Virtual devices are laid out in columns of ten.
 constexpr int kColumnLength = 10;
 constexpr std::int32_t kColumnWidth = 100;
 constexpr std::int32_t kRowHeight = 60;
 constexpr std::int32_t kInsertLeast = 40;
 constexpr std::int32_t kInsertTop = 10;
-constexpr int kEthernetCI = 70;
-constexpr int kCelvanaSensor = 68;
 
 // The plan at full size when no window tells otherwise.
 PlanRect ViewRect(const DeviceTransferUi* ui) {
@@ -79,7 +78,8 @@ void CZinkoDoc::CompleteNeighbourEntries() {
             if (a == b || !(b->readMask & kBlockNeighbourSource) || !listed.insert(b->id).second)
                 continue;
             // Known to be missing: appended as SetNeighbour would, without searching again.
-            a->neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(b->id, kNoLink));
+            a->neighbourEntries.push_back(
+                std::make_unique<CNeighbourEntry>(b->id, kRssiUnreachable));
         }
     }
 }
@@ -199,8 +199,8 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
     }
     CompleteNeighbourEntries();
     ResolveDeviceLinks();
-    if (type == kEthernetCI) UpdateEciList();
-    if (type == kCelvanaSensor) UpdatePrcNumbers();
+    if (type == devicetypes::kEthernetCi) UpdateEciList();
+    if (type == devicetypes::kCelvanaSensor) UpdatePrcNumbers();
     SetModifiedFlag();
     PushUndoSnapshot(false);
     if (ui) ui->UpdateAllViews();

@@ -5,6 +5,8 @@
 
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
+#include "model/DeviceTypes.h"
+#include "model/RoomManagerDataPoints.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 
@@ -112,19 +114,16 @@ auto FindRule(const Table& table, int kind) -> decltype(&table[0].rule) {
 
 // --- the Divo-Zovavez's sheet ---
 
-constexpr int kFirstRoomTemperature = 80;
 constexpr int kFirstHeatingDemand = 60;
 constexpr int kFirstCoolingDemand = 70;
 constexpr int kFullVersion = CRoomManager::kVersionFullCapacity;
 constexpr int kRoomsBelowFullVersion = 3;
 
-bool InUse(const CComp& c, int point) {
-    return c.IsDataPointInUse(point, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
-}
+using rmpoints::IsConnected;
 
 bool AnyInUse(const CComp& c, int first, int last) {
     for (int point = first; point <= last; ++point) {
-        if (InUse(c, point)) return true;
+        if (IsConnected(c, point)) return true;
     }
     return false;
 }
@@ -136,8 +135,9 @@ void Add(SheetPlan& plan, int resource, int index = 0, std::string caption = {})
 // A room beyond the first shows when something is connected to it: its temperature, heating or
 // cooling demand, or a radiator thermostat that sends the room its own temperature.
 bool RoomIsConnected(const CComp& c, const CZinkoDoc& doc, int k) {
-    return InUse(c, kFirstRoomTemperature + k) || InUse(c, kFirstHeatingDemand + k) ||
-           InUse(c, kFirstCoolingDemand + k) || doc.FindRmOutputSensorSlot(c, k) != 0;
+    return IsConnected(c, rmpoints::kFirstRoomTemperature + k) ||
+           IsConnected(c, kFirstHeatingDemand + k) || IsConnected(c, kFirstCoolingDemand + k) ||
+           doc.FindRmOutputSensorSlot(c, k) != 0;
 }
 
 void AddRoomPages(SheetPlan& plan, const CComp& c, const CZinkoDoc& doc) {
@@ -151,9 +151,10 @@ void AddRoomPages(SheetPlan& plan, const CComp& c, const CZinkoDoc& doc) {
 }
 
 bool UsesTimeSwitches(const CComp& c) {
-    const auto inUse = [&c](int number) { return InUse(c, number); };
+    const auto inUse = [&c](int number) { return IsConnected(c, number); };
     for (int t = 0; t < CRoomManager::kTimeSwitches; ++t) {
-        if (InUse(c, 40 + t) || c.roomManager.IsDeviceChannelUsed(CRMVar::kTimeSwitch, t, inUse)) {
+        if (IsConnected(c, 40 + t) ||
+            c.roomManager.IsDeviceChannelUsed(CRMVar::kTimeSwitch, t, inUse)) {
             return true;
         }
     }
@@ -210,7 +211,7 @@ void AddEnergyPages(SheetPlan& plan, const CComp& c, const CZinkoDoc& doc) {
         std::uint32_t channel = 0;
         const CComp* feeder = doc.FindRmEnergyFeeder(c, k, channel);
         if (feeder && CZinkoDoc::SendsPowerValue(*feeder, channel)) sendsPower = true;
-        if (!InUse(c, RMEnergyInputNumber(k))) continue;
+        if (!IsConnected(c, RMEnergyInputNumber(k))) continue;
         if (const int resource = EnergyInputPage(feeder)) {
             Add(plan, resource, k, LoadString(device_text::kEnergyInputCaption + k));
             pageAdded = true;
@@ -242,11 +243,11 @@ SheetPlan RoomManagerSheet(const CComp& c, const CZinkoDoc& doc, bool modemOptio
     SheetPlan plan;
     plan.versionCheckPage = page::kMiscellaneous;
     AddRoomPages(plan, c, doc);
-    if (InUse(c, 30)) Add(plan, page::kVentilation);
+    if (IsConnected(c, 30)) Add(plan, page::kVentilation);
     if (AnyInUse(c, 50, 55)) Add(plan, page::kShading);
     if (AnyInUse(c, 100, 109)) Add(plan, page::kInputs);
     if (AnyInUse(c, 120, 129)) Add(plan, page::kOutputs);
-    if (InUse(c, 11) || m.switchOverSource != 0 || AnyInUse(c, 90, 99)) {
+    if (IsConnected(c, 11) || m.switchOverSource != 0 || AnyInUse(c, 90, 99)) {
         Add(plan, page::kModeSwitchOver);
     }
     if (UsesTimeSwitches(c)) {
@@ -277,7 +278,7 @@ SheetPlan RoomManagerSheet(const CComp& c, const CZinkoDoc& doc, bool modemOptio
 // The project keeps no report of the device's modem; every Divo-Zovavez counts as having the
 // option, as one created by hand does.
 bool HasModemOption(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
+    return devicetypes::IsRoomManagerType(comp.type);
 }
 
 SheetPlan DisplayRemoteSheet() {

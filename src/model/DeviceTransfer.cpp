@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/DeviceTransferTextIds.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -16,9 +17,6 @@ DeviceTransferUi* g_transferUi = nullptr;
 constexpr std::uint32_t kLowestCompId = 196608;
 constexpr int kRemote = 21;
 constexpr int kRemote12 = 49;
-constexpr int kRoomController = 5;
-constexpr int kHumidityController = 51;
-constexpr int kEthernetCI = 70;
 // The twelve targets of a "Fernbedienung" in the order the "FB 12-fach" keeps them.
 constexpr std::array<std::size_t, 12> kRemoteTargetOrder{0, 2, 4, 6, 8, 10, 1, 3, 5, 7, 9, 11};
 
@@ -45,16 +43,16 @@ void MoveTargets(CComp& source, CComp& destination) {
 
 // Both "sensor options" of a room controller, and its first one.
 bool BothSensorOptions(const CComp& c) {
-    if (c.type == kRoomController)
+    if (c.type == devicetypes::kRoomController)
         return c.raumcontroller.furtherSetting6 != 0 && c.raumcontroller.furtherSetting7 != 0;
-    if (c.type == kHumidityController)
+    if (c.type == devicetypes::kHumidityController)
         return c.rcFeuchte.furtherSetting12 != 0 && c.rcFeuchte.furtherSetting13 != 0;
     return false;
 }
 
 bool FirstSensorOption(const CComp& c) {
-    if (c.type == kRoomController) return c.raumcontroller.furtherSetting6 != 0;
-    if (c.type == kHumidityController) return c.rcFeuchte.furtherSetting12 != 0;
+    if (c.type == devicetypes::kRoomController) return c.raumcontroller.furtherSetting6 != 0;
+    if (c.type == devicetypes::kHumidityController) return c.rcFeuchte.furtherSetting12 != 0;
     return false;
 }
 
@@ -236,10 +234,11 @@ bool CZinkoDoc::TransferVirtualDevice(std::uint32_t virtualId, std::uint32_t rea
 
 bool IsReplacementCandidate(const CComp& old, const CComp& candidate) {
     if (&old == &candidate || !IsCompatibleType(old.type, candidate.type)) return false;
-    if (old.type == kEthernetCI &&
+    if (old.type == devicetypes::kEthernetCi &&
         static_cast<int>(old.routingEntries.size()) > candidate.GetMaxRoutingEntries(false))
         return false;
-    if (old.type == kHumidityController && candidate.type == kRoomController && old.HasTarget(1))
+    if (old.type == devicetypes::kHumidityController &&
+        candidate.type == devicetypes::kRoomController && old.HasTarget(1))
         return false;
     if (BothSensorOptions(old) && !FirstSensorOption(candidate)) return false;
     return true;

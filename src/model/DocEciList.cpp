@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kEthernetCi = 70;
 constexpr std::uint32_t kBlockNetworkSettings = 0x20;
 
 EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
@@ -42,7 +42,7 @@ void CZinkoDoc::UpdateEciList() {
     const std::uint16_t before = eciList.checksum;
     eciList.ClearEntries();
     for (const auto& comp : comps) {
-        if (comp->type == kEthernetCi && !comp->planned) {
+        if (comp->type == devicetypes::kEthernetCi && !comp->planned) {
             eciList.AddEntry(EntryOf(*comp, eciList.timeStamp));
         }
     }
@@ -55,7 +55,7 @@ void CZinkoDoc::UpdateEciList() {
 
 void CZinkoDoc::CheckEciComps() {
     for (const auto& comp : comps) {
-        if (comp->type == kEthernetCi && !HoldsProjectList(*comp, eciList)) {
+        if (comp->type == devicetypes::kEthernetCi && !HoldsProjectList(*comp, eciList)) {
             comp->pendingMask |= CComp::kBlockDataPointList;
         }
     }
@@ -67,7 +67,8 @@ bool CZinkoDoc::ApplyLanRoutingToEcis() {
     const std::int32_t wanted = CECIList::AddressTypeFlag();
     bool changed = false;
     for (const auto& comp : comps) {
-        if (comp->type != kEthernetCi || (comp->ethernetCI.flags & 1) == wanted) continue;
+        if (comp->type != devicetypes::kEthernetCi || (comp->ethernetCI.flags & 1) == wanted)
+            continue;
         comp->ethernetCI.flags = (comp->ethernetCI.flags & ~1) | wanted;
         comp->SetBlocksPending(kBlockNetworkSettings, 0);
         changed = true;
@@ -112,7 +113,7 @@ bool CZinkoDoc::MergeEciEntry(const EciEntry& deviceEntry) {
 
 bool CZinkoDoc::AddEciFromList(const EciEntry& entry) {
     if (FindCompById(entry.serial)) return false;
-    auto comp = std::make_unique<CComp>(kEthernetCi, entry.serial, false, 0);
+    auto comp = std::make_unique<CComp>(devicetypes::kEthernetCi, entry.serial, false, 0);
     comp->ethernetCI.flags =
         static_cast<std::int32_t>((entry.flags & ~1u) | CECIList::AddressTypeFlag());
     comp->ethernetCI.ipAddress = entry.ipv4;

@@ -5,12 +5,12 @@
 #include "model/Comp.h"
 #include "platform/Archive.h"
 #include "routing/ReceptionThresholds.h"
+#include "routing/RoutingRecords.h"
 
 ZK_IMPLEMENT_SERIAL(CGroup, CObject)
 
 namespace {
 
-constexpr std::int32_t kNoLink = 120;
 constexpr std::int32_t kNoRouterValue = 119;  // link values from here on never make a router
 constexpr std::int32_t kNoDelayClass = 10000;
 constexpr std::size_t kMaxSensorNeighbourRouters = 5;
@@ -242,7 +242,7 @@ void CGroup::AddNeighbourRoutersOfToReach() {
     for (CComp* comp : toReach) {
         for (CComp* receiver : receivers) {
             if (routers.size() >= receivers.size()) return;
-            if (comp->GetNeighbourRssi(receiver->id) < kNoLink) MakeRouter(receiver);
+            if (comp->GetNeighbourRssi(receiver->id) < kRssiUnreachable) MakeRouter(receiver);
         }
     }
 }
@@ -265,7 +265,7 @@ void CGroup::AddSensorNeighbourRouters() {
     if (!sensor) return;
     while (routers.size() < receivers.size() && routers.size() < kMaxSensorNeighbourRouters) {
         CComp* best = nullptr;
-        std::int32_t bestValue = kNoLink;
+        std::int32_t bestValue = kRssiUnreachable;
         for (const auto& entry : sensor->neighbourEntries) {
             CComp* receiver = FindReceiver(entry->Adress);
             const std::int32_t value = entry->EffectiveRssi();

@@ -7,6 +7,7 @@
 
 #include "model/Comp.h"
 #include "model/Level.h"
+#include "model/Topology.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
@@ -22,7 +23,7 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
-std::string FunctionText(const CComp& owner, const CSensorEntry& entry) {
+std::string EntryFunctionsText(const CComp& owner, const CSensorEntry& entry) {
     std::string text;
     for (int slot : kFunctionSlotOrder) {
         const std::string part = CZinkoDoc::DescribeFunction(owner, entry, slot);
@@ -32,13 +33,9 @@ std::string FunctionText(const CComp& owner, const CSensorEntry& entry) {
     return text;
 }
 
-struct AreaPath {
-    int numbers[3] = {0, 0, 0};
-};
-
 AreaPath ParseAreaIndex(const std::string& text) {
-    AreaPath path;
-    std::sscanf(text.c_str(), "%d.%d.%d", &path.numbers[0], &path.numbers[1], &path.numbers[2]);
+    AreaPath path{};
+    std::sscanf(text.c_str(), "%d.%d.%d", &path[0], &path[1], &path[2]);
     return path;
 }
 
@@ -91,7 +88,7 @@ std::vector<OverviewConnectionRow> DescribeConnections(const CZinkoDoc& doc) {
             const std::string ownerPart =
                 owner->GetName() +
                 CZinkoDoc::DescribeChannel(owner.get(), static_cast<int>(entry->ChannelAktor));
-            rows.push_back({sensorPart + " => " + ownerPart, FunctionText(*owner, *entry)});
+            rows.push_back({sensorPart + " => " + ownerPart, EntryFunctionsText(*owner, *entry)});
         }
     }
     return rows;
@@ -101,8 +98,7 @@ int CompareAreaIndexTexts(const std::string& a, const std::string& b) {
     const AreaPath x = ParseAreaIndex(a);
     const AreaPath y = ParseAreaIndex(b);
     for (int level = 0; level < 3; ++level) {
-        if (x.numbers[level] != y.numbers[level])
-            return x.numbers[level] < y.numbers[level] ? -1 : 1;
+        if (x[level] != y[level]) return x[level] < y[level] ? -1 : 1;
     }
     return 0;
 }

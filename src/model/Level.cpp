@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -20,7 +21,6 @@ constexpr int kTextNoArea = 63009;
 constexpr int kTextAllRoutesCalculated = 62079;
 constexpr std::uint32_t kLevelRecordVersion = 1;
 constexpr std::uint32_t kTargetSlotEmpty = 0x80;  // flag bit 7 of a target slot
-constexpr std::int32_t kEthernetCiType = 70;
 // Keys of the areas created by name start above (depth + 1) * 8192.
 constexpr std::int32_t kAreaKeyBlock = 8192;
 constexpr std::int32_t kMaxAreaKey = 0xFFFF;
@@ -393,7 +393,7 @@ void CLevel::CollectComps(std::vector<CComp*>& comps, int compType, bool withSub
 
 bool CLevel::HasAreaEci() const {
     std::vector<CComp*> comps;
-    CollectComps(comps, kEthernetCiType, false);
+    CollectComps(comps, devicetypes::kEthernetCi, false);
     return std::any_of(comps.begin(), comps.end(), [](const CComp* comp) {
         return (comp->ethernetCI.flags & CEthernetCI::kFlagEthernetNode) != 0;
     });

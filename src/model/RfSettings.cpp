@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 
 namespace rfsettings {
 
@@ -43,8 +44,6 @@ constexpr std::int32_t kHighestMillivolts = 10000;
 bool IsPushButton(int type) {
     return type == 1 || type == 2 || type == 3;
 }
-
-constexpr int kRadiatorThermostat = 65;
 
 // Battery inputs and motion detectors from version 5, and the Celvana sensor.
 bool HasSteppedCurve(int type, int swMajor) {
@@ -142,7 +141,7 @@ const char* RegisterName(bool newGeneration, int index) {
 
 bool HasBatteryThresholds(int type, int swMajor) {
     return (IsPushButton(type) && swMajor >= 137) || HasSteppedCurve(type, swMajor) ||
-           type == kRadiatorThermostat;
+           type == devicetypes::kRadiatorThermostat;
 }
 
 std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t mv) {
@@ -150,14 +149,15 @@ std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t mv) {
         return mv < 2000 ? 141 - (2007 - mv) / 14 : 141 + (mv - 1993) / 14;
     }
     if (HasSteppedCurve(type, swMajor)) return SteppedToRaw(mv);
-    if (type == kRadiatorThermostat && mv >= 2000) return mv > 4550 ? 597 : (mv - 2000) / 10;
+    if (type == devicetypes::kRadiatorThermostat && mv >= 2000)
+        return mv > 4550 ? 597 : (mv - 2000) / 10;
     return 0;
 }
 
 std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
     if (IsPushButton(type) && swMajor >= 137) return raw * 14 + 26;
     if (HasSteppedCurve(type, swMajor)) return SteppedToMillivolts(raw);
-    if (type == kRadiatorThermostat) return (raw * 5 + 1000) * 2;
+    if (type == devicetypes::kRadiatorThermostat) return (raw * 5 + 1000) * 2;
     return 0;
 }
 

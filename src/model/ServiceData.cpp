@@ -3,16 +3,14 @@
 #include <cstdio>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 
 namespace servicedata {
 
 namespace {
 
-constexpr int kRoomController = 5;
 constexpr int kRoomControllerWideBlock = 10;  // the version whose block is the humidity one's
-constexpr int kHumidityController = 51;
 constexpr int kImpulseInput = 53;
-constexpr int kEnergySensor = 54;
 
 // The fields of one type's calibration, in the component.
 struct Fields {
@@ -35,12 +33,12 @@ Fields FieldsOf(CComp& c) {
             f.pulseA = &c.aux25;
             f.pulseB = &c.aux26;
             return f;
-        case kEnergySensor:
+        case devicetypes::kEnergySensor:
             f.pulseA = &c.aux25;
             f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
             f.calBytes = true;
             return f;
-        case kRoomController:
+        case devicetypes::kRoomController:
             if (c.swMajor < kRoomControllerWideBlock) {
                 // The older measurement block keeps the user offset where the general one does
                 // and has no word for the second one.
@@ -53,7 +51,7 @@ Fields FieldsOf(CComp& c) {
                 return f;
             }
             [[fallthrough]];
-        case kHumidityController:
+        case devicetypes::kHumidityController:
             // Their measurement block keeps the six values in words of its own; the room
             // controller has no second user offset, its word is written as 0.
             f.offsetA = &c.Aux(17);
@@ -101,7 +99,7 @@ CalibrationValues CalibrationOf(const CComp& comp) {
     v.offsetB = Read(f.offsetB);
     v.slopeB = Read(f.slopeB);
     v.userOffsetA = Read(f.userOffsetA);
-    v.userOffsetB = comp.type == kRoomController ? 0 : Read(f.userOffsetB);
+    v.userOffsetB = comp.type == devicetypes::kRoomController ? 0 : Read(f.userOffsetB);
     for (std::size_t i = 0; i < v.cal.size(); ++i) v.cal[i] = f.cal[i] ? *f.cal[i] : 4000;
     v.pulseA = Read(f.pulseA);
     v.pulseB = Read(f.pulseB);
@@ -115,7 +113,7 @@ void TakeCalibration(CComp& comp, const CalibrationValues& v) {
     Write(f.offsetB, v.offsetB);
     Write(f.slopeB, v.slopeB);
     Write(f.userOffsetA, v.userOffsetA);
-    Write(f.userOffsetB, comp.type == kRoomController ? 0 : v.userOffsetB);
+    Write(f.userOffsetB, comp.type == devicetypes::kRoomController ? 0 : v.userOffsetB);
     for (std::size_t i = 0; i < v.cal.size(); ++i) {
         const bool byte = f.calBytes && i < 3;
         Write(f.cal[i], byte ? (v.cal[i] & 0xFF) : v.cal[i]);

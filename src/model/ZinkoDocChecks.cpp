@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -66,7 +67,6 @@ bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const C
 
 // --- PRC numbers ---
 
-constexpr int kCelvanaSensor = 68;
 constexpr int kCelvanaRouter = 69;
 constexpr std::int32_t kMaxPrcNumber = 255;
 constexpr std::uint32_t kBlockParameters = 0x20;
@@ -76,14 +76,15 @@ constexpr int kRouterSensorPositions = 15;
 // A sensor's number is its PRC-ID; a router's is its delay factor, kept unique among the routers
 // that serve sensors.
 std::int32_t OwnPrcNumber(const CComp& c) {
-    return c.type == kCelvanaSensor ? c.celvanaSensor.prcNumber : c.celvanaRouter.delayFactor;
+    return c.type == devicetypes::kCelvanaSensor ? c.celvanaSensor.prcNumber
+                                                 : c.celvanaRouter.delayFactor;
 }
 
 // The Celvana sensor whose channel 0 feeds the router's data point 0 through this entry, or null.
 const CComp* ServedSensor(const CZinkoDoc& doc, const CSensorEntry& entry) {
     if (entry.ChannelAktor != 0 || entry.ChannelSensor != 0) return nullptr;
     const CComp* sensor = doc.FindCompById(entry.Adress);
-    return sensor && sensor->type == kCelvanaSensor ? sensor : nullptr;
+    return sensor && sensor->type == devicetypes::kCelvanaSensor ? sensor : nullptr;
 }
 
 bool ServesSensor(const CZinkoDoc& doc, const CComp& router) {
@@ -139,7 +140,7 @@ const std::vector<std::uint8_t>& CZinkoDoc::BuildEmptyTableEntry(const CComp& co
 }
 
 std::int32_t CZinkoDoc::GetFreePrcNumber(const CComp& comp, int mode) const {
-    if (comp.type != kCelvanaSensor && comp.type != kCelvanaRouter) return 0;
+    if (comp.type != devicetypes::kCelvanaSensor && comp.type != kCelvanaRouter) return 0;
     if (mode < 0 || mode > 2) return 0;
 
     std::set<std::int32_t> used;
@@ -163,7 +164,7 @@ std::int32_t CZinkoDoc::GetFreePrcNumber(const CComp& comp, int mode) const {
 
 void CZinkoDoc::UpdatePrcNumbers() {
     for (const auto& sensor : comps) {
-        if (!sensor || sensor->type != kCelvanaSensor) continue;
+        if (!sensor || sensor->type != devicetypes::kCelvanaSensor) continue;
         const std::int32_t n = GetFreePrcNumber(*sensor, 2);
         if (n == sensor->celvanaSensor.prcNumber) continue;
         if (n >= 1 && n <= kMaxPrcNumber) {

@@ -21,16 +21,14 @@ using namespace docsvc_text;
 
 ProjectDialogs* g_projectDialogs = nullptr;
 
-// The blocks of a device that loading writes; the lowest three bits are no memory blocks.
-constexpr std::uint32_t kLoadableBlocks = 0x3ffffff8;
-
-bool HasBlocksToLoad(const CComp& c) {
-    return (c.pendingMask & kLoadableBlocks) != 0;
+// Whether any block that loading writes is marked pending, whatever the loading mode.
+bool AnyLoadableBlockPending(const CComp& c) {
+    return (c.pendingMask & CZinkoDoc::kLoadableBlocks) != 0;
 }
 
 // Planned devices are not there yet: nothing can be loaded into them.
 bool IsDeviceToLoad(const CComp& c) {
-    return HasBlocksToLoad(c) && !c.planned;
+    return AnyLoadableBlockPending(c) && !c.planned;
 }
 
 template <class Pred>
@@ -79,7 +77,7 @@ void DeleteUnconfirmedFinds(CZinkoDoc& doc) {
     CurrentUi().RedrawViews();
 }
 
-std::string CountLine(int count, int oneId, int severalId) {
+std::string CountedLine(int count, int oneId, int severalId) {
     return count == 1 ? LoadString(oneId) : Format(LoadString(severalId), count);
 }
 
@@ -159,7 +157,8 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     removeMarkedCompsCompanion = 0;
 
     ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
-    if (AnyComp(comps, HasBlocksToLoad)) ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
+    if (AnyComp(comps, AnyLoadableBlockPending))
+        ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
     CheckBinaryInputCyclicSend(nullptr);
     CheckTempSensorCyclicSend(nullptr);
     CheckAnalogInCyclicSend(nullptr);
@@ -279,8 +278,8 @@ void CZinkoDoc::RemoveRejectedDevices() {
 
     std::vector<std::string> lines;
     if (incompatible)
-        lines.push_back(CountLine(incompatible, kOneIncompatible, kSeveralIncompatible));
-    if (locked) lines.push_back(CountLine(locked, kOneWrongPassword, kSeveralWrongPasswords));
+        lines.push_back(CountedLine(incompatible, kOneIncompatible, kSeveralIncompatible));
+    if (locked) lines.push_back(CountedLine(locked, kOneWrongPassword, kSeveralWrongPasswords));
     if (lines.empty()) return;
     std::string text = lines.front();
     if (lines.size() > 1) text += "\n" + lines.back();
@@ -340,7 +339,7 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
     }
 
     if (!answer.skipUnconfirmedDevices) return false;
-    if (!AnyComp(doc.comps, HasBlocksToLoad)) {
+    if (!AnyComp(doc.comps, AnyLoadableBlockPending)) {
         DeleteUnconfirmedFinds(doc);
     } else {
         // The load's end removes the finds that are still unconfirmed then.

@@ -1,15 +1,12 @@
 // What the Divo-Zovavez's image needs to know about the devices connected to it.
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
+#include "model/RoomManagerDataPoints.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
 
-constexpr int kRadiatorThermostat = 65;
-constexpr int kEnergySensor = 54;
-constexpr int kMeterInterface = 62;
-
-constexpr int kFirstRoomTemperature = 80;
 constexpr int kFirstRoomConnection = 220;
 constexpr int kConnectionsPerRoom = 5;
 
@@ -17,28 +14,21 @@ constexpr int kConnectionsPerRoom = 5;
 constexpr std::uint32_t kFirstMeterPowerChannel = 11;
 constexpr std::uint32_t kLastMeterPowerChannel = 14;
 
-bool IsRoomManager(const CComp& c) {
-    return c.type == 26 || c.type == 67;
-}
-
-bool InUse(const CComp& c, int dataPoint) {
-    return c.IsDataPointInUse(dataPoint, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
-}
-
 }  // namespace
 
 int CZinkoDoc::FindRmOutputSensorSlot(const CComp& rm, int n) const {
-    if (!IsRoomManager(rm) || n < 0 || static_cast<std::size_t>(n) >= rm.roomManager.rooms.size()) {
+    if (!devicetypes::IsRoomManagerType(rm.type) || n < 0 ||
+        static_cast<std::size_t>(n) >= rm.roomManager.rooms.size()) {
         return 0;
     }
     // A room with its own temperature sensor takes no thermostat's temperature.
-    if (InUse(rm, kFirstRoomTemperature + n)) return 0;
+    if (rmpoints::IsConnected(rm, rmpoints::kFirstRoomTemperature + n)) return 0;
     for (int k = 0; k < kConnectionsPerRoom; ++k) {
         std::uint32_t channel = 0;
         const std::uint32_t sensorId = rm.FindSensorOfDataPoint(
             kFirstRoomConnection + kConnectionsPerRoom * n + k, 0, channel);
         const CComp* sensor = sensorId != 0 ? FindCompById(sensorId) : nullptr;
-        if (sensor && sensor->type == kRadiatorThermostat &&
+        if (sensor && sensor->type == devicetypes::kRadiatorThermostat &&
             sensor->heizVentil.sendOwnTemperature != 0) {
             return k + 1;
         }
@@ -50,7 +40,7 @@ bool CZinkoDoc::HasRmEnergyFeed(const CComp& rm) const {
     const auto& inputs = rm.roomManager.energyInputs;
     for (int k = 0; k < CRoomManager::kEnergyInputs; ++k) {
         const CRMEnergie* input = RMElement(inputs, k);
-        if (!input || !InUse(rm, RMEnergyInputNumber(k))) continue;
+        if (!input || !rmpoints::IsConnected(rm, RMEnergyInputNumber(k))) continue;
         std::uint32_t channel = 0;
         const CComp* feeder = FindRmEnergyFeeder(rm, k, channel);
         if (feeder && input->feedingType == feeder->type && SendsPowerValue(*feeder, channel)) {
@@ -67,7 +57,7 @@ const CComp* CZinkoDoc::FindRmEnergyFeeder(const CComp& rm, int k, std::uint32_t
 }
 
 bool CZinkoDoc::SendsPowerValue(const CComp& feeder, std::uint32_t channel) {
-    if (feeder.type == kEnergySensor) return feeder.energieMS.transmitPower != 0;
-    return feeder.type == kMeterInterface && channel >= kFirstMeterPowerChannel &&
+    if (feeder.type == devicetypes::kEnergySensor) return feeder.energieMS.transmitPower != 0;
+    return feeder.type == devicetypes::kMeterInterface && channel >= kFirstMeterPowerChannel &&
            channel <= kLastMeterPowerChannel && feeder.mepDevice.IsPowerValueActive() != 0;
 }

@@ -1,17 +1,12 @@
 #include "roommanager/RMEnergie.h"
 
+#include "model/DeviceTypes.h"
 #include "platform/Archive.h"
-#include "platform/Format.h"
-#include "platform/StringTable.h"
+#include "roommanager/RMPartTexts.h"
 
 ZK_IMPLEMENT_SERIAL(CRMEnergie, CObject)
 
 namespace {
-constexpr int IDS_RM_ENERGY_NAME = 43203;  // "Energie %d"
-
-// Feeding device types with their own data points.
-constexpr std::int32_t kEnergySensor = 54;
-constexpr std::int32_t kMeterInterface = 62;
 
 // Data points offered by the feeding devices.
 constexpr std::int32_t kEnergyValue = 11;
@@ -47,7 +42,7 @@ CRMEnergie::CRMEnergie(int index) : reference(CRMVar::kFlag, 0, 0) {
 }
 
 std::string CRMEnergie::DefaultName(int index) {
-    return Format(LoadString(IDS_RM_ENERGY_NAME), index + 1);
+    return RMDefaultName(IDS_RM_ENERGY_NAME, index);
 }
 
 // The values that a new input and a newly fed input share; the feeding type, the meter flags,
@@ -79,9 +74,9 @@ void CRMEnergie::SetDefaults(int index) {
 }
 
 void CRMEnergie::SetDataPointsByFeedingType() {
-    if (feedingType == kEnergySensor) {
+    if (feedingType == devicetypes::kEnergySensor) {
         SetDataPoints(kEnergyValue, kSensorSecond, kEnergyValue, 0);
-    } else if (feedingType == kMeterInterface) {
+    } else if (feedingType == devicetypes::kMeterInterface) {
         SetMeterInterfaceDataPoints();
     } else {
         SetDataPoints(kEnergyValue, kEnergyValue, kEnergyValue, 9);

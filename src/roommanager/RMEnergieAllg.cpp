@@ -1,18 +1,17 @@
 #include "roommanager/RMEnergieAllg.h"
 
 #include "platform/Archive.h"
-#include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "roommanager/RMPartTexts.h"
 
 ZK_IMPLEMENT_SERIAL(CRMEnergieAllg, CObject)
 
 namespace {
-constexpr int IDS_RM_ENERGY_NAME = 43203;           // "Energie %d"
 constexpr int IDS_RM_ENERGY_GRAPHICS_NAME = 43204;  // "Energie"
 }  // namespace
 
 CRMEnergieAllg::CRMEnergieAllg() : name(LoadString(IDS_RM_ENERGY_GRAPHICS_NAME)) {
-    for (int i = 0; i < kLines; ++i) lines[i].name = Format(LoadString(IDS_RM_ENERGY_NAME), i + 1);
+    for (int i = 0; i < kLines; ++i) lines[i].name = RMDefaultName(IDS_RM_ENERGY_NAME, i);
     // The four references name the flags 1 to 4.
     for (int i = 0; i < kReferences; ++i) references[i] = CRMVar(CRMVar::kFlag, i, 1);
 }

@@ -24,6 +24,7 @@ enum RMPartTextId : int {
     IDS_RM_ARCHIVE_EXPORTED = 43113,
     IDS_RM_ARCHIVE_BAD_INDEX = 43114,
     IDS_RM_ARCHIVE_WRITE_FAILED = 43115,
+    IDS_RM_ENERGY_NAME = 43203,
 };
 
 // The default name of the element with the zero-based `index`: the pattern with index + 1.
