@@ -19,7 +19,7 @@ namespace {
 
 using sim::Bytes;
 
-constexpr std::uint32_t kDevice = 196608;
+constexpr std::uint32_t kLoadedDevice = 196608;
 
 // Sends the components' own requests straight through the gateway.
 class DirectSender final : public CompSender {
@@ -44,14 +44,14 @@ protected:
     }
 
     // version: major in the low byte.
-    CComp& AddComp(int type, std::uint16_t version = 0, std::uint32_t id = kDevice) {
+    CComp& AddComp(int type, std::uint16_t version = 0, std::uint32_t id = kLoadedDevice) {
         doc.comps.push_back(std::make_unique<CComp>(type, id, true, version));
         sim.AddDevice(id);
         return *doc.comps.back();
     }
 
     // The memory requests the device got, as "address,count" (checksums as "crc address").
-    std::vector<std::string> Pieces(std::uint32_t id = kDevice, std::size_t from = 0) const {
+    std::vector<std::string> Pieces(std::uint32_t id = kLoadedDevice, std::size_t from = 0) const {
         std::vector<std::string> pieces;
         const auto requests = sim.DeviceRequests(id);
         for (std::size_t i = from; i < requests.size(); ++i) {
@@ -65,12 +65,12 @@ protected:
         }
         return pieces;
     }
-    std::vector<int> MessageTypes(std::uint32_t id = kDevice) const {
+    std::vector<int> MessageTypes(std::uint32_t id = kLoadedDevice) const {
         std::vector<int> types;
         for (const sim::Telegram& t : sim.DeviceRequests(id)) types.push_back(t.msgType);
         return types;
     }
-    std::size_t RequestCount(std::uint32_t id = kDevice) const {
+    std::size_t RequestCount(std::uint32_t id = kLoadedDevice) const {
         return sim.DeviceRequests(id).size();
     }
 
@@ -103,16 +103,16 @@ TEST_F(DeviceLoaderTest, AReadOfEightBytesIsExactlyThisFrame) {
 
 TEST_F(DeviceLoaderTest, RangesGoInPiecesOfOneTelegramWithAShortLastOne) {
     CComp& narrow = AddComp(16, 6);
-    CComp& wide = AddComp(16, 7, kDevice + 1);
-    sim.SetDeviceMemory(kDevice, 300, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    CComp& wide = AddComp(16, 7, kLoadedDevice + 1);
+    sim.SetDeviceMemory(kLoadedDevice, 300, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     ASSERT_TRUE(loader.TransferBlock(&narrow, 300, 11, nullptr, nullptr, false));
     EXPECT_EQ(Pieces(), (std::vector<std::string>{"300,8", "308,3"}));
     EXPECT_EQ(Bytes(narrow.parameterImage.begin() + 300, narrow.parameterImage.begin() + 311),
               (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
     ASSERT_TRUE(loader.WriteBlock(&wide, 300, 30, nullptr, false, nullptr, false));
-    EXPECT_EQ(Pieces(kDevice + 1), (std::vector<std::string>{"300,24", "324,6"}));
-    EXPECT_EQ(sim.DeviceMemory(kDevice + 1, 300, 30),
+    EXPECT_EQ(Pieces(kLoadedDevice + 1), (std::vector<std::string>{"300,24", "324,6"}));
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice + 1, 300, 30),
               Bytes(wide.parameterImage.begin() + 300, wide.parameterImage.begin() + 330));
 }
 
@@ -137,9 +137,9 @@ TEST_F(DeviceLoaderTest, ZeroBytesSendNothingAndBadArgumentsFail) {
 
 TEST_F(DeviceLoaderTest, ADroppedAnswerIsRepeatedWithTheSameSequenceNumberAndCounted) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceFault(kDevice, sim::Fault::AnswerOnSecondTry);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::AnswerOnSecondTry);
     ASSERT_TRUE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
-    const auto requests = sim.DeviceRequests(kDevice);
+    const auto requests = sim.DeviceRequests(kLoadedDevice);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].sequence, requests[1].sequence);
     EXPECT_EQ(OperationState().resendCount, 1u);
@@ -147,7 +147,7 @@ TEST_F(DeviceLoaderTest, ADroppedAnswerIsRepeatedWithTheSameSequenceNumberAndCou
 
 TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     struct Case {
         const char* what;
         std::function<bool()> run;
@@ -178,7 +178,7 @@ TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
 
 TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     {
         const SingleTryScope single;
         EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
@@ -206,18 +206,19 @@ TEST_F(DeviceLoaderTest, TableTransfersStopAtTheFirstEmptyRecord) {
     Bytes empty(15, 0x33);
     std::fill(empty.begin() + 1, empty.begin() + 5, 0);
 
-    sim.SetDeviceMemory(kDevice, address, empty);
+    sim.SetDeviceMemory(kLoadedDevice, address, empty);
     ASSERT_TRUE(
         loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
     EXPECT_EQ(Pieces().size(), 1u);
 
     // Three used records, the fourth empty (bytes 45..59): the telegram that carries byte 59.
-    for (std::uint32_t r = 0; r < 3; ++r) sim.SetDeviceMemory(kDevice, address + 15 * r, used);
-    sim.SetDeviceMemory(kDevice, address + 45, empty);
+    for (std::uint32_t r = 0; r < 3; ++r)
+        sim.SetDeviceMemory(kLoadedDevice, address + 15 * r, used);
+    sim.SetDeviceMemory(kLoadedDevice, address + 45, empty);
     const std::size_t before = RequestCount();
     ASSERT_TRUE(
         loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
-    EXPECT_EQ(Pieces(kDevice, before),
+    EXPECT_EQ(Pieces(kLoadedDevice, before),
               (std::vector<std::string>{std::to_string(address) + ",24",
                                         std::to_string(address + 24) + ",24",
                                         std::to_string(address + 48) + ",24"}));
@@ -225,18 +226,19 @@ TEST_F(DeviceLoaderTest, TableTransfersStopAtTheFirstEmptyRecord) {
     // A record that differs in one byte that is not a wildcard does not match: all of it goes.
     Bytes almost = empty;
     almost[2] = 1;
-    for (std::uint32_t r = 0; r < 15; ++r) sim.SetDeviceMemory(kDevice, address + 15 * r, almost);
+    for (std::uint32_t r = 0; r < 15; ++r)
+        sim.SetDeviceMemory(kLoadedDevice, address + 15 * r, almost);
     const std::size_t before2 = RequestCount();
     ASSERT_TRUE(
         loader.TransferBlock(&comp, address, length, &doc.emptySensorEntry, nullptr, false));
-    EXPECT_EQ(Pieces(kDevice, before2).size(), 10u);  // 225 bytes in pieces of 24
+    EXPECT_EQ(Pieces(kLoadedDevice, before2).size(), 10u);  // 225 bytes in pieces of 24
 }
 
 TEST_F(DeviceLoaderTest, ReadAndWriteMemoryGoThroughTheWindow) {
     CComp& comp = AddComp(70);
     const Bytes bytes{9, 8, 7, 6, 5};
     ASSERT_TRUE(loader.WriteMemory(&comp, &bytes, 0x80016800, 5, nullptr, true));
-    EXPECT_EQ(sim.DeviceMemory(kDevice, 0x80016800, 5), bytes);
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, 0x80016800, 5), bytes);
     std::vector<std::uint8_t> out{1};
     ASSERT_TRUE(loader.ReadMemory(&comp, &out, 0x80016800, 5, nullptr, true));
     EXPECT_EQ(out, (Bytes{1, 9, 8, 7, 6, 5}));
@@ -247,13 +249,13 @@ TEST_F(DeviceLoaderTest, ReadAndWriteMemoryGoThroughTheWindow) {
 TEST_F(DeviceLoaderTest, TheDeviceChecksumIsSeededWithTheStartValue) {
     CComp& comp = AddComp(16, 6);
     const Bytes data{0x10, 0x20, 0x30, 0x40, 0x50};
-    sim.SetDeviceMemory(kDevice, 500, data);
+    sim.SetDeviceMemory(kLoadedDevice, 500, data);
     std::uint16_t crc = 0x1234;
     ASSERT_TRUE(loader.ReadMemoryCrc(&comp, 500, 5, &crc, false));
     EXPECT_EQ(crc, sim::Crc16(data.data(), data.size(), 0x1234));
 
-    CComp& eci = AddComp(70, 0, kDevice + 1);
-    sim.SetDeviceMemory(kDevice + 1, 0x80016800, data);
+    CComp& eci = AddComp(70, 0, kLoadedDevice + 1);
+    sim.SetDeviceMemory(kLoadedDevice + 1, 0x80016800, data);
     crc = 7;
     ASSERT_TRUE(loader.ReadMemoryCrc(&eci, 0x80016800, 5, &crc, true));
     EXPECT_EQ(crc, sim::Crc16(data.data(), data.size(), 7));
@@ -262,9 +264,9 @@ TEST_F(DeviceLoaderTest, TheDeviceChecksumIsSeededWithTheStartValue) {
 TEST_F(DeviceLoaderTest, AnUnansweredSerialNumberWriteNamesBothNumbers) {
     CComp& comp = AddComp(16, 6);
     comp.sampleSerial = 196700;
-    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     EXPECT_FALSE(loader.LoadDeviceConfig(comp, 10));
-    EXPECT_EQ(comp.id, kDevice);
+    EXPECT_EQ(comp.id, kLoadedDevice);
     ASSERT_EQ(ui.CountMessages(memory_text::kSerialChangeUnanswered), 1);
     const std::string& text = ui.calls.back().text;
     const std::string name = comp.GetName();
@@ -320,7 +322,7 @@ TEST_F(DeviceLoaderTest, PiecesPerTypeVersionAndBit) {
         {55, 1, 5, true, Range(222, 15, 8)},
         {65, 10, 5, false, Join({{"49,1", "72,1"}, Range(1200, 115, 24), {"270,2"}})},
     };
-    std::uint32_t id = kDevice;
+    std::uint32_t id = kLoadedDevice;
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " v" + std::to_string(c.version) + " bit " +
                      std::to_string(c.bit) + (c.write ? " W" : " R"));
@@ -346,18 +348,18 @@ TEST_F(DeviceLoaderTest, NoBlockBitsFailInBothDirections) {
 
 TEST_F(DeviceLoaderTest, CommandBlocksAwaitNoAnswer) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     for (const int bit : {3, 19, 20, 23}) EXPECT_TRUE(loader.LoadDeviceConfig(comp, bit)) << bit;
     DelayMs(50);
     EXPECT_EQ(MessageTypes(), (std::vector<int>{19, 103, 102, 112}));
-    const auto requests = sim.DeviceRequests(kDevice);
+    const auto requests = sim.DeviceRequests(kLoadedDevice);
     EXPECT_EQ(requests[2].dataType, 13);
     EXPECT_EQ(sim::GetLE(requests[2].payload.data(), 2), 1000u);
 }
 
 TEST_F(DeviceLoaderTest, FactoryResetWaitsForTheDevicesAcknowledge) {
     CComp& comp = AddComp(16, 6);
-    sim.SetFactoryResetDelay(kDevice, 600);
+    sim.SetFactoryResetDelay(kLoadedDevice, 600);
     EXPECT_TRUE(loader.LoadDeviceConfig(comp, 7));
     EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_SET_EEPROM, MSG_SET_EEPROM, MSG_FACTORY}));
     EXPECT_EQ(Pieces(), (std::vector<std::string>{"120,8", "128,2"}));
@@ -367,9 +369,9 @@ TEST_F(DeviceLoaderTest, ClockBlockSendsTimeAndDateEachAcknowledged) {
     CComp& remote = AddComp(65, 10);
     EXPECT_TRUE(loader.LoadDeviceConfig(remote, 27));
     EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_TIME, MSG_DATE}));
-    CComp& actuator = AddComp(16, 6, kDevice + 1);
+    CComp& actuator = AddComp(16, 6, kLoadedDevice + 1);
     EXPECT_TRUE(loader.LoadDeviceConfig(actuator, 27));
-    EXPECT_TRUE(MessageTypes(kDevice + 1).empty());
+    EXPECT_TRUE(MessageTypes(kLoadedDevice + 1).empty());
 }
 
 TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
@@ -380,7 +382,7 @@ TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
     for (const auto& e : comp.targetEntries) e->Changed = 0;
     for (int i = 0; i < 6; ++i) comp.targetEntries[static_cast<std::size_t>(i)]->Changed = 1;
     const int table = comp.GetTargetTableAddress();
-    sim.SetDeafAddress(kDevice, static_cast<std::uint32_t>(table + 30));
+    sim.SetDeafAddress(kLoadedDevice, static_cast<std::uint32_t>(table + 30));
     comp.pendingMask = 1u << 13;
 
     EXPECT_FALSE(loader.LoadPendingBlocks(comp, true));
@@ -437,8 +439,8 @@ TEST_F(DeviceLoaderTest, AnAbortStopsLoadingButTheRestartStillGoes) {
 TEST_F(DeviceLoaderTest, ReadWalkTakesThePasswordBeforeTheParametersAndLogsNoPasswordByte) {
     CComp& comp = AddComp(16, 6);
     const Bytes password{'g', 'e', 'h', 'e', 'i', 'm', 'X', 'Y', 'Z'};
-    sim.SetDeviceMemory(kDevice, 8, Bytes{16, 0, 6, 0});  // type 16, version 6
-    sim.SetDeviceMemory(kDevice, 30, password);
+    sim.SetDeviceMemory(kLoadedDevice, 8, Bytes{16, 0, 6, 0});  // type 16, version 6
+    sim.SetDeviceMemory(kLoadedDevice, 30, password);
     comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 5) | (1u << 18));
     ASSERT_TRUE(loader.ReadUnreadBlocks(comp, true));
     EXPECT_EQ(Pieces(), Join({{"8,8"}, Range(30, 19, 8), {"49,1", "222,8"}}));
@@ -458,7 +460,7 @@ TEST_F(DeviceLoaderTest, ReadWalkTakesThePasswordBeforeTheParametersAndLogsNoPas
 
 TEST_F(DeviceLoaderTest, ARoomManagersSecretsAreMaskedInTheLogOnly) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceMemory(kDevice, 19810, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+    sim.SetDeviceMemory(kLoadedDevice, 19810, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
     ASSERT_TRUE(loader.TransferBlock(&comp, 19810, 8, nullptr, nullptr, false));
     EXPECT_EQ(Bytes(comp.parameterImage.begin() + 19810, comp.parameterImage.begin() + 19818),
               (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -476,7 +478,7 @@ TEST_F(DeviceLoaderTest, AReachableDeviceIsCountedOnce) {
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 28));
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 28));
     EXPECT_EQ(loader.reachableCount, 1u);
-    sim.SetDeviceFault(kDevice, sim::Fault::NoAnswer);
+    sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     EXPECT_FALSE(loader.ReadDeviceBlock(comp, 28));
     // In a load the block is not asked for, and its write fails only there.
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
@@ -489,8 +491,8 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     CComp& comp = AddComp(16, 6);
     Bytes first(5, 0);
     first[4] = 80;
-    sim.SetDeviceMemory(kDevice, 900, Bytes{1, 2, 3, 4, 90});
-    sim.SetDeviceMemory(kDevice, 905, first);
+    sim.SetDeviceMemory(kLoadedDevice, 900, Bytes{1, 2, 3, 4, 90});
+    sim.SetDeviceMemory(kLoadedDevice, 905, first);
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
     EXPECT_EQ(Pieces(), (std::vector<std::string>{"900,8", "908,8"}));
     EXPECT_EQ(MessageTypes().back(), 19);
@@ -505,7 +507,7 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     EXPECT_EQ(comp.readMask, 1u << 16);
 }
 
-class RecordingBar final : public ProgressBar {
+class PositionsBar final : public ProgressBar {
 public:
     void SetRange(std::int64_t lowest, std::int64_t highest) override { range = {lowest, highest}; }
     void SetPos(std::int64_t pos) override { positions.push_back(pos); }
@@ -515,7 +517,7 @@ public:
 
 TEST_F(DeviceLoaderTest, TheProgressBarFollowsThePieces) {
     CComp& comp = AddComp(16, 6);
-    RecordingBar bar;
+    PositionsBar bar;
     ASSERT_TRUE(loader.TransferBlock(&comp, 300, 20, nullptr, &bar, false));
     EXPECT_EQ(bar.range, (std::pair<std::int64_t, std::int64_t>{300, 320}));
     EXPECT_EQ(bar.positions, (std::vector<std::int64_t>{300, 308, 316, 320}));
@@ -523,7 +525,7 @@ TEST_F(DeviceLoaderTest, TheProgressBarFollowsThePieces) {
 
 TEST_F(DeviceLoaderTest, ARangeThatLeavesSixteenBitAddressingIsRefusedWithoutATelegram) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceMemory(kDevice, 0, Bytes(8, 0x11));
+    sim.SetDeviceMemory(kLoadedDevice, 0, Bytes(8, 0x11));
     const Bytes bytes(16, 0x77);
     EXPECT_FALSE(loader.WriteMemory(&comp, &bytes, 0xFFF8, 16, nullptr, false));
     std::vector<std::uint8_t> out;
@@ -532,7 +534,7 @@ TEST_F(DeviceLoaderTest, ARangeThatLeavesSixteenBitAddressingIsRefusedWithoutATe
     EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 0, 0x10000, &crc, false));
     DelayMs(50);
     EXPECT_EQ(RequestCount(), 0u);
-    EXPECT_EQ(sim.DeviceMemory(kDevice, 0, 8), Bytes(8, 0x11));
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, 0, 8), Bytes(8, 0x11));
     // The last 16-bit address itself is fine.
     EXPECT_TRUE(loader.WriteMemory(&comp, &bytes, 0xFFF0, 16, nullptr, false));
 }
@@ -553,7 +555,7 @@ TEST_F(DeviceLoaderTest, MarkedSensorEntriesGetTheirFlagByteAlone) {
     comp.parameterImage[static_cast<std::size_t>(at)] = 0x77;
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 3));
     EXPECT_EQ(Pieces(), (std::vector<std::string>{std::to_string(at) + ",1"}));
-    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(at), 1), Bytes{0x07});
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, static_cast<std::uint32_t>(at), 1), Bytes{0x07});
     EXPECT_EQ(comp.parameterImage[static_cast<std::size_t>(at)], 0x05);
     EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x8105u);
     EXPECT_EQ(MessageTypes().back(), 19);
@@ -564,16 +566,16 @@ TEST_F(DeviceLoaderTest, MarkedSensorEntriesGetTheirFlagByteAlone) {
     const std::size_t before = RequestCount();
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
     const int third = at + 2 * comp.GetSensorEntrySize();
-    EXPECT_EQ(Pieces(kDevice, before).front(), std::to_string(at) + ",1");
-    EXPECT_EQ(Pieces(kDevice, before)[1], std::to_string(third) + ",1");
-    EXPECT_EQ(sim.DeviceMemory(kDevice, static_cast<std::uint32_t>(third), 1), Bytes{0x05});
+    EXPECT_EQ(Pieces(kLoadedDevice, before).front(), std::to_string(at) + ",1");
+    EXPECT_EQ(Pieces(kLoadedDevice, before)[1], std::to_string(third) + ",1");
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, static_cast<std::uint32_t>(third), 1), Bytes{0x05});
     EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x5u);
     EXPECT_EQ(comp.sensorEntries[2]->Flags, 0x5u);
 }
 
 TEST_F(DeviceLoaderTest, AnUnknownVersionEndsTheReadWalkWithTheDeviceSetAside) {
     CComp& comp = AddComp(16, 6);
-    sim.SetDeviceMemory(kDevice, 8, Bytes{16, 0, 99, 0});  // version 99 is unknown
+    sim.SetDeviceMemory(kLoadedDevice, 8, Bytes{16, 0, 99, 0});  // version 99 is unknown
     comp.readMask = 0;
     EXPECT_TRUE(loader.ReadUnreadBlocks(comp, false));
     EXPECT_EQ(comp.badVersion, 1);
@@ -594,7 +596,7 @@ TEST_F(DeviceLoaderTest, ASelectiveReadInSetsAsideDevicesWithAnotherPassword) {
         {"", false, true},
         {"", true, false},
     };
-    std::uint32_t id = kDevice;
+    std::uint32_t id = kLoadedDevice;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.device) + (c.alsoWithoutPassword ? " +empty" : ""));
         CComp& comp = AddComp(16, 6, ++id);
@@ -624,7 +626,7 @@ TEST_F(DeviceLoaderTest, AZeviVavadursEntryIsLoadedFirstAmongTheFlaggedOnes) {
     EXPECT_EQ(comp.sensorEntries[2]->Adress, button.id);
 
     // A flagged sender that is not in the project leaves the order as it is.
-    CComp& other = AddComp(16, 6, kDevice + 1);
+    CComp& other = AddComp(16, 6, kLoadedDevice + 1);
     other.AppendSensorEntry(777, 0, 0)->Flags = 4;
     other.AppendSensorEntry(vavadur.id, 0, 0)->Flags = 4;
     other.pendingMask = 0;
@@ -641,7 +643,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     BuildParameterImage(sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
     const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
-    sim.SetDeviceMemory(kDevice, static_cast<std::uint32_t>(table),
+    sim.SetDeviceMemory(kLoadedDevice, static_cast<std::uint32_t>(table),
                         Bytes(sender.parameterImage.begin() + static_cast<long>(table),
                               sender.parameterImage.begin() + static_cast<long>(table + size)));
     sender.ClearTargets();
@@ -797,14 +799,14 @@ void ClearAllChangeFlags(CRoomManager& m) {
 class RoomManagerTransfer : public DeviceLoaderTest {
 protected:
     // A Divo-Zovavez of version v whose device holds no optional element (probe bytes 0).
-    CComp& RoomManager(int v, std::uint32_t id = kDevice) {
+    CComp& RoomManager(int v, std::uint32_t id = kLoadedDevice) {
         CComp& comp = AddComp(67, 0, id);
         comp.roomManager.softwareVersion = {v, 0, 0, 0};
         sim.SetDeviceMemory(id, 6000, Bytes(24000, 0));
         return comp;
     }
     // The one-byte reads among the pieces that lie in [from, to).
-    int ProbesIn(int from, int to, std::uint32_t id = kDevice) const {
+    int ProbesIn(int from, int to, std::uint32_t id = kLoadedDevice) const {
         int n = 0;
         for (const std::string& p : Pieces(id)) {
             const int address = std::stoi(p);
@@ -822,7 +824,7 @@ protected:
 TEST_F(RoomManagerTransfer, ElementCountsFollowTheVersion) {
     for (const int v : {36, 37}) {
         SCOPED_TRACE(v);
-        const std::uint32_t id = kDevice + static_cast<std::uint32_t>(v);
+        const std::uint32_t id = kLoadedDevice + static_cast<std::uint32_t>(v);
         CComp& comp = RoomManager(v, id);
         ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
         const int k = v == 36 ? 3 : 6;
@@ -839,7 +841,7 @@ TEST_F(RoomManagerTransfer, ElementCountsFollowTheVersion) {
 TEST_F(RoomManagerTransfer, TheParameterReadTakesTheCharacterSetFromTheDevice) {
     CComp& comp = RoomManager(37);
     comp.roomManager.characterSet = 255;
-    sim.SetDeviceMemory(kDevice, 350, Bytes{2, 1, 0, 7, 3, 37, 1, 4, 9, 8});
+    sim.SetDeviceMemory(kLoadedDevice, 350, Bytes{2, 1, 0, 7, 3, 37, 1, 4, 9, 8});
     ASSERT_TRUE(loader.ReadDeviceBlock(comp, 5));
     const auto pieces = Pieces();
     EXPECT_NE(std::find(pieces.begin(), pieces.end(), "355,5"), pieces.end());
@@ -849,7 +851,7 @@ TEST_F(RoomManagerTransfer, TheParameterReadTakesTheCharacterSetFromTheDevice) {
 
 TEST_F(RoomManagerTransfer, AProbeOfZeroCostsOneTelegramAndAFetchedOneTheRecord) {
     CComp& comp = RoomManager(27);
-    sim.SetDeviceMemory(kDevice, 7100, Bytes{1});  // input 2 is used
+    sim.SetDeviceMemory(kLoadedDevice, 7100, Bytes{1});  // input 2 is used
     ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
     const auto pieces = Pieces();
     EXPECT_EQ(std::count(pieces.begin(), pieces.end(), "7000,1"), 1);
@@ -875,9 +877,9 @@ TEST_F(RoomManagerTransfer, LaterRowsComeWithTheVersion) {
     EXPECT_FALSE(AnyReadFrom(21500) && has("21500,1")) << "modem from version 30";
 
     const std::size_t before = RequestCount();
-    sim.SetDeviceMemory(kDevice, 21150, Bytes{1});  // energy input 2
+    sim.SetDeviceMemory(kLoadedDevice, 21150, Bytes{1});  // energy input 2
     ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
-    const auto again = Pieces(kDevice, before);
+    const auto again = Pieces(kLoadedDevice, before);
     EXPECT_NE(std::find(again.begin(), again.end(), "20900,8"), again.end());
 }
 
@@ -895,7 +897,7 @@ TEST_F(RoomManagerTransfer, WritesOnlyChangedElementsAndClearsTheirFlags) {
     m.phoneData.changed = 1;
     m.phoneData.SetText1(2, "AT+CMGS");
     ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
-    EXPECT_EQ(Pieces(kDevice, before),
+    EXPECT_EQ(Pieces(kLoadedDevice, before),
               Join({Range(6000, 27, 8), Range(14200, 108, 8), Range(20800, 9, 8),
                     Range(22600, 5, 8), Range(22625, 11, 8), Range(22900, 49, 8)}));
     EXPECT_EQ(m.smokeGeneral.changed, 0);
@@ -906,7 +908,7 @@ TEST_F(RoomManagerTransfer, WritesOnlyChangedElementsAndClearsTheirFlags) {
     // A failed write ends the walk; what was written stays clear.
     before = RequestCount();
     m.inputs[0]->changed = m.inputs[1]->changed = 1;
-    sim.SetDeafAddress(kDevice, 7100);
+    sim.SetDeafAddress(kLoadedDevice, 7100);
     EXPECT_FALSE(loader.WriteRoomManagerBlocks(comp));
     EXPECT_EQ(m.inputs[0]->changed, 0);
     EXPECT_EQ(m.inputs[1]->changed, 1);
@@ -924,7 +926,7 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
     const std::uint32_t page = 40920 + 6600 + 2 * 264;
     Bytes archive(264);
     for (std::size_t i = 0; i < archive.size(); ++i) archive[i] = static_cast<std::uint8_t>(i);
-    sim.SetDeviceMemory(kDevice, page, archive);
+    sim.SetDeviceMemory(kLoadedDevice, page, archive);
     ASSERT_TRUE(loader.ReadRoomManagerBlocks(comp));
     EXPECT_EQ(Bytes(m.energyArchive.begin(), m.energyArchive.begin() + 264), archive);
     EXPECT_EQ(m.archiveExportRequest, 0);
@@ -939,7 +941,7 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageOnRequest) {
     m.archiveValueC = 100;
     const std::size_t before = RequestCount();
     EXPECT_FALSE(loader.ReadRoomManagerBlocks(comp));
-    EXPECT_EQ(Pieces(kDevice, before).back(), "29048,16") << "stopped at the archive row";
+    EXPECT_EQ(Pieces(kLoadedDevice, before).back(), "29048,16") << "stopped at the archive row";
 }
 
 TEST_F(RoomManagerTransfer, TheEnergyArchivePageSentIsTheOnePreparedInTheBuffer) {
@@ -955,15 +957,15 @@ TEST_F(RoomManagerTransfer, TheEnergyArchivePageSentIsTheOnePreparedInTheBuffer)
     std::copy(page.begin(), page.end(), m.energyArchive.begin());
     const std::uint32_t address = 39864 + 264;
     ASSERT_TRUE(loader.WriteRoomManagerBlocks(comp));
-    EXPECT_EQ(sim.DeviceMemory(kDevice, address, page.size()), page);
+    EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, address, page.size()), page);
     EXPECT_EQ(m.archiveState, 0);
     EXPECT_EQ(comp.parameterImage.size(), CComp::kImageSize);
 }
 
 TEST_F(DeviceLoaderTest, DisplayRemoteBlocks) {
     CComp& comp = AddComp(50, 2);
-    sim.SetDeviceMemory(kDevice, 6000, Bytes(3000, 0));
-    sim.SetDeviceMemory(kDevice, 7050, Bytes{1});
+    sim.SetDeviceMemory(kLoadedDevice, 6000, Bytes(3000, 0));
+    sim.SetDeviceMemory(kLoadedDevice, 7050, Bytes{1});
     ASSERT_TRUE(loader.ReadDisplayRemoteBlocks(comp));
     std::vector<std::string> probes;
     for (int i = 0; i < 12; ++i) {
@@ -981,14 +983,15 @@ TEST_F(DeviceLoaderTest, DisplayRemoteBlocks) {
     comp.fbDisplay.outputs[4]->changed = 1;
     comp.fbDisplay.timeSwitches[2]->timeProgramme.firstValue = 1;
     ASSERT_TRUE(loader.WriteDisplayRemoteBlocks(comp));
-    EXPECT_EQ(Pieces(kDevice, before), Join({{"6000,6"}, Range(7200, 24, 8), Range(8240, 51, 8)}));
+    EXPECT_EQ(Pieces(kLoadedDevice, before),
+              Join({{"6000,6"}, Range(7200, 24, 8), Range(8240, 51, 8)}));
     EXPECT_EQ(comp.fbDisplay.outputs[4]->changed, 0);
     EXPECT_EQ(comp.fbDisplay.timeSwitches[2]->timeProgramme.firstValue, 0);
 
     // Its parameter block: the versions, the blocks, then the byte that activates them.
     before = RequestCount();
     ASSERT_TRUE(loader.LoadDeviceConfig(comp, 5));
-    EXPECT_EQ(Pieces(kDevice, before), (std::vector<std::string>{"49,1", "6000,6", "222,1"}));
+    EXPECT_EQ(Pieces(kLoadedDevice, before), (std::vector<std::string>{"49,1", "6000,6", "222,1"}));
 }
 
 }  // namespace

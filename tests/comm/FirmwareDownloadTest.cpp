@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchFiles.h"
 #include "TransferTestSupport.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/FirmwareStringIds.h"
@@ -18,19 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace firmware_text;
 
-constexpr std::uint32_t kDevice = 196608;
+constexpr std::uint32_t kFirmwareDevice = 196608;
 constexpr std::uint32_t kImageStart = 0x2000;
 
-// A file of the test's own folder with these bytes.
-fs::path WriteFile(const std::string& name, const sim::Bytes& bytes) {
-    const fs::path folder = fs::temp_directory_path() / ("zk-firmware-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+// The folder of the files this test writes.
+const std::string kFirmwareFolder = "zk-firmware-";
 
 class RecordingBar final : public ProgressBar {
 public:
@@ -91,7 +84,7 @@ TEST(FirmwareStartAddress, HexDigitsOnlyAtMostEight) {
 
 class FirmwareFileCheck : public testing::Test {
 protected:
-    FirmwareFileCheck() : comp(16, kDevice, true, 7) {
+    FirmwareFileCheck() : comp(16, kFirmwareDevice, true, 7) {
         // Hardware variant 2, version 1 = 5, version 2 = 3.
         comp.hwWord1 = (2 << 3) | 1;
         comp.hwWord2 = (1 << 6) | (3 << 1);
@@ -145,8 +138,9 @@ TEST_F(FirmwareFileCheck, GoodAndBadFiles) {
         ui.calls.clear();
         FirmwareFile file;
         std::string duration;
-        const bool passed = CheckFirmwareFile(WriteFile("case.rfp", c.bytes), &comp,
-                                              firmware::kDeviceBytesPerMinute, file, duration);
+        const bool passed =
+            CheckFirmwareFile(WriteScratchFile(kFirmwareFolder, "case.rfp", c.bytes), &comp,
+                              firmware::kDeviceBytesPerMinute, file, duration);
         EXPECT_EQ(passed, c.passes);
         EXPECT_EQ(file.stream.is_open(), c.passes);
         EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
@@ -162,7 +156,8 @@ TEST_F(FirmwareFileCheck, NoFileNoMessageAndTheGatewayChecksOnlyLengthAndHeader)
     EXPECT_TRUE(ui.calls.empty());
 
     // 4800 bytes in all: the gateway takes any type and hardware.
-    const fs::path other = WriteFile("other.rfp", sim::MakeFirmwareFile({99, 9, 9, 9, 9, 9}, 4796));
+    const fs::path other = WriteScratchFile(kFirmwareFolder, "other.rfp",
+                                            sim::MakeFirmwareFile({99, 9, 9, 9, 9, 9}, 4796));
     ASSERT_TRUE(
         CheckFirmwareFile(other, nullptr, firmware::kGatewayBytesPerMinute, file, duration));
     EXPECT_EQ(duration, "ungefähre Download-Dauer: 3 Sek.");
@@ -195,7 +190,7 @@ protected:
     }
 
     CComp& Device() {
-        CComp& c = AddKnownDevice(kDevice, 16, 7, true, 0);
+        CComp& c = AddKnownDevice(kFirmwareDevice, 16, 7, true, 0);
         c.hwWord1 = 0;
         c.hwWord2 = 0;
         return c;
@@ -206,14 +201,14 @@ protected:
         FirmwareFile file;
         std::string duration;
         fileBytes = sim::MakeFirmwareFile({16, 0, 0, 0, 0, 0}, imageLength);
-        path = WriteFile("image.rfp", fileBytes);
+        path = WriteScratchFile(kFirmwareFolder, "image.rfp", fileBytes);
         EXPECT_TRUE(CheckFirmwareFile(path, target, 2400, file, duration));
         return file;
     }
 
-    std::size_t RadioRequests() const { return sim.DeviceRequests(kDevice).size(); }
+    std::size_t RadioRequests() const { return sim.DeviceRequests(kFirmwareDevice).size(); }
 
-    sim::SimFirmwareMemory deviceMemory{sim, kDevice};
+    sim::SimFirmwareMemory deviceMemory{sim, kFirmwareDevice};
     sim::SimFirmwareMemory gatewayMemory{sim};
     RecordingView view;
     sim::Bytes fileBytes;
@@ -343,7 +338,7 @@ TEST_F(FirmwareDownloadSim, NoToTheFallbackQuestionStopsBeforeAnythingIsWritten)
     EXPECT_FALSE(DownloadFirmware(file, *target, {kImageStart, false}, view));
     EXPECT_EQ(view.Last(), "Programm-Download durch Benutzer abgebrochen!");
     EXPECT_TRUE(deviceMemory.SlotActive(4));
-    for (const sim::Telegram& t : sim.DeviceRequests(kDevice)) EXPECT_NE(t.msgType, 49);
+    for (const sim::Telegram& t : sim.DeviceRequests(kFirmwareDevice)) EXPECT_NE(t.msgType, 49);
 }
 
 // A device or gateway that goes silent half-way, or a user who stops: the run says so, the slot
@@ -355,7 +350,7 @@ TEST_F(FirmwareDownloadSim, FailuresHalfWayAreReportedAndLeaveTheOldSlotOff) {
         std::function<void()> arrange;
         const char* status;
     } cases[] = {
-        {"device silent", [&] { sim.SetDeviceSilentFrom(kDevice, 20); },
+        {"device silent", [&] { sim.SetDeviceSilentFrom(kFirmwareDevice, 20); },
          "Ladevorgang nicht erfolgreich!"},
         {"gateway gone",
          [&] { installation.VanishAtTelegram(installation.RadioTelegramCount() + 20); },

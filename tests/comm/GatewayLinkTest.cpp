@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LinkTestSupport.h"
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayPort.h"
 #include "comm/SerialPort.h"
@@ -17,12 +18,6 @@
 namespace {
 
 using sim::Bytes;
-using Clock = std::chrono::steady_clock;
-
-long ElapsedMs(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 class SerialGateway : public testing::Test {
 protected:
@@ -60,7 +55,7 @@ protected:
     FrameAssembler assembler_;
 };
 
-std::uint32_t LE32(const Bytes& bytes, std::size_t at) {
+std::uint32_t ReadLE32(const Bytes& bytes, std::size_t at) {
     return sim::GetLE(&bytes[at], 4);
 }
 
@@ -155,16 +150,16 @@ TEST_F(SerialGateway, TransactDiscardsBytesThatCameBefore) {
 
 TEST_F(SerialGateway, UnansweredTransactEndsAfterItsTimeOut) {
     sim_.SetCommandFault(0x0B, sim::Fault::NoAnswer);
-    auto start = Clock::now();
+    auto start = SteadyClock::now();
     Bytes frame{0x5A, 0x04, 0x0B, 0xA5};
     EXPECT_EQ(GatewayTransact(frame, 24, 0), 0);  // below 1: 500 ms
-    EXPECT_GE(ElapsedMs(start), kSerialReplyTimeoutMs - 5);
+    EXPECT_GE(MillisSince(start), kSerialReplyTimeoutMs - 5);
     EXPECT_TRUE(frame.empty());
 
-    start = Clock::now();
+    start = SteadyClock::now();
     frame = {0x5A, 0x04, 0x0B, 0xA5};
     EXPECT_EQ(GatewayTransact(frame, 24, 80), 0);
-    EXPECT_GE(ElapsedMs(start), 75);
+    EXPECT_GE(MillisSince(start), 75);
 }
 
 TEST_F(SerialGateway, GatewayThatAnswersOnlyTheSecondTry) {
@@ -197,7 +192,7 @@ TEST_F(SerialGateway, GarbageBetweenFramesIsSkippedByTheAssembler) {
         const Bytes telegram(frames[i].begin() + 3, frames[i].end() - 5);
         EXPECT_EQ(sim::Crc16(telegram.data(), telegram.size()), 0);
         EXPECT_EQ(sim::GetLE(&telegram[0], 2), sim::kMsgAlive);
-        EXPECT_EQ(LE32(telegram, 7), 196700 + i);
+        EXPECT_EQ(ReadLE32(telegram, 7), 196700 + i);
     }
 }
 

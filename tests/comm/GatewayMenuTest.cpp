@@ -19,7 +19,7 @@ namespace {
 
 using sim::Bytes;
 
-constexpr std::uint32_t kDevice = 196700;
+constexpr std::uint32_t kMenuDevice = 196700;
 
 const std::vector<Bytes> kConnectFrames = {
     {0x5A, 4, 0x0B, 0xA5},           {0x5A, 4, 0x44, 0xA5},    {0x5A, 4, 0x42, 0xA5},
@@ -227,7 +227,7 @@ TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
     };
     const Case cases[] = {{1, 0x2000}, {16, 0x1000 | 0x40}, {59, 0x2000 | 0x1000 | 0x40}, {32, 0}};
     for (const Case& c : cases) {
-        doc->comps.push_back(std::make_unique<CComp>(c.type, kDevice + c.type, true, 0));
+        doc->comps.push_back(std::make_unique<CComp>(c.type, kMenuDevice + c.type, true, 0));
         CComp& comp = *doc->comps.back();
         comp.pendingMask = 0;
         comp.sensorEntries.push_back(std::make_unique<CSensorEntry>());
@@ -251,18 +251,18 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     doc->OnConnectGateway();
     ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
     IdleFor(200);  // the status report
-    sim.AddDevice(kDevice);
-    sim.SetDeviceMemory(kDevice, 0x40, {1, 2, 3, 4});
-    doc->comps.push_back(std::make_unique<CComp>(16, kDevice, true, 0));
+    sim.AddDevice(kMenuDevice);
+    sim.SetDeviceMemory(kMenuDevice, 0x40, {1, 2, 3, 4});
+    doc->comps.push_back(std::make_unique<CComp>(16, kMenuDevice, true, 0));
     sim.ClearLog();
 
     // Through the document's port: command '0', then the wait for the answer.
-    CMsg request(MSG_GET_EEPROM, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kDevice, 0, 0, 7, 120,
+    CMsg request(MSG_GET_EEPROM, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kMenuDevice, 0, 0, 7, 120,
                  NO_DATA);
     request.SetMemoryPayload(MEMORY_REQ, 0, 0x40, 4, nullptr, -1);
     doc->DeleteReceivedTelegrams();
     ASSERT_TRUE(doc->gateway->SendTelegram(request, false));
-    doc->ExpectAnswer(kDevice, MSG_GET_EEPROM, 0x40, 0);
+    doc->ExpectAnswer(kMenuDevice, MSG_GET_EEPROM, 0x40, 0);
     EXPECT_TRUE(doc->gateway->WaitForAnswer(1000));
     ASSERT_EQ(doc->answers.size(), 1u);
     EXPECT_EQ(doc->answers[0]->memoryAddress, 0x40);
@@ -288,7 +288,7 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
 }
 
 TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
-    CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kDevice, 0, 0, 7, 120, NO_DATA);
+    CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kMenuDevice, 0, 0, 7, 120, NO_DATA);
     EXPECT_FALSE(msg.Send(false, 0));
     CMsg invalid;
     OpenLine();

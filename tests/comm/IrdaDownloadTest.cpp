@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ScratchFiles.h"
 #include "comm/IrdaDownload.h"
 #include "comm/IrdaStringIds.h"
 #include "comm/SerialPort.h"
@@ -91,15 +92,8 @@ FileLayout TwoPartLayout() {
     return layout;
 }
 
-fs::path WriteFile(const std::string& name, const Bytes& bytes) {
-    const fs::path folder = fs::temp_directory_path() / ("zk-irda-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+// The folder of the files this test writes.
+const std::string kIrdaFolder = "zk-irda-";
 
 IrdaTarget RoomManager(int softwareVersion = 40, std::string info = "3,0,0,0,0,   40,1,0,0,") {
     return IrdaTarget{26, kDeviceId, softwareVersion, std::move(info)};
@@ -235,7 +229,8 @@ TEST(IrdaSoftwareFile, TwoPartFileKeepsTheEndBlockOutOfBothParts) {
 TEST(IrdaSoftwareFile, SlotsHoldTheInformationBlockFirstWithZerosAfterTheText) {
     ScriptedUi ui;
     IrdaSoftwareDownload download(RoomManager());
-    download.SetFileName(WriteFile("slots.rm", MakeFile(TwoPartLayout())).string());
+    download.SetFileName(
+        WriteScratchFile(kIrdaFolder, "slots.rm", MakeFile(TwoPartLayout())).string());
     ASSERT_TRUE(download.ReadSoftwareFile(0));
     ASSERT_EQ(download.BlockCount(), 3);
     const SoftwareBlock& info = download.Slot(0);
@@ -266,9 +261,12 @@ TEST(IrdaSoftwareFile, FileProblemsAreReported) {
     };
     const Case cases[] = {
         {"missing", "/nonexistent/folder/x.rm", kIrdaFileNotOpened},
-        {"bad header", WriteFile("header.rm", badHeader).string(), kIrdaBadHeader},
-        {"damaged", WriteFile("damaged.rm", damaged).string(), kIrdaFileDamaged},
-        {"1034 blocks", WriteFile("overfull.rm", MakeFile(overfull)).string(), kIrdaTooManyBlocks},
+        {"bad header", WriteScratchFile(kIrdaFolder, "header.rm", badHeader).string(),
+         kIrdaBadHeader},
+        {"damaged", WriteScratchFile(kIrdaFolder, "damaged.rm", damaged).string(),
+         kIrdaFileDamaged},
+        {"1034 blocks", WriteScratchFile(kIrdaFolder, "overfull.rm", MakeFile(overfull)).string(),
+         kIrdaTooManyBlocks},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -384,7 +382,8 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
         ScriptedUi ui;
         if (c.answer) ui.Answer(c.answer);
         IrdaSoftwareDownload download(c.target);
-        download.SetFileName(WriteFile("check.rm", MakeFile(c.layout)).string());
+        download.SetFileName(
+            WriteScratchFile(kIrdaFolder, "check.rm", MakeFile(c.layout)).string());
         EXPECT_EQ(download.ReadSoftwareFile(0), c.accepted) << c.name;
         EXPECT_EQ(ui.MessageIds(), c.messages) << c.name;
     }
@@ -409,7 +408,7 @@ struct DownloadRun {
     IrdaSoftwareDownload download;
 
     DownloadRun(IrdaTarget target, const Bytes& file) : download(std::move(target)) {
-        download.SetFileName(WriteFile("run.rm", file).string());
+        download.SetFileName(WriteScratchFile(kIrdaFolder, "run.rm", file).string());
         download.SetReplyTimeoutMs(kShortTimeoutMs);
         download.SetProgress([this](int pos, int range) { progress.emplace_back(pos, range); });
     }
@@ -596,7 +595,8 @@ TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
     sim::SimIrdaDevice device;
     PortTakingUi ui(device.PortPath());
     IrdaSoftwareDownload download(RoomManager());
-    download.SetFileName(WriteFile("taken.rm", MakeFile(TwoPartLayout())).string());
+    download.SetFileName(
+        WriteScratchFile(kIrdaFolder, "taken.rm", MakeFile(TwoPartLayout())).string());
     download.SetReplyTimeoutMs(kShortTimeoutMs);
     download.Run(device.PortPath(), false);
     EXPECT_EQ(ui.messages, (std::vector<int>{kIrdaTextInfoDone, kIrdaPortNotAvailable}));
@@ -607,7 +607,7 @@ TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
 TEST(IrdaRun, PortThatCannotBeOpenedIsReported) {
     ScriptedUi ui;
     IrdaSoftwareDownload download(RoomManager());
-    download.SetFileName(WriteFile("port.rm", MakeFile({})).string());
+    download.SetFileName(WriteScratchFile(kIrdaFolder, "port.rm", MakeFile({})).string());
     download.Run("/nonexistent/ttyIR0", false);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kIrdaPortNotAvailable});
 }

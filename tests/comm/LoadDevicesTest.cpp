@@ -19,7 +19,7 @@ constexpr std::uint32_t kMainsA = 196608;
 constexpr std::uint32_t kMainsB = 196609;
 constexpr std::uint32_t kMainsC = 196610;
 constexpr std::uint32_t kBattery = 196620;
-constexpr std::uint32_t kStranger = 300000;
+constexpr std::uint32_t kUnknownId = 300000;
 constexpr std::uint32_t kEciList = 0x80016800;
 constexpr std::uint32_t kNameBlock = 0x800;
 constexpr std::uint32_t kTargetBlock = 0x2000;
@@ -89,7 +89,7 @@ TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) 
     doc->OnLoadChanges();
 
     // A stranger announces itself: the wait starts again.
-    installation.Actuate(kStranger, true, 1000);
+    installation.Actuate(kUnknownId, true, 1000);
     auto start = SteadyClock::now();
     LoadDevicesStep(*doc);
     EXPECT_GE(MillisSince(start), 5900);
@@ -260,14 +260,14 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
 
 // The comparison of an interface's list header reads it through a loader of its own.
 TEST_F(LoadDevices, AnInterfacesListHeaderIsComparedWithTheProjects) {
-    CComp& eci = AddKnownDevice(kStranger, 70, 1, true, 0);
+    CComp& eci = AddKnownDevice(kUnknownId, 70, 1, true, 0);
     doc->UpdateEciList();
     constexpr std::uint32_t kList = 0x80016800;
-    sim.SetDeviceMemory(kStranger, kList, doc->eciList.image);
+    sim.SetDeviceMemory(kUnknownId, kList, doc->eciList.image);
     EXPECT_TRUE(doc->CompareDeviceEciList(eci));
     std::vector<std::uint8_t> other = doc->eciList.image;
     other[9] ^= 1;  // another length
-    sim.SetDeviceMemory(kStranger, kList, other);
+    sim.SetDeviceMemory(kUnknownId, kList, other);
     EXPECT_FALSE(doc->CompareDeviceEciList(eci));
 }
 
@@ -319,7 +319,7 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
         {0, 99, 0, 100, true, true}, {0, 150, 1, 0, true, true},    {3, 0, 0, 20, true, true},
         {0, 50, 1, 0, false, false},
     };
-    std::uint32_t id = kStranger;
+    std::uint32_t id = kUnknownId;
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.storedMajor) + "." + std::to_string(k.storedMinor) + " -> " +
                      std::to_string(k.deviceMajor) + "." + std::to_string(k.deviceMinor));
@@ -359,14 +359,14 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
 }
 
 TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
-    for (std::uint32_t id : {kStranger, kStranger + 1}) {
+    for (std::uint32_t id : {kUnknownId, kUnknownId + 1}) {
         CComp& eci = AddKnownDevice(id, 70, 0, true, kNameBlock);
         installation.AddDevice(id, 70, 1, 0);
         eci.swMajor = 0;
         eci.swMinor = 40;
     }
     doc->UpdateEciList();
-    for (std::uint32_t id : {kStranger, kStranger + 1})
+    for (std::uint32_t id : {kUnknownId, kUnknownId + 1})
         sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
     doc->OnLoadChanges();
     for (int turn = 0; turn < 6 && OperationState().changedVersionCount < 2; ++turn)

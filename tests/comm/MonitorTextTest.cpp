@@ -3,6 +3,7 @@
 // and the secret memory bytes.
 #include <gtest/gtest.h>
 
+#include "TelegramFrames.h"
 #include "comm/MonitorText.h"
 #include "comm/Msg.h"
 #include "comm/SecretMemory.h"
@@ -18,34 +19,9 @@ constexpr std::uint32_t kSensor = 0x00030001;
 constexpr std::uint32_t kRouter = 0x00030002;
 constexpr std::uint32_t kStranger = 0x00030003;  // no component
 
-Bytes WithCrc(const Bytes& telegram) {
-    return Cat({telegram, LE16(CMsg::ComputeCrc(telegram))});
-}
-
-Bytes ReceivedFrame(const Bytes& telegram, std::uint16_t stamp = 0x1234,
-                    std::uint16_t level = 0xFF9C) {
-    return Cat({{0x5A, static_cast<std::uint8_t>(telegram.size() + 8), 0x03},
-                telegram,
-                LE16(stamp),
-                LE16(level),
-                {0xA5}});
-}
-
 Bytes NoticeFrame(std::uint8_t type, const Bytes& body) {
     return Cat({{0x5A, static_cast<std::uint8_t>(body.size() + 4), type}, body, {0xA5}});
 }
-
-// clang-format off
-// Class 4 announcement of the sensor with route values and two hops (router, stranger).
-const Bytes kClass4Allive = {
-    0x11, 0x00, 0x22, 0x43, 0x00, 0x2C,  // type 17, length 34, class 4 seq 3, user event, lvl 5 bat 4
-    0x02, 0x01,                          // routed value 0x0102
-    0x00, 0x01, 0x00, 0x03, 0x00,        // source: the sensor
-    0x00, 0x00, 0x00, 0x00, 0x00,        // destination 0
-    0x09, 0x00, 0x4B, 0x10,              // data type 9: route values 75 and 16
-    0x07, 0x02,                          // hop header, count
-    0x02, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03, 0x00};
-// clang-format on
 
 class MonitorTextTest : public testing::Test {
 protected:

@@ -15,23 +15,23 @@ namespace {
 
 constexpr std::uint32_t kSwitch = 196608;
 constexpr std::uint32_t kInput = 196609;
-constexpr std::uint32_t kRouter = 196610;
+constexpr std::uint32_t kReadInRouter = 196610;
 constexpr std::uint32_t kButton = 196620;
-constexpr std::uint32_t kSensor = 196621;
+constexpr std::uint32_t kReadInSensor = 196621;
 
 class ReadIn : public TransferTest {
 protected:
     void BuildInstallation() {
         installation.AddDevice(kSwitch, 16, 7, 0, 7, 1);
         installation.AddDevice(kInput, 19, 8, 0, 7, 2);
-        installation.AddDevice(kRouter, 52, 7, 0, 7, 0);
+        installation.AddDevice(kReadInRouter, 52, 7, 0, 7, 0);
         installation.AddDevice(kButton, 1, 5, 0, 4, 2);
-        installation.AddDevice(kSensor, 23, 7, 0, 4, 1);
+        installation.AddDevice(kReadInSensor, 23, 7, 0, 4, 1);
         installation.SetMesh({{kSwitch, kInput, 62},
-                              {kSwitch, kRouter, 70},
-                              {kInput, kRouter, 81},
+                              {kSwitch, kReadInRouter, 70},
+                              {kInput, kReadInRouter, 81},
                               {kButton, kSwitch, 75},
-                              {kSensor, kRouter, 66}});
+                              {kReadInSensor, kReadInRouter, 66}});
     }
     // Read-in steps until `done` holds, at most `maxSteps`.
     template <class Done>
@@ -75,9 +75,9 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     OperationState().phase = OperationPhase::Battery;
     installation.Actuate(kButton, true, 300);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 4; }, 3));
-    installation.Actuate(kSensor, true, 300);
+    installation.Actuate(kReadInSensor, true, 300);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 5; }, 3));
-    EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kButton, kSensor}));
+    EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kButton, kReadInSensor}));
 
     SetAbortRequested(true);  // "Beenden": the clean-up reads the reception tables
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
@@ -85,7 +85,7 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     EXPECT_EQ(history.Size(), 1);
 
     const std::map<std::uint32_t, int> types = {
-        {kSwitch, 16}, {kInput, 19}, {kRouter, 52}, {kButton, 1}, {kSensor, 23}};
+        {kSwitch, 16}, {kInput, 19}, {kReadInRouter, 52}, {kButton, 1}, {kReadInSensor, 23}};
     ASSERT_EQ(doc->comps.size(), types.size());
     for (const auto& c : doc->comps) {
         EXPECT_EQ(c->type, types.at(c->id)) << c->id;
@@ -93,7 +93,7 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     }
     EXPECT_EQ(doc->FindCompById(kInput)->swMajor, 8);
     EXPECT_EQ(doc->FindCompById(kSwitch)->GetNeighbourRssi(kInput), 62);
-    EXPECT_EQ(doc->FindCompById(kRouter)->GetNeighbourRssi(kSensor), 66);
+    EXPECT_EQ(doc->FindCompById(kReadInRouter)->GetNeighbourRssi(kReadInSensor), 66);
     // A battery device takes the value its mains-powered neighbour measured.
     EXPECT_EQ(doc->FindCompById(kButton)->GetNeighbourRssi(kSwitch), 75);
     EXPECT_EQ(std::make_pair(first->x, first->y), firstPlace);
@@ -155,7 +155,7 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
 // the read-in, to be loaded, and the user is told which.
 TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     CComp& button = AddKnownDevice(kButton, 2, 4, false, 0);
-    CComp& router = AddKnownDevice(kRouter, 16, 7, true, 0);
+    CComp& router = AddKnownDevice(kReadInRouter, 16, 7, true, 0);
     CComp& lamp = AddKnownDevice(kSwitch, 16, 7, true, 0);
     button.name = "Taster alt";
     button.SetTarget(1, router.id, router.id, 0, 0);
@@ -181,7 +181,7 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
 TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
     CComp& a = AddKnownDevice(kSwitch, 16, 7, true, 0);
     CComp& b = AddKnownDevice(kInput, 19, 8, true, 0);
-    CComp& c = AddKnownDevice(kRouter, 52, 7, true, 0);
+    CComp& c = AddKnownDevice(kReadInRouter, 52, 7, true, 0);
     for (CComp* x : {&a, &b, &c}) {
         for (CComp* y : {&a, &b, &c}) {
             if (x != y) x->SetNeighbour(y->id, 60);
@@ -203,8 +203,8 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
     ASSERT_TRUE(IsReadInActive());
     EXPECT_EQ(a.GetNeighbourRssi(kInput), 120);
     EXPECT_EQ(b.GetNeighbourRssi(kSwitch), 120);
-    EXPECT_EQ(a.GetNeighbourRssi(kRouter), 60);
-    EXPECT_EQ(b.GetNeighbourRssi(kRouter), 60);
+    EXPECT_EQ(a.GetNeighbourRssi(kReadInRouter), 60);
+    EXPECT_EQ(b.GetNeighbourRssi(kReadInRouter), 60);
     EXPECT_EQ(c.GetNeighbourRssi(kSwitch), 60);
     EXPECT_EQ(c.GetNeighbourRssi(kInput), 60);
     SetAbortRequested(true);
@@ -241,14 +241,14 @@ protected:
         ReadIn::SetUp();
         sw = &AddKnownDevice(kSwitch, 16, 7, true, 0);
         input = &AddKnownDevice(kInput, 19, 8, true, 0);
-        router = &AddKnownDevice(kRouter, 52, 7, true, 0);
+        router = &AddKnownDevice(kReadInRouter, 52, 7, true, 0);
         button = &AddKnownDevice(kButton, 1, 5, false, 0);
-        sensor = &AddKnownDevice(kSensor, 23, 7, false, 0);
+        sensor = &AddKnownDevice(kReadInSensor, 23, 7, false, 0);
         installation.SetMesh({{kSwitch, kInput, 62},
-                              {kSwitch, kRouter, 70},
-                              {kInput, kRouter, 81},
+                              {kSwitch, kReadInRouter, 70},
+                              {kInput, kReadInRouter, 81},
                               {kButton, kSwitch, 75},
-                              {kSensor, kRouter, 66}});
+                              {kReadInSensor, kReadInRouter, 66}});
         dialogs.answers.push_back(ReadInRequest{});
         ui.Answer(IDYES);  // known reception data are kept
         doc->OnReadReceptionQuality();
@@ -293,7 +293,7 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
         EXPECT_EQ(Probes(c->id), 1) << c->id;
         EXPECT_EQ(windows.log.texts.status.rfind("Noch ", 0), 0u);
     }
-    EXPECT_EQ(Probes(kRouter), 1);
+    EXPECT_EQ(Probes(kReadInRouter), 1);
     // With the mains-powered devices done the battery devices follow, when actuated.
     EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
     EXPECT_TRUE(windows.log.buttonVisible);
@@ -303,7 +303,7 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
     ReadInStep(*doc);
     EXPECT_TRUE(Done(button, CZinkoDoc::kTaskTestMessage));
     EXPECT_GE(Probes(kButton), 1);
-    installation.Actuate(kSensor, true, 300);
+    installation.Actuate(kReadInSensor, true, 300);
     ReadInStep(*doc);
     EXPECT_TRUE(Done(sensor, CZinkoDoc::kTaskTestMessage));
 
@@ -333,7 +333,7 @@ TEST_F(ReceptionQuality, TestMessagesGoMainsFirstThenBatteryThenTheTablesAreRead
     ReadInStep(*doc);  // the finish
     EXPECT_FALSE(IsReadInActive());
     EXPECT_EQ(sw->GetNeighbourRssi(kInput), 62);
-    EXPECT_EQ(router->GetNeighbourRssi(kSensor), 66);
+    EXPECT_EQ(router->GetNeighbourRssi(kReadInSensor), 66);
     EXPECT_EQ(button->GetNeighbourRssi(kSwitch), 75);  // what its mains neighbour heard
     EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
 }
@@ -345,7 +345,7 @@ TEST_F(ReceptionQuality, SkippingMarksTheOpenTasksOfTheSubStepDone) {
     ReadInStep(*doc);  // the input's; then the rest count as sent, the battery devices' too
     EXPECT_FALSE(OperationState().skipRequested);
     EXPECT_FALSE(windows.log.skipVisible);
-    EXPECT_EQ(Probes(kRouter), 0);
+    EXPECT_EQ(Probes(kReadInRouter), 0);
     EXPECT_EQ(Open(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 0);
     ReadInStep(*doc);
     ASSERT_EQ(ReadInProcess().subStep, 3);
@@ -354,7 +354,7 @@ TEST_F(ReceptionQuality, SkippingMarksTheOpenTasksOfTheSubStepDone) {
     ReadInStep(*doc);  // the switch's table
     OperationState().skipRequested = true;
     ReadInStep(*doc);  // the input's; the router's counts as read
-    EXPECT_EQ(TableReads(kRouter), 0);
+    EXPECT_EQ(TableReads(kReadInRouter), 0);
     EXPECT_EQ(Open(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable), 0);
     ReadInStep(*doc);
     EXPECT_EQ(ReadInProcess().state, ReadInState::kFinish);

@@ -16,7 +16,7 @@ namespace {
 
 using sim::Bytes;
 
-constexpr std::uint32_t kDevice = 196700;
+constexpr std::uint32_t kPolledDevice = 196700;
 
 Bytes RadioFrame(std::uint32_t src, std::uint16_t msgType, std::uint8_t origin = kOriginAnswer,
                  std::uint8_t battery = 7) {
@@ -152,42 +152,42 @@ TEST_F(FrameHandling, GatewayBatteryIsReportedOnlyWhileItRunsOnIt) {
 }
 
 TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
-    CComp& comp = AddComp(kDevice);
-    CComp& other = AddComp(kDevice + 1);
+    CComp& comp = AddComp(kPolledDevice);
+    CComp& other = AddComp(kPolledDevice + 1);
     comp.batteryState = 7;
     other.batteryState = 7;
     const std::uint32_t before = NowMs();
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginAnswer, 3));
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginAnswer, 3));
     const std::uint32_t after = NowMs();
 
     ASSERT_EQ(doc.messageLog.size(), 1u);
     ASSERT_EQ(doc.answers.size(), 1u);
     EXPECT_NE(doc.messageLog[0]->receiveTime, 0);
     EXPECT_EQ(doc.answers[0]->receiveTime, 0);
-    EXPECT_EQ(doc.answers[0]->srcSerial, kDevice);
+    EXPECT_EQ(doc.answers[0]->srcSerial, kPolledDevice);
     EXPECT_EQ(comp.batteryState, 3);
     EXPECT_EQ(other.batteryState, 7);
     ASSERT_TRUE(LastRadioTelegramMs().has_value());
     EXPECT_LE(*LastRadioTelegramMs() - before, after - before) << "stamped when it came";
-    EXPECT_FALSE(Selected(kDevice));  // an answer is no user event
+    EXPECT_FALSE(Selected(kPolledDevice));  // an answer is no user event
 }
 
 TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
-    AddComp(kDevice);
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginUserEvent));
-    EXPECT_TRUE(Selected(kDevice));
+    AddComp(kPolledDevice);
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
+    EXPECT_TRUE(Selected(kPolledDevice));
 
     ui.calls.clear();
     SetPlanSelectionModeQuery([] { return true; });
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON, kOriginUserEvent));
-    EXPECT_FALSE(Selected(kDevice));
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
+    EXPECT_FALSE(Selected(kPolledDevice));
 }
 
 TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
-    CComp& comp = AddComp(kDevice);
+    CComp& comp = AddComp(kPolledDevice);
     comp.batteryState = 7;
     doc.ExpectAnswer(0, 0, -1, 0);
-    Bytes frame = RadioFrame(kDevice, MSG_ON, kOriginUserEvent, 2);
+    Bytes frame = RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent, 2);
     frame[10] ^= 0x01;
     doc.HandleGatewayFrame(frame);
     EXPECT_EQ(doc.messageLog.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
     EXPECT_EQ(Beeps(), 3);
     EXPECT_EQ(comp.batteryState, 7);
     EXPECT_EQ(doc.answered, 0);
-    EXPECT_FALSE(Selected(kDevice));
+    EXPECT_FALSE(Selected(kPolledDevice));
 }
 
 TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
@@ -211,24 +211,24 @@ TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
 }
 
 TEST_F(FrameHandling, UnknownSendersBecomePlaceholdersWhileAnnouncementsAreWanted) {
-    AddComp(kDevice);
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));
+    AddComp(kPolledDevice);
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));
     EXPECT_EQ(doc.comps.size(), 1u);  // not asked for
 
     doc.announcementWanted = 1;
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ALLIVE));      // known
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));  // announced
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ALLIVE));  // now known
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 2, MSG_ON));      // not awaited
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ALLIVE));      // known
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // announced
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // now known
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 2, MSG_ON));      // not awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 1);
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 2);
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 4, MSG_ON, kOriginUserEvent, 4));  // mode 2
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 4, MSG_ON, kOriginUserEvent, 4));  // mode 2
 
     ASSERT_EQ(doc.comps.size(), 3u);
-    EXPECT_EQ(doc.comps[1]->id, kDevice + 1);
+    EXPECT_EQ(doc.comps[1]->id, kPolledDevice + 1);
     EXPECT_EQ(doc.comps[1]->type, 33);
-    EXPECT_EQ(doc.comps[2]->id, kDevice + 3);
+    EXPECT_EQ(doc.comps[2]->id, kPolledDevice + 3);
     EXPECT_EQ(doc.comps[2]->type, 32);
     EXPECT_EQ(doc.comps[2]->batteryState, 4);  // and it took the telegram at once
     EXPECT_TRUE(std::any_of(ui.calls.begin(), ui.calls.end(),
@@ -245,12 +245,12 @@ struct MatchCase {
 };
 
 TEST_F(FrameHandling, ExpectedAnswerMatching) {
-    // The telegram: MSG_GET_EEPROM from kDevice, memory address 0x120, a user event of a
+    // The telegram: MSG_GET_EEPROM from kPolledDevice, memory address 0x120, a user event of a
     // battery device.
     const MatchCase cases[] = {
         {"anything", 0, 0, -1, 0, true},
-        {"its sender", kDevice, 0, -1, 0, true},
-        {"another sender", kDevice + 1, 0, -1, 0, false},
+        {"its sender", kPolledDevice, 0, -1, 0, true},
+        {"another sender", kPolledDevice + 1, 0, -1, 0, false},
         {"its type", 0, MSG_GET_EEPROM, -1, 0, true},
         {"another type", 0, MSG_SET_EEPROM, -1, 0, false},
         {"its address", 0, 0, 0x120, 0, true},
@@ -262,7 +262,7 @@ TEST_F(FrameHandling, ExpectedAnswerMatching) {
     CMsg msg;
     msg.valid = true;
     msg.msgType = MSG_GET_EEPROM;
-    msg.srcSerial = kDevice;
+    msg.srcSerial = kPolledDevice;
     msg.srcPrefix = 1;
     msg.dstPrefix = 2;
     msg.dstSerial = 0x80;
@@ -297,15 +297,15 @@ TEST_F(FrameHandling, ExpectedAnswerMatching) {
 
 TEST_F(FrameHandling, AMatchNarrowsTheExpectationToThatAnswer) {
     doc.ExpectAnswer(0, 0, -1, 0);
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_ON));
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON));
     EXPECT_EQ(doc.answered, 1);
-    EXPECT_EQ(doc.expectedSerial, kDevice);
+    EXPECT_EQ(doc.expectedSerial, kPolledDevice);
     EXPECT_EQ(doc.expectedMsgType, MSG_ON);
     EXPECT_EQ(doc.answerDstSerial, CMsg::kToolSerial);
 
     doc.answered = 0;
-    doc.HandleGatewayFrame(RadioFrame(kDevice + 1, MSG_ON));
-    doc.HandleGatewayFrame(RadioFrame(kDevice, MSG_OFF));
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ON));
+    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_OFF));
     EXPECT_EQ(doc.answered, 0);
     EXPECT_EQ(doc.answers.size(), 3u);  // every telegram is kept, awaited or not
 }
@@ -386,9 +386,9 @@ TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
 }
 
 TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
-    AddComp(kDevice);
-    sim.AddDevice(kDevice);
-    sim.Announce(kDevice);
+    AddComp(kPolledDevice);
+    sim.AddDevice(kPolledDevice);
+    sim.Announce(kPolledDevice);
     sim.SendFrame(BatteryFrame(2, 1));
     const std::uint32_t start = NowMs();
     while (doc.messageLog.size() < 2 && NowMs() - start < 1000) PollGateway(doc);
@@ -406,9 +406,9 @@ TEST_F(Polling, AZeroWaitReturnsAtOnceWithoutPolling) {
 }
 
 TEST_F(Polling, AnswerModeEndsOnTheAnswerWithFalse) {
-    doc.ExpectAnswer(kDevice, 0, -1, 0);
-    sim.SendFrame(RadioFrame(kDevice + 1, MSG_ON), 50);
-    sim.SendFrame(RadioFrame(kDevice, MSG_ON), 100);
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
+    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 50);
+    sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), 100);
     const auto start = SteadyClock::now();
     EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, 2000, 0));
     EXPECT_LT(MillisSince(start), 600);
@@ -416,7 +416,7 @@ TEST_F(Polling, AnswerModeEndsOnTheAnswerWithFalse) {
 }
 
 TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
-    doc.ExpectAnswer(kDevice, 0, -1, 0);
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 150, 0));
     // The wait ends on its deadline; the millisecond clock counts whole milliseconds.
@@ -425,9 +425,9 @@ TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
 }
 
 TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
-    doc.ExpectAnswer(kDevice, 0, -1, 0);
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     for (std::uint32_t at = 100; at <= 600; at += 100) {
-        sim.SendFrame(RadioFrame(kDevice + 1, MSG_ON), at);
+        sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), at);
     }
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 250, 0));
@@ -442,7 +442,7 @@ TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     EXPECT_LT(MillisSince(start), 400);
 
     for (std::uint32_t at = 50; at <= 1000; at += 50) {
-        sim.SendFrame(RadioFrame(kDevice, MSG_ON), at);
+        sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
     }
     doc.ExpectAnswer(0, 0, -1, 0);
     start = SteadyClock::now();
@@ -484,7 +484,7 @@ TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
         SCOPED_TRACE(mode);
         SetAbortRequested(false);
         pumping.pumps = 0;
-        doc.ExpectAnswer(kDevice, 0, -1, 0);
+        doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
         const auto start = SteadyClock::now();
         EXPECT_TRUE(WaitForGateway(doc, mode, 5000, 10000));
         EXPECT_EQ(pumping.pumps, 1);

@@ -14,17 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "LinkTestSupport.h"
 #include "comm/SerialPort.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
-
-long ElapsedMs(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // ---- names --------------------------------------------------------------------------------
 
@@ -295,9 +290,9 @@ TEST_F(SerialPortOnPty, ReadByteWaitsOnlyAsLongAsAllowed) {
     EXPECT_EQ(byte, 0x17);
     later.join();
 
-    auto start = Clock::now();
+    auto start = SteadyClock::now();
     EXPECT_EQ(PortReadByte(port_, &byte, 60), 0);
-    EXPECT_GE(ElapsedMs(start), 55);
+    EXPECT_GE(MillisSince(start), 55);
 
     pty_.Send({0x42});
     EXPECT_EQ(PortReadByte(port_, &byte, 500), 1);
@@ -337,11 +332,11 @@ TEST_F(SerialPortOnPty, WriteThatRunsOutOfTimeReportsTheBytesWritten) {
     ASSERT_EQ(PortSetLine(port_, 4000000, 8, 'N', 1), 0);
     ASSERT_EQ(PortSetTimeout(port_, 0), 0);
     const Bytes block(100000, 0x55);  // far more than a pseudo-terminal buffers
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     const int written = PortWrite(port_, block.data(), static_cast<int>(block.size()));
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(block.size()));
-    EXPECT_GE(ElapsedMs(start), 100000L * 32000 / 4000000 - 5);
+    EXPECT_GE(MillisSince(start), 100000L * 32000 / 4000000 - 5);
     EXPECT_EQ(pty_.Received().size(), static_cast<std::size_t>(written));
 }
 

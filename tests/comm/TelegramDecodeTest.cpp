@@ -4,28 +4,13 @@
 
 #include <ctime>
 
+#include "TelegramFrames.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
 #include "routing/RoutingRecords.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
-
-// The telegram with its CRC appended (the length byte is part of the fixture, written by hand).
-Bytes WithCrc(const Bytes& telegram) {
-    const std::uint16_t crc = CMsg::ComputeCrc(telegram);
-    return Cat({telegram, LE16(crc)});
-}
-
-// A type-3 frame as the gateway delivers it: head, telegram, time stamp, inverted level, end.
-Bytes ReceivedFrame(const Bytes& telegramWithCrc, std::uint16_t stamp = 0x1234,
-                    std::uint16_t level = 0xFF9C) {
-    return Cat({{0x5A, static_cast<std::uint8_t>(telegramWithCrc.size() + 8), 0x03},
-                telegramWithCrc,
-                LE16(stamp),
-                LE16(level),
-                {0xA5}});
-}
 
 std::unique_ptr<CMsg> Decode(const Bytes& frame) {
     return CMsg::FromFrame(frame, false);
@@ -56,16 +41,6 @@ const Bytes kClass3Status = {
     0x04, 0x03, 0x02, 0x01,              // class-3 value 2
     0xF0, 0x07,                          // ARRAY, qualifier
     0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
-
-// Class 4 announcement with route values and two hop entries.
-const Bytes kClass4Allive = {
-    0x11, 0x00, 0x22, 0x43, 0x00, 0x2C,  // type 17, length 34, class 4 seq 3, user event, lvl 5 bat 4
-    0x02, 0x01,                          // routed value 0x0102
-    0x00, 0x01, 0x00, 0x03, 0x00,        // source 0x00030001
-    0x00, 0x00, 0x00, 0x00, 0x00,        // destination 0
-    0x09, 0x00, 0x4B, 0x10,              // data type 9: route values 75 and 16
-    0x07, 0x02,                          // hop header, count
-    0x02, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03, 0x00};
 
 // Class 5 acknowledge: the data-type byte (6) is ignored, the count byte too; the way list runs
 // up to the CRC in whole entries.

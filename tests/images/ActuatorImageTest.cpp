@@ -4,6 +4,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace actuator_image_test {
+
 using namespace deviceimage;
 
 // --- switching actuator ---
@@ -325,3 +327,5 @@ TEST(HeatingActuatorImage, ExtraBlockBytes) {
     const Bytes image = Build(c, kExtraBit);
     EXPECT_EQ(Hex(Slice(image, 260, 8)), Hex({0x26, 0x02, 0xBC, 0x02, 0x10, 0x0E, 1, 0}));
 }
+
+}  // namespace actuator_image_test

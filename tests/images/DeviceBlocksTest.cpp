@@ -9,6 +9,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace device_blocks_test {
+
 using namespace deviceimage;
 
 namespace {
@@ -452,3 +454,5 @@ TEST(DeviceBlocks, TestDeviceTemplatesGoToTheirRecordsAndBack) {
     const CComp decoded = DecodedFrom(source, image);
     EXPECT_EQ(decoded.testgerat.templates, source.testgerat.templates);
 }
+
+}  // namespace device_blocks_test

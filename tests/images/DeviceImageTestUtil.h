@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
@@ -17,8 +18,6 @@ namespace deviceimage {
 
 constexpr std::uint32_t kParameterBit = imageblocks::kParameters;
 constexpr std::uint32_t kExtraBit = imageblocks::kExtraParameters;
-// What the image holds before a build, so that untouched bytes show.
-constexpr std::uint8_t kFiller = 0xA5;
 
 inline CComp Component(int type, std::int32_t swMajor = 0) {
     CComp c(type, 0x30000, true, 0);
@@ -29,14 +28,7 @@ inline CComp Component(int type, std::int32_t swMajor = 0) {
 // Fills the image with kFiller, builds the given blocks and returns the image.
 inline Bytes Build(CComp& c, std::uint32_t pending) {
     c.parameterImage.assign(CComp::kImageSize, kFiller);
-    c.pendingMask = pending;
-    BuildParameterImage(c);
-    return c.parameterImage;
-}
-
-inline Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                 image.begin() + static_cast<std::ptrdiff_t>(at + n));
+    return BuildBlocks(c, pending);
 }
 
 // A component of the same type and version that decodes the given image in the given modes.

@@ -6,6 +6,8 @@
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
 
+namespace device_text_test {
+
 using namespace rmimagetest;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(RoomManagerImageTest, ReadingStopsAtTheWidthAndAtTheEndOfTheImage) {
 }
 
 }  // namespace
+
+}  // namespace device_text_test

@@ -7,6 +7,8 @@
 #include "images/DeviceImageTestUtil.h"
 #include "images/DisplayRemoteImage.h"
 
+namespace display_remote_image_test {
+
 using namespace deviceimage;
 
 namespace {
@@ -214,3 +216,5 @@ TEST(DisplayRemoteImage, ShortListsGetTheirNumberedEntries) {
     ASSERT_EQ(other.fbDisplay.outputs.size(), 12u);
     EXPECT_EQ(other.fbDisplay.GetOutput(11)->name, "Gerät 12");
 }
+
+}  // namespace display_remote_image_test

@@ -4,17 +4,13 @@
 
 #include <vector>
 
+#include "ImageTestSupport.h"
 #include "model/Zeitprogramm.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
 
 constexpr std::size_t kImage = 30000;
-
-Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                 image.begin() + static_cast<std::ptrdiff_t>(at + n));
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace meter_image_test {
+
 using namespace deviceimage;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(MeterInterfaceImage, ExtraBlockBytesAndFlags) {
     const CMepDevice::PerTariff flags{1, 0, 0, 1};
     EXPECT_EQ(decoded.mepDevice.outputConfirmation, flags);
 }
+
+}  // namespace meter_image_test

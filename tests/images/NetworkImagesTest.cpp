@@ -6,6 +6,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace network_images_test {
+
 using namespace deviceimage;
 
 TEST(RedirIrorodavevImage, ParameterBlockBytes) {
@@ -118,3 +120,5 @@ TEST(EthernetInterfaceImage, MacAddressAndVersionWordAreTakenFromTheDevice) {
     EXPECT_EQ(decoded.ethernetCI.macAddress, mac);
     EXPECT_EQ(decoded.ethernetCI.versionWord, 0x0164);
 }
+
+}  // namespace network_images_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
@@ -10,11 +11,6 @@
 namespace {
 
 using namespace imageblocks;
-
-Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                 image.begin() + static_cast<std::ptrdiff_t>(at + n));
-}
 
 // Installs a project password for one test and removes it afterwards.
 class ProjectPassword {
@@ -30,13 +26,6 @@ public:
 
 CComp Placed(int type, std::uint16_t version = 0) {
     return CComp(type, 0x30000, true, version);
-}
-
-// Builds the given blocks into a fresh image and returns it.
-Bytes BuildBlocks(CComp& c, std::uint32_t pending) {
-    c.pendingMask = pending;
-    BuildParameterImage(c);
-    return c.parameterImage;
 }
 
 }  // namespace

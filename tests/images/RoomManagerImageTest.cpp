@@ -9,6 +9,8 @@
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
 
+namespace room_manager_image_test {
+
 using namespace rmimagetest;
 
 namespace {
@@ -446,3 +448,5 @@ TEST_F(RoomManagerImageTest, EnergyFeedDecidesTheGraphicsPage) {
 }
 
 }  // namespace
+
+}  // namespace room_manager_image_test

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
@@ -14,8 +15,6 @@
 #include "support/ArchiveTestUtil.h"
 
 namespace rmimagetest {
-
-constexpr std::uint8_t kFiller = 0xA5;
 
 class RoomManagerImageTest : public ::testing::Test {
 protected:

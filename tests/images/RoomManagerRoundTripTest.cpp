@@ -10,6 +10,8 @@
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerImageTestUtil.h"
 
+namespace room_manager_round_trip_test {
+
 using namespace rmimagetest;
 
 namespace {
@@ -381,3 +383,5 @@ TEST_P(RoomManagerRoundTrip, ParseRestoresEveryMemberTheImageCarries) {
 INSTANTIATE_TEST_SUITE_P(Versions, RoomManagerRoundTrip, ::testing::Values(36, 37, 39));
 
 }  // namespace
+
+}  // namespace room_manager_round_trip_test

@@ -7,6 +7,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace sensor_image_test {
+
 using namespace deviceimage;
 
 // --- two-contact inputs ---
@@ -355,3 +357,5 @@ TEST(AlarmRemoteImage, ExtraBlockBytes) {
     EXPECT_EQ(Hex(Slice(image, 252, 3)), Hex({3, 10, 60}));
     EXPECT_EQ(Hex(Slice(Build(c, kParameterBit), 222, 3)), Hex(Bytes(3, kFiller)));
 }
+
+}  // namespace sensor_image_test

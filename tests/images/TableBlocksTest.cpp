@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DeviceImageTestUtil.h"
+#include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
@@ -12,22 +14,6 @@ using namespace imageblocks;
 
 constexpr std::size_t kSensorAt = 1200;  // types below 22
 constexpr std::size_t kLongEntry = 31;
-
-Bytes Slice(const Bytes& image, std::size_t at, std::size_t n) {
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                 image.begin() + static_cast<std::ptrdiff_t>(at + n));
-}
-
-CComp Placed(int type, int swMajor = 0) {
-    CComp c(type, 0x30000, true, 0);
-    c.swMajor = swMajor;
-    return c;
-}
-
-void Build(CComp& c, std::uint32_t pending) {
-    c.pendingMask = pending;
-    BuildParameterImage(c);
-}
 
 // An entry whose four function slots differ in every value.
 std::unique_ptr<CSensorEntry> DistinctEntry(std::uint32_t address) {
@@ -64,9 +50,9 @@ void ExpectSameSensorEntry(const CSensorEntry& a, const CSensorEntry& b) {
 // --- sensor table ---
 
 TEST(ImageSensorTable, LongEntriesStoreTheirSlotsInTheOrderZeroTwoOneThree) {
-    CComp c = Placed(16);
+    CComp c = deviceimage::Component(16);
     c.sensorEntries.push_back(DistinctEntry(0x30005));
-    Build(c, kSensorTable);
+    BuildBlocks(c, kSensorTable);
     const Bytes& img = c.parameterImage;
     EXPECT_EQ(Hex(Slice(img, kSensorAt, 7)), Hex(Cat({{2}, LE32(0x30005), {1, 0x08}})));
     struct Slot {
@@ -90,12 +76,12 @@ TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
     };
     for (const Case& k : {Case{1, false}, Case{16, false}, Case{17, true}, Case{27, true}}) {
         SCOPED_TRACE(k.type);
-        CComp c = Placed(k.type);
+        CComp c = deviceimage::Component(k.type);
         for (std::uint32_t a : {0x30005u, 0x30006u, 0x30007u}) {
             c.sensorEntries.push_back(DistinctEntry(a));
         }
         std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
-        Build(c, kSensorTable);
+        BuildBlocks(c, kSensorTable);
         const Bytes& img = c.parameterImage;
         EXPECT_EQ(ImageGetU32(img, kSensorAt + 2 * kLongEntry + 1), 0x30007u);
         const Bytes keep = k.writesBytesFourAndFive ? Zeros(2) : Bytes{0xEE, 0xEE};
@@ -110,10 +96,10 @@ TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
 }
 
 TEST(ImageSensorTable, ShortEntriesHoldOnlyTheHead) {
-    CComp c = Placed(22);  // 100 short entries at 6000
+    CComp c = deviceimage::Component(22);  // 100 short entries at 6000
     c.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x30009, 3, 120, 15, 0x2004));
     std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
-    Build(c, kSensorTable);
+    BuildBlocks(c, kSensorTable);
     const Bytes& img = c.parameterImage;
     EXPECT_EQ(Hex(Slice(img, 6000, 14)), Hex(Cat({{3}, LE32(0x30009), {120, 0x04}, Zeros(7)})));
     EXPECT_EQ(Hex(Slice(img, 6000 + 99 * 7, 8)), Hex(Cat({Zeros(7), {0xEE}})));
@@ -128,7 +114,7 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
     for (const Case& k :
          {Case{17, 6, true}, Case{17, 5, false}, Case{25, 7, true}, Case{25, 6, false}}) {
         SCOPED_TRACE(testing::Message() << k.type << " V" << k.swMajor);
-        CComp c = Placed(k.type, k.swMajor);
+        CComp c = deviceimage::Component(k.type, k.swMajor);
         auto e = DistinctEntry(0x30005);
         e->Reserve[0] = 1;
         e->Reserve[3] = 1;
@@ -138,7 +124,7 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
             e->DAndimmen = 0;
         }
         c.sensorEntries.push_back(std::move(e));
-        Build(c, kSensorTable);
+        BuildBlocks(c, kSensorTable);
         const Bytes& img = c.parameterImage;
         const std::size_t slot0 = kSensorAt + 7;
         const std::size_t slot3 = kSensorAt + 25;
@@ -147,7 +133,7 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
         EXPECT_EQ(img[slot0 + 4], 20);
         EXPECT_EQ(img[slot0 + 5], PercentToByte(30));
 
-        CComp back = Placed(k.type, k.swMajor);
+        CComp back = deviceimage::Component(k.type, k.swMajor);
         back.parameterImage = img;
         DecodeParameterImage(back, kSensorTable);
         ASSERT_EQ(back.sensorEntries.size(), 1u);
@@ -157,7 +143,7 @@ TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
 
 TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
     for (int base : {0, 60}) {  // 15 entries x 4 slots cover 0..59, then 60..100
-        CComp c = Placed(17, 6);
+        CComp c = deviceimage::Component(17, 6);
         for (int i = 0; i < 15; ++i) {
             auto e = std::make_unique<CSensorEntry>(0x30001 + i, 0, 0, 14, 0);
             for (int s = 0; s < CSensorEntry::kSlots; ++s) {
@@ -165,8 +151,8 @@ TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
             }
             c.sensorEntries.push_back(std::move(e));
         }
-        Build(c, kSensorTable);
-        CComp back = Placed(17, 6);
+        BuildBlocks(c, kSensorTable);
+        CComp back = deviceimage::Component(17, 6);
         back.parameterImage = c.parameterImage;
         DecodeParameterImage(back, kSensorTable);
         ASSERT_EQ(back.sensorEntries.size(), 15u);
@@ -179,18 +165,18 @@ TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
 }
 
 TEST(ImageSensorTable, BlindRunTimes) {
-    CComp c = Placed(27);
+    CComp c = deviceimage::Component(27);
     auto e = DistinctEntry(0x30005);
     e->EZ[0] = 45000;  // endless
     e->EZ[1] = 0;      // reads back as the default run time
     e->BZ[2] = 300;    // beyond the time byte, kept in bytes 4..5
     c.sensorEntries.push_back(std::move(e));
-    Build(c, kSensorTable);
+    BuildBlocks(c, kSensorTable);
     const Bytes& img = c.parameterImage;
     EXPECT_EQ(ImageGetU16(img, kSensorAt + 7 + 2), 0xFFFF);
     EXPECT_EQ(ImageGetU16(img, kSensorAt + 13 + 4), 300);
 
-    CComp back = Placed(27);
+    CComp back = deviceimage::Component(27);
     back.parameterImage = img;
     DecodeParameterImage(back, kSensorTable);
     ASSERT_EQ(back.sensorEntries.size(), 1u);
@@ -200,7 +186,7 @@ TEST(ImageSensorTable, BlindRunTimes) {
     EXPECT_EQ(r.EZ[2], 1002);
     EXPECT_EQ(r.BZ[2], 300);
 
-    CComp blind18 = Placed(18);
+    CComp blind18 = deviceimage::Component(18);
     blind18.parameterImage = img;
     DecodeParameterImage(blind18, kSensorTable);
     EXPECT_EQ(blind18.sensorEntries[0]->EZ[1], 600);
@@ -213,7 +199,7 @@ TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds
         ImagePutByte(image, 4, kSensorAt + slot * kLongEntry);
         ImagePutU32(image, 0x30010 + slot, kSensorAt + slot * kLongEntry + 1);
     }
-    CComp c = Placed(16);
+    CComp c = deviceimage::Component(16);
     c.sensorEntries.push_back(DistinctEntry(0x39999));
     c.parameterImage = image;
     DecodeParameterImage(c, kSensorTable);
@@ -221,7 +207,7 @@ TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds
     EXPECT_EQ(c.sensorEntries[1]->Adress, 0x30011u);
     EXPECT_EQ(c.sensorEntries[1]->ChannelSensor, 4u);
 
-    CComp button = Placed(1);
+    CComp button = deviceimage::Component(1);
     button.sensorEntries.push_back(DistinctEntry(0x39999));
     button.parameterImage = image;
     DecodeParameterImage(button, kSensorTable);
@@ -230,13 +216,13 @@ TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds
 }
 
 TEST(ImageSensorTable, FullShortTableOfARoomManagerRoundTrips) {
-    CComp c = Placed(67);
+    CComp c = deviceimage::Component(67);
     for (int i = 0; i < 70; ++i) {
         c.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x30100 + i, i, 100 + i, 15, 1));
     }
-    Build(c, kSensorTable);
+    BuildBlocks(c, kSensorTable);
     EXPECT_EQ(ImageGetU32(c.parameterImage, 5000 + 69 * 7 + 1), 0x30100u + 69);
-    CComp back = Placed(67);
+    CComp back = deviceimage::Component(67);
     back.parameterImage = c.parameterImage;
     DecodeParameterImage(back, kSensorTable);
     ASSERT_EQ(back.sensorEntries.size(), 70u);
@@ -246,11 +232,11 @@ TEST(ImageSensorTable, FullShortTableOfARoomManagerRoundTrips) {
 // --- routing table ---
 
 TEST(ImageRoutingTable, EntriesThenZeroSlotsUpToTheMaximum) {
-    CComp c = Placed(16);
+    CComp c = deviceimage::Component(16);
     c.routingEntries.push_back(
         std::make_unique<CRoutingEntry>(0x30001, 2, 0x30002, 0x30003, 4, 0x11));
     std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
-    Build(c, kRoutingTable);
+    BuildBlocks(c, kRoutingTable);
     const Bytes& img = c.parameterImage;
     EXPECT_EQ(Hex(Slice(img, 500, 15)),
               Hex(Cat({{2}, LE32(0x30001), LE32(0x30002), {4}, LE32(0x30003), {0x11}})));
@@ -259,13 +245,13 @@ TEST(ImageRoutingTable, EntriesThenZeroSlotsUpToTheMaximum) {
 }
 
 TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
-    CComp source = Placed(16);
+    CComp source = deviceimage::Component(16);
     source.routingEntries.push_back(std::make_unique<CRoutingEntry>(1, 2, 3, 4, 5, 6));
-    Build(source, kRoutingTable);
+    BuildBlocks(source, kRoutingTable);
     Bytes image = source.parameterImage;
     ImagePutU32(image, 0x30099, 500 + 2 * 15 + 5);  // a third slot behind the empty second
 
-    CComp c = Placed(16);
+    CComp c = deviceimage::Component(16);
     c.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
     c.parameterImage = image;
     DecodeParameterImage(c, kRoutingTable);
@@ -275,7 +261,7 @@ TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
                           r.Flags}),
               (std::array<std::uint32_t, 6>{1, 2, 3, 4, 5, 6}));
 
-    CComp sensor = Placed(23);  // keeps no routing table
+    CComp sensor = deviceimage::Component(23);  // keeps no routing table
     sensor.routingEntries.push_back(std::make_unique<CRoutingEntry>(9, 9, 9, 9, 9, 9));
     sensor.parameterImage = image;
     DecodeParameterImage(sensor, kRoutingTable);
@@ -285,18 +271,18 @@ TEST(ImageRoutingTable, DecodeEndsAtTheFirstEmptyNextAddress) {
 // --- target table ---
 
 TEST(ImageTargetTable, EntriesAtTheTableAddress) {
-    CComp c = Placed(3);  // four slots at 360
+    CComp c = deviceimage::Component(3);  // four slots at 360
     c.targetEntries[1]->AdressNext = 0x30002;
     c.targetEntries[1]->AdressTarget = 0x30003;
     c.targetEntries[1]->ChannelTarget = 7;
     c.targetEntries[1]->Flags = 4;
-    Build(c, kTargetTable);
+    BuildBlocks(c, kTargetTable);
     EXPECT_EQ(Hex(Slice(c.parameterImage, 370, 10)),
               Hex(Cat({LE32(0x30002), {7}, LE32(0x30003), {4}})));
 }
 
 TEST(ImageTargetTable, RemovedTargetsAreEmptiedAndMarkedEvenWithNothingPending) {
-    CComp c = Placed(3);
+    CComp c = deviceimage::Component(3);
     for (auto& e : c.targetEntries) e->Changed = 0;
     CTargetEntry& removed = *c.targetEntries[2];
     removed.AdressNext = 0x30002;
@@ -335,14 +321,14 @@ TEST(ImageTargetTable, WritesNoMoreThanSlotsEntriesAndTheTypesCount) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.type << " " << k.slots << "/" << k.entries);
-        CComp c = Placed(k.type, k.swMajor);
+        CComp c = deviceimage::Component(k.type, k.swMajor);
         if (k.type == 67) c.roomManager.softwareVersion[0] = k.swMajor;
         c.targetSlots = k.slots;
         c.targetEntries.clear();
         for (std::size_t i = 0; i < k.entries; ++i) {
             c.targetEntries.push_back(std::make_unique<CTargetEntry>(1, 1, 1, 1));
         }
-        Build(c, kTargetTable);
+        BuildBlocks(c, kTargetTable);
         ASSERT_EQ(c.parameterImage.size(), 30000u);
         const std::size_t last = k.address + (k.written - 1) * 10;
         EXPECT_EQ(ImageGetU32(c.parameterImage, last), 1u);
@@ -353,7 +339,7 @@ TEST(ImageTargetTable, WritesNoMoreThanSlotsEntriesAndTheTypesCount) {
 }
 
 TEST(ImageTargetTable, DecodeMakesOneEntryPerSlotEmptyOnesIncluded) {
-    CComp c = Placed(2);
+    CComp c = deviceimage::Component(2);
     ImagePutU32(c.parameterImage, 0x30002, 360);
     ImagePutByte(c.parameterImage, 3, 364);
     ImagePutU32(c.parameterImage, 0x30003, 365);
@@ -366,12 +352,12 @@ TEST(ImageTargetTable, DecodeMakesOneEntryPerSlotEmptyOnesIncluded) {
     EXPECT_EQ(c.targetEntries[1]->AdressTarget, 0u);
     EXPECT_EQ(c.targetEntries[1]->Flags, 0x80u);
 
-    CComp damaged = Placed(2);
+    CComp damaged = deviceimage::Component(2);
     damaged.targetSlots = 1000000;
     DecodeParameterImage(damaged, kTargetTable);
     EXPECT_EQ(damaged.targetEntries.size(), (30000u - 360) / 10);
 
-    CComp actuator = Placed(16);  // keeps no target table
+    CComp actuator = deviceimage::Component(16);  // keeps no target table
     actuator.targetEntries.push_back(std::make_unique<CTargetEntry>(1, 1, 1, 1));
     DecodeParameterImage(actuator, kTargetTable);
     EXPECT_EQ(actuator.targetEntries.size(), 1u);
@@ -388,7 +374,7 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
     ImagePutU32(image, 0x30003, 915);  // behind the empty third record
     for (int battery : {7, 4}) {
         SCOPED_TRACE(battery);
-        CComp c = Placed(16);
+        CComp c = deviceimage::Component(16);
         c.batteryState = battery;
         c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(0x30002, 100));
         c.parameterImage = image;
@@ -406,7 +392,7 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
 }
 
 TEST(ImageNeighbours, FiftyRecordsAtMost) {
-    CComp c = Placed(16);
+    CComp c = deviceimage::Component(16);
     for (int i = 0; i < 60; ++i) ImagePutU32(c.parameterImage, 0x30001 + i, 900 + 5 * i);
     DecodeParameterImage(c, kNeighbours);
     EXPECT_EQ(c.neighbourEntries.size(), 50u);

@@ -4,6 +4,8 @@
 
 #include "images/DeviceImageTestUtil.h"
 
+namespace thermostat_image_test {
+
 using namespace deviceimage;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(ThermostatImage, DeviceReportedBytesOutsideTheBlock) {
     const Bytes image = Build(built, kParameterBit | kExtraBit);
     EXPECT_EQ(Hex(Slice(image, 270, 2)), Hex({kFiller, kFiller})) << "never written";
 }
+
+}  // namespace thermostat_image_test

@@ -20,6 +20,8 @@
 #include "routing/ReceptionThresholds.h"
 #include "support/TestPaths.h"
 
+namespace device_transfer_test {
+
 namespace fs = std::filesystem;
 using namespace transfer_text;
 
@@ -111,8 +113,6 @@ bool ListsTwiceOrItself(const CComp& c) {
     }
     return false;
 }
-
-}  // namespace
 
 // --- ids ---------------------------------------------------------------------------------------
 
@@ -341,13 +341,9 @@ TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfiguration
 // --- Divo-Zovavez
 // ---------------------------------------------------------------------------------
 
-namespace {
-
 std::unique_ptr<CComp> RoomManagerOfVersion(std::uint32_t id, std::uint16_t version) {
     return std::make_unique<CComp>(26, id, true, version);
 }
-
-}  // namespace
 
 TEST_F(DeviceTransferTest, RoomManagerTimesTravelThroughTheSwitchingTimeByte) {
     auto source = RoomManagerOfVersion(1, 37);
@@ -885,8 +881,6 @@ TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPasswo
     }
 }
 
-namespace {
-
 // The project as its file would hold it.
 std::vector<std::uint8_t> ProjectBytes(CZinkoDoc& doc) {
     CArchive out;
@@ -905,8 +899,6 @@ fs::path WriteChangedFixture(const fs::path& dir, const std::string& name,
     out.SaveTo(dir / name);
     return dir / name;
 }
-
-}  // namespace
 
 TEST_F(ImportTest, RefusalsLeaveTheOpenProjectAsItWas) {
     TempDirForImport dir;
@@ -975,3 +967,7 @@ TEST_F(ImportTest, AComponentWhoseAreaPathExistsKeepsIt) {
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->area1, withArea->area1);
 }
+
+}  // namespace
+
+}  // namespace device_transfer_test

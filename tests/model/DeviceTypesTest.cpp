@@ -11,6 +11,8 @@
 #include "model/DeviceTypeLayout.h"
 #include "model/DeviceTypes.h"
 
+namespace device_types_test {
+
 using namespace devicetypes;
 
 namespace {
@@ -649,3 +651,5 @@ TEST(DeviceMemoryLayout, FreeRoutingEntries) {
             << c.kind.type << " mode " << c.mode << " entries " << c.entries;
     }
 }
+
+}  // namespace device_types_test

@@ -255,8 +255,6 @@ TEST_F(DocChecks, RoutersCarryTheirSensorsNumbersAndUniqueDelayFactors) {
     EXPECT_EQ(r1.pendingMask | r2.pendingMask, 0u);
 }
 
-}  // namespace
-
 // --- an actuator that does not know the sensor yet ---
 
 TEST_F(DocChecks, ASensorIsMissingOnlyInAMainsPoweredActuatorOfTheProjectWithoutItsEntry) {
@@ -282,3 +280,5 @@ TEST_F(DocChecks, ASensorIsMissingOnlyInAMainsPoweredActuatorOfTheProjectWithout
     }
     EXPECT_TRUE(ui.calls.empty());
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ std::vector<std::uint32_t> Ids(const std::vector<CComp*>& list) {
     return ids;
 }
 
-}  // namespace
-
 TEST(Group, MembershipByKind) {
     Mesh mesh;
     CGroup group = mesh.Group(3);
@@ -175,3 +173,5 @@ TEST(Group, RecordIsAPlaceholder) {
     group.Serialize(in);
     EXPECT_EQ(in.Remaining(), 0u);
 }
+
+}  // namespace

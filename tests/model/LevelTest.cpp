@@ -114,8 +114,6 @@ protected:
     CLevel *a, *a1, *a1a, *a2, *b, *c, *c1, *c1a, *c1b;
 };
 
-}  // namespace
-
 // --- numbers of children -------------------------------------------------------------------
 
 TEST(AreaTreeNumbers, FreeChildNumberFollowsTheHighestUntil255IsTaken) {
@@ -323,8 +321,6 @@ TEST_F(AreaTree, CopyIntoRefusesTheRootOwnSubtreeAndFullParents) {
     EXPECT_EQ(root.children.size(), 255u);
 }
 
-namespace {
-
 class RecordingTree : public AreaTreeControl {
 public:
     struct Row {
@@ -344,8 +340,6 @@ public:
     std::vector<Row> rows;
     std::vector<Item> expanded;
 };
-
-}  // namespace
 
 TEST_F(AreaTree, CloneTreeCopiesAndFillsTheControl) {
     owner.maps[0].SetAt(16385, std::make_unique<CArea>("Haus", 1, 16385));
@@ -606,8 +600,6 @@ TEST_F(AreaTree, AreaEciIsAnOwnEthernetInterfaceWithTheAreaBit) {
 
 // --- route recalculation of an area ----------------------------------------------------------
 
-namespace {
-
 class AreaRoutes : public AreaTree {
 protected:
     AreaRoutes()
@@ -644,8 +636,6 @@ protected:
     CComp& outside;
     CComp& foreignSensor;
 };
-
-}  // namespace
 
 TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
     c->RecalcAreaRoutes(false);
@@ -695,3 +685,5 @@ TEST_F(AreaRoutes, ComputedMarkOfAKeptEntryIsCleared) {
     EXPECT_EQ(inArea.sensorEntries[1]->Flags & CSensorEntry::kFlagCalculated, 0u);
     EXPECT_EQ(outside.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
 }
+
+}  // namespace

@@ -20,6 +20,8 @@
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 
+namespace open_save_test {
+
 namespace fs = std::filesystem;
 using namespace docsvc_text;
 
@@ -730,3 +732,5 @@ TEST_F(FoundDevices, NothingToAskWithoutLockedFinds) {
 }
 
 }  // namespace
+
+}  // namespace open_save_test

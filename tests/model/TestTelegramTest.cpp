@@ -11,10 +11,10 @@
 namespace {
 
 using namespace testtelegram;
-using Bytes = std::vector<int>;
+using TemplateBytes = std::vector<int>;
 
-Bytes Slice(const CTestgerat::Template& t, int from, int to) {
-    return Bytes(t.begin() + from, t.begin() + to);
+TemplateBytes Slice(const CTestgerat::Template& t, int from, int to) {
+    return TemplateBytes(t.begin() + from, t.begin() + to);
 }
 
 // A direct telegram of the data type with its automatic length.
@@ -49,7 +49,7 @@ TEST(TestTelegram, TheNewTemplateRebuiltCarriesItsCrcAfterTheHeader) {
     EXPECT_EQ(AutomaticLength(f.dataType, f.count, f.msgClass), 19);
 
     const CTestgerat::Template t = Built(f);
-    Bytes expected = {80, 0, 19, 17, 2, 4};
+    TemplateBytes expected = {80, 0, 19, 17, 2, 4};
     expected.resize(17, 0);
     expected.insert(expected.end(), {0xEE, 0xF7});
     expected.resize(45, 0);
@@ -73,9 +73,9 @@ TEST(TestTelegram, TheHeaderFieldsSitAtTheirBytes) {
     f.sender = 0x11223344;
     f.receiver = 0x55667788;
     const CTestgerat::Template t = Built(f);
-    EXPECT_EQ(Slice(t, 0, 25),
-              (Bytes{0x34, 0x12, 27,   0x3F, 0x9B, 7,    99,   4,    3,    2,    1,    7, 0xD0,
-                     0xC0, 0xB0, 0xA0, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 0}));
+    EXPECT_EQ(Slice(t, 0, 25), (TemplateBytes{0x34, 0x12, 27,   0x3F, 0x9B, 7,    99,   4,    3,
+                                              2,    1,    7,    0xD0, 0xC0, 0xB0, 0xA0, 0x44, 0x33,
+                                              0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 0}));
     EXPECT_EQ(Crc16(t.data(), 27), 0);
 
     Fields back;
@@ -102,7 +102,7 @@ TEST(TestTelegram, PayloadsAndPreviewsByDataType) {
     struct Case {
         int dataType;
         std::function<void(Fields&)> set;
-        Bytes payload;
+        TemplateBytes payload;
         const char* preview;
     };
     const Case cases[] = {
@@ -297,11 +297,11 @@ TEST(TestTelegram, TheCrcFollowsTheTypedLength) {
     std::vector<std::uint8_t> covered(t.begin(), t.begin() + 19);
     covered.resize(23, 0);
     const std::uint16_t crc = Crc16(covered.data(), covered.size());
-    EXPECT_EQ(Slice(t, 19, 21), (Bytes{crc & 0xFF, crc >> 8}));
+    EXPECT_EQ(Slice(t, 19, 21), (TemplateBytes{crc & 0xFF, crc >> 8}));
 
     f.length = 17;
     t = Built(f);
-    EXPECT_EQ(Slice(t, 19, 39), Bytes(20, 0));
+    EXPECT_EQ(Slice(t, 19, 39), TemplateBytes(20, 0));
 }
 
 TEST(TestTelegram, SendRulesFollowTheTelegramAndTheUnusedByteStays) {
@@ -315,7 +315,7 @@ TEST(TestTelegram, SendRulesFollowTheTelegramAndTheUnusedByteStays) {
     t[44] = 0x5A;
     t[30] = 0x77;  // stale bytes inside the telegram area are cleared
     ASSERT_TRUE(BuildTemplate(f, t));
-    EXPECT_EQ(Slice(t, 39, 45), (Bytes{0x34, 0x12, 0xC0, 1, 15, 0x5A}));
+    EXPECT_EQ(Slice(t, 39, 45), (TemplateBytes{0x34, 0x12, 0xC0, 1, 15, 0x5A}));
     EXPECT_EQ(t[30], 0);
 
     Fields back;
@@ -357,7 +357,8 @@ TEST(TestTelegram, ATelegramBeyondThirtyNineBytesIsRefused) {
         if (!c.fits) {
             EXPECT_EQ(t, before) << c.dataType << "/" << c.count;
         } else {
-            EXPECT_EQ(Slice(t, 39, 42), (Bytes{2, 1, 0x80})) << c.dataType << "/" << c.count;
+            EXPECT_EQ(Slice(t, 39, 42), (TemplateBytes{2, 1, 0x80}))
+                << c.dataType << "/" << c.count;
         }
     }
 }

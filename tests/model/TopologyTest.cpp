@@ -16,11 +16,11 @@
 #include "model/PlanFilter.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 
 using namespace topology_text;
-using Bytes = std::vector<std::uint8_t>;
 
 // Depth, number and key of every node, in tree order: what a tree is to the devices.
 std::vector<std::tuple<int, int, int>> Shape(const CLevel& node) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-using Bytes = std::vector<std::uint8_t>;
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 

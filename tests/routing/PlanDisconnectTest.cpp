@@ -3,6 +3,7 @@
 // reception value as the lists show it in percent.
 
 #include "RouteTestSupport.h"
+#include "model/DeviceTypes.h"
 #include "roommanager/RMLogik.h"
 #include "roommanager/RMSzene.h"
 #include "routing/PlanDisconnect.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int kRoomManager = 26;
-constexpr int kEnergySensor = 54;
+using devicetypes::kEnergySensor;
 constexpr std::int32_t kEmpty = CRMEnergieAllg::kNoDataPoint;
 
 class PlanDisconnectTest : public RouteTest {

@@ -481,8 +481,6 @@ protected:
     CComp *e2 = nullptr, *r3 = nullptr, *a2 = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AreaMeshTest, ReceiverJoiningNextToTheSensorKeepsTheLongWayOfTheOther) {
     for (const bool areaBit : {false, true}) {
         SCOPED_TRACE(areaBit ? "areas separated" : "one mesh");
@@ -551,3 +549,5 @@ TEST_F(AreaMeshTest, RecalculationKeepsTheRoutesOfAReceiverItCannotServe) {
     ASSERT_FALSE(Nexts(*r1).empty());
     EXPECT_EQ(s->targetEntries[0]->AdressTarget, a1->id);
 }
+
+}  // namespace

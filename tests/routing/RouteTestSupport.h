@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceTypes.h"
 #include "model/DocTestSupport.h"
 #include "routing/ReceptionThresholds.h"
 #include "routing/RouteReport.h"
@@ -25,7 +26,7 @@ protected:
     static constexpr int kInput = 19;   // mains-powered binary input
     static constexpr int kSwitch = 16;  // switching actuator, routes
     static constexpr int kRouter = 52;  // routing actuator
-    static constexpr int kEci = 70;     // Ethernet interface
+    static constexpr int kEci = devicetypes::kEthernetCi;
 
     void SetUp() override {
         DocTest::SetUp();

@@ -164,8 +164,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WaySearchModelTest, SearchFindsTheWaysOfThePlainRules) {
     std::mt19937 random(20240611);
     int found = 0;
@@ -220,3 +218,5 @@ TEST_F(WaySearchModelTest, SearchesOfOneCalculationSeeItsChangesBetweenThem) {
     }
     EXPECT_GT(found, 50);
 }
+
+}  // namespace
