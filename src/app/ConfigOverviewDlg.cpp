@@ -12,18 +12,17 @@
 #include <QVBoxLayout>
 
 #include "app/DeviceTransferDialogs.h"
+#include "app/TreeRows.h"
 #include "model/DocStringIds.h"
 #include "model/InstallationOverview.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
-#include "ui/ReportList.h"
 #include "ui/FileDialogs.h"
+#include "ui/ReportList.h"
 
 namespace {
-
-constexpr int kRowData = Qt::UserRole;
 
 struct Column {
     const char* heading;
@@ -74,10 +73,6 @@ int DeviceColumnCompare(int column, const std::string& a, const std::string& b) 
         default:
             return CompareDeviceListTexts(a, b, false);
     }
-}
-
-int RowData(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kRowData).toInt() : -1;
 }
 
 std::optional<std::string> AskExportPath(QWidget* parent) {

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr int kTextSeveralConnections = 62666;
 constexpr int kTextSeveralLines = 62667;
 constexpr int kTextEntry = 62244;
-
-constexpr int kHeatingActuator = 55;
-constexpr int kRadiatorThermostat = 65;
-
-bool IsRoomManager(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
-}
 
 }  // namespace
 
@@ -59,13 +53,13 @@ std::string CSelectConnectionDlg::EntryText(const CConnection& connection, bool 
     std::string receiverSide = receiver ? receiver->GetName() : std::string();
     // A radiator thermostat's one data point says nothing; lines other than connections have
     // no channels.
-    const bool thermostat = (sensor && sensor->type == kRadiatorThermostat) ||
-                            (receiver && receiver->type == kRadiatorThermostat);
+    const bool thermostat = (sensor && sensor->type == devicetypes::kRadiatorThermostat) ||
+                            (receiver && receiver->type == devicetypes::kRadiatorThermostat);
     if (!lines && !thermostat) {
         sensorSide +=
             CZinkoDoc::DescribeChannel(sensor, static_cast<int>(connection.sensorChannel));
         const int channel = static_cast<int>(connection.actuatorChannel);
-        if (receiver && receiver->type == kHeatingActuator) {
+        if (receiver && receiver->type == devicetypes::kHeatingActuator) {
             receiverSide += Format(" (%s)", CHeizungsaktor::GetInputName(channel));
         } else {
             receiverSide += CZinkoDoc::DescribeChannel(receiver, channel);
@@ -208,7 +202,7 @@ void CConnectionAssistantDlg::ClassifySensor() {
         // The channel sends its value instead of switching commands.
         analogOnly_ = (n == 0 ? sensor->analogIn.field1 : sensor->analogIn.field2) == 2;
     }
-    if (!IsRoomManager(*sensor)) return;
+    if (!devicetypes::IsRoomManagerType(sensor->type)) return;
     const bool output = n >= 120 && n <= 129;
     shadingGroup_ = n >= 50 && n <= 55;
     timeSwitchOrOutput_ = (n >= 40 && n <= 42) || output;

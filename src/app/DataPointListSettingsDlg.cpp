@@ -12,17 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/TextLabels.h"
 #include "model/ProgressEciText.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
-
-namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-}  // namespace
 
 CDataPointListSettingsDlg::CDataPointListSettingsDlg(QWidget* parent) : Dialog(kResource, parent) {
     using namespace eci_text;

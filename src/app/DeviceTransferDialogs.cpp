@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/DeviceIcons.h"
+#include "app/TreeRows.h"
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/ZinkoDoc.h"
@@ -27,8 +28,6 @@
 #include "ui/ReportList.h"
 
 namespace {
-
-constexpr int kRowData = Qt::UserRole;
 
 // The device list's sort state lives as long as the program.
 int g_lastSortColumn = -1;
@@ -76,10 +75,6 @@ QTreeWidgetItem* AddRow(QTreeWidget* list, const QStringList& texts, int data) {
     item->setData(0, kRowData, data);
     list->addTopLevelItem(item);
     return item;
-}
-
-int RowData(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kRowData).toInt() : -1;
 }
 
 void SortRows(QTreeWidget* list, int column, bool numeric, bool ascending) {

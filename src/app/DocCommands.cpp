@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = 0x3ffffff8;
 constexpr std::uint32_t kPasswordBlock = CComp::kBlockPassword;
 constexpr int kMaxSampleCaseComps = 30;
 constexpr int kFewRoutes = 6;
@@ -41,7 +40,7 @@ bool HasUncomputedConnection(const CComp& comp) {
 }
 
 // "Image-Files (*.bmp; ...)|*.bmp; ...||" -> "Image-Files (*.bmp *.jpg ...)".
-QString QtFileFilter(const std::string& filter) {
+QString QtSingleFileFilter(const std::string& filter) {
     const QStringList parts = QStr(filter).split('|', Qt::SkipEmptyParts);
     if (parts.size() < 2) return QStr(filter);
     QString patterns = parts[1];
@@ -69,7 +68,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     if (!doc) return c;
     c.compCount = static_cast<int>(doc->comps.size());
     c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
-        return !comp.planned && comp.IsBlockPending(kAllBlocks);
+        return !comp.planned && comp.IsBlockPending(CZinkoDoc::kLoadableBlocks);
     });
     c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
     c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
@@ -390,9 +389,8 @@ bool CDocCommands::SaveAs() {
 }
 
 void CDocCommands::InsertPicture() {
-    const QString file =
-        OpenFileName(&frame_, "Hintergrundbild", QString(),
-                     QtFileFilter(LoadString(shell_text::kPictureFilter)));
+    const QString file = OpenFileName(&frame_, "Hintergrundbild", QString(),
+                                      QtSingleFileFilter(LoadString(shell_text::kPictureFilter)));
     if (file.isEmpty()) return;
     if (!doc_.planPicture.SetFromFile(file.toStdString())) {
         ShowMessage(shell_text::kPictureNotLoaded, MB_OK | MB_ICONWARNING);

@@ -15,6 +15,7 @@
 
 #include "app/FileFilters.h"
 #include "app/ProgressBarAdapter.h"
+#include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayLink.h"
@@ -25,22 +26,6 @@
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
 #include "ui/UiStrings.h"
-
-namespace {
-
-using namespace firmware_text;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-QLabel* TextLabel(QWidget* parent, int id, const QString& text = {}) {
-    auto* label = Numbered(new QLabel(text, parent), id);
-    label->setWordWrap(true);
-    return label;
-}
-
-}  // namespace
 
 // --- the progress bar as the download advances it -------------------------------------------
 
@@ -53,10 +38,10 @@ public:
 
 CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget* parent)
     : Dialog(kResource, parent), doc_(doc), comp_(comp) {
-    setWindowTitle(Text(kDialogCaption));
+    setWindowTitle(Text(firmware_text::kDialogCaption));
     chooseFile = [this] {
         const QString path = OpenFileName(this, QString(), QString(),
-                                          QtFileFilter(LoadString(kFileFilter)));
+                                          QtFileFilter(LoadString(firmware_text::kFileFilter)));
         return std::filesystem::path(StdStr(path));
     };
 
@@ -66,14 +51,16 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
     file->addWidget(TextLabel(this, kFileName, "filename...."), 1);
 
     auto* address = new QHBoxLayout;
-    address->addWidget(new QLabel(Text(kAddressLabel), this));
+    address->addWidget(new QLabel(Text(firmware_text::kAddressLabel), this));
     auto* edit = Numbered(new QLineEdit(this), kEditAddress);
     edit->setMaxLength(8);
     edit->setMaximumWidth(90);
     address->addWidget(edit);
     address->addSpacing(16);
-    address->addWidget(Numbered(new QCheckBox(Text(kFallbackCheck), this), kCheckFallback));
-    address->addWidget(Numbered(new QCheckBox(Text(kBootloaderCheck), this), kCheckBootloader));
+    address->addWidget(
+        Numbered(new QCheckBox(Text(firmware_text::kFallbackCheck), this), kCheckFallback));
+    address->addWidget(
+        Numbered(new QCheckBox(Text(firmware_text::kBootloaderCheck), this), kCheckBootloader));
     address->addStretch(1);
 
     auto* bar = Numbered(new QProgressBar(this), kProgressBar);
@@ -87,7 +74,8 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
     buttons->addStretch(1);
     buttons->addWidget(
         CommandButton(new QPushButton(Text(firmware_text::kInfoButton), this), kInfoButton));
-    buttons->addWidget(CommandButton(new QPushButton(Text(kEndButton), this), IDCANCEL));
+    buttons->addWidget(
+        CommandButton(new QPushButton(Text(firmware_text::kEndButton), this), IDCANCEL));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(file);
@@ -103,17 +91,17 @@ CFirmwareDownloadDlg::~CFirmwareDownloadDlg() = default;
 
 bool CFirmwareDownloadDlg::OnInitDialog() {
     Dialog::OnInitDialog();
-    setWindowTitle(comp_ ? QStr(Format(LoadString(kDeviceCaption), comp_->GetName()))
-                         : Text(kGatewayCaption));
+    setWindowTitle(comp_ ? QStr(Format(LoadString(firmware_text::kDeviceCaption), comp_->GetName()))
+                         : Text(firmware_text::kGatewayCaption));
     EnableControl(this, kLoadButton, false);
-    Control<QLabel>(kFileName)->setText(Text(kChooseFileFirst));
+    Control<QLabel>(kFileName)->setText(Text(firmware_text::kChooseFileFirst));
     Control<QLineEdit>(kEditAddress)
         ->setText(QStr(FormatV("%08x", static_cast<unsigned>(firmware::kDefaultStartAddress))));
     ShowControl(this, kCheckBootloader, false);
     // A target that does not answer keeps the check waiting for seconds: it runs once the
     // dialog is up, where "Beenden" can stop it.
     EnableControl(this, kChooseButton, false);
-    SetStatus(LoadString(kCheckingBootloader));
+    SetStatus(LoadString(firmware_text::kCheckingBootloader));
     QTimer::singleShot(0, this, [this] { CheckTarget(); });
     return true;
 }
@@ -125,7 +113,7 @@ void CFirmwareDownloadDlg::CheckTarget() {
         EndDialog(IDCANCEL);
         return;
     }
-    if (!sound) SetStatus(LoadString(kBootloaderFailed));
+    if (!sound) SetStatus(LoadString(firmware_text::kBootloaderFailed));
     EnableControl(this, kChooseButton, sound);
     EnableControl(this, kLoadButton, false);
 }
@@ -189,13 +177,13 @@ void CFirmwareDownloadDlg::Download() {
     FirmwareDownloadSettings settings;
     if (!ParseStartAddress(StdStr(Control<QLineEdit>(kEditAddress)->text()),
                            settings.startAddress)) {
-        SetStatus(LoadString(kBadStartAddress));
+        SetStatus(LoadString(firmware_text::kBadStartAddress));
         return;
     }
     settings.fallback = Control<QCheckBox>(kCheckFallback)->isChecked();
     const std::unique_ptr<FirmwareTarget> target = MakeTarget();
     if (!target) {
-        SetStatus(LoadString(kLoadFailed));
+        SetStatus(LoadString(firmware_text::kLoadFailed));
         return;
     }
     const bool loaded =
@@ -229,7 +217,7 @@ bool CFirmwareDownloadDlg::StopRequested() {
 
 CDownloadProgressDlg::CDownloadProgressDlg(QWidget* parent) : Dialog(kResource, parent) {
     setModal(false);
-    auto* text = TextLabel(this, kText, Text(kDownloadRunning));
+    auto* text = TextLabel(this, kText, Text(firmware_text::kDownloadRunning));
     text->setMinimumWidth(280);
     auto* bar = Numbered(new QProgressBar(this), kProgressBar);
     bar->setTextVisible(false);

@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/TextLabels.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "platform/Ui.h"
 
 namespace {
-
-QString Text(int id) { return QStr(LoadString(id)); }
 
 QLineEdit* ByteEdit(QWidget* parent, int id) {
     auto* edit = Numbered(new QLineEdit(parent), id);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/OverviewTextIds.h"
+#include "app/PlanGeometry.h"
 #include "app/TextDialogs.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -19,10 +20,6 @@ namespace {
 
 // Below this many pixels per line the text needs its scroll bar (the dialog's base unit).
 constexpr int kMinLineHeight = 13;
-
-QRect ToQRect(const PlanRect& r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -24,10 +25,6 @@ constexpr int kTestValuesDialog = 224;
 constexpr int kMeterInitDialog = 2110;
 constexpr int kBasicControllerNetDialog = 2105;
 constexpr int kEthernetNetDialog = 2127;
-
-constexpr int kMeterInterface = 62;
-constexpr int kBasicController = 63;
-constexpr int kEthernetCi = 70;
 
 }  // namespace
 
@@ -106,14 +103,14 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     switch (comp.type) {
-        case kMeterInterface:
+        case devicetypes::kMeterInterface:
             InitMeterKey(comp);
             return;
-        case kBasicController:
+        case devicetypes::kBasicController:
             if (RunDeviceDialog(kBasicControllerNetDialog, request) == DialogEnd::Cancelled) return;
             comp.pendingMask |= ds::kParameterBlock;
             break;
-        case kEthernetCi:
+        case devicetypes::kEthernetCi:
             if (RunDeviceDialog(kEthernetNetDialog, request) == DialogEnd::Cancelled) return;
             comp.pendingMask |= ds::kParameterBlock;
             comp.UpdateIconIndex();

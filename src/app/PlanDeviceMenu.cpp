@@ -16,6 +16,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
+#include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ValueDlg.h"
 #include "comm/FirmwareDownload.h"
@@ -23,6 +24,7 @@
 #include "comm/TelegramTypes.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/PlanDecorations.h"
 #include "model/UndoHistory.h"
@@ -97,36 +99,26 @@ enum Command : int {
 constexpr std::uint32_t Bit(int n) {
     return 1u << n;
 }
-constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
 
 // Dialogs the menu opens through the registry.
 constexpr int kServiceDataDialog = 177;
 constexpr int kSoftwareDownloadDialog = 264;
 constexpr int kTimeDateDialog = 265;
-constexpr int kMeterInterface = 62;
-constexpr int kBasicController = 63;
-constexpr int kEthernetCi = 70;
-constexpr int kRoomController = 5;
 constexpr int kRoutingActuator = 52;
 constexpr std::int32_t kOpenFlag = 0x8000;
 constexpr std::uint32_t kTimeDateAckMs = 2000;
 constexpr std::size_t kFlashLockAddress = 92;
-// The switching telegrams of the menu: no resends, 200 ms for the answer.
+// The switching telegrams of the menu: no resends.
 constexpr std::int32_t kSwitchResends = 0;
-constexpr std::int32_t kSwitchAnswerWait = 200;
 
 bool IsOneOf(int kind, std::initializer_list<int> kinds) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-bool IsRoomManager(int kind) {
-    return kind == 26 || kind == 67;
-}
-
 // Everything the project holds of the device is known (the reception table, its test message and
 // the deletion mark count as known).
 bool IsFullyRead(const CComp& comp) {
-    return comp.IsBlockRead(kAllBlocks, true);
+    return comp.IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
 }
 
 bool OffersFullMenu(const CComp& comp) {
@@ -220,7 +212,7 @@ private:
 
     void AddTransfers() {
         // Loading everything again only makes sense while the project holds everything.
-        Radio(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == kAllBlocks);
+        Radio(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == CZinkoDoc::kLoadableBlocks);
         Radio(kMeasureReception, "Empfangsqualität neu ermitteln");
         menu_.AddSeparator();
         if (c_.IsMainsPowered()) {
@@ -296,20 +288,21 @@ private:
                                                49, 50, 51, 53, 54, 56, 57, 62, 67, 68});
         if (!oemKind) return;
         menu_.AddSeparator();
-        Add(kOemParameters, IsRoomManager(c_.type) ? "EnergieArchiv-Debugger..." : "OEM Parameter",
+        Add(kOemParameters,
+            devicetypes::IsRoomManagerType(c_.type) ? "EnergieArchiv-Debugger..." : "OEM Parameter",
             HasOemDialogFor(c_));
         // The settings need the device's whole configuration; the extra block and the reception
         // quality may still be missing.
-        const bool complete = (c_.readMask | Bit(26) | Bit(28)) == kAllBlocks;
+        const bool complete = (c_.readMask | Bit(26) | Bit(28)) == CZinkoDoc::kLoadableBlocks;
         if (!complete || c_.type == 56 || c_.type == 61) return;
         menu_.AddSeparator();
-        if (c_.type == kEthernetCi) {
+        if (c_.type == devicetypes::kEthernetCi) {
             Add(kShowEciList, "ECI-Liste anzeigen...");
             Radio(kNetworkTest, "Netzwerktest...");
             Add(kNetworkSettings, "Netzwerkeinstellungen");
-        } else if (c_.type == kBasicController) {
+        } else if (c_.type == devicetypes::kBasicController) {
             Add(kNetworkSettings, "Netzwerkeinstellungen");
-        } else if (c_.type == kMeterInterface) {
+        } else if (c_.type == devicetypes::kMeterInterface) {
             Add(kInitialise, "Initialisieren");
         }
         Add(kSettings, "Einstellungen", HasSettingsDialogFor(c_, doc_));
@@ -513,7 +506,7 @@ private:
             doc_.ShowRouteFailures();
         }
         c_.ResetDeviceData();
-        if (IsRoomManager(c_.type)) c_.roomManager.Reset();
+        if (devicetypes::IsRoomManagerType(c_.type)) c_.roomManager.Reset();
         if (c_.type == 50) c_.fbDisplay.ResetToDefaults();
         MarkAndLoad(0, true);
         plan_.UpdateAllViews();
@@ -564,7 +557,7 @@ private:
             CSensorChannelDlg dialog(c_, doc_.comps, {}, CSensorChannelDlg::kConfigurable, &plan_);
             return dialog.DoModal() == IDOK ? dialog.channel : -1;
         }
-        if (c_.type == kRoomController && c_.raumcontroller.sendMode != 0) {
+        if (c_.type == devicetypes::kRoomController && c_.raumcontroller.sendMode != 0) {
             ShowMessage(shell_text::kNoAllowedChannel, MB_OK | MB_ICONINFORMATION);
             return -1;
         }
@@ -653,7 +646,7 @@ private:
     }
 
     void Switch(std::int32_t event, std::int32_t value) {
-        doc_.SendSwitchCommand(c_, event, value, kSwitchResends, kSwitchAnswerWait);
+        doc_.SendSwitchCommand(c_, event, value, kSwitchResends, switch_telegram::kAnswerWait);
     }
 
     void AskAndSwitchBrightness() {
@@ -703,7 +696,7 @@ private:
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
         request.timeDate = &entry;
         if (RunDeviceDialog(kTimeDateDialog, request) == DialogEnd::Cancelled) return;
-        if (!IsRoomManager(c_.type)) {
+        if (!devicetypes::IsRoomManagerType(c_.type)) {
             c_.clockTimeOffset = entry.time - opened;
             c_.clockDateOffset = entry.date - opened;
             MarkAndLoad(Bit(27), true);

@@ -13,8 +13,10 @@
 
 #include "app/DeviceIcons.h"
 #include "app/NotizDlg.h"
+#include "app/PlanGeometry.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
+#include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
 #include "model/UndoHistory.h"
@@ -29,16 +31,7 @@ namespace {
 
 constexpr int kCellMargin = 8;   // the icon's cell is this much wider on each side
 constexpr int kLabelGap = 2;
-constexpr int kToggleEvent = 97;
-constexpr int kSwitchAnswerWait = 200;
 constexpr int kFrameMinSize = CGroupFrame::kMinSize;
-
-QRect ToQRect(const PlanRect& r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-PlanRect ToPlanRect(const QRect& r) {
-    return PlanRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
 
 QFont PlanQFont(const DocumentFont& font) {
     QFont result(QStr(font.face));
@@ -499,7 +492,7 @@ void CPlanListCtrl::DrawDragImage(QPainter& p) const {
 bool CPlanListCtrl::IsItemEditable(int item) const {
     const CComp* comp = ItemComp(item);
     return comp && CZinkoDoc::IsRadioDevice(comp, false) &&
-           comp->IsBlockRead(0x3ffffff8, true);
+           comp->IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
 }
 
 // The picture's or a selected frame's tracker under the point starts a move or resize.
@@ -894,7 +887,8 @@ void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (item < 0 || !doc_ || event->button() != Qt::LeftButton) return;
     CancelDrag();
     labelCandidate_ = -1;
-    doc_->SendSwitchCommand(*ItemComp(item), kToggleEvent, 0, 0, kSwitchAnswerWait);
+    doc_->SendSwitchCommand(*ItemComp(item), switch_telegram::kToggleEvent, 0, 0,
+                            switch_telegram::kAnswerWait);
 }
 
 void CPlanListCtrl::keyPressEvent(QKeyEvent* event) {

@@ -31,11 +31,10 @@ enum SelectionCommand {
     kReadReceptionWithinGroup = 54,
     kRemoveSelected = 66,
     kLoadChanges = 67,
-    kLoadBasicSettings = 68,
+    kLoadBasicSettingsToSelection = 68,
     kCopySelected = 82,
 };
 
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 constexpr std::uint32_t kReceptionQualityBlock = 1u << 28;
 constexpr std::uint32_t kBasicSettingsBlock = 1u << 7;
 
@@ -43,7 +42,7 @@ constexpr std::uint32_t kBasicSettingsBlock = 1u << 7;
 constexpr int kGroupDialogKinds[] = {16, 17, 25, 55, 65, 19, 20, 29, 68, 23, 5, 51, 24, 53, 54, 57};
 
 bool IsComplete(const CComp& comp) {
-    return comp.IsBlockRead(kAllBlocks, true);
+    return comp.IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
 }
 
 bool IsAdopted(const CComp& comp) {
@@ -56,8 +55,8 @@ bool IsVirtual(const CComp& comp) {
 
 // Still holding what was loaded into the device: removing it should reset the device first.
 bool IsLoadedDevice(const CComp& comp) {
-    return !IsAdopted(comp) && IsComplete(comp) && comp.IsBlockPending(kAllBlocks) &&
-           !IsVirtual(comp);
+    return !IsAdopted(comp) && IsComplete(comp) &&
+           comp.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !IsVirtual(comp);
 }
 
 }  // namespace
@@ -110,7 +109,8 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
         menu->Add(kRemoveSelected, "Ausgewählte Geräte entfernen");
         if (!anyVirtual) {
             menu->Add(kLoadChanges, "Änderungen in ausgewählte Geräte laden");
-            menu->Add(kLoadBasicSettings, "Grundeinstellungen in ausgewählte Geräte laden");
+            menu->Add(kLoadBasicSettingsToSelection,
+                      "Grundeinstellungen in ausgewählte Geräte laden");
         }
     }
     const int chosen = menu->Track(mapToGlobal(point));
@@ -158,7 +158,7 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
         case kLoadChanges:
             LoadSelectionChanges();
             return;
-        case kLoadBasicSettings:
+        case kLoadBasicSettingsToSelection:
             LoadSelectionBasicSettings();
             return;
         default:
@@ -280,7 +280,8 @@ void CPlanListCtrl::RemoveSelection() {
     for (CComp* comp : group) {
         if (IsAdopted(*comp) || IsVirtual(*comp)) {
             DeleteComp(comp, false, true);
-        } else if (!IsComplete(*comp) || !comp->IsBlockPending(kAllBlocks) || answer != IDYES) {
+        } else if (!IsComplete(*comp) || !comp->IsBlockPending(CZinkoDoc::kLoadableBlocks) ||
+                   answer != IDYES) {
             DeleteComp(comp, true, true);
         } else {
             // Reset first: the load's end takes the device off the plan.

@@ -9,27 +9,15 @@
 #include <QVBoxLayout>
 
 #include "app/FileFilters.h"
+#include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/IrdaStringIds.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
-
-namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-QLabel* TextLabel(QWidget* parent, int id, const QString& text) {
-    auto* label = Numbered(new QLabel(text, parent), id);
-    label->setWordWrap(true);
-    return label;
-}
-
-}  // namespace
 
 CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
     : Dialog(kResource, parent), comp_(comp), download_(IrdaTargetOf(comp)) {
@@ -109,7 +97,7 @@ bool CRMSoftwareDownloadDlg::OnCommand(int id) {
 
 void CRMSoftwareDownloadDlg::OnChooseSoftware() {
     int filter = 0;
-    if (comp_.type == 26 || comp_.type == 67) filter = kIrdaRoomManagerFilter;
+    if (devicetypes::IsRoomManagerType(comp_.type)) filter = kIrdaRoomManagerFilter;
     if (comp_.type == 50) filter = kIrdaDisplayFilter;
     if (!filter || !chooseFile) return;
     const std::filesystem::path path = chooseFile(QtFileFilter(LoadString(filter)));

@@ -15,16 +15,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/SwitchTelegrams.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "ui/QtUi.h"
-
-namespace {
-constexpr int kToggleEvent = 97;
-constexpr int kIdentifyAnswerWait = 200;
-}  // namespace
 
 // --- CNameDlg -----------------------------------------------------------------------------------
 
@@ -124,7 +120,9 @@ bool CRenameDeviceDlg::OnInitDialog() {
 
 bool CRenameDeviceDlg::OnCommand(int id) {
     if (id == kButtonIdentify) {
-        if (doc_) doc_->SendSwitchCommand(comp_, kToggleEvent, 0, 0, kIdentifyAnswerWait);
+        if (doc_)
+            doc_->SendSwitchCommand(comp_, switch_telegram::kToggleEvent, 0, 0,
+                                    switch_telegram::kAnswerWait);
         return true;
     }
     return Dialog::OnCommand(id);

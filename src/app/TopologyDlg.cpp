@@ -24,11 +24,9 @@
 
 namespace {
 
-using namespace topology_text;
-
 QString TopologyFilter() {
     // "Topology-Files (*.top)|*.top||": the part before the first bar is the Qt form.
-    return QStr(LoadString(kFileFilter)).section('|', 0, 0);
+    return QStr(LoadString(topology_text::kFileFilter)).section('|', 0, 0);
 }
 
 QComboBox* NameBox(QWidget* parent, int id) {
@@ -301,7 +299,7 @@ void TopologyDlg::OnPaste() {
 }
 
 void TopologyDlg::OnImport() {
-    if (ShowMessage(kImportQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    if (ShowMessage(topology_text::kImportQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     QFileDialog files(this, "Öffnen", QString(), TopologyFilter());
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
@@ -331,7 +329,7 @@ RenameAreaDlg::RenameAreaDlg(const std::string& caption,
                              const std::vector<std::pair<std::string, std::int32_t>>& names,
                              QWidget* parent)
     : Dialog(kResource, parent) {
-    setWindowTitle(QStr(Format(LoadString(kRenameCaption), caption)));
+    setWindowTitle(QStr(Format(LoadString(topology_text::kRenameCaption), caption)));
     auto* box = NameBox(this, kComboName);
     FillNameBox(box, names);
     auto* form = new QFormLayout;

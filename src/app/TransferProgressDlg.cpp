@@ -18,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgressBarAdapter.h"
 #include "app/TextDialogs.h"
+#include "app/TextLabels.h"
 #include "model/ProgressEciText.h"
 #include "tools/NetworkTestDlg.h"
 #include "ui/QtUi.h"
@@ -29,10 +30,6 @@ constexpr int kBitmapMains = 240;
 constexpr int kBitmapBattery = 236;
 constexpr int kBitmapStop = 238;
 constexpr int kBitmapGateway = 255;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 void DrawMains(QPainter& p, int s) {
     // A plug with a flash.

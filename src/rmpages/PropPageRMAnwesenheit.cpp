@@ -13,25 +13,10 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
-
-namespace {
-
-constexpr int kSwitchOverDataPoint = 11;
-constexpr int kFirstInput = 100;
-constexpr int kFirstOutput = 120;
-// IsRoomManagerBlockUsed's option: only outputs and inputs without a value count.
-constexpr int kBinaryOnly = 8;
-// Ten flags from this software version on, five before.
-constexpr std::int32_t kTenFlagsAbove = 30;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
-// The sensor buttons as a source exist from version 31.
-constexpr std::int32_t kSensorButtonsAbove = 30;
-
-}  // namespace
 
 CPropPageRMAnwesenheit::CPropPageRMAnwesenheit(const DevicePageRequest& request)
     : RmPage(kResource, rm_text::kPresence, request) {}
@@ -91,7 +76,7 @@ bool CPropPageRMAnwesenheit::OnInitDialog() {
         QCheckBox* box = outputBoxes_[static_cast<size_t>(i)];
         box->setText(output ? QStr(output->Name()) : QString());
         takesPart_[static_cast<size_t>(i)] =
-            output && output->presence != 0 && InUse(kFirstOutput + i) ? 1 : 0;
+            output && output->presence != 0 && InUse(rm_page::kFirstOutput + i) ? 1 : 0;
     }
     programme_.CopyFrom(rm.presenceSimulation.timeProgramme);
     FillKinds();
@@ -110,15 +95,16 @@ void CPropPageRMAnwesenheit::FillKinds() {
     kind_->clear();
     AddItem(kind_, rm_text::kNone, CRMVar::kNone);
     AddItem(kind_, rm_text::kStartFromMenuOnly, kStartFromMenu);
-    if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kInput, kBinaryOnly)) {
+    if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kInput, rm_page::kBinaryOnly)) {
         AddItem(kind_, rm_text::kInputs, CRMVar::kInput);
     }
-    if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kOutput, kBinaryOnly)) {
+    if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kOutput, rm_page::kBinaryOnly)) {
         AddItem(kind_, rm_text::kOutputs, CRMVar::kOutput);
     }
     AddItem(kind_, rm_text::kFlags, CRMVar::kFlag);
-    if (InUse(kSwitchOverDataPoint)) AddItem(kind_, rm_text::kSwitchMode, CRMVar::kModeSwitchOver);
-    if (VersionAbove(kSensorButtonsAbove)) {
+    if (InUse(rm_page::kSwitchOverDataPoint))
+        AddItem(kind_, rm_text::kSwitchMode, CRMVar::kModeSwitchOver);
+    if (VersionAbove(rm_page::kMoreObjectsAbove)) {
         AddItem(kind_, rm_text::kSensorButtons, CRMVar::kSensorButton);
     }
     SelectComboByData(kind_, Rm().presenceSimulation.release.kind);
@@ -141,13 +127,14 @@ void CPropPageRMAnwesenheit::FillObjects() {
             AddDashes(object_, 0);
             break;
         case CRMVar::kOutput:
-            addSwitching(rm.outputs, kFirstOutput, CRoomManager::kOutputs);
+            addSwitching(rm.outputs, rm_page::kFirstOutput, CRoomManager::kOutputs);
             break;
         case CRMVar::kInput:
-            addSwitching(rm.inputs, kFirstInput, CRoomManager::kInputs);
+            addSwitching(rm.inputs, rm_page::kFirstInput, CRoomManager::kInputs);
             break;
         case CRMVar::kFlag: {
-            const int flags = VersionAbove(kTenFlagsAbove) ? kManyFlags : kFewFlags;
+            const int flags =
+                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(object_, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }
@@ -200,7 +187,7 @@ void CPropPageRMAnwesenheit::FillStates() {
 void CPropPageRMAnwesenheit::UpdateEnabling() {
     const int kind = SelectedKind();
     for (int i = 0; i < kOutputs; ++i) {
-        outputBoxes_[static_cast<size_t>(i)]->setEnabled(InUse(kFirstOutput + i) &&
+        outputBoxes_[static_cast<size_t>(i)]->setEnabled(InUse(rm_page::kFirstOutput + i) &&
                                                          kind != CRMVar::kNone);
     }
     programmeButton_->setEnabled(kind != CRMVar::kNone);

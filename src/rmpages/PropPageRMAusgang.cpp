@@ -7,15 +7,16 @@
 #include <QLineEdit>
 
 #include "model/Comp.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr int kFirstOutput = 120;
-
+namespace output_grid {
 enum Column { kNameColumn, kStateColumn, kValueColumn, kSmsColumn, kActuatorColumn };
+}  // namespace output_grid
 
 }  // namespace
 
@@ -32,10 +33,10 @@ void CPropPageRMAusgang::CreateControls() {
     auto* info = MakeLabel(rm_text::kOutputsInfo);
     info->setWordWrap(true);
     grid->addWidget(info, 0, 0, 1, 5);
-    grid->addWidget(MakeLabel(rm_text::kName), 1, kNameColumn);
-    grid->addWidget(MakeLabel(rm_text::kPowerOnState), 1, kStateColumn, 1, 2);
-    grid->addWidget(Numbered(MakeLabel(rm_text::kSms), kSmsHeader), 1, kSmsColumn);
-    grid->addWidget(MakeLabel(rm_text::kOutputActuator), 1, kActuatorColumn);
+    grid->addWidget(MakeLabel(rm_text::kName), 1, output_grid::kNameColumn);
+    grid->addWidget(MakeLabel(rm_text::kPowerOnState), 1, output_grid::kStateColumn, 1, 2);
+    grid->addWidget(Numbered(MakeLabel(rm_text::kSms), kSmsHeader), 1, output_grid::kSmsColumn);
+    grid->addWidget(MakeLabel(rm_text::kOutputActuator), 1, output_grid::kActuatorColumn);
     for (int i = 0; i < kOutputs; ++i) {
         const Row& ids = kRows[static_cast<std::size_t>(i)];
         const int row = 2 + i;
@@ -50,11 +51,11 @@ void CPropPageRMAusgang::CreateControls() {
         actuators->setMinimumWidth(220);
         states_[static_cast<std::size_t>(i)] = state;
         valueEdits_[static_cast<std::size_t>(i)] = value;
-        grid->addWidget(name, row, kNameColumn);
-        grid->addWidget(state, row, kStateColumn);
-        grid->addWidget(value, row, kValueColumn);
-        grid->addWidget(sms, row, kSmsColumn, Qt::AlignHCenter);
-        grid->addWidget(actuators, row, kActuatorColumn);
+        grid->addWidget(name, row, output_grid::kNameColumn);
+        grid->addWidget(state, row, output_grid::kStateColumn);
+        grid->addWidget(value, row, output_grid::kValueColumn);
+        grid->addWidget(sms, row, output_grid::kSmsColumn, Qt::AlignHCenter);
+        grid->addWidget(actuators, row, output_grid::kActuatorColumn);
         for (QWidget* control : {static_cast<QWidget*>(name), static_cast<QWidget*>(value),
                                  static_cast<QWidget*>(sms)}) {
             OnUserChange(control, [this, i] { Touch(Changed(i)); });
@@ -62,7 +63,7 @@ void CPropPageRMAusgang::CreateControls() {
         OnUserChange(state, [this, i] { OnStateChosen(i); });
     }
     grid->addWidget(MakeShowPageBox(kShowPageBit), 2 + kOutputs, 0, 1, 5);
-    grid->setColumnStretch(kActuatorColumn, 1);
+    grid->setColumnStretch(output_grid::kActuatorColumn, 1);
     grid->setRowStretch(3 + kOutputs, 1);
 }
 
@@ -71,7 +72,7 @@ void CPropPageRMAusgang::DoDataExchange(DataExchange& dx) {
         const Row& ids = kRows[static_cast<std::size_t>(i)];
         const auto n = static_cast<std::size_t>(i);
         dx.Text(ids.name, names_[n]);
-        dx.MaxChars(names_[n], kNameChars);
+        dx.MaxChars(names_[n], rm_page::kNameChars);
         dx.Text(ids.value, values_[n]);
         // A hidden value is written back as it was, whatever it holds.
         if (ValueShown(i)) dx.MinMax(values_[n], 0, kMaxValue);
@@ -90,10 +91,10 @@ bool CPropPageRMAusgang::OnInitDialog() {
     for (int i = 0; i < kOutputs; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const CRMAusgang* output = RMElement(Rm().outputs, i);
-        const bool inUse = InUse(kFirstOutput + i);
+        const bool inUse = InUse(rm_page::kFirstOutput + i);
         inUse_[n] = inUse;
         names_[n] = output ? QStr(output->Name()) : QString();
-        actuators_[n] = QStr(ReceiversText(kFirstOutput + i));
+        actuators_[n] = QStr(ReceiversText(rm_page::kFirstOutput + i));
         FillStates(i);
         values_[n] = output ? output->startValue : 0;
         sms_[n] = output ? output->sms : 0;

@@ -35,7 +35,6 @@ public:
     }};
     static constexpr int kSmsHeader = 2541;
     static constexpr int kShowPageBit = 4;
-    static constexpr int kNameChars = 13;
     static constexpr int kMaxValue = 100;
 
     explicit CPropPageRMAusgang(const DevicePageRequest& request);

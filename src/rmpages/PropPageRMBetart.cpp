@@ -10,13 +10,13 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr int kSwitchOverDataPoint = 11;
 constexpr int kFirstHomeManagerPoint = 90;
 constexpr int kHomeManagerPoints = 10;
 
@@ -116,7 +116,7 @@ void CPropPageRMBetart::DoDataExchange(DataExchange& dx) {
 }
 
 bool CPropPageRMBetart::HasSwitchOver() const {
-    return InUse(kSwitchOverDataPoint) || Rm().switchOverSource != 0;
+    return InUse(rm_page::kSwitchOverDataPoint) || Rm().switchOverSource != 0;
 }
 
 bool CPropPageRMBetart::HomeManagerInUse() const {
@@ -128,7 +128,7 @@ bool CPropPageRMBetart::HomeManagerInUse() const {
 
 // The sensor on data point 11, else the own sensor button chosen as the source.
 QString CPropPageRMBetart::SourceText() const {
-    const std::string sender = SenderText(kSwitchOverDataPoint);
+    const std::string sender = SenderText(rm_page::kSwitchOverDataPoint);
     if (!sender.empty()) return QStr(sender);
     switch (Rm().switchOverSource) {
         case 1:

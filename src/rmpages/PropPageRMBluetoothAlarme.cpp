@@ -15,27 +15,18 @@
 #include "platform/Ui.h"
 #include "rmpages/ModemPhoneBook.h"
 #include "rmpages/RmModemTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr std::size_t At(int i) {
-    return static_cast<std::size_t>(i);
-}
-
-constexpr int kFirstOutput = 120;
-constexpr int kFirstInput = 100;
-constexpr int kFirstShading = 50;
 // IsRoomManagerBlockUsed's options for the "Wenn" kinds.
 constexpr int kInputsOption = 8;
 constexpr int kOutputsOption = 0x40;
 constexpr int kSecurityPoints[] = {170, 179};
 constexpr int kSmokePoints[] = {180, 184};
-constexpr std::int32_t kTenFlagsAbove = 30;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
 
 bool IsChecked(const QWidget* page, int id) {
     return FindControl<QCheckBox>(page, id)->isChecked();
@@ -87,8 +78,8 @@ void CPropPageRMBluetoothAlarme::CreateControls() {
 }
 
 void CPropPageRMBluetoothAlarme::CreateAlarm(QGridLayout* grid, int a) {
-    const Row& ids = kRows[At(a)];
-    Controls& c = controls_[At(a)];
+    const Row& ids = kRows[rm_page::At(a)];
+    Controls& c = controls_[rm_page::At(a)];
     QWidget* group = grid->parentWidget();
     auto combo = [&](int id) { return Numbered(new QComboBox(group), id); };
     auto check = [&](int id, int textId) {
@@ -117,7 +108,7 @@ void CPropPageRMBluetoothAlarme::CreateAlarm(QGridLayout* grid, int a) {
     grid->addWidget(new QLabel(Text(modem_page_text::kThen), group), 1, 1);
     grid->addWidget(c.thenKind, 1, 2);
     grid->addWidget(c.thenObject, 1, 3, 1, 3);
-    for (int step = 0; step < 3; ++step) grid->addWidget(c.targets[At(step)], 2 + step, 2);
+    for (int step = 0; step < 3; ++step) grid->addWidget(c.targets[rm_page::At(step)], 2 + step, 2);
     for (auto [row, box, edit] : {std::tuple{2, wait1, minutes1}, {3, wait2, minutes2}}) {
         grid->addWidget(box, row, 3);
         grid->addWidget(edit, row, 4);
@@ -147,8 +138,8 @@ void CPropPageRMBluetoothAlarme::CreateAlarm(QGridLayout* grid, int a) {
 
 void CPropPageRMBluetoothAlarme::DoDataExchange(DataExchange& dx) {
     for (int a = 0; a < kAlarms; ++a) {
-        const Row& ids = kRows[At(a)];
-        Values& v = values_[At(a)];
+        const Row& ids = kRows[rm_page::At(a)];
+        Values& v = values_[rm_page::At(a)];
         dx.Check(ids.enable, v.enabled);
         dx.Check(ids.wait1, v.wait1);
         dx.Check(ids.wait2, v.wait2);
@@ -164,8 +155,8 @@ bool CPropPageRMBluetoothAlarme::OnInitDialog() {
     for (int a = 0; a < kAlarms; ++a) {
         const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
         if (!alarm) continue;
-        Controls& c = controls_[At(a)];
-        Values& v = values_[At(a)];
+        Controls& c = controls_[rm_page::At(a)];
+        Values& v = values_[rm_page::At(a)];
         v.enabled = alarm->enabled;
         FillWhenKinds(a);
         FillObjects(c.whenObject, SelectedComboData(c.whenKind), alarm->selections[1], true);
@@ -188,7 +179,7 @@ bool CPropPageRMBluetoothAlarme::OnInitDialog() {
 // The phone book and the template names may have changed on the other pages since.
 bool CPropPageRMBluetoothAlarme::OnSetActive() {
     for (int a = 0; a < kAlarms; ++a) {
-        Controls& c = controls_[At(a)];
+        Controls& c = controls_[rm_page::At(a)];
         FillTargets(a, {SelectedComboData(c.targets[0]), SelectedComboData(c.targets[1]),
                         SelectedComboData(c.targets[2])});
         FillObjects(c.thenObject, SelectedComboData(c.thenKind), SelectedComboData(c.thenObject),
@@ -201,7 +192,7 @@ bool CPropPageRMBluetoothAlarme::OnSetActive() {
 // --- combo boxes ---------------------------------------------------------------------------------
 
 void CPropPageRMBluetoothAlarme::FillWhenKinds(int a) {
-    QComboBox* combo = controls_[At(a)].whenKind;
+    QComboBox* combo = controls_[rm_page::At(a)].whenKind;
     combo->clear();
     AddItem(combo, rm_text::kNone, CRMVar::kNone);
     if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kInput, kInputsOption)) {
@@ -223,7 +214,7 @@ void CPropPageRMBluetoothAlarme::FillWhenKinds(int a) {
 }
 
 void CPropPageRMBluetoothAlarme::FillThenKinds(int a) {
-    QComboBox* combo = controls_[At(a)].thenKind;
+    QComboBox* combo = controls_[rm_page::At(a)].thenKind;
     combo->clear();
     AddItem(combo, modem_page_text::kSendSms, kSendSms);
     combo->setCurrentIndex(0);
@@ -243,13 +234,14 @@ void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::in
     };
     switch (kind) {
         case CRMVar::kOutput:
-            addInUse(rm.outputs, kFirstOutput, CRoomManager::kOutputs, switchingOnly);
+            addInUse(rm.outputs, rm_page::kFirstOutput, CRoomManager::kOutputs, switchingOnly);
             break;
         case CRMVar::kInput:
-            addInUse(rm.inputs, kFirstInput, CRoomManager::kInputs, switchingOnly);
+            addInUse(rm.inputs, rm_page::kFirstInput, CRoomManager::kInputs, switchingOnly);
             break;
         case CRMVar::kFlag: {
-            const int flags = VersionAbove(kTenFlagsAbove) ? kManyFlags : kFewFlags;
+            const int flags =
+                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(combo, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }
@@ -265,7 +257,8 @@ void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::in
         case CRMVar::kShading:
             for (int i = 0; i < CRoomManager::kShadingGroups; ++i) {
                 const CRMJalo* group = RMElement(rm.shadingGroups, i);
-                if (group && InUse(kFirstShading + i)) AddComboItem(combo, QStr(group->name), i);
+                if (group && InUse(rm_page::kFirstShading + i))
+                    AddComboItem(combo, QStr(group->name), i);
             }
             break;
         case kSendSms:
@@ -286,11 +279,11 @@ void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::in
 void CPropPageRMBluetoothAlarme::FillTargets(int a, const std::array<std::int32_t, 3>& wishes) {
     const CRMBluetoothAllg& phoneBook = Rm().modemSettings;
     for (int step = 0; step < 3; ++step) {
-        QComboBox* combo = controls_[At(a)].targets[At(step)];
+        QComboBox* combo = controls_[rm_page::At(a)].targets[rm_page::At(step)];
         combo->clear();
         if (step == 0) AddItem(combo, modem_page_text::kDelayed, kDelayed);
         AddPhoneBookEntries(combo, phoneBook);
-        if (!SelectComboByData(combo, wishes[At(step)]) && combo->count() > 0) {
+        if (!SelectComboByData(combo, wishes[rm_page::At(step)]) && combo->count() > 0) {
             combo->setCurrentIndex(0);
         }
     }
@@ -307,8 +300,8 @@ void CPropPageRMBluetoothAlarme::FillBatteryTarget(std::int32_t wish) {
 // --- enabling and handlers -----------------------------------------------------------------------
 
 void CPropPageRMBluetoothAlarme::UpdateEnabling(int a) {
-    const Row& ids = kRows[At(a)];
-    const Controls& c = controls_[At(a)];
+    const Row& ids = kRows[rm_page::At(a)];
+    const Controls& c = controls_[rm_page::At(a)];
     const bool on = IsChecked(this, ids.enable);
     const bool wait1 = on && IsChecked(this, ids.wait1);
     const bool both = wait1 && IsChecked(this, ids.wait2);
@@ -334,7 +327,7 @@ void CPropPageRMBluetoothAlarme::OnEnableOrWaitClicked(int a) {
 
 void CPropPageRMBluetoothAlarme::OnWhenKindChosen(int a) {
     Touch(Changed(a));
-    Controls& c = controls_[At(a)];
+    Controls& c = controls_[rm_page::At(a)];
     const int kind = SelectedComboData(c.whenKind);
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
     FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true);
@@ -346,7 +339,7 @@ void CPropPageRMBluetoothAlarme::OnWhenKindChosen(int a) {
 
 void CPropPageRMBluetoothAlarme::OnThenKindChosen(int a) {
     Touch(Changed(a));
-    Controls& c = controls_[At(a)];
+    Controls& c = controls_[rm_page::At(a)];
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
     FillObjects(c.thenObject, SelectedComboData(c.thenKind), alarm ? alarm->selections[3] : 0,
                 false);
@@ -363,8 +356,8 @@ void CPropPageRMBluetoothAlarme::OnOK() {
     for (int a = 0; a < kAlarms; ++a) {
         CRMBluetoothAlarm* alarm = RMElement(rm.alarms, a);
         if (!alarm) continue;
-        const Controls& c = controls_[At(a)];
-        const Values& v = values_[At(a)];
+        const Controls& c = controls_[rm_page::At(a)];
+        const Values& v = values_[rm_page::At(a)];
         alarm->enabled = v.enabled;
         StoreSelection(c.whenKind, alarm->selections[0]);
         StoreSelection(c.whenObject, alarm->selections[1]);

@@ -17,15 +17,12 @@
 #include "model/Comp.h"
 #include "platform/Ui.h"
 #include "rmpages/RmModemTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "roommanager/PhoneMakerData.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
-
-constexpr std::size_t At(int i) {
-    return static_cast<std::size_t>(i);
-}
 
 const PhoneMakerData& Tables() {
     return PhoneMakerData::Instance();
@@ -127,8 +124,8 @@ void CPropPageRMBluetoothAllg::CreateTargets(QVBoxLayout* layout) {
     grid->addWidget(MakeLabel(modem_page_text::kTargetName), 0, 0);
     grid->addWidget(MakeLabel(modem_page_text::kTargetNumber), 0, 1);
     for (int i = 0; i < kTargets; ++i) {
-        auto* name = Numbered(new QLineEdit(this), kTargetNames[At(i)]);
-        auto* number = Numbered(new QLineEdit(this), kTargetNumbers[At(i)]);
+        auto* name = Numbered(new QLineEdit(this), kTargetNames[rm_page::At(i)]);
+        auto* number = Numbered(new QLineEdit(this), kTargetNumbers[rm_page::At(i)]);
         grid->addWidget(name, 1 + i, 0);
         grid->addWidget(number, 1 + i, 1);
         OnUserChange(name, [this] { TouchSettings(); });
@@ -154,18 +151,18 @@ void CPropPageRMBluetoothAllg::DoDataExchange(DataExchange& dx) {
     dx.Text(kSmsPerDayText, smsLimitText_);
     dx.Text(kFileVersion, fileVersion_);
     for (int i = 0; i < kTargets; ++i) {
-        dx.Text(kTargetNames[At(i)], names_[At(i)]);
-        dx.MaxChars(names_[At(i)], kTargetNameChars);
-        dx.Text(kTargetNumbers[At(i)], numbers_[At(i)]);
-        dx.MaxChars(numbers_[At(i)], kTargetNumberChars);
+        dx.Text(kTargetNames[rm_page::At(i)], names_[rm_page::At(i)]);
+        dx.MaxChars(names_[rm_page::At(i)], kTargetNameChars);
+        dx.Text(kTargetNumbers[rm_page::At(i)], numbers_[rm_page::At(i)]);
+        dx.MaxChars(numbers_[rm_page::At(i)], kTargetNumberChars);
     }
 }
 
 bool CPropPageRMBluetoothAllg::OnInitDialog() {
     const CRMBluetoothAllg& settings = Rm().modemSettings;
     for (int i = 0; i < kTargets; ++i) {
-        names_[At(i)] = QStr(settings.GetContactName(i));
-        numbers_[At(i)] = QStr(settings.GetContactNumber(i));
+        names_[rm_page::At(i)] = QStr(settings.GetContactName(i));
+        numbers_[rm_page::At(i)] = QStr(settings.GetContactNumber(i));
     }
     password_ = QStr(settings.GetSmsPassword());
     passkey_ = QStr(settings.GetPin());
@@ -297,8 +294,8 @@ void CPropPageRMBluetoothAllg::OnOK() {
     CRoomManager& rm = Rm();
     CRMBluetoothAllg& settings = rm.modemSettings;
     for (int i = 0; i < kTargets; ++i) {
-        settings.SetTargetName(StdStr(names_[At(i)]), i);
-        settings.SetTargetNumber(StdStr(numbers_[At(i)]), i);
+        settings.SetTargetName(StdStr(names_[rm_page::At(i)]), i);
+        settings.SetTargetNumber(StdStr(numbers_[rm_page::At(i)]), i);
     }
     settings.SetPasskey(StdStr(passkey_));
     settings.SetSmsPassword(StdStr(password_));

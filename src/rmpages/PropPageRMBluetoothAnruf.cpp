@@ -19,20 +19,13 @@
 #include "platform/Ui.h"
 #include "rmpages/ModemPhoneBook.h"
 #include "rmpages/RmModemTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr std::size_t At(int i) {
-    return static_cast<std::size_t>(i);
-}
-
-constexpr int kFirstOutput = 120;
-constexpr std::int32_t kTenFlagsAbove = 30;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
 constexpr int kToggleState = 2;
 
 }  // namespace
@@ -158,7 +151,7 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
     int filled = 0;
     for (int i = 0; i < kCallers; ++i) {
         const std::int32_t entry = calls.GetCallListEntry(i);
-        if (CRMBluetoothAnruf::IsPhoneBookIndex(entry)) callers_[At(filled++)] = entry;
+        if (CRMBluetoothAnruf::IsPhoneBookIndex(entry)) callers_[rm_page::At(filled++)] = entry;
     }
     DrawCallers();
     const CRMBluetoothAllg& phoneBook = Rm().modemSettings;
@@ -182,7 +175,7 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
 
 bool CPropPageRMBluetoothAnruf::OutputSwitchableBySms(int i) const {
     const CRMAusgang* output = RMElement(Rm().outputs, i);
-    return output && InUse(kFirstOutput + i) && output->sms != 0;
+    return output && InUse(rm_page::kFirstOutput + i) && output->sms != 0;
 }
 
 void CPropPageRMBluetoothAnruf::FillKinds(const Choice& c, std::int32_t wish) {
@@ -209,7 +202,8 @@ void CPropPageRMBluetoothAnruf::FillObjects(const Choice& c, std::int32_t wish) 
             }
             break;
         case CRMVar::kFlag: {
-            const int flags = VersionAbove(kTenFlagsAbove) ? kManyFlags : kFewFlags;
+            const int flags =
+                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(c.object, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }
@@ -314,7 +308,7 @@ void CPropPageRMBluetoothAnruf::OnOK() {
     StoreSelection(action_.object, calls.actionSelections[1]);
     StoreSelection(action_.state, calls.actionSelections[2]);
     calls.duration = duration_;
-    for (int i = 0; i < kCallers; ++i) calls.SetCallListEntry(i, callers_[At(i)]);
+    for (int i = 0; i < kCallers; ++i) calls.SetCallListEntry(i, callers_[rm_page::At(i)]);
     RequestUndoSnapshot();
     RmPage::OnOK();
 }

@@ -11,14 +11,9 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmModemTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
-
-namespace {
-constexpr std::size_t At(int i) {
-    return static_cast<std::size_t>(i);
-}
-}  // namespace
 
 CPropPageRMBluetoothTextvorlagen::CPropPageRMBluetoothTextvorlagen(const DevicePageRequest& request)
     : RmPage(kResource, modem_page_text::kTemplatesCaption, request) {}
@@ -36,11 +31,11 @@ void CPropPageRMBluetoothTextvorlagen::CreateControls() {
         grid->addWidget(
             new QLabel(QStr(Format(LoadString(modem_page_text::kTemplateName), t + 1)), group), 0,
             0);
-        auto* name = Numbered(new QLineEdit(group), kNameEdits[At(t)]);
+        auto* name = Numbered(new QLineEdit(group), kNameEdits[rm_page::At(t)]);
         grid->addWidget(name, 0, 1, 1, 2);
         OnUserChange(name, [this, t] { Touch(Changed(t)); });
         for (int p = 0; p < kParts; ++p) {
-            auto* part = Numbered(new QLineEdit(group), kPartEdits[At(t)][At(p)]);
+            auto* part = Numbered(new QLineEdit(group), kPartEdits[rm_page::At(t)][rm_page::At(p)]);
             grid->addWidget(part, 1 + p / 3, p % 3);
             OnUserChange(part, [this, t] { Touch(Changed(t)); });
         }
@@ -57,11 +52,12 @@ void CPropPageRMBluetoothTextvorlagen::CreateControls() {
 
 void CPropPageRMBluetoothTextvorlagen::DoDataExchange(DataExchange& dx) {
     for (int t = 0; t < kTemplates; ++t) {
-        dx.Text(kNameEdits[At(t)], names_[At(t)]);
-        dx.MaxChars(names_[At(t)], kNameChars);
+        dx.Text(kNameEdits[rm_page::At(t)], names_[rm_page::At(t)]);
+        dx.MaxChars(names_[rm_page::At(t)], kNameChars);
         for (int p = 0; p < kParts; ++p) {
-            dx.Text(kPartEdits[At(t)][At(p)], parts_[At(t)][At(p)]);
-            dx.MaxChars(parts_[At(t)][At(p)], kPartChars);
+            dx.Text(kPartEdits[rm_page::At(t)][rm_page::At(p)],
+                    parts_[rm_page::At(t)][rm_page::At(p)]);
+            dx.MaxChars(parts_[rm_page::At(t)][rm_page::At(p)], kPartChars);
         }
     }
     dx.Check(kStatusIntroduction, statusIntroduction_);
@@ -71,8 +67,9 @@ bool CPropPageRMBluetoothTextvorlagen::OnInitDialog() {
     for (int t = 0; t < kTemplates; ++t) {
         const CRMBluetoothTextvorlagen* entry = RMElement(Rm().textTemplates, t);
         if (!entry) continue;
-        names_[At(t)] = QStr(entry->Name());
-        for (int p = 0; p < kParts; ++p) parts_[At(t)][At(p)] = QStr(entry->GetLine(p));
+        names_[rm_page::At(t)] = QStr(entry->Name());
+        for (int p = 0; p < kParts; ++p)
+            parts_[rm_page::At(t)][rm_page::At(p)] = QStr(entry->GetLine(p));
         if (t == 0) statusIntroduction_ = entry->eighthValue != 0 ? 1 : 0;
     }
     UpdateData(false);
@@ -87,8 +84,9 @@ void CPropPageRMBluetoothTextvorlagen::OnOK() {
     for (int t = 0; t < kTemplates; ++t) {
         CRMBluetoothTextvorlagen* entry = RMElement(Rm().textTemplates, t);
         if (!entry) continue;
-        entry->SetName(StdStr(names_[At(t)]));
-        for (int p = 0; p < kParts; ++p) entry->SetPart(StdStr(parts_[At(t)][At(p)]), p);
+        entry->SetName(StdStr(names_[rm_page::At(t)]));
+        for (int p = 0; p < kParts; ++p)
+            entry->SetPart(StdStr(parts_[rm_page::At(t)][rm_page::At(p)]), p);
     }
     RequestUndoSnapshot();
     RmPage::OnOK();

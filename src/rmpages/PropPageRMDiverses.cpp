@@ -16,18 +16,14 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
 
-constexpr int kSwitchOverDataPoint = 11;
 constexpr int kTimeDataPoint = 14;
-constexpr int kFirstRoomTemperature = 80;
-constexpr int kFirstRoomHumidity = 160;
-constexpr int kFirstInput = 100;
-constexpr int kFirstOutput = 120;
 // The device has version-dependent switch-over sources from here.
 constexpr std::int32_t kSwitchOverVersion = 26;
 // IsRoomManagerBlockUsed's option for the inputs of the additional displays.
@@ -270,18 +266,18 @@ void CPropPageRMDiverses::FillDisplayObjects(const Display& display, int index) 
     auto always = [](const auto&) { return true; };
     switch (SelectedComboData(display.kind)) {
         case CRMVar::kOutput:
-            addElements(rm.outputs, kFirstOutput, CRoomManager::kOutputs,
+            addElements(rm.outputs, rm_page::kFirstOutput, CRoomManager::kOutputs,
                         [](const CRMAusgang& o) { return o.analog != 0; });
             break;
         case CRMVar::kInput:
-            addElements(rm.inputs, kFirstInput, CRoomManager::kInputs,
+            addElements(rm.inputs, rm_page::kFirstInput, CRoomManager::kInputs,
                         [](const CRMEingang& e) { return e.analog != 0; });
             break;
         case CRMVar::kRoomTemperature:
-            addElements(rm.rooms, kFirstRoomTemperature, CRoomManager::kRooms, always);
+            addElements(rm.rooms, rm_page::kFirstRoomTemperature, CRoomManager::kRooms, always);
             break;
         case CRMVar::kRoomHumidity:
-            addElements(rm.rooms, kFirstRoomHumidity, CRoomManager::kRooms, always);
+            addElements(rm.rooms, rm_page::kFirstHumidity, CRoomManager::kRooms, always);
             break;
         default:
             break;
@@ -315,7 +311,7 @@ void CPropPageRMDiverses::UpdateEnabling() {
     const bool sourceShown = VersionAbove(kSwitchOverVersion);
     ShowControl(this, kSwitchOverSource, sourceShown);
     findChild<QLabel*>(QStringLiteral("switchOverLabel"))->setVisible(sourceShown);
-    source_->setEnabled(!InUse(kSwitchOverDataPoint));
+    source_->setEnabled(!InUse(rm_page::kSwitchOverDataPoint));
 
     // Further functions in use cannot be withdrawn.
     auto* further = Control<QCheckBox>(kFurtherFunctions);

@@ -32,7 +32,6 @@ public:
     }};
     static constexpr int kSmsHeader = 2541;
     static constexpr int kShowPageBit = 3;
-    static constexpr int kNameChars = 13;
     // The device keeps three characters of a unit and eight of a state text.
     static constexpr int kUnitChars = 3;
     static constexpr int kStateTextChars = 8;

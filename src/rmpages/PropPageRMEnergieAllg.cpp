@@ -8,11 +8,14 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmEnergyOverviewTexts.h"
+#include "rmpages/RmEnergyPeriods.h"
 #include "rmpages/RmEnergyTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "roommanager/EnergyValues.h"
 #include "roommanager/RMEnergie.h"
@@ -28,17 +31,9 @@ namespace eo = rm_energy_overview_text;
 namespace et = rm_energy_text;
 
 constexpr int kPulseInput = 53;
-constexpr int kMeterInterface = 62;
-constexpr std::int32_t kProducerMode = 9;
-// A meter interface sends its totals on these channels, tariff t on 15 + 2t and 16 + 2t.
-constexpr std::uint32_t kFirstTotalChannel = 11;
-constexpr std::uint32_t kLastTotalChannel = 14;
-constexpr int kFirstTariffChannel = 15;
 
-struct Period {
-    int text;
-    std::int32_t code;
-};
+using rm_energy_period::Period;
+
 constexpr Period kFullPeriods[] = {
     {et::kHour, 9},           {et::k24Hours, 0},     {et::kSinceMidnight, 1},   {et::k7Days, 2},
     {et::kSinceWeekStart, 3}, {et::k30Days, 4},      {et::kSinceMonthStart, 5}, {et::k1Year, 10},
@@ -137,7 +132,7 @@ void CPropPageRMEnergieAllg::CreateControls() {
 void CPropPageRMEnergieAllg::DoDataExchange(DataExchange& dx) {
     for (std::size_t n = 0; n < kLines; ++n) {
         dx.Text(kLineName[n], names_[n]);
-        dx.MaxChars(names_[n], kNameChars);
+        dx.MaxChars(names_[n], rm_page::kNameChars);
         dx.Check(kTrend[n], trend_[n]);
         dx.Check(kGraph[n], graph_[n]);
     }
@@ -210,18 +205,18 @@ void CPropPageRMEnergieAllg::FillSource(int line, int source, int data) {
         std::uint32_t channel = 0;
         const CComp* feeder = m_pDoc->FindRmEnergyFeeder(*m_pComp, i, channel);
         if (!feeder) continue;
-        const bool producer = input->value31 == kProducerMode;
+        const bool producer = input->value31 == rm_page::kProducerMode;
         const auto add = [&](const QString& text, int kind) {
             AddComboItem(combo, Named(text, *input), ItemOf(kind, i));
         };
         const QString cost = Text(producer ? et::kIncome : et::kCost);
-        if (feeder->type == kMeterInterface && channel >= kFirstTotalChannel &&
-            channel <= kLastTotalChannel) {
+        if (feeder->type == devicetypes::kMeterInterface &&
+            channel >= rm_page::kFirstTotalChannel && channel <= rm_page::kLastTotalChannel) {
             if (!others.cost && feeder->mepDevice.IsEnergyValueActive() != 0) {
                 add(Text(producer ? eo::kTotalMade : eo::kTotalUse), kEnergyKind);
             }
-        } else if (feeder->type == kMeterInterface) {
-            const int tariff = (static_cast<int>(channel) - kFirstTariffChannel) / 2;
+        } else if (feeder->type == devicetypes::kMeterInterface) {
+            const int tariff = (static_cast<int>(channel) - rm_page::kFirstTariffChannel) / 2;
             if (feeder->mepDevice.IsTariffEnergyActive(tariff) == 0) continue;
             if (!others.cost) {
                 add(QStr(Format(LoadString(producer ? eo::kTariffMade : eo::kTariffUse),

@@ -38,7 +38,6 @@ public:
     static constexpr int kOldEnergyKind = 0;
     static constexpr int kEnergyKind = 3;
     static constexpr int kCostKind = 48;
-    static constexpr int kNameChars = 13;
 
     explicit CPropPageRMEnergieAllg(const DevicePageRequest& request);
 

@@ -1,13 +1,12 @@
 #include "rmpages/PropPageRMEnergieEMS.h"
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "rmpages/RmEnergyTexts.h"
 
 namespace {
 
 namespace et = rm_energy_text;
-
-constexpr int kEnergySensorType = 54;
 
 CPropPageRMEnergieImp::Features EnergySensorFeatures() {
     CPropPageRMEnergieImp::Features f;
@@ -25,7 +24,7 @@ CPropPageRMEnergieEMS::CPropPageRMEnergieEMS(const DevicePageRequest& request)
 void CPropPageRMEnergieEMS::AddLineItems(QComboBox* combo, bool producer) {
     AddPulseLineItems(combo, producer);
     const CComp* sensor = Feeder();
-    if (!sensor || sensor->type != kEnergySensorType) return;
+    if (!sensor || sensor->type != devicetypes::kEnergySensor) return;
     const CEnergieMS& ms = sensor->energieMS;
     if (ms.transmitPower != 0) AddItem(combo, et::kCurrentPower, 4);
     if (ms.transmitCurrent != 0) AddItem(combo, et::kCurrentCurrent, 5);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -20,6 +21,7 @@
 #include "rmpages/RmEnergyOverviewTexts.h"
 #include "rmpages/RmEnergyPeriods.h"
 #include "rmpages/RmEnergyTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
@@ -35,13 +37,8 @@ namespace et = rm_energy_text;
 using energy::kMaxPower;
 using energy::RangeMode;
 
-constexpr int kMeterInterface = 62;
-constexpr std::int32_t kProducerMode = 9;
 constexpr int kMaxShown = kMaxPower - 1;
 constexpr int kFlags = 10;
-constexpr int kFirstOutput = 120;
-constexpr int kFirstRoomTemperature = 80;
-constexpr int kOutsideTemperature = 10;
 constexpr int kTariffObject = 4;  // of an energy input's six numbers
 
 // Position codes.
@@ -55,7 +52,7 @@ constexpr std::int32_t kRange = 23;
 
 
 // A kind and index as one item: kind in the low byte, index in the high byte.
-int ItemOf(std::int32_t kind, std::int32_t index) {
+int KindLowItem(std::int32_t kind, std::int32_t index) {
     return kind + 256 * index;
 }
 int LowByte(int data) {
@@ -158,7 +155,7 @@ void CPropPageRMEnergieGeneral::CreateRangeRow(QGridLayout* grid, int range) {
 void CPropPageRMEnergieGeneral::DoDataExchange(DataExchange& dx) {
     dx.Check(kShowMainPage, showMainPage_);
     dx.Text(kName, name_);
-    dx.MaxChars(name_, kNameChars);
+    dx.MaxChars(name_, rm_page::kNameChars);
     dx.Text(kLower[0], lowerEnd_);
     dx.MaxChars(lowerEnd_, 5);
     dx.Text(kUpper[3], upperEnd_);
@@ -176,16 +173,16 @@ bool CPropPageRMEnergieGeneral::OnInitDialog() {
     const CRMEnergieAllg& g = Rm().energyGeneral;
     name_ = QStr(g.name);
     rangesActive_ = g.value56 != 0 ? 1 : 0;
-    FillSources(ItemOf(g.graphicsDataPoint, g.graphicsDataPointInUse));
+    FillSources(KindLowItem(g.graphicsDataPoint, g.graphicsDataPointInUse));
     mode_ = SourceMode();
     FillPosition1(g.value51);
     FillPosition2(g.value50);
     FillPeriod(g.value47);
-    FillPosition3(g.value49 == kRoom ? ItemOf(kRoom, g.value46) : g.value49);
+    FillPosition3(g.value49 == kRoom ? KindLowItem(kRoom, g.value46) : g.value49);
     showMainPage_ = g.graphicsPageShown != 0 ? 1 : 0;
     for (int range = 1; range <= 4; ++range) {
         const CRMVar& output = g.references[static_cast<std::size_t>(range - 1)];
-        FillOutputs(range, ItemOf(output.kind, output.index));
+        FillOutputs(range, KindLowItem(output.kind, output.index));
     }
     FillSignCombos();
     SetRanges(g.lowerLimit2, g.value59, g.upperLimit2);
@@ -229,8 +226,8 @@ void CPropPageRMEnergieGeneral::FillSources(int data) {
         std::uint32_t channel = 0;
         const CComp* feeder = m_pDoc->FindRmEnergyFeeder(*m_pComp, i, channel);
         if (!feeder || !CZinkoDoc::SendsPowerValue(*feeder, channel)) continue;
-        const int text = input->value31 == kProducerMode ? eo::kPowerMade : eo::kPowerUse;
-        const int kind = feeder->type == kMeterInterface ? kMeterInterfaceSource : 0;
+        const int text = input->value31 == rm_page::kProducerMode ? eo::kPowerMade : eo::kPowerUse;
+        const int kind = feeder->type == devicetypes::kMeterInterface ? kMeterInterfaceSource : 0;
         AddComboItem(source_, Joined(Text(text), " - ", QStr(input->Name())), i + kind);
         ++listed;
     }
@@ -244,7 +241,7 @@ RangeMode CPropPageRMEnergieGeneral::SourceMode() const {
     if (data == kSumOfAll) return RangeMode::Combined;
     if (data < 0) return RangeMode::Consumer;
     const CRMEnergie* input = RMElement(Rm().energyInputs, LowByte(data));
-    return input && input->value31 == kProducerMode ? RangeMode::Producer : RangeMode::Consumer;
+    return input && input->value31 == rm_page::kProducerMode ? RangeMode::Producer : RangeMode::Consumer;
 }
 
 bool CPropPageRMEnergieGeneral::MeterInterfaceSource() const {
@@ -299,13 +296,13 @@ void CPropPageRMEnergieGeneral::FillPosition3(int data) {
     }
     if (rangesActive_ != 0) AddItem(position3_, eo::kRangeDisplay, kRange);
     for (int k = 0; k < CRoomManager::kRooms; ++k) {
-        if (!InUse(kFirstRoomTemperature + k)) continue;
+        if (!InUse(rm_page::kFirstRoomTemperature + k)) continue;
         const CRMRaum* room = RMElement(Rm().rooms, k);
         const std::string text = room ? Format(LoadString(eo::kRoomTemperature), room->name.c_str())
                                       : Format(LoadString(eo::kRoomTemperatureNumber), k + 1);
-        AddComboItem(position3_, QStr(text), ItemOf(kRoom, k));
+        AddComboItem(position3_, QStr(text), KindLowItem(kRoom, k));
     }
-    if (InUse(kOutsideTemperature)) AddItem(position3_, eo::kOutsideTemperature, kOutside);
+    if (InUse(rm_page::kOutsideTemperature)) AddItem(position3_, eo::kOutsideTemperature, kOutside);
     if (!SelectComboByData(position3_, data) && position3_->count() > 0) {
         position3_->setCurrentIndex(0);
     }
@@ -318,12 +315,12 @@ void CPropPageRMEnergieGeneral::FillOutputs(int range, int data) {
     AddDashes(combo, CRMVar::kNone);
     for (int n = 0; n < kFlags; ++n) {
         AddComboItem(combo, QStr(Format(LoadString(rm_text::kFlagN), n + 1)),
-                     ItemOf(CRMVar::kFlag, n));
+                     KindLowItem(CRMVar::kFlag, n));
     }
     for (int k = 0; k < CRoomManager::kOutputs; ++k) {
         const CRMAusgang* output = RMElement(Rm().outputs, k);
-        if (output && output->analog == 0 && InUse(kFirstOutput + k)) {
-            AddComboItem(combo, QStr(output->Name()), ItemOf(CRMVar::kOutput, k));
+        if (output && output->analog == 0 && InUse(rm_page::kFirstOutput + k)) {
+            AddComboItem(combo, QStr(output->Name()), KindLowItem(CRMVar::kOutput, k));
         }
     }
     SelectComboByData(combo, data);

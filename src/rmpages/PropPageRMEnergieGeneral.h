@@ -46,7 +46,6 @@ public:
     // Item data of the source that adds up every listed input.
     static constexpr int kSumOfAll = 1024;
     static constexpr int kMeterInterfaceSource = 256;
-    static constexpr int kNameChars = 13;
 
     explicit CPropPageRMEnergieGeneral(const DevicePageRequest& request);
 

@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "rmpages/RmEnergyPeriods.h"
 #include "rmpages/RmEnergyTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "roommanager/EnergyValues.h"
 #include "roommanager/RMEnergie.h"
@@ -28,10 +29,6 @@ namespace {
 namespace et = rm_energy_text;
 using rm_energy_period::Period;
 
-constexpr int kFirstOutput = 120;
-constexpr std::int32_t kTenFlagsAbove = 30;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
 constexpr int kMaxPercent = 100;
 
 constexpr int kMaxLimit = 9999999;
@@ -262,7 +259,7 @@ void CPropPageRMEnergieImp::ConnectHandlers() {
 
 void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     dx.Text(kName, name_);
-    dx.MaxChars(name_, kNameChars);
+    dx.MaxChars(name_, rm_page::kNameChars);
     dx.Text(kDevice, device_);
     dx.Text(kCurrency, currency_);
     dx.Text(kLimit, limit_);
@@ -360,9 +357,9 @@ void CPropPageRMEnergieImp::FillKinds() {
 }
 
 void CPropPageRMEnergieImp::FillFlags(std::int32_t noneData) {
-    const bool many = features_.allFlags || VersionAbove(kTenFlagsAbove);
+    const bool many = features_.allFlags || VersionAbove(rm_page::kMoreObjectsAbove);
     if (features_.flagsOnly) AddDashes(target_, noneData);
-    for (int n = 0; n < (many ? kManyFlags : kFewFlags); ++n) {
+    for (int n = 0; n < (many ? rm_page::kManyFlags : rm_page::kFewFlags); ++n) {
         AddComboItem(target_, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
     }
 }
@@ -373,7 +370,7 @@ void CPropPageRMEnergieImp::FillTargets() {
     if (kind == CRMVar::kOutput) {
         for (int k = 0; k < CRoomManager::kOutputs; ++k) {
             const CRMAusgang* output = RMElement(Rm().outputs, k);
-            if (output && InUse(kFirstOutput + k)) AddComboItem(target_, QStr(output->Name()), k);
+            if (output && InUse(rm_page::kFirstOutput + k)) AddComboItem(target_, QStr(output->Name()), k);
         }
     } else if (kind == CRMVar::kFlag) {
         FillFlags(kNoObject);

@@ -60,7 +60,6 @@ public:
     static constexpr std::int32_t kProducer = 9;
     // Written into both archive words when the mode changed: the device clears the archive.
     static constexpr std::int32_t kClearArchive = 165;
-    static constexpr int kNameChars = 13;
 
     // Line data codes shared by the family.
     static constexpr std::int32_t kNoLine = 153;

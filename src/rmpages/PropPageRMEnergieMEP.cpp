@@ -2,19 +2,15 @@
 
 #include "model/Comp.h"
 #include "model/DeviceDataTextIds.h"
+#include "model/DeviceTypes.h"
 #include "rmpages/RmEnergyTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "ui/Controls.h"
 
 namespace {
 
 namespace et = rm_energy_text;
 namespace dt = device_text;
-
-constexpr int kMeterInterfaceType = 62;
-// The interface sends its totals on channels 11..14 and tariff t's values from channel 15 + 2t.
-constexpr std::uint32_t kFirstTotalChannel = 11;
-constexpr std::uint32_t kLastTotalChannel = 14;
-constexpr int kFirstTariffChannel = 15;
 
 // Line data codes of the meter interface's values.
 constexpr std::int32_t kTotalPower = 13;
@@ -39,14 +35,14 @@ CPropPageRMEnergieMEP::CPropPageRMEnergieMEP(const DevicePageRequest& request)
     : CPropPageRMEnergieImp(kResource, MeterFeatures(), request) {}
 
 bool CPropPageRMEnergieMEP::OnTotalChannel() const {
-    return Feeder() && FeederChannel() >= kFirstTotalChannel &&
-           FeederChannel() <= kLastTotalChannel;
+    return Feeder() && FeederChannel() >= rm_page::kFirstTotalChannel &&
+           FeederChannel() <= rm_page::kLastTotalChannel;
 }
 
 // Without the interface in the project the lines stay empty (their stored codes are kept).
 void CPropPageRMEnergieMEP::AddLineItems(QComboBox* combo, bool producer) {
     const CComp* meter = Feeder();
-    if (!meter || meter->type != kMeterInterfaceType) return;
+    if (!meter || meter->type != devicetypes::kMeterInterface) return;
     AddDashes(combo, kNoLine);
     if (OnTotalChannel()) {
         AddTotalItems(combo, producer);
@@ -68,7 +64,7 @@ void CPropPageRMEnergieMEP::AddTotalItems(QComboBox* combo, bool producer) {
 }
 
 void CPropPageRMEnergieMEP::AddTariffItems(QComboBox* combo, bool producer) {
-    const int tariff = (static_cast<int>(FeederChannel()) - kFirstTariffChannel) / 2;
+    const int tariff = (static_cast<int>(FeederChannel()) - rm_page::kFirstTariffChannel) / 2;
     if (Feeder()->mepDevice.IsTariffEnergyActive(tariff) != 0) {
         AddItem(combo, producer ? et::kEnergyMade : et::kEnergyUse, kTariffEnergy);
         AddItem(combo, producer ? et::kIncome : et::kCost, kTariffCost);

@@ -17,6 +17,7 @@
 #include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
@@ -25,28 +26,16 @@
 
 namespace {
 
-namespace t = rm_room_text;
+namespace rt = rm_room_text;
 
-constexpr int kFirstShading = 50;
-constexpr int kNameChars = 13;
-constexpr double kValueMin = -3276.0;
-constexpr double kValueMax = 1e6;
-constexpr double kHysteresisMax = 3276.0;
-constexpr int kMinimumTimeMax = 65535;
-constexpr std::int32_t kCyclicAbove = 26;
 constexpr std::int32_t kReleaseAbove = 30;
 constexpr std::int32_t kAnalogAbove = 36;
 constexpr int kFewGroups = 3;
 
-// The hysteresis is edited as a double: a float would turn 0.7 into 6 tenths.
-std::int32_t Tenths(double value) {
-    return static_cast<std::int32_t>(value * 10.0);  // toward zero
-}
-
 }  // namespace
 
 CPropPageRMJalo::CPropPageRMJalo(const DevicePageRequest& request)
-    : RmPage(kResource, t::kShading, request) {}
+    : RmPage(kResource, rt::kShading, request) {}
 
 QComboBox* CPropPageRMJalo::Combo(int g, Part part) const {
     return Control<QComboBox>(RowId(g, part));
@@ -74,12 +63,12 @@ void CPropPageRMJalo::Changed(int g) {
 
 void CPropPageRMJalo::CreateControls() {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Numbered(MakeLabel(t::kShadingInfoThree), kInfoThree));
-    layout->addWidget(Numbered(MakeLabel(t::kShadingInfoSix), kInfoSix));
-    layout->addWidget(Numbered(MakeLabel(t::kShadingReleaseHint), kReleaseHint));
+    layout->addWidget(Numbered(MakeLabel(rt::kShadingInfoThree), kInfoThree));
+    layout->addWidget(Numbered(MakeLabel(rt::kShadingInfoSix), kInfoSix));
+    layout->addWidget(Numbered(MakeLabel(rt::kShadingReleaseHint), kReleaseHint));
     for (int id : {kInfoThree, kInfoSix, kReleaseHint}) Control<QLabel>(id)->setWordWrap(true);
     for (int g = 0; g < kRows; ++g) {
-        auto* box = Numbered(new QGroupBox(QStr(Format(LoadString(t::kGroupN), g + 1)), this),
+        auto* box = Numbered(new QGroupBox(QStr(Format(LoadString(rt::kGroupN), g + 1)), this),
                              RowId(g, kGroupBox));
         BuildRow(new QGridLayout(box), g);
         layout->addWidget(box);
@@ -101,9 +90,9 @@ void CPropPageRMJalo::BuildRow(QGridLayout* grid, int g) {
                     0, 2);
     auto* receivers = edit(kReceivers);
     receivers->setReadOnly(true);
-    receivers->setPlaceholderText(Text(t::kShadingReceivers));
+    receivers->setPlaceholderText(Text(rt::kShadingReceivers));
     grid->addWidget(receivers, 0, 3, 1, 4);
-    grid->addWidget(Numbered(new QCheckBox(Text(t::kCyclicSending), box), RowId(g, kCyclic)), 0, 7,
+    grid->addWidget(Numbered(new QCheckBox(Text(rt::kCyclicSending), box), RowId(g, kCyclic)), 0, 7,
                     1, 3);
 
     grid->addWidget(label(rm_text::kRelease, kReleaseLabel), 1, 0);
@@ -111,14 +100,14 @@ void CPropPageRMJalo::BuildRow(QGridLayout* grid, int g) {
     grid->addWidget(combo(kObject), 1, 2);
     grid->addWidget(combo(kValueCombo), 1, 3);
     grid->addWidget(edit(kValueEdit), 1, 3);
-    grid->addWidget(label(t::kDegrees, kValueUnit), 1, 4);
+    grid->addWidget(label(rt::kDegrees, kValueUnit), 1, 4);
     grid->addWidget(combo(kDirection), 1, 5);
-    grid->addWidget(label(t::kHysteresis, kHysteresisLabel), 1, 6);
+    grid->addWidget(label(rt::kHysteresis, kHysteresisLabel), 1, 6);
     grid->addWidget(edit(kHysteresis), 1, 7);
-    grid->addWidget(label(t::kDegrees, kHysteresisUnit), 1, 8);
-    grid->addWidget(label(t::kMinimumTime, kMinimumTimeLabel), 1, 9);
+    grid->addWidget(label(rt::kDegrees, kHysteresisUnit), 1, 8);
+    grid->addWidget(label(rt::kMinimumTime, kMinimumTimeLabel), 1, 9);
     grid->addWidget(edit(kMinimumTime), 1, 10);
-    grid->addWidget(label(t::kSecondsShort, kSeconds), 1, 11);
+    grid->addWidget(label(rt::kSecondsShort, kSeconds), 1, 11);
     for (Part part : {kValueEdit, kHysteresis, kMinimumTime}) {
         Control(RowId(g, part))->setMaximumWidth(70);
     }
@@ -135,14 +124,14 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
     for (int g = 0; g < kRows; ++g) {
         Row& row = rows_[static_cast<size_t>(g)];
         dx.Text(RowId(g, kName), row.name);
-        dx.MaxChars(row.name, kNameChars);
+        dx.MaxChars(row.name, rm_page::kNameChars);
         dx.Check(RowId(g, kCyclic), row.cyclic);
         dx.Text(RowId(g, kValueEdit), row.value);
-        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
-        dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
+        dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
         dx.Text(RowId(g, kMinimumTime), row.minimumTime);
-        dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
+        dx.MinMax(row.minimumTime, 0, rm_page::kMinimumTimeMax);
     }
     ExchangeShowPage(dx);
 }
@@ -163,7 +152,8 @@ void CPropPageRMJalo::LoadRow(int g) {
     row.name = QStr(group.name);
     row.cyclic = group.cyclicSending;
     programmes_[static_cast<size_t>(g)].CopyFrom(group.programme);
-    Control<QLineEdit>(RowId(g, kReceivers))->setText(QStr(ReceiversText(kFirstShading + g)));
+    Control<QLineEdit>(RowId(g, kReceivers))
+        ->setText(QStr(ReceiversText(rm_page::kFirstShading + g)));
     const CRMVar& release = group.release;
     const bool analog = rm_release::IsAnalog(*m_pComp, release);
     rm_release::FillKindCombo(*m_pComp, Combo(g, kKind), true, release.kind);
@@ -234,12 +224,12 @@ void CPropPageRMJalo::UpdateControls() {
     Control(kInfoSix)->setVisible(analogReleases);
     Control(kReleaseHint)->setVisible(release);
     for (int g = 0; g < kRows; ++g) {
-        const bool used = g < Groups() && InUse(kFirstShading + g);
+        const bool used = g < Groups() && InUse(rm_page::kFirstShading + g);
         const bool valueCombo = Combo(g, kValueCombo)->count() > 0;
         const bool analog = rm_release::IsAnalog(*m_pComp, SelectedReference(g));
         auto show = [&](Part part, bool visible) { Control(RowId(g, part))->setVisible(visible); };
         for (Part part : {kGroupBox, kName, kTimeProgramme, kReceivers}) show(part, used);
-        show(kCyclic, used && VersionAbove(kCyclicAbove));
+        show(kCyclic, used && VersionAbove(rm_page::kCyclicAbove));
         for (Part part : {kReleaseLabel, kKind, kObject}) show(part, used && release);
         show(kValueCombo, used && release && valueCombo);
         for (Part part : {kHysteresisLabel, kHysteresis, kMinimumTimeLabel, kMinimumTime, kSeconds,
@@ -279,7 +269,7 @@ void CPropPageRMJalo::OnOK() {
             group.releaseValue = static_cast<float>(row.value);
             StoreSelection(Combo(g, kDirection), group.release.sub);
         }
-        group.hysteresis = Tenths(row.hysteresis);
+        group.hysteresis = rm_page::Tenths(row.hysteresis);
         group.minimumTime = row.minimumTime;
         group.programme.CopyFrom(programmes_[static_cast<size_t>(g)]);
     }
@@ -302,11 +292,11 @@ bool CPropPageRMJalo::OnCommand(int id) {
 // The other groups' programmes are offered as named copies.
 void CPropPageRMJalo::OnTimeProgram(int g) {
     WeekProgramOptions options;
-    options.infoText = LoadString(t::kShadingProgrammeInfo);
+    options.infoText = LoadString(rt::kShadingProgrammeInfo);
     std::vector<CZeitprogramm> sources;
     sources.reserve(kRows);
     for (int j = 0; j < Groups(); ++j) {
-        if (j == g || !InUse(kFirstShading + j)) continue;
+        if (j == g || !InUse(rm_page::kFirstShading + j)) continue;
         CZeitprogramm& copy = sources.emplace_back();
         copy.CopyFrom(RMElement(Rm().shadingGroups, j)->programme);
         copy.name = RMElement(Rm().shadingGroups, j)->name;

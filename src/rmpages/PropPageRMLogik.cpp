@@ -16,6 +16,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
@@ -23,15 +24,10 @@
 
 namespace {
 
-namespace t = rm_room_text;
+namespace rt = rm_room_text;
 namespace lt = rm_logic_text;
 namespace rel = rm_release;
 
-constexpr int kNameChars = 13;
-constexpr double kValueMin = -3276.0;
-constexpr double kValueMax = 1e6;
-constexpr double kHysteresisMax = 3276.0;
-constexpr int kMinimumTimeMax = 65535;
 // Rows 4 and 5 exist from the full version on.
 constexpr int kFewRows = 3;
 
@@ -157,11 +153,11 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
 
     grid->addWidget(Numbered(new QCheckBox(Text(lt::kRelease), frame), RowId(r, kRelease)), 0, 0);
     grid->addWidget(edit(kName, 150), 0, 1);
-    grid->addWidget(label(t::kHysteresis, kHysteresisLabel), 0, 4, Qt::AlignRight);
+    grid->addWidget(label(rt::kHysteresis, kHysteresisLabel), 0, 4, Qt::AlignRight);
     grid->addWidget(edit(kHysteresis, 70), 0, 5);
-    grid->addWidget(label(t::kMinimumTime, kMinimumTimeLabel), 0, 6, Qt::AlignRight);
+    grid->addWidget(label(rt::kMinimumTime, kMinimumTimeLabel), 0, 6, Qt::AlignRight);
     grid->addWidget(edit(kMinimumTime, 70), 0, 7);
-    grid->addWidget(label(t::kSecondsShort, kSeconds), 0, 8);
+    grid->addWidget(label(rt::kSecondsShort, kSeconds), 0, 8);
 
     grid->addWidget(label(lt::kIf, kIfLabel), 1, 0);
     grid->addWidget(combo(kAKind), 1, 1);
@@ -202,13 +198,13 @@ void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
         Row& row = rows_[static_cast<size_t>(r)];
         dx.Check(RowId(r, kRelease), row.released);
         dx.Text(RowId(r, kName), row.name);
-        dx.MaxChars(row.name, kNameChars);
+        dx.MaxChars(row.name, rm_page::kNameChars);
         dx.Text(RowId(r, kValueEdit), row.value);
-        dx.MinMaxDouble(row.value, kValueMin, kValueMax);
+        dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(r, kHysteresis), row.hysteresis);
-        dx.MinMaxDouble(row.hysteresis, 0, kHysteresisMax);
+        dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
         dx.Text(RowId(r, kMinimumTime), row.minimumTime);
-        dx.MinMax(row.minimumTime, 0, kMinimumTimeMax);
+        dx.MinMax(row.minimumTime, 0, rm_page::kMinimumTimeMax);
     }
     ExchangeShowPage(dx);
 }

@@ -29,10 +29,11 @@ inline constexpr int kMinutes = 49697;
 inline constexpr int kBeeperOnFaults = 49698;
 }  // namespace smoke_text
 
-namespace t = smoke_text;
 using Page = CPropPageRMRauchmelder;
 
+namespace smoke_grid {
 enum Column { kNameColumn, kOnColumn, kOffColumn, kStateColumn, kCyclicColumn, kSourceColumn };
+}  // namespace smoke_grid
 
 constexpr int kStateOff = 0;
 constexpr int kStateOn = 1;
@@ -40,7 +41,7 @@ constexpr int kStateOn = 1;
 }  // namespace
 
 CPropPageRMRauchmelder::CPropPageRMRauchmelder(const DevicePageRequest& request)
-    : RmPage(kResource, t::kCaption, request) {}
+    : RmPage(kResource, smoke_text::kCaption, request) {}
 
 QComboBox* CPropPageRMRauchmelder::Combo(int id) const {
     return Control<QComboBox>(id);
@@ -92,16 +93,16 @@ std::string CPropPageRMRauchmelder::DescribeSource(int dataPoint) const {
 void CPropPageRMRauchmelder::CreateControls() {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(MakeLabel(rm_text::kDisplayText), 0, kNameColumn);
-    grid->addWidget(MakeLabel(t::kOnColumn), 0, kOnColumn);
-    grid->addWidget(MakeLabel(rm_text::kOffColumn), 0, kOffColumn);
-    grid->addWidget(MakeLabel(t::kAlarmState), 0, kStateColumn);
-    auto* cyclic = Numbered(MakeLabel(t::kCyclic), kCyclicHeader);
+    grid->addWidget(MakeLabel(rm_text::kDisplayText), 0, smoke_grid::kNameColumn);
+    grid->addWidget(MakeLabel(smoke_text::kOnColumn), 0, smoke_grid::kOnColumn);
+    grid->addWidget(MakeLabel(rm_text::kOffColumn), 0, smoke_grid::kOffColumn);
+    grid->addWidget(MakeLabel(smoke_text::kAlarmState), 0, smoke_grid::kStateColumn);
+    auto* cyclic = Numbered(MakeLabel(smoke_text::kCyclic), kCyclicHeader);
     cyclic->setWordWrap(true);
-    grid->addWidget(cyclic, 0, kCyclicColumn);
-    grid->addWidget(MakeLabel(rm_text::kInputSensor), 0, kSourceColumn);
+    grid->addWidget(cyclic, 0, smoke_grid::kCyclicColumn);
+    grid->addWidget(MakeLabel(rm_text::kInputSensor), 0, smoke_grid::kSourceColumn);
     for (int r = 0; r < kRows; ++r) BuildRow(grid, r, r + 1);
-    grid->setColumnStretch(kSourceColumn, 1);
+    grid->setColumnStretch(smoke_grid::kSourceColumn, 1);
     layout->addLayout(grid);
     layout->addSpacing(12);
     auto* general = new QGridLayout;
@@ -127,12 +128,12 @@ void CPropPageRMRauchmelder::BuildRow(QGridLayout* grid, int r, int gridRow) {
     state->setMinimumWidth(90);
     cyclic->setMaximumWidth(60);
     source->setMinimumWidth(200);
-    grid->addWidget(name, gridRow, kNameColumn);
-    grid->addWidget(on, gridRow, kOnColumn);
-    grid->addWidget(off, gridRow, kOffColumn);
-    grid->addWidget(state, gridRow, kStateColumn);
-    grid->addWidget(cyclic, gridRow, kCyclicColumn);
-    grid->addWidget(source, gridRow, kSourceColumn);
+    grid->addWidget(name, gridRow, smoke_grid::kNameColumn);
+    grid->addWidget(on, gridRow, smoke_grid::kOnColumn);
+    grid->addWidget(off, gridRow, smoke_grid::kOffColumn);
+    grid->addWidget(state, gridRow, smoke_grid::kStateColumn);
+    grid->addWidget(cyclic, gridRow, smoke_grid::kCyclicColumn);
+    grid->addWidget(source, gridRow, smoke_grid::kSourceColumn);
     for (QWidget* control : {static_cast<QWidget*>(name), static_cast<QWidget*>(state),
                              static_cast<QWidget*>(cyclic)}) {
         OnUserChange(control, [this, r] { InputChanged(r); });
@@ -141,14 +142,15 @@ void CPropPageRMRauchmelder::BuildRow(QGridLayout* grid, int r, int gridRow) {
 }
 
 void CPropPageRMRauchmelder::BuildGeneral(QGridLayout* grid, int gridRow) {
-    grid->addWidget(MakeLabel(t::kAction), gridRow, 0, 1, 2);
+    grid->addWidget(MakeLabel(smoke_text::kAction), gridRow, 0, 1, 2);
     auto* action = Numbered(new QCheckBox(this), kAction);
     auto* output = Numbered(new QComboBox(this), kOutput);
     output->setMinimumWidth(160);
     auto* actionMinutes = Numbered(new QLineEdit(this), kActionMinutes);
-    auto* beeper = Numbered(new QCheckBox(Text(t::kBeeper), this), kBeeper);
+    auto* beeper = Numbered(new QCheckBox(Text(smoke_text::kBeeper), this), kBeeper);
     auto* beeperMinutes = Numbered(new QLineEdit(this), kBeeperMinutes);
-    auto* faults = Numbered(new QCheckBox(Text(t::kBeeperOnFaults), this), kBeeperOnFaults);
+    auto* faults =
+        Numbered(new QCheckBox(Text(smoke_text::kBeeperOnFaults), this), kBeeperOnFaults);
     actionMinutes->setMaximumWidth(50);
     beeperMinutes->setMaximumWidth(50);
 
@@ -156,13 +158,13 @@ void CPropPageRMRauchmelder::BuildGeneral(QGridLayout* grid, int gridRow) {
     actionRow->addWidget(action);
     actionRow->addWidget(output, 1);
     grid->addLayout(actionRow, gridRow + 1, 0, 1, 2);
-    grid->addWidget(MakeLabel(t::kOffAfter), gridRow + 1, 2);
+    grid->addWidget(MakeLabel(smoke_text::kOffAfter), gridRow + 1, 2);
     grid->addWidget(actionMinutes, gridRow + 1, 3);
-    grid->addWidget(MakeLabel(t::kMinutes), gridRow + 1, 4);
+    grid->addWidget(MakeLabel(smoke_text::kMinutes), gridRow + 1, 4);
     grid->addWidget(beeper, gridRow + 2, 0, 1, 2);
-    grid->addWidget(MakeLabel(t::kOffAfter), gridRow + 2, 2);
+    grid->addWidget(MakeLabel(smoke_text::kOffAfter), gridRow + 2, 2);
     grid->addWidget(beeperMinutes, gridRow + 2, 3);
-    grid->addWidget(MakeLabel(t::kMinutes), gridRow + 2, 4);
+    grid->addWidget(MakeLabel(smoke_text::kMinutes), gridRow + 2, 4);
     grid->addWidget(faults, gridRow + 3, 0, 1, 6);
     grid->setColumnStretch(5, 1);
 

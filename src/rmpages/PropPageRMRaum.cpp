@@ -17,6 +17,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
@@ -24,20 +25,15 @@
 
 namespace {
 
-namespace t = rm_room_text;
+namespace rt = rm_room_text;
 
-constexpr int kOutsideTemperature = 10;
 constexpr int kHeatingSumDemand = 16;
 constexpr int kCoolingSumDemand = 17;
 constexpr int kFirstHeatingDemand = 60;
 constexpr int kFirstCoolingDemand = 70;
-constexpr int kFirstRoomTemperature = 80;
-constexpr int kFirstWindowContact = 140;
-constexpr int kFirstHumidity = 160;
 constexpr int kFirstValve = 220;
 constexpr int kValvesPerRoom = 5;
 
-constexpr int kNameChars = 13;
 constexpr double kSetPointMin = -49.0;
 constexpr double kSetPointMax = 99.0;
 constexpr double kOffsetLimit = 10.0;
@@ -48,10 +44,6 @@ constexpr std::int32_t kSourceChoiceFrom = 39;
 // Operating-mode switch-over by the left or right sensor button takes the local keys.
 constexpr std::int32_t kLeftSensorButton = 1;
 constexpr std::int32_t kRightSensorButton = 2;
-
-std::int32_t Tenths(double degrees) {
-    return static_cast<std::int32_t>(degrees * 10.0);  // truncated toward zero
-}
 
 }  // namespace
 
@@ -87,13 +79,13 @@ void CPropPageRMRaum::CreateControls() {
     top->setColumnStretch(2, 1);
     layout->addLayout(top);
 
-    auto* setPoints = Numbered(new QGroupBox(Text(t::kSetPoints), this), kSetPointGroup);
+    auto* setPoints = Numbered(new QGroupBox(Text(rt::kSetPoints), this), kSetPointGroup);
     BuildSetPoints(new QGridLayout(setPoints));
     layout->addWidget(setPoints);
 
-    auto* inertia = Numbered(new QGroupBox(Text(t::kInertia), this), kInertiaGroup);
+    auto* inertia = Numbered(new QGroupBox(Text(rt::kInertia), this), kInertiaGroup);
     auto* inertiaRow = new QHBoxLayout(inertia);
-    inertiaRow->addWidget(Numbered(new QCheckBox(Text(t::kOptimise), inertia), kOptimise));
+    inertiaRow->addWidget(Numbered(new QCheckBox(Text(rt::kOptimise), inertia), kOptimise));
     inertia_ = Numbered(new QComboBox(inertia), kInertia);
     inertiaRow->addWidget(inertia_, 1);
     layout->addWidget(inertia);
@@ -133,10 +125,10 @@ void CPropPageRMRaum::BuildSetPoints(QGridLayout* grid) {
     auto caption = [&](int textId, int id, int column) {
         grid->addWidget(Numbered(new QLabel(Text(textId), box), id), 0, column, 1, 3);
     };
-    caption(t::kHeating, kHeatingCaption, 0);
-    caption(t::kCooling, kCoolingCaption, 3);
-    const int labels[] = {t::kComfort, t::kStandby, t::kNight, t::kFrostProtection,
-                          t::kComfort, t::kStandby, t::kNight, t::kHeatProtection};
+    caption(rt::kHeating, kHeatingCaption, 0);
+    caption(rt::kCooling, kCoolingCaption, 3);
+    const int labels[] = {rt::kComfort, rt::kStandby, rt::kNight, rt::kFrostProtection,
+                          rt::kComfort, rt::kStandby, rt::kNight, rt::kHeatProtection};
     for (int i = 0; i < kSetPoints; ++i) {
         const int id = kSetPointEdits[static_cast<std::size_t>(i)];
         const int row = 1 + i % 4;
@@ -145,7 +137,7 @@ void CPropPageRMRaum::BuildSetPoints(QGridLayout* grid) {
         auto* edit = Numbered(new QLineEdit(box), id);
         edit->setMaximumWidth(90);
         grid->addWidget(edit, row, column + 1);
-        grid->addWidget(Numbered(new QLabel(Text(t::kDegrees), box), id + kUnit), row, column + 2);
+        grid->addWidget(Numbered(new QLabel(Text(rt::kDegrees), box), id + kUnit), row, column + 2);
     }
     // Heating alone keeps its columns narrow instead of stretching over the cooling's place.
     grid->setColumnStretch(6, 1);
@@ -160,21 +152,22 @@ QLineEdit* CPropPageRMRaum::AddTextRow(QGridLayout* grid, int row, int labelId, 
 }
 
 void CPropPageRMRaum::BuildConnections(QGridLayout* grid) {
-    AddTextRow(grid, 0, t::kRoomTemperature, kRoomTemperatureText);
+    AddTextRow(grid, 0, rt::kRoomTemperature, kRoomTemperatureText);
     source_ = Numbered(new QComboBox(this), kRoomTemperatureCombo);
     grid->addWidget(source_, 0, 1, 1, 2);
-    grid->addWidget(Numbered(MakeLabel(t::kOffset), kOffset + kLabel), 1, 0);
+    grid->addWidget(Numbered(MakeLabel(rt::kOffset), kOffset + kLabel), 1, 0);
     auto* offset = new QHBoxLayout;
     offset->addWidget(Numbered(new QLineEdit(this), kOffset));
-    offset->addWidget(Numbered(MakeLabel(t::kDegrees), kOffset + kUnit));
+    offset->addWidget(Numbered(MakeLabel(rt::kDegrees), kOffset + kUnit));
     offset->addStretch(1);
     grid->addLayout(offset, 1, 1, 1, 2);
     const struct {
         int label, id;
-    } rows[] = {{t::kOutsideTemperature, kOutsideText},    {t::kHeatingDemand, kHeatingDemandText},
-                {t::kCoolingDemand, kCoolingDemandText},   {t::kHeatingValves, kValvesText},
-                {t::kHeatingSum, kHeatingSumText},         {t::kCoolingSum, kCoolingSumText},
-                {t::kWindowContacts, kWindowContactsText}, {t::kHumiditySensor, kHumidityText}};
+    } rows[] = {
+        {rt::kOutsideTemperature, kOutsideText},    {rt::kHeatingDemand, kHeatingDemandText},
+        {rt::kCoolingDemand, kCoolingDemandText},   {rt::kHeatingValves, kValvesText},
+        {rt::kHeatingSum, kHeatingSumText},         {rt::kCoolingSum, kCoolingSumText},
+        {rt::kWindowContacts, kWindowContactsText}, {rt::kHumiditySensor, kHumidityText}};
     int row = 2;
     for (const auto& r : rows) AddTextRow(grid, row++, r.label, r.id);
     grid->setColumnStretch(1, 1);
@@ -184,19 +177,19 @@ void CPropPageRMRaum::BuildOptions(QGridLayout* grid) {
     auto box = [this](int textId, int id) {
         return Numbered(new QCheckBox(Text(textId), this), id);
     };
-    grid->addWidget(box(t::kHeatingActuator, kHeatingActuator), 0, 0);
-    grid->addWidget(box(t::kHeatingValve, kHeatingValve), 0, 1);
-    grid->addWidget(box(t::kExternalActual, kExternalActual), 1, 0);
-    grid->addWidget(box(t::kExternalSetPoint, kExternalSetPoint), 1, 1);
+    grid->addWidget(box(rt::kHeatingActuator, kHeatingActuator), 0, 0);
+    grid->addWidget(box(rt::kHeatingValve, kHeatingValve), 0, 1);
+    grid->addWidget(box(rt::kExternalActual, kExternalActual), 1, 0);
+    grid->addWidget(box(rt::kExternalSetPoint, kExternalSetPoint), 1, 1);
     grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage), 2, 0, 1, 2);
-    grid->addWidget(box(t::kLocalKeys, kLocalKeys), 3, 0, 1, 2);
+    grid->addWidget(box(rt::kLocalKeys, kLocalKeys), 3, 0, 1, 2);
     grid->addWidget(
         CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme), 4, 0);
 }
 
 void CPropPageRMRaum::DoDataExchange(DataExchange& dx) {
     dx.Text(kName, name_);
-    dx.MaxChars(name_, kNameChars);
+    dx.MaxChars(name_, rm_page::kNameChars);
     for (int i = 0; i < kSetPoints; ++i) {
         double& value = setPoints_[static_cast<std::size_t>(i)];
         dx.Text(kSetPointEdits[static_cast<std::size_t>(i)], value);
@@ -225,8 +218,8 @@ bool CPropPageRMRaum::OnInitDialog() {
 }
 
 void CPropPageRMRaum::FillConnectionTexts() {
-    SetText(kOutsideText, DescribeSource(kOutsideTemperature));
-    const int roomTemperature = Point(kFirstRoomTemperature);
+    SetText(kOutsideText, DescribeSource(rm_page::kOutsideTemperature));
+    const int roomTemperature = Point(rm_page::kFirstRoomTemperature);
     const bool choice = !StrictlyInUse(roomTemperature) && VersionFrom(kSourceChoiceFrom);
     Control(kRoomTemperatureText)->setVisible(!choice);
     source_->setVisible(choice);
@@ -235,13 +228,13 @@ void CPropPageRMRaum::FillConnectionTexts() {
     } else {
         SetText(kRoomTemperatureText, DescribeSource(roomTemperature));
     }
-    SetText(kHumidityText, DescribeSource(Point(kFirstHumidity)));
+    SetText(kHumidityText, DescribeSource(Point(rm_page::kFirstHumidity)));
     SetText(kHeatingSumText, ListReceivers(kHeatingSumDemand));
     SetText(kCoolingSumText, ListReceivers(kCoolingSumDemand));
     windowContact_ = false;
     std::string contacts;
     for (int i = 0; i < CRMRaum::kWindowContacts; ++i) {
-        const int point = Point(kFirstWindowContact, CRMRaum::kWindowContacts) + i;
+        const int point = Point(rm_page::kFirstWindowContact, CRMRaum::kWindowContacts) + i;
         if (!InUse(point)) continue;
         windowContact_ = true;
         contacts += DescribeSource(point) + ", ";
@@ -282,9 +275,9 @@ void CPropPageRMRaum::LoadRoom(int index) {
 
 void CPropPageRMRaum::FillInertiaCombo(QComboBox* combo, int value) {
     combo->clear();
-    AddItem(combo, t::kInertiaFast, CRMRaum::kInertiaFast);
-    AddItem(combo, t::kInertiaFast + 1, CRMRaum::kInertiaMedium);
-    AddItem(combo, t::kInertiaFast + 2, CRMRaum::kInertiaSlow);
+    AddItem(combo, rt::kInertiaFast, CRMRaum::kInertiaFast);
+    AddItem(combo, rt::kInertiaFast + 1, CRMRaum::kInertiaMedium);
+    AddItem(combo, rt::kInertiaFast + 2, CRMRaum::kInertiaSlow);
     if (!SelectComboByData(combo, value)) combo->setCurrentIndex(-1);
 }
 
@@ -301,9 +294,9 @@ void CPropPageRMRaum::FillTemperatureSourceCombo() {
         if (valve->heizVentil.GetSendOwnTemperature() != 0 && remembered < 0) remembered = i;
     }
     if (Index() == 0) {
-        source_->insertItem(0, Text(t::kInternalSensor), kInternalSensor);
+        source_->insertItem(0, Text(rt::kInternalSensor), kInternalSensor);
     } else if (source_->count() == 0) {
-        source_->insertItem(0, Text(t::kPleaseAssign), kInternalSensor);
+        source_->insertItem(0, Text(rt::kPleaseAssign), kInternalSensor);
     }
     if (remembered < 0) {
         source_->setCurrentIndex(0);
@@ -315,11 +308,11 @@ void CPropPageRMRaum::FillTemperatureSourceCombo() {
 // --- texts ---------------------------------------------------------------------------------------
 
 std::string CPropPageRMRaum::DescribeSource(int dataPoint) const {
-    if (dataPoint == kFirstRoomTemperature && !StrictlyInUse(dataPoint)) {
-        return LoadString(t::kInternalSensor);
+    if (dataPoint == rm_page::kFirstRoomTemperature && !StrictlyInUse(dataPoint)) {
+        return LoadString(rt::kInternalSensor);
     }
     const std::string sender = SenderText(dataPoint);
-    return sender.empty() ? LoadString(t::kPleaseAssign) : sender;
+    return sender.empty() ? LoadString(rt::kPleaseAssign) : sender;
 }
 
 std::string CPropPageRMRaum::ListReceivers(int dataPoint) const {
@@ -348,7 +341,7 @@ void CPropPageRMRaum::UpdateControls(int index) {
         Control(id)->setEnabled(false);
         Control(id)->setVisible(true);
     }
-    ShowRow(kOutsideText, InUse(kOutsideTemperature));
+    ShowRow(kOutsideText, InUse(rm_page::kOutsideTemperature));
     ShowRow(kHeatingDemandText, InUse(kFirstHeatingDemand + index) && !valveMode);
     ShowRow(kValvesText, valveMode);
     Control(kOptimise)->setVisible(heating);
@@ -362,11 +355,12 @@ void CPropPageRMRaum::UpdateControls(int index) {
     Control(kCoolingCaption)->setVisible(cooling);
     Control(kTimeProgramme)->setVisible(heating || cooling);
     Control(kSetPointGroup)->setVisible(heating || cooling);
-    ShowRow(kOffset, index == 0 && !StrictlyInUse(kFirstRoomTemperature) && UsesInternalSensor());
+    ShowRow(kOffset,
+            index == 0 && !StrictlyInUse(rm_page::kFirstRoomTemperature) && UsesInternalSensor());
     ShowRow(kWindowContactsText, windowContact_);
     ShowRow(kHeatingSumText, InUse(kHeatingSumDemand) && heating && heatingActuator_ == 0);
     ShowRow(kCoolingSumText, InUse(kCoolingSumDemand) && cooling);
-    ShowRow(kHumidityText, InUse(kFirstHumidity + index));
+    ShowRow(kHumidityText, InUse(rm_page::kFirstHumidity + index));
     const bool full = VersionAbove(kFullVersion - 1);
     Control(kShowPage)->setVisible(full);
     Control(kLocalKeys)->setVisible(full);
@@ -386,7 +380,7 @@ bool CPropPageRMRaum::CheckSetPoints() {
             setPoints_[static_cast<std::size_t>(i + 4)]) {
             continue;
         }
-        ShowMessage(t::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
+        ShowMessage(rt::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
         Control(kSetPointEdits[static_cast<std::size_t>(i)])->setFocus();
         return false;
     }
@@ -404,9 +398,9 @@ void CPropPageRMRaum::StoreRoom(int index) {
                               &room.frostProtection, &room.coolingComfort, &room.coolingStandby,
                               &room.coolingNight,    &room.heatProtection};
     for (int i = 0; i < kSetPoints; ++i)
-        *fields[i] = Tenths(setPoints_[static_cast<std::size_t>(i)]);
+        *fields[i] = rm_page::Tenths(setPoints_[static_cast<std::size_t>(i)]);
     if (Control(kOffset)->isHidden()) offset_ = 0;
-    room.actualTemperatureOffset = Tenths(offset_);
+    room.actualTemperatureOffset = rm_page::Tenths(offset_);
     room.optimiseSwitchOn = optimise_;
     room.heatingActuator = heatingActuator_;
     room.heatingValve = heatingValve_;
@@ -419,7 +413,8 @@ void CPropPageRMRaum::StoreRoom(int index) {
     // The thermostat chosen as the room's source sends its own temperature, the others stop.
     // Only where the choice was offered: below that version the thermostats keep their setting.
     const bool offered = !source_->isHidden() && source_->currentIndex() >= 0;
-    if (heatingValve_ == 0 || StrictlyInUse(kFirstRoomTemperature + index) || !offered) return;
+    if (heatingValve_ == 0 || StrictlyInUse(rm_page::kFirstRoomTemperature + index) || !offered)
+        return;
     const int chosen = SelectedComboData(source_);
     for (int i = 0; i < kValvesPerRoom; ++i) {
         std::uint32_t channel = 0;
@@ -455,13 +450,13 @@ bool CPropPageRMRaum::OnCommand(int id) {
 // The other rooms' programmes are offered as copies, so that naming them changes nothing.
 void CPropPageRMRaum::OnTimeProgram() {
     WeekProgramOptions options;
-    options.infoText = LoadString(t::kRoomProgrammeInfo);
+    options.infoText = LoadString(rt::kRoomProgrammeInfo);
     options.showSetPoints = true;
     sources_.clear();
     sources_.reserve(CRoomManager::kRooms);
     for (int j = 0; j < CRoomManager::kRooms; ++j) {
         const CRMRaum* other = RMElement(Rm().rooms, j);
-        if (j == Index() || !other || !InUse(kFirstRoomTemperature + j)) continue;
+        if (j == Index() || !other || !InUse(rm_page::kFirstRoomTemperature + j)) continue;
         CZeitprogramm& copy = sources_.emplace_back();
         copy.CopyFrom(other->programme);
         copy.name = other->name;

@@ -12,6 +12,7 @@
 #include "dialogs/WeekProgramDlg.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
@@ -19,12 +20,10 @@
 
 namespace {
 
-namespace t = rm_room_text;
+namespace rt = rm_room_text;
 
 constexpr int kFirstTimeSwitch = 40;
 constexpr int kVentilationPoint = 30;
-constexpr int kNameChars = 13;
-constexpr std::int32_t kCyclicAbove = 26;
 
 QLineEdit* ReadOnly(QLineEdit* edit) {
     edit->setReadOnly(true);
@@ -36,7 +35,7 @@ QLineEdit* ReadOnly(QLineEdit* edit) {
 // --- time switches -------------------------------------------------------------------------------
 
 CPropPageRMSchaltuhr::CPropPageRMSchaltuhr(const DevicePageRequest& request)
-    : RmPage(kResource, t::kTimeSwitches, request) {}
+    : RmPage(kResource, rt::kTimeSwitches, request) {}
 
 bool CPropPageRMSchaltuhr::Used(int t) const {
     const auto inUse = [this](int point) { return InUse(point); };
@@ -47,8 +46,8 @@ void CPropPageRMSchaltuhr::CreateControls() {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(rm_text::kName), 0, 0);
-    grid->addWidget(MakeLabel(t::kTimeSwitchReceivers), 0, 2);
-    grid->addWidget(Numbered(MakeLabel(t::kCyclicSending), kCyclicHeader), 0, 3);
+    grid->addWidget(MakeLabel(rt::kTimeSwitchReceivers), 0, 2);
+    grid->addWidget(Numbered(MakeLabel(rt::kCyclicSending), kCyclicHeader), 0, 3);
     for (int r = 0; r < kRows; ++r) {
         grid->addWidget(Numbered(new QLineEdit(this), RowId(r, kName)), r + 1, 0);
         grid->addWidget(CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this),
@@ -73,7 +72,7 @@ void CPropPageRMSchaltuhr::CreateControls() {
 void CPropPageRMSchaltuhr::DoDataExchange(DataExchange& dx) {
     for (int r = 0; r < kRows; ++r) {
         dx.Text(RowId(r, kName), names_[static_cast<size_t>(r)]);
-        dx.MaxChars(names_[static_cast<size_t>(r)], kNameChars);
+        dx.MaxChars(names_[static_cast<size_t>(r)], rm_page::kNameChars);
         dx.Check(RowId(r, kCyclic), cyclic_[static_cast<size_t>(r)]);
     }
     ExchangeShowPage(dx);
@@ -96,7 +95,7 @@ bool CPropPageRMSchaltuhr::OnInitDialog() {
 }
 
 void CPropPageRMSchaltuhr::UpdateControls() {
-    const bool cyclic = VersionAbove(kCyclicAbove);
+    const bool cyclic = VersionAbove(rm_page::kCyclicAbove);
     Control(kCyclicHeader)->setVisible(cyclic);
     for (int r = 0; r < kRows; ++r) {
         const bool used = Used(r);
@@ -139,7 +138,7 @@ bool CPropPageRMSchaltuhr::OnCommand(int id) {
 // The other time switches' programmes are offered as named copies.
 void CPropPageRMSchaltuhr::OnTimeProgram(int r) {
     WeekProgramOptions options;
-    options.infoText = LoadString(t::kTimeSwitchProgrammeInfo);
+    options.infoText = LoadString(rt::kTimeSwitchProgrammeInfo);
     std::vector<CZeitprogramm> sources;
     sources.reserve(kRows);
     for (int j = 0; j < kRows; ++j) {
@@ -158,7 +157,7 @@ void CPropPageRMSchaltuhr::OnTimeProgram(int r) {
 // --- ventilation ---------------------------------------------------------------------------------
 
 CPropPageRMLuftung::CPropPageRMLuftung(const DevicePageRequest& request)
-    : RmPage(kResource, t::kVentilation, request) {}
+    : RmPage(kResource, rt::kVentilation, request) {}
 
 void CPropPageRMLuftung::CreateControls() {
     auto* layout = new QVBoxLayout(this);
@@ -167,7 +166,7 @@ void CPropPageRMLuftung::CreateControls() {
     grid->addWidget(Numbered(new QLineEdit(this), kName), 0, 1);
     grid->addWidget(
         CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme), 0, 2);
-    grid->addWidget(MakeLabel(t::kVentilationReceivers), 1, 0);
+    grid->addWidget(MakeLabel(rt::kVentilationReceivers), 1, 0);
     grid->addWidget(ReadOnly(Numbered(new QLineEdit(this), kReceivers)), 1, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
@@ -180,7 +179,7 @@ void CPropPageRMLuftung::CreateControls() {
 
 void CPropPageRMLuftung::DoDataExchange(DataExchange& dx) {
     dx.Text(kName, name_);
-    dx.MaxChars(name_, kNameChars);
+    dx.MaxChars(name_, rm_page::kNameChars);
     ExchangeShowPage(dx);
 }
 
@@ -209,7 +208,7 @@ void CPropPageRMLuftung::OnOK() {
 bool CPropPageRMLuftung::OnCommand(int id) {
     if (id != kTimeProgramme) return RmPage::OnCommand(id);
     WeekProgramOptions options;
-    options.infoText = LoadString(t::kVentilationProgrammeInfo);
+    options.infoText = LoadString(rt::kVentilationProgrammeInfo);
     CRMLuftung* ventilation = RMElement(Rm().ventilations, 0);
     if (EditWeekProgram(programme_, options, this) && ventilation) Touch(&ventilation->changed);
     return true;

@@ -9,6 +9,7 @@
 
 #include "model/Comp.h"
 #include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -18,11 +19,11 @@ namespace {
 namespace lt = rm_logic_text;
 
 constexpr int kFirstSecurityInput = 170;
-constexpr int kFirstWindowContact = 140;
 constexpr int kContactsPerRoom = 3;
 constexpr int kFewRooms = 3;
 constexpr int kZones = 3;
 
+namespace security_grid {
 enum Column {
     kNameColumn,
     kOnColumn,
@@ -34,6 +35,7 @@ enum Column {
     kSensorColumn,
     kColumns
 };
+}  // namespace security_grid
 
 // A window contact's fields under their meaning.
 std::int32_t& AlarmState(CRMSiFenster& w) {
@@ -82,14 +84,14 @@ void CPropPageRMSicherheit::CreateControls() {
     const int headers[] = {
         rm_text::kDisplayText, lt::kOnColumn,      rm_text::kOffColumn, lt::kAlarmState,
         lt::kDelayed,          lt::kCyclicMinutes, lt::kZone,           rm_text::kInputSensor};
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < security_grid::kColumns; ++column) {
         auto* header = MakeLabel(headers[column]);
         header->setWordWrap(true);
         grid->addWidget(header, 0, column, Qt::AlignBottom);
     }
     for (int i = 0; i < kInputs; ++i) BuildInputRow(grid, 1 + i, i);
     auto* windows = MakeLabel(lt::kWindowContacts);
-    grid->addWidget(windows, 1 + kInputs, 0, 1, kColumns);
+    grid->addWidget(windows, 1 + kInputs, 0, 1, security_grid::kColumns);
     for (int w = 0; w < kWindowRows; ++w) BuildWindowRow(grid, 2 + kInputs + w, w);
 
     auto* delay = new QHBoxLayout;
@@ -99,13 +101,13 @@ void CPropPageRMSicherheit::CreateControls() {
     delay->addWidget(seconds);
     delay->addWidget(MakeLabel(rm_text::kSeconds));
     delay->addStretch(1);
-    grid->addLayout(delay, 2 + kInputs + kWindowRows, 0, 1, kColumns);
+    grid->addLayout(delay, 2 + kInputs + kWindowRows, 0, 1, security_grid::kColumns);
     auto* show = Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage);
-    grid->addWidget(show, 3 + kInputs + kWindowRows, 0, 1, kColumns);
+    grid->addWidget(show, 3 + kInputs + kWindowRows, 0, 1, security_grid::kColumns);
     for (QWidget* control : {static_cast<QWidget*>(seconds), static_cast<QWidget*>(show)}) {
         OnUserChange(control, [this] { Touch(&Rm().securityGeneral.changed); });
     }
-    grid->setColumnStretch(kSensorColumn, 1);
+    grid->setColumnStretch(security_grid::kSensorColumn, 1);
     grid->setRowStretch(4 + kInputs + kWindowRows, 1);
 }
 
@@ -123,14 +125,15 @@ void CPropPageRMSicherheit::BuildInputRow(QGridLayout* grid, int row, int i) {
     on->setMaximumWidth(80);
     off->setMaximumWidth(80);
     minutes->setMaximumWidth(50);
-    grid->addWidget(name, row, kNameColumn);
-    grid->addWidget(on, row, kOnColumn);
-    grid->addWidget(off, row, kOffColumn);
-    grid->addWidget(Numbered(new QComboBox(this), ids.alarmState), row, kAlarmColumn);
-    grid->addWidget(delayed, row, kDelayedColumn, Qt::AlignHCenter);
-    grid->addWidget(minutes, row, kMinutesColumn);
-    grid->addWidget(Numbered(new QComboBox(this), ids.zone), row, kZoneColumn);
-    grid->addWidget(sensor, row, kSensorColumn);
+    grid->addWidget(name, row, security_grid::kNameColumn);
+    grid->addWidget(on, row, security_grid::kOnColumn);
+    grid->addWidget(off, row, security_grid::kOffColumn);
+    grid->addWidget(Numbered(new QComboBox(this), ids.alarmState), row,
+                    security_grid::kAlarmColumn);
+    grid->addWidget(delayed, row, security_grid::kDelayedColumn, Qt::AlignHCenter);
+    grid->addWidget(minutes, row, security_grid::kMinutesColumn);
+    grid->addWidget(Numbered(new QComboBox(this), ids.zone), row, security_grid::kZoneColumn);
+    grid->addWidget(sensor, row, security_grid::kSensorColumn);
     for (int id : {ids.onText, ids.offText}) {
         OnUserChange(Control(id), [this, i] { OnInputTextEdited(i); });
     }
@@ -147,14 +150,15 @@ void CPropPageRMSicherheit::BuildWindowRow(QGridLayout* grid, int row, int w) {
     closed->setMaximumWidth(80);
     open->setMaximumWidth(80);
     minutes->setMaximumWidth(50);
-    grid->addWidget(Numbered(new QComboBox(this), ids.room), row, kNameColumn);
-    grid->addWidget(closed, row, kOnColumn);
-    grid->addWidget(open, row, kOffColumn);
-    grid->addWidget(Numbered(new QComboBox(this), ids.alarmState), row, kAlarmColumn);
-    grid->addWidget(Numbered(new QCheckBox(this), ids.delayed), row, kDelayedColumn,
+    grid->addWidget(Numbered(new QComboBox(this), ids.room), row, security_grid::kNameColumn);
+    grid->addWidget(closed, row, security_grid::kOnColumn);
+    grid->addWidget(open, row, security_grid::kOffColumn);
+    grid->addWidget(Numbered(new QComboBox(this), ids.alarmState), row,
+                    security_grid::kAlarmColumn);
+    grid->addWidget(Numbered(new QCheckBox(this), ids.delayed), row, security_grid::kDelayedColumn,
                     Qt::AlignHCenter);
-    grid->addWidget(minutes, row, kMinutesColumn);
-    grid->addWidget(Numbered(new QComboBox(this), ids.zone), row, kZoneColumn);
+    grid->addWidget(minutes, row, security_grid::kMinutesColumn);
+    grid->addWidget(Numbered(new QComboBox(this), ids.zone), row, security_grid::kZoneColumn);
     for (int id : {ids.closedText, ids.openText}) {
         OnUserChange(Control(id), [this, w] { OnWindowTextEdited(w); });
     }
@@ -219,7 +223,7 @@ void CPropPageRMSicherheit::FillRoomCombo(QComboBox* combo, int room, int row) {
         }
         bool contact = false;
         for (int c = 0; c < kContactsPerRoom; ++c) {
-            if (InUse(kFirstWindowContact + kContactsPerRoom * r + c)) contact = true;
+            if (InUse(rm_page::kFirstWindowContact + kContactsPerRoom * r + c)) contact = true;
         }
         const CRMRaum* model = RMElement(Rm().rooms, r);
         if (model && contact && !watched) AddComboItem(combo, QStr(model->name), r);

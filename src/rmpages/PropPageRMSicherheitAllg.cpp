@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace t = rm_scene_text;
+namespace st = rm_scene_text;
 namespace lt = rm_logic_text;
 
 constexpr int kCodeMin = 1;
@@ -36,7 +36,7 @@ constexpr int kNumberWidth = 60;
 }  // namespace
 
 CPropPageRMSicherheitAllg::CPropPageRMSicherheitAllg(const DevicePageRequest& request)
-    : RmPage(kResource, t::kSecurityGeneral, request) {}
+    : RmPage(kResource, st::kSecurityGeneral, request) {}
 
 QComboBox* CPropPageRMSicherheitAllg::Combo(int id) const {
     return Control<QComboBox>(id);
@@ -65,34 +65,34 @@ void CPropPageRMSicherheitAllg::CreateControls() {
     };
 
     auto* top = new QGridLayout;
-    top->addWidget(MakeLabel(t::kCode), 0, 0);
+    top->addWidget(MakeLabel(st::kCode), 0, 0);
     // The code arms and disarms the security function: it is never shown in clear.
     QLineEdit* code = number(kCode);
     code->setEchoMode(QLineEdit::Password);
     top->addWidget(code, 0, 1);
-    top->addWidget(box(t::kCodeChangeable, kCodeChangeable), 0, 2, 1, 2);
-    top->addWidget(box(t::kStartPresence, kStartPresence), 1, 0, 1, 4);
-    top->addWidget(MakeLabel(t::kPresenceDelay), 2, 0);
+    top->addWidget(box(st::kCodeChangeable, kCodeChangeable), 0, 2, 1, 2);
+    top->addWidget(box(st::kStartPresence, kStartPresence), 1, 0, 1, 4);
+    top->addWidget(MakeLabel(st::kPresenceDelay), 2, 0);
     top->addWidget(number(kPresenceDelay), 2, 1);
-    top->addWidget(MakeLabel(t::kMinutes), 2, 2);
+    top->addWidget(MakeLabel(st::kMinutes), 2, 2);
     top->setColumnStretch(3, 1);
     layout->addLayout(top);
 
-    auto* sources = new QGroupBox(Text(t::kArmingSources), this);
+    auto* sources = new QGroupBox(Text(st::kArmingSources), this);
     BuildSources(new QGridLayout(sources));
     layout->addWidget(sources);
 
-    auto* actions = new QGroupBox(Text(t::kAlarmActions), this);
+    auto* actions = new QGroupBox(Text(st::kAlarmActions), this);
     auto* grid = new QGridLayout(actions);
     BuildActions(grid);
     layout->addWidget(actions);
 
     auto* arming = new QHBoxLayout;
-    arming->addWidget(box(t::kArmingAction, kArming));
+    arming->addWidget(box(st::kArmingAction, kArming));
     arming->addWidget(Numbered(new QComboBox(this), kArmingOutput), 1);
     arming->addStretch(1);
     layout->addLayout(arming);
-    layout->addWidget(box(t::kLowBatteryBeeper, kLowBatteryBeeper));
+    layout->addWidget(box(st::kLowBatteryBeeper, kLowBatteryBeeper));
     layout->addStretch(1);
 
     for (const OutputAction& action : kOutputActions) {
@@ -110,7 +110,7 @@ void CPropPageRMSicherheitAllg::CreateControls() {
 void CPropPageRMSicherheitAllg::BuildSources(QGridLayout* grid) {
     QWidget* frame = grid->parentWidget();
     int column = 0;
-    for (int textId : {t::kSourceType, t::kSourceInput, t::kActiveAt, lt::kZone}) {
+    for (int textId : {st::kSourceType, st::kSourceInput, st::kActiveAt, lt::kZone}) {
         grid->addWidget(new QLabel(Text(textId), frame), 0, column++);
     }
     for (int source = 0; source < kSources; ++source) {
@@ -138,20 +138,20 @@ void CPropPageRMSicherheitAllg::BuildActions(QGridLayout* grid) {
     int r = 0;
     for (const Row& row : rows) {
         const QString text =
-            row.box == kBeeper ? Text(t::kBeeper) : QStr(Format(LoadString(t::kActionN), r + 1));
+            row.box == kBeeper ? Text(st::kBeeper) : QStr(Format(LoadString(st::kActionN), r + 1));
         grid->addWidget(Numbered(new QCheckBox(text, frame), row.box), r, 0);
         if (row.output != 0) {
             auto* output = Numbered(new QComboBox(frame), row.output);
             output->setMinimumContentsLength(14);
             grid->addWidget(output, r, 1);
         }
-        grid->addWidget(new QLabel(Text(t::kOffAfter), frame), r, 2);
+        grid->addWidget(new QLabel(Text(st::kOffAfter), frame), r, 2);
         auto* minutes = Numbered(new QLineEdit(frame), row.minutes);
         minutes->setMaximumWidth(kNumberWidth);
         OnUserChange(minutes, [this] { Changed(); });
         grid->addWidget(minutes, r, 3);
-        grid->addWidget(new QLabel(Text(t::kMinutes), frame), r, 4);
-        grid->addWidget(Numbered(new QCheckBox(Text(t::kForGood), frame), row.forGood), r, 5);
+        grid->addWidget(new QLabel(Text(st::kMinutes), frame), r, 4);
+        grid->addWidget(Numbered(new QCheckBox(Text(st::kForGood), frame), row.forGood), r, 5);
         ++r;
     }
     grid->setColumnStretch(6, 1);

@@ -17,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-namespace t = rm_scene_text;
+namespace st = rm_scene_text;
 
-constexpr int kNameChars = 13;
 // Scenes 3 to 5 exist from version 37 on.
 constexpr std::int32_t kAllScenesAbove = 36;
 constexpr int kFewScenes = 2;
@@ -42,7 +42,7 @@ W* NumberedIfAny(W* control, int id) {
 }  // namespace
 
 CPropPageRMSzene::CPropPageRMSzene(const DevicePageRequest& request)
-    : RmPage(kResource, t::kScenes, request) {}
+    : RmPage(kResource, st::kScenes, request) {}
 
 QComboBox* CPropPageRMSzene::Combo(int s, Part part) const {
     return Control<QComboBox>(SceneId(s, part));
@@ -75,7 +75,7 @@ void CPropPageRMSzene::CreateControls() {
 }
 
 QGroupBox* CPropPageRMSzene::BuildScene(int s) {
-    auto* frame = NumberedIfAny(new QGroupBox(QStr(Format(LoadString(t::kSceneN), s + 1)), this),
+    auto* frame = NumberedIfAny(new QGroupBox(QStr(Format(LoadString(st::kSceneN), s + 1)), this),
                                 SceneId(s, kFrame));
     auto* grid = new QGridLayout(frame);
     auto combo = [&](Part part) {
@@ -88,21 +88,21 @@ QGroupBox* CPropPageRMSzene::BuildScene(int s) {
         return CommandButton(new QPushButton(Text(textId), frame), SceneId(s, part));
     };
 
-    auto* enable = Numbered(new QCheckBox(Text(t::kEnable), frame), SceneId(s, kEnable));
+    auto* enable = Numbered(new QCheckBox(Text(st::kEnable), frame), SceneId(s, kEnable));
     grid->addWidget(enable, 0, 0);
     grid->addWidget(Numbered(new QLineEdit(frame), SceneId(s, kName)), 0, 1, 1, 2);
     grid->addWidget(
         NumberedIfAny(new QLabel(Text(rm_text::kRelease), frame), SceneId(s, kStartLabel)), 1, 0);
     grid->addWidget(
-        NumberedIfAny(new QLabel(Text(t::kActionLabel), frame), SceneId(s, kActionLabel)), 2, 0);
+        NumberedIfAny(new QLabel(Text(st::kActionLabel), frame), SceneId(s, kActionLabel)), 2, 0);
     for (Part part : {kStartKind, kStartObject, kStartValue}) {
         grid->addWidget(combo(part), 1, 1 + part - kStartKind);
     }
     for (Part part : {kActionKind, kActionObject, kActionValue}) {
         grid->addWidget(combo(part), 2, 1 + part - kActionKind);
     }
-    grid->addWidget(button(t::kAddAction, kAddAction), 1, 4);
-    grid->addWidget(button(t::kRemoveAction, kRemoveAction), 2, 4);
+    grid->addWidget(button(st::kAddAction, kAddAction), 1, 4);
+    grid->addWidget(button(st::kRemoveAction, kRemoveAction), 2, 4);
     auto* list = Numbered(new QListWidget(frame), SceneId(s, kActionList));
     list->setFixedHeight(kListHeight);
     list->setMinimumWidth(220);
@@ -125,7 +125,7 @@ void CPropPageRMSzene::DoDataExchange(DataExchange& dx) {
         Scene& scene = scenes_[static_cast<std::size_t>(s)];
         dx.Check(SceneId(s, kEnable), scene.enabled);
         dx.Text(SceneId(s, kName), scene.name);
-        dx.MaxChars(scene.name, kNameChars);
+        dx.MaxChars(scene.name, rm_page::kNameChars);
     }
     ExchangeShowPage(dx);
 }

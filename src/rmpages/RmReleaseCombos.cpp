@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
@@ -33,23 +34,11 @@ void AddShadingActions(QComboBox* combo) {
 
 namespace {
 
-namespace t = rm_room_text;
+namespace rt = rm_room_text;
 
-constexpr int kOutsideTemperaturePoint = 10;
-constexpr int kFirstInput = 100;
-constexpr int kFirstOutput = 120;
-constexpr int kFirstRoomTemperature = 80;
-constexpr int kFirstHumidity = 160;
-constexpr int kPercentages = 101;
 constexpr int kDashesData = 0;
 // Analog objects and the room values as sources exist from this software version on.
 constexpr std::int32_t kFullVersion = CRoomManager::kVersionFullCapacity;
-// Ten flags and the sensor buttons exist from this software version on.
-constexpr std::int32_t kMoreObjectsFrom = 31;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
-// IsRoomManagerBlockUsed's option: only outputs and inputs without a value count.
-constexpr int kBinaryOnly = 8;
 
 bool InUse(const CComp& rm, int point) {
     return rm.IsDataPointInUse(point, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
@@ -87,25 +76,26 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, bool withNone, int kind) {
     const std::int32_t version = rm.roomManager.SoftwareVersion();
     const bool full = version >= kFullVersion;
     if (withNone) Add(combo, rm_text::kNone, CRMVar::kNone);
-    if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, full ? 0 : kBinaryOnly)) {
+    if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, full ? 0 : rm_page::kBinaryOnly)) {
         Add(combo, rm_text::kInputs, CRMVar::kInput);
     }
-    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput, !full && withNone ? kBinaryOnly : 0)) {
+    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput, !full && withNone ? rm_page::kBinaryOnly : 0)) {
         Add(combo, rm_text::kOutputs, CRMVar::kOutput);
     }
     if (full && withNone) {
-        if (AnyInUse(rm, kFirstRoomTemperature, CRoomManager::kRooms)) {
+        if (AnyInUse(rm, rm_page::kFirstRoomTemperature, CRoomManager::kRooms)) {
             Add(combo, rm_text::kRoomTemperature, CRMVar::kRoomTemperature);
         }
-        if (AnyInUse(rm, kFirstHumidity, CRoomManager::kRooms)) {
+        if (AnyInUse(rm, rm_page::kFirstHumidity, CRoomManager::kRooms)) {
             Add(combo, rm_text::kRoomHumidity, CRMVar::kRoomHumidity);
         }
-        if (InUse(rm, kOutsideTemperaturePoint)) {
-            Add(combo, t::kOutsideTemperatureKind, CRMVar::kOutsideTemperature);
+        if (InUse(rm, rm_page::kOutsideTemperature)) {
+            Add(combo, rt::kOutsideTemperatureKind, CRMVar::kOutsideTemperature);
         }
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
-    if (version >= kMoreObjectsFrom) Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
+    if (version > rm_page::kMoreObjectsAbove)
+        Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
     SelectOrFirst(combo, kind);
 }
 
@@ -116,13 +106,16 @@ void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int
     const bool switchingOnly = (flags & kSwitchingOnly) != 0;
     switch (kind) {
         case CRMVar::kOutput:
-            AddNamed(rm, combo, m.outputs, CRoomManager::kOutputs, kFirstOutput, switchingOnly);
+            AddNamed(rm, combo, m.outputs, CRoomManager::kOutputs, rm_page::kFirstOutput,
+                     switchingOnly);
             break;
         case CRMVar::kInput:
-            AddNamed(rm, combo, m.inputs, CRoomManager::kInputs, kFirstInput, switchingOnly);
+            AddNamed(rm, combo, m.inputs, CRoomManager::kInputs, rm_page::kFirstInput,
+                     switchingOnly);
             break;
         case CRMVar::kFlag: {
-            const int n = m.SoftwareVersion() >= kMoreObjectsFrom ? kManyFlags : kFewFlags;
+            const int n = m.SoftwareVersion() > rm_page::kMoreObjectsAbove ? rm_page::kManyFlags
+                                                                           : rm_page::kFewFlags;
             for (int i = 0; i < n; ++i) {
                 AddComboItem(combo, QStr(Format(LoadString(rm_text::kFlagN), i + 1)), i);
             }
@@ -133,10 +126,10 @@ void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int
             Add(combo, rm_text::kRightSensorButton, 1);
             break;
         case CRMVar::kRoomTemperature:
-            AddRooms(rm, combo, kFirstRoomTemperature);
+            AddRooms(rm, combo, rm_page::kFirstRoomTemperature);
             break;
         case CRMVar::kRoomHumidity:
-            AddRooms(rm, combo, kFirstHumidity);
+            AddRooms(rm, combo, rm_page::kFirstHumidity);
             break;
         case CRMVar::kOutsideTemperature:
             return;  // no objects: the value is typed
@@ -159,8 +152,8 @@ void FillValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int 
                                            ? RMElement(m.outputs, index)
                                            : nullptr;
             if (output && output->analog != 0) {
-                for (int p = 0; p < kPercentages; ++p) {
-                    AddComboItem(combo, QStr(Format(LoadString(t::kPercent), p)), p);
+                for (int p = 0; p < rm_page::kPercentages; ++p) {
+                    AddComboItem(combo, QStr(Format(LoadString(rt::kPercent), p)), p);
                 }
             } else {
                 AddOffOn(combo);
@@ -190,8 +183,8 @@ void FillDirectionCombo(QComboBox* combo, int direction, bool disable) {
     combo->clear();
     combo->setEnabled(!disable);
     if (disable) return;
-    Add(combo, t::kCloseWhenGreater, kCloseWhenGreater);
-    Add(combo, t::kOpenWhenGreater, kOpenWhenGreater);
+    Add(combo, rt::kCloseWhenGreater, kCloseWhenGreater);
+    Add(combo, rt::kOpenWhenGreater, kOpenWhenGreater);
     SelectOrFirst(combo, direction);
 }
 
@@ -204,19 +197,21 @@ std::string UnitText(const CComp& rm, int kind, int index) {
     switch (kind) {
         case CRMVar::kOutput: {
             const CRMAusgang* output = RMElement(m.outputs, index);
-            return output && output->analog != 0 && InUse(rm, kFirstOutput + index) ? "%"
-                                                                                    : std::string();
+            return output && output->analog != 0 && InUse(rm, rm_page::kFirstOutput + index)
+                       ? "%"
+                       : std::string();
         }
         case CRMVar::kInput: {
             const CRMEingang* input = RMElement(m.inputs, index);
-            return input && input->analog != 0 && InUse(rm, kFirstInput + index) ? input->OnText()
-                                                                                 : std::string();
+            return input && input->analog != 0 && InUse(rm, rm_page::kFirstInput + index)
+                       ? input->OnText()
+                       : std::string();
         }
         case CRMVar::kRoomTemperature:
         case CRMVar::kOutsideTemperature:
-            return LoadString(t::kDegrees);
+            return LoadString(rt::kDegrees);
         case CRMVar::kRoomHumidity:
-            return LoadString(t::kRelativeHumidity);
+            return LoadString(rt::kRelativeHumidity);
         default:
             return {};
     }
@@ -229,7 +224,6 @@ std::string UnitText(const CComp& rm, int kind, int index) {
 namespace rm_release {
 namespace {
 
-constexpr int kFirstShading = 50;
 constexpr int kFirstTariff = 194;
 constexpr int kPointsPerEnergyInput = 6;
 constexpr int kTariffs = 4;
@@ -237,14 +231,14 @@ constexpr int kTariffs = 4;
 constexpr int kTariffPointOption = kFirstTariff - 190;
 
 void AddRoomValueKinds(const CComp& rm, QComboBox* combo) {
-    if (AnyInUse(rm, kFirstRoomTemperature, CRoomManager::kRooms)) {
+    if (AnyInUse(rm, rm_page::kFirstRoomTemperature, CRoomManager::kRooms)) {
         Add(combo, rm_text::kRoomTemperature, CRMVar::kRoomTemperature);
     }
-    if (AnyInUse(rm, kFirstHumidity, CRoomManager::kRooms)) {
+    if (AnyInUse(rm, rm_page::kFirstHumidity, CRoomManager::kRooms)) {
         Add(combo, rm_text::kRoomHumidity, CRMVar::kRoomHumidity);
     }
-    if (InUse(rm, kOutsideTemperaturePoint)) {
-        Add(combo, t::kOutsideTemperatureKind, CRMVar::kOutsideTemperature);
+    if (InUse(rm, rm_page::kOutsideTemperature)) {
+        Add(combo, rt::kOutsideTemperatureKind, CRMVar::kOutsideTemperature);
     }
 }
 
@@ -259,7 +253,8 @@ void AddTimeSwitches(const CComp& rm, QComboBox* combo) {
 void AddShadingGroups(const CComp& rm, QComboBox* combo) {
     for (int g = 0; g < CRoomManager::kShadingGroups; ++g) {
         const CRMJalo* group = RMElement(rm.roomManager.shadingGroups, g);
-        if (group && InUse(rm, kFirstShading + g)) AddComboItem(combo, QStr(group->name), g);
+        if (group && InUse(rm, rm_page::kFirstShading + g))
+            AddComboItem(combo, QStr(group->name), g);
     }
 }
 
@@ -278,8 +273,8 @@ void AddOutputValues(const CComp& rm, QComboBox* combo, int index, int flags) {
     if (!output || output->analog == 0) {
         AddOffOn(combo);
     } else if (flags == kTargetAction) {
-        for (int p = 0; p < kPercentages; ++p) {
-            AddComboItem(combo, QStr(Format(LoadString(t::kPercent), p)), p);
+        for (int p = 0; p < rm_page::kPercentages; ++p) {
+            AddComboItem(combo, QStr(Format(LoadString(rt::kPercent), p)), p);
         }
     }  // an analog output as an operand is compared by its value
 }
@@ -303,12 +298,13 @@ void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) 
     if (operand) {
         if (restricted) Add(combo, rm_text::kNone, CRMVar::kNone);
         if (!restricted && full) AddRoomValueKinds(rm, combo);
-        if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, restricted ? kBinaryOnly : 0)) {
+        if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, restricted ? rm_page::kBinaryOnly : 0)) {
             Add(combo, rm_text::kInputs, CRMVar::kInput);
         }
-        Add(combo, t::kTimeSwitches, CRMVar::kTimeSwitch);
+        Add(combo, rt::kTimeSwitches, CRMVar::kTimeSwitch);
     }
-    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput, operand && restricted ? kBinaryOnly : 0)) {
+    if (rm.IsRoomManagerBlockUsed(CRMVar::kOutput,
+                                  operand && restricted ? rm_page::kBinaryOnly : 0)) {
         Add(combo, rm_text::kOutputs, CRMVar::kOutput);
     }
     if ((flags & kShadingAllowed) != 0 && rm.IsRoomManagerBlockUsed(CRMVar::kShading, 0)) {
@@ -316,7 +312,7 @@ void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) 
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
     if (operand) {
-        if (version >= kMoreObjectsFrom) {
+        if (version > rm_page::kMoreObjectsAbove) {
             Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
         }
         if (full && rm.IsRoomManagerBlockUsed(CRMVar::kEnergyInput, kTariffPointOption)) {

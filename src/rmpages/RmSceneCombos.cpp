@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPage.h"
+#include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
@@ -16,19 +17,11 @@
 namespace rm_scene {
 namespace {
 
-namespace t = rm_scene_text;
+namespace st = rm_scene_text;
 using rm_release::Add;
 using rm_release::AddOffOn;
 using rm_release::SelectOrFirst;
 
-constexpr int kFirstInput = 100;
-constexpr int kFirstOutput = 120;
-constexpr int kFirstShading = 50;
-constexpr int kPercentages = 101;
-// Ten flags and the sensor buttons from version 31 on, five flags before.
-constexpr std::int32_t kMoreObjectsAbove = 30;
-constexpr int kFewFlags = 5;
-constexpr int kManyFlags = 10;
 // Blind groups 4 to 6 exist from version 37 on.
 constexpr int kFewShadings = 3;
 
@@ -41,7 +34,8 @@ std::string Text(int id) {
 }
 
 int Flags(const CRoomManager& m) {
-    return m.SoftwareVersion() > kMoreObjectsAbove ? kManyFlags : kFewFlags;
+    return m.SoftwareVersion() > rm_page::kMoreObjectsAbove ? rm_page::kManyFlags
+                                                            : rm_page::kFewFlags;
 }
 
 int Shadings(const CRoomManager& m) {
@@ -77,7 +71,7 @@ std::string ShadingValueText(int value) {
         case rm_release::kShadingClose:
             return Text(rm_logic_text::kClose);
         default:
-            return Text(t::kUnknown);
+            return Text(st::kUnknown);
     }
 }
 
@@ -101,7 +95,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, int mode, int kind) {
         Add(combo, rm_logic_text::kShadingGroups, CRMVar::kShading);
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
-    if (rm.roomManager.SoftwareVersion() > kMoreObjectsAbove) {
+    if (rm.roomManager.SoftwareVersion() > rm_page::kMoreObjectsAbove) {
         Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
     }
     SelectOrFirst(combo, kind);
@@ -116,10 +110,12 @@ void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int
             Add(combo, rm_text::kDashes, 0);
             break;
         case CRMVar::kOutput:
-            AddConnected(rm, combo, m.outputs, CRoomManager::kOutputs, kFirstOutput, switchingOnly);
+            AddConnected(rm, combo, m.outputs, CRoomManager::kOutputs, rm_page::kFirstOutput,
+                         switchingOnly);
             break;
         case CRMVar::kInput:
-            AddConnected(rm, combo, m.inputs, CRoomManager::kInputs, kFirstInput, switchingOnly);
+            AddConnected(rm, combo, m.inputs, CRoomManager::kInputs, rm_page::kFirstInput,
+                         switchingOnly);
             break;
         case CRMVar::kFlag:
             for (int i = 0; i < Flags(m); ++i) AddComboItem(combo, QStr(FlagName(i)), i);
@@ -134,7 +130,7 @@ void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int
         case CRMVar::kShading:
             for (int i = 0; i < CRoomManager::kShadingGroups; ++i) {
                 const CRMJalo* group = RMElement(m.shadingGroups, i);
-                if (group && InUse(rm, kFirstShading + i)) {
+                if (group && InUse(rm, rm_page::kFirstShading + i)) {
                     AddComboItem(combo, QStr(group->name), i);
                 }
             }
@@ -162,7 +158,7 @@ void FillValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int 
                                            ? RMElement(m.outputs, index)
                                            : nullptr;
             if ((flags & kPercentForAnalog) != 0 && output && output->analog != 0) {
-                for (int p = 0; p < kPercentages; ++p) {
+                for (int p = 0; p < rm_page::kPercentages; ++p) {
                     AddComboItem(combo, QStr(Format(Text(rm_room_text::kPercent), p)), p);
                 }
             } else {
@@ -193,8 +189,8 @@ void FillValueCombo(const CComp& rm, QComboBox* combo, int kind, int index, int 
 }
 
 std::string FormatAction(const CRoomManager& m, int kind, int index, int value) {
-    std::string target = Text(t::kUnknown);
-    std::string valueText = Text(t::kUnknown);
+    std::string target = Text(st::kUnknown);
+    std::string valueText = Text(st::kUnknown);
     switch (kind) {
         case CRMVar::kOutput: {
             const CRMAusgang* output = index >= 0 && index < CRoomManager::kOutputs
@@ -225,7 +221,7 @@ std::string FormatAction(const CRoomManager& m, int kind, int index, int value) 
         default:
             break;
     }
-    return Format(Text(t::kActionText), target, valueText);
+    return Format(Text(st::kActionText), target, valueText);
 }
 
 }  // namespace rm_scene
