@@ -16,6 +16,7 @@
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/InputDialogTexts.h"
 #include "dialogs/TemperatureFields.h"
 #include "model/Comp.h"
@@ -66,12 +67,7 @@ constexpr int kSendPercentage = 2;
 // Above this software version the device knows the PT 1000 and the percentage.
 constexpr std::int32_t kLastOldFirmware = 5;
 
-constexpr double kPtMinSwitchPoint = -50.0;
-constexpr double kPtMaxSwitchPoint = 150.0;
-constexpr double kPtMinHysteresis = 0.2;
-constexpr double kPtMaxHysteresis = 25.0;
-constexpr double kMaxOffset = 99.0;
-constexpr int kMaxPercent = 100;
+constexpr double kMaxInputOffset = 99.0;
 
 // Where a channel's settings live in the model.
 struct ChannelFields {
@@ -101,20 +97,14 @@ constexpr ChannelFields kFields[CAnalogInDlg::kChannels] = {
      &CAnalogIn::field25},
 };
 
-const char* const kSuffix[CAnalogInDlg::kChannels] = {"A", "B"};
-
-QString Named(const char* base, int channel) {
-    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
-}
-
 template <class W>
 W* Make(W* widget, const char* base, int channel) {
-    widget->setObjectName(Named(base, channel));
+    widget->setObjectName(ChannelName(base, channel));
     return widget;
 }
 
-QLabel* Caption(int text, QWidget* parent, const char* base, int channel) {
-    return Make(new QLabel(QStr(LoadString(text)), parent), base, channel);
+QLabel* ChannelCaption(int text, QWidget* parent, const char* base, int channel) {
+    return Make(Caption(text, parent), base, channel);
 }
 
 QLineEdit* Edit(QWidget* parent, const char* base, int channel) {
@@ -145,16 +135,16 @@ CAnalogInDlg::CAnalogInDlg(QWidget* parent)
 QGroupBox* CAnalogInDlg::BuildChannel(int channel) {
     auto* group = new QGroupBox(
         QStr(LoadString(channel == 0 ? dlg_text::kChannelA : dlg_text::kChannelB)), this);
-    group->setObjectName(Named("channel", channel));
+    group->setObjectName(ChannelName("channel", channel));
     auto* grid = new QGridLayout(group);
     Channel& c = channels_[channel];
 
     c.range = Make(new QComboBox(group), "range", channel);
     grid->addWidget(c.range, 0, 0, 1, 4);
 
-    c.valueRangeCaption = Caption(input_text::kValueRange, group, "valueRange", channel);
+    c.valueRangeCaption = ChannelCaption(input_text::kValueRange, group, "valueRange", channel);
     c.minimum = Edit(group, "minimum", channel);
-    c.rangeTo = Caption(input_text::kRangeTo, group, "rangeTo", channel);
+    c.rangeTo = ChannelCaption(input_text::kRangeTo, group, "rangeTo", channel);
     c.maximum = Edit(group, "maximum", channel);
     grid->addWidget(c.valueRangeCaption, 1, 0);
     grid->addWidget(c.minimum, 1, 1);
@@ -174,23 +164,27 @@ QGroupBox* CAnalogInDlg::BuildChannel(int channel) {
         OnUserChange(radio, [this] { ApplyVisibility(); });
     }
 
-    c.switchPointCaption = Caption(input_text::kSwitchPoint, group, "switchPointCaption", channel);
+    c.switchPointCaption =
+        ChannelCaption(input_text::kSwitchPoint, group, "switchPointCaption", channel);
     c.switchPoint = Edit(group, "switchPoint", channel);
-    c.hysteresisCaption = Caption(input_text::kHysteresis, group, "hysteresisCaption", channel);
+    c.hysteresisCaption =
+        ChannelCaption(input_text::kHysteresis, group, "hysteresisCaption", channel);
     c.hysteresis = Edit(group, "hysteresis", channel);
     grid->addWidget(c.switchPointCaption, 5, 0);
     grid->addWidget(c.switchPoint, 5, 1);
     grid->addWidget(c.hysteresisCaption, 5, 2);
     grid->addWidget(c.hysteresis, 5, 3);
 
-    c.step = MakeSendStepSlider(group, Named("step", channel));
+    c.step = MakeSendStepSlider(group, ChannelName("step", channel));
     grid->addWidget(c.step.maxCaption, 6, 0);
     grid->addWidget(c.step.slider, 6, 1, 1, 2);
     grid->addWidget(c.step.minCaption, 6, 3);
 
-    c.percentMinCaption = Caption(input_text::kPercentMin, group, "percentMinCaption", channel);
+    c.percentMinCaption =
+        ChannelCaption(input_text::kPercentMin, group, "percentMinCaption", channel);
     c.percentMin = Edit(group, "percentMin", channel);
-    c.percentMaxCaption = Caption(input_text::kPercentMax, group, "percentMaxCaption", channel);
+    c.percentMaxCaption =
+        ChannelCaption(input_text::kPercentMax, group, "percentMaxCaption", channel);
     c.percentMax = Edit(group, "percentMax", channel);
     c.invert = Make(new QCheckBox(QStr(LoadString(input_text::kInvert)), group), "invert", channel);
     grid->addWidget(c.percentMinCaption, 7, 0);
@@ -199,13 +193,13 @@ QGroupBox* CAnalogInDlg::BuildChannel(int channel) {
     grid->addWidget(c.percentMax, 7, 3);
     grid->addWidget(c.invert, 8, 0, 1, 4);
 
-    c.offsetCaption = Caption(input_text::kOffset, group, "offsetCaption", channel);
+    c.offsetCaption = ChannelCaption(input_text::kOffset, group, "offsetCaption", channel);
     c.offset = Edit(group, "offset", channel);
     grid->addWidget(c.offsetCaption, 9, 0);
     grid->addWidget(c.offset, 9, 1);
 
     auto* cyclicRow = new QGridLayout;
-    c.cyclic = MakeCyclicSendControls(group, cyclicRow, 0, Named("cyclic", channel));
+    c.cyclic = MakeCyclicSendControls(group, cyclicRow, 0, ChannelName("cyclic", channel));
     grid->addLayout(cyclicRow, 10, 0, 1, 4);
     grid->setRowStretch(11, 1);
 
@@ -277,7 +271,7 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
         dx.MinMax(s.percentMax, 0, kMaxPercent);
         dx.Check(c.invert, s.invert);
         dx.Text(c.offset, s.offset);
-        dx.MinMaxDouble(s.offset, -kMaxOffset, kMaxOffset);
+        dx.MinMaxDouble(s.offset, -kMaxInputOffset, kMaxInputOffset);
         dx.Check(c.cyclic.cyclic, s.cyclic);
         dx.Slider(c.step.slider, s.step);
     }
@@ -392,11 +386,11 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     if (SelectedSendMode(channel) != kSendSwitching) return true;
     const Shown& s = shown_[channel];
     if (SelectedRange(channel) == kPt1000) {
-        if (s.switchPoint < kPtMinSwitchPoint || s.switchPoint > kPtMaxSwitchPoint) {
+        if (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint) {
             Refuse(input_text::kBadTemperatureSwitchPointA + channel);
             return false;
         }
-        if (s.hysteresis < kPtMinHysteresis || s.hysteresis > kPtMaxHysteresis) {
+        if (s.hysteresis < kMinHysteresis || s.hysteresis > kMaxHysteresis) {
             Refuse(input_text::kBadHysteresisA + channel);
             return false;
         }

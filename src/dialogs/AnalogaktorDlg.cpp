@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr int kDimUp = 17;
-constexpr int kDimDown = 18;
 constexpr int kLogarithmic = 1;
 
 bool IsDimStep(int code) {
-    return code == kDimUp || code == kDimDown;
+    return code == SensorSlotDialog::kDimUp || code == SensorSlotDialog::kDimDown;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <QSlider>
 
 #include "app/PlanListCtrl.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/InputDialogTexts.h"
+#include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/ZinkoDoc.h"
@@ -25,17 +27,6 @@ namespace {
 constexpr int kBinaryInput230V = 19;
 constexpr int kBinaryInputBattery = 20;
 constexpr int kMotionDetector = 29;
-
-// Mode 1 ("A,B = Schalter") makes both contacts switches, mode 2 only contact B.
-bool ContactIsSwitch(int contact, std::int32_t mode) {
-    return contact == 0 ? mode == 1 : mode == 1 || mode == 2;
-}
-
-const char* const kSuffix[2] = {"A", "B"};
-
-QString Named(const char* base, int channel) {
-    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
-}
 
 QLabel* Label(int text, QWidget* parent, const char* name) {
     auto* label = new QLabel(QStr(LoadString(text)), parent);
@@ -79,12 +70,12 @@ QGroupBox* CBinareingangDlg::BuildContact(int contact) {
     Contact& c = contacts_[contact];
     c.group = new QGroupBox(
         QStr(LoadString(contact == 0 ? input_text::kContactA : input_text::kContactB)), this);
-    c.group->setObjectName(Named("contact", contact));
+    c.group->setObjectName(ChannelName("contact", contact));
     auto* grid = new QGridLayout(c.group);
     auto* breakContact = new QRadioButton(QStr(LoadString(input_text::kBreakContact)), c.group);
     auto* makeContact = new QRadioButton(QStr(LoadString(input_text::kMakeContact)), c.group);
-    breakContact->setObjectName(Named("breakContact", contact));
-    makeContact->setObjectName(Named("makeContact", contact));
+    breakContact->setObjectName(ChannelName("breakContact", contact));
+    makeContact->setObjectName(ChannelName("makeContact", contact));
     c.kind = new QButtonGroup(c.group);
     c.kind->addButton(breakContact, 0);
     c.kind->addButton(makeContact, 1);
@@ -93,7 +84,7 @@ QGroupBox* CBinareingangDlg::BuildContact(int contact) {
     makeContact->hide();
     grid->addWidget(breakContact, 0, 0);
     grid->addWidget(makeContact, 0, 1);
-    c.cyclic = MakeCyclicSendControls(c.group, grid, 1, Named("cyclic", contact));
+    c.cyclic = MakeCyclicSendControls(c.group, grid, 1, ChannelName("cyclic", contact));
     OnUserChange(c.cyclic.cyclic, [this, contact] {
         UpdateData(true);
         ApplyContactCyclicRule(contact);
@@ -196,7 +187,7 @@ void CBinareingangDlg::ApplyVisibility() {
     const std::int32_t mode = SelectedMode();
     bool anyContact = false;
     for (int contact = 0; contact < 2; ++contact) {
-        const bool show = ContactIsSwitch(contact, mode);
+        const bool show = sensorslots::IsSwitchContact(contact, mode);
         contacts_[contact].group->setVisible(show);
         if (show) ApplyContactCyclicRule(contact);
         anyContact = anyContact || show;
@@ -217,8 +208,8 @@ void CBinareingangDlg::ApplyGroupRules() {
     for (const CComp* member : group) {
         const std::int32_t mode = member->binareingang.operatingMode;
         connected = connected || member->HasTarget(-1);
-        contactAIsButton = contactAIsButton || !ContactIsSwitch(0, mode);
-        contactBIsButton = contactBIsButton || !ContactIsSwitch(1, mode);
+        contactAIsButton = contactAIsButton || !sensorslots::IsSwitchContact(0, mode);
+        contactBIsButton = contactBIsButton || !sensorslots::IsSwitchContact(1, mode);
     }
     const bool motion = comp->type == kMotionDetector;
     modeNote_->setVisible(!motion && connected);
@@ -239,9 +230,9 @@ CBinareingang CBinareingangDlg::Values() const {
     v.cyclicSendA = cyclic_[0];
     v.cyclicSendB = cyclic_[1];
     v.openBehaviourLevel = openingLevel_;
-    if (ContactIsSwitch(0, v.operatingMode))
+    if (sensorslots::IsSwitchContact(0, v.operatingMode))
         v.cyclicTimeA = TimeSliderValue(contacts_[0].cyclic.time);
-    if (ContactIsSwitch(1, v.operatingMode))
+    if (sensorslots::IsSwitchContact(1, v.operatingMode))
         v.cyclicTimeB = TimeSliderValue(contacts_[1].cyclic.time);
     return v;
 }
@@ -296,9 +287,9 @@ CBosCosDlg::CBosCosDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     for (int sensor = 0; sensor < 2; ++sensor) {
         auto* group = new QGroupBox(
             QStr(LoadString(sensor == 0 ? input_text::kSensorA : input_text::kSensorB)), this);
-        group->setObjectName(Named("sensor", sensor));
+        group->setObjectName(ChannelName("sensor", sensor));
         auto* grid = new QGridLayout(group);
-        sensors_[sensor] = MakeCyclicSendControls(group, grid, 0, Named("cyclic", sensor));
+        sensors_[sensor] = MakeCyclicSendControls(group, grid, 0, ChannelName("cyclic", sensor));
         OnUserChange(sensors_[sensor].cyclic, [this, sensor] {
             UpdateData(true);
             ApplyCyclicRule(sensors_[sensor], StoredCyclicTime(sensor));

@@ -8,6 +8,7 @@
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -16,14 +17,13 @@
 
 namespace {
 
-constexpr int kCelvanaSensor = 68;
 constexpr int kMaxFactor = 255;
 constexpr int kMinTimeBase = 1;
 constexpr int kMaxTimeBase = 30000;
 
 // A Celvana sensor's first channel is named with its PRC number.
 std::string InputLine(const CComp& sender, int channel) {
-    if (sender.type == kCelvanaSensor && channel == 0) {
+    if (sender.type == devicetypes::kCelvanaSensor && channel == 0) {
         return Format(LoadString(thermo_text::kCelvanaSensorLine), sender.GetName(),
                       sender.celvanaSensor.prcNumber, CZinkoDoc::DescribeChannel(&sender, 0));
     }

@@ -14,6 +14,8 @@
 
 #include "app/PlanListCtrl.h"
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/SensorSlotRules.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
@@ -29,16 +31,6 @@ constexpr int kMaxPrcId = 255;
 // Blocks that hold the hidden delay values.
 constexpr std::uint32_t kDelayClassBlock = CComp::kBlockDelayClass;
 constexpr std::uint32_t kRadioTestBlock = 1u << 21;
-
-// Which contact is a switch (and so may send cyclically) in a mode: A only in mode 1 ("A,B =
-// Schalter"), B also in mode 2 ("A = Taster, B = Schalter").
-bool ContactIsSwitch(int contact, int mode) {
-    return mode == 1 || (contact == 1 && mode == 2);
-}
-
-QLabel* Caption(int text, QWidget* parent) {
-    return new QLabel(QStr(LoadString(text)), parent);
-}
 
 }  // namespace
 
@@ -191,7 +183,7 @@ void CCelvanaSensorDlg::ApplySelectionLayout() {
     Control(kModeLocked)->show();
     for (int c = 0; c < kContacts; ++c) {
         if (some([c](const CComp* s) {
-                return !ContactIsSwitch(c, s->celvanaSensor.operatingMode);
+                return !sensorslots::IsSwitchContact(c, s->celvanaSensor.operatingMode);
             }))
             Control(kContactGroup + c)->hide();
     }

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -24,17 +25,13 @@ namespace dt = docsvc_text;
 // Widens the partner column beyond its heading.
 const char* const kPartnerHeading = "Verknüpft mit                                        ";
 
-std::string Text(int id) {
-    return LoadString(id);
-}
-
 // What the receiver R makes of the data point a it was sent to.
 std::string ReceiverSuffix(const CComp& r, int a) {
     if (IsTypeOneOf(r.type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
-        return Format(Text(dt::kDataPoint), a);
-    if (r.type == 26 || r.type == 67)
-        return Format(Text(dt::kNamed), RoomManagerPointText(r.roomManager, a));
-    if (r.type == 55) return Format(Text(dt::kNamed), CHeizungsaktor::GetInputName(a));
+        return Format(LoadString(dt::kDataPoint), a);
+    if (devicetypes::IsRoomManagerType(r.type))
+        return Format(LoadString(dt::kNamed), RoomManagerPointText(r.roomManager, a));
+    if (r.type == 55) return Format(LoadString(dt::kNamed), CHeizungsaktor::GetInputName(a));
     return {};
 }
 
@@ -44,9 +41,9 @@ std::string SenderSuffix(const CComp* s, int k) {
     switch (s->type) {
         case 2:
         case 48:
-            return Text(k == 0 ? dt::kLeft : dt::kRight);
+            return LoadString(k == 0 ? dt::kLeft : dt::kRight);
         case 3:
-            return Format(Text(dt::kChannelNumber), k + 1);
+            return Format(LoadString(dt::kChannelNumber), k + 1);
         case 19:
         case 20:
         case 29:
@@ -55,19 +52,19 @@ std::string SenderSuffix(const CComp* s, int k) {
         case 23:
         case 24:
         case 53:
-            return Text(k == 0 ? dt::kChannelA : dt::kChannelB);
+            return LoadString(k == 0 ? dt::kChannelA : dt::kChannelB);
         case 21:
-            return Format(Text(dt::kPreselectionSide), k / 2 + 1,
-                          Text(k % 2 == 0 ? dt::kLeft : dt::kRight));
+            return Format(LoadString(dt::kPreselectionSide), k / 2 + 1,
+                          LoadString(k % 2 == 0 ? dt::kLeft : dt::kRight));
         case 26:
         case 67:
-            return Format(Text(dt::kNamed), RoomManagerPointText(s->roomManager, k));
+            return Format(LoadString(dt::kNamed), RoomManagerPointText(s->roomManager, k));
         case 49:
-            return Format(Text(dt::kPreselectionLevel), k % 6 + 1, k / 6 + 1);
+            return Format(LoadString(dt::kPreselectionLevel), k % 6 + 1, k / 6 + 1);
         case 50:
-            return Format(Text(dt::kDisplayChannel), k + 1);
+            return Format(LoadString(dt::kDisplayChannel), k + 1);
         case 51:
-            return Text(k == 0 ? dt::kTemperatureWheel : dt::kHumidity);
+            return LoadString(k == 0 ? dt::kTemperatureWheel : dt::kHumidity);
         case 54:
             return CEnergieMS::GetQuantityName(k);
         case 62:
@@ -76,7 +73,7 @@ std::string SenderSuffix(const CComp* s, int k) {
             break;
     }
     if (IsTypeOneOf(s->type, {22, 28, 59, 60, 63, 65, 66, 69, 70, 71}))
-        return Format(Text(dt::kDataPoint), k);
+        return Format(LoadString(dt::kDataPoint), k);
     return {};
 }
 

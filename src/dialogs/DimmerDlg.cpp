@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ActuatorDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "model/Comp.h"
 #include "model/DocServiceTextIds.h"
 #include "platform/StringTable.h"
@@ -20,20 +21,10 @@
 
 namespace {
 
-constexpr int kNone = 0;
-constexpr int kStandard = 10;
-constexpr int kOnDelayed = 11;
-constexpr int kOffDelayed = 12;
-constexpr int kOnWithWarning = 13;
-constexpr int kPushDimming = 14;
-constexpr int kImpulse = 15;
-constexpr int kBlink = 16;
-constexpr int kDimUp = 17;
-constexpr int kDimDown = 18;
+constexpr int kPushDimming = SensorSlotDialog::kPush;
 constexpr int kBrightness = 20;
 
 constexpr int kMaxDimmingTime = 250;
-constexpr int kMaxPercent = 100;
 constexpr int kFieldWidth = 50;
 
 QString DimmerText(int index) {
@@ -55,7 +46,8 @@ QLabel* Label(QWidget* parent, const QString& text, const char* name) {
 
 // The functions after which the device cannot restore a last value.
 bool KeepsNoLastValue(int code) {
-    return code == kBlink || code == kDimUp || code == kDimDown || code == kBrightness;
+    return code == SensorSlotDialog::kBlink || code == SensorSlotDialog::kDimUp ||
+           code == SensorSlotDialog::kDimDown || code == kBrightness;
 }
 
 }  // namespace

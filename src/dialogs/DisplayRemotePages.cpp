@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/ChannelPartners.h"
@@ -22,22 +23,10 @@
 
 namespace {
 
-constexpr std::uint32_t kParameterBlock = 0x20;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
 QLabel* ColumnHeader(int id, QWidget* parent) {
     auto* label = new QLabel(Text(id), parent);
     label->setStyleSheet(QStringLiteral("font-weight: bold"));
     return label;
-}
-
-template <class W>
-W* Named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 }  // namespace

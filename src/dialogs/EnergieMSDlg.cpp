@@ -28,7 +28,7 @@ const char* const kQuantityNames[CEnergieMSDlg::kSentCount] = {"power", "voltage
 // The groups' captions by the names of the model: "Leistung", "Spannung", "Strom".
 constexpr int kCaptionIndex[CEnergieMSDlg::kSentCount] = {1, 3, 2};
 
-QString Named(const char* base, CEnergieMSDlg::Sent q) {
+QString QuantityName(const char* base, CEnergieMSDlg::Sent q) {
     return QString::fromLatin1(kQuantityNames[q]) + QLatin1String(base);
 }
 
@@ -99,19 +99,19 @@ QGroupBox* CEnergieMSDlg::BuildEnergy() {
 
 QGroupBox* CEnergieMSDlg::BuildQuantity(Sent q) {
     auto* group = new QGroupBox(QStr(CEnergieMS::GetQuantityName(kCaptionIndex[q])), this);
-    group->setObjectName(Named("", q));
+    group->setObjectName(QuantityName("", q));
     auto* grid = new QGridLayout(group);
     Quantity& quantity = quantities_[q];
     quantity.transmit = new QCheckBox(QStr(LoadString(dlg_text::kTransmissionOn)), group);
-    quantity.transmit->setObjectName(Named("Transmit", q));
-    quantity.step = MakeSendStepSlider(group, Named("Step", q));
+    quantity.transmit->setObjectName(QuantityName("Transmit", q));
+    quantity.step = MakeSendStepSlider(group, QuantityName("Step", q));
     grid->addWidget(quantity.transmit, 0, 0, 1, 3);
     grid->addWidget(quantity.step.maxCaption, 1, 0);
     grid->addWidget(quantity.step.slider, 1, 1);
     grid->addWidget(quantity.step.minCaption, 1, 2);
     if (q != kVoltage) {
         quantity.maxText = new QLabel(group);
-        quantity.maxText->setObjectName(Named("MaxText", q));
+        quantity.maxText->setObjectName(QuantityName("MaxText", q));
         grid->addWidget(quantity.maxText, 2, 1);
     }
     OnUserChange(quantity.transmit, [this, q] {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
@@ -13,10 +14,6 @@
 #include "ui/Controls.h"
 
 namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 // A read-only row: caption, and the text in a field named `name`.
 void AddRow(QGridLayout* grid, int row, const QString& caption, const QString& name,

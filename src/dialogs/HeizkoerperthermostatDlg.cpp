@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/TemperatureFields.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr int kRadiatorThermostat = 65;
 constexpr int kLastSendStep = 9;
 
 // Degree ranges of the temperature fields.
@@ -42,19 +43,11 @@ constexpr int kMaxTimeBeforeAck = 100;
 constexpr int kMaxMotorInit = 2;
 constexpr int kUserWatchOffsetLimit = 10;
 
-bool IsRoomManager(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
-}
-
 // The device the thermostat works with: the sender of its first sensor-table entry on data
 // point 0, when that sender is in the project.
 const CComp* AssignedDevice(const CComp& thermostat, const CZinkoDoc& doc, std::uint32_t& channel) {
     const std::uint32_t address = thermostat.FindSensorOfDataPoint(0, 0, channel);
     return address != 0 ? doc.FindCompById(address) : nullptr;
-}
-
-QLabel* Caption(int text, QWidget* parent) {
-    return new QLabel(QStr(LoadString(text)), parent);
 }
 
 QLineEdit* Edit(int id, QWidget* parent) {
@@ -239,7 +232,8 @@ void CHeizkoerperthermostatDlg::ShowAssignment() {
     // With an assigned device the thermostat follows it: its own set points and programme rest.
     if (device) {
         Control(kAutonomousGroup)->setEnabled(false);
-        if (IsRoomManager(*device)) Control(kSendOwnTemperature)->setEnabled(false);
+        if (devicetypes::IsRoomManagerType(device->type))
+            Control(kSendOwnTemperature)->setEnabled(false);
     }
 }
 
@@ -270,7 +264,8 @@ void CHeizkoerperthermostatDlg::EditProgramme() {
     options.infoText = Format(LoadString(thermo_text::kWeekProgrammeInfo), comp->GetName());
     std::vector<std::unique_ptr<CZeitprogramm>> sources;
     for (const auto& other : doc->comps) {
-        if (!other || other.get() == comp || other->type != kRadiatorThermostat) continue;
+        if (!other || other.get() == comp || other->type != devicetypes::kRadiatorThermostat)
+            continue;
         auto& source = sources.emplace_back(std::make_unique<CZeitprogramm>());
         source->CopyFrom(other->heizVentil.timeProgramme);
         source->name = other->GetName();

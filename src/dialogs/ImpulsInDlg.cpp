@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/SendStepSlider.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
@@ -16,16 +17,6 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
-
-namespace {
-
-const char* const kSuffix[CImpulsInDlg::kChannels] = {"A", "B"};
-
-QString Named(const char* base, int channel) {
-    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
-}
-
-}  // namespace
 
 CImpulsInDlg::CImpulsInDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     Body()->addWidget(BuildChannel(0));
@@ -36,19 +27,19 @@ CImpulsInDlg::CImpulsInDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent
 QGroupBox* CImpulsInDlg::BuildChannel(int channel) {
     auto* group = new QGroupBox(
         QStr(LoadString(channel == 0 ? dlg_text::kChannelA : dlg_text::kChannelB)), this);
-    group->setObjectName(Named("channel", channel));
+    group->setObjectName(ChannelName("channel", channel));
     auto* grid = new QGridLayout(group);
     Channel& c = channels_[channel];
     c.sendOn = new QCheckBox(QStr(LoadString(dlg_text::kSendingOn)), group);
-    c.sendOn->setObjectName(Named("sendOn", channel));
+    c.sendOn->setObjectName(ChannelName("sendOn", channel));
     c.cyclicCaption = new QLabel(QStr(LoadString(dlg_text::kCyclicEvery)), group);
-    c.cyclicCaption->setObjectName(Named("cyclicCaption", channel));
+    c.cyclicCaption->setObjectName(ChannelName("cyclicCaption", channel));
     c.interval = new QSlider(Qt::Horizontal, group);
-    c.interval->setObjectName(Named("interval", channel));
+    c.interval->setObjectName(ChannelName("interval", channel));
     c.intervalText = new QLabel(group);
-    c.intervalText->setObjectName(Named("intervalText", channel));
+    c.intervalText->setObjectName(ChannelName("intervalText", channel));
     c.intervalText->setMinimumWidth(90);
-    c.accuracy = MakeSendStepSlider(group, Named("accuracy", channel));
+    c.accuracy = MakeSendStepSlider(group, ChannelName("accuracy", channel));
 
     grid->addWidget(c.sendOn, 0, 0, 1, 3);
     grid->addWidget(c.cyclicCaption, 1, 0);

@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "dialogs/ActuatorDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "model/Comp.h"
 #include "model/DocServiceTextIds.h"
 #include "platform/Format.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kNone = 0;
 constexpr int kBlind = 10;
 constexpr int kShutterWithOpening = 30;
 constexpr int kShutter = 31;
@@ -36,26 +36,18 @@ constexpr int kSafetyAcknowledge = 40;
 
 constexpr int kTenths = 10;
 
-bool OneOf(int value, std::initializer_list<int> values) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
 bool IsSafety(int code) {
     return code == kSafetyOn || code == kSafetyOff;
 }
 
 // Functions on slot 0 that take the other three slots along.
 bool TakesAllSlots(int code) {
-    return OneOf(code, {kBlind, kShutterWithOpening, kShutter, kSafetyOn, kSafetyOff});
+    return sensorslots::OneOf(code, {kBlind, kShutterWithOpening, kShutter, kSafetyOn, kSafetyOff});
 }
 
 // A function on a short press that, without a run time, also takes the long press of its side.
 bool HoldsWithoutRunTime(int code) {
-    return code != kNone && code != kStop;
-}
-
-QString DocText(int id) {
-    return QStr(LoadString(id));
+    return code != SensorSlotDialog::kNone && code != kStop;
 }
 
 QString BlindText(int index) {
@@ -63,7 +55,7 @@ QString BlindText(int index) {
 }
 
 bool IsOnOffSensor(const CChannel& row) {
-    return OneOf(row.sensorType, {5, 51, 23, 24});
+    return sensorslots::OneOf(row.sensorType, {5, 51, 23, 24});
 }
 
 bool IsBinaryOnOffSensor(const CChannel& row) {
@@ -99,9 +91,9 @@ CJalousieDlg::CJalousieDlg(QWidget* parent) : SensorSlotDialog(kResource, parent
     safetyLabel_->setObjectName(QStringLiteral("safetyPositionLabel"));
     safetyPosition_ = new QComboBox(this);
     safetyPosition_->setObjectName(QStringLiteral("safetyPosition"));
-    AddComboItem(safetyPosition_, DocText(docsvc_text::kUpper), 0);
-    AddComboItem(safetyPosition_, DocText(docsvc_text::kLower), 1);
-    AddComboItem(safetyPosition_, DocText(docsvc_text::kStop), 2);
+    AddComboItem(safetyPosition_, Text(docsvc_text::kUpper), 0);
+    AddComboItem(safetyPosition_, Text(docsvc_text::kLower), 1);
+    AddComboItem(safetyPosition_, Text(docsvc_text::kStop), 2);
     row->addWidget(safetyLabel_);
     row->addWidget(safetyPosition_);
     row->addStretch(1);
@@ -132,8 +124,7 @@ int CJalousieDlg::BlindMode() const {
 bool CJalousieDlg::AllowsPushOperation(int slot) const {
     if (!IsSafetyActuator() || (slot != 0 && slot != 2)) return false;
     const CChannel& row = *CurrentChannel();
-    if (OneOf(row.sensorType, {1, 2, 3, 21, 22, 26, 28, 48, 49, 50, 56, 59, 60, 62, 63, 67, 70}))
-        return true;
+    if (sensorslots::SendsLongPresses(row.sensorType)) return true;
     return sensorslots::IsBinaryInputType(row.sensorType) &&
            (row.sensorMode == 0 || row.sensorMode == 3 ||
             (row.sensorMode == 2 && row.sensorChannel == 0));
@@ -147,12 +138,12 @@ void CJalousieDlg::FillFunctions() {
     const bool onOff = IsOnOffSensor(row);
     const int mode = BlindMode();
     auto standardIf = [](bool standard, int textId) {
-        return standard ? Standard(LoadString(textId)) : DocText(textId);
+        return standard ? Standard(LoadString(textId)) : Text(textId);
     };
     if (slot == 0 && !pulse && !binaryOnOff && !onOff) {
         const bool shutterMode = mode == kShutter || mode == kShutterWithOpening;
         AddFunction(IsSafetyActuator() && shutterMode ? BlindText(act_text::kBlindPlain)
-                                                      : DocText(docsvc_text::kBlindStandard),
+                                                      : Text(docsvc_text::kBlindStandard),
                     kBlind);
         AddFunction(standardIf(mode == kShutter, docsvc_text::kShutter), kShutter);
         AddFunction(standardIf(mode == kShutterWithOpening, docsvc_text::kShutterWithOpening),
@@ -161,16 +152,16 @@ void CJalousieDlg::FillFunctions() {
     AddFunction(standardIf(onOff && slot == 0, docsvc_text::kOpen), kOpen);
     AddFunction(standardIf(onOff && slot == 2, docsvc_text::kClose), kClose);
     if (slot == 0 || slot == 2) {
-        AddFunction(DocText(docsvc_text::kStop), kStop);
+        AddFunction(Text(docsvc_text::kStop), kStop);
         if (!onOff)
             AddFunction(standardIf(pulse || binaryOnOff, docsvc_text::kSequence), kSequence);
     }
     if (IsSafetyActuator()) {
         if (slot == 0 && !pulse) {
-            AddFunction(DocText(docsvc_text::kSafetyOn), kSafetyOn);
-            AddFunction(DocText(docsvc_text::kSafetyOff), kSafetyOff);
+            AddFunction(Text(docsvc_text::kSafetyOn), kSafetyOn);
+            AddFunction(Text(docsvc_text::kSafetyOff), kSafetyOff);
         }
-        AddFunction(DocText(docsvc_text::kSafetyAcknowledge), kSafetyAcknowledge);
+        AddFunction(Text(docsvc_text::kSafetyAcknowledge), kSafetyAcknowledge);
     }
     AddFunction(QStr(LoadString(kStrNoFunction)), kNone);
 }
@@ -263,23 +254,23 @@ QString CJalousieDlg::SlotCaption(const CSensorEntry& entry, int slot) const {
         case kNone:
             return {};
         case kBlind: {
-            if (!shortPress) return DocText(upper ? docsvc_text::kOpen : docsvc_text::kClose);
+            if (!shortPress) return Text(upper ? docsvc_text::kOpen : docsvc_text::kClose);
             return BlindText(upper ? act_text::kSlatsUp : act_text::kSlatsDown);
         }
         case kShutter:
         case kShutterWithOpening:
-            if (shortPress) return DocText(docsvc_text::kStop);
-            if (upper) return DocText(docsvc_text::kOpen);
-            return code == kShutter ? DocText(docsvc_text::kClose)
+            if (shortPress) return Text(docsvc_text::kStop);
+            if (upper) return Text(docsvc_text::kOpen);
+            return code == kShutter ? Text(docsvc_text::kClose)
                                     : BlindText(act_text::kCloseAndOpenBriefly);
         case kOpen:
-            return DocText(docsvc_text::kOpen);
+            return Text(docsvc_text::kOpen);
         case kClose:
-            return DocText(docsvc_text::kClose);
+            return Text(docsvc_text::kClose);
         case kStop:
-            return DocText(docsvc_text::kStop);
+            return Text(docsvc_text::kStop);
         case kSequence:
-            return DocText(docsvc_text::kSequence);
+            return Text(docsvc_text::kSequence);
         case kSafetyOn:
         case kSafetyOff: {
             if (!shortPress) return {};
@@ -287,7 +278,7 @@ QString CJalousieDlg::SlotCaption(const CSensorEntry& entry, int slot) const {
             return BlindText(activates ? act_text::kSafetyActivate : act_text::kSafetyRelease);
         }
         case kSafetyAcknowledge:
-            return DocText(docsvc_text::kSafetyAcknowledge);
+            return Text(docsvc_text::kSafetyAcknowledge);
         default:
             return SharedText(act_text::kUnknownFunction);
     }

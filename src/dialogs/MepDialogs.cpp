@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/Comp.h"
@@ -23,10 +24,6 @@
 #include "ui/DataExchange.h"
 
 namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 // The key the meters are delivered with.
 constexpr const char* kDeliveryKey = "5E2A9C71D04F8B36E1A7C2905D3F6B84";

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/MeterPageTexts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "dialogs/SendStepSlider.h"
@@ -24,23 +25,6 @@
 #include "ui/TimeSlider.h"
 
 namespace {
-
-constexpr std::uint32_t kParameterBlock = 0x20;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-template <class... Args>
-QString Text(int id, Args... args) {
-    return QStr(Format(LoadString(id), args...));
-}
-
-template <class W>
-W* Named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The slider starts at 10 minutes; the text shows the time of the position the slider stands at,
 // which is what OK stores (a stored time between two steps shows and stores the lower step).

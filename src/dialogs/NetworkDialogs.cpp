@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "dialogs/DialogParts.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/Comp.h"
@@ -25,10 +26,6 @@
 #include "ui/DataExchange.h"
 
 namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 QLineEdit* NamedEdit(QWidget* parent, const QString& name, int maxChars) {
     auto* edit = new QLineEdit(parent);

@@ -19,9 +19,6 @@ namespace {
 
 namespace t = sensor_text;
 
-constexpr double kMinHysteresis = 0.2;
-constexpr double kMaxHysteresis = 25.0;
-constexpr double kMaxOffset = 10.0;
 constexpr double kMaxDialOffset = 15.0;
 constexpr double kMinHumidity = 0.0;
 constexpr double kMaxHumidity = 100.0;

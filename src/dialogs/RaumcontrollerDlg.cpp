@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr double kMinHysteresis = 0.2;
-constexpr double kMaxHysteresis = 25.0;
-constexpr double kMaxOffset = 10.0;
-
 // The controller's temperature offset is the component's measurement value 16.
 constexpr int kOffsetValue = 16;
 

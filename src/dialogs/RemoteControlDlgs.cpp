@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
@@ -15,14 +16,6 @@
 #include "ui/DataExchange.h"
 
 namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-QString Text(int id, int number) {
-    return QStr(Format(LoadString(id), number));
-}
 
 constexpr int kKeys = 6;
 

@@ -13,15 +13,6 @@
 
 namespace {
 
-constexpr int kNone = 0;
-constexpr int kStandard = 10;
-constexpr int kOnDelayed = 11;
-constexpr int kOffDelayed = 12;
-constexpr int kOnWithWarning = 13;
-constexpr int kPush = 14;
-constexpr int kImpulse = 15;
-constexpr int kBlink = 16;
-
 constexpr int kSecondSetVersion = 6;
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kLastStep = 9;
 
-QLabel* Caption(QWidget* parent, int text, const QString& name) {
+QLabel* NamedCaption(QWidget* parent, int text, const QString& name) {
     auto* label = new QLabel(QStr(LoadString(text)), parent);
     label->setObjectName(name);
     return label;
@@ -26,8 +26,8 @@ SendStepSlider MakeSendStepSlider(QWidget* parent, const QString& name) {
     s.slider->setRange(0, kLastStep);
     s.slider->setPageStep(1);
     s.slider->setTickPosition(QSlider::TicksBelow);
-    s.maxCaption = Caption(parent, dlg_text::kMaxAccuracy, name + QLatin1String("Max"));
-    s.minCaption = Caption(parent, dlg_text::kMinSendRate, name + QLatin1String("Min"));
+    s.maxCaption = NamedCaption(parent, dlg_text::kMaxAccuracy, name + QLatin1String("Max"));
+    s.minCaption = NamedCaption(parent, dlg_text::kMinSendRate, name + QLatin1String("Min"));
     return s;
 }
 

@@ -38,7 +38,7 @@ constexpr int kMinOperationTime = 1;
 constexpr int kMaxOperationTime = 5;
 constexpr int kListIconSize = 32;
 
-QString Named(const char* base, int index) {
+QString IndexedName(const char* base, int index) {
     return QString::fromLatin1(base) + QString::number(index);
 }
 
@@ -98,19 +98,19 @@ QString SensorSlotDialog::SharedText(int index) {
 
 QString SensorSlotDialog::SwitchingFunctionText(int code) {
     switch (code) {
-        case 10:
+        case kStandard:
             return QStr(LoadString(docsvc_text::kSwitchStandard));
-        case 11:
+        case kOnDelayed:
             return QStr(LoadString(docsvc_text::kOnDelay));
-        case 12:
+        case kOffDelayed:
             return QStr(LoadString(docsvc_text::kOffDelay));
-        case 13:
+        case kOnWithWarning:
             return QStr(LoadString(docsvc_text::kOnWithWarning));
-        case 14:
+        case kPush:
             return QStr(LoadString(docsvc_text::kPushFunction));
-        case 15:
+        case kImpulse:
             return QStr(LoadString(docsvc_text::kImpulse));
-        case 16:
+        case kBlink:
             return QStr(LoadString(docsvc_text::kBlink));
         default:
             return QStr(LoadString(kStrNoFunction));
@@ -153,11 +153,11 @@ void SensorSlotDialog::BuildSlots(QVBoxLayout* column) {
     slotGroup_->setExclusive(true);
     for (int slot = 0; slot < kSlots; ++slot) {
         auto* picture = new QToolButton(slotSide_);
-        picture->setObjectName(Named("slotPicture", slot));
+        picture->setObjectName(IndexedName("slotPicture", slot));
         picture->setIconSize(QSize(kSlotPictureSize, kSlotPictureSize));
         picture->setAutoRaise(true);
         auto* button = new QRadioButton(slotSide_);
-        button->setObjectName(Named("slot", slot));
+        button->setObjectName(IndexedName("slot", slot));
         button->setMinimumWidth(130);
         slotGroup_->addButton(button, slot);
         // Upper side in the first row, lower side in the second; short presses on the left.

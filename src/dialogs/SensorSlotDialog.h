@@ -44,6 +44,18 @@ public:
     static constexpr int kNoSlot = -1;
     static constexpr std::uint32_t kBlocksParametersAndTable = 0x1020;
 
+    // Function codes of an event slot that the switching, dimming and analog actuators share.
+    static constexpr int kNone = 0;  // "keine Funktion"
+    static constexpr int kStandard = 10;
+    static constexpr int kOnDelayed = 11;
+    static constexpr int kOffDelayed = 12;
+    static constexpr int kOnWithWarning = 13;
+    static constexpr int kPush = 14;
+    static constexpr int kImpulse = 15;
+    static constexpr int kBlink = 16;
+    static constexpr int kDimUp = 17;
+    static constexpr int kDimDown = 18;
+
     // The list's rows and their entries (the working copies), for the program and its tests.
     const std::vector<CChannel>& Rows() const { return rows_; }
     // Every working copy, listed or not, in table order.

@@ -14,15 +14,6 @@ namespace sensorslots {
 
 namespace {
 
-bool OneOf(int value, std::initializer_list<int> values) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-// Push buttons, remote controls and the devices that send like them: they have long presses.
-bool SendsLongPresses(int type) {
-    return OneOf(type, {1, 2, 3, 21, 22, 26, 28, 48, 49, 50, 56, 59, 60, 62, 63, 67, 70});
-}
-
 // Binary-input-like sensors for the slot hints: the alarm remote counts among them.
 bool HasContactHints(int type) {
     return IsBinaryInputType(type) || type == 56;
@@ -121,6 +112,10 @@ int InputKindOf(const CComp& sensor) {
     }
 }
 
+bool SendsLongPresses(int type) {
+    return OneOf(type, {1, 2, 3, 21, 22, 26, 28, 48, 49, 50, 56, 59, 60, 62, 63, 67, 70});
+}
+
 bool IsBinaryInputType(int type) {
     return OneOf(type, {19, 20, 29, 57, 68});
 }
@@ -129,9 +124,12 @@ bool IsPlaceholderType(int type) {
     return OneOf(type, {32, 33, 36, 37});
 }
 
+bool IsSwitchContact(int contact, int mode) {
+    return mode == 1 || (contact == 1 && mode == 2);
+}
+
 bool IsBinarySwitch(const CChannel& row) {
-    return HasContactHints(row.sensorType) &&
-           (row.sensorMode == 1 || (row.sensorMode == 2 && row.sensorChannel == 1));
+    return HasContactHints(row.sensorType) && IsSwitchContact(row.sensorChannel, row.sensorMode);
 }
 
 bool IsNoLongPress(const CChannel& row) {

@@ -7,8 +7,10 @@
 // Event slots: 0 short press upper (or switch on), 1 long press upper, 2 short press lower (or
 // switch off), 3 long press lower.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "model/Zeitprogramm.h"  // CChannel, the row record
@@ -19,15 +21,25 @@ namespace sensorslots {
 
 inline constexpr int kSlots = 4;
 
+// Whether `value` is one of `values`.
+inline bool OneOf(int value, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
 // The input kind of the sensor's row: the operating mode of the binary inputs, the motion
 // detector, the BOS/COS interface and the two-contact sensor; 0 for every other kind.
 int InputKindOf(const CComp& sensor);
 
+// Push buttons, remote controls and the devices that send like them: they have long presses.
+bool SendsLongPresses(int type);
 // Types 19, 20, 29, 57, 68: two contacts whose operating mode decides what they send.
 bool IsBinaryInputType(int type);
 // Device kinds the program does not know: their entries are listed but cannot be changed.
 bool IsPlaceholderType(int type);
 
+// Whether contact `contact` (0: A, 1: B) of a two-contact input works as a switch in operating
+// mode `mode`: both in mode 1 ("A,B = Schalter"), only B in mode 2 ("A = Taster, B = Schalter").
+bool IsSwitchContact(int contact, int mode);
 // A binary-input-like sensor whose contact works as a switch (kind 1, or kind 2 on channel 1).
 bool IsBinarySwitch(const CChannel& row);
 // A sensor without long presses: slot 1 (and so slot 3) does not exist.

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/RemoteDialogTexts.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
@@ -16,20 +17,6 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
-
-namespace {
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
-
-template <class W>
-W* Named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-}  // namespace
 
 CTasterDlg::CTasterDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     Body()->addWidget(BuildAssignments());

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/SensorDialogTexts.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
@@ -19,21 +20,9 @@
 
 namespace {
 
-constexpr double kLowestSwitchPoint = -50.0;
-constexpr double kHighestSwitchPoint = 150.0;
-constexpr double kMinHysteresis = 0.2;
-constexpr double kMaxHysteresis = 25.0;
-constexpr double kMaxOffset = 10.0;
-
 // The offsets of the channels are the component's own measurement values 16 and 19.
 constexpr int kOffsetValueA = 16;
 constexpr int kOffsetValueB = 19;
-
-const char* const kSuffix[CTempSensorDlg::kChannels] = {"A", "B"};
-
-QString Named(const char* base, int channel) {
-    return QString::fromLatin1(base) + QLatin1String(kSuffix[channel]);
-}
 
 // The model's fields of one channel.
 struct ChannelModel {
@@ -74,7 +63,7 @@ CTempSensorDlg::CTempSensorDlg(QWidget* parent)
 QWidget* CTempSensorDlg::BuildChannel(int channel) {
     auto* group = new QGroupBox(
         QStr(LoadString(channel == 0 ? dlg_text::kChannelA : dlg_text::kChannelB)), this);
-    group->setObjectName(Named("channel", channel));
+    group->setObjectName(ChannelName("channel", channel));
     auto* grid = new QGridLayout(group);
     Channel& c = channels_[channel];
     c.mode =
@@ -85,8 +74,8 @@ QWidget* CTempSensorDlg::BuildChannel(int channel) {
                                 Id(kSwitchPointA, channel), sensor_text::kDegrees);
     c.hysteresis = AddValueRow(grid, 3, group, sensor_text::kHysteresis, Id(kHysteresisA, channel),
                                sensor_text::kDegrees);
-    c.step = AddMeasuringSlider(grid, 4, group, Named("step", channel));
-    c.cyclic = AddCyclicRow(grid, 5, group, Named("cyclic", channel));
+    c.step = AddMeasuringSlider(grid, 4, group, ChannelName("step", channel));
+    c.cyclic = AddCyclicRow(grid, 5, group, ChannelName("cyclic", channel));
     c.offset = AddValueRow(grid, 6, group, sensor_text::kOffset, Id(kOffsetA, channel),
                            sensor_text::kDegrees);
     grid->setRowStretch(7, 1);

@@ -14,6 +14,7 @@
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/SensorDialogTexts.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr double kEncodedZero = 50.0;  // the stored form counts from -50 °C
 constexpr double kGuard = 0.09;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 }  // namespace
 

@@ -94,7 +94,8 @@ bool CyclicShown(const CyclicRow& row, const QWidget* dialog);
 template <class Controller>
 void CopyShownSwitchSettings(const Controller& from, Controller& to, const QWidget* dialog,
                              const ModeRadios& mode, const ValueRow& switch1,
-                             const ValueRow& switch2, const ValueRow& eco, const CyclicRow& cyclic) {
+                             const ValueRow& switch2, const ValueRow& eco,
+                             const CyclicRow& cyclic) {
     if (RadiosShown(mode, dialog)) to.sendMode = from.sendMode;
     if (RowShown(switch1, dialog)) {
         to.setPoint1 = from.setPoint1;
@@ -110,6 +111,14 @@ void CopyShownSwitchSettings(const Controller& from, Controller& to, const QWidg
         to.cyclicInterval = from.cyclicInterval;
     }
 }
+
+// The range of a temperature switch point, and the limits of a hysteresis and (either way) of an
+// offset of a measured value.
+inline constexpr double kLowestSwitchPoint = -50.0;
+inline constexpr double kHighestSwitchPoint = 150.0;
+inline constexpr double kMinHysteresis = 0.2;
+inline constexpr double kMaxHysteresis = 25.0;
+inline constexpr double kMaxOffset = 10.0;
 
 inline constexpr int kFirstCyclicPos = 10;  // the lowest position of every cyclic slider
 inline constexpr int kMaxCyclicMinutes = 1080;

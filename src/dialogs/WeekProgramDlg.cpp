@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/ZinkoApp.h"
+#include "dialogs/DialogParts.h"
 #include "platform/Ui.h"
 #include "ui/UiStrings.h"
 
@@ -38,10 +39,6 @@ constexpr std::int32_t kStandby = 20;
 // The week dialog has no resource number of its own; its help topic sits beside its two
 // copy choices.
 constexpr int kWeekHelpTopic = 259;
-
-QString Text(int id) {
-    return QStr(LoadString(id));
-}
 
 // The four fields of a range, in the order of the controls, each with its member and its highest
 // value (an hour may be 24, the end of the day).
