@@ -27,7 +27,6 @@ constexpr int kWindowedWriteTries = 4;
 constexpr std::uint32_t kChecksumTimeoutMs = 15000;
 constexpr int kChecksumTries = 2;
 
-constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
 constexpr std::uint8_t kPatternWildcard = '*';
 constexpr int kToolSignalValue = 120;
 
