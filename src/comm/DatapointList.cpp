@@ -8,6 +8,7 @@
 #include "comm/FirmwareStringIds.h"
 #include "images/ImageEncoding.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -19,10 +20,6 @@ namespace {
 
 using docsvc_text::kChannelA;
 using docsvc_text::kChannelB;
-
-bool IsRoomManagerType(int type) {
-    return type == 26 || type == 67;
-}
 
 // The list shows both Divo-Zovavez kinds under one type.
 int ListedType(int type) {
@@ -121,7 +118,7 @@ bool ListsTargetChannel(int type) {
 
 int OutgoingValue(const CComp& receiver, std::uint32_t channel) {
     if (receiver.type == 27 && receiver.HasSensorFunction38Or39()) return 100;
-    if (IsRoomManagerType(receiver.type)) {
+    if (devicetypes::IsRoomManagerType(receiver.type)) {
         return GetRoomManagerIoFlag(receiver, static_cast<int>(channel));
     }
     return 0;
@@ -405,7 +402,7 @@ void PutNameEntries(ImageBytes image, std::size_t at, const std::vector<Datapoin
 
 std::array<int, 2> DatapointListNumbers(const CComp& comp) {
     std::array<int, 2> numbers{comp.hwWord1, comp.hwWord2};
-    if (IsRoomManagerType(comp.type)) {
+    if (devicetypes::IsRoomManagerType(comp.type)) {
         numbers = {comp.roomManager.hardwareVersion[0], comp.roomManager.hardwareVersion[1]};
     }
     for (int& n : numbers) {
@@ -441,7 +438,7 @@ std::vector<DatapointRecord> CollectDatapointRecords(const CZinkoDoc& doc, const
 std::string FormatDatapointLine(const CZinkoDoc& doc, const CComp& listDevice, const CComp& sender,
                                 std::uint32_t channel, DatapointPath* path) {
     for (const auto& comp : doc.comps) {
-        if (!IsRoomManagerType(comp->type)) continue;
+        if (!devicetypes::IsRoomManagerType(comp->type)) continue;
         const int room = RoomOfSender(*comp, sender, channel);
         if (room < 0) continue;
         const std::optional<DatapointPath> found = PathThroughRoom(doc, listDevice, *comp, room);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
 constexpr std::size_t kHeaderWrittenLast = 8;
 
 // The download progress window's bar, as the device loader advances it.

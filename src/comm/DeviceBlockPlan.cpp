@@ -12,6 +12,7 @@
 #include "comm/ReceivePoll.h"
 #include "comm/TelegramTypes.h"
 #include "images/ParameterImage.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -179,11 +180,7 @@ constexpr std::uint32_t kAfterProbeMs = 300;
 constexpr std::uint16_t kCommand102Value = 1000;
 constexpr int kActivateAddress = 222;
 
-bool IsRoomManager(const CComp& c) {
-    return c.type == 26 || c.type == 67;
-}
 constexpr int kDisplayRemote = 50;
-constexpr int kEthernetCi = 70;
 constexpr int kZeviVavadur = 22;
 
 // A factory reset takes the bigger devices longer.
@@ -385,7 +382,7 @@ Ranges ParameterBlock(const CComp& c, bool write) {
 // 350, 5 and 355, 4: the device's hardware and software versions; the Divo-Zovavez's fifth
 // byte at 359 is its character-set variant, which its texts are built with.
 bool ReadVersionBytes(CDeviceLoader& loader, CComp& c) {
-    const int softwareBytes = IsRoomManager(c) ? 5 : 4;
+    const int softwareBytes = devicetypes::IsRoomManagerType(c.type) ? 5 : 4;
     return MoveRanges(loader, c, {{350, 5}, {355, softwareBytes}}, false);
 }
 
@@ -395,7 +392,7 @@ std::uint8_t ImageByte(const CComp& c, std::size_t at) {
 
 bool ReadParameterBlock(CDeviceLoader& loader, CComp& c) {
     if (!MoveRanges(loader, c, ParameterLeadIn(c), false)) return false;
-    if (IsRoomManager(c)) {
+    if (devicetypes::IsRoomManagerType(c.type)) {
         if (!ReadVersionBytes(loader, c)) return false;
         for (std::size_t i = 0; i < c.roomManager.softwareVersion.size(); ++i) {
             c.roomManager.softwareVersion[i] = ImageByte(c, 355 + i);
@@ -419,7 +416,7 @@ bool WriteActivation(CDeviceLoader& loader, CComp& c) {
 
 bool WriteParameterBlock(CDeviceLoader& loader, CComp& c) {
     if (!MoveRanges(loader, c, ParameterLeadIn(c), true)) return false;
-    if (IsRoomManager(c)) {
+    if (devicetypes::IsRoomManagerType(c.type)) {
         if (!loader.WriteRoomManagerBlocks(c) || !WriteActivation(loader, c)) return false;
         PollingWait(loader.document, kRoomManagerSettleMs);
         return true;
@@ -443,7 +440,7 @@ bool WriteChangedTargets(CDeviceLoader& loader, CComp& c) {
         if (!loader.WriteBlock(&c, at, 10, nullptr, false, nullptr, false)) return false;
         e.Changed = 0;
     }
-    if (IsRoomManager(c)) {
+    if (devicetypes::IsRoomManagerType(c.type)) {
         const bool ok = WriteActivation(loader, c);
         DelayMs(kRoomManagerSettleMs);
         return ok;
@@ -585,7 +582,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
         }
         case 27:
             if (c.type == kDisplayRemote || c.type == 65) return SendClock(loader, c);
-            if (c.type == kEthernetCi) return WriteEciList(loader, c);
+            if (c.type == devicetypes::kEthernetCi) return WriteEciList(loader, c);
             return true;
         case 28:
             return ProbeDevice(doc, c, 2) || !IsLoadKind();
@@ -605,7 +602,7 @@ bool ReadOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
         case 16:
             return ReadReceptionTable(loader, c);
         case 27:
-            return c.type == kEthernetCi ? ReadEciList(loader, c) : true;
+            return c.type == devicetypes::kEthernetCi ? ReadEciList(loader, c) : true;
         case 28:
             return IsLoadActive() ? true : CheckReachable(loader, c);
         default:
@@ -655,7 +652,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     BuildParameterImage(comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested()) continue;
-        if (bit == kBlockEciList && comp.type == kEthernetCi &&
+        if (bit == kBlockEciList && comp.type == devicetypes::kEthernetCi &&
             document.eciList.ValidateDataPointList() != 0) {
             continue;  // an invalid list never goes into a device
         }
@@ -718,7 +715,8 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet) {
                 document.EnsureAreaPath(comp);
                 break;
             case 5:
-                if (comp.type == kEthernetCi && document.eciList.CheckEciAddress(comp) > 0) {
+                if (comp.type == devicetypes::kEthernetCi &&
+                    document.eciList.CheckEciAddress(comp) > 0) {
                     document.UpdateEciList();
                 }
                 break;

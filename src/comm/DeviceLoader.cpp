@@ -27,14 +27,12 @@ constexpr int kWindowedWriteTries = 4;
 constexpr std::uint32_t kChecksumTimeoutMs = 15000;
 constexpr int kChecksumTries = 2;
 
-constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
 constexpr std::uint8_t kPatternWildcard = '*';
-constexpr int kToolSignalValue = 120;
 
 // A request of the tool to the device; its memory payload is set per piece.
 CMsg MemoryRequest(int msgType, std::uint32_t device) {
     return CMsg(msgType, kClassDirect, 1, kConfirmNone, kOriginEngineeringTool, 0,
-                CMsg::kToolSerial, 0, device, 0, 0, kBatteryMainsPowered, kToolSignalValue,
+                CMsg::kToolSerial, 0, device, 0, 0, kBatteryMainsPowered, CMsg::kToolSignalValue,
                 NO_DATA);
 }
 

@@ -22,6 +22,9 @@
 
 #include "platform/Object.h"
 
+// The highest address that the plain memory commands reach; above it the wide commands are needed.
+inline constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
+
 class CComp;
 class CMsg;
 class CZinkoDoc;

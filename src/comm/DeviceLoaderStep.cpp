@@ -10,6 +10,7 @@
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
@@ -25,7 +26,6 @@ constexpr std::uint32_t kIdentificationBlock = 1u << kIdentificationBit;
 constexpr std::uint32_t kTargetTableBlock = 1u << 13;
 constexpr std::uint32_t kFactoryResetBlock = 1u << 7;
 constexpr std::uint32_t kEciListBlock = CComp::kBlockDataPointList;
-constexpr int kEthernetInterface = 70;
 // Mains-powered devices that failed sit out this many visits: in the mains phase the loader
 // visits them often, in the battery phase rarely.
 constexpr int kRetriesMainsPhase = 400;
@@ -40,10 +40,6 @@ constexpr int kRadioBatteryWait = 5;
 // ExpectAnswer match modes: a battery device's user event; any user event.
 constexpr int kMatchBatteryUserEvent = 1;
 constexpr int kMatchUserEvent = 2;
-
-bool IsReceptionQualityRun() {
-    return OperationState().kind == OperationKind::ReceptionQuality;
-}
 
 bool HasBlocksToRead(const CComp& c) {
     return c.readMask != kAllBlocks;
@@ -181,7 +177,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     SetCurrentComp(document, &comp);
 
     bool loadOnly = false;
-    if (comp.type == kEthernetInterface && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
+    if (comp.type == devicetypes::kEthernetCi && (HasBlocksToRead(comp) || HasBlocksToLoad(comp))) {
         if (!RefreshEthernetInterface(comp, quiet, loadOnly)) return false;
     }
     if (!loadOnly) {

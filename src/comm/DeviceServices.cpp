@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "comm/DeviceLoader.h"
+#include "comm/HexDigit.h"
 #include "comm/TransferStringIds.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"
+#include "model/DeviceTypes.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
 
 namespace {
-
-constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
 
 // Where the version lies: the Divo-Zovavez keeps its software version numbers at 355, every
 // other device its major and minor number in the information block at 10.
@@ -23,13 +23,9 @@ constexpr std::size_t kRoomManagerVersionBytes = 4;
 constexpr std::uint32_t kVersionAddress = 10;
 constexpr std::size_t kVersionBytes = 2;
 
-bool IsRoomManager(const CComp& c) {
-    return c.type == 26 || c.type == 67;
-}
-
 // The version the project holds, as the device would report it.
 bool SameVersion(const CComp& c, std::uint8_t major, std::uint8_t minor) {
-    if (IsRoomManager(c)) {
+    if (devicetypes::IsRoomManagerType(c.type)) {
         const auto& v = c.roomManager.softwareVersion;
         return v[0] == major && (v[1] & 0xFF) == minor;
     }
@@ -37,7 +33,7 @@ bool SameVersion(const CComp& c, std::uint8_t major, std::uint8_t minor) {
 }
 
 std::string VersionRead(const CComp& c, std::uint8_t major, std::uint8_t minor) {
-    if (IsRoomManager(c)) return FormatV("V%d%c", major, minor + 97);
+    if (devicetypes::IsRoomManagerType(c.type)) return FormatV("V%d%c", major, minor + 97);
     return FormatV("V%d.%d", major, minor);
 }
 
@@ -54,7 +50,7 @@ bool CZinkoDoc::ReadDeviceMemory(CComp& comp, std::uint32_t address, std::size_t
 int CheckDeviceVersion(CZinkoDoc& doc, CComp& comp, std::string& versionText) {
     if (!doc.IsGatewayConnected()) return kVersionNotCheckedNoGateway;
     if (comp.planned != 0) return kVersionNotCheckedVirtual;
-    const bool roomManager = IsRoomManager(comp);
+    const bool roomManager = devicetypes::IsRoomManagerType(comp.type);
     Ui& ui = CurrentUi();
     ui.ProgressOpen({});
     ui.ProgressSetText(LoadString(eci_text::kChecking));
@@ -75,13 +71,6 @@ namespace {
 
 constexpr std::size_t kKeyGroups = 4;
 constexpr std::size_t kGroupChars = 8;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::uint32_t GroupValue(const std::string& text, std::size_t group) {
     std::uint32_t value = 0;

@@ -9,6 +9,7 @@
 #include "comm/TelegramTypes.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-using namespace transfer_text;
-
-constexpr int kEthernetInterface = 70;
 constexpr std::uint8_t kEventLoadResends = 51;
 
 bool AskYesNo(int textId) {
@@ -53,10 +51,10 @@ bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
 void WarnOfInvalidEciList(const CZinkoDoc& doc) {
     if (doc.eciList.ValidateDataPointList() == 0) return;
     const bool affected = std::any_of(doc.comps.begin(), doc.comps.end(), [&doc](const auto& c) {
-        return c->type == kEthernetInterface && TakesPartInLoad(doc, *c) &&
+        return c->type == devicetypes::kEthernetCi && TakesPartInLoad(doc, *c) &&
                c->IsBlockPending(CComp::kBlockDataPointList);
     });
-    if (affected) ShowMessage(kEciListInvalid, MB_OK | MB_ICONWARNING);
+    if (affected) ShowMessage(transfer_text::kEciListInvalid, MB_OK | MB_ICONWARNING);
 }
 
 // --- the idle step ---
@@ -76,7 +74,7 @@ void ShowLoadProgress(CZinkoDoc& doc) {
     if (total == 0 || pending == 0) return;
     if (!doc.singleTarget || !doc.selection.empty()) {
         SetProgress(doc, (total - pending) * 100 / total);
-        SetStatusText(doc, Format(LoadString(kDevicesToLoad), pending));
+        SetStatusText(doc, Format(LoadString(transfer_text::kDevicesToLoad), pending));
     } else {
         SetProgress(doc, 1);
     }
@@ -197,7 +195,7 @@ void EndLoad(CZinkoDoc& doc) {
     for (const auto& c : doc.comps) c->UpdateIconIndex();
     doc.ShowEciVersionMessage();
     if (!hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
-        ShowMessage(kNotAllLoaded, MB_OK | MB_ICONWARNING);
+        ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
     }
     // The clean-up above may have removed the device loaded on its own.
     if (target && IsStillInProject(doc, target))
@@ -222,12 +220,12 @@ void IdleWithoutLoad(CZinkoDoc& doc) {
 void CZinkoDoc::OnLoadChanges() {
     if (!IsGatewayConnected() || IsReadInActive()) return;
     if (CountPendingComponents(kAllDevices) == 0) {
-        ShowMessage(kNothingToLoad, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
         selection.clear();
         return;
     }
-    if (HasUncomputedConnections(true) && !AskYesNo(kUncomputedConnections)) {
-        if (AskYesNo(kShowUncheckedConnections)) {
+    if (HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {
+        if (AskYesNo(transfer_text::kShowUncheckedConnections)) {
             if (TransferDialogs* dialogs = CurrentTransferDialogs())
                 dialogs->ShowUncheckedConnections();
         }
@@ -256,12 +254,12 @@ void CZinkoDoc::OnLoadChanges() {
 }
 
 void CZinkoDoc::OnLoadAll() {
-    if (!AskYesNo(kLoadAllQuestion)) return;
+    if (!AskYesNo(transfer_text::kLoadAllQuestion)) return;
     const bool unknownBlocks = std::any_of(comps.begin(), comps.end(), [](const auto& c) {
         return (c->readMask | kTaskTestMessage) != kLoadableBlocks;
     });
     if (unknownBlocks) {
-        ShowMessage(kLoadAllRefused, MB_OK | MB_ICONWARNING);
+        ShowMessage(transfer_text::kLoadAllRefused, MB_OK | MB_ICONWARNING);
         return;
     }
     for (const auto& c : comps) {
@@ -279,7 +277,7 @@ void CZinkoDoc::OnLoadAll() {
             deferredLoadRequest = 1;
         }
         c->pendingMask |= 0x20 | 0x800;
-        if (c->type == 26 || c->type == 67) c->roomManager.SetAllChanged();
+        if (devicetypes::IsRoomManagerType(c->type)) c->roomManager.SetAllChanged();
         if (c->TakesDelayClass()) c->pendingMask |= CComp::kBlockDelayClass;
         c->pendingMask |= CComp::kBlockPassword | 0x400000;
     }

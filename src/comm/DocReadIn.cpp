@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace transfer_text;
-
 constexpr std::uint8_t kEventReadInResends = 50;
 constexpr int kAnnounceEveryRounds = 3;
 constexpr int kAnnounceEveryRoundsMains = 100;
@@ -31,10 +29,6 @@ constexpr int kSearchFirstTurn = 1;
 constexpr int kSearchLaterTurn = 2;
 constexpr std::uint32_t kReadMaskAll = CZinkoDoc::kLoadableBlocks;
 constexpr std::uint32_t kBatteryKnownBlocks = 0x2ffffff8;
-
-bool IsReceptionQualityRun() {
-    return OperationState().kind == OperationKind::ReceptionQuality;
-}
 
 void SystemBeeps() {
     CurrentUi().Beep(0);
@@ -108,7 +102,8 @@ void Start(CZinkoDoc& doc) {
     OperationState().turnCount = 0;
     OperationState().resendCount = 0;
     doc.SendStayOnline();
-    ShowHints(doc, TransferProgress::kPictureMains, kTransferHeading, kTransferExplanation);
+    ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kTransferHeading,
+              transfer_text::kTransferExplanation);
     doc.batchIndex = 0;
     if (doc.loader) doc.loader->reachableCount = 0;
     doc.batchWrapped = false;
@@ -147,12 +142,14 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
         case OperationPhase::None: {
             const bool announced = firstTurn || (round != 0 && round % kAnnounceEveryRounds == 0);
             if (announced && !doc.singleTarget)
-                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
+                ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kSearchHeading,
+                          transfer_text::kSearchExplanation);
             return announced;
         }
         case OperationPhase::Mains:
             if (round != 0 && !doc.singleTarget)
-                ShowHints(doc, TransferProgress::kPictureMains, kSearchHeading, kSearchExplanation);
+                ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kSearchHeading,
+                          transfer_text::kSearchExplanation);
             return firstTurn || (round != 0 && round % kAnnounceEveryRoundsMains == 0);
         case OperationPhase::Battery:
             return false;
@@ -215,9 +212,10 @@ void CleanUp(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     SetReceptionTablePhase(doc, true);
     CountReadInTurn();
-    ShowHints(doc, TransferProgress::kPictureStop, kCleanUpHeading, kCleanUpExplanation);
+    ShowHints(doc, TransferProgress::kPictureStop, transfer_text::kCleanUpHeading,
+              transfer_text::kCleanUpExplanation);
     ShowPhaseButton(doc, false);
-    SetCountStatus(doc, kTablesToRead,
+    SetCountStatus(doc, transfer_text::kTablesToRead,
                    doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable));
     doc.RefreshProgressTrees(true);
     ShowSkipAsAbort(doc);
@@ -284,7 +282,7 @@ void DeleteTablesStep(CZinkoDoc& doc) {
     const auto open = [&doc] {
         return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable);
     };
-    SetCountStatus(doc, kTablesToDelete, open());
+    SetCountStatus(doc, transfer_text::kTablesToDelete, open());
     NextStep(doc, false, false, false, 1, 1);
     doc.UpdateReadInProgress(4, 0);
     if (open() == 0) {
@@ -300,7 +298,7 @@ void TestMessagesStep(CZinkoDoc& doc) {
     const auto open = [&doc] {
         return doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
     };
-    SetCountStatus(doc, kTestsToSend, open());
+    SetCountStatus(doc, transfer_text::kTestsToSend, open());
     NextStep(doc, false, false, false, 1, 0);
     if (OperationState().phase == OperationPhase::Mains && !doc.HasUnhandledMainsComp()) {
         OperationState().phase = OperationPhase::Battery;
@@ -325,7 +323,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
     const auto open = [&doc] {
         return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
-    SetCountStatus(doc, kTablesToRead, open());
+    SetCountStatus(doc, transfer_text::kTablesToRead, open());
     NextStep(doc, false, false, false, 1, 1);
     doc.UpdateReadInProgress(1, 0);
     if (open() == 0) {
@@ -372,7 +370,7 @@ void ReadTables(CZinkoDoc& doc) {
     const auto open = [&doc] {
         return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
-    SetCountStatus(doc, kTablesToRead, open());
+    SetCountStatus(doc, transfer_text::kTablesToRead, open());
     doc.RefreshProgressTrees(true);
     NextStep(doc, false, false, false, 1, 1);
     doc.UpdateReadInProgress(1, 0);
@@ -406,7 +404,7 @@ void CloseReadIn(CZinkoDoc& doc) {
 void SettlePasswords(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     if (r.passwordSelective && doc.readInPassword != doc.CurrentPassword()) {
-        if (ShowMessage(kTakeReadInPassword, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (ShowMessage(transfer_text::kTakeReadInPassword, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             SetDocumentPassword(doc, doc.readInPassword);
         }
         doc.OnDefinePassword();
@@ -433,7 +431,8 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckTempSensorCyclicSend(nullptr);
     doc.CheckAnalogInCyclicSend(nullptr);
     doc.RepairOldSensorTargets(nullptr, true);
-    if (doc.HasBugfixDoneEntries(true)) ShowMessage(kBugfixNotWritten, MB_OK | MB_ICONWARNING);
+    if (doc.HasBugfixDoneEntries(true))
+        ShowMessage(transfer_text::kBugfixNotWritten, MB_OK | MB_ICONWARNING);
     doc.ShowEciVersionMessage();
     doc.MarkSharedSensorEntries();
     doc.CheckUnknownDeviceTypes();
@@ -476,7 +475,7 @@ void ChooseKindAndPhase(CZinkoDoc& doc) {
 bool AskReadInSettings(CZinkoDoc& doc) {
     TransferDialogs* dialogs = CurrentTransferDialogs();
     ReadInRequest request;
-    request.prompt = LoadString(kReadInPasswordPrompt);
+    request.prompt = LoadString(transfer_text::kReadInPasswordPrompt);
     request.password = doc.CurrentPassword();
     request.fullReadIn = !IsReceptionQualityRun() && !doc.singleTarget;
     if (!dialogs || !dialogs->AskReadInSettings(request)) return false;
@@ -500,7 +499,8 @@ void ChooseReceptionForgetting(CZinkoDoc& doc) {
         r.forgetReception = true;
         return;
     }
-    if (ShowMessage(kKeepReceptionQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) return;
+    if (ShowMessage(transfer_text::kKeepReceptionQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return;
     r.forgetReception = true;
     ForgetAllReception(doc);
 }

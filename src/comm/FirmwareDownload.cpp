@@ -7,12 +7,11 @@
 #include <optional>
 
 #include "comm/FirmwareStringIds.h"
+#include "comm/HexDigit.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "platform/Crc16.h"
 #include "platform/Ui.h"
-
-using namespace firmware;
 
 namespace {
 
@@ -22,7 +21,8 @@ constexpr std::uint64_t kWideLimit = 0x80010000;
 constexpr std::uint64_t kMaxImageSize = 0xFFFF;
 // A 16-bit image must lie above the info-header table: below it are the bootloader and the
 // device's own settings (serial number, password).
-constexpr std::uint64_t kLowestStartAddress = kInfoTableAddress + kInfoTableSize;
+constexpr std::uint64_t kLowestStartAddress =
+    firmware::kInfoTableAddress + firmware::kInfoTableSize;
 constexpr char kHeaderEnd = '#';
 constexpr std::uint8_t kControlValue = 3;
 
@@ -34,13 +34,6 @@ constexpr std::size_t kPosVersion1High = 15;
 constexpr std::size_t kPosVersion2Low = 18;
 constexpr std::size_t kPosVersion2High = 21;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
            std::uint32_t{bytes[3]} << 24;
@@ -51,7 +44,7 @@ std::array<std::uint8_t, 4> ToLittleEndian(std::uint32_t value) {
             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-std::uint8_t HeaderValue(const std::array<char, kHeaderSize>& header, std::size_t pos) {
+std::uint8_t HeaderValue(const std::array<char, firmware::kHeaderSize>& header, std::size_t pos) {
     return HexPairToByte(header[pos], header[pos + 1]);
 }
 
@@ -66,7 +59,7 @@ std::optional<std::uint64_t> StreamSize(std::ifstream& stream) {
 }
 
 // The header against the target's type and hardware; the first mismatch is told.
-bool HeaderFitsTarget(const std::array<char, kHeaderSize>& header, const CComp& comp) {
+bool HeaderFitsTarget(const std::array<char, firmware::kHeaderSize>& header, const CComp& comp) {
     using namespace firmware_text;
     const auto value = [&header](std::size_t pos) { return int{HeaderValue(header, pos)}; };
     int message = 0;
@@ -105,7 +98,7 @@ bool Overlaps(std::uint64_t aStart, std::uint64_t aEnd, std::uint64_t bStart, st
 }
 
 std::uint32_t SlotAddress(int slot) {
-    return kInfoTableAddress + kSlotSize * static_cast<std::uint32_t>(slot);
+    return firmware::kInfoTableAddress + firmware::kSlotSize * static_cast<std::uint32_t>(slot);
 }
 
 // One run of the download: the steps in order, each failure ending the run with its text.
@@ -151,7 +144,7 @@ private:
             return Fail(kLengthMismatch);
         bar_.SetPos(static_cast<std::int64_t>(image_.size()));
         const auto body = std::span<const std::uint8_t>(image_).subspan(4);
-        if (body.size() < kHeaderSize || body[kHeaderSize - 1] != kHeaderEnd ||
+        if (body.size() < firmware::kHeaderSize || body[firmware::kHeaderSize - 1] != kHeaderEnd ||
             !ImageChecksumHolds(body)) {
             return Fail(kBadImageChecksum);
         }
@@ -163,8 +156,8 @@ private:
         if (view_.StopRequested()) return Fail(kCancelledByUser);
         Status(kReadingInfoHeader);
         table_.clear();
-        if (!target_.Read(kInfoTableAddress, kInfoTableSize, table_, &bar_) ||
-            table_.size() != kInfoTableSize) {
+        if (!target_.Read(firmware::kInfoTableAddress, firmware::kInfoTableSize, table_, &bar_) ||
+            table_.size() != firmware::kInfoTableSize) {
             return Fail(kInfoHeaderUnreadable);
         }
         return true;
@@ -174,13 +167,14 @@ private:
     // bootloader never starts a half-written program.
     bool DeactivateOverlappedSlots() {
         using namespace firmware_text;
-        bar_.SetRange(0, kSlotCount);
+        bar_.SetRange(0, firmware::kSlotCount);
         Status(kResettingInfoHeaders);
-        for (int slot = kSlotCount; slot >= 1; --slot) {
-            bar_.SetPos(kSlotCount - slot);
-            const std::uint8_t* entry = &table_[kSlotSize * static_cast<std::size_t>(slot)];
-            if ((entry[0] & kSlotInactive) != kSlotActive) continue;
-            const std::uint32_t program = LittleEndian32(entry + kSlotProgramOffset);
+        for (int slot = firmware::kSlotCount; slot >= 1; --slot) {
+            bar_.SetPos(firmware::kSlotCount - slot);
+            const std::uint8_t* entry =
+                &table_[firmware::kSlotSize * static_cast<std::size_t>(slot)];
+            if ((entry[0] & firmware::kSlotInactive) != firmware::kSlotActive) continue;
+            const std::uint32_t program = LittleEndian32(entry + firmware::kSlotProgramOffset);
             std::vector<std::uint8_t> lengthWord;
             if (!target_.Read(program, 4, lengthWord, nullptr) || lengthWord.size() != 4)
                 return Fail(kLengthUnreadable);
@@ -188,14 +182,14 @@ private:
             const std::uint64_t programEnd =
                 std::uint64_t{program} + 4 + LittleEndian32(lengthWord.data());
             if (!Overlaps(program, programEnd, Start(), End())) continue;
-            if (slot == kFallbackSlot && !settings_.fallback &&
+            if (slot == firmware::kFallbackSlot && !settings_.fallback &&
                 ShowMessage(kFallbackWouldBeLost, MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 return Fail(kCancelledByUser);
             }
-            const std::uint8_t off = kSlotInactive;
+            const std::uint8_t off = firmware::kSlotInactive;
             if (!target_.Write(SlotAddress(slot), {&off, 1})) return Fail(kInfoHeaderResetFailed);
         }
-        bar_.SetPos(kSlotCount);
+        bar_.SetPos(firmware::kSlotCount);
         return true;
     }
 
@@ -231,17 +225,18 @@ private:
     bool ActivateSlot() {
         using namespace firmware_text;
         Status(kWritingInfoHeader);
-        const std::uint32_t slot = SlotAddress(settings_.fallback ? kFallbackSlot : kNormalSlot);
+        const std::uint32_t slot =
+            SlotAddress(settings_.fallback ? firmware::kFallbackSlot : firmware::kNormalSlot);
         std::array<std::uint8_t, 8> control{};
         const std::size_t first = settings_.fallback ? 6 : 0;
         control[first] = control[first + 1] = kControlValue;
-        const std::uint8_t active = kSlotActive;
+        const std::uint8_t active = firmware::kSlotActive;
         const auto start = ToLittleEndian(static_cast<std::uint32_t>(Start()));
         bar_.SetRange(0, 3);
         bar_.SetPos(0);
-        if (!target_.Write(slot + kSlotProgramOffset, start)) return Fail(kLoadFailed);
+        if (!target_.Write(slot + firmware::kSlotProgramOffset, start)) return Fail(kLoadFailed);
         bar_.SetPos(1);
-        if (!target_.Write(kInfoTableAddress, control)) return Fail(kLoadFailed);
+        if (!target_.Write(firmware::kInfoTableAddress, control)) return Fail(kLoadFailed);
         bar_.SetPos(2);
         if (!target_.Write(slot, {&active, 1})) return Fail(kLoadFailed);
         bar_.SetPos(3);
@@ -296,14 +291,15 @@ bool CheckBootloader(FirmwareTarget& target, FirmwareDownloadView& view) {
     using namespace firmware_text;
     view.SetStatus(LoadString(kCheckingBootloader));
     std::vector<std::uint8_t> head;
-    bool sound = target.Read(kBootloaderAddress, 4, head, nullptr) && head.size() == 4;
+    bool sound = target.Read(firmware::kBootloaderAddress, 4, head, nullptr) && head.size() == 4;
     if (sound) {
         const std::uint32_t length = head[0] | head[1] << 8;
         const std::uint16_t expected = static_cast<std::uint16_t>(head[2] | head[3] << 8);
         // The length counts its own four bytes; a bootloader of no code is no bootloader.
         std::uint16_t crc = 0;
-        sound = length > 4 && length <= kMaxBootloaderLength &&
-                target.Checksum(kBootloaderAddress + 4, length - 4, crc) && crc == expected;
+        sound = length > 4 && length <= firmware::kMaxBootloaderLength &&
+                target.Checksum(firmware::kBootloaderAddress + 4, length - 4, crc) &&
+                crc == expected;
     }
     view.SetStatus(LoadString(sound ? kBootloaderOk : kBootloaderFailed));
     return sound;
@@ -323,9 +319,10 @@ bool CheckFirmwareFile(const std::filesystem::path& path, const CComp* target, i
     duration =
         Format(LoadString(firmware_text::kDuration), DownloadDurationText(size, bytesPerMinute));
 
-    std::array<char, kHeaderSize> header{};
+    std::array<char, firmware::kHeaderSize> header{};
     stream.seekg(4);
-    if (!stream.read(header.data(), kHeaderSize) || header[kHeaderSize - 1] != kHeaderEnd)
+    if (!stream.read(header.data(), firmware::kHeaderSize) ||
+        header[firmware::kHeaderSize - 1] != kHeaderEnd)
         return false;
     if (target && !HeaderFitsTarget(header, *target)) return false;
     // An image too large for any target is refused by the download itself, without reading it.

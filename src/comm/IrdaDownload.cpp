@@ -9,18 +9,17 @@
 #include "comm/IrdaStringIds.h"
 #include "comm/SerialPort.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "platform/Crc16.h"
 #include "platform/Ui.h"
 
 namespace {
 
-using namespace irda;
-
 constexpr std::size_t kAddressSize = 4;
-constexpr std::size_t kBlockRecordSize = kAddressSize + kBlockSize;
+constexpr std::size_t kBlockRecordSize = kAddressSize + irda::kBlockSize;
 // No valid file is larger: the header, two texts and two parts of full slots with the end block.
 constexpr std::size_t kMaxFileSize =
-    kHeaderSize + 2 * (1 + 255) + 2 * (kSlotCount + 1) * kBlockRecordSize;
+    irda::kHeaderSize + 2 * (1 + 255) + 2 * (irda::kSlotCount + 1) * kBlockRecordSize;
 constexpr int kFirstVersionWithoutDowngrade = 37;
 
 int g_downloadPort = -1;
@@ -58,16 +57,16 @@ SoftwareFileError ParsePart(std::span<const std::uint8_t> bytes, std::size_t& po
         for (std::size_t i = 0; i < kAddressSize; ++i)
             block.address |= static_cast<std::uint32_t>(bytes[pos + i]) << (8 * i);
         pos += kAddressSize;
-        if (bytes.size() - pos < kBlockSize || block.address > kMaxAddress)
+        if (bytes.size() - pos < irda::kBlockSize || block.address > irda::kMaxAddress)
             return SoftwareFileError::Damaged;
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), kBlockSize,
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), irda::kBlockSize,
                     block.data.begin());
-        pos += kBlockSize;
-        if (stopAtEndBlock && block.address == kFirstPartEnd) {
+        pos += irda::kBlockSize;
+        if (stopAtEndBlock && block.address == irda::kFirstPartEnd) {
             reachedEndBlock = true;
             return SoftwareFileError::None;
         }
-        if (part.blocks.size() == static_cast<std::size_t>(kMaxDataBlocks))
+        if (part.blocks.size() == static_cast<std::size_t>(irda::kMaxDataBlocks))
             return SoftwareFileError::TooManyBlocks;
         part.blocks.push_back(block);
     }
@@ -113,7 +112,7 @@ void ClosePort() {
 }  // namespace
 
 IrdaDeviceKind IrdaTarget::Kind() const {
-    if (type == 26 || type == 67) return IrdaDeviceKind::RoomManager;
+    if (devicetypes::IsRoomManagerType(type)) return IrdaDeviceKind::RoomManager;
     if (type == 50) return IrdaDeviceKind::DisplayRemote;
     return IrdaDeviceKind::Other;
 }
@@ -132,11 +131,11 @@ IrdaTarget IrdaTargetOf(const CComp& comp) {
 
 SoftwareFileError ParseSoftwareFile(std::span<const std::uint8_t> bytes, SoftwareFile& file) {
     file = {};
-    if (bytes.size() < kHeaderSize || bytes[kHeaderSize - 1] != '#')
+    if (bytes.size() < irda::kHeaderSize || bytes[irda::kHeaderSize - 1] != '#')
         return SoftwareFileError::BadHeader;
     file.header = DecodeHeader(bytes);
     const bool twoParts = file.header.twoParts != 0;
-    std::size_t pos = kHeaderSize;
+    std::size_t pos = irda::kHeaderSize;
     bool reachedEndBlock = false;
     file.parts.emplace_back();
     SoftwareFileError error = ParsePart(bytes, pos, twoParts, file.parts[0], reachedEndBlock);
@@ -192,16 +191,16 @@ void PutFrameCrc(std::vector<std::uint8_t>& frame) {
 }  // namespace
 
 std::vector<std::uint8_t> BuildBlockFrame(std::uint8_t command, std::uint32_t address,
-                                          std::span<const std::uint8_t, kBlockSize> data) {
-    std::vector<std::uint8_t> frame(kBlockFrameSize);
-    PutFrameHead(frame, command, address, static_cast<std::uint16_t>(kBlockSize));
+                                          std::span<const std::uint8_t, irda::kBlockSize> data) {
+    std::vector<std::uint8_t> frame(irda::kBlockFrameSize);
+    PutFrameHead(frame, command, address, static_cast<std::uint16_t>(irda::kBlockSize));
     std::copy(data.begin(), data.end(), frame.begin() + 8);
     PutFrameCrc(frame);
     return frame;
 }
 
 std::vector<std::uint8_t> BuildClosingFrame(std::uint8_t command) {
-    std::vector<std::uint8_t> frame(kClosingFrameSize);
+    std::vector<std::uint8_t> frame(irda::kClosingFrameSize);
     PutFrameHead(frame, command, 0, 0);
     PutFrameCrc(frame);
     return frame;
@@ -233,7 +232,8 @@ bool IrdaSoftwareDownload::LoadFile(SoftwareFile& file) const {
             ShowMessage(kIrdaFileDamaged, MB_OK | MB_ICONWARNING, fileName_);
             return false;
         case SoftwareFileError::TooManyBlocks:
-            ShowMessage(kIrdaTooManyBlocks, MB_OK | MB_ICONWARNING, fileName_, kMaxDataBlocks);
+            ShowMessage(kIrdaTooManyBlocks, MB_OK | MB_ICONWARNING, fileName_,
+                        irda::kMaxDataBlocks);
             return false;
     }
     return false;
@@ -265,7 +265,7 @@ bool IrdaSoftwareDownload::CheckAgainstDevice(const SoftwareHeader& header) cons
 }
 
 void IrdaSoftwareDownload::FillSlots(const SoftwarePart& part) {
-    slots_.assign(1, SoftwareBlock{kInfoAddress, {}});
+    slots_.assign(1, SoftwareBlock{irda::kInfoAddress, {}});
     // The information block: the text length, the text, zeros after it.
     slots_[0].data[0] = static_cast<std::uint8_t>(part.text.size());
     std::copy(part.text.begin(), part.text.end(), slots_[0].data.begin() + 1);
@@ -284,8 +284,8 @@ bool IrdaSoftwareDownload::ReadSoftwareFile(int part) {
 // ---- the line ------------------------------------------------------------------------------
 
 std::string IrdaSoftwareDownload::ReadReply(int port) const {
-    std::uint8_t buffer[kMaxReplyLength + 1] = {};
-    const int count = PortReadUntil(port, buffer, kMaxReplyLength, '\r');
+    std::uint8_t buffer[irda::kMaxReplyLength + 1] = {};
+    const int count = PortReadUntil(port, buffer, irda::kMaxReplyLength, '\r');
     if (count <= 0) return {};
     return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
 }
@@ -348,18 +348,18 @@ bool IrdaSoftwareDownload::SendBlocks(int port, bool verify) {
     PortSetTimeout(port, replyTimeoutMs_);
     PortPurge(port, 0);
     int acknowledged = 0;
-    for (const std::uint8_t command : {kWrite, kVerify}) {
-        if (command == kVerify && !verify) break;
+    for (const std::uint8_t command : {irda::kWrite, irda::kVerify}) {
+        if (command == irda::kVerify && !verify) break;
         for (const SoftwareBlock& slot : slots_) {
             if (!SendSlot(port, command, slot)) return false;
             if (progress_) progress_(acknowledged, range);
             ++acknowledged;
         }
     }
-    const std::vector<std::uint8_t> end = BuildClosingFrame(kEnd);
+    const std::vector<std::uint8_t> end = BuildClosingFrame(irda::kEnd);
     PortWrite(port, end.data(), static_cast<int>(end.size()));
     ReadReply(port);  // what the device says to the end frame does not matter
-    const std::vector<std::uint8_t> close = BuildClosingFrame(kClose);
+    const std::vector<std::uint8_t> close = BuildClosingFrame(irda::kClose);
     PortWrite(port, close.data(), static_cast<int>(close.size()));
     return true;
 }

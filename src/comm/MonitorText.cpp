@@ -8,6 +8,7 @@
 #include "comm/Msg.h"
 #include "comm/SecretMemory.h"
 #include "comm/TelegramTypes.h"
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -244,10 +245,6 @@ bool IsDataPointSender(int type) {
     }
 }
 
-bool IsRoomManager(int type) {
-    return type == 26 || type == 67;
-}
-
 // A value with `decimals` places as "integer,remainder"; the sign stays in front also when the
 // integer part is 0.
 std::string Decimal(long long value, int decimals) {
@@ -477,7 +474,8 @@ std::string AddressPieces(const CZinkoDoc& doc, const CMsg& m, const CComp* send
     // A data-point sender's channel description names the data point already.
     if (IsDataPointSender(type) && channel.empty())
         text += Format(LoadString(monitor_text::kDataPoint), m.srcPrefix);
-    if (IsRoomManager(type)) text += Format(LoadString(monitor_text::kObjectNumber), m.srcPrefix);
+    if (devicetypes::IsRoomManagerType(type))
+        text += Format(LoadString(monitor_text::kObjectNumber), m.srcPrefix);
     if (m.resentFlag) text += " " + LoadString(monitor_text::kResend);
     text += " -> " + doc.GetAddressName(m.dstSerial);
     if (m.msgClass == kClassRouted) {

@@ -26,7 +26,7 @@ int NextSequenceNumber() {
 // trailer values before the end byte.
 constexpr std::size_t kTelegramOffset = 3;
 constexpr std::size_t kTrailerSize = 4;
-constexpr std::size_t kFrameOverhead = kTelegramOffset + kTrailerSize + 1;
+constexpr std::size_t kReceivedFrameOverhead = kTelegramOffset + kTrailerSize + 1;
 constexpr std::size_t kCrcSize = 2;
 constexpr std::size_t kHopEntrySize = 4;
 
@@ -255,8 +255,8 @@ std::uint16_t CMsg::ComputeCrc(const std::vector<std::uint8_t>& bytes) {
 
 bool CMsg::CheckCrc(const std::vector<std::uint8_t>& frame) {
     // Without room for a CRC the check of an empty range would pass.
-    if (frame.size() < kFrameOverhead + kCrcSize) return false;
-    return ComputeCrc(frame.data() + kTelegramOffset, frame.size() - kFrameOverhead) == 0;
+    if (frame.size() < kReceivedFrameOverhead + kCrcSize) return false;
+    return ComputeCrc(frame.data() + kTelegramOffset, frame.size() - kReceivedFrameOverhead) == 0;
 }
 
 // --- decoding ---
@@ -267,9 +267,9 @@ std::unique_ptr<CMsg> CMsg::FromFrame(const std::vector<std::uint8_t>& frame, bo
         const int type = frame[2];
         if (IsNoticeFrameType(type)) {
             msg->DecodeNotice(frame);
-        } else if (type == kFrameReceivedTelegram && frame.size() >= kFrameOverhead) {
+        } else if (type == kFrameReceivedTelegram && frame.size() >= kReceivedFrameOverhead) {
             if (CheckCrc(frame) && !msg->DecodeTelegram(frame.data() + kTelegramOffset,
-                                                        frame.size() - kFrameOverhead)) {
+                                                        frame.size() - kReceivedFrameOverhead)) {
                 msg = std::make_unique<CMsg>();  // drop what was decoded before the fault
             }
             msg->TakeFrameTelegram(frame);

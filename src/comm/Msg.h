@@ -46,6 +46,8 @@ public:
 
     // The source address of the tool's own requests (lists show it as "Gateway").
     static constexpr std::uint32_t kToolSerial = 0x80;
+    // The signal value of the tool's own requests.
+    static constexpr int kToolSignalValue = 120;
 
     // The empty message.
     CMsg();

@@ -205,7 +205,6 @@ RoomManagerRow EnergyRow(const RoomManagerRow& row, int v) {
 constexpr int kArchivePage = 264;
 constexpr int kArchiveImageSlack = 100;
 constexpr int kSecondArchiveOffset = 6600;
-constexpr std::uint32_t kMax16BitAddress = 0xFFFF;
 
 int ArchiveBase(const CRoomManager& m) {
     switch (m.archiveChannel) {

@@ -56,13 +56,11 @@ std::optional<int> ResultOf(std::span<const std::uint8_t> answer, int offset, in
 
 namespace {
 
-constexpr int kToolSignalValue = 120;
-
 // The ping request for a pass, from the tool to the interface.
 std::unique_ptr<CMsg> PingRequest(std::uint32_t eciSerial, const Pass& pass) {
-    auto msg = std::make_unique<CMsg>(kPingMsgType, kClassDirect, 1, kConfirmNone,
-                                      kOriginEngineeringTool, 0, CMsg::kToolSerial, 0, eciSerial, 0,
-                                      0, kBatteryMainsPowered, kToolSignalValue, kPingDataType);
+    auto msg = std::make_unique<CMsg>(
+        kPingMsgType, kClassDirect, 1, kConfirmNone, kOriginEngineeringTool, 0, CMsg::kToolSerial,
+        0, eciSerial, 0, 0, kBatteryMainsPowered, CMsg::kToolSignalValue, kPingDataType);
     const std::vector<std::uint8_t> payload = Payload(pass);
     msg->SetPayload(kPingDataType, 0, &payload);
     return msg;

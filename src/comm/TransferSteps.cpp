@@ -34,6 +34,10 @@ bool HasTransferStepWork(const CZinkoDoc& doc) {
            doc.deferredReadInRequest != 0;
 }
 
+bool IsReceptionQualityRun() {
+    return OperationState().kind == OperationKind::ReceptionQuality;
+}
+
 bool SendTelegramThroughGateway(CZinkoDoc& doc, CMsg& msg) {
     if (!msg.Encode(false)) return false;
     if (GatewayLink* link = GatewayLinkOf(doc)) return link->Link().SendTelegram(msg);

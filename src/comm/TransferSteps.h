@@ -14,6 +14,8 @@ void ReadInStep(CZinkoDoc& doc);
 void LoadDevicesStep(CZinkoDoc& doc);
 // Whether the next idle turn has work for them: a read-in or load runs, finishes or is asked for.
 bool HasTransferStepWork(const CZinkoDoc& doc);
+// Whether the running operation is the read-in of the reception quality.
+bool IsReceptionQualityRun();
 
 // Gateway command 0x1A (radio mode); nothing without a gateway link.
 void SetGatewayRadioMode(CZinkoDoc& doc, int mode);

@@ -7,18 +7,12 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
+#include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
-
-namespace ct = connect_text;
 
 namespace {
 
 constexpr int kAbbrechenValue = 251;  // the cancel entry of the menus that subtract one
-constexpr int kInUse = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
-
-bool InUse(const CComp& comp, int dataPoint) {
-    return comp.IsDataPointInUse(dataPoint, kInUse, false);
-}
 
 ChoiceMenuEntry Entry(int textId, int value) {
     return {LoadString(textId), value, {}};
@@ -69,14 +63,14 @@ void AddSenderEntries(ChoiceMenu& menu, const CComp& d, int channel, const CComp
         d.type == 62 && ((channel >= 0 && channel <= 3) || (channel >= 35 && channel <= 44));
     if (mepInputChannel) {
         for (int n = 100; n <= 109; ++n) {
-            if (free(n)) menu.push_back(Entry(ct::kMenuInput, n, n - 99));
+            if (free(n)) menu.push_back(Entry(connect_text::kMenuInput, n, n - 99));
         }
         return;
     }
     if (d.type == 53 || d.type == 54 || d.type == 62) {
         for (int i = 0; i < EnergyInputCount(rm); ++i) {
             const int n = RMEnergyInputNumber(i);
-            if (free(n)) menu.push_back(Entry(ct::kMenuEnergyInput, n, i + 1));
+            if (free(n)) menu.push_back(Entry(connect_text::kMenuEnergyInput, n, i + 1));
         }
         return;
     }
@@ -86,14 +80,14 @@ void AddSenderEntries(ChoiceMenu& menu, const CComp& d, int channel, const CComp
             const int n = 80 + i;
             if (!free(n)) continue;
             const std::string name = RoomName(rm, i);
-            menu.push_back(name.empty() ? Entry(ct::kMenuRoomTemperatureNumber, n, i + 1)
-                                        : Entry(ct::kMenuRoomTemperature, n, name));
+            menu.push_back(name.empty() ? Entry(connect_text::kMenuRoomTemperatureNumber, n, i + 1)
+                                        : Entry(connect_text::kMenuRoomTemperature, n, name));
         }
     }
     if (SendsHumidity(d, channel)) {
         for (int i = 0; i < rooms; ++i) {
             if (InUse(rmComp, 80 + i) && free(160 + i))
-                menu.push_back(Entry(ct::kMenuRoomHumidity, 160 + i, RoomName(rm, i)));
+                menu.push_back(Entry(connect_text::kMenuRoomHumidity, 160 + i, RoomName(rm, i)));
         }
     }
     // Any sender may switch a window contact (value senders by their switching threshold).
@@ -101,30 +95,30 @@ void AddSenderEntries(ChoiceMenu& menu, const CComp& d, int channel, const CComp
         for (int k = 0; k < 3; ++k) {
             const int n = 140 + 3 * i + k;
             if (!free(n)) continue;
-            menu.push_back(Entry(ct::kMenuWindowContact, n, RoomName(rm, i)));
+            menu.push_back(Entry(connect_text::kMenuWindowContact, n, RoomName(rm, i)));
             break;
         }
     }
     if (SendsRoomTemperature(d, channel) && free(10))
-        menu.push_back(Entry(ct::kMenuOutsideTemperature, 10));
+        menu.push_back(Entry(connect_text::kMenuOutsideTemperature, 10));
     if (d.IsBinarySender() && free(11)) {
         bool modesUsed = false;
         for (int n = 90; n <= 99; ++n) modesUsed = modesUsed || InUse(rmComp, n);
-        if (!modesUsed) menu.push_back(Entry(ct::kMenuModeSwitchOver, 11));
+        if (!modesUsed) menu.push_back(Entry(connect_text::kMenuModeSwitchOver, 11));
     }
     for (int n = 100; n <= 109; ++n) {
         if (!free(n)) continue;
-        menu.push_back(Entry(ct::kMenuInput, n, n - 99));
+        menu.push_back(Entry(connect_text::kMenuInput, n, n - 99));
         break;
     }
     if (d.IsBinarySender()) {
         for (int n = 170; n <= 179; ++n) {
-            if (free(n)) menu.push_back(Entry(ct::kMenuSecurity, n, n - 169));
+            if (free(n)) menu.push_back(Entry(connect_text::kMenuSecurity, n, n - 169));
         }
     }
     if (IsSmokeSender(d)) {
         for (int n = 180; n <= 184; ++n) {
-            if (free(n)) menu.push_back(Entry(ct::kMenuSmokeDetector, n, n - 179));
+            if (free(n)) menu.push_back(Entry(connect_text::kMenuSmokeDetector, n, n - 179));
         }
     }
 }
@@ -162,25 +156,29 @@ void AddReceiverEntries(ChoiceMenu& menu, const CComp& d, const CComp& rmComp) {
         return;
     }
     if (d.type == 55 || d.type == 66 || d.type == 71) return;
-    menu.push_back(Submenu(ct::kMenuLocalRocker, {Entry(ct::kMenuRockerLeft, kMenuLocalRocker),
-                                                  Entry(ct::kMenuRockerRight, 1)}));
+    menu.push_back(Submenu(connect_text::kMenuLocalRocker,
+                           {Entry(connect_text::kMenuRockerLeft, kMenuLocalRocker),
+                            Entry(connect_text::kMenuRockerRight, 1)}));
     if (d.type == 18 || d.type == 27) {
-        menu.push_back(Submenu(ct::kMenuShading, NamedObjects(rm.shadingGroups, 50, 6, rm)));
+        menu.push_back(
+            Submenu(connect_text::kMenuShading, NamedObjects(rm.shadingGroups, 50, 6, rm)));
     }
     for (int i = 0; i < rooms; ++i) {
-        std::vector<ChoiceMenuEntry> room{Entry(ct::kMenuHeatingDemand, 60 + i),
-                                          Entry(ct::kMenuCoolingDemand, 70 + i)};
-        if (d.type == 22) room.push_back(Entry(ct::kMenuTakeOperatingMode, 90 + i));
+        std::vector<ChoiceMenuEntry> room{Entry(connect_text::kMenuHeatingDemand, 60 + i),
+                                          Entry(connect_text::kMenuCoolingDemand, 70 + i)};
+        if (d.type == 22) room.push_back(Entry(connect_text::kMenuTakeOperatingMode, 90 + i));
         menu.push_back({RoomName(rm, i), 0, std::move(room)});
     }
-    menu.push_back(Submenu(ct::kMenuAllRooms,
-                           {Entry(ct::kMenuTotalHeating, 16), Entry(ct::kMenuTotalCooling, 17)}));
-    menu.push_back(Entry(ct::kMenuVentilation, 30));
-    menu.push_back(Submenu(ct::kMenuOutputs, NamedObjects(rm.outputs, 120, 10, rm)));
-    menu.push_back(Submenu(ct::kMenuTimeSwitches, NamedObjects(rm.timeSwitches, 40, 3, rm)));
+    menu.push_back(Submenu(
+        connect_text::kMenuAllRooms,
+        {Entry(connect_text::kMenuTotalHeating, 16), Entry(connect_text::kMenuTotalCooling, 17)}));
+    menu.push_back(Entry(connect_text::kMenuVentilation, 30));
+    menu.push_back(Submenu(connect_text::kMenuOutputs, NamedObjects(rm.outputs, 120, 10, rm)));
+    menu.push_back(
+        Submenu(connect_text::kMenuTimeSwitches, NamedObjects(rm.timeSwitches, 40, 3, rm)));
     if (d.type == 22 || d.type == 28) {
-        menu.push_back(Entry(ct::kMenuActualValues, 12, rmComp.GetName()));
-        menu.push_back(Entry(ct::kMenuTakeTime, 14));
+        menu.push_back(Entry(connect_text::kMenuActualValues, 12, rmComp.GetName()));
+        menu.push_back(Entry(connect_text::kMenuTakeTime, 14));
     }
 }
 
@@ -243,8 +241,8 @@ int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomMan
     ChoiceMenu menu;
     if (IsRoomManagerKind(device.type)) {
         if (roomManager.FindSensorEntry(&device, 14, 255) < 0 && !device.HasTarget(14)) {
-            menu.push_back(
-                Entry(ct::kMenuDateTime, kMenuDateTime, device.GetName(), roomManager.GetName()));
+            menu.push_back(Entry(connect_text::kMenuDateTime, kMenuDateTime, device.GetName(),
+                                 roomManager.GetName()));
         }
     } else {
         if (device.HasTargetTable()) AddSenderEntries(menu, device, deviceChannel, roomManager);
@@ -252,17 +250,17 @@ int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomMan
     }
     // A menu of "Abbrechen" alone would leave the user guessing: say that nothing connects.
     if (menu.empty()) {
-        ShowMessage(ct::kNoConnection, MB_OK | MB_ICONWARNING);
+        ShowMessage(connect_text::kNoConnection, MB_OK | MB_ICONWARNING);
         return kMenuCancelled;
     }
-    menu.push_back(Entry(ct::kMenuCancel, kMenuCancelled));
+    menu.push_back(Entry(connect_text::kMenuCancel, kMenuCancelled));
     return Track(roomManager, menu, 0);
 }
 
 int PickMepChannelMenu(const CComp& mep, const CComp& other) {
     const CMepDevice& m = mep.mepDevice;
     ChoiceMenu menu;
-    for (int i = 1; i <= 4; ++i) menu.push_back(Entry(ct::kMenuTariffOutput, i, i));
+    for (int i = 1; i <= 4; ++i) menu.push_back(Entry(connect_text::kMenuTariffOutput, i, i));
     auto addTariffs = [&](int textId) {
         for (int t = 0; t < CMepDevice::kTariffs; ++t) {
             if (m.IsTariffEnergyActive(t)) menu.push_back(Entry(textId, 16 + 2 * t, t + 1));
@@ -271,29 +269,30 @@ int PickMepChannelMenu(const CComp& mep, const CComp& other) {
     if (IsRoomManagerKind(other.type) &&
         other.roomManager.SoftwareVersion() >= CRoomManager::kVersionFullCapacity) {
         if (m.IsEnergyValueActive()) {
-            menu.push_back(Entry(ct::kMenuTotal, 12));
+            menu.push_back(Entry(connect_text::kMenuTotal, 12));
         } else if (m.IsPowerValueActive()) {
-            menu.push_back(Entry(ct::kMenuTotal, 14));
+            menu.push_back(Entry(connect_text::kMenuTotal, 14));
         }
-        addTariffs(ct::kMenuTariff);
+        addTariffs(connect_text::kMenuTariff);
     } else if (IsCentralUnitKind(other.type)) {
-        if (m.IsEnergyValueActive()) menu.push_back(Entry(ct::kMenuEnergyTotal, 12));
-        if (m.IsPowerValueActive()) menu.push_back(Entry(ct::kMenuPowerTotal, 14));
-        if (m.IsTariffInfoActive()) menu.push_back(Entry(ct::kMenuCurrentTariff, 11));
-        addTariffs(ct::kMenuEnergyTariff);
+        if (m.IsEnergyValueActive()) menu.push_back(Entry(connect_text::kMenuEnergyTotal, 12));
+        if (m.IsPowerValueActive()) menu.push_back(Entry(connect_text::kMenuPowerTotal, 14));
+        if (m.IsTariffInfoActive()) menu.push_back(Entry(connect_text::kMenuCurrentTariff, 11));
+        addTariffs(connect_text::kMenuEnergyTariff);
     }
-    for (int i = 1; i <= 10; ++i) menu.push_back(Entry(ct::kMenuGeneralOutput, 35 + i, i));
-    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    for (int i = 1; i <= 10; ++i)
+        menu.push_back(Entry(connect_text::kMenuGeneralOutput, 35 + i, i));
+    menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
     return Track(mep, menu, 1);
 }
 
 int PickComboDataPointMenu(const CComp& combo, const CComp& /*other*/, int highestDataPoint) {
     ChoiceMenu menu;
     for (int n = 0; n <= highestDataPoint; ++n) {
-        if (!InUse(combo, n)) menu.push_back(Entry(ct::kMenuDataPoint, n + 1, n));
+        if (!InUse(combo, n)) menu.push_back(Entry(connect_text::kMenuDataPoint, n + 1, n));
     }
-    for (int n = 0; n <= 7; ++n) menu.push_back(Entry(ct::kMenuStatus, 129 + n, n));
-    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    for (int n = 0; n <= 7; ++n) menu.push_back(Entry(connect_text::kMenuStatus, 129 + n, n));
+    menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
     return Track(combo, menu, 1);
 }
 
@@ -303,8 +302,8 @@ int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int other
         if (!InUse(multi, entry.value - 1)) menu.push_back(std::move(entry));
     };
     if (other.HasSensorTable()) {
-        add(Entry(ct::kMenuTotalDemand, 1));
-        add(Entry(ct::kMenuStatusPlain, 2));
+        add(Entry(connect_text::kMenuTotalDemand, 1));
+        add(Entry(connect_text::kMenuStatusPlain, 2));
     }
     const bool heatingController =
         (other.type == 5 && other.raumcontroller.oemHeatingVariant != 0 &&
@@ -313,13 +312,13 @@ int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int other
          other.rcFeuchte.sendMode == 1);
     if (IsRoomManagerKind(other.type) || IsCentralUnitKind(other.type) || heatingController) {
         const int inputs = multi.type == 71 ? 12 : 6;
-        for (int i = 1; i <= inputs; ++i) add(Entry(ct::kMenuHeatingInput, 2 + i, i));
+        for (int i = 1; i <= inputs; ++i) add(Entry(connect_text::kMenuHeatingInput, 2 + i, i));
     }
     if (other.IsBinarySender()) {
-        add(Entry(ct::kMenuDewPoint, 15));
-        add(Entry(ct::kMenuHeatingCooling, 16));
+        add(Entry(connect_text::kMenuDewPoint, 15));
+        add(Entry(connect_text::kMenuHeatingCooling, 16));
     }
-    menu.push_back(Entry(ct::kMenuCancel, kAbbrechenValue));
+    menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
     return Track(multi, menu, 1);
 }
 
@@ -346,9 +345,12 @@ bool HeatingInputsAllFree(const CComp& h) {
 
 int PickHeatingInputMenu(const CComp& h, bool senderIsPlain) {
     ChoiceMenu menu;
-    if (HeatingHasNoExternalInputs(h) && !InUse(h, 1)) menu.push_back(Entry(ct::kMenuSetback, 2));
-    if (HeatingCanTakeWindowContact(h)) menu.push_back(Entry(ct::kMenuWindowContactPlain, 1));
-    if (!senderIsPlain && HeatingInputsAllFree(h)) menu.push_back(Entry(ct::kMenuHeatingDemand, 3));
+    if (HeatingHasNoExternalInputs(h) && !InUse(h, 1))
+        menu.push_back(Entry(connect_text::kMenuSetback, 2));
+    if (HeatingCanTakeWindowContact(h))
+        menu.push_back(Entry(connect_text::kMenuWindowContactPlain, 1));
+    if (!senderIsPlain && HeatingInputsAllFree(h))
+        menu.push_back(Entry(connect_text::kMenuHeatingDemand, 3));
     if (menu.empty()) return kMenuCancelled;
     return Track(h, menu, 0);
 }
@@ -358,7 +360,7 @@ int PickDisplayOutputMenu(const CComp& display) {
     const auto& outputs = display.fbDisplay.outputs;
     for (std::size_t i = 0; i < outputs.size() && i < 12; ++i)
         menu.push_back({outputs[i]->name, static_cast<int>(i) + 1, {}});
-    menu.push_back(Entry(ct::kMenuCancel, kMenuCancelled));
+    menu.push_back(Entry(connect_text::kMenuCancel, kMenuCancelled));
     return Track(display, menu, 0);
 }
 

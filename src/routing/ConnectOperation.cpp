@@ -9,15 +9,12 @@
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
 #include "routing/HeatingLinks.h"
+#include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
 
-namespace ct = connect_text;
-
 namespace {
 
-constexpr int kInUse = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
-constexpr std::uint32_t kBlockParameters = 0x20;
 constexpr std::uint32_t kStatusBit = 0x80;
 constexpr int kDateTimeObject = 14;
 constexpr int kSensorEntriesShown = 15;  // the count the full-table message names
@@ -26,10 +23,6 @@ constexpr int kMaxOutputNameWidth = 128;
 // Receivers and senders that take a data point of 1..99 (0..99 for the generic device).
 bool IsInterfaceLike(int type) {
     return IsCentralUnitKind(type) || type == 60;
-}
-
-bool InUse(const CComp& comp, int dataPoint) {
-    return comp.IsDataPointInUse(dataPoint, kInUse, false);
 }
 
 bool IsWindowContactInput(std::uint32_t dataPoint) {
@@ -135,16 +128,16 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
                         const CComp& sender) {
     std::string reason;
     if (result & CZinkoDoc::kRouteNoFirstRouter) {
-        reason = LoadString(ct::kNoCommonFirstRouter);
+        reason = LoadString(connect_text::kNoCommonFirstRouter);
     } else if (result & CZinkoDoc::kRouteGroupFailed) {
-        reason = Format(LoadString(ct::kNoRadioForSender), sender.GetName());
+        reason = Format(LoadString(connect_text::kNoRadioForSender), sender.GetName());
     } else {
         reason = fallback;
     }
-    std::string text = Format(LoadString(ct::kRouteFailureInfo), reason);
+    std::string text = Format(LoadString(connect_text::kRouteFailureInfo), reason);
     if (!doc.routeFailureText.empty())
-        text += "\n\n" + LoadString(ct::kFailureSeparator) + "\n" + doc.routeFailureText;
-    CurrentUi().MessageBox(ct::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
+        text += "\n\n" + LoadString(connect_text::kFailureSeparator) + "\n" + doc.routeFailureText;
+    CurrentUi().MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
 }
 
 // One run of the connect operation. The two devices keep their order; once the direction is
@@ -233,7 +226,7 @@ int Connector::Run(bool checkOnly) {
 
 int Connector::CheckThermostats() {
     for (const CComp* c : {&a_, &b_}) {
-        if (c->type == 65 && InUse(*c, 0)) return Refuse(ct::kThermostatBusy);
+        if (c->type == 65 && InUse(*c, 0)) return Refuse(connect_text::kThermostatBusy);
     }
     return kGoOn;
 }
@@ -241,7 +234,7 @@ int Connector::CheckThermostats() {
 int Connector::CheckCelvana() {
     for (CComp* c : {&a_, &b_}) {
         if (c->type == 68 && ChannelOf(*c) != 1 && Other(*c).type != 69)
-            return Refuse(ct::kCelvanaLeftChannel);
+            return Refuse(connect_text::kCelvanaLeftChannel);
     }
     for (CComp* c : {&a_, &b_}) {
         if (c->type != 69) continue;
@@ -251,7 +244,7 @@ int Connector::CheckCelvana() {
             SetReceiver(*c);
             return kGoOn;
         }
-        if (other.type != 28 && other.type != 59) return Refuse(ct::kCelvanaRouterTarget);
+        if (other.type != 28 && other.type != 59) return Refuse(connect_text::kCelvanaRouterTarget);
         ChannelOf(*c) = 0;
         SetReceiver(other);
         return kGoOn;
@@ -262,7 +255,8 @@ int Connector::CheckCelvana() {
 int Connector::FixMeterInterface() {
     for (CComp* c : {&a_, &b_}) {
         if (c->type != 62) continue;
-        if (!c->mepDevice.IsConfigured()) return Refuse(ct::kMepNotConfigured, c->GetName());
+        if (!c->mepDevice.IsConfigured())
+            return Refuse(connect_text::kMepNotConfigured, c->GetName());
         const int channel = PickMepChannelMenu(*c, Other(*c));
         if (channel == kMenuCancelled) return kConnectRefused;
         ChannelOf(*c) = channel;
@@ -275,7 +269,7 @@ int Connector::FixMeterInterface() {
 int Connector::FixMultiActuator() {
     const bool aMulti = a_.type == 66 || a_.type == 71;
     const bool bMulti = b_.type == 66 || b_.type == 71;
-    if (aMulti && bMulti) return Refuse(ct::kInvalidAssignment);
+    if (aMulti && bMulti) return Refuse(connect_text::kInvalidAssignment);
     if (!aMulti && !bMulti) return kGoOn;
     CComp& multi = aMulti ? a_ : b_;
     CComp& other = Other(multi);
@@ -297,14 +291,14 @@ int Connector::RoomManagerBranch() {
     CComp& rm = *rm_;
     CComp& d = Other(rm);
     if (d.type == 55) {
-        if (InUse(d, 0)) return Refuse(ct::kHeatingActuatorBusy);
-        if (InUse(d, 1)) return Refuse(ct::kExternalSetbackActive);
+        if (InUse(d, 0)) return Refuse(connect_text::kHeatingActuatorBusy);
+        if (InUse(d, 1)) return Refuse(connect_text::kExternalSetbackActive);
         for (int dp = 2; dp <= 4; ++dp) {
-            if (InUse(d, dp)) return Refuse(ct::kWindowContactAssigned);
+            if (InUse(d, dp)) return Refuse(connect_text::kWindowContactAssigned);
         }
     }
     if (d.type == 65 && rm.roomManager.SoftwareVersion() < 39)
-        return Refuse(ct::kRoomManagerTooOld);
+        return Refuse(connect_text::kRoomManagerTooOld);
     int number = PickChannelMenu(d, ChannelOf(d), rm);
     if (number == kMenuCancelled) return kConnectRefused;
     if (number == kMenuDateTime) number = kDateTimeObject;
@@ -342,7 +336,8 @@ bool InputCarriesValue(const CComp& d, int channel) {
             return SendsValues(d, channel);
         default:
             if (IsInterfaceLike(d.type) || d.type == 59)
-                return ShowMessage(ct::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) == IDYES;
+                return ShowMessage(connect_text::kAskAnalogInput, MB_YESNO | MB_ICONQUESTION) ==
+                       IDYES;
             return false;
     }
 }
@@ -356,7 +351,7 @@ int Connector::RecordRoomManagerObject(CComp& rm, CComp& d, int number) {
         const bool fixedAnalog = rmObjectWasUsed_ && output && output->analog != 0 &&
                                  config.IsDeviceChannelUsed(10, number - 120);
         if (fixedAnalog && !IsTypeOneOf(d.type, {17, 22, 25, 28, 59, 60, 63, 70}))
-            return Refuse(ct::kOutputFixedAnalog);
+            return Refuse(connect_text::kOutputFixedAnalog);
     } else if (number >= 190 && number <= 219) {
         const int index = (number - kRMFirstEnergyNumber) / kRMNumbersPerEnergyInput;
         if (CRMEnergie* input = RMElement(config.energyInputs, index)) {
@@ -387,18 +382,19 @@ int Connector::CheckHeatingActuatorReceiver() {
     if (s.IsBinarySender()) {
         if (plain) {
             if (IsTypeOneOf(s.type, {19, 20, 29}) && IsSinglePushButton(s, Sc()))
-                return Refuse(ct::kBinaryInputSinglePush);
-            if (s.type == 68 && IsCelvanaSinglePushButton(s)) return Refuse(ct::kCelvanaSinglePush);
-            if (!windowFree) return Refuse(ct::kAssignmentImpossible);
+                return Refuse(connect_text::kBinaryInputSinglePush);
+            if (s.type == 68 && IsCelvanaSinglePushButton(s))
+                return Refuse(connect_text::kCelvanaSinglePush);
+            if (!windowFree) return Refuse(connect_text::kAssignmentImpossible);
         }
     } else if (s.type == 23 || s.type == 24) {
-        if (!windowFree) return Refuse(ct::kAssignmentImpossible);
+        if (!windowFree) return Refuse(connect_text::kAssignmentImpossible);
     } else if (!IsTypeOneOf(s.type, {5, 51, 22, 26, 67, 28, 59, 60, 63, 70})) {
-        return Refuse(ct::kInvalidAssignment);
+        return Refuse(connect_text::kInvalidAssignment);
     }
     if (!IsCentralUnitKind(s.type)) return kGoOn;
     if (FirstFreeWindowContact(r) < 0 && (InUse(r, 0) || InUse(r, 1)))
-        return Refuse(ct::kHeatingActuatorBusy);
+        return Refuse(connect_text::kHeatingActuatorBusy);
     return ChooseHeatingInput(false);
 }
 
@@ -424,9 +420,9 @@ int Connector::ChooseHeatingInput(bool plainSender) {
 }
 
 int Connector::CheckReceiverKinds() {
-    if (R().type == 61 && S().type != 59) return Refuse(ct::kRfModuleOnlyCombo);
+    if (R().type == 61 && S().type != 59) return Refuse(connect_text::kRfModuleOnlyCombo);
     if (R().type == 65 && !IsTypeOneOf(S().type, {26, 67, 28, 22, 63, 70}))
-        return Refuse(ct::kInvalidAssignment);
+        return Refuse(connect_text::kInvalidAssignment);
     return kGoOn;
 }
 
@@ -462,10 +458,11 @@ int Connector::ChooseSenderChannel() {
 int Connector::CheckPairRules() {
     const int s = S().type;
     const int r = R().type;
-    if (s == 22 && r == 22) return Refuse(ct::kTwoHomeManagers);
-    if ((s == 63 || s == 70) && (r == 63 || r == 70)) return Refuse(ct::kTwoNetworkDevices);
+    if (s == 22 && r == 22) return Refuse(connect_text::kTwoHomeManagers);
+    if ((s == 63 || s == 70) && (r == 63 || r == 70))
+        return Refuse(connect_text::kTwoNetworkDevices);
     if ((s == 53 || s == 54) && !IsTypeOneOf(r, {26, 67, 28, 22, 59, 60, 63, 70, 52}))
-        return Refuse(ct::kInvalidAssignment);
+        return Refuse(connect_text::kInvalidAssignment);
     return kGoOn;
 }
 
@@ -484,7 +481,7 @@ int Connector::ChooseSenderDataPoint() {
     if (!IsInterfaceLike(s.type) && s.type != 59) return kGoOn;
     if (timeToRoomManager) {
         const int n = FindAssignmentNumber(doc_, s);
-        if (n < 0) return Refuse(ct::kNoDataPointFree);
+        if (n < 0) return Refuse(connect_text::kNoDataPointFree);
         Sc() = n;
         return kGoOn;
     }
@@ -492,7 +489,7 @@ int Connector::ChooseSenderDataPoint() {
         // A combination sends from data points 0..7 only: no more is offered.
         const int v = PickComboDataPointMenu(s, R(), kComboSenderHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
-        if ((v & 0x7F) > 7) return Refuse(ct::kDataPoint0To7);
+        if ((v & 0x7F) > 7) return Refuse(connect_text::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;
         Sc() = v;
         return kGoOn;
@@ -500,9 +497,9 @@ int Connector::ChooseSenderDataPoint() {
     const std::optional<int> v = AskDataPoint(s, false);
     if (!v) return kConnectRefused;
     if (s.type == 60) {
-        if (*v > 99) return Refuse(ct::kDataPoint0To99);
+        if (*v > 99) return Refuse(connect_text::kDataPoint0To99);
     } else if (*v > 99 || ((s.type == 22 || s.type == 28) && *v < 1)) {
-        return Refuse(ct::kDataPoint1To99);
+        return Refuse(connect_text::kDataPoint1To99);
     }
     Sc() = *v;
     return kGoOn;
@@ -511,7 +508,8 @@ int Connector::ChooseSenderDataPoint() {
 int Connector::CheckEnergySensorRoom() {
     if (S().type != 54 || R().type != 52) return kGoOn;
     const int needed = 1 + static_cast<int>(EnergyExtraChannels(S()).size());
-    if (!R().HasRoomForSensorEntries(needed)) return Refuse(ct::kEnergySensorEntries, needed);
+    if (!R().HasRoomForSensorEntries(needed))
+        return Refuse(connect_text::kEnergySensorEntries, needed);
     return kGoOn;
 }
 
@@ -521,22 +519,22 @@ int Connector::ChooseInterfaceDataPoint() {
     const int existing = r.FindSensorEntry(&s, EnteredValue(s, Sc()), 255);
     if (existing >= 0) {
         return Refuse(
-            ct::kAlreadyConnectedDataPoint, s.GetName(),
+            connect_text::kAlreadyConnectedDataPoint, s.GetName(),
             static_cast<int>(r.sensorEntries[static_cast<std::size_t>(existing)]->ChannelAktor));
     }
     const std::optional<int> v = AskDataPoint(r, true);
     if (!v) return kConnectRefused;
     if (r.type == 60) {
-        if (*v > 99) return Refuse(ct::kDataPoint0To99);
+        if (*v > 99) return Refuse(connect_text::kDataPoint0To99);
     } else if (*v < 1 || *v > 99) {
-        return Refuse(ct::kDataPoint1To99);
+        return Refuse(connect_text::kDataPoint1To99);
     }
     if (s.type == 54) {
         const int extras = static_cast<int>(EnergyExtraChannels(s).size());
         for (int i = 1; i <= extras; ++i) {
             const int dp = *v + i;
             if (dp >= r.GetSensorCount() || InUse(r, dp))
-                return Refuse(ct::kEnergySensorDataPoints, extras);
+                return Refuse(connect_text::kEnergySensorDataPoints, extras);
         }
     }
     Rdp() = *v;
@@ -552,7 +550,7 @@ int Connector::ChooseReceiverDataPoint() {
         const int existing = r.FindSensorEntry(&s, sc, 255);
         if (existing < 0) return kGoOn;
         const auto number = r.sensorEntries[static_cast<std::size_t>(existing)]->ChannelAktor;
-        return Refuse(ct::kAlreadyConnectedRoomManager,
+        return Refuse(connect_text::kAlreadyConnectedRoomManager,
                       RoomManagerPointText(r.roomManager, static_cast<int>(number)));
     }
     if (r.type == 55) {
@@ -563,7 +561,7 @@ int Connector::ChooseReceiverDataPoint() {
                                          IsWindowContactInput(static_cast<std::uint32_t>(Rdp()))
                                    : e->ChannelSensor == sc;
             if (clash) {
-                return Refuse(ct::kAlreadyConnectedHeating,
+                return Refuse(connect_text::kAlreadyConnectedHeating,
                               CHeizungsaktor::GetInputName(static_cast<int>(e->ChannelAktor)));
             }
         }
@@ -574,7 +572,7 @@ int Connector::ChooseReceiverDataPoint() {
     if (r.type == 59) {
         const int v = PickComboDataPointMenu(r, s, kComboReceiverHighestDataPoint);
         if (v == kMenuCancelled) return kConnectRefused;
-        if ((v & 0x7F) > 99) return Refuse(ct::kDataPoint0To7);
+        if ((v & 0x7F) > 99) return Refuse(connect_text::kDataPoint0To7);
         statusChosen_ = statusChosen_ || (v & kStatusBit) != 0;
         Rdp() = v;
     }
@@ -587,11 +585,11 @@ int Connector::CheckRoomControllerForHeating(bool rcf) {
     CComp& r = R();
     const int heating = rcf ? s.rcFeuchte.oemHeatingVariant : s.raumcontroller.oemHeatingVariant;
     const int mode = rcf ? s.rcFeuchte.sendMode : s.raumcontroller.sendMode;
-    if (heating == 0) return Refuse(ct::kRcNoHeatingOutput);
-    if (Sc() != 0) return Refuse(ct::kNoConnection);
-    if (mode != 1) return Refuse(ct::kRcModeValue);
-    if (r.type == 55 && InUse(r, 0)) return Refuse(ct::kHeatingActuatorBusy);
-    if (r.type == 55 && InUse(r, 1)) return Refuse(ct::kExternalSetbackActive);
+    if (heating == 0) return Refuse(connect_text::kRcNoHeatingOutput);
+    if (Sc() != 0) return Refuse(connect_text::kNoConnection);
+    if (mode != 1) return Refuse(connect_text::kRcModeValue);
+    if (r.type == 55 && InUse(r, 0)) return Refuse(connect_text::kHeatingActuatorBusy);
+    if (r.type == 55 && InUse(r, 1)) return Refuse(connect_text::kExternalSetbackActive);
     return kGoOn;
 }
 
@@ -605,50 +603,54 @@ int Connector::CheckSenderModes() {
     switch (s.type) {
         case 5: {
             const int mode = s.raumcontroller.sendMode;
-            if (toRm && IsRoomTemperatureNumber(n) && mode == 0) return Refuse(ct::kRcModeValue);
-            if (threshold && mode != 0) return Refuse(ct::kRcModeThreshold);
+            if (toRm && IsRoomTemperatureNumber(n) && mode == 0)
+                return Refuse(connect_text::kRcModeValue);
+            if (threshold && mode != 0) return Refuse(connect_text::kRcModeThreshold);
             if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(false);
             if (!IsTypeOneOf(r, {22, 26, 67, 28, 60, 63, 70, 52}) && mode != 0)
-                return Refuse(ct::kRcModeSwitching);
+                return Refuse(connect_text::kRcModeSwitching);
             return kGoOn;
         }
         case 51: {
             const int mode = HumidityRcChannelMode(s, sc);
             if (toRm && IsRoomTemperatureNumber(n) && (sc == 1 || mode == 0))
-                return Refuse(ct::kRcModeValue);
-            if (threshold && mode != 0) return Refuse(ct::kRcModeThreshold);
+                return Refuse(connect_text::kRcModeValue);
+            if (threshold && mode != 0) return Refuse(connect_text::kRcModeThreshold);
             if (toRm && n >= 160 && n <= 165 && (sc == 0 || mode == 0))
-                return Refuse(ct::kRcModeValue);
+                return Refuse(connect_text::kRcModeValue);
             if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(true);
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
-                return Refuse(ct::kRcModeSwitching);
+                return Refuse(connect_text::kRcModeSwitching);
             return kGoOn;
         }
         case 23: {
             const int mode = TemperatureChannelMode(s, sc);
-            if (toRm && IsRoomTemperatureNumber(n) && mode == 0) return Refuse(ct::kTempModeValue);
-            if (threshold && mode != 0) return Refuse(ct::kTempModeThreshold);
+            if (toRm && IsRoomTemperatureNumber(n) && mode == 0)
+                return Refuse(connect_text::kTempModeValue);
+            if (threshold && mode != 0) return Refuse(connect_text::kTempModeThreshold);
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
-                return Refuse(ct::kTempModeSwitching);
+                return Refuse(connect_text::kTempModeSwitching);
             return kGoOn;
         }
         case 24: {
             const int mode = AnalogChannelMode(s, sc);
-            if (threshold && mode != 0) return Refuse(ct::kAnalogModeThreshold);
+            if (threshold && mode != 0) return Refuse(connect_text::kAnalogModeThreshold);
             if (toRm && n == 10 && (mode != 1 || AnalogValueKind(s, sc) != 3))
-                return Refuse(ct::kTempModeValue);
+                return Refuse(connect_text::kTempModeValue);
             const bool dimmable = (r == 17 || r == 25) && mode == 2;
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0 && !dimmable)
-                return Refuse(ct::kAnalogModeSwitching);
+                return Refuse(connect_text::kAnalogModeSwitching);
             return kGoOn;
         }
         case 19:
         case 20:
         case 29:
-            if (toRm && IsSinglePushButton(s, sc)) return Refuse(ct::kBinaryInputSinglePush);
+            if (toRm && IsSinglePushButton(s, sc))
+                return Refuse(connect_text::kBinaryInputSinglePush);
             return kGoOn;
         case 68:
-            if (toRm && IsCelvanaSinglePushButton(s)) return Refuse(ct::kCelvanaSinglePush);
+            if (toRm && IsCelvanaSinglePushButton(s))
+                return Refuse(connect_text::kCelvanaSinglePush);
             return kGoOn;
         default:
             return kGoOn;
@@ -660,7 +662,7 @@ int Connector::CheckCapacity() {
     CComp& r = R();
     if (!r.HasRoomForSensorEntries(1)) {
         BeepTwice();
-        return Refuse(ct::kSensorTableFull, kSensorEntriesShown, r.GetName());
+        return Refuse(connect_text::kSensorTableFull, kSensorEntriesShown, r.GetName());
     }
     const auto channel = static_cast<int>(EnteredValue(s, Sc()));
     if (!s.HasTarget(channel)) return kGoOn;
@@ -668,10 +670,10 @@ int Connector::CheckCapacity() {
                          CTargetEntry::kFlagManualRouting) != 0;
     if (!CComp::ManualRoutingMode() && manual) {
         BeepTwice();
-        return Refuse(ct::kMixManualExists, s.GetName(), channel);
+        return Refuse(connect_text::kMixManualExists, s.GetName(), channel);
     }
     if (CComp::ManualRoutingMode() && !manual)
-        return Refuse(ct::kMixAutomaticExists, s.GetName(), channel);
+        return Refuse(connect_text::kMixAutomaticExists, s.GetName(), channel);
     return kGoOn;
 }
 
@@ -684,8 +686,9 @@ void Connector::Enter() {
     const std::uint32_t rdp = EnteredValue(r, Rdp());
     const int result = EnterByMode(doc_, s, sc, r, rdp);
     if (result != 0) {
-        ReportRouteFailure(doc_, result,
-                           Format(LoadString(ct::kNoRadioBetween), s.GetName(), r.GetName()), s);
+        ReportRouteFailure(
+            doc_, result,
+            Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s);
         CurrentConnectChoices().OfferConnectDrawMode();
         return;
     }
@@ -707,9 +710,9 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
     const int number = static_cast<int>(IsRoomManagerKind(r.type) ? rdp : sc);
     if (IsRoomManagerKind(r.type) && number >= 100 && number <= 109 &&
         IsTypeOneOf(s.type, {5, 23, 24, 51})) {
-        ShowMessage(ct::kCheckSensorFunction, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(connect_text::kCheckSensorFunction, MB_OK | MB_ICONINFORMATION);
         if (SendsValues(s, static_cast<int>(sc)) && !s.IsCyclicSendOn(static_cast<int>(sc)))
-            ShowMessage(ct::kCheckCyclicSending, MB_OK | MB_ICONINFORMATION);
+            ShowMessage(connect_text::kCheckCyclicSending, MB_OK | MB_ICONINFORMATION);
     }
     if (rm_ && !rmObjectWasUsed_) {
         const CComp& d = Other(*rm_);
@@ -767,9 +770,9 @@ bool RecalcConnection(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CCom
     doc.RemoveRoutingEntriesEverywhere(sender.id, channel, receiver.id, dataPoint);
     const int result = doc.CalculateConnection(&sender, channel, &receiver, dataPoint, false);
     if (result == 0) {
-        ShowMessage(ct::kRecalcSucceeded, MB_OK | MB_ICONINFORMATION);
+        ShowMessage(connect_text::kRecalcSucceeded, MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    ReportRouteFailure(doc, result, LoadString(ct::kRecalcNoInformation), sender);
+    ReportRouteFailure(doc, result, LoadString(connect_text::kRecalcNoInformation), sender);
     return false;
 }

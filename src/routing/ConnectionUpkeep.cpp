@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "model/DeviceTypes.h"
 #include "model/DocServices.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -15,6 +16,7 @@
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/HeatingLinks.h"
+#include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
@@ -32,16 +34,10 @@ constexpr int kTextAllCalculated = 62079;      // "Alle Verbindungen erfolgreich
 constexpr int kTextFullRouters = 62363;        // "Ein Grund für das Scheitern ..."
 constexpr int kTextAnalogOutput = 62505;       // "Der gewählte Ausgang im Divo-Zovavez ..."
 
-constexpr std::uint32_t kBlockObjects = 0x20;   // Divo-Zovavez objects, a thermostat's count
 constexpr std::uint32_t kRoutingMark = 0x8000;  // an entry of the router before recalculating
-constexpr int kThermostat = 65;
 constexpr int kFirstOutput = 120;
 constexpr int kLastOutput = 129;
 constexpr int kConnectionModeKeepTarget = 2;
-
-bool IsRoomManager(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
-}
 
 bool SlotHoldsEntry(const CTargetEntry& slot) {
     return (slot.Flags & 0xFF) < CTargetEntry::kFlagEmpty;
@@ -77,19 +73,20 @@ void DropManualRouting(CZinkoDoc& doc, CComp& sensor, std::uint32_t channel) {
 void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber, CComp& self,
                         std::uint32_t selfNumber, bool selfReceives) {
     const int number = static_cast<int>(otherNumber);
-    if (IsRoomManager(other)) {
-        if (other.roomManager.SetObjectChanged(number)) other.SetBlocksPending(kBlockObjects, 0);
+    if (devicetypes::IsRoomManagerType(other.type)) {
+        if (other.roomManager.SetObjectChanged(number)) other.SetBlocksPending(kBlockParameters, 0);
         if (!other.IsDataPointInUse(number, CComp::kUseTargetSlots, false)) {
             other.roomManager.SetDefaultName(number);
         } else if (number >= kFirstOutput && number <= kLastOutput) {
             doc.ClassifyRoomManagerOutput(other, number, false);
         }
     }
-    if (IsRoomManager(self) && self.roomManager.SetObjectChanged(static_cast<int>(selfNumber)))
-        self.SetBlocksPending(kBlockObjects, 0);
-    if (other.type == kThermostat) {
+    if (devicetypes::IsRoomManagerType(self.type) &&
+        self.roomManager.SetObjectChanged(static_cast<int>(selfNumber)))
+        self.SetBlocksPending(kBlockParameters, 0);
+    if (other.type == devicetypes::kRadiatorThermostat) {
         other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
-        other.SetBlocksPending(kBlockObjects, 0);
+        other.SetBlocksPending(kBlockParameters, 0);
     }
     if (selfReceives) {
         UpdateHeatingActuatorLinks(doc, &other, otherNumber, &self, selfNumber);
@@ -465,14 +462,14 @@ bool CZinkoDoc::RecalcAllConnections() {
         }
     }
     for (const auto& comp : comps) {
-        if (comp->type != kThermostat) continue;
+        if (comp->type != devicetypes::kRadiatorThermostat) continue;
         std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
         for (const auto& e : comp->sensorEntries) {
             const int count = CountConnectionEntries(e->Adress, e->ChannelSensor, comp->id,
                                                      e->ChannelAktor, true);
             if (count == stored) continue;
             stored = count;
-            comp->SetBlocksPending(kBlockObjects, 0);
+            comp->SetBlocksPending(kBlockParameters, 0);
         }
     }
     return failed;

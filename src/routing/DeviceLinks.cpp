@@ -5,23 +5,18 @@
 #include <array>
 #include <memory>
 
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/LinkState.h"
 
 namespace {
 
 constexpr int kUnknownActuator = 37;  // "unbekannt (A)"
 constexpr int kUnknownSensor = 36;    // "unbekannt (S)"
-constexpr int kThermostat = 65;
-constexpr std::uint32_t kBlockObjects = 0x20;
 constexpr std::uint32_t kFirstRoomSlot = 220;
 constexpr std::uint32_t kLastRoomSlot = 249;
 constexpr int kSlotsPerRoom = 5;
-constexpr int kFirstRoomNumber = 80;
-
-bool IsRoomManager(const CComp& comp) {
-    return comp.type == 26 || comp.type == 67;
-}
 
 void AddPlaceholder(CZinkoDoc& doc, int type, std::uint32_t id) {
     doc.comps.push_back(
@@ -33,7 +28,7 @@ void AddPlaceholder(CZinkoDoc& doc, int type, std::uint32_t id) {
 void RefreshRoomSensor(CZinkoDoc& doc, CComp& rm, CComp& other, std::uint32_t slot) {
     const int k = static_cast<int>(slot - kFirstRoomSlot) / kSlotsPerRoom;
     const int number = kFirstRoomNumber + k;
-    if (!rm.IsDataPointInUse(number, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false)) {
+    if (!InUse(rm, number)) {
         CComp* sensor = nullptr;
         for (int dp = static_cast<int>(kFirstRoomSlot) + kSlotsPerRoom * k;
              !sensor && dp < static_cast<int>(kFirstRoomSlot) + kSlotsPerRoom * (k + 1); ++dp) {
@@ -43,7 +38,7 @@ void RefreshRoomSensor(CZinkoDoc& doc, CComp& rm, CComp& other, std::uint32_t sl
         if (sensor) {
             rm.roomManager.SetObjectName(number, sensor->GetName(), {});
             sensor->heizVentil.HeatingLinkField() |= CHeizVentil::kLinkedToRoomManager;
-            sensor->SetBlocksPending(kBlockObjects, 0);
+            sensor->SetBlocksPending(kBlockParameters, 0);
         } else {
             rm.roomManager.SetDefaultName(number);
             if (static_cast<std::size_t>(k) < rm.roomManager.rooms.size())
@@ -52,8 +47,8 @@ void RefreshRoomSensor(CZinkoDoc& doc, CComp& rm, CComp& other, std::uint32_t sl
     }
     other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
     rm.roomManager.SetObjectChanged(number);
-    rm.SetBlocksPending(kBlockObjects, 0);
-    other.SetBlocksPending(kBlockObjects, 0);
+    rm.SetBlocksPending(kBlockParameters, 0);
+    other.SetBlocksPending(kBlockParameters, 0);
 }
 
 // A thermostat connection the receiver does not know (its sensor table is read) is gone.
@@ -69,11 +64,14 @@ void ResolveTargets(CZinkoDoc& doc, CComp& x) {
         const auto channel = static_cast<std::uint32_t>(s);
         if (!t->IsBlockRead(CComp::kBlockSensorTable, false) ||
             t->FindSensorEntry(&x, channel, 255) >= 0 ||
-            (x.type != kThermostat && t->type != kThermostat)) {
+            (x.type != devicetypes::kRadiatorThermostat &&
+             t->type != devicetypes::kRadiatorThermostat)) {
             continue;
         }
         doc.DeleteConnection(&x, channel, t, slot.ChannelTarget);
-        CComp* rm = IsRoomManager(x) ? &x : IsRoomManager(*t) ? t : nullptr;
+        CComp* rm = devicetypes::IsRoomManagerType(x.type)    ? &x
+                    : devicetypes::IsRoomManagerType(t->type) ? t
+                                                              : nullptr;
         if (rm && channel >= kFirstRoomSlot && channel <= kLastRoomSlot)
             RefreshRoomSensor(doc, *rm, rm == &x ? *t : x, channel);
     }

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
+#include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
 
 namespace {
 
-constexpr int kHeatingActuator = 55;
-constexpr int kFirstRoomNumber = 80;
-constexpr int kLastRoomNumber = 85;
-constexpr std::uint32_t kBlockParameters = 0x20;
-
-bool IsRoomManager(const CComp& comp) {
-    return IsRoomManagerKind(comp.type);
-}
 bool IsRoomController(int type) {
     return type == 5 || type == 51;
 }
@@ -26,7 +20,7 @@ bool IsRoomNumber(std::uint32_t number) {
 // Whether any heating actuator of the project names the sender in its sensor table.
 bool FeedsAHeatingActuator(const CZinkoDoc& doc, const CComp& sender) {
     return std::any_of(doc.comps.begin(), doc.comps.end(), [&](const auto& comp) {
-        return comp->type == kHeatingActuator &&
+        return comp->type == devicetypes::kHeatingActuator &&
                std::any_of(comp->sensorEntries.begin(), comp->sensorEntries.end(),
                            [&](const auto& e) { return e->Adress == sender.id; });
     });
@@ -49,7 +43,7 @@ void RefreshFeedingKinds(CZinkoDoc& doc, CComp& actuator) {
         if (!sender) continue;
         roomController = roomController || IsRoomController(sender->type);
         central = central || IsCentralUnitKind(sender->type);
-        if (IsRoomManager(*sender)) {
+        if (devicetypes::IsRoomManagerType(sender->type)) {
             roomManager = true;
             if (IsRoomNumber(e->ChannelSensor))
                 RefreshRoomHeatingFlags(doc, *sender,
@@ -73,7 +67,7 @@ void RefreshRoomHeatingFlags(CZinkoDoc& doc, CComp& roomManager, int room) {
     bool allActual = true;
     bool allSetpoint = true;
     for (const auto& comp : doc.comps) {
-        if (comp->type != kHeatingActuator) continue;
+        if (comp->type != devicetypes::kHeatingActuator) continue;
         const bool fed =
             std::any_of(comp->sensorEntries.begin(), comp->sensorEntries.end(), [&](const auto& e) {
                 return e->Adress == roomManager.id && e->ChannelSensor == number;
@@ -99,13 +93,14 @@ void RefreshRoomHeatingFlags(CZinkoDoc& doc, CComp& roomManager, int room) {
 
 void UpdateHeatingActuatorLinks(CZinkoDoc& doc, CComp* sender, std::uint32_t senderChannel,
                                 CComp* receiver, std::uint32_t receiverValue) {
-    if (receiver && sender && receiver->type == kHeatingActuator && IsRoomManager(*sender) &&
-        IsRoomNumber(senderChannel)) {
+    if (receiver && sender && receiver->type == devicetypes::kHeatingActuator &&
+        devicetypes::IsRoomManagerType(sender->type) && IsRoomNumber(senderChannel)) {
         RefreshRoomHeatingFlags(doc, *sender, static_cast<int>(senderChannel) - kFirstRoomNumber);
     }
-    if (receiver && IsRoomManager(*receiver) && IsRoomNumber(receiverValue))
+    if (receiver && devicetypes::IsRoomManagerType(receiver->type) && IsRoomNumber(receiverValue))
         RefreshRoomHeatingFlags(doc, *receiver, static_cast<int>(receiverValue) - kFirstRoomNumber);
     if (sender && IsRoomController(sender->type) && !FeedsAHeatingActuator(doc, *sender))
         ClearRoomControllerLink(*sender);
-    if (receiver && receiver->type == kHeatingActuator) RefreshFeedingKinds(doc, *receiver);
+    if (receiver && receiver->type == devicetypes::kHeatingActuator)
+        RefreshFeedingKinds(doc, *receiver);
 }

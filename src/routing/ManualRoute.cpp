@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/HeatingLinks.h"
@@ -16,7 +17,6 @@ constexpr int kTextTwoIntelligentDevices = 47700;
 constexpr int kTextNoCommonFirstRouter = 47701;
 constexpr int kTextConnectionsMade = 47702;
 
-constexpr int kRadiatorThermostat = 65;
 // Routing-table modes of CComp::GetFreeRoutingEntries.
 constexpr int kRadioEntries = 1;
 constexpr int kNetworkEntries = 2;
@@ -116,7 +116,7 @@ bool ManualRoute::AddSegment(CComp* from, int fromChannel, CComp* to, int toChan
     const bool network = IsNetworkPair(*from, *to);
     if (network) segment.flag = CConnection::kFlagNetwork;
     if (segments_.empty()) {
-        if (!from->HasTargetTable() || from->type == kRadiatorThermostat) return false;
+        if (!from->HasTargetTable() || from->type == devicetypes::kRadiatorThermostat) return false;
         segments_.push_back(segment);
         return true;
     }

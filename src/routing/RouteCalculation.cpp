@@ -29,7 +29,6 @@ constexpr int kCodeNoWay = 1655;
 constexpr int kCodeNoRoom = 1564;
 
 constexpr std::int32_t kInterfaceNear = 95;  // an interface this close reaches the receiver itself
-constexpr int kRoutingReserve = 2;
 
 constexpr std::uint32_t kSensorFlagsBattery = CSensorEntry::kFlagAnswerInd;
 constexpr std::uint32_t kSensorFlagsMains =

@@ -1,10 +1,10 @@
 #include "routing/RouteKinds.h"
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "roommanager/RoomManagerObjects.h"
 
 namespace {
-constexpr int kRoutingReserve = 2;
 constexpr int kFreeRadioEntries = 1;
 constexpr int kFreeAnyEntries = 2;
 }  // namespace
@@ -25,7 +25,7 @@ bool IsDataPointDevice(int type) {
 }
 
 bool IsRoomManagerKind(int type) {
-    return type == 26 || type == 67;
+    return devicetypes::IsRoomManagerType(type);
 }
 
 bool IsCentralUnitKind(int type) {

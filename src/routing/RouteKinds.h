@@ -31,6 +31,8 @@ bool IsRemoteWithoutPathSearch(int type);
 // An Ethernet interface that routes over the LAN / that serves as its area's interface.
 bool IsLanRoutingEci(const CComp& comp);
 bool IsAreaEci(const CComp& comp);
+// The routing entries a router keeps free.
+inline constexpr int kRoutingReserve = 2;
 // A router with room for another radio entry (or a LAN-routing interface with room for a LAN
 // entry), keeping the reserve free.
 bool CanRoute(const CComp& comp);

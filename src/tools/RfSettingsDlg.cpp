@@ -17,6 +17,7 @@
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "tools/FieldLimits.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr int kFirmwareParameters = 8;
 constexpr int kThresholds = 4;
 constexpr std::int32_t kNewGatewayVersion = 128;
 constexpr std::int32_t kUsualThreshold = 3000;  // mV, shown while a device holds none
-constexpr long long kLargestByte = 0xFF;
 constexpr long long kLargestSerial = 0xFFFFFFFF;
 
 QString Hex2(int value) {
@@ -314,8 +314,8 @@ std::optional<long long> CRfSettingsDlg::ReadField(int id, const QString& label,
 bool CRfSettingsDlg::ReadRegisters(RfTransceiverSettings& rf) {
     const bool fresh = NewGeneration();
     for (int i = 0; i < 2 * kRows; ++i) {
-        const auto value = ReadField(kFirstRegister + i, rfsettings::RegisterName(fresh, i), 16, 0,
-                                     kLargestByte);
+        const auto value =
+            ReadField(kFirstRegister + i, rfsettings::RegisterName(fresh, i), 16, 0, kByteMaximum);
         if (!value) return false;
         rf.registers[std::size_t(i)] = static_cast<std::uint8_t>(*value);
     }
@@ -324,8 +324,8 @@ bool CRfSettingsDlg::ReadRegisters(RfTransceiverSettings& rf) {
 
 bool CRfSettingsDlg::ReadFirmware(RfTransceiverSettings& rf) {
     for (int i = 0; i < kFirmwareParameters; ++i) {
-        const auto value = ReadField(kFirstFirmware + i, QString("Bios-Param %1").arg(i), 16, 0,
-                                     kLargestByte);
+        const auto value =
+            ReadField(kFirstFirmware + i, QString("Bios-Param %1").arg(i), 16, 0, kByteMaximum);
         if (!value) return false;
         rf.firmwareParameters[std::size_t(i)] = static_cast<std::uint8_t>(*value);
     }
@@ -493,8 +493,8 @@ bool CRfRegisterDlg::OnInitDialog() {
 
 bool CRfRegisterDlg::CheckValues() {
     for (int i = 0; i < kFields; ++i) {
-        const std::optional<long long> value = ReadNumberField(
-            Control<QLineEdit>(kFirstField + i), FieldLabel(i), 16, 0, kLargestByte);
+        const std::optional<long long> value = ReadNumberField(Control<QLineEdit>(kFirstField + i),
+                                                               FieldLabel(i), 16, 0, kByteMaximum);
         if (!value) return false;
         record_[std::size_t(i)] = static_cast<std::uint8_t>(*value);
     }

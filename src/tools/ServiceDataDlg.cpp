@@ -8,18 +8,17 @@
 #include <QLineEdit>
 
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
+#include "tools/FieldLimits.h"
 
 namespace {
 
-constexpr int kEnergySensor = 54;
-constexpr int kByteMaximum = 255;
-
-struct Field {
+struct ServiceField {
     int id;
     const char* label;
 };
 
-constexpr Field kReported[] = {
+constexpr ServiceField kReported[] = {
     {CServiceDataDlg::kOriginalSerial, "Original-Seriennummer:"},
     {CServiceDataDlg::kSampleCase, "Musterkoffer:"},
     {CServiceDataDlg::kProduction, "Fertigung:"},
@@ -29,7 +28,7 @@ constexpr Field kReported[] = {
     {CServiceDataDlg::kOverloadErrors, "Überlastfehler:"},
 };
 
-constexpr Field kCalibration[] = {
+constexpr ServiceField kCalibration[] = {
     {CServiceDataDlg::kOffsetA, "Offset A:"},
     {CServiceDataDlg::kSlopeA, "Steigung A:"},
     {CServiceDataDlg::kOffsetB, "Offset B (PotiMinus3):"},
@@ -44,12 +43,12 @@ constexpr Field kCalibration[] = {
     {CServiceDataDlg::kPulseB, "Impuls B:"},
 };
 
-QGroupBox* FieldGroup(QWidget* parent, const char* title, std::span<const Field> fields,
+QGroupBox* FieldGroup(QWidget* parent, const char* title, std::span<const ServiceField> fields,
                       bool readOnly) {
     auto* group = new QGroupBox(QString::fromUtf8(title), parent);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const Field& field : fields) {
+    for (const ServiceField& field : fields) {
         grid->addWidget(new QLabel(QString::fromUtf8(field.label), group), row, 0);
         auto* edit = Numbered(new QLineEdit(group), field.id);
         edit->setReadOnly(readOnly);
@@ -92,7 +91,7 @@ void CServiceDataDlg::DoDataExchange(DataExchange& dx) {
 
 // The energy sensor keeps Cal 7 to Cal 9 in single bytes.
 bool CServiceDataDlg::CheckValues() {
-    if (comp->type != kEnergySensor) return true;
+    if (comp->type != devicetypes::kEnergySensor) return true;
     DataExchange dx(this, true);
     for (int i = 0; i < 3 && !dx.Failed(); ++i) {
         std::int32_t value = 0;

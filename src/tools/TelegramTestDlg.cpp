@@ -24,6 +24,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "tools/FieldLimits.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
@@ -180,8 +181,6 @@ const MemberRow kComboRows[] = {
     {D::kWeekday, &Fields::weekday},
 };
 
-constexpr int kByteRange = 255;
-
 // Everything "Aktiv" switches, besides the payload fields.
 constexpr int kActiveControls[] = {
     D::kDelay,         D::kDelayText,     D::kMsgType,       D::kLength,  D::kClass,
@@ -199,7 +198,7 @@ constexpr int kRoutedEndByte = 24;
 constexpr int kBytesPerRow = 10;
 constexpr int kChannelValues = 256;
 
-bool ParseNumber(const QString& text, long long minimum, long long maximum) {
+bool IsNumberInRange(const QString& text, long long minimum, long long maximum) {
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
     return ok && value >= minimum && value <= maximum;
@@ -494,7 +493,7 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
     }
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
         dx.Text(kDataByte0 + i, form_.dataBytes[i]);
-        dx.MinMax(form_.dataBytes[i], 0, kByteRange);
+        dx.MinMax(form_.dataBytes[i], 0, kByteMaximum);
     }
     dx.Text(kAddress32, form_.address32);
     ExchangeFloat(dx);
@@ -523,12 +522,12 @@ void CTelegramTestDlg::ExchangeFloat(DataExchange& dx) {
 bool CTelegramTestDlg::EditsAreValid() const {
     auto text = [this](int id) { return Control<QLineEdit>(id)->text(); };
     for (const NumberRow& row : kNumberRows) {
-        if (!ParseNumber(text(row.id), row.minimum, row.maximum)) return false;
+        if (!IsNumberInRange(text(row.id), row.minimum, row.maximum)) return false;
     }
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
-        if (!ParseNumber(text(kDataByte0 + i), 0, kByteRange)) return false;
+        if (!IsNumberInRange(text(kDataByte0 + i), 0, kByteMaximum)) return false;
     }
-    return ParseNumber(text(kAddress32), 0, UINT32_MAX) && ParseFloat(text(kReal));
+    return IsNumberInRange(text(kAddress32), 0, UINT32_MAX) && ParseFloat(text(kReal));
 }
 
 // --- changes ------------------------------------------------------------------------------------

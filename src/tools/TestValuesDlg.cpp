@@ -8,16 +8,17 @@
 #include <QVBoxLayout>
 
 #include "platform/Ui.h"
+#include "tools/FieldLimits.h"
 #include "ui/Controls.h"
 
 namespace {
 
-struct Field {
+struct TestValueField {
     int id;
     const char* label;
 };
 
-constexpr Field kFields[] = {
+constexpr TestValueField kFields[] = {
     {CTestValuesDlg::kEditClassSpacing, "Klassenabstand [104us]  :"},
     {CTestValuesDlg::kEditMinWait, "Mindestwartezeit  [ms]  :"},
     {CTestValuesDlg::kEditMinRssiLearning, "Min-RSSI Lernen:"},
@@ -26,7 +27,6 @@ constexpr Field kFields[] = {
     {CTestValuesDlg::kEditAckTimeout, "ACK-Timeout  [ms]  :"},
 };
 
-constexpr int kByteMaximum = 255;
 constexpr int kHopsMaximum = 5;
 constexpr int kAckTimeoutMaximum = 2550;
 
@@ -36,7 +36,7 @@ CTestValuesDlg::CTestValuesDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Testwerte");
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const Field& field : kFields) {
+    for (const TestValueField& field : kFields) {
         grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
         auto* edit = Numbered(new QLineEdit(this), field.id);
         edit->setMaximumWidth(80);
