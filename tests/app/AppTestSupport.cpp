@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "app/ZinkoApp.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -99,6 +102,31 @@ void RunLoop(int ms) {
 
 void Soon(std::function<void()> action, int ms) {
     QTimer::singleShot(ms, QCoreApplication::instance(), std::move(action));
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void LeftMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    Mouse(target, type, at, button, held, modifiers);
+}
+
+bool Key(QWidget* target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+
+int FindEntry(const PopupMenu& menu, const QString& text) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (!e.separator && e.text == text && e.enabled) return e.id;
+    }
+    return 0;
 }
 
 namespace {

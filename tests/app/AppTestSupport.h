@@ -2,19 +2,26 @@
 // Helpers of the application tests: one offscreen application object for the program, settings
 // in a temporary folder (never the user's), and small projects to work on.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QEvent>
+#include <QPoint>
 #include <QString>
 
 class CComp;
 class CZinkoApp;
 class CZinkoDoc;
+class PopupMenu;
 class QFileDialog;
 class QWidget;
+
+// The read mask of a device read in completely: every block bit (3..29).
+constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 
 // The folder that holds the settings file of this test program's run.
 QString TestSettingsFolder();
@@ -44,6 +51,36 @@ void WhenShown(F act, int tries = 3000) {
         },
         10);
 }
+
+// Acts on the modal dialog of class D once it is up, looking every 10 ms; sets `seen` then.
+template <class D>
+void WhenUp(std::function<void(D&)> act, bool* seen) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [act, seen, weak = std::weak_ptr(attempt)] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
+            return;
+        }
+        *seen = true;
+        act(*dialog);
+    };
+    Soon([attempt] { (*attempt)(); });
+}
+
+// Sends a mouse event at `at` of the target: `button` is the one that changed, `held` the ones
+// down afterwards.
+void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A left-button mouse event: a press or release changes the left button, a move none.
+void LeftMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Sends a key press to `target`; whether it took the key (an untaken key goes on to the windows
+// around it).
+bool Key(QWidget* target, int key);
+
+// The number of the enabled entry with the text in the menu; 0 when it is not there.
+int FindEntry(const PopupMenu& menu, const QString& text);
 
 // A fresh temporary folder for files of one test.
 std::filesystem::path TempFolder();

@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
-
 // Picks the entry of the area bar's popup menu as soon as it is open.
 void ChooseFromMenu(const QString& text, int tries = 3000) {
     Soon(
@@ -70,13 +68,6 @@ void WhenPicking(std::function<void()> act, int tries = 3000) {
             if (tries > 0) WhenPicking(act, tries - 1);
         },
         10);
-}
-
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      modifiers);
-    QApplication::sendEvent(target, &event);
 }
 
 enum class Replacement { New, Open, Undo };

@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 constexpr std::uint32_t Bit(int n) {
     return 1u << n;
 }
@@ -75,14 +74,14 @@ std::vector<Shown> Flatten(const PopupMenu& menu) {
 }
 
 // The number of the entry at `path` ("Topologie zuordnen/Keller"); 0 when it is not there.
-int FindEntry(const PopupMenu& menu, const QStringList& path, bool* enabled = nullptr) {
+int FindEntryAt(const PopupMenu& menu, const QStringList& path, bool* enabled = nullptr) {
     for (const PopupMenu::Entry& e : menu.Entries()) {
         if (e.separator || e.text != path.front()) continue;
         if (path.size() == 1) {
             if (enabled) *enabled = e.enabled;
             return e.id;
         }
-        return e.submenu ? FindEntry(*e.submenu, path.mid(1), enabled) : 0;
+        return e.submenu ? FindEntryAt(*e.submenu, path.mid(1), enabled) : 0;
     }
     return 0;
 }
@@ -98,22 +97,6 @@ void RightClick(QWidget* target, QPoint at) {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(target->mapToGlobal(at)),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
-}
-
-// Closes the modal dialog of type D once it is up, after looking at it.
-template <class D>
-void WhenUp(std::function<void(D&)> act, bool* seen) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, seen, weak = std::weak_ptr(attempt)] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
-            return;
-        }
-        *seen = true;
-        act(*dialog);
-    };
-    Soon([attempt] { (*attempt)(); });
 }
 
 // A gateway that is open and sends telegrams nobody answers.
@@ -187,7 +170,7 @@ protected:
         PopupMenu::SetTrackHook([this, path](const PopupMenu& menu) {
             menuSeen = true;
             bool enabled = false;
-            const int id = FindEntry(menu, path.split('/'), &enabled);
+            const int id = FindEntryAt(menu, path.split('/'), &enabled);
             EXPECT_NE(id, 0) << path.toStdString();
             EXPECT_TRUE(enabled) << path.toStdString();
             return enabled ? id : 0;

@@ -34,8 +34,6 @@
 
 namespace {
 
-namespace ds = devicesettings;
-
 constexpr std::uint32_t kBlock5 = 0x20;
 constexpr std::uint32_t kBlock12 = 0x1000;
 constexpr std::uint32_t kBlock26 = 1u << 26;
@@ -101,7 +99,7 @@ protected:
         }
     }
     void FakeRoomManagerPages() {
-        namespace p = ds::page;
+        namespace p = devicesettings::page;
         FakePages({p::kRoom,           p::kVentilation,     p::kOutputs,
                    p::kShading,        p::kInputs,          p::kTimeSwitches,
                    p::kModeSwitchOver, p::kMiscellaneous,   p::kPresence,
@@ -309,7 +307,7 @@ TEST_F(DeviceSettingsTest,
 }
 
 TEST_F(DeviceSettingsTest, ASheetWithAMissingPageDoesNotOpen) {
-    RegisterDevicePage(ds::page::kRoom, {});
+    RegisterDevicePage(devicesettings::page::kRoom, {});
     CComp& rm = Place(67, "Zentrale", 37);
     EXPECT_FALSE(HasSettingsDialogFor(rm, *doc));
     plan->OpenDeviceSettings(rm);
@@ -318,7 +316,7 @@ TEST_F(DeviceSettingsTest, ASheetWithAMissingPageDoesNotOpen) {
 }
 
 TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksItsVersion) {
-    namespace p = ds::page;
+    namespace p = devicesettings::page;
     FakePages({p::kMeterTotal, p::kMeterTariffEnergy, p::kMeterTariffOutputs,
                p::kMeterGeneralOutputs, p::kMeterGeneral, p::kHeatingInputs1To6,
                p::kHeatingInputs7To12, p::kHeatingGeneral, p::kRemoteFunctions,
@@ -424,7 +422,7 @@ TEST_F(DeviceSettingsTest, ANewSerialNumberRenamesTheDeviceInEveryNeighbourListA
 TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem) {
     CComp& battery = Place(20, "Fenster");
     battery.Aux(9) = 11;
-    ds::RadioTestValues shown;
+    devicesettings::RadioTestValues shown;
     Fake(224, DialogEnd::AcceptedForLoad, [&shown](DeviceDialogRequest& r) {
         shown = *r.testValues;
         *r.testValues = {90, 91, 92, 93, 5, 2000};

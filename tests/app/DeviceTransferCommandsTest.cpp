@@ -184,8 +184,6 @@ std::unique_ptr<CComp> Device(int type, std::uint32_t id, int x, int y, const st
     return comp;
 }
 
-}  // namespace
-
 TEST_F(DeviceTransferCommands, CommandsAreGreyedWithoutDevicesAndWhileAReadInRuns) {
     const int ids[] = {cmd::kDeviceList, cmd::kReplaceDevice, cmd::kVirtualDevices,
                        cmd::kInsertFromProject};
@@ -461,7 +459,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
 // of what is shown is taken at full size, where the plan has room.
 TEST_F(DeviceTransferCommands, AtHalfZoomPasteAndVirtualDevicesGoIntoTheLowerRightOfThePlan) {
     CComp& light = Real(16, "Licht", 1000);
-    light.readMask = 0x3FFFFFF8;  // read in completely: its menu offers copying
+    light.readMask = kAllBlocks;  // read in completely: its menu offers copying
     ShowPlan(true);
     int item = -1;
     ASSERT_TRUE(Plan()->FindItemByCompId(light.id, &item));
@@ -550,3 +548,5 @@ TEST_F(DeviceTransferCommands, ATemplateWithADeviceOfIdZeroGivesEveryDeviceOneNe
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, doc->comps[4]->id);
     EXPECT_EQ(doc->FindCompById(196609)->name, "Lampe");
 }
+
+}  // namespace

@@ -24,29 +24,6 @@
 
 namespace {
 
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// Works on the dialog of type D once it is up.
-template <class D>
-void WhenUp(std::function<void(D&)> act, bool* seen) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, seen, weak = std::weak_ptr(attempt)] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
-            return;
-        }
-        *seen = true;
-        act(*dialog);
-    };
-    Soon([attempt] { (*attempt)(); });
-}
-
 class PlanConnectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,10 +49,10 @@ protected:
     }
     QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
     void DrawLine(int from, int to) {
-        Mouse(plan, QEvent::MouseButtonPress, IconCentre(from), Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, (IconCentre(from) + IconCentre(to)) / 2, Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, IconCentre(to), Qt::LeftButton);
-        Mouse(plan, QEvent::MouseButtonRelease, IconCentre(to), Qt::NoButton);
+        LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(from), Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseMove, (IconCentre(from) + IconCentre(to)) / 2, Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseMove, IconCentre(to), Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(to), Qt::NoButton);
     }
 
     ScriptedUi ui;
@@ -83,8 +60,6 @@ protected:
     CZinkoDoc* doc = nullptr;
     CPlanListCtrl* plan = nullptr;
 };
-
-}  // namespace
 
 TEST_F(PlanConnectTest, ALineFromAButtonToAnActuatorConnectsThemAndTakesAnUndoCopy) {
     CComp& button = Place(1, 100, 100, "Taster");
@@ -174,3 +149,5 @@ TEST_F(PlanConnectTest, AnInterfaceAsksForTheDataPointAndRefusesOneInUse) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{47647});
     EXPECT_GE(comm.FindSensorEntry(&button, 0, 7), 0);
 }
+
+}  // namespace

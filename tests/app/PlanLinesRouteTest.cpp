@@ -30,21 +30,7 @@
 
 namespace {
 
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-           Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// Whether the target took the key (an untaken key goes on to the windows around it).
-bool Key(QWidget* target, int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-    return event.isAccepted();
-}
-
-std::vector<std::string> ComboTexts(const QComboBox* combo) {
+std::vector<std::string> ComboItems(const QComboBox* combo) {
     std::vector<std::string> texts;
     for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
     return texts;
@@ -208,7 +194,7 @@ TEST_F(ManualRoutingTest, SeveralSegmentsUnderTheClickArePickedInTheDialog) {
             EXPECT_EQ(dialog->windowTitle().toStdString(), "Verbindung auswählen");
             prompt = dialog->Control<QLabel>(CSelectConnectionDlg::kPrompt)->text().toStdString();
             auto* combo = dialog->Control<QComboBox>(CSelectConnectionDlg::kComboConnections);
-            offered = ComboTexts(combo);
+            offered = ComboItems(combo);
             if (index < 0) {
                 dialog->Control<QPushButton>(IDCANCEL)->click();
                 return;
@@ -268,7 +254,7 @@ TEST_F(PlanLinesRouteTest, SeveralConnectionsUnderTheMouseArePickedInTheDialog) 
             auto* dialog = OpenDialog<CSelectConnectionDlg>();
             ASSERT_NE(dialog, nullptr);
             auto* combo = dialog->Control<QComboBox>(CSelectConnectionDlg::kComboConnections);
-            offered = ComboTexts(combo);
+            offered = ComboItems(combo);
             EXPECT_EQ(combo->currentIndex(), 0);
             combo->setCurrentIndex(std::max(index, 0));
             dialog->Control<QPushButton>(index < 0 ? IDCANCEL : IDOK)->click();
@@ -380,7 +366,7 @@ protected:
 TEST_F(ConnectionAssistantTest, ShadingGroupOffersBlindsAndRoutersAndAFullActuatorCannotBeChosen) {
     const int result = Run(manager, 50, [&](CConnectionAssistantDlg& d) {
         EXPECT_TRUE(d.IsShadingGroup());
-        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
+        EXPECT_EQ(ComboItems(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
                   (std::vector<std::string>{"Alle", "Jalousieaktor", "Routingaktor"}));
         EXPECT_EQ(TreeTexts(d),
                   (std::vector<std::string>{"Alle", "Routingaktor", "  Router", "Jalousieaktor",
@@ -410,7 +396,7 @@ TEST_F(ConnectionAssistantTest, KindsFollowTheSensorChannel) {
     analog.analogIn.field2 = 2;  // channel B sends its value
     Run(&analog, 1, [&](CConnectionAssistantDlg& d) {
         EXPECT_TRUE(d.AnalogOnly());
-        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
+        EXPECT_EQ(ComboItems(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
                   (std::vector<std::string>{"Alle", "Analogaktor", "Dimmaktor", "Routingaktor"}));
         // "Alle" still lists the blinds, never the switching actuators.
         EXPECT_NE(Item(d, "Rollo"), nullptr);
@@ -425,7 +411,7 @@ TEST_F(ConnectionAssistantTest, KindsFollowTheSensorChannel) {
     // A Divo-Zovavez output: no blinds; a time switch too.
     Run(manager, 121, [&](CConnectionAssistantDlg& d) {
         EXPECT_TRUE(d.IsTimeSwitchOrOutput());
-        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
+        EXPECT_EQ(ComboItems(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
                   (std::vector<std::string>{"Alle", "Analogaktor", "Dimmaktor", "Schaltaktor",
                                             "Routingaktor"}));
         EXPECT_EQ(Item(d, "Rollo"), nullptr);
@@ -443,13 +429,13 @@ TEST_F(ConnectionAssistantTest, AnOutputFixedAsAnalogByALogicTakesNoSwitchingAct
     // Analog, but no logic uses the output: every kind of an output.
     Run(manager, 121, [&](CConnectionAssistantDlg& d) {
         EXPECT_FALSE(d.AnalogOnly());
-        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)), free);
+        EXPECT_EQ(ComboItems(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)), free);
     });
     rm.logicLinks[0]->inUse = 1;
     rm.logicLinks[0]->target = CRMVar(CRMVar::kOutput, 1, 0);
     Run(manager, 121, [&](CConnectionAssistantDlg& d) {
         EXPECT_TRUE(d.AnalogOnly());
-        EXPECT_EQ(ComboTexts(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
+        EXPECT_EQ(ComboItems(d.Control<QComboBox>(CConnectionAssistantDlg::kComboKind)),
                   analogOnly);
         EXPECT_EQ(Item(d, "Licht"), nullptr);
         EXPECT_NE(Item(d, "Dimmer"), nullptr);

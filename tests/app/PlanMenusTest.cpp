@@ -44,9 +44,6 @@
 
 namespace {
 
-namespace text = plan_menu_text;
-
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 constexpr std::uint32_t kBit7 = 1u << 7;
 constexpr std::uint32_t kBit18 = 1u << 18;
 constexpr std::uint32_t kBit22 = 1u << 22;
@@ -120,18 +117,6 @@ public:
     std::deque<std::string> choices;
     std::vector<std::vector<MenuEntry>> shown;
 };
-
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-           Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void Key(QWidget* target, int key) {
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -592,7 +577,7 @@ TEST_F(ConnectionMenuTest, LoeschenIsRefusedWhileTheDivoZovavezUsesTheComponent)
     menus.choices = {"Löschen"};
     RightClick((Centre(rm) + Centre(*actuator)) / 2);
     ASSERT_EQ(menus.shown.size(), 1u);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kConnectionUsedByRoomManager});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kConnectionUsedByRoomManager});
     EXPECT_GE(actuator->FindSensorEntry(&rm, 120, 1), 0);
 }
 
@@ -602,7 +587,7 @@ TEST_F(ConnectionMenuTest, RecalculatingAManualConnectionAsksFirst) {
     ui.Answer(IDNO);
     menus.choices = {"Neu berechnen"};
     RightClick(OnLine());
-    ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kRecalcManualConnection});
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kRecalcManualConnection});
     EXPECT_NE(actuator->sensorEntries[0]->Flags & CSensorEntry::kFlagManualRouting, 0u);
 }
 
@@ -624,7 +609,7 @@ TEST_F(PlanMenusTest, RouterTrennenForgetsTheReceptionBetweenBothRoutersOnYes) {
         menus.choices = {"Router trennen"};
         RightClick(between);
         EXPECT_EQ(menus.Paths(), std::vector<std::string>{"Router trennen"});
-        ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kDisconnectRouters});
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kDisconnectRouters});
         EXPECT_EQ(ui.calls[0].text,
                   "Wollen Sie die Empfangsqualität zwischen Router 'Router A' "
                   "und 'Router B' wirklich löschen?");
@@ -682,7 +667,7 @@ TEST_F(PlanMenusTest, InSelectionModeWithNothingSelectedTheClickOnlyTells) {
     Show();
     RightClick(Centre(a));
     EXPECT_TRUE(menus.shown.empty());
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kNothingSelected});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kNothingSelected});
 }
 
 TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
@@ -710,7 +695,7 @@ TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
     ui.Answer(IDNO);
     menus.choices = {"Topologie zuordnen/Keine Zuordnung"};
     RightClick(Centre(a));
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kAreasDiffer});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kAreasDiffer});
     EXPECT_EQ(a.area1, 2);
     EXPECT_EQ(b.area1, 1);
     EXPECT_EQ(a.pendingMask | b.pendingMask, 0u);
@@ -732,7 +717,7 @@ TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
         int secondKind;
         int message;  // 0: the dialog opens
     };
-    for (const Case& c : {Case{17, text::kMixedKinds}, Case{16, 0}}) {
+    for (const Case& c : {Case{17, plan_menu_text::kMixedKinds}, Case{16, 0}}) {
         doc->comps.clear();
         Commands().SetSelectionMode(false);
         ui.calls.clear();
@@ -761,7 +746,7 @@ TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
     const int before = UndoIndex();
     menus.choices = {"Gruppe Grundeinstellung konfigurieren"};
     RightClick(Centre(x));
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kKindWithoutGroupDialog});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kKindWithoutGroupDialog});
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 
@@ -792,7 +777,7 @@ TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSen
     menus.choices = {"Konfigurieren der Mehrfachschaltung"};
     RightClick(Centre(button));
     EXPECT_TRUE(edits.empty());
-    ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kSeveralSensors});
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kSeveralSensors});
     EXPECT_EQ(ui.calls[0].text, "Es ist mehr als ein Sensor ausgewählt!");
     // An actuator clicked offers no multi-switch.
     RightClick(Centre(light));
@@ -885,7 +870,7 @@ TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
         ui.Answer(c.answer);
         menus.choices = {"Ausgewählte Geräte entfernen"};
         RightClick(Centre(a));
-        ASSERT_EQ(ui.MessageIds(), std::vector<int>{text::kLoadBasicSettingsFirst});
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kLoadBasicSettingsFirst});
         const std::size_t left = doc->comps.size();
         if (c.answer == IDCANCEL) {
             EXPECT_EQ(left, 3u);
@@ -946,7 +931,7 @@ TEST_F(PlanMenusTest, OnlyPasswordCasesAskToDeleteThePasswordsFirst) {
     ui.Answer(IDCANCEL);
     menus.choices = {"Ausgewählte Geräte entfernen"};
     RightClick(Centre(a));
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{text::kDeletePasswordsFirst});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kDeletePasswordsFirst});
     EXPECT_EQ(ui.calls[0].type & 0xF, static_cast<unsigned>(MB_YESNOCANCEL));
     EXPECT_NE(ui.calls[0].type & MB_DEFBUTTON2, 0u);
 }

@@ -24,13 +24,6 @@
 
 namespace {
 
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
-    QApplication::sendEvent(target, &event);
-}
-
 class PlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,10 +45,10 @@ protected:
     }
     QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
     void Drag(QPoint from, QPoint to) {
-        Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, to, Qt::LeftButton);
-        Mouse(plan, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        LeftMouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseMove, to, Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
     CDocCommands& Commands() {
         return *static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
@@ -120,11 +113,11 @@ TEST_F(PlanTest, InSelectionModeThePressDoesNotDragButTheSelectionMovesTogether)
     CComp& b = Place(17, 300, 100, "B");
     CComp& c = Place(18, 500, 100, "C");
     Commands().SetSelectionMode(true);
-    Mouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
     EXPECT_EQ(plan->DragItem(), -1);
-    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
-    Mouse(plan, QEvent::MouseButtonPress, IconCentre(1), Qt::LeftButton, Qt::ControlModifier);
-    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton, Qt::ControlModifier);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+    LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(1), Qt::LeftButton, Qt::ControlModifier);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton, Qt::ControlModifier);
     ASSERT_EQ(plan->Selection().size(), 2u);
     Drag(IconCentre(0), IconCentre(0) + QPoint(40, 60));
     EXPECT_EQ(a.x, 140);
@@ -181,10 +174,10 @@ TEST_F(PlanTest, AConnectionGestureHidesTheNotesOnlyWhileItRuns) {
     ASSERT_TRUE(Modes().connection);
     CurrentSettings().SetInt("conmode", 2);  // the line connects at once, without a route
 
-    Mouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
-    Mouse(plan, QEvent::MouseMove, IconCentre(1), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseMove, IconCentre(1), Qt::LeftButton);
     EXPECT_EQ(plan->childAt(onNote), nullptr);
-    Mouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(1), Qt::NoButton);
     EXPECT_EQ(doc->showNotes, 1);
     EXPECT_NE(plan->childAt(onNote), nullptr);
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-using Dlg = CRMSoftwareDownloadDlg;
+using SoftwareDlg = CRMSoftwareDownloadDlg;
 
 // A one-part file for the device kind (0 Divo-Zovavez, 1 display remote) with two blocks.
 std::filesystem::path WriteSoftware(const char* name, int kind) {
@@ -49,12 +49,6 @@ std::filesystem::path WriteSoftware(const char* name, int kind) {
     const std::filesystem::path path = TempFolder() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-int FindEntry(const PopupMenu& menu, const QString& text) {
-    for (const PopupMenu::Entry& e : menu.Entries())
-        if (!e.separator && e.text == text && e.enabled) return e.id;
-    return 0;
 }
 
 class SoftwareDownloadDialog : public ::testing::Test {
@@ -79,7 +73,7 @@ protected:
         CComp& comp = AddComp(*doc, type, 120, 120, "Wohnzimmer");
         comp.id = 1234;
         comp.planned = 0;
-        comp.readMask = 0x3FFFFFF8;
+        comp.readMask = kAllBlocks;
         comp.pendingMask = 0;
         if (type == 50)
             comp.fbDisplay.text = info;
@@ -90,7 +84,7 @@ protected:
     }
 
     // Right click on the device's icon and "Neue Software laden..."; `act` runs in the dialog.
-    void OpenFromMenu(const CComp& comp, std::function<void(Dlg&)> act) {
+    void OpenFromMenu(const CComp& comp, std::function<void(SoftwareDlg&)> act) {
         bool menuSeen = false;
         PopupMenu::SetTrackHook([&menuSeen](const PopupMenu& menu) {
             menuSeen = true;
@@ -101,7 +95,7 @@ protected:
         bool dialogSeen = false;
         auto attempt = std::make_shared<std::function<void()>>();
         *attempt = [&, weak = std::weak_ptr(attempt)] {
-            auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<SoftwareDlg*>(QApplication::activeModalWidget());
             if (!dialog) {
                 if (auto again = weak.lock()) Soon([again] { (*again)(); }, 10);
                 return;
@@ -135,14 +129,15 @@ TEST_F(SoftwareDownloadDialog, ContextMenuOpensItAndItLoadsAFileWithVerify) {
     CComp& comp = Device(26, "3,0,0,0,0,   40,1,0,0,");
     const std::filesystem::path file = WriteSoftware("room.rm", 0);
     QString filterAsked;
-    OpenFromMenu(comp, [&](Dlg& dialog) {
+    OpenFromMenu(comp, [&](SoftwareDlg& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(comp.GetName()));
-        EXPECT_TRUE(dialog.Control(Dlg::kRoomManagerText)->isVisible());
-        EXPECT_FALSE(dialog.Control(Dlg::kDisplayText)->isVisible());
-        EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
-        EXPECT_FALSE(dialog.Control<QCheckBox>(Dlg::kCheckVerify)->isChecked());
-        EXPECT_EQ(dialog.Control<QLabel>(Dlg::kFileName)->text(), "Zuerst File auswählen...");
-        auto* combo = dialog.Control<QComboBox>(Dlg::kComboPort);
+        EXPECT_TRUE(dialog.Control(SoftwareDlg::kRoomManagerText)->isVisible());
+        EXPECT_FALSE(dialog.Control(SoftwareDlg::kDisplayText)->isVisible());
+        EXPECT_FALSE(dialog.Control(SoftwareDlg::kLoadButton)->isEnabled());
+        EXPECT_FALSE(dialog.Control<QCheckBox>(SoftwareDlg::kCheckVerify)->isChecked());
+        EXPECT_EQ(dialog.Control<QLabel>(SoftwareDlg::kFileName)->text(),
+                  "Zuerst File auswählen...");
+        auto* combo = dialog.Control<QComboBox>(SoftwareDlg::kComboPort);
         ASSERT_EQ(combo->count(), 99);
         EXPECT_EQ(combo->itemText(0), "COM1");
         EXPECT_EQ(combo->itemText(98), "COM99");
@@ -153,16 +148,16 @@ TEST_F(SoftwareDownloadDialog, ContextMenuOpensItAndItLoadsAFileWithVerify) {
             filterAsked = filter;
             return file;
         };
-        dialog.OnCommand(Dlg::kChooseButton);
-        EXPECT_EQ(dialog.Control<QLabel>(Dlg::kFileName)->text(),
+        dialog.OnCommand(SoftwareDlg::kChooseButton);
+        EXPECT_EQ(dialog.Control<QLabel>(SoftwareDlg::kFileName)->text(),
                   QString::fromStdString(file.string()));
-        EXPECT_TRUE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+        EXPECT_TRUE(dialog.Control(SoftwareDlg::kLoadButton)->isEnabled());
 
         // The infrared adapter by its device path.
         combo->setEditText(QString::fromStdString(device.PortPath()));
-        dialog.Control<QCheckBox>(Dlg::kCheckVerify)->setChecked(true);
-        dialog.OnCommand(Dlg::kLoadButton);
-        auto* bar = dialog.Control<QProgressBar>(Dlg::kProgressBar);
+        dialog.Control<QCheckBox>(SoftwareDlg::kCheckVerify)->setChecked(true);
+        dialog.OnCommand(SoftwareDlg::kLoadButton);
+        auto* bar = dialog.Control<QProgressBar>(SoftwareDlg::kProgressBar);
         EXPECT_EQ(bar->maximum(), 6);
         EXPECT_EQ(bar->value(), 5);
         Snapshot(&dialog, "rm_software_download_264_done");
@@ -178,21 +173,21 @@ TEST_F(SoftwareDownloadDialog, ContextMenuOpensItAndItLoadsAFileWithVerify) {
 TEST_F(SoftwareDownloadDialog, DisplayRemoteShowsItsTextAndAsksForFbFiles) {
     CComp& comp = Device(50, "3,0,0,0,   2,0,0,0,");
     QString filterAsked;
-    OpenFromMenu(comp, [&](Dlg& dialog) {
-        EXPECT_FALSE(dialog.Control(Dlg::kRoomManagerText)->isVisible());
-        EXPECT_TRUE(dialog.Control(Dlg::kDisplayText)->isVisible());
+    OpenFromMenu(comp, [&](SoftwareDlg& dialog) {
+        EXPECT_FALSE(dialog.Control(SoftwareDlg::kRoomManagerText)->isVisible());
+        EXPECT_TRUE(dialog.Control(SoftwareDlg::kDisplayText)->isVisible());
         dialog.chooseFile = [&](const QString& filter) {
             filterAsked = filter;
             return std::filesystem::path();
         };
-        dialog.OnCommand(Dlg::kChooseButton);
+        dialog.OnCommand(SoftwareDlg::kChooseButton);
         // Cancelled: still nothing to load.
-        EXPECT_FALSE(dialog.Control(Dlg::kLoadButton)->isEnabled());
+        EXPECT_FALSE(dialog.Control(SoftwareDlg::kLoadButton)->isEnabled());
         // A port that is not there.
-        dialog.Control<QComboBox>(Dlg::kComboPort)->setEditText("/nonexistent/ttyIR9");
+        dialog.Control<QComboBox>(SoftwareDlg::kComboPort)->setEditText("/nonexistent/ttyIR9");
         dialog.chooseFile = [](const QString&) { return WriteSoftware("remote.fb", 1); };
-        dialog.OnCommand(Dlg::kChooseButton);
-        dialog.OnCommand(Dlg::kLoadButton);
+        dialog.OnCommand(SoftwareDlg::kChooseButton);
+        dialog.OnCommand(SoftwareDlg::kLoadButton);
         Snapshot(&dialog, "rm_software_download_264_display");
     });
     EXPECT_TRUE(filterAsked.contains("*.fb"));

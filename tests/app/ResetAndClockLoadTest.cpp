@@ -39,20 +39,11 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 constexpr std::uint32_t kFactoryResetBlock = 0x80;
 constexpr std::uint32_t kClockBlock = 1u << 27;
 constexpr std::uint32_t kActuatorId = 196608;
 constexpr std::uint32_t kButtonId = 196620;
 constexpr std::uint32_t kRemoteId = 196630;
-
-// The entry's number in the menu; 0 when it is not there.
-int FindEntry(const PopupMenu& menu, const QString& text) {
-    for (const PopupMenu::Entry& e : menu.Entries()) {
-        if (!e.separator && e.text == text && e.enabled) return e.id;
-    }
-    return 0;
-}
 
 class DeviceCommandsOnTheRadio : public ::testing::Test {
 protected:

@@ -33,12 +33,12 @@
 namespace {
 
 // Picks the entry of the popup menu as soon as it is open; the texts it offered go to `seen`.
-void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
+void TriggerFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
     Soon(
         [=] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) {
-                if (tries > 0) ChooseFromMenu(text, seen, tries - 1);
+                if (tries > 0) TriggerFromMenu(text, seen, tries - 1);
                 return;
             }
             QAction* chosen = nullptr;
@@ -54,10 +54,9 @@ void ChooseFromMenu(const QString& text, QStringList* seen, int tries = 3000) {
         10);
 }
 
-// Types the file's whole path as its name, as the user may; the dialog's folder view, which it
-// fills in the background, then plays no part.
-void Mouse(QWidget* target, QEvent::Type type, QPoint at, QPoint global, Qt::MouseButton button,
-           Qt::MouseButtons buttons) {
+// Sends a mouse event at `at` of the target with the screen position given apart.
+void MouseWithGlobal(QWidget* target, QEvent::Type type, QPoint at, QPoint global,
+                     Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), QPointF(global), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
@@ -127,15 +126,15 @@ protected:
         QTreeWidget* tree = frame->AreaTree();
         const QPoint from = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
         const QPoint over = tree->viewport()->mapToGlobal(tree->visualItemRect(target).center());
-        Mouse(plan, QEvent::MouseButtonPress, from, plan->mapToGlobal(from), Qt::LeftButton,
-              Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, from + QPoint(20, 0),
-              plan->mapToGlobal(from + QPoint(20, 0)), Qt::NoButton, Qt::LeftButton);
-        Mouse(plan, QEvent::MouseMove, plan->mapFromGlobal(over), over, Qt::NoButton,
-              Qt::LeftButton);
+        MouseWithGlobal(plan, QEvent::MouseButtonPress, from, plan->mapToGlobal(from),
+                        Qt::LeftButton, Qt::LeftButton);
+        MouseWithGlobal(plan, QEvent::MouseMove, from + QPoint(20, 0),
+                        plan->mapToGlobal(from + QPoint(20, 0)), Qt::NoButton, Qt::LeftButton);
+        MouseWithGlobal(plan, QEvent::MouseMove, plan->mapFromGlobal(over), over, Qt::NoButton,
+                        Qt::LeftButton);
         EXPECT_EQ(frame->AreaBar()->Tree()->DropHighlight(), target);
-        Mouse(plan, QEvent::MouseButtonRelease, plan->mapFromGlobal(over), over, Qt::LeftButton,
-              Qt::NoButton);
+        MouseWithGlobal(plan, QEvent::MouseButtonRelease, plan->mapFromGlobal(over), over,
+                        Qt::LeftButton, Qt::NoButton);
     }
 
     ScriptedUi ui;
@@ -145,8 +144,6 @@ protected:
     CMainFrame* frame = nullptr;
     CPlanListCtrl* plan = nullptr;
 };
-
-}  // namespace
 
 TEST_F(TopologyUi, TheMenuCommandEditsTheTreeAndOkTakesItIntoTheProject) {
     EXPECT_EQ(frame->Action(cmd::kDefineTopology)->text(), "Projekt-Topologie definieren...");
@@ -322,9 +319,11 @@ TEST_F(TopologyUi, TheAreaMenuOfAnEmptyAreaOffersPastingAndVirtualDevices) {
     QTreeWidgetItem* erdgeschoss = tree->topLevelItem(0)->child(2);
     const QPoint at = tree->visualItemRect(erdgeschoss).center();
     QStringList offered;
-    ChooseFromMenu("", &offered);
-    Mouse(tree->viewport(), QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at),
-          Qt::RightButton, Qt::RightButton);
+    TriggerFromMenu("", &offered);
+    MouseWithGlobal(tree->viewport(), QEvent::MouseButtonPress, at,
+                    tree->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(offered, (QStringList{"Kopierte Geräte einfügen", "Virtuelle Geräte einfügen..."}));
     EXPECT_EQ(tree->currentItem(), erdgeschoss);
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Dlg = CTestValuesDlg;
+using ValuesDlg = CTestValuesDlg;
 constexpr std::uint32_t kRadioTestBlock = 1u << 21;
 
 class DiagnosisMenu : public ConnectedProgram {
@@ -31,10 +31,10 @@ protected:
         app->Frame()->UpdateCommandStates();
         return app->Frame()->Action(id)->isEnabled();
     }
-    static void Set(Dlg* d, int id, const QString& text) {
+    static void Set(ValuesDlg* d, int id, const QString& text) {
         FindControl<QLineEdit>(d, id)->setText(text);
     }
-    static QString Text(Dlg* d, int id) { return FindControl<QLineEdit>(d, id)->text(); }
+    static QString Text(ValuesDlg* d, int id) { return FindControl<QLineEdit>(d, id)->text(); }
 };
 
 TEST_F(DiagnosisMenu, TheNeighbourhoodCommandsAreGreyWhileBusy) {
@@ -86,20 +86,20 @@ TEST_F(DiagnosisMenu, DelaySettingsStartFromTheFirstComponentAndGoToAll) {
     const auto batteryBefore = devicesettings::RadioTestValuesOf(battery);
     bool ran = false;
     Soon([&] {
-        auto* d = RunningDialog<Dlg>(Dlg::kResource);
+        auto* d = RunningDialog<ValuesDlg>(ValuesDlg::kResource);
         ASSERT_NE(d, nullptr);
         ran = true;
         EXPECT_EQ(d->windowTitle(), "Testwerte");
-        EXPECT_EQ(Text(d, Dlg::kEditClassSpacing), "11");
-        EXPECT_EQ(Text(d, Dlg::kEditMinWait), "12");
-        EXPECT_EQ(Text(d, Dlg::kEditMaxHops), "3");
-        EXPECT_EQ(Text(d, Dlg::kEditAckTimeout), "500");
+        EXPECT_EQ(Text(d, ValuesDlg::kEditClassSpacing), "11");
+        EXPECT_EQ(Text(d, ValuesDlg::kEditMinWait), "12");
+        EXPECT_EQ(Text(d, ValuesDlg::kEditMaxHops), "3");
+        EXPECT_EQ(Text(d, ValuesDlg::kEditAckTimeout), "500");
         EXPECT_EQ(FindControl<QPushButton>(d, IDOK)->text(), "Laden");
         Snapshot(d, "test-values");
         // Out of range: refused with the platform's message, the dialog stays.
-        for (const auto& [id, bad] : {std::pair{Dlg::kEditMaxHops, "6"},
-                                      std::pair{Dlg::kEditAckTimeout, "2551"},
-                                      std::pair{Dlg::kEditMinWait, "-1"}}) {
+        for (const auto& [id, bad] : {std::pair{ValuesDlg::kEditMaxHops, "6"},
+                                      std::pair{ValuesDlg::kEditAckTimeout, "2551"},
+                                      std::pair{ValuesDlg::kEditMinWait, "-1"}}) {
             const QString good = Text(d, id);
             Set(d, id, bad);
             const std::size_t before = ui.calls.size();
@@ -108,8 +108,8 @@ TEST_F(DiagnosisMenu, DelaySettingsStartFromTheFirstComponentAndGoToAll) {
             EXPECT_TRUE(d->isVisible()) << bad;
             Set(d, id, good);
         }
-        Set(d, Dlg::kEditMaxHops, "5");
-        Set(d, Dlg::kEditAckTimeout, "2550");
+        Set(d, ValuesDlg::kEditMaxHops, "5");
+        Set(d, ValuesDlg::kEditAckTimeout, "2550");
         FindControl<QPushButton>(d, IDOK)->click();
     });
     Trigger(cmd::kDelaySettings);
@@ -126,9 +126,9 @@ TEST_F(DiagnosisMenu, DelaySettingsStartFromTheFirstComponentAndGoToAll) {
 TEST_F(DiagnosisMenu, CancelledDelaySettingsChangeNothing) {
     CComp& mains = AddComp(*doc, 16, 100, 100, "Licht");
     Soon([&] {
-        auto* d = RunningDialog<Dlg>(Dlg::kResource);
+        auto* d = RunningDialog<ValuesDlg>(ValuesDlg::kResource);
         ASSERT_NE(d, nullptr);
-        Set(d, Dlg::kEditMaxHops, "4");
+        Set(d, ValuesDlg::kEditMaxHops, "4");
         FindControl<QPushButton>(d, IDCANCEL)->click();
     });
     Trigger(cmd::kDelaySettings);

@@ -29,11 +29,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using Dlg = CMonitorDlg;
 
-std::string ReadAll(const fs::path& path) {
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -285,7 +283,7 @@ TEST_F(MonitorDialog, StopHoldsRowsBackAndClearEmptiesTheLog) {
 }
 
 TEST_F(MonitorDialog, SavingWritesTheRowsAndHidesSecrets) {
-    const fs::path folder = TempFolder();
+    const std::filesystem::path folder = TempFolder();
     Receive(FromDevice(80, 500));
     // The tool's write of two meter-key bytes, as the gateway reports it.
     sim::Telegram write;
@@ -320,7 +318,7 @@ TEST_F(MonitorDialog, SavingWritesTheRowsAndHidesSecrets) {
 // A device's answer from its password block whose CRC failed is listed and saved with the
 // password masked: by its address while the telegram can still be read, wholly when not.
 TEST_F(MonitorDialog, DamagedAnswersKeepThePasswordHidden) {
-    const fs::path folder = TempFolder();
+    const std::filesystem::path folder = TempFolder();
     sim::Telegram answer;
     answer.msgType = 48;
     answer.srcSerial = 500;
@@ -361,7 +359,7 @@ TEST_F(MonitorDialog, DamagedAnswersKeepThePasswordHidden) {
 }
 
 TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
-    const fs::path folder = TempFolder();
+    const std::filesystem::path folder = TempFolder();
     Receive(FromDevice(80, 500));
     Open();
     auto* combo = Ctl<QComboBox>(Dlg::kComboAutoSave);
@@ -380,8 +378,8 @@ TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
     emit combo->activated(2);
     EXPECT_EQ(ProgramMonitorOptions().autoSaveMode, 3);
     dialog->Tick();  // 06:37: the hour is one of the period's
-    const fs::path saved = folder / "mon_2011-10-03_06h37.txt";
-    ASSERT_TRUE(fs::exists(saved));
+    const std::filesystem::path saved = folder / "mon_2011-10-03_06h37.txt";
+    ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_NE(ReadAll(saved).find("<ON> -> Gateway"), std::string::npos);
     EXPECT_TRUE(doc.messageLog.empty());
     EXPECT_TRUE(Messages(dialog.get()).empty());
@@ -394,7 +392,7 @@ TEST_F(MonitorDialog, AutomaticSaveOncePerPeriod) {
     dialog->Tick();
     now = LocalSeconds(12, 0);
     dialog->Tick();
-    EXPECT_TRUE(fs::exists(folder / "mon_2011-10-03_12h00.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "mon_2011-10-03_12h00.txt"));
     EXPECT_TRUE(Messages(dialog.get()).empty());
 }
 

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
-
 // The number of the entry at `path` ("Service/RF-Parameter"), 0 when it is not offered enabled.
 int EnabledEntry(const PopupMenu& menu, const QStringList& path) {
     for (const PopupMenu::Entry& e : menu.Entries()) {

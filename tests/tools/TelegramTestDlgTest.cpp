@@ -19,12 +19,11 @@
 
 namespace {
 
-using namespace devdlg;
 using D = CTelegramTestDlg;
 
 constexpr int kTestDevice = 58;
 
-class TelegramTestDlgTest : public ProgramFixture {
+class TelegramTestDlgTest : public devdlg::ProgramFixture {
 protected:
     CComp& Device() { return Place(kTestDevice, "Testgerät"); }
 
@@ -71,8 +70,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 // Opened from the plan: the component's name as caption, template 1 with its bytes as stored,
 // the name tables in their order and everything but "Aktiv" locked while it is off.
@@ -154,7 +151,7 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
     EXPECT_EQ(first[41], 0x80);             // active
     EXPECT_EQ(first[6], 1);
     EXPECT_EQ(device.testgerat.templates[1], CTestgerat().templates[1]);
-    EXPECT_EQ(device.pendingMask & kBlock5, kBlock5);
+    EXPECT_EQ(device.pendingMask & devdlg::kBlock5, devdlg::kBlock5);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -443,8 +440,6 @@ TEST_F(TelegramTestDlgTest, Draws) {
 
 // --- "OK + Laden" against the simulated gateway ------------------------------------------------
 
-namespace {
-
 class TelegramTestLoad : public TelegramTestDlgTest {
 protected:
     void SetUp() override {
@@ -488,8 +483,6 @@ protected:
     sim::SimInstallation installation{sim};
 };
 
-}  // namespace
-
 TEST_F(TelegramTestLoad, OkAndLadenStoresTheTemplateAndLoadsIt) {
     CComp& device = Device();
     installation.AddDevice(device.id, kTestDevice, 1, 0);
@@ -513,3 +506,5 @@ TEST_F(TelegramTestLoad, OkAndLadenStoresTheTemplateAndLoadsIt) {
     EXPECT_EQ((std::vector<int>(written.begin(), written.begin() + 3)),
               (std::vector<int>{81, 0, 19}));
 }
+
+}  // namespace
