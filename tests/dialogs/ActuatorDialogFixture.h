@@ -15,6 +15,9 @@ namespace devdlg {
 
 inline constexpr std::uint32_t kBlock12 = 1u << 12;
 
+// The message that an actuator's minimum limit is not below its maximum.
+inline constexpr int kInvalidLimits = 62054;
+
 class ActuatorFixture : public ProgramFixture {
 protected:
     // An entry of the actuator for the sensor's channel with the four functions.

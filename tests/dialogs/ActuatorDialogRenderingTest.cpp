@@ -4,13 +4,13 @@
 #include "DeviceDialogFixture.h"
 #include "routing/RoutingRecords.h"
 
+namespace actuator_dialog_rendering_test {
+
 namespace {
 
 using namespace devdlg;
 
 class ActuatorDialogRendering : public ProgramFixture {};
-
-}  // namespace
 
 TEST_F(ActuatorDialogRendering, TheActuatorOemDialogsDraw) {
     RenderSettings(Place(16, "Schaltaktor"), true, "dialog159");
@@ -40,3 +40,7 @@ TEST_F(ActuatorDialogRendering, TheAnalogActuatorDialogDraws) {
     entry->Funktion[0] = 20;
     RenderSettings(analog, false, "dialog232");
 }
+
+}  // namespace
+
+}  // namespace actuator_dialog_rendering_test

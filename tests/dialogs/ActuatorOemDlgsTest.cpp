@@ -8,15 +8,17 @@
 #include <QRadioButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/ActuatorOemDlgs.h"
 #include "sim/SimGateway.h"
+
+namespace actuator_oem_dlgs_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kSwitching = 16, kDimming = 17, kBlind = 18, kBlindWithDefaults = 27;
 constexpr std::uint32_t kBlocks5And26 = kBlock5 | kBlock26;
 
 class ActuatorOemTest : public ProgramFixture {
@@ -31,8 +33,6 @@ protected:
         return Named<QCheckBox>(d, name)->isChecked();
     }
 };
-
-}  // namespace
 
 // --- switching actuator ------------------------------------------------------------------------
 
@@ -51,7 +51,7 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
         {6, "40", "4", true, false, true, kBlocks5And26},
     };
     for (const Case& c : cases) {
-        CComp& actuator = Place(kSwitching, "Licht");
+        CComp& actuator = Place(kSwitchActuator, "Licht");
         actuator.swMajor = c.version;
         CSchaltaktor& s = actuator.schaltaktor;
         s.preWarningTime = 30, s.preWarningBlinks = 3, s.blinkWhenLearning = 0;
@@ -101,10 +101,10 @@ TEST_F(ActuatorOemTest, PreWarningRangesRefuseTheAcceptAndWriteNothing) {
         const char* typed;
     };
     const Case cases[] = {
-        {kSwitching, "preWarningTime", "65536"},
-        {kSwitching, "preWarningBlinks", "128"},
-        {kDimming, "preWarningTime", "-1"},
-        {kDimming, "preWarningBlinks", "128"},
+        {kSwitchActuator, "preWarningTime", "65536"},
+        {kSwitchActuator, "preWarningBlinks", "128"},
+        {kDimmer, "preWarningTime", "-1"},
+        {kDimmer, "preWarningBlinks", "128"},
     };
     for (const Case& c : cases) {
         CComp& actuator = Place(c.type, "Aktor");
@@ -127,7 +127,7 @@ TEST_F(ActuatorOemTest, PreWarningRangesRefuseTheAcceptAndWriteNothing) {
 // --- dimming actuator --------------------------------------------------------------------------
 
 TEST_F(ActuatorOemTest, TheDimmerShowsAndStoresItsFourValues) {
-    CComp& dimmer = Place(kDimming, "Dimmer");
+    CComp& dimmer = Place(kDimmer, "Dimmer");
     CDimmer& d0 = dimmer.dimmer;
     d0.preWarningTime = 90, d0.preWarningBlinks = 5, d0.blinkWhenLearning = 0, d0.pwmRestart = 1;
     OpenSettings(
@@ -154,8 +154,6 @@ TEST_F(ActuatorOemTest, TheDimmerShowsAndStoresItsFourValues) {
     EXPECT_FALSE(LoadArmed());
 }
 
-namespace {
-
 class DimmerOemWithGateway : public ActuatorOemTest {
 protected:
     void SetUp() override {
@@ -169,12 +167,10 @@ protected:
     sim::SimGateway sim;
 };
 
-}  // namespace
-
 // The dimmer's accept leaves the without-load flag alone: "OK + Laden" makes it the single load
 // target, "OK" does not.
 TEST_F(DimmerOemWithGateway, OkAndLadenMakesTheDimmerTheLoadTargetAndOkDoesNot) {
-    CComp& dimmer = Place(kDimming, "Dimmer");
+    CComp& dimmer = Place(kDimmer, "Dimmer");
     OpenSettings(
         dimmer,
         [&](DeviceDialog& d) {
@@ -197,7 +193,7 @@ TEST_F(DimmerOemWithGateway, OkAndLadenMakesTheDimmerTheLoadTargetAndOkDoesNot) 
 // Type 27 edits its second set: mode codes, run time in tenths (9999 for endless), safety
 // defaults, times; blocks 5 and 26.
 TEST_F(ActuatorOemTest, TheBlindOfType27ShowsAndStoresItsSecondSet) {
-    CComp& blind = Place(kBlindWithDefaults, "Jalousie");
+    CComp& blind = Place(kSafetyBlind, "Jalousie");
     CJalousie& j = blind.jalousie;
     j.secondReversalPause = 700, j.secondStepDuration = 300, j.secondCounterRunTime = 50;
     j.secondPushModeTime = 20, j.secondBlinkWhenLearning = 1;
@@ -274,7 +270,7 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
         {"modeBlind", "pushModeTime", "25501", "range", 0},
     };
     for (const Case& c : cases) {
-        CComp& blind = Place(kBlindWithDefaults, "Jalousie");
+        CComp& blind = Place(kSafetyBlind, "Jalousie");
         blind.jalousie.secondBasicModeRunTime = 600;
         ui.calls.clear();
         OpenSettings(
@@ -300,7 +296,7 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
 // A stored mode code the dialog does not know selects no mode; OK then keeps the dialog open
 // without a word until a mode is chosen.
 TEST_F(ActuatorOemTest, AnUnknownModeCodeSelectsNoModeAndOkWaitsForOne) {
-    CComp& blind = Place(kBlindWithDefaults, "Jalousie");
+    CComp& blind = Place(kSafetyBlind, "Jalousie");
     blind.jalousie.secondFunction = 20;
     OpenSettings(
         blind,
@@ -362,8 +358,12 @@ TEST_F(ActuatorOemTest, EachKindsOemDialogMarksItsBlocks) {
         std::uint32_t blocks;
     };
     const Case cases[] = {
-        {kSwitching, 5, kBlock5}, {kSwitching, 6, kBlocks5And26},         {kDimming, 6, kBlock5},
-        {kBlind, 6, kBlock5},     {kBlindWithDefaults, 6, kBlocks5And26}, {25, 6, kBlock26},
+        {kSwitchActuator, 5, kBlock5},
+        {kSwitchActuator, 6, kBlocks5And26},
+        {kDimmer, 6, kBlock5},
+        {kBlind, 6, kBlock5},
+        {kSafetyBlind, 6, kBlocks5And26},
+        {25, 6, kBlock26},
         {55, 6, kBlock26},
     };
     for (const Case& c : cases) {
@@ -375,3 +375,7 @@ TEST_F(ActuatorOemTest, EachKindsOemDialogMarksItsBlocks) {
         EXPECT_EQ(actuator.pendingMask, c.blocks) << c.type << " " << c.version;
     }
 }
+
+}  // namespace
+
+}  // namespace actuator_oem_dlgs_test

@@ -7,16 +7,18 @@
 #include <QRadioButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/AnalogInDlg.h"
 #include "ui/UiStrings.h"
+
+namespace analog_in_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
 constexpr int kAnalogInput = 24;
-constexpr int kOldCyclicSending = 62386;
-constexpr std::uint32_t kElsewhere = 0x7777777;
+constexpr int kOldAnalogCyclicSending = 62386;
 enum Range { kVolt, kZeroTo20, kFourTo20, kPt1000 };
 
 class AnalogInDlgTest : public ProgramFixture {
@@ -55,8 +57,6 @@ protected:
         });
     }
 };
-
-}  // namespace
 
 // Switch point and hysteresis are entered in the channel's value range and stored in device
 // units (4000 steps, 3200 above 800 for 4..20 mA) or, for the PT 1000, in tenths of a degree.
@@ -223,7 +223,7 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
         {"percent A", 6, percentA, {{"percentMinA", "60"}, {"percentMaxA", "40"}}, 62574},
         {"percent B", 6, percentB, {{"percentMinB", "60"}, {"percentMaxB", "40"}}, 62575},
         {"percent above 100", 6, percentA, {{"percentMaxA", "101"}}, kStrIntRange},
-        {"old, both cyclic", 4, bothCyclic, {}, kOldCyclicSending},
+        {"old, both cyclic", 4, bothCyclic, {}, kOldAnalogCyclicSending},
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput(c.version);
@@ -261,7 +261,7 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
     ui.calls.clear();
     OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
     EXPECT_FALSE(stayedOpen);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOldCyclicSending});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOldAnalogCyclicSending});
     EXPECT_EQ(input.pendingMask, kBlock5);
 }
 
@@ -391,3 +391,7 @@ TEST_F(AnalogInDlgTest, TheDialogDraws) {
     pt.analogIn.field4 = 1;
     Render(pt, "dialog231_pt1000");
 }
+
+}  // namespace
+
+}  // namespace analog_in_dlg_test

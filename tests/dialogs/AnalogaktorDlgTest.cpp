@@ -4,20 +4,19 @@
 #include <QLineEdit>
 
 #include "ActuatorDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/AnalogaktorDlg.h"
+
+namespace analogaktor_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kAnalog = 25;
-constexpr int kPushButton2 = 2;
-constexpr int kInvalidLimits = 62054;
-
 class AnalogaktorDlgTest : public ActuatorFixture {
 protected:
     CComp& Analog(const std::string& name, int version) {
-        CComp& a = Place(kAnalog, name);
+        CComp& a = Place(kAnalogActuator, name);
         a.swMajor = version;
         return a;
     }
@@ -44,8 +43,6 @@ protected:
         EXPECT_TRUE(seen);
     }
 };
-
-}  // namespace
 
 // The limits must rise; OK stores the own settings, marks blocks 5 and 12 and loads nothing.
 TEST_F(AnalogaktorDlgTest, LimitsMustRiseAndOkStoresTheOwnSettings) {
@@ -103,7 +100,7 @@ TEST_F(AnalogaktorDlgTest, LinearDisablesTheFactor) {
 
 // Version 6 and lower: no dimming steps, neither the last-value memory nor the fixed value.
 TEST_F(AnalogaktorDlgTest, DimmingStepsAndTheTwoFlagsNeedADeviceAboveVersion6) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     for (int version : {6, 7}) {
         CComp& analog = Analog("Analog", version);
         Link(analog, button, 0, {11, 0, 0, 0});
@@ -148,8 +145,8 @@ TEST_F(AnalogaktorDlgTest, TheSensorKindDecidesTheFunctionsOfSlotZero) {
 // The fixed-value flag belongs to the entry and is stored with the slot; "Allen zuweisen" gives
 // the other rows the functions and values but leaves their two flags.
 TEST_F(AnalogaktorDlgTest, AssignAllLeavesTheOtherRowsFlags) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
     CComp& analog = Analog("Analog", 7);
     Link(analog, a, 0, {11, 0, 0, 0});
     CSensorEntry& other = Link(analog, b, 0, {20, 0, 0, 0});
@@ -189,7 +186,7 @@ TEST_F(AnalogaktorDlgTest, TheGroupEditSkipsDimmingStepsAndFlagsForAnOlderMember
         {7, 8, {11, 17, 12, 18}, 1},
     };
     for (const Case& c : cases) {
-        CComp& button = Place(kPushButton2, "Taster");
+        CComp& button = Place(kDoubleButton, "Taster");
         CComp& opened = Analog("Analog 1", c.openedVersion);
         CComp& member = Analog("Analog 2", c.memberVersion);
         CSensorEntry& source = Link(opened, button, 0, {11, 17, 12, 18});
@@ -229,3 +226,7 @@ TEST_F(AnalogaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
         (std::array<std::int32_t, 6>{10, 90, 0, 1, 1, 12}));
     EXPECT_EQ(member.pendingMask, kBlock5);
 }
+
+}  // namespace
+
+}  // namespace analogaktor_dlg_test

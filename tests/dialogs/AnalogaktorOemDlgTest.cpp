@@ -4,13 +4,14 @@
 #include <QRadioButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/AnalogaktorOemDlg.h"
+
+namespace analogaktor_oem_dlg_test {
 
 namespace {
 
 using namespace devdlg;
-
-constexpr int kAnalogActuator = 25;
 
 class AnalogaktorOemDlgTest : public ProgramFixture {
 protected:
@@ -32,8 +33,6 @@ protected:
         Named<QCheckBox>(d, name)->setChecked(on);
     }
 };
-
-}  // namespace
 
 // Every OEM field opens from the second set and goes back there; the main set stays as it was.
 TEST_F(AnalogaktorOemDlgTest, TheSecondSetOpensAndIsStoredWhole) {
@@ -141,3 +140,7 @@ TEST_F(AnalogaktorOemDlgTest, ValuesOutsideTheirRangesAreRefused) {
         EXPECT_EQ(actuator.pendingMask, 0u);
     }
 }
+
+}  // namespace
+
+}  // namespace analogaktor_oem_dlg_test

@@ -5,21 +5,21 @@
 #include <QPixmap>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/BinareingangDlg.h"
 #include "model/DeviceSettingsRules.h"
+
+namespace binareingang_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kMains = 19;
 constexpr int kBattery = 20;
 constexpr int kMotion = 29;
 constexpr int kBosCos = 57;
-constexpr int kOldCyclicSending = 62256;
+constexpr int kOldBinaryCyclicSending = 62256;
 constexpr std::uint32_t kDelayBlocks = CComp::kBlockDelayClass | devicesettings::kRadioTestBlock;
-// A target outside the project: connected, but the deferred check stays silent.
-constexpr std::uint32_t kElsewhere = 0x7777777;
 
 class BinareingangDlgTest : public ProgramFixture {
 protected:
@@ -52,8 +52,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // Contact A is a switch only in mode 1, contact B in modes 1 and 2; the battery kinds show the
 // opening behaviour with any switch contact, the 230 V input never.
 TEST_F(BinareingangDlgTest, TheModeShowsTheGroupsOfItsSwitchContacts) {
@@ -63,9 +61,9 @@ TEST_F(BinareingangDlgTest, TheModeShowsTheGroupsOfItsSwitchContacts) {
         bool a, b, opening;
     };
     const Case cases[] = {
-        {kBattery, 0, false, false, false}, {kBattery, 1, true, true, true},
-        {kBattery, 2, false, true, true},   {kBattery, 3, false, false, false},
-        {kMains, 1, true, true, false},     {kMains, 2, false, true, false},
+        {kBattery, 0, false, false, false},        {kBattery, 1, true, true, true},
+        {kBattery, 2, false, true, true},          {kBattery, 3, false, false, false},
+        {kMainsBinaryInput, 1, true, true, false}, {kMainsBinaryInput, 2, false, true, false},
         {kMotion, 2, false, true, true},
     };
     for (const Case& c : cases) {
@@ -129,7 +127,7 @@ TEST_F(BinareingangDlgTest, OkStoresTheShownContactsAndTheIconFollowsTheMode) {
 // Unticking resets the slider to the stored time; a stored time below the range shows its own
 // text at the slider's first position.
 TEST_F(BinareingangDlgTest, TheCyclicSliderFollowsItsBoxAndTheStoredTime) {
-    CComp& input = Place(kMains, "Eingang");
+    CComp& input = Place(kMainsBinaryInput, "Eingang");
     input.binareingang.operatingMode = 1;
     input.binareingang.cyclicSendA = 1;
     input.binareingang.cyclicTimeA = 5;
@@ -195,13 +193,13 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
         bool refused;
     };
     const Case cases[] = {
-        {"v5 mode 1 cyclic A", kMains, 5, 1, 1, 0, kNone, true},
-        {"v5 mode 1 A ticked now", kMains, 5, 1, 0, 0, kToggleA, true},
-        {"v5 mode 1 A unticked now", kMains, 5, 1, 1, 0, kToggleA, false},
-        {"v5 mode 2 cyclic B", kMains, 5, 2, 0, 1, kNone, true},
-        {"v5 mode 2 cyclic A only", kMains, 5, 2, 1, 0, kNone, false},
-        {"v5 mode 0", kMains, 5, 0, 1, 1, kNone, false},
-        {"v6 mode 1 cyclic A", kMains, 6, 1, 1, 0, kNone, false},
+        {"v5 mode 1 cyclic A", kMainsBinaryInput, 5, 1, 1, 0, kNone, true},
+        {"v5 mode 1 A ticked now", kMainsBinaryInput, 5, 1, 0, 0, kToggleA, true},
+        {"v5 mode 1 A unticked now", kMainsBinaryInput, 5, 1, 1, 0, kToggleA, false},
+        {"v5 mode 2 cyclic B", kMainsBinaryInput, 5, 2, 0, 1, kNone, true},
+        {"v5 mode 2 cyclic A only", kMainsBinaryInput, 5, 2, 1, 0, kNone, false},
+        {"v5 mode 0", kMainsBinaryInput, 5, 0, 1, 1, kNone, false},
+        {"v6 mode 1 cyclic A", kMainsBinaryInput, 6, 1, 1, 0, kNone, false},
         {"battery v5 mode 1", kBattery, 5, 1, 1, 1, kNone, false},
     };
     for (const Case& c : cases) {
@@ -225,7 +223,7 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
         SetSelectionMode(false);
         plan->ClearItemSelection();
         EXPECT_EQ(stayedOpen, c.refused) << c.name;
-        EXPECT_EQ(ui.CountMessages(kOldCyclicSending), c.refused ? 1 : 0) << c.name;
+        EXPECT_EQ(ui.CountMessages(kOldBinaryCyclicSending), c.refused ? 1 : 0) << c.name;
         const bool written = !c.refused;
         EXPECT_EQ(b.cyclicSendA,
                   c.action == kToggleA ? (written ? 1 - c.storedA : c.storedA) : c.storedA)
@@ -242,7 +240,7 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
 // The three hidden delay fields count as changed when the dialog fills them: opening alone marks
 // their blocks; their values pass through unchanged.
 TEST_F(BinareingangDlgTest, OpeningMarksTheDelayBlocksAndOkCarriesTheirValuesThrough) {
-    CComp& input = Place(kMains, "Eingang");
+    CComp& input = Place(kMainsBinaryInput, "Eingang");
     input.delayClassCode = 760;
     input.Aux(8) = 12;
     input.Aux(9) = 34;
@@ -266,7 +264,7 @@ TEST_F(BinareingangDlgTest, OpeningMarksTheDelayBlocksAndOkCarriesTheirValuesThr
 TEST_F(BinareingangDlgTest, SelectionModeCopiesWhatIsShownAndConnectedMembersFixTheMode) {
     CComp& opened = Place(kBattery, "Eingang 1");
     CComp& member = Place(kBattery, "Eingang 2");
-    CComp& mains = Place(kMains, "Eingang 3");
+    CComp& mains = Place(kMainsBinaryInput, "Eingang 3");
     SetSelectionMode(true);
     Select({&opened, &member, &mains});
     OpenSettings(opened, [&](DeviceDialog& d) {
@@ -345,7 +343,7 @@ TEST_F(BinareingangDlgTest, TheDialogsDraw) {
     battery.binareingang.operatingMode = 1;
     battery.binareingang.cyclicSendB = 1;
     Render(battery, "dialog152");
-    CComp& connected = Place(kMains, "Binäreingang 230V");
+    CComp& connected = Place(kMainsBinaryInput, "Binäreingang 230V");
     connected.binareingang.operatingMode = 2;
     ASSERT_TRUE(connected.SetTarget(0, kElsewhere, kElsewhere, 0, 0));
     Render(connected, "dialog152_connected");
@@ -370,3 +368,7 @@ TEST_F(BinareingangDlgTest, TheInputDialogsTellOnceOpenedWhenTheirActuatorLacksT
         EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), messages) << type;
     }
 }
+
+}  // namespace
+
+}  // namespace binareingang_dlg_test

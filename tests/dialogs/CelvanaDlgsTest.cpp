@@ -11,8 +11,11 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
+#include "model/DeviceTypes.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
+
+namespace celvana_dlgs_test {
 
 namespace {
 
@@ -20,7 +23,7 @@ using namespace devdlg;
 using R = CCelvanaRouterDlg;
 using S = CCelvanaSensorDlg;
 
-constexpr int kCelvanaSensor = 68;
+using devicetypes::kCelvanaSensor;
 constexpr int kCelvanaRouter = 69;
 constexpr std::uint32_t kBlock14 = 1u << 14;
 constexpr std::uint32_t kBlock21 = 1u << 21;
@@ -61,8 +64,6 @@ protected:
         });
     }
 };
-
-}  // namespace
 
 // --- router ----------------------------------------------------------------------------------
 
@@ -360,3 +361,7 @@ TEST_F(CelvanaDlgsTest, BothDialogsDraw) {
     router.AppendSensorEntry(sensor.id, 0, 0);
     Snapshot(router, "dialog2123.png");
 }
+
+}  // namespace
+
+}  // namespace celvana_dlgs_test

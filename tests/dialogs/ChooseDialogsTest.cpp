@@ -15,6 +15,8 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "support/ScriptedUi.h"
 
+namespace choose_dialogs_test {
+
 namespace {
 
 class ChooseDialogsTest : public ::testing::Test {
@@ -60,8 +62,6 @@ std::vector<std::vector<std::string>> ListRows(const Dialog& dialog) {
     }
     return rows;
 }
-
-}  // namespace
 
 // --- the data-point picker ---------------------------------------------------------------------
 
@@ -222,3 +222,7 @@ TEST_F(ChooseDialogsTest, TheRemoteControlDialogsGiveTheChannelOfKeyAndRocker) {
     });
     EXPECT_EQ(rocker.Result(), IDCANCEL);
 }
+
+}  // namespace
+
+}  // namespace choose_dialogs_test

@@ -37,6 +37,9 @@ namespace devdlg {
 inline constexpr std::uint32_t kBlock5 = 0x20;
 inline constexpr std::uint32_t kBlock26 = 1u << 26;
 
+// A target outside the project: connected, but the deferred check stays silent.
+inline constexpr std::uint32_t kElsewhere = 0x7777777;
+
 // Settings as a user's earlier run left them; "com" names the given port (none: nothing
 // connects).
 inline void WriteProgramSettings(const std::string& port = "/nonexistent/gateway") {

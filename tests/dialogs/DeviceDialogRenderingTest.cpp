@@ -3,13 +3,13 @@
 
 #include "DeviceDialogFixture.h"
 
+namespace device_dialog_rendering_test {
+
 namespace {
 
 using namespace devdlg;
 
 class DeviceDialogRendering : public ProgramFixture {};
-
-}  // namespace
 
 TEST_F(DeviceDialogRendering, TheImpulseInputAndEnergySensorDialogsDraw) {
     CComp& input = Place(53, "Impulseingang");
@@ -37,3 +37,7 @@ TEST_F(DeviceDialogRendering, TheActuatorDialogsDrawWithFourRows) {
         RenderSettings(actuator, false, ("dialog" + std::to_string(type)).c_str());
     }
 }
+
+}  // namespace
+
+}  // namespace device_dialog_rendering_test

@@ -8,16 +8,17 @@
 #include <QTest>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "app/ShellStrings.h"
 #include "platform/Ui.h"
 #include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
 
+namespace device_dialog_test {
+
 namespace {
 
 using namespace devdlg;
-
-constexpr int kTempSensor = 23;
 
 // Edits one plain number of the component through one numbered field; refuses when told to.
 class TestSensorDlg : public DeviceDialog {
@@ -79,8 +80,6 @@ protected:
         Named<QLineEdit>(d, "value")->setText(text);
     }
 };
-
-}  // namespace
 
 // "OK", Enter and any way to the hidden "OK + Laden" accept without loading: the blocks are
 // marked and one undo copy taken; "Abbrechen" leaves everything as it was.
@@ -263,3 +262,7 @@ TEST_F(DeviceDialogTest, OkAndLadenArmsTheLoadOfTheComponentAndOkDoesNot) {
         EXPECT_EQ(doc->deferredLoadRequest != 0, load) << button;
     }
 }
+
+}  // namespace
+
+}  // namespace device_dialog_test

@@ -3,22 +3,19 @@
 #include <QLineEdit>
 
 #include "ActuatorDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/DimmerDlg.h"
+
+namespace dimmer_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kDimmer = 17;
-constexpr int kPushButton2 = 2;
-constexpr int kInvalidLimits = 62054;
-
 class DimmerDlgTest : public ActuatorFixture {
 protected:
     static QLineEdit* Edit(const Dialog& d, const char* name) { return Named<QLineEdit>(d, name); }
 };
-
-}  // namespace
 
 TEST_F(DimmerDlgTest, DimmingLimitsMustRiseFromMinimumToMaximum) {
     struct Case {
@@ -50,7 +47,7 @@ TEST_F(DimmerDlgTest, DimmingLimitsMustRiseFromMinimumToMaximum) {
 
 // The standard function fills and locks slots 1 to 3; the table keeps it in slot 0 alone.
 TEST_F(DimmerDlgTest, TheStandardFunctionFillsAllSlotsAndIsStoredInSlotZeroOnly) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& dimmer = Place(kDimmer, "Dimmer");
     dimmer.swMajor = 7;
     Link(dimmer, button, 0, {16, 12, 0, 18});
@@ -76,7 +73,7 @@ TEST_F(DimmerDlgTest, TheStandardFunctionFillsAllSlotsAndIsStoredInSlotZeroOnly)
 
 // Dimming steps and the last-value memory need a device newer than version 5.
 TEST_F(DimmerDlgTest, OldDevicesOfferNoDimmingStepsAndNoLastValue) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     for (int version : {5, 6}) {
         CComp& dimmer = Place(kDimmer, "Dimmer");
         dimmer.swMajor = version;
@@ -94,7 +91,7 @@ TEST_F(DimmerDlgTest, OldDevicesOfferNoDimmingStepsAndNoLastValue) {
 }
 
 TEST_F(DimmerDlgTest, FieldsOutsideTheirRangeAreRefusedByTheDataExchange) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& dimmer = Place(kDimmer, "Dimmer");
     Link(dimmer, button, 0, {20, 0, 0, 0});
     struct Case {
@@ -120,7 +117,7 @@ TEST_F(DimmerDlgTest, FieldsOutsideTheirRangeAreRefusedByTheDataExchange) {
 
 // An invalid field keeps the slot it belongs to selected.
 TEST_F(DimmerDlgTest, AnInvalidDimmingTimeKeepsTheSlot) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& dimmer = Place(kDimmer, "Dimmer");
     Link(dimmer, button, 0, {11, 0, 0, 0});
     OpenSettings(dimmer, [&](DeviceDialog& d) {
@@ -154,7 +151,7 @@ TEST_F(DimmerDlgTest, OnOffSensorsGetTheSwitchingStandardAndNoPushDimming) {
 // With a group sensor an older member takes the dimming steps and the last value away; the
 // entry's six values go to every member that holds one.
 TEST_F(DimmerDlgTest, AnOlderGroupMemberLimitsTheFunctionsAndMembersTakeTheEntry) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& opened = Place(kDimmer, "Dimmer 1");
     CComp& older = Place(kDimmer, "Dimmer 2");
     opened.swMajor = 4;  // the oldest opens
@@ -190,8 +187,8 @@ TEST_F(DimmerDlgTest, AnOlderGroupMemberLimitsTheFunctionsAndMembersTakeTheEntry
 
 // "Allen zuweisen" gives the selected rows the dimming values too.
 TEST_F(DimmerDlgTest, AssignAllCopiesTheDimmingValues) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
     CComp& dimmer = Place(kDimmer, "Dimmer");
     dimmer.swMajor = 6;
     Link(dimmer, a, 0, {20, 0, 0, 0});
@@ -228,3 +225,7 @@ TEST_F(DimmerDlgTest, SelectionModeWithoutAGroupSensorCopiesLimitsAndPowerReturn
     }
     EXPECT_EQ(member.pendingMask, kBlock5);
 }
+
+}  // namespace
+
+}  // namespace dimmer_dlg_test

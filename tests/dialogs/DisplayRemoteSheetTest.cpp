@@ -6,6 +6,8 @@
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/WeekProgramDlg.h"
 
+namespace display_remote_sheet_test {
+
 namespace {
 
 using namespace devdlg;
@@ -30,8 +32,6 @@ protected:
     }
     CComp* Find(std::uint32_t id) const { return doc->FindCompById(id); }
 };
-
-}  // namespace
 
 TEST_F(DisplayRemoteSheetTest, ThreePagesTitledWithTheName) {
     CComp& remote = Remote();
@@ -305,3 +305,7 @@ TEST_F(DisplayRemoteSheetTest, OneOkOneUndoCopyAndOneUndoRestoresAllThreePages) 
     EXPECT_EQ(restored->fbDisplay.timeSwitches[0]->cyclicSend, 0);
     EXPECT_EQ(restored->fbDisplay.backlightSeconds, 30);
 }
+
+}  // namespace
+
+}  // namespace display_remote_sheet_test

@@ -11,6 +11,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/EnergieMSDlg.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
@@ -18,18 +19,18 @@
 #include "support/OperationStates.h"
 #include "ui/UiStrings.h"
 
+namespace energie_ms_dlg_test {
+
 namespace {
 
 using namespace devdlg;
 
-constexpr int kEnergySensor = 54;
+using devicetypes::kEnergySensor;
 constexpr int kPower = 1, kVoltage = 2, kCurrent = 3;  // quantity indexes of the model
 
 class EnergieMSDlgTest : public ProgramFixture {};
 
 const char* const kTransmitBoxes[] = {"powerTransmit", "voltageTransmit", "currentTransmit"};
-
-}  // namespace
 
 TEST_F(EnergieMSDlgTest, TheMaximumTextsFollowTheTransferFactor) {
     struct Case {
@@ -256,8 +257,6 @@ TEST_F(EnergieMSDlgTest, OkAndLadenIsShownButNeedsAGatewayInterface) {
 // --- "OK + Laden" against the simulated gateway
 // ---------------------------------------------------
 
-namespace {
-
 class EnergieMSOemLoad : public ProgramFixture {
 protected:
     void SetUp() override {
@@ -311,8 +310,6 @@ protected:
     sim::SimInstallation installation{sim};
 };
 
-}  // namespace
-
 // "OK + Laden" makes the sensor the single load target; the next idle turns load its extra
 // block with the new factor.
 TEST_F(EnergieMSOemLoad, OkAndLadenLoadsTheFactorAtTheNextIdleTurns) {
@@ -357,3 +354,7 @@ TEST_F(EnergieMSOemLoad, EnterNeverLoads) {
     IdleUntilLoaded();
     EXPECT_TRUE(Writes(sensor.id).empty());
 }
+
+}  // namespace
+
+}  // namespace energie_ms_dlg_test

@@ -7,6 +7,8 @@
 #include "SheetFixture.h"
 #include "dialogs/HeatingControllerPages.h"
 
+namespace heating_controller_sheet_test {
+
 namespace {
 
 using namespace devdlg;
@@ -31,8 +33,6 @@ protected:
         return file.readAll();
     }
 };
-
-}  // namespace
 
 TEST_F(HeatingControllerSheetTest, PagesByTypeAndNothingWrittenOnOk) {
     CComp& six = Place(kSixChannels, "Multi");
@@ -116,3 +116,7 @@ TEST_F(HeatingControllerSheetTest, GeneralPageOutputsInputsAndVersions) {
         });
     }
 }
+
+}  // namespace
+
+}  // namespace heating_controller_sheet_test

@@ -11,14 +11,17 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "model/DeviceTypes.h"
 #include "ui/UiStrings.h"
+
+namespace heizkoerperthermostat_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 using D = CHeizkoerperthermostatDlg;
 
-constexpr int kThermostat = 65;
+using devicetypes::kRadiatorThermostat;
 
 class HeizkoerperthermostatDlgTest : public ProgramFixture {
 protected:
@@ -55,8 +58,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // Which device the thermostat works with, and what that leaves the user to set.
 TEST_F(HeizkoerperthermostatDlgTest, TheAssignedDeviceDecidesTheTextAndTheAutonomousGroup) {
     CComp& controller = Place(5, "Raumregler");
@@ -75,7 +76,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheAssignedDeviceDecidesTheTextAndTheAutono
         {"not in the project", nullptr, 0x5555555, false, true},
     };
     for (const Case& c : cases) {
-        CComp& thermostat = Place(kThermostat, "Bad");
+        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
         thermostat.AppendSensorEntry(0x1234567, 0, 1);  // another data point counts for nothing
         if (c.address != 0) thermostat.AppendSensorEntry(c.address, 0, 0);
         OpenSettings(thermostat, [&](DeviceDialog& d) {
@@ -95,7 +96,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheAssignedDeviceDecidesTheTextAndTheAutono
 // Temperatures are shown in degrees and stored in tenths with the 0.09 guard toward zero; the
 // other values go to their fields, the marker is set, the display-only values stay.
 TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisplayValues) {
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     CHeizVentil& v = thermostat.heizVentil;
     v.temperatureOffset = -15;
     v.frostProtectionTemp = 50;
@@ -157,7 +158,7 @@ TEST_F(HeizkoerperthermostatDlgTest, ValuesOutsideTheirRangesAreRefusedAndNothin
         {D::kHrvFlags, "256", kStrIntRange},          {D::kTimeBeforeAck, "101", kStrIntRange},
     };
     for (const Case& c : cases) {
-        CComp& thermostat = Place(kThermostat, "Bad");
+        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
         const CHeizVentil before = thermostat.heizVentil;
         ui.calls.clear();
         OpenSettings(thermostat, [&](DeviceDialog& d) {
@@ -188,7 +189,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheCycleTimeShowsItsStoredValueUnclamped) {
         {1300, "21:40 Minuten", 1200},
     };
     for (const Case& c : cases) {
-        CComp& thermostat = Place(kThermostat, "Bad");
+        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
         thermostat.heizVentil.controlCycleTime = c.stored;
         OpenSettings(thermostat, [&](DeviceDialog& d) {
             EXPECT_EQ(Shown(d, D::kCycleTimeText), c.text) << c.stored;
@@ -196,7 +197,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheCycleTimeShowsItsStoredValueUnclamped) {
         });
         EXPECT_EQ(thermostat.heizVentil.controlCycleTime, c.storedAfterOk) << c.stored;
     }
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     OpenSettings(thermostat, [&](DeviceDialog& d) {
         auto* slider = d.Control<QSlider>(D::kCycleTime);
         EXPECT_NE(slider->maximum(), slider->value());  // the default 1800 s
@@ -209,7 +210,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheCycleTimeShowsItsStoredValueUnclamped) {
 
 TEST_F(HeizkoerperthermostatDlgTest, WindowOpenDetectionByLevel) {
     // A pair that is no row of the table opens unticked at level 1 and stores level 0.
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     CHeizVentil& v = thermostat.heizVentil;
     v.windowOpenTime = 6;
     v.windowOpenDrop = 9;
@@ -248,7 +249,7 @@ TEST_F(HeizkoerperthermostatDlgTest, WindowOpenDetectionByLevel) {
 
 // The step is found from the stored first profile value on a copy; OK stores the slider's row.
 TEST_F(HeizkoerperthermostatDlgTest, TheSendStepIsFoundFromTheProfileAndStoredAsItsRow) {
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     CHeizVentil& v = thermostat.heizVentil;
     v.profileValue1 = 30;  // row 6
     v.profileStep = 1;
@@ -270,7 +271,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheSendStepIsFoundFromTheProfileAndStoredAs
 // and enabled here, as the resource can have it) makes the thermostat the single load target.
 TEST_F(HeizkoerperthermostatDlgTest, OnlyOkAndLadenLoadsTheThermostat) {
     for (int button : {DeviceDialog::kOkAndLoad, DeviceDialog::kOkOnly}) {
-        CComp& thermostat = Place(kThermostat, "Bad");
+        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
         OpenSettings(thermostat, [&](DeviceDialog& d) {
@@ -290,8 +291,8 @@ TEST_F(HeizkoerperthermostatDlgTest, OnlyOkAndLadenLoadsTheThermostat) {
 // "Zeitprogramm..." edits a copy: the other thermostats are offered under their names without
 // being renamed, and the programme reaches the thermostat only with the settings' OK.
 TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
-    CComp& thermostat = Place(kThermostat, "Bad");
-    CComp& other = Place(kThermostat, "Küche");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
+    CComp& other = Place(kRadiatorThermostat, "Küche");
     Place(5, "Regler");
     other.heizVentil.timeProgramme.name = "Wochenplan";
     const std::array<int, 4> before = MondayFirstRange(thermostat);
@@ -323,9 +324,9 @@ TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
 // In selection mode the members get the settings and the programme, not the frost protection
 // nor the assignment's own flag; each is marked.
 TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTheGroup) {
-    CComp& opened = Place(kThermostat, "Bad");
-    CComp& member = Place(kThermostat, "Küche");
-    CComp& outside = Place(kThermostat, "Flur");
+    CComp& opened = Place(kRadiatorThermostat, "Bad");
+    CComp& member = Place(kRadiatorThermostat, "Küche");
+    CComp& outside = Place(kRadiatorThermostat, "Flur");
     member.heizVentil.frostProtectionTemp = 70;
     member.heizVentil.sendOwnTemperature = 1;
     opened.heizVentil.sendOwnTemperature = 0;
@@ -392,7 +393,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheOemValuesAreCheckedAgainstTheirRangesAnd
         {17, "13", false},  {19, "7", false}, {0, "-4000", true},  // not limited
     };
     for (const Case& c : cases) {
-        CComp& thermostat = Place(kThermostat, "Bad");
+        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
         ui.calls.clear();
         OpenSettings(
             thermostat,
@@ -418,7 +419,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheOemValuesAreCheckedAgainstTheirRangesAnd
 // Every field shows its member and stores it back; nothing else of the thermostat changes.
 TEST_F(HeizkoerperthermostatDlgTest, EveryOemFieldRoundTripsToItsOwnMember) {
     using O = CHeizVentilOemDlg;
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     CHeizVentil& v = thermostat.heizVentil;
     // Distinct values inside every range.
     const int typed[O::kFieldCount] = {101, 102, 103, 104, 105, 106, 107, 42, 108, 109, 110,
@@ -447,7 +448,7 @@ TEST_F(HeizkoerperthermostatDlgTest, EveryOemFieldRoundTripsToItsOwnMember) {
 // Both dialogs draw; with ZK_SNAPSHOT_DIR set they are saved to be looked at.
 TEST_F(HeizkoerperthermostatDlgTest, BothDialogsDraw) {
     CComp& controller = Place(5, "Raumregler");
-    CComp& thermostat = Place(kThermostat, "Bad");
+    CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     thermostat.AppendSensorEntry(controller.id, 0, 0);
     for (bool oem : {false, true}) {
         OpenSettings(
@@ -465,3 +466,7 @@ TEST_F(HeizkoerperthermostatDlgTest, BothDialogsDraw) {
             oem);
     }
 }
+
+}  // namespace
+
+}  // namespace heizkoerperthermostat_dlg_test

@@ -8,19 +8,22 @@
 #include <QRadioButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/HeizungsaktorDlg.h"
+#include "model/DeviceTypes.h"
 #include "routing/RoutingRecords.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
+
+namespace heizungsaktor_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kHeatingActuator = 55;
-constexpr int kRoomController = 5;
+using devicetypes::kHeatingActuator;
+using devicetypes::kRoomController;
 constexpr int kRoomManager = 26;
-constexpr int kBinaryInput = 19;
 
 class HeizungsaktorDlgTest : public ProgramFixture {
 protected:
@@ -43,8 +46,6 @@ protected:
         return Named<QWidget>(d, name)->isVisible();
     }
 };
-
-}  // namespace
 
 // Set points are shown from (°C + 50) × 10 and stored as typed, cut to the tenth; the range is
 // 5.0 .. 30.0 °C.
@@ -218,8 +219,8 @@ TEST_F(HeizungsaktorDlgTest, TheActualTemperatureCheckTakesEffectOnlyWithOk) {
 // not in the project are left out.
 TEST_F(HeizungsaktorDlgTest, TheAssignedDeviceTextsNameTheSendersOfEachInput) {
     CComp& controller = Place(kRoomController, "Wohnzimmer");
-    CComp& window1 = Place(kBinaryInput, "Fenster 1");
-    CComp& window2 = Place(kBinaryInput, "Fenster 2");
+    CComp& window1 = Place(kMainsBinaryInput, "Fenster 1");
+    CComp& window2 = Place(kMainsBinaryInput, "Fenster 2");
     CComp& h = Actuator();
     h.AddSensorEntry(&controller, 0, 0, 10, 2);
     h.AddSensorEntry(&window1, 1, 2, 10, 2);
@@ -385,3 +386,7 @@ TEST_F(HeizungsaktorDlgTest, TheOemExternalSensorForcesTheSourceOnOkOnly) {
         },
         true);
 }
+
+}  // namespace
+
+}  // namespace heizungsaktor_dlg_test

@@ -3,6 +3,8 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/ImpulsInDlg.h"
 
+namespace impuls_in_dlg_test {
+
 namespace {
 
 using namespace devdlg;
@@ -10,8 +12,6 @@ using namespace devdlg;
 constexpr int kImpulseInput = 53;
 
 class ImpulsInDlgTest : public ProgramFixture {};
-
-}  // namespace
 
 // The coarse scale steps by five minutes here: a stored time between steps opens at the lower
 // one and is stored as it.
@@ -136,3 +136,7 @@ TEST_F(ImpulsInDlgTest, SelectionModeCopiesToEveryMemberAndMarksItsParameterBloc
     EXPECT_EQ(outside.pendingMask, 0u);
     EXPECT_EQ(outside.impulsIn.cyclicTimeA, 60);
 }
+
+}  // namespace
+
+}  // namespace impuls_in_dlg_test

@@ -1,20 +1,18 @@
 // The blind actuators' dialog, opened from the plan's settings command.
 
 #include "ActuatorDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/JalousieDlg.h"
+
+namespace jalousie_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kBlind = 18;
-constexpr int kSafetyBlind = 27;
-constexpr int kPushButton2 = 2;
 constexpr int kTooManySafetyObjects = 62226;
 
 class JalousieDlgTest : public ActuatorFixture {};
-
-}  // namespace
 
 TEST(JalousieRunTimeText, RunTimesAndSafetyCyclesReadAsTheUserKnowsThem) {
     EXPECT_EQ(CJalousieDlg::FormatRunTime(0), "Tastbetrieb");
@@ -28,7 +26,7 @@ TEST(JalousieRunTimeText, RunTimesAndSafetyCyclesReadAsTheUserKnowsThem) {
 // "Jalousie (Standard)" takes all four slots with the blind's captions and locks 1 to 3; the
 // table keeps it in slot 0 alone. The run time goes in tenths into the slot and the actuator.
 TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnly) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& blind = Place(kBlind, "Jalousie");
     CSensorEntry& entry = Link(blind, button, 0, {32, 0, 33, 0});
     entry.EZ[0] = 300;
@@ -58,7 +56,7 @@ TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnl
 // Above an hour the blind never stops by itself; that step is stored as the device's endless
 // run time, while a longer time nobody touched stays as it was.
 TEST_F(JalousieDlgTest, RunTimesAboveAnHourShowNoAutomaticStop) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& blind = Place(kBlind, "Jalousie");
     Link(blind, button, 0, {32, 0, 33, 0}).EZ[0] = 36010;
     Link(blind, button, 1, {32, 0, 33, 0}).EZ[0] = 600;
@@ -76,7 +74,7 @@ TEST_F(JalousieDlgTest, RunTimesAboveAnHourShowNoAutomaticStop) {
 
 // A safety function shows the cyclic-reception slider on its own scale and the safety position.
 TEST_F(JalousieDlgTest, ASafetyFunctionTakesItsCyclicTimeAndTheSafetyPosition) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& blind = Place(kSafetyBlind, "Rollladen");
     Link(blind, button, 0, {32, 0, 0, 0}).EZ[0] = 200;
     OpenSettings(blind, [&](DeviceDialog& d) {
@@ -100,9 +98,9 @@ TEST_F(JalousieDlgTest, ASafetyFunctionTakesItsCyclicTimeAndTheSafetyPosition) {
 }
 
 TEST_F(JalousieDlgTest, AThirdSafetyObjectIsRefused) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
-    CComp& c = Place(kPushButton2, "Taster C");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
+    CComp& c = Place(kDoubleButton, "Taster C");
     CComp& blind = Place(kSafetyBlind, "Rollladen");
     Link(blind, a, 0, {38, 38, 38, 38});
     Link(blind, b, 0, {39, 39, 39, 39});
@@ -123,7 +121,7 @@ TEST_F(JalousieDlgTest, AThirdSafetyObjectIsRefused) {
 
 // On type 27 a push button may leave the run time at 0: "Öffnen" is then held on the long press.
 TEST_F(JalousieDlgTest, OpenWithoutRunTimeIsHeldOnTheLongPress) {
-    CComp& button = Place(kPushButton2, "Taster");
+    CComp& button = Place(kDoubleButton, "Taster");
     CComp& blind = Place(kSafetyBlind, "Rollladen");
     Link(blind, button, 0, {0, 35, 0, 0}).EZ[0] = 100;
     OpenSettings(blind, [&](DeviceDialog& d) {
@@ -172,12 +170,12 @@ TEST_F(JalousieDlgTest, LookingAtTheSlotsChangesNothing) {
         std::array<int, 4> runTimes;
     };
     const Case cases[] = {
-        {kBlind, {10, 0, 0, 0}, {300, 0, 0, 0}},     // slots 1 to 3 locked by the blind mode
-        {kSafetyBlind, {32, 32, 33, 33}, {0, 0, 0, 0}},  // the long presses held, locked
+        {kBlind, {10, 0, 0, 0}, {300, 0, 0, 0}},          // slots 1 to 3 locked by the blind mode
+        {kSafetyBlind, {32, 32, 33, 33}, {0, 0, 0, 0}},   // the long presses held, locked
         {kBlind, {32, 33, 34, 33}, {65, 125, 0, 40000}},  // times between the slider's steps
     };
     for (const Case& c : cases) {
-        CComp& button = Place(kPushButton2, "Taster");
+        CComp& button = Place(kDoubleButton, "Taster");
         CComp& blind = Place(c.type, "Jalousie");
         blind.jalousie.runTime = 650;
         CSensorEntry& entry = Link(blind, button, 0, c.functions);
@@ -207,7 +205,7 @@ TEST_F(JalousieDlgTest, TheStandardMarkFollowsTheOemMode) {
         {kBlind, 31, 10, {"Jalousie (Standard)", "Rollladen (Standard)", "Rollladen mit Öffnen"}},
     };
     for (const Case& c : cases) {
-        CComp& button = Place(kPushButton2, "Taster");
+        CComp& button = Place(kDoubleButton, "Taster");
         CComp& blind = Place(c.type, "Jalousie");
         blind.jalousie.function = c.function;
         blind.jalousie.secondFunction = c.secondFunction;
@@ -218,3 +216,7 @@ TEST_F(JalousieDlgTest, TheStandardMarkFollowsTheOemMode) {
         });
     }
 }
+
+}  // namespace
+
+}  // namespace jalousie_dlg_test

@@ -15,6 +15,7 @@
 #include "dialogs/MepDialogs.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "model/DeviceActionTextIds.h"
+#include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
@@ -22,11 +23,13 @@
 #include "support/OperationStates.h"
 #include "ui/Commands.h"
 
+namespace mep_dialogs_test {
+
 namespace {
 
 using namespace devdlg;
 
-constexpr int kMeter = 62;
+using devicetypes::kMeterInterface;
 const QString kDeliveryKey = "5E2A9C71D04F8B36E1A7C2905D3F6B84";
 const std::vector<std::uint8_t> kDeliveryKeyBytes = {
     0x5E, 0x2A, 0x9C, 0x71, 0xD0, 0x4F, 0x8B, 0x36, 0xE1, 0xA7, 0xC2, 0x90, 0x5D, 0x3F, 0x6B, 0x84};
@@ -71,8 +74,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(MepKey, OnlyThirtyTwoHexadecimalDigitsPass) {
     struct Case {
         const char* typed;
@@ -98,7 +99,7 @@ TEST(MepKey, OnlyThirtyTwoHexadecimalDigitsPass) {
 }
 
 TEST_F(MepDialogTest, InitialiseInTheDeviceMenuOpensTheMaskedKeyEntry) {
-    CComp& meter = Place(kMeter, "MEP");
+    CComp& meter = Place(kMeterInterface, "MEP");
     bool chosen = false;
     PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
         for (const PopupMenu::Entry& e : menu.Entries()) {
@@ -146,7 +147,7 @@ TEST_F(MepDialogTest, InitialiseInTheDeviceMenuOpensTheMaskedKeyEntry) {
 }
 
 TEST_F(MepDialogTest, AnInvalidKeyKeepsTheDialogOpenAndLowerCaseIsTurnedUpper) {
-    CComp& meter = Place(kMeter, "MEP");
+    CComp& meter = Place(kMeterInterface, "MEP");
     bool stayedOpen = false;
     OpenKeyEntry(
         *this, *plan, meter,
@@ -174,8 +175,6 @@ TEST_F(MepDialogTest, AnInvalidKeyKeepsTheDialogOpenAndLowerCaseIsTurnedUpper) {
 
 // --- the key written into the device through the simulated gateway ------------------------------
 
-namespace {
-
 class MepKeyWrite : public MepDialogTest {
 protected:
     void SetUp() override {
@@ -189,8 +188,8 @@ protected:
         GatewayClosePort();
     }
     CComp& Meter(bool inInstallation = true) {
-        CComp& meter = Place(kMeter, "MEP");
-        if (inInstallation) installation.AddDevice(meter.id, kMeter, 3, 0);
+        CComp& meter = Place(kMeterInterface, "MEP");
+        if (inInstallation) installation.AddDevice(meter.id, kMeterInterface, 3, 0);
         meter.planned = 0;
         meter.swMajor = 3;
         doc->AssignDelayClasses(1);
@@ -228,8 +227,6 @@ protected:
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };
-
-}  // namespace
 
 TEST_F(MepKeyWrite, TheKeyGoesToTheAddressOfItsKind) {
     struct Case {
@@ -290,7 +287,7 @@ TEST_F(MepKeyWrite, NoMessageOutputOrFileHoldsTheKey) {
 // --- communication parameters --------------------------------------------------------------------
 
 TEST_F(MepDialogTest, CommunicationParametersAreCheckedInRangeOrder) {
-    CComp& meter = Place(kMeter, "MEP");
+    CComp& meter = Place(kMeterInterface, "MEP");
     struct Case {
         const char* repetitions;
         const char* wait;
@@ -320,7 +317,7 @@ TEST_F(MepDialogTest, CommunicationParametersAreCheckedInRangeOrder) {
 }
 
 TEST_F(MepDialogTest, CommunicationParametersOkMarksTheBlockAndLoads) {
-    CComp& meter = Place(kMeter, "MEP");
+    CComp& meter = Place(kMeterInterface, "MEP");
     meter.mepDevice.outputConfirmation = {0, 1, 0, 0};
     const int undoBefore = UndoIndex();
     OpenSettings(
@@ -346,3 +343,7 @@ TEST_F(MepDialogTest, CommunicationParametersOkMarksTheBlockAndLoads) {
     EXPECT_TRUE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
+
+}  // namespace
+
+}  // namespace mep_dialogs_test

@@ -5,18 +5,21 @@
 
 #include "SheetFixture.h"
 #include "dialogs/MeterPages.h"
+#include "model/DeviceTypes.h"
 #include "ui/TimeScale.h"
+
+namespace meter_sheet_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kMeter = 62;
+using devicetypes::kMeterInterface;
 enum PageIndex { kTotal, kTariffEnergy, kTariffOutputs, kGeneralOutputs, kGeneral };
 
 class MeterSheetTest : public SheetFixture {
 protected:
-    CComp& Meter() { return Place(kMeter, "Zähler"); }
+    CComp& Meter() { return Place(kMeterInterface, "Zähler"); }
     // Gives one of the meter's data points a receiver in its target table.
     static void Target(CComp& meter, int dataPoint) {
         ASSERT_TRUE(meter.SetTarget(dataPoint, 0x70000, 0x70000, 1, 0)) << dataPoint;
@@ -40,8 +43,6 @@ protected:
         return On<QWidget>(page, name)->isEnabled();
     }
 };
-
-}  // namespace
 
 TEST_F(MeterSheetTest, FivePagesWithoutTitleAndTheVersionsOnTheGeneralPage) {
     struct Case {
@@ -317,3 +318,7 @@ TEST_F(MeterSheetTest, UnchangedPagesMarkNothingAndChangedOnesTakeOneUndoStep) {
     EXPECT_EQ(meter.pendingMask, kBlock5);
     EXPECT_EQ(UndoIndex(), undoBefore + 2);
 }
+
+}  // namespace
+
+}  // namespace meter_sheet_test

@@ -10,15 +10,18 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/NetworkDialogs.h"
+#include "model/DeviceTypes.h"
 #include "model/NetworkAddresses.h"
 #include "ui/Commands.h"
+
+namespace network_dialogs_test {
 
 namespace {
 
 using namespace devdlg;
 
-constexpr int kBasicController = 63;
-constexpr int kEthernetCi = 70;
+using devicetypes::kBasicController;
+using devicetypes::kEthernetCi;
 
 class NetworkDialogTest : public ProgramFixture {
 protected:
@@ -122,8 +125,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // --- Redir Irorodavev ----------------------------------------------------------------------------
 
 TEST_F(NetworkDialogTest, TheDeviceMenuOpensBothNetworkDialogs) {
@@ -219,14 +220,10 @@ TEST_F(NetworkDialogTest, OkWithAnInvalidAddressIsRefusedAndStoresNothing) {
 
 // --- Ethernet CI ---------------------------------------------------------------------------------
 
-namespace {
-
 void MakeWlanVariant(CComp& eci) {
     eci.hwWord1 = 2 << 3;
     eci.hwWord2 = 0;
 }
-
-}  // namespace
 
 TEST_F(NetworkDialogTest, EthernetShowsAddressesVersionsAndTheWlanOfItsVariant) {
     CComp& eci = Place(kEthernetCi, "ECI");
@@ -351,3 +348,7 @@ TEST_F(NetworkDialogTest, EthernetPrefixLengthAbove128IsRefused) {
     });
     EXPECT_EQ(eci.ethernetCI.prefixLength, 0);
 }
+
+}  // namespace
+
+}  // namespace network_dialogs_test

@@ -5,14 +5,17 @@
 
 #include "DeviceDialogFixture.h"
 #include "dialogs/RCFeuchteDlg.h"
+#include "model/DeviceTypes.h"
 #include "ui/UiStrings.h"
+
+namespace rc_feuchte_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 using D = CRCFeuchteDlg;
 
-constexpr int kHumidityController = 51;
+using devicetypes::kHumidityController;
 
 class RCFeuchteDlgTest : public ProgramFixture {
 protected:
@@ -32,8 +35,6 @@ protected:
         ASSERT_TRUE(controller.SetTarget(slot, actuator.id, actuator.id, 0, 0));
     }
 };
-
-}  // namespace
 
 // The values are stored as plain tenths, each checked against its own range.
 TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
@@ -264,3 +265,7 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithAConnectedHumidityChannel) {
     EXPECT_EQ(connected.rcFeuchte.sendMode, 1);  // the temperature mode was shared
     EXPECT_EQ(opened.rcFeuchte.humiditySwitchPoint, 700);
 }
+
+}  // namespace
+
+}  // namespace rc_feuchte_dlg_test

@@ -5,14 +5,17 @@
 
 #include "DeviceDialogFixture.h"
 #include "dialogs/RaumcontrollerDlg.h"
+#include "model/DeviceTypes.h"
 #include "ui/UiStrings.h"
+
+namespace raumcontroller_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 using D = CRaumcontrollerDlg;
 
-constexpr int kRoomController = 5;
+using devicetypes::kRoomController;
 
 class RaumcontrollerDlgTest : public ProgramFixture {
 protected:
@@ -35,8 +38,6 @@ protected:
         ASSERT_TRUE(controller.SetTarget(slot, actuator.id, actuator.id, 0, 0));
     }
 };
-
-}  // namespace
 
 // A stored point outside the dialog's range opens corrected; when the correction concerns what
 // the device uses (switch points without the heating-actuator flag, set points with it),
@@ -282,3 +283,7 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeOfEqualMembersCopiesTheSharedFields) 
     EXPECT_EQ(other.raumcontroller.cyclicSending, 1);
     EXPECT_EQ(other.raumcontroller.cyclicInterval, 120);
 }
+
+}  // namespace
+
+}  // namespace raumcontroller_dlg_test

@@ -9,6 +9,8 @@
 #include "dialogs/RemoteControlDlgs.h"
 #include "sim/SimGateway.h"
 
+namespace remote_control_dlgs_test {
+
 namespace {
 
 using namespace devdlg;
@@ -33,8 +35,6 @@ protected:
         }
     }
 };
-
-}  // namespace
 
 // Key 3's right rocker is channel 5 of the remote, key 1 on level 2 channel 6 of the 12-key one.
 TEST_F(RemoteControlDlgsTest, EachFieldShowsTheReceiversOfItsChannelAndNothingIsWritten) {
@@ -157,8 +157,6 @@ TEST_F(RemoteControlDlgsTest, RangesAreCheckedPauseFirstAndOkMarksTheExtraBlock)
     }
 }
 
-namespace {
-
 // With a gateway interface open "OK + Laden" is there to be pressed.
 class AlarmButtonWithGateway : public ProgramFixture {
 protected:
@@ -172,8 +170,6 @@ protected:
     }
     sim::SimGateway sim;
 };
-
-}  // namespace
 
 TEST_F(AlarmButtonWithGateway, OkAndLadenArmsTheLoadAtOnce) {
     CComp& alarm = Place(kAlarmButton, "Alarm");
@@ -190,3 +186,7 @@ TEST_F(AlarmButtonWithGateway, OkAndLadenArmsTheLoadAtOnce) {
     EXPECT_EQ(doc->singleTarget, &alarm);
     EXPECT_NE(doc->deferredLoadRequest, 0);
 }
+
+}  // namespace
+
+}  // namespace remote_control_dlgs_test

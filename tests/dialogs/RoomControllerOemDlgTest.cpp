@@ -4,14 +4,17 @@
 
 #include "DeviceDialogFixture.h"
 #include "dialogs/RoomControllerOemDlg.h"
+#include "model/DeviceTypes.h"
+
+namespace room_controller_oem_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 using D = RoomControllerOemDialog;
 
-constexpr int kRoomController = 5;
-constexpr int kHumidityController = 51;
+using devicetypes::kHumidityController;
+using devicetypes::kRoomController;
 
 // The OEM fields of either kind.
 struct Oem {
@@ -61,8 +64,6 @@ protected:
     }
     static QLineEdit* Edit(const DeviceDialog& d, int id) { return d.Control<QLineEdit>(id); }
 };
-
-}  // namespace
 
 // From version 11 the dialog shows the stored OEM set and stores what is entered, plainly and
 // without a range; OK marks blocks 5 and 26, shows the variant on the plan and arms no load.
@@ -142,3 +143,7 @@ TEST_F(RoomControllerOemDlgTest, BelowVersion11NothingOpens) {
         EXPECT_EQ(c.pendingMask, 0u) << type;
     }
 }
+
+}  // namespace
+
+}  // namespace room_controller_oem_dlg_test

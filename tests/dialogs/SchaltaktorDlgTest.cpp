@@ -2,25 +2,23 @@
 // edit of actuator functions, with the linked-sensor list and slot framework under it.
 
 #include "ActuatorDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/SchaltaktorDlg.h"
 #include "ui/Commands.h"
 
 #include <QAction>
 #include <QMenu>
 
+namespace schaltaktor_dlg_test {
+
 namespace {
 
 using namespace devdlg;
 
-constexpr int kSwitch = 16;
-constexpr int kPushButton2 = 2;
-
 class SchaltaktorDlgTest : public ActuatorFixture {};
 
-}  // namespace
-
 TEST_F(SchaltaktorDlgTest, WithoutLinkedSensorsOnlyTheOwnSettingsCanBeEdited) {
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     actuator.schaltaktor.powerReturn = 2;
     actuator.schaltaktor.blinkOnWeakBattery = 0;
     OpenSettings(actuator, [&](DeviceDialog& d) {
@@ -47,8 +45,8 @@ TEST_F(SchaltaktorDlgTest, WithoutLinkedSensorsOnlyTheOwnSettingsCanBeEdited) {
 // The standard function occupies slot 2 ("Aus", locked) while it stays on slot 0; the table
 // keeps it in slot 0 alone.
 TEST_F(SchaltaktorDlgTest, TheStandardFunctionTakesSlotTwoAlongAndIsStoredInSlotZeroOnly) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, button, 0, {11, 0, 12, 0});
     OpenSettings(actuator, [&](DeviceDialog& d) {
         ASSERT_EQ(Slots(d).Rows().size(), 1u);
@@ -78,8 +76,8 @@ TEST_F(SchaltaktorDlgTest, TheStandardFunctionTakesSlotTwoAlongAndIsStoredInSlot
 
 // Opened again, slot 0's standard function shows slot 2 as "Aus" once more.
 TEST_F(SchaltaktorDlgTest, AStoredStandardFunctionShowsItsOffSideAgain) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, button, 1, {10, 0, 0, 0});
     OpenSettings(actuator, [&](DeviceDialog& d) {
         EXPECT_EQ(List(d)->item(0)->text(), "Taster\n(rechte Wippe)");
@@ -90,8 +88,8 @@ TEST_F(SchaltaktorDlgTest, AStoredStandardFunctionShowsItsOffSideAgain) {
 }
 
 TEST_F(SchaltaktorDlgTest, ThePushFunctionLocksTheLongPressOfItsSide) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, button, 0, {0, 0, 0, 16});
     OpenSettings(actuator, [&](DeviceDialog& d) {
         EXPECT_EQ(Offered(d), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 0}));
@@ -114,8 +112,8 @@ TEST_F(SchaltaktorDlgTest, ThePushFunctionLocksTheLongPressOfItsSide) {
 // The delay of "Ein mit Aus-Vorwarnung" starts at the pre-warning time plus 5 s; the times are
 // stored as the steps of the scale.
 TEST_F(SchaltaktorDlgTest, OnWithWarningStartsAtThePreWarningTimePlusFiveSeconds) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     actuator.swMajor = 7;
     actuator.schaltaktor.preWarningTime = 40;        // the older devices' set
     actuator.schaltaktor.secondPreWarningTime = 15;  // this device's
@@ -148,11 +146,11 @@ TEST_F(SchaltaktorDlgTest, OnWithWarningStartsAtThePreWarningTimePlusFiveSeconds
 // Three rows selected, a time changed and "Allen zuweisen": all three entries get the four slots
 // of the row shown.
 TEST_F(SchaltaktorDlgTest, AssignAllGivesEverySelectedRowTheShownEntry) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
-    CComp& c = Place(kPushButton2, "Taster C");
-    CComp& other = Place(kPushButton2, "Taster D");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
+    CComp& c = Place(kDoubleButton, "Taster C");
+    CComp& other = Place(kDoubleButton, "Taster D");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, a, 0, {11, 0, 0, 0}).EZ[0] = 30;
     Link(actuator, b, 0, {10, 0, 0, 0});
     Link(actuator, c, 1, {15, 0, 15, 0});
@@ -179,9 +177,9 @@ TEST_F(SchaltaktorDlgTest, AssignAllGivesEverySelectedRowTheShownEntry) {
 
 // "Alle auswählen" selects every row; a slot button then copies the shown entry as well.
 TEST_F(SchaltaktorDlgTest, SelectAllAndASlotButtonCopyTheShownEntryToEveryRow) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, a, 0, {12, 0, 0, 0}).EZ[0] = 60;
     Link(actuator, b, 0, {0, 0, 0, 0});
     OpenSettings(actuator, [&](DeviceDialog& d) {
@@ -202,9 +200,9 @@ TEST_F(SchaltaktorDlgTest, SelectAllAndASlotButtonCopyTheShownEntryToEveryRow) {
 
 // Moving to another row keeps what was set on the row shown so far, and only there.
 TEST_F(SchaltaktorDlgTest, ChangingRowsKeepsTheTimeSetOnThePreviousRow) {
-    CComp& a = Place(kPushButton2, "Taster A");
-    CComp& b = Place(kPushButton2, "Taster B");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& a = Place(kDoubleButton, "Taster A");
+    CComp& b = Place(kDoubleButton, "Taster B");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, a, 0, {0, 0, 11, 0}).EZ[2] = 30;
     Link(actuator, b, 0, {0, 0, 0, 0});
     OpenSettings(actuator, [&](DeviceDialog& d) {
@@ -222,8 +220,8 @@ TEST_F(SchaltaktorDlgTest, ChangingRowsKeepsTheTimeSetOnThePreviousRow) {
 // Two entries of one sensor channel are one row; both take the edited entry. An entry whose
 // sensor is not on the plan gets no row and stays as it was.
 TEST_F(SchaltaktorDlgTest, TwoEntriesOfOneChannelAreOneRowAndBothTakeTheEdit) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, button, 0, {11, 0, 0, 0});
     CSensorEntry& gone = *actuator.AppendSensorEntry(0x00ABCDEF, 0, 0);
     gone.Funktion[0] = 77;
@@ -242,7 +240,7 @@ TEST_F(SchaltaktorDlgTest, TwoEntriesOfOneChannelAreOneRowAndBothTakeTheEdit) {
 
 TEST_F(SchaltaktorDlgTest, APlaceholderSensorIsListedButLocked) {
     CComp& unknown = Place(32, "Unbekannt");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, unknown, 0, {11, 0, 0, 0});
     const auto before = Table(actuator);
     OpenSettings(actuator, [&](DeviceDialog& d) {
@@ -257,8 +255,8 @@ TEST_F(SchaltaktorDlgTest, APlaceholderSensorIsListedButLocked) {
 
 // "Abbrechen" drops every working copy: the table is byte for byte as before, nothing pending.
 TEST_F(SchaltaktorDlgTest, CancelLeavesTheSensorTableAsItWas) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, button, 0, {11, 0, 12, 0}).EZ[0] = 45;
     Link(actuator, button, 1, {10, 0, 10, 0});
     const auto before = Table(actuator);
@@ -278,11 +276,11 @@ TEST_F(SchaltaktorDlgTest, CancelLeavesTheSensorTableAsItWas) {
 // The group edit with a group sensor: the entry goes to every member holding one, with blocks 5
 // and 12; a member without it stays as it is. The own settings are not offered.
 TEST_F(SchaltaktorDlgTest, TheGroupEditCopiesTheSensorsEntryToTheMembersHoldingOne) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& other = Place(kPushButton2, "Anderer");
-    CComp& first = Place(kSwitch, "Licht 1");
-    CComp& second = Place(kSwitch, "Licht 2");
-    CComp& without = Place(kSwitch, "Licht 3");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& other = Place(kDoubleButton, "Anderer");
+    CComp& first = Place(kSwitchActuator, "Licht 1");
+    CComp& second = Place(kSwitchActuator, "Licht 2");
+    CComp& without = Place(kSwitchActuator, "Licht 3");
     first.swMajor = 5;  // the oldest opens
     second.swMajor = 7;
     Link(first, other, 0, {12, 0, 0, 0});
@@ -328,10 +326,10 @@ TEST_F(SchaltaktorDlgTest, TheGroupEditCopiesTheSensorsEntryToTheMembersHoldingO
 // Selection mode without a group sensor: only the own settings show, and they reach every
 // switching actuator of the group with block 5.
 TEST_F(SchaltaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings) {
-    CComp& button = Place(kPushButton2, "Taster");
-    CComp& opened = Place(kSwitch, "Licht 1");
-    CComp& member = Place(kSwitch, "Licht 2");
-    CComp& outside = Place(kSwitch, "Licht 3");
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& opened = Place(kSwitchActuator, "Licht 1");
+    CComp& member = Place(kSwitchActuator, "Licht 2");
+    CComp& outside = Place(kSwitchActuator, "Licht 3");
     Link(opened, button, 0, {11, 0, 0, 0});
     SetSelectionMode(true);
     Select({&opened, &member, &button});
@@ -362,8 +360,8 @@ TEST_F(SchaltaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
 // for the sensor's channel.
 TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor) {
     CComp& button = Place(1, "Taster");
-    CComp& first = Place(kSwitch, "Licht 1");
-    CComp& second = Place(kSwitch, "Licht 2");
+    CComp& first = Place(kSwitchActuator, "Licht 1");
+    CComp& second = Place(kSwitchActuator, "Licht 2");
     button.targetSlots = 1;
     Link(first, button, 0, {11, 0, 0, 0});
     Link(second, button, 0, {12, 0, 0, 0});
@@ -404,7 +402,7 @@ TEST_F(SchaltaktorDlgTest, TheSelectionMenuOpensTheMultiSwitchOfTheClickedSensor
 TEST_F(SchaltaktorDlgTest, PulseSensorsGetTheImpulseAsStandardAndUnknownCodesShowQuestionMarks) {
     CComp& input = Place(19, "Eingang");
     input.binareingang.operatingMode = 0;
-    CComp& actuator = Place(kSwitch, "Licht");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
     Link(actuator, input, 1, {0, 99, 0, 0});
     OpenSettings(actuator, [&](DeviceDialog& d) {
         EXPECT_EQ(List(d)->item(0)->text(), "Eingang\n(Taster B)");
@@ -419,3 +417,7 @@ TEST_F(SchaltaktorDlgTest, PulseSensorsGetTheImpulseAsStandardAndUnknownCodesSho
         Press(d, IDCANCEL);
     });
 }
+
+}  // namespace
+
+}  // namespace schaltaktor_dlg_test

@@ -3,13 +3,13 @@
 
 #include "DeviceDialogFixture.h"
 
+namespace sensor_dialog_rendering_test {
+
 namespace {
 
 using namespace devdlg;
 
 class SensorDialogRendering : public ProgramFixture {};
-
-}  // namespace
 
 TEST_F(SensorDialogRendering, TheTemperatureSensorDialogDraws) {
     CComp& sensor = Place(23, "Temperatursensor");
@@ -46,3 +46,7 @@ TEST_F(SensorDialogRendering, TheHumidityRoomControllerDialogDraws) {
     controller.rcFeuchte.humiditySendMode = 0;
     RenderSettings(controller, false, "dialog273-heating");
 }
+
+}  // namespace
+
+}  // namespace sensor_dialog_rendering_test

@@ -7,6 +7,8 @@
 #include "DeviceDialogFixture.h"
 #include "ui/Commands.h"
 
+namespace sensor_menu_test {
+
 namespace {
 
 using namespace devdlg;
@@ -64,8 +66,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SensorMenuTest, TheDeviceMenuOpensTheSettingsAndOemDialogs) {
     struct Case {
         int type;
@@ -85,3 +85,7 @@ TEST_F(SensorMenuTest, TheDeviceMenuOpensTheSettingsAndOemDialogs) {
             << c.type << " " << c.entry;
     }
 }
+
+}  // namespace
+
+}  // namespace sensor_menu_test

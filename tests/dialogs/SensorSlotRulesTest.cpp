@@ -6,6 +6,8 @@
 #include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
 
+namespace sensor_slot_rules_test {
+
 namespace {
 
 using namespace sensorslots;
@@ -13,8 +15,6 @@ using namespace sensorslots;
 CChannel Row(int type, int channel, int kind = 0) {
     return CChannel(196608, type, kind, channel, 0);
 }
-
-}  // namespace
 
 TEST(SensorSlotRules, RowCaptionsNameTheSensorsChannel) {
     struct Case {
@@ -118,3 +118,7 @@ TEST(SensorSlotRules, SlotPicturesAndTooltipsFollowTheSensorKind) {
     EXPECT_EQ(SlotHints(Row(26, 0))[3].tooltip,
               "Dimm bzw. Fahrbefehl (wie langer Tastendruck unten)");
 }
+
+}  // namespace
+
+}  // namespace sensor_slot_rules_test

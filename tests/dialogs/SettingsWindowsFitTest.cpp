@@ -11,6 +11,8 @@
 #include "dialogs/TempSensorDlg.h"
 #include "model/DeviceSettingsRules.h"
 
+namespace settings_windows_fit_test {
+
 namespace {
 
 using namespace devdlg;
@@ -76,8 +78,6 @@ protected:
         }
     }
 };
-
-}  // namespace
 
 TEST_F(SettingsWindowsFit, EveryDeviceDialogFitsAndKeepsItsSizeThroughItsStates) {
     CComp& button = Place(2, "Taster");
@@ -150,3 +150,7 @@ TEST_F(SettingsWindowsFit, EverySheetIsTitledFitsAndKeepsOneSizeAcrossPages) {
         EXPECT_EQ(title, "Heizung Keller");
     }
 }
+
+}  // namespace
+
+}  // namespace settings_windows_fit_test

@@ -4,14 +4,16 @@
 #include <QPushButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/TasterDlg.h"
+
+namespace taster_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 
 constexpr int kPushButton = 1;
-constexpr int kDoubleButton = 2;
 constexpr int kQuadButton = 3;
 
 class TasterDlgTest : public ProgramFixture {
@@ -42,8 +44,6 @@ protected:
         }
     }
 };
-
-}  // namespace
 
 TEST_F(TasterDlgTest, TransmitPowerOpensAtItsPositionAndIsStoredAsThePositionsCode) {
     struct Case {
@@ -228,3 +228,7 @@ TEST_F(TasterDlgTest, TheTitleIsTheNameAlsoInSelectionMode) {
         EXPECT_EQ(title.toStdString(), comp->name);
     }
 }
+
+}  // namespace
+
+}  // namespace taster_dlg_test

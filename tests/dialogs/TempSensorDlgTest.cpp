@@ -4,17 +4,19 @@
 #include <QRadioButton>
 
 #include "DeviceDialogFixture.h"
+#include "DeviceTypeCodes.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DocServiceTextIds.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
+
+namespace temp_sensor_dlg_test {
 
 namespace {
 
 using namespace devdlg;
 using D = CTempSensorDlg;
 
-constexpr int kTempSensor = 23;
 constexpr int kSwitchPointB = D::kSwitchPointA + D::kChannelBOffset;
 constexpr int kHysteresisB = D::kHysteresisA + D::kChannelBOffset;
 constexpr int kOffsetB = D::kOffsetA + D::kChannelBOffset;
@@ -37,8 +39,6 @@ protected:
         ASSERT_TRUE(sensor.SetTarget(slot, actuator.id, actuator.id, 0, 0));
     }
 };
-
-}  // namespace
 
 // The switch point is stored as (°C + 50) × 10 and reads back the same; the ranges refuse what
 // lies outside with the platform's message and keep the dialog open.
@@ -322,3 +322,7 @@ TEST_F(TempSensorDlgTest, SelectionModeWithEqualModesCopiesTheSwitchValues) {
         EXPECT_EQ(c->tempSensor.hysteresisA, 5) << c->name;
     }
 }
+
+}  // namespace
+
+}  // namespace temp_sensor_dlg_test

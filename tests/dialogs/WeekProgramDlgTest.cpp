@@ -17,6 +17,8 @@
 #include "dialogs/WeekProgramDlg.h"
 #include "support/ScriptedUi.h"
 
+namespace week_program_dlg_test {
+
 namespace {
 
 using F = WeekProgramDlg::Field;
@@ -106,8 +108,6 @@ protected:
     std::string choiceTitle;
     std::vector<std::string> choiceItems;
 };
-
-}  // namespace
 
 // --- opening ------------------------------------------------------------------------------------
 
@@ -419,3 +419,7 @@ TEST_F(WeekProgramDlgTest, Renders) {
         choice->DoModal();
     }
 }
+
+}  // namespace
+
+}  // namespace week_program_dlg_test

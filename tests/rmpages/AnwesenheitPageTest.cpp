@@ -7,6 +7,8 @@
 #include "dialogs/WeekProgramDlg.h"
 #include "rmpages/PropPageRMAnwesenheit.h"
 
+namespace anwesenheit_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -201,3 +203,5 @@ TEST_F(AnwesenheitPage, TheProgrammeIsStoredWithOkOnlyAndMarksTheSimulationChang
 }
 
 }  // namespace
+
+}  // namespace anwesenheit_page_test

@@ -7,6 +7,8 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMBetart.h"
 
+namespace betart_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -85,3 +87,5 @@ TEST_F(BetartPage, OkStoresTheFourModesAndKeepsTheHiddenSmsFlag) {
 }
 
 }  // namespace
+
+}  // namespace betart_page_test

@@ -10,6 +10,8 @@
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/RmPageTexts.h"
 
+namespace diverses_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -240,3 +242,5 @@ TEST_F(DiversesPage, TheTimeIsTakenFromTheSenderOnDataPoint14) {
 }
 
 }  // namespace
+
+}  // namespace diverses_page_test

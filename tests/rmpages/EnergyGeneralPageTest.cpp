@@ -4,10 +4,13 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "model/DeviceTypes.h"
 #include "rmpages/PropPageRMEnergieGeneral.h"
 #include "rmpages/RmEnergyOverviewTexts.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
+
+namespace energy_general_page_test {
 
 namespace {
 
@@ -15,8 +18,8 @@ using namespace rmsheet;
 using Page = CPropPageRMEnergieGeneral;
 namespace eo = rm_energy_overview_text;
 
-constexpr int kEnergySensor = 54;
-constexpr int kMeterInterface = 62;
+using devicetypes::kEnergySensor;
+using devicetypes::kMeterInterface;
 constexpr int kProducer = 9;
 
 class EnergyGeneralPage : public RmSheetFixture {
@@ -382,3 +385,5 @@ TEST_F(EnergyGeneralPage, EnergyPagesDraw) {
 }
 
 }  // namespace
+
+}  // namespace energy_general_page_test

@@ -15,6 +15,8 @@
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
 
+namespace energy_input_family_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -323,3 +325,5 @@ TEST_F(EnergyInputFamily, MeterTariffChannelOffersTheTariffsValuesWhenSent) {
 }
 
 }  // namespace
+
+}  // namespace energy_input_family_test

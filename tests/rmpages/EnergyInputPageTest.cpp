@@ -9,6 +9,8 @@
 #include "rmpages/RmEnergyTexts.h"
 #include "roommanager/RMEnergie.h"
 
+namespace energy_input_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -219,3 +221,5 @@ TEST_F(PulseInputPage, CancelWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace energy_input_page_test

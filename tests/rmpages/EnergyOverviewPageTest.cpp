@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
 #include "rmpages/PropPageRMEnergieAllg.h"
 #include "rmpages/PropPageRMEnergieGeneral.h"
@@ -11,13 +12,15 @@
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
 
+namespace energy_overview_page_test {
+
 namespace {
 
 using namespace rmsheet;
 using Page = CPropPageRMEnergieAllg;
 
 constexpr int kPulseInput = 53;
-constexpr int kMeterInterface = 62;
+using devicetypes::kMeterInterface;
 constexpr int kCost = 48 * 256;
 constexpr int kEnergy = 3 * 256;
 
@@ -276,3 +279,5 @@ TEST_F(EnergyOverviewPage, CancelWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace energy_overview_page_test

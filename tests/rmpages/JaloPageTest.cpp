@@ -8,6 +8,8 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMJalo.h"
 
+namespace jalo_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -222,3 +224,5 @@ TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace jalo_page_test

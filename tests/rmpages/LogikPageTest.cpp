@@ -12,6 +12,8 @@
 #include "rmpages/PropPageRMLogik.h"
 #include "rmpages/RmLogicTexts.h"
 
+namespace logik_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -374,3 +376,5 @@ TEST_F(LogikPage, Draws) {
 }
 
 }  // namespace
+
+}  // namespace logik_page_test

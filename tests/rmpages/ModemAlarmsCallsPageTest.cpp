@@ -12,6 +12,8 @@
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 #include "rmpages/RmModemTexts.h"
 
+namespace modem_alarms_calls_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -305,3 +307,5 @@ TEST_F(ModemPages, WithoutPhoneBookEntriesTheCallsPageWarnsAtEveryOpening) {
 }
 
 }  // namespace
+
+}  // namespace modem_alarms_calls_page_test

@@ -15,6 +15,8 @@
 #include "roommanager/PhoneMakerData.h"
 #include "roommanager/RMModemTexts.h"
 
+namespace modem_general_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -240,3 +242,5 @@ TEST_F(ModemGeneralPage, PasswordHintSliderAndTargetLimits) {
 }
 
 }  // namespace
+
+}  // namespace modem_general_page_test

@@ -6,6 +6,8 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 
+namespace modem_templates_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -75,3 +77,5 @@ TEST_F(ModemTemplatesPage, CancelStoresNothing) {
 }
 
 }  // namespace
+
+}  // namespace modem_templates_page_test

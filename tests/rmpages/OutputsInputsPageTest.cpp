@@ -7,6 +7,8 @@
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMEingang.h"
 
+namespace outputs_inputs_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -166,3 +168,5 @@ TEST_F(OutputsInputsPage, AnInputWhoseSensorWasDeletedShowsNoSensor) {
 }
 
 }  // namespace
+
+}  // namespace outputs_inputs_page_test

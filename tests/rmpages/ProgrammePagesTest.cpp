@@ -13,6 +13,8 @@
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 
+namespace programme_pages_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -189,3 +191,5 @@ TEST_F(ProgrammePages, AnOutputRenamedAndAppliedElsewhereIsOfferedByItsNewName) 
 }
 
 }  // namespace
+
+}  // namespace programme_pages_test

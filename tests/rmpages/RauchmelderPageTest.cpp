@@ -6,6 +6,8 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMRauchmelder.h"
 
+namespace rauchmelder_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -229,3 +231,5 @@ TEST_F(RauchmelderPage, TheShowBoxIsBitOneOfTheSecurityFlagsAndMarksThemNotTheBl
 }
 
 }  // namespace
+
+}  // namespace rauchmelder_page_test

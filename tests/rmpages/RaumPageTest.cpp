@@ -7,6 +7,7 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "model/DeviceTypes.h"
 #include "platform/Archive.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRauchmelder.h"
@@ -14,12 +15,14 @@
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/RmRoomTexts.h"
 
+namespace raum_page_test {
+
 namespace {
 
 using namespace rmsheet;
 using Page = CPropPageRMRaum;
 
-constexpr int kThermostat = 65;
+using devicetypes::kRadiatorThermostat;
 
 class RaumPage : public RmSheetFixture {
 protected:
@@ -170,8 +173,8 @@ TEST_F(RaumPage, TheChosenThermostatSendsTheRoomItsTemperatureAndTheOthersStop) 
     CComp& rm = PlaceRoomManager(39);
     Room(rm, 0).heatingValve = 1;
     Room(rm, 0).actualTemperatureOffset = 15;
-    CComp& a = Feed(rm, kThermostat, 220, "Ventil A");
-    CComp& b = Feed(rm, kThermostat, 222, "Ventil B");
+    CComp& a = Feed(rm, kRadiatorThermostat, 220, "Ventil A");
+    CComp& b = Feed(rm, kRadiatorThermostat, 222, "Ventil B");
     a.heizVentil.SetSendOwnTemperature(0);
     b.heizVentil.SetSendOwnTemperature(1);
     OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
@@ -201,7 +204,7 @@ TEST_F(RaumPage, AnUnchangedThermostatIsNotMarkedAndNoneIsTouchedBelowVersion39)
         SCOPED_TRACE(version);
         CComp& rm = PlaceRoomManager(version);
         Room(rm, 0).heatingValve = 1;
-        CComp& a = Feed(rm, kThermostat, 221, "Ventil A");
+        CComp& a = Feed(rm, kRadiatorThermostat, 221, "Ventil A");
         a.heizVentil.SetSendOwnTemperature(1);
         OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
             EXPECT_EQ(Shown(page, Page::kRoomTemperatureCombo), version >= 39);
@@ -363,3 +366,5 @@ TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfiguratio
 }
 
 }  // namespace
+
+}  // namespace raum_page_test

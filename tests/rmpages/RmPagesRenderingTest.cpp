@@ -13,6 +13,8 @@
 #include "dialogs/WindowFitTest.h"
 #include "roommanager/RMEnergie.h"
 
+namespace rm_pages_rendering_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -179,3 +181,5 @@ TEST_F(RmPagesRendering, TheSheetKeepsOneSizeThatFitsTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace rm_pages_rendering_test

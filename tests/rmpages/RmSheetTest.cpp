@@ -11,6 +11,8 @@
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/PropPageRMEingang.h"
 
+namespace rm_sheet_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -201,3 +203,5 @@ TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
 }
 
 }  // namespace
+
+}  // namespace rm_sheet_test

@@ -7,6 +7,8 @@
 #include "dialogs/WeekProgramDlg.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 
+namespace schaltuhr_luftung_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -113,3 +115,5 @@ TEST_F(SchaltuhrLuftungPage, TheVentilationProgrammeIsStoredOnlyWithOk) {
 }
 
 }  // namespace
+
+}  // namespace schaltuhr_luftung_page_test

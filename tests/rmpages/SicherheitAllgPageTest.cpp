@@ -8,6 +8,8 @@
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/PropPageRMSzene.h"
 
+namespace sicherheit_allg_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -240,3 +242,5 @@ TEST_F(SicherheitAllgPage, RendersTidily) {
 }
 
 }  // namespace
+
+}  // namespace sicherheit_allg_page_test

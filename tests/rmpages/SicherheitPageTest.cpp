@@ -7,6 +7,8 @@
 #include "RmSheetFixture.h"
 #include "rmpages/PropPageRMSicherheit.h"
 
+namespace sicherheit_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -237,3 +239,5 @@ TEST_F(SicherheitPage, Draws) {
 }
 
 }  // namespace
+
+}  // namespace sicherheit_page_test

@@ -11,6 +11,8 @@
 #include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmSceneTexts.h"
 
+namespace szene_page_test {
+
 namespace {
 
 using namespace rmsheet;
@@ -352,3 +354,5 @@ TEST_F(SzenePage, RendersTidily) {
 }
 
 }  // namespace
+
+}  // namespace szene_page_test

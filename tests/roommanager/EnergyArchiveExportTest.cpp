@@ -11,9 +11,9 @@
 #include "roommanager/RMPartTexts.h"
 #include "support/ScriptedUi.h"
 
-namespace fs = std::filesystem;
-
 namespace {
+
+namespace fs = std::filesystem;
 
 // An archive from 15.3.2024, 13 o'clock; entry i holds 1000 + i, except for a few that show
 // the byte order and the unsigned form.
@@ -74,8 +74,6 @@ protected:
     fs::path dir;
     ScriptedUi ui;
 };
-
-}  // namespace
 
 TEST(EnergyArchiveText, RingIsWrittenOldestFirst) {
     struct Case {
@@ -141,3 +139,5 @@ TEST_F(EnergyArchiveFile, FileThatCannotBeCreatedIsAFailure) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{IDS_RM_ARCHIVE_WRITE_FAILED});
     EXPECT_EQ(ui.calls[0].text.find("Die Datei '" + file.string() + "'"), 0u) << ui.calls[0].text;
 }
+
+}  // namespace

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMEnergieAllg.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
 
-Bytes VarRecord(std::int64_t kind, std::int64_t index, std::int64_t sub) {
-    return Cat({Dwords({kind, index, sub}), Zeros(4 * 5)});
-}
+using rmtest::VarRecord;
 
 // Every member N holds 1000 + N (the line names "L1" to "L3", the name "G").
-CRMEnergieAllg DistinctSettings() {
+CRMEnergieAllg DistinctEnergySettings() {
     CRMEnergieAllg s;
     const int firstMember[] = {1, 5, 9};
     const int inUse[] = {14, 19, 24};
@@ -51,7 +50,7 @@ CRMEnergieAllg DistinctSettings() {
 }
 
 // The record as laid out by member numbers, with member N holding 1000 + N.
-Bytes DistinctRecord() {
+Bytes DistinctEnergyRecord() {
     auto m = [](std::initializer_list<int> numbers) {
         Bytes out;
         for (int n : numbers) out = Cat({out, Dwords({1000 + n})});
@@ -114,22 +113,22 @@ TEST(RMEnergieAllg, DefaultRecordMatchesHandLayout) {
 }
 
 TEST(RMEnergieAllg, RecordOrderWithDistinctValues) {
-    EXPECT_EQ(Hex(RecordBytes(DistinctSettings())), Hex(DistinctRecord()));
+    EXPECT_EQ(Hex(RecordBytes(DistinctEnergySettings())), Hex(DistinctEnergyRecord()));
 
     CRMEnergieAllg read;
-    ReadRecord(read, DistinctRecord());
+    ReadRecord(read, DistinctEnergyRecord());
     EXPECT_EQ(read.lines[0].furtherDataPoints[3], 1037);
     EXPECT_EQ(read.lines[2].furtherInUse[0], 1025);
     EXPECT_EQ(read.fourValues[0], 1041);
     EXPECT_EQ(read.lowerLimit1, 1057);
     EXPECT_EQ(read.references[3].kind, 13);
-    EXPECT_EQ(Hex(RecordBytes(read)), Hex(DistinctRecord()));
+    EXPECT_EQ(Hex(RecordBytes(read)), Hex(DistinctEnergyRecord()));
 }
 
 TEST(RMEnergieAllg, CopyTakesEveryMember) {
     CRMEnergieAllg copy;
-    copy.CopyFrom(DistinctSettings());
-    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(DistinctRecord()));
+    copy.CopyFrom(DistinctEnergySettings());
+    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(DistinctEnergyRecord()));
 }
 
 // A slot holds the input's index in its data point and the source kind in its in-use member.

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMEnergie.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
 
-Bytes VarRecord(std::int64_t kind, std::int64_t index, std::int64_t sub) {
-    return Cat({Dwords({kind, index, sub}), Zeros(4 * 5)});
-}
+using rmtest::VarRecord;
 
 // Every numeric member N holds 100 + N, so that the record order shows.
-CRMEnergie DistinctInput() {
+CRMEnergie DistinctEnergyInput() {
     CRMEnergie e(0);
     e.name = "Zähler Haus";
     e.unit = "kW";
@@ -87,7 +86,7 @@ TEST(RMEnergie, RecordOrderWithDistinctValues) {
         VarRecord(10, 2, 7),
     });
     // clang-format on
-    EXPECT_EQ(Hex(RecordBytes(DistinctInput())), Hex(expected));
+    EXPECT_EQ(Hex(RecordBytes(DistinctEnergyInput())), Hex(expected));
 
     CRMEnergie read;
     ReadRecord(read, expected);
@@ -100,8 +99,8 @@ TEST(RMEnergie, RecordOrderWithDistinctValues) {
 
 TEST(RMEnergie, CopyTakesEveryMember) {
     CRMEnergie copy(4);
-    copy.CopyFrom(DistinctInput());
-    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(RecordBytes(DistinctInput())));
+    copy.CopyFrom(DistinctEnergyInput());
+    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(RecordBytes(DistinctEnergyInput())));
 }
 
 TEST(RMEnergie, DefaultsByFeedingTypeAndMeterFlags) {
@@ -142,7 +141,7 @@ TEST(RMEnergie, DefaultsByFeedingTypeAndMeterFlags) {
 }
 
 TEST(RMEnergie, DefaultsResetTheOtherMembersAndKeepTheFeedingDevice) {
-    CRMEnergie e = DistinctInput();
+    CRMEnergie e = DistinctEnergyInput();
     e.feedingType = 54;
     e.meterChannelFlags = 77;
     e.SetDefaults(3);

@@ -4,7 +4,7 @@
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
 
-namespace {
+namespace energy_values_test {
 
 using namespace energy;
 
@@ -154,7 +154,7 @@ TEST(EnergySetters, UnitTextsCurrencyAndLineNames) {
     EXPECT_EQ(general.lines[2].name, "Wasser");
 }
 
-}  // namespace
+}  // namespace energy_values_test
 
 namespace energy_general_page {
 

@@ -6,6 +6,8 @@
 #include "roommanager/RMLogik.h"
 #include "roommanager/RMSzene.h"
 
+namespace logic_scene_test {
+
 using namespace rmtest;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(Scene, ReleaseComesBeforeTheSixActions) {
     }
     ExpectCopyWritesSameRecord(scene);
 }
+
+}  // namespace logic_scene_test

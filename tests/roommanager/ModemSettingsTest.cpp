@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/Settings.h"
 #include "roommanager/RMBluetoothAlarm.h"
 #include "roommanager/RMBluetoothAllg.h"
 #include "roommanager/RMBluetoothAnruf.h"
 #include "roommanager/RMBluetoothTextvorlagen.h"
+#include "roommanager/ScopedSettings.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
-
-// Uses its own settings store for the length of a test.
-class ScopedSettings {
-public:
-    ScopedSettings() { SetCurrentSettings(&store); }
-    ~ScopedSettings() { SetCurrentSettings(nullptr); }
-    Settings store;
-};
 
 CRMBluetoothAllg DistinctModem() {
     CRMBluetoothAllg m;
@@ -63,7 +55,7 @@ Bytes CallRecord(std::int64_t firstChanged, std::int64_t secondChanged) {
 // --- general modem settings ---
 
 TEST(RMBluetoothAllg, DefaultsUseTheFactoryCodeForPasswordAndPasskey) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     const CRMBluetoothAllg m;
     EXPECT_EQ(m.smsPassword, "9517");
     EXPECT_EQ(m.passkey, "9517");
@@ -76,7 +68,7 @@ TEST(RMBluetoothAllg, DefaultsUseTheFactoryCodeForPasswordAndPasskey) {
 }
 
 TEST(RMBluetoothAllg, FactoryCodesComeFromTheSettings) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     settings.store.SetString("RM-SMS-Passwort", "2468");
     settings.store.SetString("RM-BT-Passkey", "1357");
     const CRMBluetoothAllg m;
@@ -86,7 +78,7 @@ TEST(RMBluetoothAllg, FactoryCodesComeFromTheSettings) {
 }
 
 TEST(RMBluetoothAllg, DefaultRecordMatchesHandLayout) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     const Bytes expected = Cat(
         {Dwords({0, 0, 0, 0}), Zeros(10), Zeros(16), ArString("9517"), ArString("9517"), Zeros(4),
          Dwords({0, 0, 1, 0, 0, 50, 1, 39321, 39321, 0}), Zeros(4 * (4 + 2 + 8)), Zeros(10)});

@@ -4,6 +4,8 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "roommanager/RoomManagerTestUtil.h"
 
+namespace object_number_test {
+
 using namespace rmconf;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(ObjectNumbers, DefaultNamesRestoreTheFactoryTexts) {
     EXPECT_EQ(c->energyInputs[3]->name, "Energieeingang: 4");
     EXPECT_EQ(c->rooms[1]->name, "Raum 2");
 }
+
+}  // namespace object_number_test

@@ -3,6 +3,8 @@
 #include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMVar.h"
 
+namespace object_reference_test {
+
 using namespace rmtest;
 
 TEST(ObjectReference, RecordIsKindIndexSubAndFiveReservedWords) {
@@ -24,3 +26,5 @@ TEST(ObjectReference, NewAndCopiedReferences) {
     copy.Copy(CRMVar(CRMVar::kRoomHumidity, 5, 7));
     EXPECT_EQ(Hex(RecordBytes(copy)), Hex(VarRecord(131, 5, 7)));
 }
+
+}  // namespace object_reference_test

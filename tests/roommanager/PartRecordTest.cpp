@@ -72,8 +72,6 @@ using PartClasses =
                      CRMSicherheit, CRMSiFenster, CRMRauchEingang, CRMRauchAllg>;
 TYPED_TEST_SUITE(PartRecord, PartClasses);
 
-}  // namespace
-
 TYPED_TEST(PartRecord, IsStoredAndCreatedUnderItsClassName) {
     EXPECT_STREQ(RUNTIME_CLASS(TypeParam)->className, Named<TypeParam>::name);
     EXPECT_EQ(RUNTIME_CLASS(TypeParam)->schema, 1);
@@ -95,3 +93,5 @@ TYPED_TEST(PartRecord, CutOffRecordFailsToRead) {
     CArchive in(bytes);
     EXPECT_THROW(read.Serialize(in), ArchiveError);
 }
+
+}  // namespace

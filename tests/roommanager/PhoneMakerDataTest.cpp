@@ -70,8 +70,6 @@ protected:
     ScriptedUi ui;
 };
 
-}  // namespace
-
 TEST(PhoneMakerLines, EndAtLineFeedOrTabDropCarriageReturnsAndSplitLongLines) {
     std::string longLine(150, 'a');
     for (int i = 0; i < 150; ++i) longLine[i] = static_cast<char>('A' + i % 26);
@@ -262,3 +260,5 @@ TEST_F(PhoneMakerFile, FaultyAndOutdatedFilesAreReportedOncePerRun) {
     }
     EXPECT_NE(LoadString(modem_text::kPhoneFileOutdated).find("www."), std::string::npos);
 }
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerTestUtil.h"
 
+namespace room_manager_record_test {
+
 using namespace rmconf;
 
 namespace {
@@ -335,3 +337,5 @@ TEST(RoomManagerRecord, VersionTextGivesHardwareAndSoftwareNumbers) {
         EXPECT_EQ(c.softwareVersion, k.software) << k.text;
     }
 }
+
+}  // namespace room_manager_record_test

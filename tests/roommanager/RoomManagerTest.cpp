@@ -2,20 +2,15 @@
 
 #include <functional>
 
-#include "platform/Settings.h"
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerTestUtil.h"
+#include "roommanager/ScopedSettings.h"
+
+namespace room_manager_test {
 
 using namespace rmconf;
 
 namespace {
-
-class ScopedSettings {
-public:
-    ScopedSettings() { SetCurrentSettings(&store); }
-    ~ScopedSettings() { SetCurrentSettings(nullptr); }
-    Settings store;
-};
 
 struct ArrayCount {
     const char* name;
@@ -73,7 +68,7 @@ TEST(RoomManager, NewConfigurationHasDefaultSettingsAndNoElements) {
 }
 
 TEST(RoomManager, OperatorCodeIsAProgramSetting) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     settings.store.SetInt("RM-Bedienercode", 2468);
     EXPECT_EQ(CRoomManager().operatorCode, 2468);
 }
@@ -363,3 +358,5 @@ TEST(RoomManager, ReferenceIsValidForValueOutputsAndInputsAndMeasuredValues) {
         EXPECT_EQ(c->IsValidReference(k.var), k.valid) << k.var.kind << "/" << k.var.index;
     }
 }
+
+}  // namespace room_manager_test

@@ -3,6 +3,8 @@
 #include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMRaum.h"
 
+namespace room_test {
+
 using namespace rmtest;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(Room, CopyTakesEveryValueAndTheProgramme) {
     EXPECT_EQ(copy.programme.Range(3, 1).startMinute, 30);
     EXPECT_EQ(copy.programme.name, "Bad");
 }
+
+}  // namespace room_test

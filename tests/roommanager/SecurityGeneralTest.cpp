@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "platform/Settings.h"
+#include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMSicherheitAllg.h"
+#include "roommanager/ScopedSettings.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
+
+using rmtest::VarRecord;
 
 Bytes SourceRecord(std::int64_t type, std::int64_t source, std::int64_t activeAt,
                    std::int64_t zone) {
     return Cat({Dwords({0, type, source, activeAt, zone}), Zeros(4 * 6), Zeros(2)});
 }
 
-Bytes VarRecord(std::int64_t kind, std::int64_t index, std::int64_t sub) {
-    return Cat({Dwords({kind, index, sub}), Zeros(4 * 5)});
-}
-
 // Every member a different value, so that the record order shows.
-CRMSicherheitAllg DistinctSettings() {
+CRMSicherheitAllg DistinctSecuritySettings() {
     CRMSicherheitAllg s;
     s.securityCode = 1234;
     s.codeChangeable = 2;
@@ -43,19 +42,12 @@ CRMSicherheitAllg DistinctSettings() {
     return s;
 }
 
-Bytes DistinctRecord() {
+Bytes DistinctSecurityRecord() {
     return Cat({Dwords({0, 18, 0, 0, 1234, 2, 3, 4, 16, 15, 5, 6, 7, 9, 10, 11, 8, 12, 13, 14}),
                 Dwords({0, 0, 0, 0, 0}), Zeros(2), SourceRecord(20, 30, 40, 3),
                 SourceRecord(21, 31, 41, 3), SourceRecord(22, 32, 42, 3), VarRecord(10, 0, 50),
                 VarRecord(10, 1, 51), VarRecord(10, 2, 52)});
 }
-
-class ScopedSettings {
-public:
-    ScopedSettings() { SetCurrentSettings(&store); }
-    ~ScopedSettings() { SetCurrentSettings(nullptr); }
-    Settings store;
-};
 
 void ExpectFactorySettings(const CRMSicherheitAllg& s) {
     EXPECT_EQ(s.securityCode, 9173);
@@ -85,26 +77,26 @@ void ExpectFactorySettings(const CRMSicherheitAllg& s) {
 }  // namespace
 
 TEST(RMSicherheitAllg, NewSettingsHoldTheFactoryValues) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     ExpectFactorySettings(CRMSicherheitAllg());
 }
 
 TEST(RMSicherheitAllg, FactorySecurityCodeComesFromTheSettings) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     settings.store.SetInt("RM-Sicherheitscode", 4321);
     EXPECT_EQ(CRMSicherheitAllg().securityCode, 4321);
 }
 
 TEST(RMSicherheitAllg, SetDefaultsRestoresAllButTheLowBatteryBeeper) {
-    ScopedSettings settings;
-    CRMSicherheitAllg s = DistinctSettings();
+    rmtest::ScopedSettings settings;
+    CRMSicherheitAllg s = DistinctSecuritySettings();
     s.SetDefaults();
     ExpectFactorySettings(s);
     EXPECT_EQ(s.lowBatteryBeeper, 17);
 }
 
 TEST(RMSicherheitAllg, DefaultRecordMatchesHandLayout) {
-    ScopedSettings settings;
+    rmtest::ScopedSettings settings;
     const Bytes expected =
         Cat({Dwords({0, 3, 0, 0, 9173, 1, 0, 10, 0, 20, 0, 0, 0, 3, 3, 3, 0, 0, 1, 0}),
              Dwords({0, 0, 0, 0, 0}), Zeros(2), SourceRecord(0, 0, 0, 1), SourceRecord(0, 0, 0, 1),
@@ -113,17 +105,17 @@ TEST(RMSicherheitAllg, DefaultRecordMatchesHandLayout) {
 }
 
 TEST(RMSicherheitAllg, RecordOrderWithDistinctValues) {
-    EXPECT_EQ(Hex(RecordBytes(DistinctSettings())), Hex(DistinctRecord()));
-    ExpectRoundTrip(DistinctSettings());
+    EXPECT_EQ(Hex(RecordBytes(DistinctSecuritySettings())), Hex(DistinctSecurityRecord()));
+    ExpectRoundTrip(DistinctSecuritySettings());
 }
 
 TEST(RMSicherheitAllg, ReadingRestoresEveryMemberButKeepsTheLowBatteryBeeper) {
     CRMSicherheitAllg read;
     read.lowBatteryBeeper = 1;
-    ReadRecord(read, DistinctRecord());
+    ReadRecord(read, DistinctSecurityRecord());
     EXPECT_EQ(read.lowBatteryBeeper, 1);
     read.lowBatteryBeeper = 17;  // the only member the record does not carry
-    CRMSicherheitAllg expected = DistinctSettings();
+    CRMSicherheitAllg expected = DistinctSecuritySettings();
     EXPECT_EQ(Hex(RecordBytes(read)), Hex(RecordBytes(expected)));
     EXPECT_EQ(read.changed, 16);
     EXPECT_EQ(read.armingSources[2].activeAt, 42);
@@ -132,8 +124,8 @@ TEST(RMSicherheitAllg, ReadingRestoresEveryMemberButKeepsTheLowBatteryBeeper) {
 
 TEST(RMSicherheitAllg, CopyTakesEveryMemberWithTheLowBatteryBeeper) {
     CRMSicherheitAllg copy;
-    copy.CopyFrom(DistinctSettings());
-    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(DistinctRecord()));
+    copy.CopyFrom(DistinctSecuritySettings());
+    EXPECT_EQ(Hex(RecordBytes(copy)), Hex(DistinctSecurityRecord()));
     EXPECT_EQ(copy.lowBatteryBeeper, 17);
 }
 

@@ -4,6 +4,8 @@
 #include "roommanager/RMSiFenster.h"
 #include "roommanager/RMSicherheit.h"
 
+namespace security_test {
+
 using namespace rmtest;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(WindowContact, RecordFieldsLandInTheirMembersAndCopyKeepsThem) {
     EXPECT_EQ(contact.valueJ, 6);
     ExpectCopyWritesSameRecord(contact);
 }
+
+}  // namespace security_test

@@ -5,6 +5,8 @@
 #include "roommanager/PartRecordTestUtil.h"
 #include "roommanager/RMJalo.h"
 
+namespace shading_group_test {
+
 using namespace rmtest;
 
 namespace {
@@ -64,3 +66,5 @@ TEST(ShadingGroup, ReleaseValueSurvivesBitExact) {
         EXPECT_EQ(Hex(RecordBytes(copy)), Hex(record));
     }
 }
+
+}  // namespace shading_group_test

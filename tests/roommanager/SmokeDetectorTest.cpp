@@ -4,6 +4,8 @@
 #include "roommanager/RMRauchAllg.h"
 #include "roommanager/RMRauchEingang.h"
 
+namespace smoke_detector_test {
+
 using namespace rmtest;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(SmokeDetectorGeneral, RecordFieldsLandInTheirMembersAndResetRestoresDefault
     settings.Reset();
     EXPECT_EQ(Hex(RecordBytes(settings)), Hex(RecordBytes(CRMRauchAllg())));
 }
+
+}  // namespace smoke_detector_test

@@ -4,6 +4,8 @@
 #include "roommanager/RMLuftung.h"
 #include "roommanager/RMSchaltuhr.h"
 
+namespace time_switch_ventilation_test {
+
 using namespace rmtest;
 
 namespace {
@@ -64,3 +66,5 @@ TEST(Ventilation, RecordFieldsLandInTheirMembersAndCopyKeepsThem) {
     EXPECT_EQ(ventilation.programme.firstValue, 1);
     ExpectCopyWritesSameRecord(ventilation);
 }
+
+}  // namespace time_switch_ventilation_test
