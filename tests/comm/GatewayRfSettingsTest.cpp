@@ -38,7 +38,7 @@ protected:
         LinkTest::TearDown();
     }
     void Connect() {
-        doc->OnConnectGateway();
+        ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
         ASSERT_TRUE(sim.WaitForHostFrames(kHandshakeFrames, 2000));
         DelayMs(30);

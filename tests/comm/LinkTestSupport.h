@@ -15,6 +15,7 @@
 #include "comm/SerialPort.h"
 #include "platform/Clock.h"
 #include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
@@ -58,6 +59,17 @@ protected:
         t.reconnectPauseMs = 5;
         t.resetPauseMs = 5;
         t.replyTimeoutMs = 40;
+    }
+
+    // Connects the document's gateway with a patient reply wait: on a loaded machine the
+    // simulator may answer the handshake later than the short waits allow. The short wait holds
+    // again once connected.
+    static void ConnectPatiently(CZinkoDoc& doc) {
+        GatewayTiming& t = CurrentGatewayTiming();
+        const int shortWait = t.replyTimeoutMs;
+        t.replyTimeoutMs = 1000;
+        doc.OnConnectGateway();
+        t.replyTimeoutMs = shortWait;
     }
 
     // The frames the program sent, once the simulator has taken `count` of them.

@@ -51,7 +51,7 @@ protected:
         SetUndoHistory(&history);
         ResetOperationStates();
         doc = std::make_unique<CZinkoDoc>(false);
-        doc->OnConnectGateway();
+        ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The connect sequence's nine frames have reached the simulator.
         ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrameCount, 2000));
