@@ -35,6 +35,15 @@ protected:
         FindControl<QLineEdit>(d, id)->setText(text);
     }
     static QString Text(ValuesDlg* d, int id) { return FindControl<QLineEdit>(d, id)->text(); }
+    // The first telegram the program handed the gateway (a poll frame carries none).
+    std::optional<sim::Telegram> FirstSentTelegram() const {
+        for (const sim::Bytes& frame : gateway->HostFrames()) {
+            if (frame.size() < 8) continue;
+            auto telegram = sim::DecodeTelegram(sim::Bytes(frame.begin() + 3, frame.end() - 1));
+            if (telegram) return telegram;
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(DiagnosisMenu, TheNeighbourhoodCommandsAreGreyWhileBusy) {
@@ -70,10 +79,9 @@ TEST_F(DiagnosisMenu, NewCompCreatesEachRowsTypeAndVersion) {
 TEST_F(DiagnosisMenu, AMsgEntryGoesOutThroughTheGateway) {
     gateway->ClearLog();
     Trigger(cmd::kTestTelegramFirst);  // "PWM"
-    ASSERT_TRUE(RunUntil([&] { return !gateway->HostFrames().empty(); }, 2000));
-    const sim::Bytes frame = gateway->HostFrames().back();
-    const auto t = sim::DecodeTelegram(sim::Bytes(frame.begin() + 3, frame.end() - 1));
-    ASSERT_TRUE(t.has_value());
+    // The gateway's polling goes on meanwhile: the telegram need not be the last frame.
+    std::optional<sim::Telegram> t;
+    ASSERT_TRUE(RunUntil([&] { return (t = FirstSentTelegram()).has_value(); }, 2000));
     EXPECT_EQ(t->msgType, 89);
     EXPECT_EQ(t->dstSerial, 0x10052u);
 }
