@@ -379,9 +379,9 @@ void WriteRoomManagerImages() {
                 comp.roomManager.characterSet = characterSet;
                 BuildRoomManagerImage(comp);
                 Bytes image = comp.parameterImage;
-                if (image.size() <= kCharacterSetAddress) continue;
-                image[kSoftwareVersionAddress] = static_cast<std::uint8_t>(version);
-                image[kCharacterSetAddress] = static_cast<std::uint8_t>(characterSet);
+                if (image.size() <= rmimage::kCharacterSetAddress) continue;
+                image[rmimage::kSoftwareVersionAddress] = static_cast<std::uint8_t>(version);
+                image[rmimage::kCharacterSetAddress] = static_cast<std::uint8_t>(characterSet);
                 Write("RoomManagerImageFuzz",
                       "type" + std::to_string(type) + "-v" + std::to_string(version) + "-cs" +
                           std::to_string(characterSet) + ".bin",

@@ -6,7 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 corpus=${2:-$build/corpus}
-cmake --build "$build" --target make_fuzz_corpus >/dev/null
+if ! log=$(cmake --build "$build" --target make_fuzz_corpus 2>&1); then
+    printf '%s\n' "$log" >&2
+    echo "the corpus generator does not build in $build: no seeds written" >&2
+    exit 1
+fi
 mkdir -p "$corpus"
 "$build/fuzz/make_fuzz_corpus" "$corpus"
 # The shared fixtures lie beside the repository (the same place the tests take them from), also

@@ -100,8 +100,32 @@ void RunLoop(int ms) {
     loop.exec();
 }
 
+namespace {
+
+// The actions of one test wait on this object; it goes with the test, so an action still waiting
+// when a test fails (for a dialog or a pick that never came) never runs into the next test.
+QObject*& PendingActionsOwner() {
+    static QObject* owner = nullptr;
+    return owner;
+}
+
+class DropPendingActionsAtTestEnd : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        delete PendingActionsOwner();
+        PendingActionsOwner() = nullptr;
+    }
+};
+
+const bool kPendingActionsDropped = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new DropPendingActionsAtTestEnd);
+    return true;
+}();
+
+}  // namespace
+
 void Soon(std::function<void()> action, int ms) {
-    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(action));
+    if (PendingActionsOwner() == nullptr) PendingActionsOwner() = new QObject;
+    QTimer::singleShot(ms, PendingActionsOwner(), std::move(action));
 }
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -163,8 +187,19 @@ CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) 
 }
 
 void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file) {
+    // An open dialog given a missing file would answer with a box of its own that nobody
+    // closes: the test fails here instead of waiting for ever.
+    if (files.acceptMode() == QFileDialog::AcceptOpen && !std::filesystem::exists(file)) {
+        ADD_FAILURE() << "no file to open at " << file;
+        QMetaObject::invokeMethod(&files, "reject", Qt::DirectConnection);
+        return;
+    }
     auto* name = files.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
+    if (name == nullptr) {
+        ADD_FAILURE() << "the file dialog has no name field";
+        QMetaObject::invokeMethod(&files, "reject", Qt::DirectConnection);
+        return;
+    }
     name->setText(QString::fromStdString(file.string()));
     QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
 }

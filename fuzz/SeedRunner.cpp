@@ -1,0 +1,63 @@
+// Runs a fuzz target's entry point once over its seed inputs, without libFuzzer, so that the
+// targets keep compiling with the program and every seed keeps passing between fuzzing runs.
+// Each argument is an input file or a folder whose files are run in name order.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> SeedFiles(int argc, char** argv) {
+    std::vector<fs::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const fs::path arg = argv[i];
+        if (!fs::is_directory(arg)) {
+            files.push_back(arg);
+            continue;
+        }
+        std::vector<fs::path> inFolder;
+        for (const auto& entry : fs::directory_iterator(arg)) {
+            if (entry.is_regular_file()) inFolder.push_back(entry.path());
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    return files;
+}
+
+bool RunSeed(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<fs::path> files = SeedFiles(argc, argv);
+    if (files.empty()) {
+        // An empty seed folder means the corpus generator lost a target's inputs.
+        std::fprintf(stderr, "%s: no seed inputs found\n", argv[0]);
+        return 1;
+    }
+    for (const fs::path& file : files) {
+        if (!RunSeed(file)) {
+            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], file.c_str());
+            return 1;
+        }
+    }
+    std::printf("%zu seed inputs passed\n", files.size());
+    return 0;
+}
