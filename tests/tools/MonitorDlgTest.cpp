@@ -326,10 +326,11 @@ TEST_F(MonitorDialog, TheMessageColumnTakesTheRoomTheOthersLeave) {
         return metrics.elidedText(text, list->textElideMode(),
                                   list->columnWidth(kColumnMessage) - kCellMargins);
     };
-    EXPECT_EQ(shown(memory), memory) << "the memory telegram is cut";
+    EXPECT_EQ(StdStr(shown(memory)), StdStr(memory)) << "the memory telegram is cut";
     EXPECT_TRUE(shown(crcError).endsWith("CRC Error")) << StdStr(shown(crcError));
     EXPECT_EQ(list->columnWidth(kColumnQuality), 55) << "the quality column takes no spare room";
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
+    Snapshot(dialog.get(), "monitor_memory_and_crc_error");
 
     // Wider options leave the message column less room, the window more.
     Ctl<QCheckBox>(Dlg::kCheckTimeDifference)->click();
