@@ -1,6 +1,9 @@
 #include "app/DataPointListSettingsDlg.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextLabels.h"
+#include "comm/ServiceStringIds.h"
 #include "model/ProgressEciText.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -106,9 +110,37 @@ void CDataPointListSettingsDlg::EnableEdits() {
     EnableControl(this, kEditName, Control<QCheckBox>(kCheckExtendedHeader)->isChecked());
 }
 
+namespace {
+
+// The address as typed: up to eight hexadecimal digits ("0x" before them allowed), blanks around;
+// anything else reads as no address.
+std::optional<std::uint32_t> ReadListAddress(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    std::string digits = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.erase(0, 2);
+    std::uint32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 void CDataPointListSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
-    unsigned value = 0;
-    if (std::sscanf(addressText.c_str(), "%x", &value) == 1) address = value;
+    const std::optional<std::uint32_t> typed = ReadListAddress(addressText);
+    if (!typed) {
+        // Refused rather than the old address kept in silence: the list would go elsewhere.
+        ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING,
+                    StdStr(Control<QCheckBox>(kCheckManualAddress)->text()), "0x0", "0xffffffff");
+        auto* edit = Control<QLineEdit>(kEditAddress);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return;
+    }
+    address = *typed;
     EndDialog(IDOK);
 }

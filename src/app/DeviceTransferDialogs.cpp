@@ -1,6 +1,7 @@
 #include "app/DeviceTransferDialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +97,42 @@ std::string AreaNameOf(const CZinkoDoc& doc, const CComp& comp) {
 
 QStringList DeviceRow(const CZinkoDoc& doc, const CComp& comp) {
     return {QStr(comp.GetName()), QStr(comp.GetTypeName()), QStr(AreaNameOf(doc, comp))};
+}
+
+// The widths of the name, type and area columns that show those texts of every radio device of
+// the project whole (and the headings), so that the transfer lists keep one width whichever
+// devices they come to show.
+std::array<int, 3> TransferColumnWidths(const CZinkoDoc& doc, const QTreeWidget* list) {
+    constexpr int kCellPadding = 16;
+    std::array<int, 3> widths{};
+    const QFontMetrics heading(list->header()->font());
+    for (int i = 0; i < 3; ++i)
+        widths[std::size_t(i)] = heading.horizontalAdvance(list->headerItem()->text(i)) + kCellPadding;
+    const QFontMetrics metrics(list->font());
+    for (const auto& comp : doc.comps) {
+        if (!CZinkoDoc::IsRadioDevice(comp.get(), false)) continue;
+        const QStringList texts = DeviceRow(doc, *comp);
+        for (int i = 0; i < 3; ++i) {
+            int& width = widths[std::size_t(i)];
+            width = std::max(width, metrics.horizontalAdvance(texts[i]) + kCellPadding);
+        }
+    }
+    return widths;
+}
+
+// Sets the columns (name, type, area, then name and type again) and opens the list wide enough
+// for them, up to `screenShare` of the screen's width.
+void SetTransferColumns(QTreeWidget* list, const std::array<int, 3>& widths, double screenShare) {
+    int total = 0;
+    for (int i = 0; i < list->columnCount(); ++i) {
+        const int width = widths[std::size_t(i % 3)];
+        list->setColumnWidth(i, width);
+        total += width;
+    }
+    const int frame = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QScreen* screen = list->screen();
+    const int room = screen ? int(screen->availableGeometry().width() * screenShare) : total + frame;
+    list->setMinimumWidth(std::max(list->minimumWidth(), std::min(total + frame, room)));
 }
 
 }  // namespace
@@ -330,6 +367,10 @@ bool CTransferVirtualDevicesDlg::OnInitDialog() {
         if (CZinkoDoc::IsRadioDevice(&comp, false) && comp.planned)
             AddRow(List(kListVirtual), DeviceRow(doc_, comp), static_cast<int>(i));
     }
+    const std::array<int, 3> widths = TransferColumnWidths(doc_, List(kListVirtual));
+    SetTransferColumns(List(kListVirtual), widths, 0.4);
+    SetTransferColumns(List(kListReal), widths, 0.4);
+    SetTransferColumns(List(kListResult), widths, 0.85);
     UpdateButtons();
     return Dialog::OnInitDialog();
 }

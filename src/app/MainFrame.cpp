@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -75,7 +78,16 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     BuildAreaBar();
     RegisterFrameCommands();
     SetIdlePrompt(shell_text::kIdlePrompt);
-    resize(1100, 760);
+    const QScreen* shownOn = screen();
+    resize(shownOn ? OpeningSize(shownOn->availableGeometry()) : QSize(1100, 760));
+}
+
+// 1100 x 760, or larger as far as the screen leaves room, up to 1280 x 800: there the status
+// bar's longest prompt shows whole beside its panes.
+QSize CMainFrame::OpeningSize(const QRect& available) {
+    const int width = std::min(available.width() * 98 / 100, 1280);
+    const int height = std::min(available.height() * 98 / 100, 800);
+    return {std::max(width, 1100), std::max(height, 760)};
 }
 
 CMainFrame::~CMainFrame() {
@@ -210,6 +222,8 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("59393");
     messagePane_ = new QLabel(bar);
+    // Where the window is too narrow for a prompt, its end gives way, never the panes beside it.
+    messagePane_->setMinimumWidth(1);
     bar->addWidget(messagePane_, 1);
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorCaps)), bar));
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorNum)), bar));
@@ -217,9 +231,17 @@ void CMainFrame::BuildStatusBar() {
     passwordPane_ = Numbered(new QLabel(bar), cmd::kPanePassword);
     passwordPane_->setFrameShape(QFrame::Panel);
     passwordPane_->setFrameShadow(QFrame::Sunken);
-    passwordPane_->setMinimumWidth(
-        passwordPane_->fontMetrics().horizontalAdvance(QStr(LoadString(shell_text::kPasswordPaneWidth))) + 8);
     bar->addPermanentWidget(passwordPane_);
+    FitPasswordPane();
+}
+
+// The pane is at least as wide as its blank pattern, and wide enough for the text it shows.
+void CMainFrame::FitPasswordPane() {
+    const QFontMetrics metrics = passwordPane_->fontMetrics();
+    const int margins = 2 * passwordPane_->frameWidth() + 8;
+    const int pattern = metrics.horizontalAdvance(QStr(LoadString(shell_text::kPasswordPaneWidth)));
+    passwordPane_->setMinimumWidth(
+        std::max(pattern, metrics.horizontalAdvance(passwordPane_->text())) + margins);
 }
 
 void CMainFrame::SetIdlePrompt(int stringId) {
@@ -239,7 +261,11 @@ QString CMainFrame::PasswordPaneText() const {
 void CMainFrame::UpdateCommandStates() {
     router_.UpdateActions();
     const CmdUI pane = router_.Query(cmd::kPanePassword);
-    passwordPane_->setText(pane.Text().value_or(QString()));
+    const QString text = pane.Text().value_or(QString());
+    if (text != passwordPane_->text()) {
+        passwordPane_->setText(text);
+        FitPasswordPane();
+    }
 }
 
 // --- area-tree bar ------------------------------------------------------------------------------

@@ -29,6 +29,9 @@ public:
     explicit CMainFrame(CommandRouter& router, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // The size the window opens at on a screen with this free area.
+    static QSize OpeningSize(const QRect& available);
+
     CZinkoView* View() const { return view_; }
     CommandRouter& Router() const { return router_; }
 
@@ -72,6 +75,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void FitPasswordPane();
     void BuildMenus();
     QMenu* BuildPopup(const MenuItem& popup);
     QAction* CommandAction(const MenuItem& item);

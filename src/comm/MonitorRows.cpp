@@ -1,5 +1,6 @@
 #include "comm/MonitorRows.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 
@@ -37,17 +38,33 @@ MonitorOptions& ProgramMonitorOptions() {
     return options;
 }
 
-int ParseMonitorFilter(std::string& text) {
+namespace {
+
+// A message type as typed: hexadecimal digits, "0x" before them allowed, blanks around; more
+// than the 16-bit header word holds, or anything else, reads as no type.
+std::optional<int> ReadFilterType(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return 0;
+    std::string digits = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.erase(0, 2);
+    if (digits.empty() || digits.size() > kFilterTextLimit) return std::nullopt;
+    unsigned long value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (error != std::errc() || stop != end || value > kMonitorFilterLargest) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::optional<int> ParseMonitorFilter(std::string& text) {
     if (text.find("alle") != std::string::npos) return 0;
     if (text.find("gate") != std::string::npos) return kMonitorFilterGateway;
-    unsigned value = 0;
-    const std::string limited = text.substr(0, kFilterTextLimit);
-    if (std::sscanf(limited.c_str(), "%x", &value) != 1 || value == 0) {
-        text = "alle";
-        return 0;
-    }
-    text = MonitorFilterText(static_cast<int>(value));
-    return static_cast<int>(value);
+    const std::optional<int> value = ReadFilterType(text);
+    if (!value) return std::nullopt;
+    text = MonitorFilterText(*value);
+    return value;
 }
 
 std::string MonitorFilterText(int filter) {

@@ -31,9 +31,12 @@ MonitorOptions& ProgramMonitorOptions();
 
 // Filter values: 0 shows everything, this one only gateway notices, any other one message type.
 constexpr int kMonitorFilterGateway = 0xFFF0;
-// Reads the filter text ("alle", "...gate...", a hexadecimal type) and rewrites it as it is
-// understood ("0x%02x", or "alle" for what reads as no type).
-int ParseMonitorFilter(std::string& text);
+// The largest message type a filter can name (the telegram header's 16-bit word).
+constexpr int kMonitorFilterLargest = 0xFFFF;
+// Reads the filter text ("alle", "...gate...", a hexadecimal type; empty or 0 means "alle") and
+// rewrites it as it is understood ("0x%02x" or "alle"). A text that names no type leaves the
+// text as typed and gives nothing.
+std::optional<int> ParseMonitorFilter(std::string& text);
 std::string MonitorFilterText(int filter);
 
 // Whether the list shows the entry under the filter and the "Errors anzeigen" option.

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,8 +19,10 @@
 #include "comm/LinkSettings.h"
 #include "comm/MonitorStringIds.h"
 #include "comm/ReceivePoll.h"
+#include "comm/ServiceStringIds.h"
 #include "model/DocStringIds.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/ReportList.h"
@@ -88,6 +91,14 @@ void CMonitorDlg::BuildControls() {
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setMinimumSize(760, 300);
+    // The message column takes the room the others leave; every column can be dragged wider or
+    // narrower, and a message cut short keeps its end (where "CRC Error" stands) in view.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionsMovable(false);
+    list_->setTextElideMode(Qt::ElideMiddle);
+    list_->viewport()->installEventFilter(this);
+    connect(list_->header(), &QHeaderView::sectionResized, this,
+            [this](int column) { OnColumnResized(column); });
 
     auto* formats = new QGroupBox(this);
     auto* text = Numbered(new QRadioButton("Text", formats), kRadioText);
@@ -174,11 +185,16 @@ bool CMonitorDlg::OnInitDialog() {
     SetTimer(kTimerId, kTickMs);
     list_->clear();
     list_->setColumnCount(0);
+    messageOpenWidth_ = 0;  // no fitting while the columns go in
     for (int i = 0; i < kMonitorColumns; ++i) {
         QString heading = QString::fromUtf8(kHeadings[i]);
         if (i == kColumnMessage) heading += QString(kMessageHeadingBlanks, ' ');
         InsertListColumn(list_, heading, i);
     }
+    for (int i = 0; i < kMonitorColumns; ++i)
+        list_->header()->setSectionResizeMode(i, QHeaderView::Interactive);
+    messageOpenWidth_ = list_->columnWidth(kColumnMessage);
+    messageSizedByUser_ = false;
     ApplyColumnWidths();
     FillAutoSaveCombo();
     filterText_ = MonitorFilterText(filter_);
@@ -303,6 +319,35 @@ void CMonitorDlg::ApplyColumnWidths() {
     SetListColumnWidth(list_, kColumnDifference, options_.timeDifference ? 55 : 0);
     SetListColumnWidth(list_, kColumnBetween, options_.timeBetween ? 55 : 0);
     SetListColumnWidth(list_, kColumnQuality, 55);
+    FitMessageColumn();
+}
+
+// The message column fills the list's width beside the other visible columns (never narrower
+// than it opens), until the user sizes it by hand.
+void CMonitorDlg::FitMessageColumn() {
+    if (messageSizedByUser_ || messageOpenWidth_ == 0) return;
+    int room = list_->viewport()->width();
+    for (int i = 0; i < kMonitorColumns; ++i) {
+        if (i != kColumnMessage && !list_->isColumnHidden(i)) room -= list_->columnWidth(i);
+    }
+    fittingMessage_ = true;
+    list_->setColumnWidth(kColumnMessage, std::max(messageOpenWidth_, room));
+    fittingMessage_ = false;
+}
+
+void CMonitorDlg::OnColumnResized(int column) {
+    if (fittingMessage_) return;
+    if (column == kColumnMessage) {
+        // Our own fit runs with the flag up; any other change of this column is the user's drag.
+        messageSizedByUser_ = messageOpenWidth_ > 0;
+        return;
+    }
+    FitMessageColumn();
+}
+
+bool CMonitorDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) FitMessageColumn();
+    return Dialog::eventFilter(watched, event);
 }
 
 void CMonitorDlg::OnFormatChosen() {
@@ -333,11 +378,27 @@ void CMonitorDlg::OnFilterEdited() {
 }
 
 void CMonitorDlg::OnApplyFilter() {
-    typing_ = false;
     UpdateData(true);
-    filter_ = ParseMonitorFilter(filterText_);
+    const std::optional<int> filter = ParseMonitorFilter(filterText_);
+    if (!filter) {
+        RefuseFilterText();
+        return;
+    }
+    typing_ = false;
+    filter_ = *filter;
     UpdateData(false);
     AppendEntries(true);
+}
+
+// A filter that names no message type is refused: the user learns which field and what it takes,
+// the text stays as typed, and the list keeps the filter it had.
+void CMonitorDlg::RefuseFilterText() {
+    typing_ = true;
+    ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING, "Nachrichtenfilter", "0x01",
+                FormatV("0x%x", kMonitorFilterLargest).c_str());
+    auto* edit = Control<QLineEdit>(kEditFilter);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void CMonitorDlg::OnStop() {

@@ -60,6 +60,7 @@ protected:
     void OnTimer(int id) override;
     void OnOK() override;
     bool OnCommand(int id) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -68,6 +69,7 @@ private:
     void OnProgramFlagChanged();
     void OnFilterEdited();
     void OnApplyFilter();
+    void RefuseFilterText();
     void OnAutoSaveChosen();
     void OnStop();
     void OnClear();
@@ -75,6 +77,8 @@ private:
     void AppendEntries(bool rebuild);
     void AppendRows(const std::vector<MonitorRow>& rows);
     void ApplyColumnWidths();
+    void FitMessageColumn();
+    void OnColumnResized(int column);
     int TextColumnWidth(int usual, const char* widestText) const;
     void FillAutoSaveCombo();
     void RunAutoSave();
@@ -93,6 +97,9 @@ private:
     int rowCount_ = 0;
     bool stopped_ = false;
     bool typing_ = false;
+    int messageOpenWidth_ = 0;         // the message column's width from its heading
+    bool messageSizedByUser_ = false;  // dragged by hand: no longer fitted to the list
+    bool fittingMessage_ = false;      // our own fit of the message column runs
     bool ticking_ = false;  // a tick runs (a message box inside it must not start another)
     MonitorAutoSave autoSave_;
 };

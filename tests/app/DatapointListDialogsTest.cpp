@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
 #include "comm/DatapointListStringIds.h"
+#include "comm/ServiceStringIds.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 
@@ -65,6 +68,51 @@ TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFile
     EXPECT_EQ(std::filesystem::file_size(saved), 16u + 16 + 120 + 56);
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(device.lastLoaded, 1700000000);
+}
+
+// A manual address that reads as no hexadecimal number is refused with the field named, and the
+// dialog stays open with the text as typed; a good one is taken exactly.
+TEST(DatapointListDialogs, AManualAddressIsTakenAsTypedOrRefused) {
+    struct Case {
+        const char* typed;
+        std::optional<std::uint32_t> address;
+    };
+    const Case cases[] = {{"1a2b", 0x1A2B},   {" 0xFF ", 0xFF}, {"ffffffff", 0xFFFFFFFF},
+                          {"zz", std::nullopt}, {"12zz", std::nullopt}, {"0x", std::nullopt},
+                          {"", std::nullopt}};
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        QtDatapointListDialogs dialogs(nullptr);
+        DatapointListSettings settings;
+        settings.address = 0xC80;
+        settings.addressEditable = true;
+        std::string keptText;
+        bool stillOpen = false;
+        Soon([&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->Control<QLineEdit>(D::kEditAddress);
+            ASSERT_TRUE(edit->isEnabled());
+            edit->setText(c.typed);
+            dialog->Control<QPushButton>(IDOK)->click();
+            stillOpen = dialog->isVisible();
+            keptText = edit->text().toStdString();
+            if (stillOpen) dialog->Control<QPushButton>(IDCANCEL)->click();
+        });
+        const bool taken = dialogs.AskSettings(settings);
+        EXPECT_EQ(taken, c.address.has_value()) << c.typed;
+        if (c.address) {
+            EXPECT_EQ(settings.address, *c.address) << c.typed;
+            EXPECT_TRUE(ui.MessageIds().empty()) << c.typed;
+        } else {
+            EXPECT_TRUE(stillOpen) << c.typed;
+            EXPECT_EQ(keptText, c.typed);
+            EXPECT_EQ(settings.address, 0xC80u) << c.typed;
+            ASSERT_EQ(ui.CountMessages(service_text::kBadField), 1) << c.typed;
+            EXPECT_NE(ui.calls.back().text.find("\"manuelle Adresse\""), std::string::npos)
+                << ui.calls.back().text;
+        }
+    }
 }
 
 TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {

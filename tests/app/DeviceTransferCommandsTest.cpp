@@ -411,6 +411,45 @@ TEST_F(DeviceTransferCommands, VirtualDevicesArePairedWithRealOnesUsedOnlyOnce) 
     EXPECT_TRUE(doc->FindCompById(5000)->neighbourEntries.empty());  // it heard only itself
 }
 
+// The three lists of "Virtuelle Geräte..." show their names and types whole, as each is filled.
+TEST_F(DeviceTransferCommands, VirtualDeviceListsShowTheirTextsWhole) {
+    AddComp(*doc, 16, 60, 60, "Schaltaktor Wohnzimmer Fensterseite links");
+    AddComp(*doc, 16, 140, 60, "Schaltaktor Küche");
+    Real(16, "Schaltaktor Arbeitszimmer Schreibtisch", 5000);
+    const auto everyTextFits = [](const QTreeWidget* list) {
+        for (int column = 0; column < list->columnCount(); ++column) {
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const QString text = list->topLevelItem(row)->text(column);
+                EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text))
+                    << StdStr(list->objectName()) << ": " << StdStr(text);
+            }
+        }
+    };
+    bool seen = false;
+    WhenShown<CTransferVirtualDevicesDlg>([&](CTransferVirtualDevicesDlg& dialog) {
+        seen = true;
+        auto* virtuals = dialog.List(CTransferVirtualDevicesDlg::kListVirtual);
+        auto* reals = dialog.List(CTransferVirtualDevicesDlg::kListReal);
+        auto* result = dialog.List(CTransferVirtualDevicesDlg::kListResult);
+        everyTextFits(virtuals);
+        virtuals->topLevelItem(0)->setSelected(true);
+        ASSERT_EQ(reals->topLevelItemCount(), 1);
+        everyTextFits(reals);
+        reals->topLevelItem(0)->setSelected(true);
+        dialog.Control<QToolButton>(CTransferVirtualDevicesDlg::kButtonAdd)->click();
+        ASSERT_EQ(result->topLevelItemCount(), 1);
+        everyTextFits(result);
+        result->topLevelItem(0)->setSelected(true);
+        dialog.Control<QToolButton>(CTransferVirtualDevicesDlg::kButtonRemove)->click();
+        ASSERT_EQ(virtuals->topLevelItemCount(), 2);
+        everyTextFits(virtuals);
+        Snapshot(&dialog, "transfer-virtual-devices-names");
+        dialog.Control<QPushButton>(IDCANCEL)->click();
+    });
+    Trigger(cmd::kVirtualDevices);
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(DeviceTransferCommands, SortingTheVirtualDevicesKeepsTheChosenOneAndItsCandidates) {
     AddComp(*doc, 16, 60, 60, "Plan A");
     AddComp(*doc, 16, 140, 60, "Plan B");

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStatusBar>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -214,6 +216,47 @@ TEST_F(PlanTest, ManualRoutingNeedsADeviceWithATargetTable) {
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), LoadString(shell_text::kManualRoutingPrompt));
     Commands().SetManualRoutingMode(false);
     EXPECT_EQ(app->Frame()->IdlePrompt().toStdString(), "Drücken Sie F1, um Hilfe zu erhalten.");
+}
+
+// In the window as it opens on a 1280 x 800 screen the status bar shows the manual routing
+// prompt and the password pane whole, with a password and without; in a narrower window the
+// prompt gives way, the password pane does not.
+TEST_F(PlanTest, TheStatusBarShowsTheManualRoutingPromptAndThePasswordPaneWhole) {
+    Place(1, 200, 100, "Taster");
+    Commands().SetManualRoutingMode(true);
+    ASSERT_TRUE(Modes().manualRouting);
+    QStatusBar* bar = app->Frame()->statusBar();
+    const auto showsWhole = [](const QLabel* label) {
+        const int inside = label->contentsRect().width() - 2 * label->margin() - label->indent();
+        return inside >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    const QString prompt = QStr(LoadString(shell_text::kManualRoutingPrompt));
+    const auto* pane = bar->findChild<QLabel*>(QString::number(cmd::kPanePassword));
+    ASSERT_NE(pane, nullptr);
+    const QLabel* message = nullptr;
+    for (const QLabel* label : bar->findChildren<QLabel*>()) {
+        if (label->text() == prompt) message = label;
+    }
+    ASSERT_NE(message, nullptr);
+
+    const QSize opening = CMainFrame::OpeningSize(QRect(0, 0, 1280, 800 - 30));
+    for (const int width : {opening.width(), 900}) {
+        app->Frame()->resize(width, opening.height());
+        for (const char* password : {"geheim", ""}) {
+            SetProjectPassword(password);
+            app->Frame()->UpdateCommandStates();
+            RunLoop(10);
+            ASSERT_EQ(app->Frame()->width(), width);
+            EXPECT_TRUE(message->isVisible());
+            if (width == opening.width()) {
+                EXPECT_TRUE(showsWhole(message)) << message->width();
+            }
+            EXPECT_TRUE(showsWhole(pane)) << StdStr(pane->text()) << " in " << pane->width();
+            EXPECT_LE(pane->geometry().right(), bar->width()) << "the pane leaves the bar";
+        }
+        Snapshot(app->Frame(), width == 900 ? "status-bar-narrow" : "status-bar-opening");
+    }
+    Commands().SetManualRoutingMode(false);
 }
 
 TEST_F(PlanTest, SampleCaseOfMoreThanThirtyDevicesIsRefused) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "comm/MonitorRows.h"
@@ -35,25 +36,33 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(MonitorFilter, TextsAndValues) {
+    // A text that names no message type is refused (nothing) and stays as typed.
     struct Case {
         std::string text;
-        int value;
+        std::optional<int> value;
         std::string rewritten;
     };
     const Case cases[] = {
         {"alle", 0, "alle"},
         {"gateway", 0xFFF0, "gateway"},
-        {"Gate", 0x0, "alle"},
+        {"nicht alle", 0, "nicht alle"},
         {"51", 0x51, "0x51"},
         {"0x51", 0x51, "0x51"},
-        {" 7", 7, "0x07"},
-        {"xyz", 0, "alle"},
+        {" 7 ", 7, "0x07"},
+        {"1F0", 0x1F0, "0x1f0"},
+        {"ffff", 0xFFFF, "0xffff"},
         {"0", 0, "alle"},
         {"", 0, "alle"},
-        {"1F0", 0x1F0, "0x1f0"},
-        {"nicht alle", 0, "nicht alle"},
+        {"Gate", std::nullopt, "Gate"},
+        {"xyz", std::nullopt, "xyz"},
+        {"zz,999999999999", std::nullopt, "zz,999999999999"},
+        {"999999999999", std::nullopt, "999999999999"},
+        {"10000", std::nullopt, "10000"},
+        {"51xyz", std::nullopt, "51xyz"},
+        {"0x", std::nullopt, "0x"},
+        {"-1", std::nullopt, "-1"},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         std::string text = c.text;
         EXPECT_EQ(ParseMonitorFilter(text), c.value) << c.text;
         EXPECT_EQ(text, c.rewritten) << c.text;

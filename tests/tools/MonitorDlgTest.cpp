@@ -11,11 +11,15 @@
 #include <thread>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ToolsTestSupport.h"
@@ -23,6 +27,7 @@
 #include "comm/LinkSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/Msg.h"
+#include "comm/ServiceStringIds.h"
 #include "model/DocStringIds.h"
 #include "sim/SimTelegram.h"
 #include "tools/MonitorDlg.h"
@@ -247,7 +252,7 @@ TEST_F(MonitorDialog, FilterErrorsAndTheTypingFlag) {
         Messages(dialog.get()),
         (std::vector<std::string>{"Beim Laden war(en) 3 Sendewiederholung(en) nötig. (51, 3)"}));
 
-    TypeFilter("xyz");
+    TypeFilter("0");
     Ctl<QPushButton>(Dlg::kApplyFilter)->click();
     EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "alle");
     Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
@@ -256,6 +261,101 @@ TEST_F(MonitorDialog, FilterErrorsAndTheTypingFlag) {
     EXPECT_EQ(all[3].substr(all[3].size() - 9), "CRC Error");
     EXPECT_EQ(List(dialog.get())->topLevelItem(3)->foreground(kColumnMessage).color(),
               QColor(255, 0, 0));
+}
+
+// A filter that names no message type is refused with the field named; the typed text stays,
+// through the ticks that follow, and the list keeps the filter it had.
+TEST_F(MonitorDialog, AFilterThatNamesNoTypeIsRefusedAndKeptAsTyped) {
+    Receive(FromDevice(80, 500));
+    Receive(FromDevice(81, 500));
+    Open();
+    TypeFilter("51");
+    Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+    ASSERT_EQ(Messages(dialog.get()), (std::vector<std::string>{"<OFF> -> Gateway"}));
+
+    for (const char* typed : {"zz,999999999999", "999999999999", "10000", "xyz", "51xyz"}) {
+        ui.calls.clear();
+        TypeFilter(typed);
+        Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+        ASSERT_EQ(ui.CountMessages(service_text::kBadField), 1) << typed;
+        const std::string& told = ui.calls.back().text;
+        EXPECT_NE(told.find("\"Nachrichtenfilter\""), std::string::npos) << told;
+        EXPECT_NE(told.find("0x01 bis 0xffff"), std::string::npos) << told;
+        auto* edit = Ctl<QLineEdit>(Dlg::kEditFilter);
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_EQ(edit->selectedText(), typed) << "the field is selected to be typed over";
+        Receive(FromDevice(80, 500));
+        dialog->Tick();
+        EXPECT_EQ(edit->text(), typed) << "a tick does not put a filter back";
+        EXPECT_EQ(Messages(dialog.get()), (std::vector<std::string>{"<OFF> -> Gateway"})) << typed;
+    }
+    TypeFilter("alle");
+    Ctl<QPushButton>(Dlg::kApplyFilter)->click();
+    EXPECT_EQ(Messages(dialog.get()).size(), 2u + 5u);
+}
+
+// At its opening size the message column takes the room the other columns leave: a memory
+// telegram with its data shows whole, and a telegram with a bad CRC shows "CRC Error" even where
+// its bytes do not fit. Every column can be dragged with the mouse; a hand-sized message column
+// keeps its width.
+TEST_F(MonitorDialog, TheMessageColumnTakesTheRoomTheOthersLeave) {
+    sim::Telegram answer;
+    answer.msgType = 48;
+    answer.srcSerial = 500;
+    answer.dstSerial = sim::kToolSerial;
+    answer.origin = sim::kOriginAnswer;
+    answer.dataType = 6;
+    answer.payload = {0x68, 0x01, 8, 1, 2, 3, 4, 5, 6, 7, 8};
+    Receive(sim::ReceivedTelegramFrame(sim::EncodeTelegram(answer), 100, 500));
+    sim::Bytes broken = sim::ReceivedTelegramFrame(sim::EncodeTelegram(answer), 200, 500);
+    broken[broken.size() - 6] ^= 0xFF;  // the telegram's CRC
+    Receive(broken);
+    ProgramMonitorOptions().showErrors = true;
+    Open();
+    QTreeWidget* list = List(dialog.get());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QString memory = list->topLevelItem(0)->text(kColumnMessage);
+    ASSERT_EQ(StdStr(memory),
+              "<GET_EEPROM> -> Gateway (Adr: 360, Len: 8, Daten: 01,02,03,04,05,06,07,08,)");
+    const QString crcError = list->topLevelItem(1)->text(kColumnMessage);
+    ASSERT_TRUE(crcError.endsWith("CRC Error"));
+
+    constexpr int kCellMargins = 12;
+    const QFontMetrics metrics = list->fontMetrics();
+    const auto shown = [&](const QString& text) {
+        return metrics.elidedText(text, list->textElideMode(),
+                                  list->columnWidth(kColumnMessage) - kCellMargins);
+    };
+    EXPECT_EQ(StdStr(shown(memory)), StdStr(memory)) << "the memory telegram is cut";
+    EXPECT_TRUE(shown(crcError).endsWith("CRC Error")) << StdStr(shown(crcError));
+    EXPECT_EQ(list->columnWidth(kColumnQuality), 55) << "the quality column takes no spare room";
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+    Snapshot(dialog.get(), "monitor_memory_and_crc_error");
+
+    // Wider options leave the message column less room, the window more.
+    Ctl<QCheckBox>(Dlg::kCheckTimeDifference)->click();
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+    dialog->resize(dialog->width() + 200, dialog->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->header()->length(), list->viewport()->width());
+
+    // The mouse drags the border between the message and the quality column.
+    QHeaderView* header = list->header();
+    for (int i = 0; i < kMonitorColumns; ++i)
+        EXPECT_EQ(header->sectionResizeMode(i), QHeaderView::Interactive) << i;
+    const int before = list->columnWidth(kColumnMessage);
+    const int border = header->sectionViewportPosition(kColumnMessage) + before - 1;
+    const int middle = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, middle));
+    QMouseEvent move(QEvent::MouseMove, QPointF(border - 100, middle),
+                     header->viewport()->mapToGlobal(QPointF(border - 100, middle)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border - 100, middle));
+    EXPECT_EQ(list->columnWidth(kColumnMessage), before - 100);
+    dialog->resize(dialog->width() + 100, dialog->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(kColumnMessage), before - 100) << "the user's width stays";
 }
 
 TEST_F(MonitorDialog, StopHoldsRowsBackAndClearEmptiesTheLog) {
