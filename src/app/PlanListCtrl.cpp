@@ -179,7 +179,16 @@ void CPlanListCtrl::RemoveAllComps() {
 }
 
 void CPlanListCtrl::ForgetComp(const CComp& comp) {
+    // Item numbers shift with the erase: the label edit follows its component (or ends with
+    // nothing to rename), the gestures that kept a number end.
+    const CComp* edited = labelEdit_ ? ItemComp(labelItem_) : nullptr;
     std::erase_if(items_, [&comp](const Item& item) { return item.comp == &comp; });
+    labelItem_ = -1;
+    for (int i = 0; edited && edited != &comp && i < ItemCount(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].comp == edited) labelItem_ = i;
+    }
+    labelCandidate_ = -1;
+    pendingMultiDrag_ = -1;
     std::erase(selection_, &comp);
     AbandonDrag();
     connectSource_ = -1;

@@ -508,6 +508,27 @@ TEST_F(ComponentLifetime, ARightPressWhileAFrameIsSizedEndsTheSizingAndOpensNoMe
     EXPECT_EQ(doc->frames[0]->tracker.rect.top, before.top - 50);
 }
 
+TEST_F(ComponentLifetime, ALabelEditFollowsItsDeviceWhenAnotherLeavesThePlan) {
+    CComp& a = Real(16, 100, "A");
+    CComp& b = Real(16, 300, "B");
+    CComp& c = Real(16, 500, "C");
+    const std::uint32_t bId = b.id;
+    const std::uint32_t cId = c.id;
+    ClickPlan(Centre(ItemOf(b)));
+    Mouse(plan, QEvent::MouseButtonRelease, Centre(ItemOf(b)), Qt::LeftButton, Qt::NoButton);
+    Key(plan, Qt::Key_F2);
+    ASSERT_TRUE(plan->IsEditingLabel());
+    // The removal's idle step takes A out of the project while the user types.
+    ASSERT_TRUE(doc->DeleteComp(&a));
+    auto* edit = plan->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText("Flur");
+    Key(edit, Qt::Key_Return);
+    EXPECT_FALSE(plan->IsEditingLabel());
+    EXPECT_EQ(doc->FindCompById(bId)->name, "Flur");
+    EXPECT_EQ(doc->FindCompById(cId)->name, "C");
+}
+
 class AreaBarDrag : public ComponentLifetime {
 protected:
     // The plan's point over the area's entry in the bar.
