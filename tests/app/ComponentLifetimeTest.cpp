@@ -8,19 +8,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QDropEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QUrl>
-#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -316,7 +316,7 @@ protected:
         PushUndoSnapshot(false);
         Trigger(cmd::kEditUndo);
         ASSERT_EQ(doc->comps.size(), 2u);
-        // Another project whose devices carry the same ids, as every project numbers from the start.
+        // Another project whose devices carry the same ids: every project numbers from the start.
         second = TempFolder() / "Zweites.vyr";
         {
             CZinkoDoc other(true);
@@ -375,8 +375,8 @@ protected:
         frame->UpdateCommandStates();
         for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileMru1, cmd::kEditUndo,
                        cmd::kEditRedo, cmd::kInsertFromProject, cmd::kReplaceDevice,
-                       cmd::kVirtualDevices, cmd::kDefineTopology, cmd::kReadIn,
-                       cmd::kInsertNote, cmd::kInsertGroupFrame, cmd::kManualRouting}) {
+                       cmd::kVirtualDevices, cmd::kDefineTopology, cmd::kReadIn, cmd::kInsertNote,
+                       cmd::kInsertGroupFrame, cmd::kManualRouting}) {
             QAction* action = frame->Action(id);
             ASSERT_NE(action, nullptr) << id;
             EXPECT_FALSE(action->isEnabled()) << id;
@@ -418,7 +418,8 @@ protected:
     bool clicked = false;
 };
 
-TEST_P(PickLifetime, NothingReplacesOrChangesTheProjectWhileThePlaceIsPickedAndOneClickEndsOnePick) {
+TEST_P(PickLifetime,
+       NothingReplacesOrChangesTheProjectWhileThePlaceIsPickedAndOneClickEndsOnePick) {
     const PickCase& c = GetParam();
     SetUpProject();
     RunPick(c.kind, [this] { ExpectProjectKept(); });
