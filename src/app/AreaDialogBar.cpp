@@ -77,11 +77,18 @@ bool AreaTreeCtrl::IsMarked(const CLevel* node) const {
     return item && item->font(0).bold();
 }
 
+// The highlight is held as a persistent index: a rebuild of the tree (undo, redo, a new or opened
+// project) deletes the items, and the index then points nowhere instead of at a freed item.
 void AreaTreeCtrl::SetDropHighlight(QTreeWidgetItem* item) {
-    if (item == dropItem_) return;
-    if (dropItem_) dropItem_->setBackground(0, QBrush());
-    dropItem_ = item;
-    if (dropItem_) dropItem_->setBackground(0, palette().highlight());
+    QTreeWidgetItem* shown = DropHighlight();
+    if (item == shown) return;
+    if (shown) shown->setBackground(0, QBrush());
+    dropIndex_ = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+    if (item) item->setBackground(0, palette().highlight());
+}
+
+QTreeWidgetItem* AreaTreeCtrl::DropHighlight() const {
+    return dropIndex_.isValid() ? itemFromIndex(dropIndex_) : nullptr;
 }
 
 void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
@@ -90,7 +97,8 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    if (!item || IsTransferRunning()) return;
+    // While a pick waits, the area's commands would change the project it belongs to.
+    if (!item || IsTransferRunning() || Modes().placement) return;
     setCurrentItem(item);
     bar_.ShowAreaMenu(item, event->globalPosition().toPoint());
 }

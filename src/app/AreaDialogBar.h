@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -34,14 +35,14 @@ public:
 
     // The item a drag of devices points at (shown highlighted); null for none.
     void SetDropHighlight(QTreeWidgetItem* item);
-    QTreeWidgetItem* DropHighlight() const { return dropItem_; }
+    QTreeWidgetItem* DropHighlight() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     AreaDialogBar& bar_;
-    QTreeWidgetItem* dropItem_ = nullptr;
+    QPersistentModelIndex dropIndex_;
 };
 
 class AreaDialogBar : public QWidget, public PlanDropTarget {

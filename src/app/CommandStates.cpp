@@ -35,7 +35,7 @@ bool NoEditMode(const CommandContext& c) {
 
 // The commands that talk to the devices.
 std::optional<CommandState> GatewayCommand(int id, const CommandContext& c) {
-    const bool free = c.gatewayOpen && !c.Busy() && NoEditMode(c);
+    const bool free = c.gatewayOpen && !c.Busy() && NoEditMode(c) && !c.Picking();
     switch (id) {
         case cmd::kConnectGateway: return Enabled(!c.gatewayOpen);
         case cmd::kDisconnectGateway:
@@ -53,14 +53,15 @@ std::optional<CommandState> GatewayCommand(int id, const CommandContext& c) {
 
 std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
     const bool comps = c.compCount > 0;
-    const bool idle = !c.Busy();
+    // Every command below that replaces or changes the project's content waits for the pick.
+    const bool idle = !c.Busy() && !c.Picking();
     const bool notRouting = !c.modes.manualRouting;
     switch (id) {
-        case cmd::kFileNew:
-        case cmd::kFileOpen:
         case cmd::kFileSave:
         case cmd::kFileSaveAs:
-        case cmd::kAppAbout: return Enabled(idle);
+        case cmd::kAppAbout: return Enabled(!c.Busy());
+        case cmd::kFileNew:
+        case cmd::kFileOpen: return Enabled(idle);
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
         case cmd::kFilePrintSetup:
@@ -73,7 +74,8 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kReplaceDevice:
             return Enabled(comps && idle && NoEditMode(c) && !c.passwordWaiting);
         case cmd::kDeleteAllTables:
-        case cmd::kDeleteRoutingTables: return Enabled(notRouting && !c.passwordWaiting);
+        case cmd::kDeleteRoutingTables:
+            return Enabled(notRouting && !c.passwordWaiting && !c.Picking());
         case cmd::kDefinePassword:
         case cmd::kRemovePassword: return Enabled(idle && NoEditMode(c));
         case cmd::kDeviceList:
@@ -86,8 +88,8 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kEditUndo: return Enabled(c.undoIndex > 0 && idle && notRouting);
         case cmd::kEditRedo: return Enabled(c.redoCount > 0 && idle && notRouting);
         case cmd::kAllHearEachOther:
-        case cmd::kNobodyHears:
-        case cmd::kShowDelays: return Enabled(idle);
+        case cmd::kNobodyHears: return Enabled(idle);
+        case cmd::kShowDelays: return Enabled(!c.Busy());
         default: return std::nullopt;
     }
 }
@@ -104,11 +106,13 @@ std::optional<CommandState> ModeCommand(int id, const CommandContext& c) {
         case cmd::kSelectionMode:
             return Ticked(idle && notRouting && (c.compCount > 1 || c.modes.selection),
                           c.modes.selection && notPlacing);
+        // One pick at a time: while one waits, no other starts.
         case cmd::kInsertGroupFrame:
-            return Ticked(idle && notRouting, c.modes.groupFrame && notPlacing);
+            return Ticked(idle && notRouting && notPlacing, c.modes.groupFrame && notPlacing);
         case cmd::kInsertNote:
-            return Ticked(idle && notRouting && !c.modes.zoom50, c.modes.placement);
-        case cmd::kManualRouting: return Enabled(c.manualRoutingAllowed && c.compCount > 1);
+            return Ticked(idle && notRouting && notPlacing && !c.modes.zoom50, c.modes.placement);
+        case cmd::kManualRouting:
+            return Enabled(c.manualRoutingAllowed && c.compCount > 1 && notPlacing);
         case cmd::kRouterDisplay: return Ticked(comps && idle, c.modes.routerDisplay);
         case cmd::kZoom50: return Radio(true, c.modes.zoom50);
         case cmd::kZoom100: return Radio(true, !c.modes.zoom50);

@@ -36,6 +36,8 @@ bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
 }
 
 bool QtDeviceTransferUi::PickPlanPoint(PlanPoint& point, int promptId) {
+    // One pick at a time: the one waiting keeps the plan's click.
+    if (Modes().placement) return false;
     CPlanListCtrl* plan = frame_.View()->Plan();
     Modes().placement = true;
     frame_.SetIdlePrompt(promptId);

@@ -403,6 +403,7 @@ void CDocCommands::InsertPicture() {
 }
 
 void CDocCommands::InsertNote() {
+    if (Modes().placement) return;  // one pick at a time
     CPlanListCtrl* plan = frame_.View()->Plan();
     Modes().placement = true;
     frame_.UpdateCommandStates();

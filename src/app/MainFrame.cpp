@@ -24,10 +24,12 @@
 #include "app/AreaDialogBar.h"
 #include "app/CommandIds.h"
 #include "app/MenuLayout.h"
+#include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "app/ToolbarArt.h"
 #include "app/ZinkoView.h"
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/QtUi.h"
 
@@ -343,10 +345,16 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    // A file opened while the user picks a place would replace the project the pick belongs to.
+    if (event->mimeData()->hasUrls() && !Modes().placement) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
+    if (Modes().placement) {
+        CurrentUi().Beep(MB_ICONWARNING);
+        event->ignore();
+        return;
+    }
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) files << url.toLocalFile();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "app/DeviceIcons.h"
@@ -172,15 +173,24 @@ bool CPlanListCtrl::DeleteComp(CComp* comp, bool alsoInOthers, bool recompute) {
 void CPlanListCtrl::RemoveAllComps() {
     if (labelEdit_) EndLabelEdit(std::nullopt);
     items_.clear();
-    dragItem_ = -1;
+    AbandonDrag();
     connectSource_ = -1;
     update();
 }
 
 void CPlanListCtrl::ForgetComp(const CComp& comp) {
+    // Item numbers shift with the erase: the label edit follows its component (or ends with
+    // nothing to rename), the gestures that kept a number end.
+    const CComp* edited = labelEdit_ ? ItemComp(labelItem_) : nullptr;
     std::erase_if(items_, [&comp](const Item& item) { return item.comp == &comp; });
+    labelItem_ = -1;
+    for (int i = 0; edited && edited != &comp && i < ItemCount(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].comp == edited) labelItem_ = i;
+    }
+    labelCandidate_ = -1;
+    pendingMultiDrag_ = -1;
     std::erase(selection_, &comp);
-    dragItem_ = -1;
+    AbandonDrag();
     connectSource_ = -1;
     route_.RemoveSegmentsAt(&comp);
     PlanState& plan = Plan();
@@ -812,18 +822,47 @@ void CPlanListCtrl::DropSelection(QPoint point) {
 
 void CPlanListCtrl::FinishTracker() {
     const QRect placed = KeepRectVisible(trackRect_);
-    if (tracking_ == Tracking::Picture) {
+    const bool picture = tracking_ == Tracking::Picture;
+    CGroupFrame* frame = TrackedFrame();
+    tracking_ = Tracking::None;
+    trackedFrame_ = nullptr;
+    if (!picture && !frame) {
+        update();  // the frame went while it was held: nothing to place
+        return;
+    }
+    if (picture) {
         CPlanTracker& tracker = doc_->planPicture.tracker;
         tracker.SetZoom(Modes().zoom50);
         tracker.rect = ToPlanRect(placed);
-    } else if (trackedFrame_) {
-        trackedFrame_->tracker.rect = ToPlanRect(placed);
+    } else {
+        frame->tracker.rect = ToPlanRect(placed);
     }
-    tracking_ = Tracking::None;
-    trackedFrame_ = nullptr;
     doc_->SetModifiedFlag();
     UpdateAllViews();
     PushUndoSnapshot(false);
+}
+
+CGroupFrame* CPlanListCtrl::TrackedFrame() const {
+    if (!doc_ || !trackedFrame_) return nullptr;
+    for (const auto& frame : doc_->frames) {
+        if (frame.get() == trackedFrame_) return frame.get();
+    }
+    return nullptr;
+}
+
+void CPlanListCtrl::CancelLeftGesture() {
+    tracking_ = Tracking::None;
+    trackedFrame_ = nullptr;
+    band_.reset();
+    pendingMultiDrag_ = -1;
+    if (view_) view_->StopAutoScroll();
+    update();
+}
+
+void CPlanListCtrl::AbandonDrag() {
+    if (dragItem_ >= 0 && dropTarget) dropTarget->DragEnd();
+    dragItem_ = -1;
+    multiDrag_ = false;
 }
 
 void CPlanListCtrl::FinishGroupFrame() {
@@ -1007,6 +1046,12 @@ void CPlanListCtrl::EnsureLabelRoom(int item) {
 // --- placement pick -----------------------------------------------------------------------------
 
 bool CPlanListCtrl::WaitForPlacementClick(QPoint& point, bool) {
+    // One pick at a time: a second one would end with the first one's click.
+    if (pickWaiting_) {
+        point = QPoint(0, 0);
+        return false;
+    }
+    const QScopedValueRollback waiting(pickWaiting_, true);
     placing_ = true;
     placementCancelled_ = false;
     setCursor(Qt::CrossCursor);

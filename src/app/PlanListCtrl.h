@@ -286,6 +286,12 @@ private:
     void DropSingle(QPoint point);
     void DropSelection(QPoint point);
     void FinishTracker();
+    // The frame the tracker moves or sizes, while the project still holds it; null otherwise.
+    CGroupFrame* TrackedFrame() const;
+    // A tracker, rubber band or pending selection drag ends without effect.
+    void CancelLeftGesture();
+    // The icon drag ends without a drop: the drop target lets go of its highlight.
+    void AbandonDrag();
     void FinishGroupFrame();
     void FinishRubberBand();
     void CancelDrag();
@@ -388,7 +394,8 @@ private:
     bool bandIsFrame_ = false;
     // Tracker of the picture or of a frame being moved or sized.
     Tracking tracking_ = Tracking::None;
-    CGroupFrame* trackedFrame_ = nullptr;
+    // Compared only, never followed: TrackedFrame() looks it up among the project's frames.
+    const CGroupFrame* trackedFrame_ = nullptr;
     CPlanTracker::Handle trackHandle_ = CPlanTracker::Middle;
     QRect trackStart_;
     QRect trackRect_;
@@ -399,6 +406,7 @@ private:
     std::unique_ptr<ConnectChoices> connectChoices_;
 
     bool placing_ = false;
+    bool pickWaiting_ = false;  // a WaitForPlacementClick runs
     bool placementCancelled_ = false;
     QPoint placementPoint_;
 };

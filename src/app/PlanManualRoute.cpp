@@ -56,6 +56,12 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
         UpdateAllViews();
         return true;
     }
+    // A tracker or a rubber band the left button still holds ends here, and no menu opens: its
+    // commands could delete the frame the tracker holds.
+    if (tracking_ != Tracking::None || band_ || pendingMultiDrag_ >= 0) {
+        CancelLeftGesture();
+        return true;
+    }
     if (connectSource_ >= 0 || modes.groupFrame) return true;
     if (!modes.selection) {
         lastRightClick_ = point;

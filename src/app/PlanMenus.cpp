@@ -283,6 +283,7 @@ void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
 void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
     switch (command) {
         case kDeleteFrame:
+            if (&frame == trackedFrame_) CancelLeftGesture();
             std::erase_if(doc_->frames, [&frame](const auto& f) { return f.get() == &frame; });
             doc_->SetModifiedFlag();
             PushUndoSnapshot(false);

@@ -381,6 +381,11 @@ void CZinkoApp::RegisterCommands() {
         const int index = id - cmd::kFileMru1;
         if (index < recentFiles_.size()) OpenDocumentFile(QString(recentFiles_[index]));
     });
+    // A recent file replaces the project as "Öffnen" does, and is refused when that is.
+    OnUpdateRange(cmd::kFileMru1, cmd::kFileMru1 + kRecentFileCount - 1, [this](CmdUI& ui) {
+        const auto state = EvaluateCommandState(cmd::kFileOpen, CurrentCommandContext(doc_.get()));
+        ui.Enable(state && state->enabled);
+    });
     OnCommand(cmd::kAppExit, [this] { frame_->close(); });
     OnCommand(cmd::kHelpFinder, [this] { WinHelp(0, 11); });
     OnCommand(cmd::kHelp, [this] { WinHelp(0, 3); });

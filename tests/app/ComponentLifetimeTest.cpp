@@ -1,22 +1,29 @@
-// Nothing the plan, the area bar or a paste holds of a component outlives it: the selection of
-// selection mode across leaving the mode and a new, opened or undone project, and the area bar's
-// paste and insert while the user picks the place and meanwhile undoes or starts a new project.
-// Run in the sanitizer build, a freed component reached here is reported.
+// Nothing the plan, the area bar or a paste holds outlives what it points at: the selection of
+// selection mode across leaving the mode and a new, opened or undone project; the project a pick
+// of a place belongs to, which nothing replaces or changes while the pick waits; the frame a
+// tracker sizes and the area entry a drag of devices highlights.
+// Run in the sanitizer build, a freed object reached here is reported.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <deque>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/AreaDialogBar.h"
@@ -100,12 +107,18 @@ protected:
         PopupMenu::SetTrackHook([this](const PopupMenu& menu) {
             QStringList texts;
             int chosen = 0;
-            for (const PopupMenu::Entry& entry : menu.Entries()) {
-                if (entry.separator || entry.submenu) continue;
-                texts << entry.text;
-                if (!choices.empty() && entry.text == choices.front() && entry.enabled)
-                    chosen = entry.id;
-            }
+            // Submenus' entries count as the menu's own.
+            std::function<void(const PopupMenu&)> read = [&](const PopupMenu& shown) {
+                for (const PopupMenu::Entry& entry : shown.Entries()) {
+                    if (entry.submenu) read(*entry.submenu);
+                    if (entry.separator || entry.submenu) continue;
+                    texts << entry.text;
+                    if (!chosen && !choices.empty() && entry.text == choices.front() &&
+                        entry.enabled)
+                        chosen = entry.id;
+                }
+            };
+            read(menu);
             menusShown.push_back(texts);
             if (!choices.empty()) choices.pop_front();
             return chosen;
@@ -155,6 +168,10 @@ protected:
     void RightClick(int item) {
         Mouse(plan, QEvent::MouseButtonPress, Centre(item), Qt::RightButton, Qt::RightButton);
         Mouse(plan, QEvent::MouseButtonRelease, Centre(item), Qt::RightButton, Qt::NoButton);
+    }
+    void RightClickPlanAt(QPoint at) {
+        Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
     void ClickPlan(QPoint at) {
         Mouse(plan, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -275,79 +292,322 @@ INSTANTIATE_TEST_SUITE_P(NewOpenUndo, SelectionLifetime,
                                            Replacement::Undo),
                          [](const auto& info) { return Name(info.param); });
 
-// ---- paste and insert from the area bar while the place is picked -------------------------------
+// ---- a pick belongs to the project it started in -----------------------------------------------
+
+enum class PickKind { Paste, Insert, Import };
 
 struct PickCase {
     std::string name;
-    QString command;    // of the area menu
-    QString area;       // the area the devices go to
-    Replacement during; // what the user does while the plan waits for the place
-    std::size_t added;  // devices the click adds after it
+    PickKind kind;
+    std::size_t added;  // devices the click adds
 };
 
-class AreaPasteLifetime : public ComponentLifetime,
-                          public ::testing::WithParamInterface<PickCase> {};
-
-TEST_P(AreaPasteLifetime, WhatTheUserReplacedDuringThePickIsLookedUpAgainOrNothingIsDone) {
-    const PickCase& c = GetParam();
-    MakeAreas();
-    CComp& a = Real(16, 100, "A", {1, 0, 0});
-    Real(16, 300, "B", {1, 0, 0});
-    PushUndoSnapshot(false);
-    // One step more to undo: a new area "Dachboden" and A moved.
-    doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Dachboden", true));
-    a.x += 40;
-    PushUndoSnapshot(false);
-    doc->SetModifiedFlag();
-    ShowBar();
-    ChooseFromMenu("Geräte kopieren");
-    RightClickArea("Keller");
-    ASSERT_EQ(doc->copyBuffer.ids.size(), 2u);
-
-    std::size_t afterReplacement = 0;
-    bool picked = false;
-    WhenPicking([&] {
-        Replace(c.during, {});
-        afterReplacement = doc->comps.size();
-        RunLoop(10);
-        ClickPlan(QPoint(400, 300));
-        picked = true;
-    });
-    if (c.command == "Virtuelle Geräte einfügen...") {
-        WhenShown<CVirtualDeviceDbDlg>([](CVirtualDeviceDbDlg& dialog) {
-            dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText("2");
-            dialog.Control<QPushButton>(IDOK)->click();
-        });
+class PickLifetime : public ComponentLifetime, public ::testing::WithParamInterface<PickCase> {
+protected:
+    // Keller holds A and B; the project is saved and has a step to undo and one to redo.
+    void SetUpProject() {
+        MakeAreas();
+        Real(16, 100, "A", {1, 0, 0});
+        Real(16, 300, "B", {1, 0, 0});
+        first = TempFolder() / "Erstes.vyr";
+        ASSERT_TRUE(doc->OnSaveDocument(first));
+        PushUndoSnapshot(false);
+        Real(16, 500, "C");
+        PushUndoSnapshot(false);
+        Trigger(cmd::kEditUndo);
+        ASSERT_EQ(doc->comps.size(), 2u);
+        // Another project whose devices carry the same ids: every project numbers from the start.
+        second = TempFolder() / "Zweites.vyr";
+        {
+            CZinkoDoc other(true);
+            for (const auto& c : doc->comps) {
+                auto copy = std::make_unique<CComp>();
+                copy->CopyFrom(*c, true);
+                copy->name = "Fremd-" + c->name;
+                other.comps.push_back(std::move(copy));
+            }
+            ASSERT_TRUE(other.OnSaveDocument(second));
+        }
+        ShowBar();
     }
-    ChooseFromMenu(c.command);
-    RightClickArea(c.area);
-    ASSERT_TRUE(picked);
+    // Starts the pick of the case; `during` runs while the plan waits, then the plan is clicked.
+    void RunPick(PickKind kind, const std::function<void()>& during) {
+        WhenPicking([this, during] {
+            during();
+            // "Notiz einfügen" would wait for a click of its own; the one click must end one
+            // pick only, and that is the one waiting.
+            Soon([this] { ClickPlan(QPoint(400, 300)); }, 30);
+            EXPECT_FALSE(app->Router().Execute(cmd::kInsertNote));
+            RunLoop(80);
+            clicked = true;
+        });
+        switch (kind) {
+            case PickKind::Paste:
+                ChooseFromMenu("Geräte kopieren");
+                RightClickArea("Keller");
+                ASSERT_EQ(doc->copyBuffer.ids.size(), 2u);
+                ChooseFromMenu("Kopierte Geräte einfügen");
+                RightClickArea("Erdgeschoss");
+                return;
+            case PickKind::Insert:
+                WhenShown<CVirtualDeviceDbDlg>([](CVirtualDeviceDbDlg& dialog) {
+                    dialog.Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount)->setText("2");
+                    dialog.Control<QPushButton>(IDOK)->click();
+                });
+                ChooseFromMenu("Virtuelle Geräte einfügen...");
+                RightClickArea("Erdgeschoss");
+                return;
+            case PickKind::Import: {
+                const std::filesystem::path file = second;
+                WhenShown<CInsertProjectDlg>([file](CInsertProjectDlg& dialog) {
+                    dialog.Control<QRadioButton>(CInsertProjectDlg::kRadioKind + 1)->click();
+                    dialog.Control<QPushButton>(IDOK)->click();
+                    WhenShown<QFileDialog>(
+                        [file](QFileDialog& files) { AcceptFileDialog(files, file); });
+                });
+                Trigger(cmd::kInsertFromProject);
+                return;
+            }
+        }
+    }
+    // What would replace or change the project, or start a second pick, is refused.
+    void ExpectProjectKept() {
+        frame->UpdateCommandStates();
+        for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileMru1, cmd::kEditUndo,
+                       cmd::kEditRedo, cmd::kInsertFromProject, cmd::kReplaceDevice,
+                       cmd::kVirtualDevices, cmd::kDefineTopology, cmd::kReadIn, cmd::kInsertNote,
+                       cmd::kInsertGroupFrame, cmd::kManualRouting}) {
+            QAction* action = frame->Action(id);
+            ASSERT_NE(action, nullptr) << id;
+            EXPECT_FALSE(action->isEnabled()) << id;
+        }
+        // Rückgängig by its key and through the router, as a stale button would send it.
+        QApplication::setActiveWindow(frame);
+        QTest::keyClick(plan, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(app->Router().Execute(cmd::kEditUndo));
+        EXPECT_FALSE(app->Router().Execute(cmd::kEditRedo));
+        // The area bar opens no menu: its paste or insert on another area would be a second pick.
+        bool menuOpened = false;
+        Soon(
+            [&menuOpened] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    menuOpened = true;
+                    popup->close();
+                }
+            },
+            30);
+        RightClickArea("Keller");
+        RunLoop(60);
+        EXPECT_FALSE(menuOpened);
+        // A project file dropped on the window is not opened.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(second.string()))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &drop);
+        EXPECT_EQ(doc->GetPathName(), first);
+        EXPECT_EQ(doc->comps.size(), 2u);
+        EXPECT_TRUE(Modes().placement);
+    }
+
+    std::filesystem::path first;
+    std::filesystem::path second;
+    bool clicked = false;
+};
+
+TEST_P(PickLifetime,
+       NothingReplacesOrChangesTheProjectWhileThePlaceIsPickedAndOneClickEndsOnePick) {
+    const PickCase& c = GetParam();
+    SetUpProject();
+    RunPick(c.kind, [this] { ExpectProjectKept(); });
+    ASSERT_TRUE(clicked);
     EXPECT_FALSE(Modes().placement);
-    ASSERT_EQ(doc->comps.size(), afterReplacement + c.added);
-    // Only Erdgeschoss is still there to take them.
-    for (std::size_t i = afterReplacement; i < doc->comps.size(); ++i)
-        EXPECT_EQ(doc->comps[i]->area1, 2);
-    if (c.command == "Kopierte Geräte einfügen" && c.added == 2) {
+    EXPECT_EQ(doc->GetPathName(), first);
+    ASSERT_EQ(doc->comps.size(), 2 + c.added);
+    EXPECT_TRUE(doc->notes.empty());
+    if (c.kind != PickKind::Import) {
+        for (std::size_t i = 2; i < doc->comps.size(); ++i) EXPECT_EQ(doc->comps[i]->area1, 2) << i;
+    }
+    if (c.kind == PickKind::Paste) {
         EXPECT_EQ(doc->comps[2]->name, "A");
         EXPECT_EQ(doc->comps[3]->name, "B");
     }
+    if (c.kind == PickKind::Import) {
+        EXPECT_EQ(doc->comps[2]->name, "Fremd-A");
+        EXPECT_EQ(doc->comps[3]->name, "Fremd-B");
+    }
+    // Once the pick is over, the project's commands are there again.
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(cmd::kFileOpen)->isEnabled());
+    EXPECT_TRUE(frame->Action(cmd::kInsertNote)->isEnabled());
 }
 
-// Undo goes back to Keller and Erdgeschoss with A and B: the copied devices are found again by
-// their ids, Dachboden is gone. A new project has neither.
-INSTANTIATE_TEST_SUITE_P(
-    PasteAndInsert, AreaPasteLifetime,
-    ::testing::Values(
-        PickCase{"PasteUndo", "Kopierte Geräte einfügen", "Erdgeschoss", Replacement::Undo, 2},
-        PickCase{"PasteUndoAreaGone", "Kopierte Geräte einfügen", "Dachboden", Replacement::Undo,
-                 0},
-        PickCase{"PasteNew", "Kopierte Geräte einfügen", "Erdgeschoss", Replacement::New, 0},
-        PickCase{"InsertUndo", "Virtuelle Geräte einfügen...", "Erdgeschoss", Replacement::Undo,
-                 2},
-        PickCase{"InsertUndoAreaGone", "Virtuelle Geräte einfügen...", "Dachboden",
-                 Replacement::Undo, 0},
-        PickCase{"InsertNew", "Virtuelle Geräte einfügen...", "Erdgeschoss", Replacement::New, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(PasteInsertImport, PickLifetime,
+                         ::testing::Values(PickCase{"Paste", PickKind::Paste, 2},
+                                           PickCase{"Insert", PickKind::Insert, 2},
+                                           PickCase{"Import", PickKind::Import, 2}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ComponentLifetime, ClosingTheWindowEndsThePickWithNothingDone) {
+    MakeAreas();
+    Real(16, 100, "A", {1, 0, 0});
+    doc->SetModifiedFlag(false);
+    ShowBar();
+    ChooseFromMenu("Geräte kopieren");
+    RightClickArea("Keller");
+    bool closed = false;
+    QApplication::setQuitOnLastWindowClosed(false);
+    WhenPicking([&] {
+        frame->close();
+        closed = true;
+    });
+    ChooseFromMenu("Kopierte Geräte einfügen");
+    RightClickArea("Erdgeschoss");
+    QApplication::setQuitOnLastWindowClosed(true);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(Modes().placement);
+    EXPECT_EQ(doc->comps.size(), 1u);
+}
+
+// ---- left-button gestures and what a right press or a redraw does to them ----------------------
+
+TEST_F(ComponentLifetime, ARightPressWhileAFrameIsSizedEndsTheSizingAndOpensNoMenu) {
+    doc->showFrames = 1;
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Küche", PlanRect{300, 300, 500, 500}, 0, false, false));
+    frame->View()->UpdateAllViews();
+    choices = {"Größe und Position ändern"};
+    RightClickPlanAt(QPoint(400, 400));
+    ASSERT_EQ(doc->frames.size(), 1u);
+    ASSERT_EQ(doc->frames[0]->selected, 1);
+    const PlanRect before = doc->frames[0]->tracker.rect;
+    const std::size_t menus = menusShown.size();
+
+    // The top-left grip held, the frame's menu asked for with the right button.
+    Mouse(plan, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, QPoint(260, 250), Qt::NoButton, Qt::LeftButton);
+    choices = {"Gruppenrahmen löschen"};
+    Mouse(plan, QEvent::MouseButtonPress, QPoint(400, 400), Qt::RightButton,
+          Qt::LeftButton | Qt::RightButton);
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(400, 400), Qt::RightButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(250, 240), Qt::LeftButton, Qt::NoButton);
+    ClickPlan(QPoint(700, 500));
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(700, 500), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(menusShown.size(), menus);
+    ASSERT_EQ(doc->frames.size(), 1u);
+    EXPECT_EQ(doc->frames[0]->tracker.rect, before);
+
+    // Without the right press the same gesture sizes the frame.
+    frame->View()->UpdateAllViews();
+    Mouse(plan, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, QPoint(260, 250), Qt::NoButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(260, 250), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(doc->frames[0]->tracker.rect.left, before.left - 40);
+    EXPECT_EQ(doc->frames[0]->tracker.rect.top, before.top - 50);
+}
+
+TEST_F(ComponentLifetime, ALabelEditFollowsItsDeviceWhenAnotherLeavesThePlan) {
+    CComp& a = Real(16, 100, "A");
+    CComp& b = Real(16, 300, "B");
+    CComp& c = Real(16, 500, "C");
+    const std::uint32_t bId = b.id;
+    const std::uint32_t cId = c.id;
+    ClickPlan(Centre(ItemOf(b)));
+    Mouse(plan, QEvent::MouseButtonRelease, Centre(ItemOf(b)), Qt::LeftButton, Qt::NoButton);
+    Key(plan, Qt::Key_F2);
+    ASSERT_TRUE(plan->IsEditingLabel());
+    // The removal's idle step takes A out of the project while the user types.
+    ASSERT_TRUE(doc->DeleteComp(&a));
+    auto* edit = plan->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText("Flur");
+    Key(edit, Qt::Key_Return);
+    EXPECT_FALSE(plan->IsEditingLabel());
+    EXPECT_EQ(doc->FindCompById(bId)->name, "Flur");
+    EXPECT_EQ(doc->FindCompById(cId)->name, "C");
+}
+
+class AreaBarDrag : public ComponentLifetime {
+protected:
+    // The plan's point over the area's entry in the bar.
+    QPoint OverArea(const QString& caption) {
+        QTreeWidget* tree = frame->AreaTree();
+        const QPoint global =
+            tree->viewport()->mapToGlobal(tree->visualItemRect(BarItem(caption)).center());
+        return plan->mapFromGlobal(global);
+    }
+    void PressAndDragTo(const CComp& comp, QPoint to) {
+        const QPoint from = Centre(ItemOf(comp));
+        Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, from + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
+        Mouse(plan, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    }
+    void Release(QPoint at) {
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    AreaTreeCtrl* Tree() { return frame->AreaBar()->Tree(); }
+};
+
+TEST_F(AreaBarDrag, TheDropHighlightGoesWithTheTreeAnUndoRebuildsDuringTheDrag) {
+    MakeAreas();
+    CComp& a = Real(16, 100, "A");
+    CComp& b = Real(16, 300, "B");
+    const std::uint32_t bId = b.id;
+    PushUndoSnapshot(false);
+    ShowBar();
+    // One step to undo: A dropped on Keller.
+    PressAndDragTo(a, OverArea("Keller"));
+    Release(OverArea("Keller"));
+    ASSERT_EQ(a.area1, 1);
+
+    PressAndDragTo(b, OverArea("Erdgeschoss"));
+    ASSERT_EQ(Tree()->DropHighlight(), BarItem("Erdgeschoss"));
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(plan, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(doc->FindCompById(bId)->area1, 0) << "Strg+Z did not undo";
+    EXPECT_EQ(Tree()->DropHighlight(), nullptr);
+    Release(OverArea("Erdgeschoss"));
+    EXPECT_EQ(doc->FindCompById(bId)->area1, 0);
+
+    // The next drag highlights and takes as ever.
+    CComp& again = *doc->FindCompById(bId);
+    PressAndDragTo(again, OverArea("Erdgeschoss"));
+    EXPECT_EQ(Tree()->DropHighlight(), BarItem("Erdgeschoss"));
+    Release(OverArea("Erdgeschoss"));
+    EXPECT_EQ(Tree()->DropHighlight(), nullptr);
+    EXPECT_EQ(doc->FindCompById(bId)->area1, 2);
+}
+
+TEST_F(AreaBarDrag, ARedrawDuringTheDragEndsItAndLetsGoOfTheHighlight) {
+    MakeAreas();
+    CComp& a = Real(16, 100, "A");
+    Real(16, 300, "B");
+    PushUndoSnapshot(false);
+    ShowBar();
+    PressAndDragTo(a, OverArea("Keller"));
+    Release(OverArea("Keller"));
+    ASSERT_EQ(a.area1, 1);
+
+    CComp& b = *doc->comps[1];
+    PressAndDragTo(b, OverArea("Erdgeschoss"));
+    ASSERT_EQ(Tree()->DropHighlight(), BarItem("Erdgeschoss"));
+    Trigger(cmd::kFilterAll);  // F7
+    EXPECT_EQ(plan->DragItem(), -1);
+    EXPECT_EQ(Tree()->DropHighlight(), nullptr);
+    Release(OverArea("Erdgeschoss"));
+    EXPECT_EQ(b.area1, 0);
+    Trigger(cmd::kEditUndo);
+    ASSERT_EQ(doc->comps[0]->area1, 0);
+
+    CComp& again = *doc->comps[1];
+    PressAndDragTo(again, OverArea("Erdgeschoss"));
+    EXPECT_EQ(Tree()->DropHighlight(), BarItem("Erdgeschoss"));
+    Release(OverArea("Erdgeschoss"));
+    EXPECT_EQ(again.area1, 2);
+}
 
 // ---- the area bar's own button -------------------------------------------------------------------
 

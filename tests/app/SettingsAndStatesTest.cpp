@@ -172,7 +172,14 @@ TEST(CommandStates, EditModes) {
                   {cmd::kFilterNone, {false, 0}},   {cmd::kFilterBadReception, {true, 0}},
                   {cmd::kRecalcAll, {false}},       {cmd::kDefinePassword, {false}}});
     selection.modes.placement = true;
-    ExpectStates("placing", selection, {{cmd::kSelectionMode, {true, 0}}, {cmd::kInsertNote, {true, 1}}});
+    // While a place is picked nothing replaces or changes the project and no other pick starts.
+    ExpectStates("placing", selection,
+                 {{cmd::kSelectionMode, {true, 0}}, {cmd::kInsertNote, {false, 1}},
+                  {cmd::kFileNew, {false}},         {cmd::kFileOpen, {false}},
+                  {cmd::kFileSave, {true}},         {cmd::kEditUndo, {false}},
+                  {cmd::kEditRedo, {false}},        {cmd::kInsertFromProject, {false}},
+                  {cmd::kReadIn, {false, 0}},       {cmd::kInsertGroupFrame, {false, 0}},
+                  {cmd::kManualRouting, {false}},   {cmd::kDeleteAllTables, {false}}});
 
     CommandContext frames = Idle();
     frames.modes.groupFrame = true;
