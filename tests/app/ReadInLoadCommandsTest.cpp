@@ -21,6 +21,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -176,6 +177,30 @@ TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {
     EXPECT_GT(doc->messageLog.size(), logged);
     app->Idle().SetWaitPolicy(policy);
     app->idleSteps.poll = poll;
+}
+
+// "Alle Geräte laden..." stays open without a gateway: it marks every block and says that the
+// marks wait for a gateway; with one the load follows and nothing more is said.
+TEST_F(AnlageCommands, LoadingAllWithoutAGatewaySaysThatTheMarksWaitForOne) {
+    CComp& comp = AddComp(*doc, 16, 60, 60, "Licht");
+    comp.planned = 0;
+    comp.readMask = kAllBlocks;
+    comp.pendingMask = 0;
+    QAction* action = app->Frame()->Action(cmd::kLoadAll);
+    ASSERT_NE(action, nullptr);
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "without gateway");
+        if (!connected) doc->OnDisconnectGateway();
+        ui.calls.clear();
+        comp.pendingMask = 0;
+        ASSERT_TRUE(Enabled(cmd::kLoadAll));
+        ui.Answer(IDYES);
+        action->trigger();
+        std::vector<int> told{transfer_text::kLoadAllQuestion};
+        if (!connected) told.push_back(transfer_text::kLoadAllWaitsForGateway);
+        EXPECT_EQ(ui.MessageIds(), told);
+        EXPECT_NE(comp.pendingMask & CComp::kBlockPassword, 0u);  // the marks stay
+    }
 }
 
 }  // namespace
