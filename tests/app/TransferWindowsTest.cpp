@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -27,6 +29,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
@@ -275,6 +278,32 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 1);
+}
+
+// The user closes the main window while a transfer waits for a device: nothing is asked inside
+// the wait, and the question to stop comes at the next idle turn.
+TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutAfterIt) {
+    app->idleSteps = {};  // the load's own turns are not what is looked at here
+    app->Frame()->show();
+    OpenLoadWindow(OperationPhase::Mains);
+    ui.calls.clear();  // the start's failed connect
+    QtUi waits;
+    Soon([this] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager's close comes
+        QApplication::instance()->notify(app->Frame(), &close);
+    });
+    waits.PumpMessages();
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_TRUE(app->Frame()->isVisible());
+
+    ui.Answer(IDNO);  // the transfer goes on
+    app->OnIdle(1);
+    RunLoop(20);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
+    EXPECT_TRUE(app->Frame()->isVisible());
+    EXPECT_TRUE(IsLoadActive());
+    EXPECT_FALSE(IsAbortRequested());
 }
 
 TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow) {
