@@ -172,7 +172,10 @@ void CZinkoApp::CreateDocumentTemplate() {
     router_.SetTarget(CommandRouter::App, this);
     frame_->canClose = [this] { return MayCloseMainWindow(); };
     frame_->onClosed = [this] { OnMainWindowClosed(); };
-    frame_->openDroppedFiles = [this](const QStringList& files) { OpenDocumentFile(files.first()); };
+    frame_->openDroppedFiles = [this](const QStringList& files) {
+        // Not during a transfer, whose devices would go from under it ("Öffnen" is grey then).
+        if (!TransferUnderWay(*doc_)) OpenDocumentFile(files.first());
+    };
     if (QMenu* file = frame_->Popup("&Datei")) {
         connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileActions(); });
     }

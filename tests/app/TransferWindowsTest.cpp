@@ -8,11 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
@@ -304,6 +307,26 @@ TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutA
     EXPECT_TRUE(app->Frame()->isVisible());
     EXPECT_TRUE(IsLoadActive());
     EXPECT_FALSE(IsAbortRequested());
+}
+
+// A project file dropped onto the main window during a transfer is not opened: the transfer's
+// devices would go from under it.
+TEST_F(TransferWindowsTest, AProjectDroppedDuringATransferIsNotOpened) {
+    const std::filesystem::path file = TempFolder() / "Anderes.vyr";
+    ASSERT_TRUE(doc->OnSaveDocument(file));  // a project without devices
+    AddComp(*doc, 16, 60, 60, "Küche");
+    doc->SetModifiedFlag(false);
+    OpenLoadWindow(OperationPhase::Mains);
+    ui.calls.clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app->Frame(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app->Frame(), &drop);
+    EXPECT_EQ(doc->comps.size(), 1u);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_NE(doc->progress, nullptr);
 }
 
 TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow) {
