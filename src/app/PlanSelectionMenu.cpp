@@ -112,8 +112,7 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             // Emptying the devices' connections in the project without their resets would part
             // them: without a gateway the entry stays grey.
             menu->Add(kLoadBasicSettingsToSelection,
-                      "Grundeinstellungen in ausgewählte Geräte laden",
-                      doc_->IsGatewayConnected());
+                      "Grundeinstellungen in ausgewählte Geräte laden", doc_->IsGatewayConnected());
         }
     }
     const int chosen = menu->Track(mapToGlobal(point));

@@ -243,12 +243,10 @@ bool CZinkoApp::MayCloseMainWindow() {
 
 void CZinkoApp::CloseOnceTransferEnded() {
     // A close that came during a transfer's wait was dropped there: it is asked about now.
-    if (TakeCloseDroppedInWait(frame_.get())) {
-        QMetaObject::invokeMethod(frame_.get(), [this] { frame_->close(); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!closeAfterTransfer_ || TransferUnderWay(*doc_)) return;
-    closeAfterTransfer_ = false;
+    const bool dropped = TakeCloseDroppedInWait(frame_.get());
+    const bool stopped = closeAfterTransfer_ && !TransferUnderWay(*doc_);
+    if (!dropped && !stopped) return;
+    if (stopped) closeAfterTransfer_ = false;
     QMetaObject::invokeMethod(frame_.get(), [this] { frame_->close(); }, Qt::QueuedConnection);
 }
 
