@@ -30,7 +30,6 @@
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
 #include "model/LongOperations.h"
-#include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
@@ -62,10 +61,9 @@ IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
 
 constexpr const char* kRecentSection = "Recent File List";
 
-// A read-in or load that runs or still has its end to run.
+// A read-in or load that runs, or whose window is still up for its end.
 bool TransferUnderWay(const CZinkoDoc& doc) {
-    return IsTransferRunning() || OperationState().finishingPending ||
-           ReadInProcess().state != ReadInState::kIdle || doc.progress != nullptr;
+    return IsTransferRunning() || doc.progress != nullptr;
 }
 
 }  // namespace
