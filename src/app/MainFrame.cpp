@@ -342,6 +342,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     QMainWindow::closeEvent(event);
+    if (event->isAccepted() && onClosed) onClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

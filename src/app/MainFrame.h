@@ -66,6 +66,8 @@ public:
 
     // Called before the window closes; false keeps it open (the project was not saved).
     std::function<bool()> canClose;
+    // Called once the window accepted its closing.
+    std::function<void()> onClosed;
     // Called with the files dropped onto the window.
     std::function<void(const QStringList&)> openDroppedFiles;
 

@@ -109,8 +109,10 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
         menu->Add(kRemoveSelected, "Ausgewählte Geräte entfernen");
         if (!anyVirtual) {
             menu->Add(kLoadChanges, "Änderungen in ausgewählte Geräte laden");
+            // Emptying the devices' connections in the project without their resets would part
+            // them: without a gateway the entry stays grey.
             menu->Add(kLoadBasicSettingsToSelection,
-                      "Grundeinstellungen in ausgewählte Geräte laden");
+                      "Grundeinstellungen in ausgewählte Geräte laden", doc_->IsGatewayConnected());
         }
     }
     const int chosen = menu->Track(mapToGlobal(point));
@@ -306,6 +308,7 @@ void CPlanListCtrl::LoadSelectionChanges() {
 }
 
 void CPlanListCtrl::LoadSelectionBasicSettings() {
+    if (!doc_->IsGatewayConnected() || IsTransferRunning()) return;
     int consequences = 0;
     for (CComp* comp : selection_)
         consequences |= doc_->RecalcConnectionsOf(comp, true, true, true);

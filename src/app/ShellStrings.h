@@ -26,6 +26,7 @@ inline constexpr int kNoAllowedChannel = 46018;
 inline constexpr int kPictureNotLoaded = 46019;
 inline constexpr int kFileNotFound = 46020;
 inline constexpr int kVirtualDbInfo = 46021;
+inline constexpr int kStopTransferToClose = 46030;  // yes/no
 
 inline constexpr int kAboutLink1 = 46101;
 inline constexpr int kAboutLink2 = 46102;

@@ -29,6 +29,7 @@
 #include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
+#include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
@@ -59,6 +60,11 @@ IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
 }
 
 constexpr const char* kRecentSection = "Recent File List";
+
+// A read-in or load that runs, or whose window is still up for its end.
+bool TransferUnderWay(const CZinkoDoc& doc) {
+    return IsTransferRunning() || doc.progress != nullptr;
+}
 
 }  // namespace
 
@@ -162,8 +168,12 @@ void CZinkoApp::CreateDocumentTemplate() {
     router_.SetTarget(CommandRouter::Document, docCommands_.get());
     router_.SetTarget(CommandRouter::Frame, frame_.get());
     router_.SetTarget(CommandRouter::App, this);
-    frame_->canClose = [this] { return doc_->SaveModified(); };
-    frame_->openDroppedFiles = [this](const QStringList& files) { OpenDocumentFile(files.first()); };
+    frame_->canClose = [this] { return MayCloseMainWindow(); };
+    frame_->onClosed = [this] { OnMainWindowClosed(); };
+    frame_->openDroppedFiles = [this](const QStringList& files) {
+        // Not during a transfer, whose devices would go from under it ("Öffnen" is grey then).
+        if (!TransferUnderWay(*doc_)) OpenDocumentFile(files.first());
+    };
     if (QMenu* file = frame_->Popup("&Datei")) {
         connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileActions(); });
     }
@@ -201,6 +211,7 @@ bool CZinkoApp::OnIdle(long count) {
             if (*step) (*step)(*doc);
         }
     }
+    CloseOnceTransferEnded();
     const bool open = GatewayIsOpen();
     // A gateway that went away during the turn: a fresh burst brings the toolbar up to date at
     // once instead of at the next input.
@@ -211,6 +222,39 @@ bool CZinkoApp::OnIdle(long count) {
 }
 
 // --- exit ---------------------------------------------------------------------------------------
+
+// Saving or dropping the project while a read-in or load goes on would save half of it, or leave
+// the transfer talking to the gateway with no window to show it: the transfer is stopped first,
+// and the window closes (with the project question) once its end has run.
+bool CZinkoApp::MayCloseMainWindow() {
+    if (TransferUnderWay(*doc_)) {
+        if (closeAfterTransfer_) return false;  // the stop is under way
+        if (ShowMessage(shell_text::kStopTransferToClose, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        closeAfterTransfer_ = true;
+        SetAbortRequested(true);
+        idle_.Kick();
+        return false;
+    }
+    return doc_->SaveModified();
+}
+
+void CZinkoApp::CloseOnceTransferEnded() {
+    // A close that came during a transfer's wait was dropped there: it is asked about now.
+    const bool dropped = TakeCloseDroppedInWait(frame_.get());
+    const bool stopped = closeAfterTransfer_ && !TransferUnderWay(*doc_);
+    if (!dropped && !stopped) return;
+    if (stopped) closeAfterTransfer_ = false;
+    QMetaObject::invokeMethod(frame_.get(), [this] { frame_->close(); }, Qt::QueuedConnection);
+}
+
+// The program ends with its main window, whatever other window is still up. Its port is let go
+// at once, so that a new start finds the gateway free, and no idle turn talks to it any more.
+void CZinkoApp::OnMainWindowClosed() {
+    idle_.Stop();
+    GatewayClosePort();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 int CZinkoApp::ExitInstance() {
     if (exited_) return 0;

@@ -98,6 +98,9 @@ private:
     void UpdateRecentFileActions();
     void ResetViewForProject();
     void OnFileOpen();
+    bool MayCloseMainWindow();
+    void CloseOnceTransferEnded();
+    void OnMainWindowClosed();
 
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
@@ -116,6 +119,8 @@ private:
     QString helpPath_;
     HelpViewer helpViewer_;
     bool exited_ = false;
+    // The main window was closed during a read-in or load: it closes once that has stopped.
+    bool closeAfterTransfer_ = false;
 };
 
 // The program's application object, or null.

@@ -5,6 +5,7 @@
 
 #include "comm/DeviceLoader.h"
 #include "comm/HexDigit.h"
+#include "comm/ReceivePoll.h"
 #include "comm/TransferStringIds.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"
@@ -47,18 +48,30 @@ bool CZinkoDoc::ReadDeviceMemory(CComp& comp, std::uint32_t address, std::size_t
                              address > kMax16BitAddress);
 }
 
+bool ExchangeInWaitWindow(int textId, const std::function<bool()>& exchange) {
+    Ui& ui = CurrentUi();
+    ui.ProgressOpen({});
+    ui.ProgressSetText(LoadString(textId));
+    ui.ProgressOfferCancel();
+    bool done = false;
+    {
+        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); });
+        done = exchange();
+    }
+    ui.ProgressClose();
+    return done;
+}
+
 int CheckDeviceVersion(CZinkoDoc& doc, CComp& comp, std::string& versionText) {
     if (!doc.IsGatewayConnected()) return kVersionNotCheckedNoGateway;
     if (comp.planned != 0) return kVersionNotCheckedVirtual;
     const bool roomManager = devicetypes::IsRoomManagerType(comp.type);
-    Ui& ui = CurrentUi();
-    ui.ProgressOpen({});
-    ui.ProgressSetText(LoadString(eci_text::kChecking));
     std::vector<std::uint8_t> bytes;
-    const bool read =
-        doc.ReadDeviceMemory(comp, roomManager ? kRoomManagerVersionAddress : kVersionAddress,
-                             roomManager ? kRoomManagerVersionBytes : kVersionBytes, bytes);
-    ui.ProgressClose();
+    const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
+        return doc.ReadDeviceMemory(comp,
+                                    roomManager ? kRoomManagerVersionAddress : kVersionAddress,
+                                    roomManager ? kRoomManagerVersionBytes : kVersionBytes, bytes);
+    });
     if (!read || bytes.size() < kVersionBytes) return kVersionNoAnswer;
     if (SameVersion(comp, bytes[0], bytes[1])) return kVersionUnchanged;
     versionText = VersionRead(comp, bytes[0], bytes[1]);
@@ -99,12 +112,11 @@ std::optional<MepKey> ParseMepKey(const std::string& text) {
 
 bool WriteMepKey(CZinkoDoc& doc, CComp& comp, const MepKey& key, bool mak) {
     std::vector<std::uint8_t> bytes(key.begin(), key.end());
-    bool written = false;
-    {
+    const bool written = ExchangeInWaitWindow(transfer_text::kTransferHeading, [&] {
         CDeviceLoader loader(doc);
-        written = loader.WriteMemory(&comp, &bytes, mak ? kMepKeyMakAddress : kMepKeyMbkAddress,
-                                     static_cast<std::uint32_t>(bytes.size()), nullptr, false);
-    }
+        return loader.WriteMemory(&comp, &bytes, mak ? kMepKeyMakAddress : kMepKeyMbkAddress,
+                                  static_cast<std::uint32_t>(bytes.size()), nullptr, false);
+    });
     // The key is the device's; the project keeps no copy.
     std::fill(bytes.begin(), bytes.end(), 0);
     if (written) {

@@ -282,6 +282,9 @@ void CZinkoDoc::OnLoadAll() {
         c->pendingMask |= CComp::kBlockPassword | 0x400000;
     }
     PushUndoSnapshot(false);
+    // Without a gateway the load cannot follow; the marks keep the work for a later one.
+    if (!IsGatewayConnected())
+        ShowMessage(transfer_text::kLoadAllWaitsForGateway, MB_OK | MB_ICONINFORMATION);
 }
 
 void CZinkoDoc::OnLoadBasicSettings() {

@@ -12,6 +12,7 @@ inline constexpr int kDevicesToLoad = 47306;  // %d
 inline constexpr int kNotAllLoaded = 47307;
 inline constexpr int kLoadAllQuestion = 47308;
 inline constexpr int kLoadAllRefused = 47309;
+inline constexpr int kLoadAllWaitsForGateway = 47314;
 inline constexpr int kBatteryHeading = 47310;
 inline constexpr int kBatteryExplanation = 47311;
 inline constexpr int kTransferHeading = 47312;

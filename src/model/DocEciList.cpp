@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "comm/DeviceServices.h"
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
@@ -162,12 +163,10 @@ void CZinkoDoc::ShowEciVersionMessage() {
 bool CZinkoDoc::CompareDeviceEciList(CComp& comp) {
     if (!IsGatewayConnected()) return false;
     constexpr std::size_t kCompared = 10;  // checksum, time stamp, version, count, length
-    Ui& ui = CurrentUi();
-    ui.ProgressOpen({});
-    ui.ProgressSetText(LoadString(eci_text::kChecking));
     std::vector<std::uint8_t> header;
-    const bool read = ReadDeviceMemory(comp, CECIList::kListAddress, kCompared, header);
-    ui.ProgressClose();
+    const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
+        return ReadDeviceMemory(comp, CECIList::kListAddress, kCompared, header);
+    });
     return read && header.size() >= kCompared &&
            eciList.CompareBytes(header, 0, static_cast<int>(kCompared), 0) == 0;
 }

@@ -88,6 +88,8 @@ void QtUi::Beep(unsigned) { QApplication::beep(); }
 namespace {
 
 QPointer<QWidget> g_transferInputWindow;
+// The window whose closing by the user a wait dropped last.
+QPointer<QWidget> g_closeDroppedInWait;
 
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -128,10 +130,23 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         // A window closed by the user (not by the program) counts as input too.
         const bool closedByUser = event->type() == QEvent::Close && event->spontaneous();
-        return (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
+        const bool dropped =
+            (IsUserInput(event->type()) || closedByUser) && !ForInputWindow(receiver);
+        if (dropped && closedByUser) g_closeDroppedInWait = WindowOf(receiver);
+        return dropped;
     }
 
 private:
+    static QWidget* WindowOf(QObject* receiver) {
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window();
+        if (auto* window = qobject_cast<QWindow*>(receiver)) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() == window) return top;
+            }
+        }
+        return nullptr;
+    }
+
     static bool ForInputWindow(QObject* receiver) {
         QWidget* input = g_transferInputWindow;
         if (!input) return false;
@@ -149,6 +164,12 @@ void SetTransferInputWindow(QWidget* window) {
 
 QWidget* TransferInputWindow() {
     return g_transferInputWindow;
+}
+
+bool TakeCloseDroppedInWait(const QWidget* window) {
+    if (!window || g_closeDroppedInWait != window) return false;
+    g_closeDroppedInWait = nullptr;
+    return true;
 }
 
 TransferInputScope::TransferInputScope(QWidget* window)

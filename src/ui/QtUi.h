@@ -79,6 +79,10 @@ QString AppTitle();
 void SetTransferInputWindow(QWidget* window);
 QWidget* TransferInputWindow();
 
+// Whether the user closed the window while such a wait dropped it; the close is then the
+// program's to repeat once the wait is over. Asking forgets it.
+bool TakeCloseDroppedInWait(const QWidget* window);
+
 // Makes a window the input window for its lifetime and gives the place back afterwards.
 class TransferInputScope {
 public:

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -100,6 +101,51 @@ TEST_F(GatewayHangUp, ClosesTheInterfaceShowsItAtOnceAndConnectsAgainInOneGo) {
     EXPECT_TRUE(ui.MessageIds().empty());
     emit app->Frame()->Popup("&Gateway")->aboutToShow();
     EXPECT_TRUE(ShowsConnected());
+}
+
+// The Gateway menu opened and its entries clicked with the mouse, while the idle turns poll the
+// connected gateway: each entry sends its frames.
+TEST_F(GatewayHangUp, TheGatewayMenusEntriesTakeMouseClicksWhileTheGatewayIsPolled) {
+    CurrentGatewayTiming().resetPauseMs = 20;
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    QMenuBar* bar = app->Frame()->menuBar();
+    QMenu* menu = app->Frame()->Popup("&Gateway");
+    ASSERT_NE(menu, nullptr);
+    auto clickEntry = [&](const QString& text) {
+        const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+        Mouse(bar, QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton);
+        Mouse(bar, QEvent::MouseButtonRelease, title, Qt::LeftButton, Qt::NoButton);
+        ASSERT_TRUE(RunUntil([&] { return menu->isVisible(); }, 2000)) << "menu not open";
+        RunLoop(300);  // open for a while: the gateway's line is watched meanwhile
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) entry = action;
+        }
+        ASSERT_NE(entry, nullptr) << text.toStdString();
+        ASSERT_TRUE(entry->isEnabled()) << text.toStdString();
+        const QPoint at = menu->actionGeometry(entry).center();
+        Mouse(menu, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        RunLoop(300);
+        Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        RunLoop(100);
+        Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        RunLoop(50);
+    };
+
+    clickEntry("Gateway Reset");
+    EXPECT_TRUE(RunUntil([&] { return gateway->State().resetCount == 1; }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 3000));
+    clickEntry("Trennen");
+    EXPECT_TRUE(RunUntil([&] { return !GatewayIsOpen(); }, 3000));
+    EXPECT_EQ(gateway->State().radioMode, 0);
+    ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, 3000));
+    const int identifies = gateway->CommandCount(kIdentifyCommand);
+    clickEntry("Verbinden");
+    EXPECT_TRUE(RunUntil([&] { return GatewayIsOpen(); }, 3000));
+    EXPECT_EQ(gateway->CommandCount(kIdentifyCommand), identifies + 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
 }
 
 }  // namespace

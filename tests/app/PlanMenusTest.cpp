@@ -118,6 +118,17 @@ public:
     std::vector<std::vector<MenuEntry>> shown;
 };
 
+// A gateway that is open and that no device answers.
+class SelectionMenuOpenGateway final : public GatewayPort {
+public:
+    bool Connect() override { return true; }
+    void Disconnect() override {}
+    bool IsConnected() const override { return true; }
+    void Reset() override {}
+    bool SendTelegram(CMsg&, bool) override { return true; }
+    bool WaitForAnswer(std::uint32_t) override { return false; }
+};
+
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -900,6 +911,18 @@ TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndA
     Connect(sensor, 0, light, 0);
     light.area1 = 3;
     Select({&sensor, &light});
+    // Without a gateway the devices' resets could not follow: the entry is grey, and the
+    // project's connections stay.
+    menus.choices.clear();  // the menu is dismissed
+    RightClick(Centre(light));
+    const MenuEntry* entry = menus.Find("Grundeinstellungen in ausgewählte Geräte laden");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->enabled);
+    EXPECT_TRUE(menus.Find("Änderungen in ausgewählte Geräte laden")->enabled);
+    EXPECT_EQ(light.sensorEntries.size(), 1u);
+
+    std::unique_ptr<GatewayPort> gateway = std::make_unique<SelectionMenuOpenGateway>();
+    std::swap(doc->gateway, gateway);
     for (const int answer : {IDNO, IDYES}) {
         ui.calls.clear();
         ui.Answer(answer);
@@ -919,6 +942,8 @@ TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndA
               (std::vector<CComp*>{&sensor, &light}));
     EXPECT_EQ(doc->singleTarget, &sensor);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
+    doc->deferredLoadRequest = 0;
+    std::swap(doc->gateway, gateway);
 }
 
 TEST_F(PlanMenusTest, OnlyPasswordCasesAskToDeleteThePasswordsFirst) {

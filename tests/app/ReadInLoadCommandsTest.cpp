@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -17,10 +18,13 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
+#include "comm/TransferStringIds.h"
+#include "model/DocServiceTextIds.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -176,6 +180,62 @@ TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {
     EXPECT_GT(doc->messageLog.size(), logged);
     app->Idle().SetWaitPolicy(policy);
     app->idleSteps.poll = poll;
+}
+
+// "Alle Geräte laden..." stays open without a gateway: it marks every block and says that the
+// marks wait for a gateway; with one the load follows and nothing more is said.
+TEST_F(AnlageCommands, LoadingAllWithoutAGatewaySaysThatTheMarksWaitForOne) {
+    CComp& comp = AddComp(*doc, 16, 60, 60, "Licht");
+    comp.planned = 0;
+    comp.readMask = kAllBlocks;
+    comp.pendingMask = 0;
+    QAction* action = app->Frame()->Action(cmd::kLoadAll);
+    ASSERT_NE(action, nullptr);
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "without gateway");
+        if (!connected) doc->OnDisconnectGateway();
+        ui.calls.clear();
+        comp.pendingMask = 0;
+        ASSERT_TRUE(Enabled(cmd::kLoadAll));
+        ui.Answer(IDYES);
+        action->trigger();
+        std::vector<int> told{transfer_text::kLoadAllQuestion};
+        if (!connected) told.push_back(transfer_text::kLoadAllWaitsForGateway);
+        EXPECT_EQ(ui.MessageIds(), told);
+        EXPECT_NE(comp.pendingMask & CComp::kBlockPassword, 0u);  // the marks stay
+    }
+}
+
+// Closing the main window during a read-in asks to stop it; the read-in ends, then comes the
+// project question, and the program ends with its window and lets the gateway's port go.
+TEST_F(AnlageCommands, ClosingDuringAReadInStopsItFirstAndEndsTheProgram) {
+    ShowMainWindow(*app);
+    app->Frame()->UpdateCommandStates();
+    WhenShown<CProjectSettingsDlg>(
+        [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
+    app->Frame()->Action(cmd::kReadIn)->trigger();
+    ASSERT_TRUE(IsReadInActive());
+    RunLoop(200);  // the search is under way
+    ASSERT_TRUE(IsReadInActive());
+    ui.calls.clear();
+    ui.Answer(IDYES);  // stop the read-in
+    ui.Answer(IDNO);   // and do not save the project
+    Soon([this] { app->Frame()->close(); });
+    QTimer giveUp;  // a program that does not end fails here instead of hanging
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    giveUp.stop();
+    const std::vector<int> told = ui.MessageIds();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), shell_text::kStopTransferToClose);
+    EXPECT_EQ(told.back(), docsvc_text::kAskToSave);
+    EXPECT_FALSE(IsReadInActive());
+    EXPECT_EQ(doc->progress, nullptr);
+    EXPECT_FALSE(app->Frame()->isVisible());
+    EXPECT_TRUE(doc->pathName.empty());  // nothing saved
+    EXPECT_FALSE(GatewayIsOpen());
 }
 
 }  // namespace

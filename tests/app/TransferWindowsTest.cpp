@@ -9,16 +9,21 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
@@ -27,6 +32,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
@@ -275,6 +281,52 @@ TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput)
     PostClick(plan, QEvent::MouseButtonDblClick, device);
     waits.PumpMessages();
     EXPECT_EQ(doubleClicks.count, 1);
+}
+
+// The user closes the main window while a transfer waits for a device: nothing is asked inside
+// the wait, and the question to stop comes at the next idle turn.
+TEST_F(TransferWindowsTest, TheMainWindowClosedDuringATransfersWaitIsAskedAboutAfterIt) {
+    app->idleSteps = {};  // the load's own turns are not what is looked at here
+    app->Frame()->show();
+    OpenLoadWindow(OperationPhase::Mains);
+    ui.calls.clear();  // the start's failed connect
+    QtUi waits;
+    Soon([this] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager's close comes
+        QApplication::instance()->notify(app->Frame(), &close);
+    });
+    waits.PumpMessages();
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_TRUE(app->Frame()->isVisible());
+
+    ui.Answer(IDNO);  // the transfer goes on
+    app->OnIdle(1);
+    RunLoop(20);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
+    EXPECT_TRUE(app->Frame()->isVisible());
+    EXPECT_TRUE(IsLoadActive());
+    EXPECT_FALSE(IsAbortRequested());
+}
+
+// A project file dropped onto the main window during a transfer is not opened: the transfer's
+// devices would go from under it.
+TEST_F(TransferWindowsTest, AProjectDroppedDuringATransferIsNotOpened) {
+    const std::filesystem::path file = TempFolder() / "Anderes.vyr";
+    ASSERT_TRUE(doc->OnSaveDocument(file));  // a project without devices
+    AddComp(*doc, 16, 60, 60, "Küche");
+    doc->SetModifiedFlag(false);
+    OpenLoadWindow(OperationPhase::Mains);
+    ui.calls.clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app->Frame(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app->Frame(), &drop);
+    EXPECT_EQ(doc->comps.size(), 1u);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_NE(doc->progress, nullptr);
 }
 
 TEST_F(TransferWindowsTest, TextComposedDuringATransfersWaitReachesNoOtherWindow) {

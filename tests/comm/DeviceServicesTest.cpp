@@ -2,6 +2,7 @@
 // check before a settings sheet, and the key of an energy meter interface.
 
 #include <algorithm>
+#include <functional>
 
 #include "TransferTestSupport.h"
 #include "comm/DeviceServices.h"
@@ -84,6 +85,44 @@ TEST_F(DeviceServices, ASilentDeviceFailsTheCheckAndTheKeyWrite) {
     const MepKey key = *ParseMepKey("0123456789ABCDEF0011223344556677");
     EXPECT_FALSE(WriteMepKey(*doc, silent, key, false));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{transfer_text::kNotAllLoaded});
+}
+
+// The version check, the interface-list comparison and the key write wait on the radio with
+// a window that offers "Abbrechen": the windows are served during the wait, and the press ends it
+// there, without a further try.
+TEST_F(DeviceServices, EachSingleExchangeServesTheWindowsAndEndsOnAbbrechen) {
+    const MepKey key = *ParseMepKey("0123456789ABCDEF0011223344556677");
+    struct Exchange {
+        const char* name;
+        int type;
+        std::function<bool(CComp&)> run;
+    };
+    const Exchange exchanges[] = {
+        {"version check", 67,
+         [this](CComp& c) {
+             std::string version;
+             return CheckDeviceVersion(*doc, c, version) != kVersionNoAnswer;
+         }},
+        {"interface list", 70, [this](CComp& c) { return doc->CompareDeviceEciList(c); }},
+        {"meter key", 62, [&](CComp& c) { return WriteMepKey(*doc, c, key, false); }},
+    };
+    std::uint32_t id = kSilentId;
+    for (const Exchange& exchange : exchanges) {
+        SCOPED_TRACE(exchange.name);
+        CComp& silent = AddKnownDevice(++id, exchange.type, 1, true, 0);
+        sim.SetDeviceFault(id, sim::Fault::NoAnswer);
+        ui.calls.clear();
+        ui.progressCancelled = false;
+        ui.pumps = 0;
+        ui.onPump = [this] {
+            if (ui.pumps == 2) ui.progressCancelled = true;
+        };
+        EXPECT_FALSE(exchange.run(silent));
+        ui.onPump = nullptr;
+        EXPECT_EQ(ui.pumps, 2);  // served while waiting; no wait after the press
+        EXPECT_EQ(ProgressCalls("progressCancelOffered"), 1);
+        EXPECT_EQ(ProgressCalls("progressClose"), 1);
+    }
 }
 
 TEST_F(DeviceServices, TheMeterKeyIsWrittenAsTypedToTheChosenKeysAddress) {

@@ -626,7 +626,7 @@ TEST_F(NetworkTestTest, StartsOnlyWhenTheDeviceHoldsTheValidProjectList) {
         if (call.kind.rfind("progress", 0) == 0) progress.push_back(call.kind + ":" + call.text);
     }
     EXPECT_EQ(progress, (std::vector<std::string>{"progressOpen:", "progressText:Prüfung läuft...",
-                                                  "progressClose:"}));
+                                                  "progressCancelOffered:", "progressClose:"}));
 }
 
 TEST_F(NetworkTestTest, RefusesAnInvalidListWithoutAskingTheDevice) {
