@@ -130,8 +130,12 @@ bool CNotizDlg::AskClose() {
     QWidget* plan = parentWidget();
     // Deleting the note closes this window; nothing here may reach the note afterwards.
     if (host_.deleteNote) host_.deleteNote(*note);
-    // The keys (Strg+S and the others) go to the plan again, not to a window on its way out.
-    if (plan) plan->setFocus();
+    // The keys (Strg+S and the others) go to the plan again, not to a window on its way out;
+    // the question's box took the activation with it, and no window may have got it back.
+    if (plan) {
+        plan->activateWindow();
+        plan->setFocus();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <fstream>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "ui/QtUi.h"
 
 namespace {
 
@@ -264,13 +266,24 @@ TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
     CNotizDlg* window = WindowOf(note);
     ASSERT_NE(window, nullptr);
     window->Edit()->setFocus();
-    ui.Answer(IDYES);
-    QTest::keyClick(window->Edit(), Qt::Key_Escape);
-    ASSERT_TRUE(doc->notes.empty());
     RunLoop(10);
+    // The question is the program's own message box, which takes the focus while it is up.
+    QtUi boxes;
+    boxes.SetParentWindow(app->Frame());
+    SetCurrentUi(&boxes);
+    WhenShown<QMessageBox>([](QMessageBox& question) {
+        question.defaultButton()->click();  // "Ja"
+    });
+    QTest::keyClick(window->Edit(), Qt::Key_Escape);
+    SetCurrentUi(&ui);
+    ASSERT_TRUE(doc->notes.empty());
+    RunLoop(50);
 
     // Where the keyboard's keys go: the focus widget, else the active window.
-    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, Qt::ControlModifier);
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                : QApplication::activeWindow();
+    ASSERT_NE(keys, nullptr) << "the keys go nowhere";
+    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in),

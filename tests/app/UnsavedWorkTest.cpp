@@ -111,7 +111,7 @@ TEST_F(UnsavedWorkTest, ARenameOnThePlanMakesNeuAsk) {
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(doc->comps[0]->name, "Flur");
 
-    EXPECT_TRUE(NewAsks());
+    ASSERT_TRUE(NewAsks());
     ASSERT_EQ(doc->comps.size(), 1u);
     EXPECT_EQ(doc->comps[0]->name, "Flur");
 }
@@ -132,14 +132,14 @@ TEST_F(UnsavedWorkTest, UndoAndRedoAfterASaveMakeNeuAsk) {
     Trigger(cmd::kEditUndo);
     ASSERT_EQ(doc->comps.size(), 1u);
     EXPECT_EQ(doc->comps[0]->x, 100);
-    EXPECT_TRUE(NewAsks());
+    ASSERT_TRUE(NewAsks());
 
     Trigger(cmd::kFileSave);
     ASSERT_FALSE(doc->IsModified());
     Trigger(cmd::kEditRedo);
     ASSERT_EQ(doc->comps.size(), 1u);
     EXPECT_EQ(doc->comps[0]->x, movedX);
-    EXPECT_TRUE(NewAsks());
+    ASSERT_TRUE(NewAsks());
 }
 
 // The name the user types gets the suffix before the dialog asks about replacing: "victim"
