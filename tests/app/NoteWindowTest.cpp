@@ -5,17 +5,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <fstream>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
-#include "model/DocServiceTextIds.h"
 #include "app/MainFrame.h"
 #include "app/NotizDlg.h"
 #include "app/OverviewTextIds.h"
@@ -23,6 +22,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/DocServiceTextIds.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -280,8 +280,8 @@ TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
     RunLoop(50);
 
     // Where the keyboard's keys go: the focus widget, else the active window.
-    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                : QApplication::activeWindow();
+    QWidget* keys =
+        QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     ASSERT_NE(keys, nullptr) << "the keys go nowhere";
     QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());

@@ -209,8 +209,8 @@ TEST_F(UnsavedWorkTest, TheDataPointListSaveAsksBeforeReplacingTheListTheTypedNa
 // permissions, and keeps the link.
 TEST_F(UnsavedWorkTest, SavingThroughALinkUpdatesItsTargetAndKeepsTheLink) {
     const auto real = SavedProject("echt.vyr");
-    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const auto link = real.parent_path() / "verweis.vyr";
     std::filesystem::create_symlink(real.filename(), link);
     ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(link.string())));
