@@ -9,9 +9,10 @@
 #include "ui/FileDialogs.h"
 
 QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent) {
-    chooseFile = [this](const std::string& offered, const std::string& filter) {
-        const QString file =
-            SaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter));
+    chooseFile = [this](const std::string& offered, const std::string& filter,
+                        const std::string& extension) {
+        const QString file = SaveFileName(parent_, QString(), QStr(offered), QtFileFilter(filter),
+                                          AppendSuffixWithoutExtension(QStr(extension)));
         return std::filesystem::path(StdStr(file));
     };
 }
@@ -19,9 +20,10 @@ QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent
 bool QtDatapointListDialogs::AskSaveFile(const std::string& defaultName,
                                          const std::string& extension, const std::string& filter,
                                          std::filesystem::path& path) {
-    std::filesystem::path chosen = chooseFile(defaultName + "." + extension, filter);
+    std::filesystem::path chosen = chooseFile(defaultName + "." + extension, filter, extension);
     if (chosen.empty()) return false;
-    // A name typed without an extension gets the list's own, as the save dialog offers it.
+    // The save dialog has given a name typed without an extension the list's own before it asked
+    // about replacing the file; a chooser of the caller's may not have.
     if (!chosen.has_extension()) chosen += "." + extension;
     path = chosen;
     return true;

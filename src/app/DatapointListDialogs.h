@@ -21,8 +21,9 @@ public:
     bool AskSettings(DatapointListSettings& settings) override;
 
     // The file to save under, offered with this name; empty when cancelled. A save dialog by
-    // default.
-    std::function<std::filesystem::path(const std::string& offered, const std::string& filter)>
+    // default, which gives a name typed without one the extension.
+    std::function<std::filesystem::path(const std::string& offered, const std::string& filter,
+                                        const std::string& extension)>
         chooseFile;
 
 private:

@@ -530,9 +530,9 @@ bool QtProjectDialogs::AskProjectPassword(const std::string& prompt, std::string
 
 bool QtProjectDialogs::AskSavePath(std::filesystem::path& path) {
     const QString file = SaveFileName(frame_, "Speichern unter", QStr(path.string()),
-                                      "Dateityp VYR (*.vyr)");
+                                      "Dateityp VYR (*.vyr)", AppendSuffixUnlessThere("vyr"));
     if (file.isEmpty()) return false;
-    path = StdStr(file.endsWith(".vyr", Qt::CaseInsensitive) ? file : file + ".vyr");
+    path = StdStr(file);
     return true;
 }
 

@@ -88,11 +88,19 @@ void CNotizDlg::ShowNote(PlanPoint offset) {
 }
 
 void CNotizDlg::HideNote() {
+    EndEdit();
     hide();
+}
+
+void CNotizDlg::EndEdit() {
+    if (!textTyped_ || !note_) return;
+    textTyped_ = false;
+    if (host_.editEnded) host_.editEnded();
 }
 
 void CNotizDlg::ToggleFold() {
     if (!note_) return;
+    EndEdit();
     folded_ = !folded_;
     PlanRect shown = note_->rect;
     shown.Offset(offset_.x, offset_.y);
@@ -116,9 +124,18 @@ bool CNotizDlg::AskClose() {
         CurrentUi().CaptionedMessageBox("Löschen", overview_text::kDeleteNoteQuestion,
                                         LoadString(overview_text::kDeleteNoteQuestion), MB_YESNO);
     if (answer != IDYES) return false;
+    // The typed text is a step of its own, so that undoing the deletion brings it back.
+    EndEdit();
     CNotiz* note = note_;
+    QWidget* plan = parentWidget();
     // Deleting the note closes this window; nothing here may reach the note afterwards.
     if (host_.deleteNote) host_.deleteNote(*note);
+    // The keys (Strg+S and the others) go to the plan again, not to a window on its way out;
+    // the question's box took the activation with it, and no window may have got it back.
+    if (plan) {
+        plan->activateWindow();
+        plan->setFocus();
+    }
     return true;
 }
 
@@ -132,6 +149,7 @@ void CNotizDlg::OnTextEdited() {
     if (filling_ || !note_) return;
     UpdateEditScrollBar(edit_, kMinLineHeight);
     note_->text = StdStr(ToStoredText(edit_->toPlainText()));
+    textTyped_ = true;
     if (host_.changed) host_.changed(true);
 }
 
@@ -254,6 +272,7 @@ bool CNotizDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             if (event->type() == QEvent::FocusIn) raise();
+            if (event->type() == QEvent::FocusOut) EndEdit();
             repaint();
         }
         if (event->type() == QEvent::MouseButtonPress) raise();
@@ -274,7 +293,11 @@ NotizWindow::NotizWindow(CNotiz& note, CNotizDlg::Host host, QWidget* parent)
 NotizWindow::~NotizWindow() {
     if (!dialog_) return;
     dialog_->ForgetNote();
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == dialog_ || dialog_->isAncestorOf(focus));
     dialog_->hide();
+    // The keys go back to the plan rather than nowhere.
+    if (hadFocus && dialog_->parentWidget()) dialog_->parentWidget()->setFocus();
     // The window may be deleting its note from inside one of its own handlers.
     dialog_->deleteLater();
 }

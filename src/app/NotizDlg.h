@@ -32,10 +32,11 @@ public:
     static constexpr int kDefaultHeight = 90;
     static constexpr int kMinWidth = 60;
 
-    // What the window tells the plan: something changed (byUser: the document is modified) and
-    // the user confirmed deleting the note.
+    // What the window tells the plan: something changed (byUser: the document is modified), an
+    // edit of the text ended (an undo step) and the user confirmed deleting the note.
     struct Host {
         std::function<void(bool byUser)> changed;
+        std::function<void()> editEnded;
         std::function<void(CNotiz& note)> deleteNote;
     };
 
@@ -46,7 +47,14 @@ public:
     void ShowNote(PlanPoint offset = {});
     void HideNote();
     // The note is gone: the window no longer reaches it.
-    void ForgetNote() { note_ = nullptr; }
+    void ForgetNote() {
+        note_ = nullptr;
+        textTyped_ = false;
+    }
+    // The text typed since the last end of an edit becomes one undo step. The window calls it
+    // when the text box loses the focus, folds, hides or closes; commands that step through the
+    // history call it first, since the focus stays in the box while a toolbar button is pressed.
+    void EndEdit();
 
     void ToggleFold();
     bool IsFolded() const { return folded_; }
@@ -83,6 +91,7 @@ private:
     QToolButton* closeBox_;
     bool folded_ = false;
     bool filling_ = false;
+    bool textTyped_ = false;  // typed into since the last undo step
     PlanPoint offset_;
     // A drag of the caption or the border.
     bool dragging_ = false;

@@ -1075,6 +1075,7 @@ std::unique_ptr<NoteWindow> CPlanListCtrl::CreateNoteWindow(CNotiz& note) {
         if (byUser && doc_) doc_->SetModifiedFlag();
         update();
     };
+    host.editEnded = [] { PushUndoSnapshot(false); };
     host.deleteNote = [this](CNotiz& gone) { DeleteNote(gone); };
     return std::make_unique<NotizWindow>(note, std::move(host), this);
 }

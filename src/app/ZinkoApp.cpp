@@ -16,6 +16,7 @@
 #include "app/FirmwareDownloadDlg.h"
 #include "app/GatewayDialogs.h"
 #include "app/MainFrame.h"
+#include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ProgramDeviceDialogs.h"
@@ -409,9 +410,21 @@ void CZinkoApp::WinHelp(quintptr data, int command) {
 
 // --- commands -----------------------------------------------------------------------------------
 
+// Text typed into a note that still has the focus becomes its own step before the history moves.
+void CZinkoApp::EndNoteEdits() {
+    if (!frame_) return;
+    for (CNotizDlg* note : frame_->findChildren<CNotizDlg*>()) note->EndEdit();
+}
+
 void CZinkoApp::RegisterCommands() {
-    OnCommand(cmd::kEditUndo, [] { UndoSteps(1); });
-    OnCommand(cmd::kEditRedo, [] { RedoSteps(1); });
+    OnCommand(cmd::kEditUndo, [this] {
+        EndNoteEdits();
+        UndoSteps(1);
+    });
+    OnCommand(cmd::kEditRedo, [this] {
+        EndNoteEdits();
+        RedoSteps(1);
+    });
     for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {
         OnUpdate(id, [this, id](CmdUI& ui) {
             const auto state = EvaluateCommandState(id, CurrentCommandContext(doc_.get()));

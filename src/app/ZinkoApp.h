@@ -95,6 +95,7 @@ private:
     bool ProcessCommandLine(const QStringList& arguments);
     void InstallIdleDriver();
     void RegisterCommands();
+    void EndNoteEdits();
     void UpdateRecentFileActions();
     void ResetViewForProject();
     void OnFileOpen();

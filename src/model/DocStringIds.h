@@ -7,6 +7,7 @@ inline constexpr int kGatewayAddress = 45802;    // "Gateway"
 inline constexpr int kNoFreePlace = 45803;       // "Kein freier Platz am Bildschirm gefunden....."
 inline constexpr int kFileUnreadable = 45804;    // the file could not be opened (file name)
 inline constexpr int kFileNotSaved = 45805;      // the file could not be saved (file name)
+inline constexpr int kFileChangedOnDisk = 45806;  // changed since opened or saved: overwrite?
 inline constexpr int kFirstSenderCount = 45810;  // "Taster 1-fach: %d" and the other senders
 inline constexpr int kFirstReceiverCount = 45830;  // "Schaltaktor: %d" and the other receivers
 inline constexpr int kNewerFileVersion = 62369;

@@ -61,6 +61,8 @@ int CUndoHistory::RestoreStep(int steps) {
     if (steps == 0 || !live) return 0;
     index_ += steps;
     live->CopyDocument(*copies_[static_cast<std::size_t>(index_)]);
+    // The state gone back or forward to is not the one on disk.
+    live->SetModifiedFlag();
     if (live->view) live->view->RefreshAreaBar();
     live->ShowNotes(live->showNotes != 0);
     CurrentUi().RedrawViews();
@@ -74,7 +76,13 @@ void SetUndoHistory(CUndoHistory* history) {
     g_history = history;
 }
 
+// Every edit of the project ends in a copy, so this is the one place that marks the project
+// modified for all of them. A restarted history belongs to a project just opened, made or
+// settled by a transfer, whose callers decide that flag themselves.
 void PushUndoSnapshot(bool clearFirst) {
+    if (!clearFirst) {
+        if (CZinkoDoc* live = LiveDocument()) live->SetModifiedFlag();
+    }
     if (g_history) g_history->PushSnapshot(clearFirst);
 }
 void ClearUndoHistory() {

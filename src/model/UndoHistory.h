@@ -45,7 +45,8 @@ private:
 CUndoHistory* CurrentUndoHistory();
 void SetUndoHistory(CUndoHistory* history);
 
-// The program-wide calls of the edits; they do nothing while no history is installed.
+// The program-wide calls of the edits; without an installed history they keep no copies.
+// A copy after an edit (clearFirst false) marks the live document modified, whatever the edit.
 void PushUndoSnapshot(bool clearFirst);
 void ClearUndoHistory();
 int UndoSteps(int n);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -330,6 +331,14 @@ public:
     std::string PasswordStatusText() const;
 
     std::filesystem::path pathName;               // the project file; empty for a new project
+    // The project file's modification time and size as they were when it was opened or last
+    // saved: a save asks before it replaces a file that another program has changed since.
+    struct DiskStamp {
+        std::filesystem::file_time_type time{};
+        std::uintmax_t size = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    std::optional<DiskStamp> diskStamp;
     std::uint8_t deferredLoadRequest = 0;         // the next idle pass starts a load of changes
     std::uint8_t removeMarkedCompsRequest = 0;    // the load's end removes unconfirmed finds
     std::uint8_t removeMarkedCompsCompanion = 0;  // set together with the request

@@ -103,6 +103,25 @@ bool WriteAtomically(const std::filesystem::path& path, const std::vector<std::u
     }
 }
 
+std::optional<CZinkoDoc::DiskStamp> DiskStampOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return CZinkoDoc::DiskStamp{time, size};
+}
+
+// Whether the project file may be replaced: asks when another program has changed it since the
+// project was opened or last saved. A file gone meanwhile loses nothing.
+bool MayReplaceProjectFile(const CZinkoDoc& doc, const std::filesystem::path& path) {
+    if (!doc.diskStamp) return true;
+    const auto now = DiskStampOf(path);
+    if (!now || *now == *doc.diskStamp) return true;
+    return ShowMessage(doc_text::kFileChangedOnDisk, MB_YESNO | MB_ICONWARNING,
+                       path.filename().string()) == IDYES;
+}
+
 // Saves the project under `path` and gives back the bytes written, for the backup copy.
 bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
                    std::vector<std::uint8_t>& bytes) {
@@ -113,6 +132,7 @@ bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
         return false;
     }
     if (!WriteAtomically(path, bytes)) return false;
+    doc.diskStamp = DiskStampOf(path);
     doc.pathName = path;
     doc.SetTitle(path.filename().string());
     doc.SetModifiedFlag(false);
@@ -148,7 +168,9 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std
 bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The file is read into a fresh document that replaces this project only when all of it was
     // read, so a bad file leaves the open project (and its modified state) as it was.
+    const auto stamp = DiskStampOf(path);
     if (!ReadProjectFile(path)) return false;
+    diskStamp = stamp;
     pathName = path;
     SetTitle(path.filename().string());
     SetModifiedFlag(false);
@@ -192,6 +214,8 @@ bool CZinkoDoc::OnFileSave() {
     if (path.empty()) {
         ProjectDialogs* dialogs = CurrentProjectDialogs();
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
+    } else if (!MayReplaceProjectFile(*this, path)) {
+        return false;
     }
     std::vector<std::uint8_t> bytes;
     if (!SaveProjectAs(*this, path, bytes)) return false;

@@ -30,6 +30,20 @@ mode_t PermissionsFor(const std::filesystem::path& path) {
     ::umask(mask);
     return 0666 & ~mask;
 }
+// The file a path names after its symbolic links (a link to a file not yet there included);
+// the path itself when it is none, or when the links go round in a circle.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    constexpr int kMaxLinks = 40;  // as the system's own path lookup allows
+    std::filesystem::path file = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) return file;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec) return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return path;
+}
 }  // namespace
 
 void ForgetLoadedObject(ArchiveLoadTable& table, std::uint32_t index) {
@@ -65,11 +79,13 @@ CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
     return CArchive(std::move(bytes));
 }
 
-void CArchive::SaveTo(const std::filesystem::path& path) const {
+void CArchive::SaveTo(const std::filesystem::path& named) const {
+    // Through a symbolic link the file it names is replaced; the link stays.
+    const std::filesystem::path path = FollowLinks(named);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(tmpl.data());
-    if (fd < 0) throw ArchiveError("Die Datei " + path.string() + " kann nicht angelegt werden.");
+    if (fd < 0) throw ArchiveError("Die Datei " + named.string() + " kann nicht angelegt werden.");
     bool ok = true;
     for (std::size_t done = 0; ok && done < data_.size();) {
         const ssize_t n = ::write(fd, data_.data() + done, data_.size() - done);
@@ -87,7 +103,7 @@ void CArchive::SaveTo(const std::filesystem::path& path) const {
     }
     if (!ok) {
         std::remove(tmpl.c_str());
-        throw ArchiveError("Fehler beim Schreiben von " + path.string() + ".");
+        throw ArchiveError("Fehler beim Schreiben von " + named.string() + ".");
     }
 }
 

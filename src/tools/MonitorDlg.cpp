@@ -52,6 +52,9 @@ std::optional<std::string> AskSavePath(QWidget* parent) {
     QFileDialog dialog(parent, QString(), "Monitor", "Monitordaten (*.txt);;All Files (*.*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
+    // The toolkit's dialog adds the suffix before it asks about replacing a file; a desktop's
+    // dialog asks about the name without it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     SizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdStr(dialog.selectedFiles().front());

@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QTreeView>
@@ -34,7 +36,48 @@ void WidenColumns(QFileDialog& dialog) {
     }
 }
 
+// A save dialog that completes the typed name in its name box before its own accept runs: that
+// accept asks about replacing the file it is given, and a suffix added only after the dialog
+// closed would replace a file nobody was asked about.
+class CompletingSaveDialog final : public QFileDialog {
+public:
+    CompletingSaveDialog(QWidget* parent, const QString& title, const QString& offered,
+                         const QString& filter, FileNameCompletion complete)
+        : QFileDialog(parent, title, offered, filter), complete_(std::move(complete)) {}
+
+    void accept() override {
+        CompleteTypedName();
+        QFileDialog::accept();
+    }
+
+private:
+    void CompleteTypedName() {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = selectedFiles().value(0);
+        // An empty box or a folder's name: the dialog opens that folder instead.
+        if (!complete_ || !name || name->text().isEmpty() || typed.isEmpty() ||
+            QFileInfo(typed).isDir())
+            return;
+        const QString completed = complete_(typed);
+        if (completed != typed) name->setText(completed);
+    }
+
+    FileNameCompletion complete_;
+};
+
 }  // namespace
+
+FileNameCompletion AppendSuffixUnlessThere(const QString& suffix) {
+    return [dotted = "." + suffix](const QString& typed) {
+        return typed.endsWith(dotted, Qt::CaseInsensitive) ? typed : typed + dotted;
+    };
+}
+
+FileNameCompletion AppendSuffixWithoutExtension(const QString& suffix) {
+    return [suffix](const QString& typed) {
+        return QFileInfo(typed).fileName().contains('.') ? typed : typed + "." + suffix;
+    };
+}
 
 QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) {
@@ -45,10 +88,13 @@ QString OpenFileName(QWidget* parent, const QString& title, const QString& folde
 }
 
 QString SaveFileName(QWidget* parent, const QString& title, const QString& offered,
-                     const QString& filter) {
-    QFileDialog dialog(parent, title, offered, filter);
+                     const QString& filter, FileNameCompletion complete) {
+    CompletingSaveDialog dialog(parent, title, offered, filter, std::move(complete));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The completion works in the toolkit's own dialog; a desktop's dialog would ask about the
+    // uncompleted name.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     return Run(dialog);
 }
 

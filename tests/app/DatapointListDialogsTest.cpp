@@ -39,7 +39,8 @@ TEST(DatapointListDialogs, AGenericDeviceListIsSavedThroughTheSettingsAndTheFile
     QtDatapointListDialogs dialogs(nullptr);
     std::vector<FileChoice> choices;
     const std::filesystem::path file = TempFolder() / "liste";
-    dialogs.chooseFile = [&](const std::string& offered, const std::string& filter) {
+    dialogs.chooseFile = [&](const std::string& offered, const std::string& filter,
+                             const std::string&) {
         choices.push_back({offered, filter});
         return file;
     };
@@ -121,7 +122,7 @@ TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     CComp& device = AddComp(doc, 62, 40, 40, "MEP");
     QtDatapointListDialogs dialogs(nullptr);
     int chosen = 0;
-    dialogs.chooseFile = [&](const std::string&, const std::string&) {
+    dialogs.chooseFile = [&](const std::string&, const std::string&, const std::string&) {
         ++chosen;
         return std::filesystem::path();
     };

@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -20,9 +22,11 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/DocServiceTextIds.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "ui/QtUi.h"
 
 namespace {
 
@@ -75,6 +79,20 @@ protected:
     static void DoubleClickTitle(CNotizDlg* dialog) {
         QTest::mouseDClick(dialog, Qt::LeftButton, Qt::NoModifier,
                            dialog->CaptionRect().center() - QPoint(20, 0));
+    }
+
+    void Trigger(int id) {
+        app->Frame()->UpdateCommandStates();
+        QAction* action = app->Frame()->Action(id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    // The main window as the one the keyboard reaches.
+    void ActivateMainWindow() {
+        app->Frame()->activateWindow();
+        QApplication::setActiveWindow(app->Frame());
+        RunLoop(10);
     }
 
     ScriptedUi ui;
@@ -200,6 +218,77 @@ TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     RunLoop(10);
     EXPECT_TRUE(watched.isNull());
     doc->ShowNotes(true);  // nothing left to show
+}
+
+// Typed text is an undo step of its own: "Rückgängig" takes it back, "Wiederherstellen" returns
+// it, and the project asks to be saved. The step ends when the text box loses the focus, or when
+// the history moves while the focus is still in the box (a toolbar button takes none).
+TEST_F(NoteWindowTest, TypedTextComesBackWithRedoAndTheProjectAsksToBeSaved) {
+    ActivateMainWindow();
+    for (const bool focusToPlan : {false, true}) {
+        if (doc->IsModified()) ui.Answer(IDNO);
+        Trigger(cmd::kFileNew);
+        InsertNoteAt(QPoint(120, 80));
+        ASSERT_EQ(doc->notes.size(), 1u);
+        CNotizDlg* window = WindowOf(*doc->notes[0]);
+        ASSERT_NE(window, nullptr);
+        window->Edit()->setFocus();
+        window->Edit()->selectAll();
+        QTest::keyClicks(window->Edit(), "Sicherung F3");
+        if (focusToPlan) plan->setFocus();
+
+        Trigger(cmd::kEditUndo);
+        ASSERT_EQ(doc->notes.size(), 1u) << focusToPlan;
+        EXPECT_EQ(doc->notes[0]->text, "Notiz") << focusToPlan;
+        Trigger(cmd::kEditRedo);
+        ASSERT_EQ(doc->notes.size(), 1u) << focusToPlan;
+        EXPECT_EQ(doc->notes[0]->text, "Sicherung F3") << focusToPlan;
+        window = WindowOf(*doc->notes[0]);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Edit()->toPlainText(), "Sicherung F3");
+
+        const int asked = ui.CountMessages(docsvc_text::kAskToSave);
+        ui.Answer(IDCANCEL);
+        Trigger(cmd::kFileNew);
+        EXPECT_EQ(ui.CountMessages(docsvc_text::kAskToSave), asked + 1) << focusToPlan;
+        EXPECT_EQ(doc->notes.size(), 1u);
+    }
+    doc->SetModifiedFlag(false);
+}
+
+// Once a note is closed, the keys reach the main window's commands again: Strg+S saves the
+// project without the note.
+TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
+    const auto path = TempFolder() / "notiz.vyr";
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    ActivateMainWindow();
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    window->Edit()->setFocus();
+    RunLoop(10);
+    // The question is the program's own message box, which takes the focus while it is up.
+    QtUi boxes;
+    boxes.SetParentWindow(app->Frame());
+    SetCurrentUi(&boxes);
+    WhenShown<QMessageBox>([](QMessageBox& question) {
+        question.defaultButton()->click();  // "Ja"
+    });
+    QTest::keyClick(window->Edit(), Qt::Key_Escape);
+    SetCurrentUi(&ui);
+    ASSERT_TRUE(doc->notes.empty());
+    RunLoop(50);
+
+    // Where the keyboard's keys go: the focus widget, else the active window.
+    QWidget* keys =
+        QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(keys, nullptr) << "the keys go nowhere";
+    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsModified());
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    EXPECT_EQ(saved, doc->WriteProjectBytes());
 }
 
 }  // namespace

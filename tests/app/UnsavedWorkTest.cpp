@@ -1,0 +1,262 @@
+// Work is never dropped or overwritten without a question: every change of the project makes
+// "Neu" ask to save it, and a save replaces only the file the user named or agreed to replace.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/DataPointListSettingsDlg.h"
+#include "app/DatapointListDialogs.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/DocServiceTextIds.h"
+#include "model/DocStringIds.h"
+#include "model/UndoHistory.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace unsaved_work_test {
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class UnsavedWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        frame = app->Frame();
+        plan = frame->View()->Plan();
+        ShowMainWindow(*app);
+    }
+    void TearDown() override {
+        if (doc) doc->SetModifiedFlag(false);
+        Modes() = PlanModes{};
+    }
+
+    void Trigger(int id) {
+        frame->UpdateCommandStates();
+        QAction* action = frame->Action(id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    // "Neu" with the save question answered "Abbrechen"; whether it was asked.
+    bool NewAsks() {
+        const int before = ui.CountMessages(docsvc_text::kAskToSave);
+        ui.Answer(IDCANCEL);
+        Trigger(cmd::kFileNew);
+        ui.answers.clear();
+        return ui.CountMessages(docsvc_text::kAskToSave) == before + 1;
+    }
+    CComp& Place(int type, int x, int y, const std::string& name) {
+        CComp& comp = AddComp(*doc, type, x, y, name);
+        frame->View()->UpdateAllViews();
+        return comp;
+    }
+    QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
+    // A project on disk, opened as the user opens it.
+    std::filesystem::path SavedProject(const std::string& name) {
+        Place(16, 100, 100, "Licht");
+        const auto path = TempFolder() / name;
+        EXPECT_TRUE(doc->OnSaveDocument(path));
+        return path;
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CMainFrame* frame = nullptr;
+    CPlanListCtrl* plan = nullptr;
+};
+
+TEST_F(UnsavedWorkTest, ARenameOnThePlanMakesNeuAsk) {
+    Place(16, 100, 100, "Licht");
+    doc->SetModifiedFlag(false);
+    LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+    Key(plan, Qt::Key_F2);
+    ASSERT_TRUE(plan->IsEditingLabel());
+    auto* edit = plan->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Flur");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(doc->comps[0]->name, "Flur");
+
+    ASSERT_TRUE(NewAsks());
+    ASSERT_EQ(doc->comps.size(), 1u);
+    EXPECT_EQ(doc->comps[0]->name, "Flur");
+}
+
+// Going back or forth in the history leaves the state on disk: the project is modified.
+TEST_F(UnsavedWorkTest, UndoAndRedoAfterASaveMakeNeuAsk) {
+    Place(16, 100, 100, "Licht");
+    PushUndoSnapshot(false);  // as placing a device takes its copy
+    const QPoint from = IconCentre(0);
+    LeftMouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseMove, from + QPoint(40, 30), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseMove, from + QPoint(80, 60), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, from + QPoint(80, 60), Qt::NoButton);
+    const int movedX = doc->comps[0]->x;
+    ASSERT_NE(movedX, 100);
+    ASSERT_TRUE(doc->OnSaveDocument(TempFolder() / "plan.vyr"));
+
+    Trigger(cmd::kEditUndo);
+    ASSERT_EQ(doc->comps.size(), 1u);
+    EXPECT_EQ(doc->comps[0]->x, 100);
+    ASSERT_TRUE(NewAsks());
+
+    Trigger(cmd::kFileSave);
+    ASSERT_FALSE(doc->IsModified());
+    Trigger(cmd::kEditRedo);
+    ASSERT_EQ(doc->comps.size(), 1u);
+    EXPECT_EQ(doc->comps[0]->x, movedX);
+    ASSERT_TRUE(NewAsks());
+}
+
+// The name the user types gets the suffix before the dialog asks about replacing: "victim"
+// with victim.vyr on disk asks, "Nein" leaves the file alone and "Ja" replaces it.
+TEST_F(UnsavedWorkTest, SpeichernUnterAsksBeforeReplacingTheFileTheTypedNameBecomes) {
+    const auto folder = TempFolder();
+    const auto victim = folder / "victim.vyr";
+    const std::string other = "ein anderes Projekt";
+    WriteFile(victim, other);
+    Place(16, 100, 100, "Licht");
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        bool asked = false;
+        WhenShown<QFileDialog>([&](QFileDialog& files) {
+            WhenShown<QMessageBox>([&](QMessageBox& question) {
+                asked = true;
+                question.button(answer)->click();
+                if (answer == QMessageBox::No) Soon([&files] { files.reject(); }, 20);
+            });
+            AcceptFileDialog(files, folder / "victim");
+        });
+        Trigger(cmd::kFileSaveAs);
+        EXPECT_TRUE(asked) << answer;
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(FileBytes(victim), std::vector<std::uint8_t>(other.begin(), other.end()));
+            EXPECT_TRUE(doc->GetPathName().empty());
+        } else {
+            EXPECT_EQ(doc->GetPathName(), victim);
+            EXPECT_EQ(FileBytes(victim), doc->WriteProjectBytes());
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "victim"));
+}
+
+// The data-point list's save dialog the same: "liste" typed while liste.dpl exists asks.
+TEST_F(UnsavedWorkTest, TheDataPointListSaveAsksBeforeReplacingTheListTheTypedNameBecomes) {
+    using D = CDataPointListSettingsDlg;
+    CComp& device = Place(60, 40, 40, "Generic");
+    CComp& light = Place(16, 120, 40, "Licht");
+    ASSERT_TRUE(device.SetTarget(0, light.id, light.id, 2, 0));
+    light.AppendSensorEntry(device.id, 0, 2);
+    const auto folder = TempFolder();
+    const auto list = folder / "liste.dpl";
+    const std::string other = "eine andere Liste";
+    WriteFile(list, other);
+
+    bool asked = false;
+    WhenShown<D>([&](D& settings) {
+        settings.Control<QRadioButton>(D::kRadioSaveAsFile)->click();
+        WhenShown<QFileDialog>([&](QFileDialog& files) {
+            WhenShown<QMessageBox>([&](QMessageBox& question) {
+                asked = true;
+                question.button(QMessageBox::No)->click();
+                Soon([&files] { files.reject(); }, 20);
+            });
+            AcceptFileDialog(files, folder / "liste");
+        });
+        settings.Control<QPushButton>(IDOK)->click();
+    });
+    CreateDatapointList(*doc, device, frame);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(FileBytes(list), std::vector<std::uint8_t>(other.begin(), other.end()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "liste"));
+}
+
+// Saving a project opened through a symbolic link writes the file the link names, with its
+// permissions, and keeps the link.
+TEST_F(UnsavedWorkTest, SavingThroughALinkUpdatesItsTargetAndKeepsTheLink) {
+    const auto real = SavedProject("echt.vyr");
+    std::filesystem::permissions(
+        real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto link = real.parent_path() / "verweis.vyr";
+    std::filesystem::create_symlink(real.filename(), link);
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(link.string())));
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+
+    Trigger(cmd::kFileSave);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileBytes(real), doc->WriteProjectBytes());
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A file that another program changed after it was opened is replaced only after a question;
+// "Nein" keeps it and the project modified. A file nobody touched is saved without one.
+TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuestion) {
+    const auto path = SavedProject("plan.vyr");
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+    ui.calls.clear();
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 0);
+    EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+
+    const std::string other = "von einem anderen Programm";
+    WriteFile(path, other);
+    Place(18, 300, 100, "Dimmer");
+    doc->SetModifiedFlag();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    ASSERT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 1);
+    EXPECT_EQ(ui.calls.back().text,
+              "Die Datei \"plan.vyr\" wurde seit dem Öffnen oder letzten Speichern von einem "
+              "anderen Programm geändert.\n\nWollen Sie sie trotzdem überschreiben?");
+    EXPECT_EQ(ui.calls.back().type & 0xF, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(FileBytes(path), std::vector<std::uint8_t>(other.begin(), other.end()));
+    EXPECT_TRUE(doc->IsModified());
+
+    ui.Answer(IDYES);
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 2);
+    EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
+}  // namespace unsaved_work_test
