@@ -405,9 +405,10 @@ TEST_F(DeviceMenuTest, TheMenuOfEveryKindWithTheGatewayFitsTheScreenInOneColumn)
         CComp& comp = Real(type);
         MenuShape shape;
         QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&shape, &look] {
+        QObject::connect(&look, &QTimer::timeout, [&shape, &look, type] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
+            if (type == 70) Snapshot(menu, "device_menu_gateway_70");
             std::set<int> lefts;
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator() && action->isVisible())
