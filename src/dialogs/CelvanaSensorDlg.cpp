@@ -85,6 +85,8 @@ QWidget* CCelvanaSensorDlg::BuildContact(int contact) {
     grid->addWidget(interval, 1, 0);
     grid->addWidget(text, 1, 1);
     OnUserChange(cyclic, [this, contact] { ApplyContactRule(contact); });
+    connect(interval, &QSlider::actionTriggered, this,
+            [this, contact] { intervalMoved_[static_cast<std::size_t>(contact)] = true; });
     return group;
 }
 
@@ -169,6 +171,15 @@ void CCelvanaSensorDlg::ApplyContactRule(int contact) {
     text->setEnabled(cyclic);
     SetupTimeSliderUnclamped(slider, text, kFirstIntervalPos[contact], kMaxInterval,
                              StoredInterval(contact), TimeScale::Fine, FormatMinutes);
+    intervalMoved_[static_cast<std::size_t>(contact)] = false;
+}
+
+// The time the interval text names: the slider's once the user moved it; until then the stored
+// one, which the text shows as it is even where it lies between two steps of the slider or
+// outside its range (the knob then stands at the nearest place it can).
+std::int32_t CCelvanaSensorDlg::ShownInterval(int contact) const {
+    if (!intervalMoved_[static_cast<std::size_t>(contact)]) return StoredInterval(contact);
+    return TimeSliderValue(Control<QSlider>(kInterval + contact));
 }
 
 void CCelvanaSensorDlg::ApplySelectionLayout() {
@@ -217,8 +228,8 @@ void CCelvanaSensorDlg::WriteBack() {
     s.cyclicSendA = cyclic_[0];
     s.cyclicSendB = cyclic_[1];
     s.reactionStep = Control<QSlider>(kReaction)->value();
-    s.cyclicIntervalA = TimeSliderValue(Control<QSlider>(kInterval));
-    s.cyclicIntervalB = TimeSliderValue(Control<QSlider>(kInterval + 1));
+    s.cyclicIntervalA = ShownInterval(0);
+    s.cyclicIntervalB = ShownInterval(1);
     comp->delayClassCode = delay_;
     comp->Aux(8) = minWait_;
     comp->Aux(9) = delayClass_;

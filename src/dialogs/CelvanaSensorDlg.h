@@ -52,6 +52,7 @@ private:
     void BuildHiddenDelays();
 
     std::int32_t StoredInterval(int contact) const;
+    std::int32_t ShownInterval(int contact) const;
     // Both contact groups with their interval sliders; the opening group for modes 1 and 2.
     void ApplyModeLayout();
     // The interval slider of the contact, enabled while the contact sends cyclically.
@@ -65,6 +66,8 @@ private:
     int mode_ = 0;
     std::array<int, kContacts> kind_{};
     std::array<int, kContacts> cyclic_{};
+    // Whether the user moved the contact's interval slider since it last showed the stored time.
+    std::array<bool, kContacts> intervalMoved_{};
     int delay_ = 0;
     int minWait_ = 0;
     int delayClass_ = 0;

@@ -220,8 +220,25 @@ void BuildTypeParameters(CComp& c) {
 
 // --- decode steps of the common blocks ---
 
+// Whether the component still carries the name it got when found on the radio (that of a
+// placeholder kind while its kind was not yet known), or none.
+bool HasFoundOnRadioName(const CComp& c) {
+    for (int kind : {32, 33, 36, 37}) {
+        if (c.name == devicetypes::GetFoundDeviceName(kind)) return true;
+    }
+    return c.name.empty() || c.name == devicetypes::GetFoundDeviceName(c.type);
+}
+
 void DecodeName(CComp& c) {
-    c.name = ImageGetString(c.parameterImage, imageaddr::kName, imageaddr::kNameWidth);
+    if (c.parameterImage.size() < imageaddr::kName + imageaddr::kNameWidth) return;
+    std::string stored = ImageGetString(c.parameterImage, imageaddr::kName, imageaddr::kNameWidth);
+    // A device that never got a name keeps the one the project gave it; one found on the radio is
+    // "unbekannt" for its kind: an empty name leaves no label on the plan and holes in messages.
+    if (stored.empty()) {
+        if (HasFoundOnRadioName(c)) c.name = devicetypes::GetFoundDeviceName(c.type);
+        return;
+    }
+    c.name = std::move(stored);
     if (!c.IsBlockRead(imageblocks::kIdentification, false)) return;
     if (c.IsSpecialKind32To40() || c.foundOnRadio != 0) return;
     const std::string fixed = c.GetFixedTypeName(false);

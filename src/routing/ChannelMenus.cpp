@@ -31,6 +31,17 @@ int Track(const CComp& at, const ChoiceMenu& menu, int offset) {
     return value - offset;
 }
 
+// Shows the menu with "Abbrechen" (of value `cancelValue`) added. A menu of "Abbrechen" alone
+// would leave the user guessing: says that nothing connects instead and gives kMenuCancelled.
+int TrackWithCancel(const CComp& at, ChoiceMenu& menu, int cancelValue, int offset) {
+    if (menu.empty()) {
+        ShowMessage(connect_text::kNoConnection, MB_OK | MB_ICONWARNING);
+        return kMenuCancelled;
+    }
+    menu.push_back(Entry(connect_text::kMenuCancel, cancelValue));
+    return Track(at, menu, offset);
+}
+
 // --- the Divo-Zovavez's menu ---
 
 int RoomCount(const CRoomManager& rm) {
@@ -248,13 +259,7 @@ int PickChannelMenu(const CComp& device, int deviceChannel, const CComp& roomMan
         if (device.HasTargetTable()) AddSenderEntries(menu, device, deviceChannel, roomManager);
         if (device.HasSensorTable()) AddReceiverEntries(menu, device, roomManager);
     }
-    // A menu of "Abbrechen" alone would leave the user guessing: say that nothing connects.
-    if (menu.empty()) {
-        ShowMessage(connect_text::kNoConnection, MB_OK | MB_ICONWARNING);
-        return kMenuCancelled;
-    }
-    menu.push_back(Entry(connect_text::kMenuCancel, kMenuCancelled));
-    return Track(roomManager, menu, 0);
+    return TrackWithCancel(roomManager, menu, kMenuCancelled, 0);
 }
 
 int PickMepChannelMenu(const CComp& mep, const CComp& other) {
@@ -318,8 +323,7 @@ int PickMultiActuatorInputMenu(const CComp& multi, const CComp& other, int other
         add(Entry(connect_text::kMenuDewPoint, 15));
         add(Entry(connect_text::kMenuHeatingCooling, 16));
     }
-    menu.push_back(Entry(connect_text::kMenuCancel, kAbbrechenValue));
-    return Track(multi, menu, 1);
+    return TrackWithCancel(multi, menu, kAbbrechenValue, 1);
 }
 
 bool HeatingHasNoExternalInputs(const CComp& h) {
@@ -360,8 +364,7 @@ int PickDisplayOutputMenu(const CComp& display) {
     const auto& outputs = display.fbDisplay.outputs;
     for (std::size_t i = 0; i < outputs.size() && i < 12; ++i)
         menu.push_back({outputs[i]->name, static_cast<int>(i) + 1, {}});
-    menu.push_back(Entry(connect_text::kMenuCancel, kMenuCancelled));
-    return Track(display, menu, 0);
+    return TrackWithCancel(display, menu, kMenuCancelled, 0);
 }
 
 // --- look-ups -----------------------------------------------------------------------------------

@@ -26,11 +26,12 @@ int PickMepChannelMenu(const CComp& mep, const CComp& other);
 inline constexpr int kComboSenderHighestDataPoint = 7;
 inline constexpr int kComboReceiverHighestDataPoint = 99;
 int PickComboDataPointMenu(const CComp& combo, const CComp& other, int highestDataPoint);
-// The multi actuator's channel: 0 "Summenanforderung", 1 "Status", 2.. the inputs.
+// The multi actuator's channel: 0 "Summenanforderung", 1 "Status", 2.. the inputs. Says so
+// and gives kMenuCancelled when nothing is left to offer.
 int PickMultiActuatorInputMenu(const CComp& multiActuator, const CComp& other, int otherChannel);
 // 1 "Fensterkontakt", 2 "Absenkung", 3 "Heizanforderung"; an empty menu is not shown.
 int PickHeatingInputMenu(const CComp& heatingActuator, bool senderIsPlain);
-// The output 1..12 of a display remote.
+// The output 1..12 of a display remote; a display without outputs is told that nothing connects.
 int PickDisplayOutputMenu(const CComp& displayRemote);
 
 // The sending modes of the sensors as the connect operation reads them (per channel 0/1).

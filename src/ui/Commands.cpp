@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
@@ -159,7 +162,34 @@ void PopupMenu::SetTrackHook(TrackHook hook) {
     TrackHookInForce() = std::move(hook);
 }
 
-PopupMenu::PopupMenu() : menu_(std::make_unique<QMenu>()) {}
+namespace {
+
+// A menu taller than the screen scrolls in one column. Without this the platform style splits it
+// into columns, which strands the last entries at the top of a mostly empty column.
+class ScrollingMenuStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_Scrollable) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for all popup menus, owned by the application so that it goes with it.
+QStyle* PopupMenuStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ScrollingMenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
+PopupMenu::PopupMenu() : menu_(std::make_unique<QMenu>()) {
+    menu_->setStyle(PopupMenuStyle());
+}
 
 PopupMenu::~PopupMenu() = default;
 

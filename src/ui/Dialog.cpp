@@ -19,6 +19,7 @@
 
 #include "platform/Ui.h"
 #include "ui/IdleDriver.h"
+#include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 
 // --- WindowBase ---------------------------------------------------------------------------------
@@ -163,16 +164,20 @@ QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
     return hidden;
 }
 
-// The room the screen of `window` leaves for a window, less the frame the window system draws
-// around one (estimated from `window`'s own).
+}  // namespace
+
+// A window sized to the screen must not push its title bar off it, also where no frame is known.
 QSize RoomOnScreen(const QWidget& window) {
     const QScreen* screen = window.screen();
     if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize frame = window.frameGeometry().size() - window.size();
+    constexpr QSize kFrameAllowance(12, 40);
+    const QSize frame = (window.frameGeometry().size() - window.size()).expandedTo(kFrameAllowance);
     return screen->availableGeometry().size() - frame;
 }
 
-}  // namespace
+QSize RoomForDialog(const QWidget& dialog) {
+    return RoomOnScreen(dialog.parentWidget() ? *dialog.parentWidget()->window() : dialog);
+}
 
 // The size the dialog needs with every control shown that any of its states shows, within the
 // screen, so that showing and hiding controls later never makes the window jump. A window
@@ -184,7 +189,7 @@ void Dialog::TakeSizeOfLargestState() {
     QSize wanted = sizeHint();
     for (QWidget* w : hidden) w->setVisible(false);
     if (!wanted.isValid()) return;
-    const QSize room = RoomOnScreen(parentWidget() ? *parentWidget()->window() : *this);
+    const QSize room = RoomForDialog(*this);
     // Scrolling one way needs room for the scroll bar the other way.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wanted.height() > room.height()) wanted.rwidth() += bar;

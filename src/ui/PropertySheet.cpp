@@ -1,17 +1,22 @@
 #include "ui/PropertySheet.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "model/UndoHistory.h"
 #include "platform/Ui.h"
+#include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 
 // --- PropertyPage -------------------------------------------------------------------------------
@@ -168,9 +173,11 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     const int previous = active_;
+    const bool firstShown = !page->IsCreated();
     page->Create();
     active_ = index;
     showActiveTab();
+    if (firstShown) GrowForPage(*page);
     if (!page->OnSetActive()) {
         active_ = previous;
         showActiveTab();
@@ -178,6 +185,48 @@ bool PropertySheet::ActivatePage(int index) {
         return false;
     }
     return true;
+}
+
+// The sheet measured its pages before their OnInitDialog filled them; a page filled with longer
+// texts may want more room. The sheet grows for it as far as the screen allows, stays on the
+// screen, and keeps the larger size from then on.
+void PropertySheet::GrowForPage(const PropertyPage& page) {
+    if (!testAttribute(Qt::WA_Resized)) return;  // not sized yet: the sizing measures the page
+    const QWidget* scroller = page.parentWidget() ? page.parentWidget()->parentWidget() : nullptr;
+    if (!scroller) return;
+    const QSize missing = page.sizeHint().expandedTo(page.minimumSizeHint()) - scroller->size();
+    const QSize wanted = (size() + missing.expandedTo(QSize(0, 0)))
+                             .boundedTo(RoomForDialog(*this))
+                             .expandedTo(size());
+    if (wanted == size()) return;
+    resize(wanted);
+    KeepOnScreen();
+}
+
+// Moves the window back onto the screen's available area where a larger size pushed it over an
+// edge (its frame counted as far as it is known).
+void PropertySheet::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.setSize(frame.size().expandedTo(size()));
+    const QPoint inside(
+        std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft()) move(pos() + (inside - frame.topLeft()));
+}
+
+// The tabs take the room to show all their captions where the screen allows: the tab widget's own
+// hint allows its bar little, and scroll arrows would cut the last caption.
+QSize PropertySheet::sizeHint() const {
+    QSize hint = Dialog::sizeHint();
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int tabsWidth =
+        tabs_->tabBar()->sizeHint().width() + margins.left() + margins.right() + 2 * frameWidth;
+    hint.setWidth(std::max(hint.width(), tabsWidth));
+    return hint;
 }
 
 void PropertySheet::OnTabChanged(int index) {

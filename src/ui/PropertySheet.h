@@ -2,10 +2,13 @@
 // Property sheets: a modal dialog of tabbed pages with "OK", "Abbrechen" and "Übernehmen".
 //
 // Pages are added before the sheet runs. When the sheet opens, every page builds its controls and
-// the sheet takes one size large enough for its largest page (within the screen; a page that needs
-// more scrolls) and keeps it while the user goes from page to page. A page runs OnInitDialog only
-// when it is first shown ("created"), so a page the user never opens writes nothing. Leaving a page asks its OnKillActive (the base validates with UpdateData(true)); false
-// keeps the page. A page shown again refreshes its controls from its members (OnSetActive).
+// the sheet takes one size large enough for its largest page and its row of tabs (within the
+// screen; a page that needs more scrolls) and keeps it while the user goes from page to page; a
+// page that needs more once its OnInitDialog filled it makes the sheet grow, within the screen.
+// A page runs OnInitDialog only when it is first shown ("created"), so a page the user never
+// opens writes nothing. Leaving a page asks its OnKillActive (the base validates with
+// UpdateData(true)); false keeps the page. A page shown again refreshes its controls from its
+// members (OnSetActive).
 // SetModified(true) lights the apply button. OK and apply first ask the current page's
 // OnKillActive, then call OnApply (the base calls OnOK) on every created page; OK then ends the
 // sheet with IDOK. Cancel calls OnCancel on every created page and ends with IDCANCEL.
@@ -100,6 +103,7 @@ public:
     }
 
     bool OnCommand(int id) override;
+    QSize sizeHint() const override;
 
 protected:
     bool OnInitDialog() override;
@@ -112,6 +116,8 @@ private:
     bool ActivatePage(int index);
     bool ApplyAllPages();
     void OnTabChanged(int index);
+    void GrowForPage(const PropertyPage& page);
+    void KeepOnScreen();
 
     std::vector<PropertyPage*> pages_;
     QTabWidget* tabs_;

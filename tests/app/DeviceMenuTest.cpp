@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -382,6 +386,46 @@ TEST_F(DeviceMenuTest, KindsGetTheirOwnEntries) {
         for (const char* text : c.absent) {
             EXPECT_FALSE(Find(shown, QString::fromUtf8(text))) << c.type << " " << text;
         }
+    }
+}
+
+// The menu as it pops up on a right click: its height and whether its entries stand in one column.
+struct MenuShape {
+    int height = 0;
+    int available = 0;
+    int columns = 0;
+};
+
+// With the gateway open the menu is taller than a small screen: it scrolls in one column that the
+// screen holds instead of breaking into columns with a few entries at the top of the last one.
+TEST_F(DeviceMenuTest, TheMenuOfEveryKindWithTheGatewayFitsTheScreenInOneColumn) {
+    OpenGateway();
+    for (int type = 1; type <= 71; ++type) {
+        if (CComp::GetTypeNameById(type).empty()) continue;
+        CComp& comp = Real(type);
+        MenuShape shape;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&shape, &look, type] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            if (type == 70) Snapshot(menu, "device_menu_gateway_70");
+            std::set<int> lefts;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator() && action->isVisible())
+                    lefts.insert(menu->actionGeometry(action).left());
+            }
+            shape = {menu->height(), menu->screen()->availableGeometry().height(),
+                     static_cast<int>(lefts.size())};
+            look.stop();
+            menu->close();
+        });
+        look.start(10);
+        RightClickOn(comp);
+        EXPECT_EQ(shape.columns, 1) << type;
+        EXPECT_GT(shape.height, 0) << type;
+        EXPECT_LE(shape.height, shape.available) << type;
+        doc->DeleteAllComps();
+        app->Frame()->View()->UpdateAllViews();
     }
 }
 

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "AppTestSupport.h"
 #include "app/DocCommands.h"
@@ -18,6 +22,7 @@
 #include "app/ZinkoView.h"
 #include "dialogs/ChooseChannelDlgs.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
@@ -48,6 +53,11 @@ protected:
         return comp;
     }
     QPoint IconCentre(int item) { return QRect(plan->ItemPosition(item), QSize(32, 32)).center(); }
+    int ItemOf(const CComp& comp) {
+        int item = -1;
+        EXPECT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        return item;
+    }
     void DrawLine(int from, int to) {
         LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(from), Qt::LeftButton);
         LeftMouse(plan, QEvent::MouseMove, (IconCentre(from) + IconCentre(to)) / 2, Qt::LeftButton);
@@ -148,6 +158,83 @@ TEST_F(PlanConnectTest, AnInterfaceAsksForTheDataPointAndRefusesOneInUse) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{47647});
     EXPECT_GE(comm.FindSensorEntry(&button, 0, 7), 0);
+}
+
+// While a line is drawn: writes down the entries of every menu that pops up and dismisses it,
+// and cancels every dialog, so that nothing gets connected.
+class PopupRecorder {
+public:
+    PopupRecorder() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { DismissWhatIsUp(); });
+        timer_.start(5);
+    }
+    std::vector<QStringList> menus;
+
+private:
+    void DismissWhatIsUp() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QStringList texts;
+            for (const QAction* action : menu->actions()) texts << action->text();
+            menus.push_back(texts);
+            menu->close();
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    }
+    QTimer timer_;
+};
+
+std::vector<int> NamedDeviceTypes() {
+    std::vector<int> types;
+    for (int type = 1; type <= 71; ++type) {
+        const bool placeholder = type == 32 || type == 33 || type == 36 || type == 37;
+        if (!placeholder && !devicetypes::GetTypeNameById(type).empty()) types.push_back(type);
+    }
+    return types;
+}
+
+// A device that the heating actuator's inputs or the display's outputs cannot serve hears that no
+// connection is possible; no menu offers "Abbrechen" alone.
+TEST_F(PlanConnectTest, EveryDeviceOntoAMultiActuatorOrDisplayGetsAChoiceOrIsToldNoConnection) {
+    const std::vector<int> types = NamedDeviceTypes();
+    // Sensors and controllers that send neither switching commands nor heating requests.
+    const std::set<int> toldForMultiActuator = {5, 23, 24, 51, 53, 54};
+    struct Target {
+        int type;
+        const std::set<int>* told;
+    };
+    for (const Target target : {Target{66, &toldForMultiActuator},
+                                Target{71, &toldForMultiActuator}, Target{50, nullptr}}) {
+        doc->DeleteAllComps();
+        CComp& receiver = Place(target.type, 40, 40, "Ziel");
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << types[i] << " onto " << target.type);
+            const int x = 40 + 60 * static_cast<int>(i % 13);
+            const int y = 140 + 70 * static_cast<int>(i / 13);
+            CComp& device = Place(types[i], x, y, "Quelle");
+            ui.calls.clear();
+            PopupRecorder popups;
+            DrawLine(ItemOf(device), ItemOf(receiver));
+            for (const QStringList& menu : popups.menus) EXPECT_NE(menu, QStringList{"Abbrechen"});
+            if (target.told && target.told->count(types[i])) {
+                EXPECT_TRUE(popups.menus.empty());
+                EXPECT_EQ(ui.MessageIds(), std::vector<int>{47624});
+            }
+        }
+    }
+}
+
+// A display remote without outputs has nothing to send from. (Loads and resets keep its twelve;
+// the list is emptied here to show the menu's other end.)
+TEST_F(PlanConnectTest, ADisplayRemoteWithoutOutputsIsToldNoConnection) {
+    CComp& display = Place(50, 100, 100, "Display");
+    CComp& actuator = Place(16, 300, 100, "Licht");
+    display.fbDisplay.outputs.clear();
+    PopupRecorder popups;
+    DrawLine(ItemOf(display), ItemOf(actuator));
+    EXPECT_TRUE(popups.menus.empty());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{47624});
+    EXPECT_FALSE(display.HasTarget(0));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr std::uint32_t kInput = 196609;
 constexpr std::uint32_t kReadInRouter = 196610;
 constexpr std::uint32_t kButton = 196620;
 constexpr std::uint32_t kReadInSensor = 196621;
+constexpr std::uint32_t kStoredNameAddress = 50;  // the device's name, 22 bytes
 
 class ReadIn : public TransferTest {
 protected:
@@ -56,6 +57,9 @@ protected:
 
 TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     BuildInstallation();
+    const std::string switchName = "Licht Flur";
+    sim.SetDeviceMemory(kSwitch, kStoredNameAddress,
+                        sim::Bytes(switchName.begin(), switchName.end()));
     settings.SetInt("rssi", 1);  // reception quality is read with the installation
     dialogs.answers.push_back(ReadInRequest{});
     doc->OnReadIn();
@@ -90,6 +94,8 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     for (const auto& c : doc->comps) {
         EXPECT_EQ(c->type, types.at(c->id)) << c->id;
         EXPECT_EQ(c->foundOnRadio, 0) << c->id;
+        // Devices that never got a name keep the one of a device found on the radio.
+        EXPECT_EQ(c->name, c->id == kSwitch ? switchName : "unbekannt") << c->id;
     }
     EXPECT_EQ(doc->FindCompById(kInput)->swMajor, 8);
     EXPECT_EQ(doc->FindCompById(kSwitch)->GetNeighbourRssi(kInput), 62);

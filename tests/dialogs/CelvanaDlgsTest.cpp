@@ -190,6 +190,56 @@ TEST_F(CelvanaDlgsTest, TheSensorsLayoutFollowsTheMode) {
     });
 }
 
+// Each interval text names the time OK stores: a stored time as it is (also between two steps of
+// the slider or outside its range, where the knob stands at the nearest place it can), and once
+// the user moves the knob, the time at the knob, anywhere across the range.
+TEST_F(CelvanaDlgsTest, TheIntervalTextsNameTheTimeOkStores) {
+    struct Case {
+        int stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {120, "2:00 Stunden"},   {13, "13 Minuten"},      {5, "5 Minuten"},
+        {1080, "18:00 Stunden"}, {5000, "83:20 Stunden"},
+    };
+    for (const Case& c : cases) {
+        CComp& sensor = Place(kCelvanaSensor, "Fenster");
+        CCelvanaSensor& s = sensor.celvanaSensor;
+        s.cyclicSendA = s.cyclicSendB = 1;
+        s.cyclicIntervalA = s.cyclicIntervalB = c.stored;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            for (int contact = 0; contact < 2; ++contact) {
+                EXPECT_EQ(d.Control<QLabel>(S::kIntervalText + contact)->text(),
+                          QString::fromUtf8(c.shown))
+                    << c.stored << " " << contact;
+            }
+            ChooseMode(d, 1);  // another setting changes, the intervals stay untouched
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_EQ(s.operatingMode, 1);
+        EXPECT_EQ(std::pair(s.cyclicIntervalA, s.cyclicIntervalB), std::pair(c.stored, c.stored));
+    }
+    for (int contact = 0; contact < 2; ++contact) {
+        CComp& sensor = Place(kCelvanaSensor, "Fenster");
+        CCelvanaSensor& s = sensor.celvanaSensor;
+        s.cyclicSendA = s.cyclicSendB = 1;
+        int last = 0;
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            auto* slider = d.Control<QSlider>(S::kInterval + contact);
+            for (int pos = slider->minimum(); pos <= slider->maximum(); ++pos) {
+                slider->setSliderPosition(pos);
+                slider->triggerAction(QAbstractSlider::SliderMove);
+                last = SliderPosToSeconds(pos);
+                EXPECT_EQ(d.Control<QLabel>(S::kIntervalText + contact)->text(),
+                          QStr(FormatMinutes(last)))
+                    << contact << " " << pos;
+            }
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_EQ(contact == 0 ? s.cyclicIntervalA : s.cyclicIntervalB, last);
+    }
+}
+
 // A sensor with a connection keeps its mode: the list is disabled and the hint shown.
 TEST_F(CelvanaDlgsTest, AConnectedSensorCannotChangeItsMode) {
     for (bool connected : {false, true}) {
@@ -211,7 +261,7 @@ TEST_F(CelvanaDlgsTest, TheSensorStoresItsSettingsAndNeverLoads) {
         CCelvanaSensor& s = sensor.celvanaSensor;
         s.prcNumber = 12;
         s.cyclicSendB = 1;
-        s.cyclicIntervalB = 13;  // between two steps: stored as 12
+        s.cyclicIntervalB = 13;  // between two steps: kept, as its text says, while untouched
         sensor.iconIndex = 4711;
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
@@ -233,7 +283,7 @@ TEST_F(CelvanaDlgsTest, TheSensorStoresItsSettingsAndNeverLoads) {
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(s.operatingMode, 2);
         EXPECT_EQ(std::pair(s.cyclicSendA, s.cyclicSendB), std::pair(1, 1));
-        EXPECT_EQ(std::pair(s.cyclicIntervalA, s.cyclicIntervalB), std::pair(90, 12));
+        EXPECT_EQ(std::pair(s.cyclicIntervalA, s.cyclicIntervalB), std::pair(90, 13));
         EXPECT_EQ(s.reactionStep, 20);
         EXPECT_EQ(s.prcNumber, 12);
         EXPECT_NE(sensor.iconIndex, 4711);

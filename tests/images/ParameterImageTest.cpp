@@ -483,17 +483,27 @@ TEST(ImageName, DecodeTurnsTheFixedNameIntoTheDefaultName) {
         {52, "Router", 0, 0, "Router", false},  // not identified yet
         {52, "Router", kIdentification, 1, "Router", false},
         {52, "Küchenrouter", kIdentification, 0, "Küchenrouter", false},
-        {36, "", kIdentification, 0, "", false},  // placeholder kind
+        {36, "", kIdentification, 0, "unbekannt (S)", false},  // placeholder kind
+        // No stored name: a device found on the radio is "unbekannt" once its kind is known; a
+        // name the project gave stays.
+        {16, "", kIdentification, 0, "unbekannt", false},
     };
     for (const Case& k : cases) {
         CComp c = Placed(k.type);
         c.readMask = k.readMask;
         c.foundOnRadio = k.foundOnRadio;
+        if (k.inImage.empty()) c.name = "unbekannt (N)";  // as the search created it
         ImagePutString(c.parameterImage, k.inImage, 50, 22);
         DecodeParameterImage(c, kName);
         EXPECT_EQ(c.name, k.name) << k.inImage;
         EXPECT_EQ((c.pendingMask & kName) != 0, k.pending) << k.inImage;
     }
+    CComp named = Placed(16);
+    named.readMask = kIdentification;
+    named.name = "Licht Flur";
+    ImagePutString(named.parameterImage, "", 50, 22);
+    DecodeParameterImage(named, kName);
+    EXPECT_EQ(named.name, "Licht Flur");
 }
 
 // --- the frame ---

@@ -7,11 +7,15 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "RmSheetFixture.h"
 #include "dialogs/WindowFitTest.h"
+#include "rmpages/PropPageRMLogik.h"
 #include "roommanager/RMEnergie.h"
+#include "ui/ScreenRoom.h"
 
 namespace rm_pages_rendering_test {
 
@@ -143,8 +147,8 @@ TEST_F(RmPagesRendering, RoomAndSchedulePagesDrawAtOtherVersions) {
 }
 
 // The sheet with every page at the versions 30 and 39: one size that fits a notebook's screen with
-// its buttons, kept on every page; a page gets the room it asks for, or scrolls where the screen
-// ends.
+// its buttons, kept on every page once each was filled (a filled page may have grown it); a page
+// gets the room it asks for, or scrolls where the screen ends.
 TEST_F(RmPagesRendering, TheSheetKeepsOneSizeThatFitsTheScreen) {
     using namespace windowfit;
     for (int version : {30, 39}) {
@@ -152,8 +156,16 @@ TEST_F(RmPagesRendering, TheSheetKeepsOneSizeThatFitsTheScreen) {
         CComp& rm = PlaceRoomManager(version);
         ConnectEverything(rm);
         OpenSheet(rm, [&](PropertySheet& sheet) {
+            QSize grown = sheet.size();
+            for (int i = 0; i < sheet.PageCount(); ++i) {
+                sheet.findChild<QTabWidget*>()->setCurrentIndex(i);
+                QApplication::processEvents();
+                EXPECT_TRUE(sheet.size().width() >= grown.width() &&
+                            sheet.size().height() >= grown.height());
+                grown = sheet.size();
+            }
             const QSize size = sheet.size();
-            const QSize room = sheet.screen()->availableGeometry().size();
+            const QSize room = RoomOnScreen(sheet);
             for (int i = 0; i < sheet.PageCount(); ++i) {
                 sheet.findChild<QTabWidget*>()->setCurrentIndex(i);
                 QApplication::processEvents();
@@ -178,6 +190,51 @@ TEST_F(RmPagesRendering, TheSheetKeepsOneSizeThatFitsTheScreen) {
         });
         EXPECT_EQ(title, "Zentrale");
     }
+}
+
+// On a notebook's screen the sheet leaves room for a window manager's title bar and shows all its
+// tabs without scroll arrows where the screen has room for them, as it has with inputs, outputs
+// and time switches.
+TEST_F(RmPagesRendering, TheSheetShowsAllItsTabsWhereTheScreenHasRoom) {
+    constexpr int kTitleBar = 30;
+    CComp& rm = PlaceRoomManager(37);
+    Feed(rm, 19, 100, "Fensterkontakt", 0);
+    Target(rm, 120);
+    Target(rm, 40);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        EXPECT_LE(sheet.height() + kTitleBar, sheet.screen()->availableGeometry().height());
+        const QTabBar* bar = sheet.findChild<QTabWidget*>()->tabBar();
+        for (const char* page : {"Eingänge", "Ausgänge", "Schaltuhren"}) {
+            EXPECT_TRUE(captions.contains(QString::fromUtf8(page))) << page;
+        }
+        for (int i = 0; i < bar->count(); ++i) {
+            EXPECT_LE(bar->tabRect(i).right(), bar->width()) << bar->tabText(i).toStdString();
+        }
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+            EXPECT_FALSE(arrow->isVisible());
+        }
+        windowfit::ExpectFitsScreen(sheet, "tabs");
+        windowfit::Save(sheet, "fit-rm-tabs.png");
+    });
+}
+
+// With every page the tabs need more than the screen: the sheet takes the screen's width and the
+// tabs scroll. The logic page, filled, gets its whole width without a scroll bar.
+TEST_F(RmPagesRendering, TheLogicPageFilledGetsItsWholeWidth) {
+    CComp& rm = PlaceRoomManager(37);
+    ConnectEverything(rm);
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        EXPECT_EQ(sheet.width(), RoomOnScreen(sheet).width());
+        const QWidget* logic = ShowPage(sheet, CPropPageRMLogik::kResource);
+        ASSERT_NE(logic, nullptr);
+        QApplication::processEvents();
+        const auto* area = qobject_cast<const QScrollArea*>(logic->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_GE(logic->width(), logic->sizeHint().width());
+        windowfit::ExpectFitsScreen(sheet, "logic");
+        windowfit::Save(sheet, "fit-rm-logic.png");
+    });
 }
 
 }  // namespace

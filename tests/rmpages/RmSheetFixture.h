@@ -22,6 +22,7 @@
 #include "dialogs/DeviceDialogFixture.h"
 #include "model/DeviceSettingsRules.h"
 #include "ui/PropertySheet.h"
+#include "ui/ScreenRoom.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -139,7 +140,7 @@ protected:
         SCOPED_TRACE(file.toStdString());
         const QWidget* page = sheet.ActivePage();
         ASSERT_NE(page, nullptr);
-        const QSize screen = sheet.screen()->availableGeometry().size();
+        const QSize screen = RoomOnScreen(sheet);
         if (sheet.width() < screen.width()) {
             EXPECT_GE(page->width(), page->sizeHint().width());
         }
