@@ -187,9 +187,11 @@ CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name) 
 }
 
 void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file) {
-    // An open dialog given a missing file would answer with a box of its own that nobody
-    // closes: the test fails here instead of waiting for ever.
-    if (files.acceptMode() == QFileDialog::AcceptOpen && !std::filesystem::exists(file)) {
+    // A dialog for an existing file, given a missing one, would answer with a box of its own
+    // that nobody closes: the test fails here instead of waiting for ever.
+    const bool mustExist = files.fileMode() == QFileDialog::ExistingFile ||
+                           files.fileMode() == QFileDialog::ExistingFiles;
+    if (mustExist && !std::filesystem::exists(file)) {
         ADD_FAILURE() << "no file to open at " << file;
         QMetaObject::invokeMethod(&files, "reject", Qt::DirectConnection);
         return;
