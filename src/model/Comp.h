@@ -374,7 +374,7 @@ public:
     std::int32_t aux24 = 70;
     std::int32_t aux25 = 0, aux26 = 0;
     std::int32_t aux27 = 1;
-    std::uint8_t resetMark = 0;  // not archived
+    std::uint8_t resetMark = 0;    // not archived
     // The clock chosen for the next clock load (a display remote's or radiator thermostat's),
     // as seconds from the PC clock, so the chosen time runs on until the load; not archived.
     std::int32_t clockTimeOffset = 0;
