@@ -365,6 +365,7 @@ bool CDocCommands::AskReadInSettings(ReadInRequest& request) {
     request.passwordSelective = request.fullReadIn && dialog.onlyMatching;
     request.alsoWithoutPassword = request.passwordSelective && dialog.alsoWithoutPassword;
     request.renameAfterwards = request.fullReadIn && dialog.renameAfterReadIn;
+    request.noApplicationData = dialog.noApplicationData;
     return true;
 }
 

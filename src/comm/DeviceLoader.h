@@ -140,5 +140,10 @@ private:
     void ReportSerialChangeFailure(const CComp& comp);
 };
 
+// A device that no pass of a load can serve: one a read-in set aside (another password, a version
+// not supported), or an Ethernet interface that waits for nothing but the project's interface
+// list while that list is invalid. Its blocks stay pending; it must not keep a load running.
+bool CannotBeLoaded(const CZinkoDoc& doc, const CComp& comp);
+
 // The block bits that exist (3..29).
 constexpr std::uint32_t kDeviceBlockBits = 0x3FFFFFF8;

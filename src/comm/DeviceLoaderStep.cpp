@@ -74,6 +74,13 @@ void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
 
 }  // namespace
 
+bool CannotBeLoaded(const CZinkoDoc& doc, const CComp& comp) {
+    if (comp.wrongPassword || comp.badVersion) return true;
+    return comp.type == devicetypes::kEthernetCi && !HasBlocksToRead(comp) &&
+           (comp.pendingMask & kAllBlocks) == kEciListBlock &&
+           doc.eciList.ValidateDataPointList() != 0;
+}
+
 int CDeviceLoader::LoadNextDevice(bool firstTurn, bool mainsOnly, bool mainsLoadFirst, int value,
                                   int mode) {
     if (document.singleTarget) firstTurn = false;
@@ -210,9 +217,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
 // means another device memory, so the project's picture of the device starts afresh. loadOnly
 // is set when nothing is left but the interface list, which cannot be loaded while invalid.
 bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& loadOnly) {
-    const bool onlyListPending = (comp.pendingMask & kAllBlocks) == kEciListBlock;
-    if (document.eciList.ValidateDataPointList() != 0 && !HasBlocksToRead(comp) &&
-        onlyListPending) {
+    if (CannotBeLoaded(document, comp)) {
         loadOnly = true;
         return true;
     }

@@ -47,6 +47,17 @@ bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
     return !doc.singleTarget || doc.singleTarget == &comp || doc.selection.Find(&comp) >= 0;
 }
 
+// The pending components (as CountPendingComponents counts them) that a pass can still serve.
+int CountLoadableComponents(const CZinkoDoc& doc, int mode) {
+    const auto unloadable = std::count_if(doc.comps.begin(), doc.comps.end(), [&](const auto& c) {
+        return c->IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c->planned &&
+               CZinkoDoc::FitsPowerMode(*c, mode) &&
+               (doc.selection.empty() || doc.selection.Find(c.get()) >= 0) &&
+               CannotBeLoaded(doc, *c);
+    });
+    return doc.CountPendingComponents(mode) - static_cast<int>(unloadable);
+}
+
 // An invalid interface list cannot be loaded: said once, the load goes on without it.
 void WarnOfInvalidEciList(const CZinkoDoc& doc) {
     if (doc.eciList.ValidateDataPointList() == 0) return;
@@ -104,8 +115,8 @@ void AdvanceInSelection(CZinkoDoc& doc, bool served) {
 // and back when only mains-powered ones are.
 void FollowPendingPhase(CZinkoDoc& doc) {
     if (doc.singleTarget) return;
-    const bool mains = doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0;
-    const bool battery = doc.CountPendingComponents(CZinkoDoc::kBatteryDevices) != 0;
+    const bool mains = CountLoadableComponents(doc, CZinkoDoc::kMainsDevices) != 0;
+    const bool battery = CountLoadableComponents(doc, CZinkoDoc::kBatteryDevices) != 0;
     OperationPhase& phase = OperationState().phase;
     if (phase == OperationPhase::Mains && !mains && battery) {
         phase = OperationPhase::Battery;
@@ -139,10 +150,11 @@ void LoadTurn(CZinkoDoc& doc) {
     if (!doc.selection.empty()) AdvanceInSelection(doc, served);
     FollowPendingPhase(doc);
     if (!served && op.phase == OperationPhase::Mains &&
-        doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0) {
+        CountLoadableComponents(doc, CZinkoDoc::kMainsDevices) != 0) {
         ShowMainsSearchHints(doc);
     }
-    if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
+    // What no pass can load stays pending; the end turn says that not everything was loaded.
+    if (CountLoadableComponents(doc, CZinkoDoc::kAllDevices) == 0) {
         SetLoadActive(false);
         op.finishingPending = true;
     } else if (!IsAbortRequested()) {

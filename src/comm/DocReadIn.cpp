@@ -483,6 +483,7 @@ bool AskReadInSettings(CZinkoDoc& doc) {
     r.passwordSelective = request.passwordSelective;
     r.alsoWithoutPassword = request.alsoWithoutPassword;
     r.renameAfterwards = request.renameAfterwards;
+    r.noApplicationData = request.noApplicationData;
     if (r.passwordSelective) {
         doc.readInPassword = request.password;
         SetSelectiveReadInPassword(request.password);
@@ -525,8 +526,10 @@ void CZinkoDoc::OnReadIn() {
     SetAbortRequested(false);
     OperationState().skipRequested = false;
     SetReadInActive(true);
-    loader = std::make_unique<CDeviceLoader>(*this);
     const ReadInState& r = ReadInProcess();
+    // Every pending test of the loader and the image builders reads this mode.
+    CComp::SetLoadingMode(r.noApplicationData ? 1 : 0);
+    loader = std::make_unique<CDeviceLoader>(*this);
     if (r.passwordSelective)
         loader->selectiveReadIn = SelectiveReadIn{readInPassword, r.alsoWithoutPassword};
 }

@@ -227,6 +227,7 @@ void DecodeRoutingTable(CComp& c) {
             ImageGetU32(image, at + 1), ImageGetByte(image, at), next, ImageGetU32(image, at + 10),
             ImageGetByte(image, at + 9), ImageGetByte(image, at + 14)));
     }
+    c.RoutesEdited();
 }
 
 // Every slot becomes an entry, empty ones included; slots beyond the device's table are empty.

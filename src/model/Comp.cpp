@@ -290,6 +290,9 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     ethernetCI.CopyFrom(s.ethernetCI);
     heizVentil.CopyFrom(s.heizVentil);
     mch.CopyFrom(s.mch);
+    // The router switch above, the tables below.
+    RoutesEdited();
+    NeighboursEdited();
 
     if (!withIdentity) return;
     id = s.id;
@@ -617,6 +620,10 @@ void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     }
     ExchangeEntries(ar, routingEntries);
     ExchangeEntries(ar, neighbourEntries);
+    if (ar.IsLoading()) {
+        RoutesEdited();
+        NeighboursEdited();
+    }
 }
 
 void CComp::SerializeDeviceData(CArchive& ar) {

@@ -80,15 +80,29 @@ public:
     void ResetSetupDefaults();
     void SetImageMarker() { SetImageByte(205, 92); }
     void SetImageByte(std::uint8_t value, std::size_t offset);
-    void SetAux27(std::int32_t flag) { aux27 = flag != 0 ? 1 : 0; }
+    void SetAux27(std::int32_t flag) {
+        aux27 = flag != 0 ? 1 : 0;
+        RoutesEdited();
+    }
     void SetDelayClass(std::int32_t n) { delayClassCode = n == 0 ? 0 : 20 * n + 700; }
     std::int32_t GetDelayClass() const;
 
     // --- tables ---
     void DeleteSensorEntries() { sensorEntries.clear(); }
     void DeleteTargetEntries() { targetEntries.clear(); }
-    void DeleteRoutingEntries() { routingEntries.clear(); }
-    void DeleteNeighbourEntries() { neighbourEntries.clear(); }
+    void DeleteRoutingEntries() {
+        routingEntries.clear();
+        RoutesEdited();
+    }
+    void DeleteNeighbourEntries() {
+        neighbourEntries.clear();
+        NeighboursEdited();
+    }
+    // Every edit of the neighbour table, and of the routing table or the router switch, counts
+    // here, so that a way search that took them knows to take them again. The methods count
+    // their own edits; code that edits an entry or a table in place calls these.
+    void NeighboursEdited() { ++neighbourEdits; }
+    void RoutesEdited() { ++routingEdits; }
     void ClearTargets();
     // Marks target slot n changed; every slot when n is out of range (kAllTargets).
     void MarkTargetsChanged(int n);
@@ -391,6 +405,8 @@ public:
     std::vector<std::unique_ptr<CTargetEntry>> targetEntries;
     std::vector<std::unique_ptr<CRoutingEntry>> routingEntries;
     std::vector<std::unique_ptr<CNeighbourEntry>> neighbourEntries;
+    std::uint32_t neighbourEdits = 0;  // not archived
+    std::uint32_t routingEdits = 0;    // not archived
 
     // The embedded device-type data, one of each.
     CSchaltaktor schaltaktor;

@@ -98,12 +98,14 @@ int CComp::FindNeighbour(std::uint32_t serial) const {
 void CComp::SetNeighbour(std::uint32_t serial, std::int32_t rssi) {
     if (UpdateNeighbourRssi(serial, rssi)) return;
     neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(serial, rssi));
+    NeighboursEdited();
 }
 
 bool CComp::UpdateNeighbourRssi(std::uint32_t serial, std::int32_t rssi) {
     const int i = FindNeighbour(serial);
     if (i < 0) return false;
     neighbourEntries[static_cast<std::size_t>(i)]->Rssi = rssi;
+    NeighboursEdited();
     return true;
 }
 
@@ -111,6 +113,7 @@ bool CComp::ChangeNeighbourSerial(std::uint32_t oldSerial, std::uint32_t newSeri
     const int i = FindNeighbour(oldSerial);
     if (i < 0) return false;
     neighbourEntries[static_cast<std::size_t>(i)]->Adress = newSerial;
+    NeighboursEdited();
     return true;
 }
 
@@ -127,6 +130,7 @@ bool CComp::IsNeighbourWithin(std::uint32_t serial, std::int32_t limit) const {
 bool CComp::DeleteNeighbourEntry(int i) {
     if (!ValidIndex(neighbourEntries, i)) return false;
     neighbourEntries.erase(neighbourEntries.begin() + i);
+    NeighboursEdited();
     return true;
 }
 
@@ -134,6 +138,7 @@ void CComp::SortNeighbourEntries() {
     std::stable_sort(
         neighbourEntries.begin(), neighbourEntries.end(),
         [](const auto& a, const auto& b) { return a->EffectiveRssi() < b->EffectiveRssi(); });
+    NeighboursEdited();
 }
 
 // --- sensor table ---
@@ -362,6 +367,7 @@ bool CComp::AddRoutingEntry(std::uint32_t first, std::uint32_t firstChannel, std
     for (auto& e : routingEntries) {
         if (e->AdressFirst == first && e->ChannelFirst == firstChannel && e->AdressNext == next) {
             e->Flags = flags;
+            RoutesEdited();
             return true;
         }
     }
@@ -370,11 +376,13 @@ bool CComp::AddRoutingEntry(std::uint32_t first, std::uint32_t firstChannel, std
     if (GetFreeRoutingEntries(mode, 0) <= 0) return false;
     routingEntries.push_back(
         std::make_unique<CRoutingEntry>(first, firstChannel, next, last, lastChannel, flags));
+    RoutesEdited();
     return true;
 }
 
 bool CComp::DeleteRoutingEntry(int i) {
     if (!ValidIndex(routingEntries, i)) return false;
     routingEntries.erase(routingEntries.begin() + i);
+    RoutesEdited();
     return true;
 }

@@ -80,6 +80,7 @@ void CZinkoDoc::CompleteNeighbourEntries() {
             // Known to be missing: appended as SetNeighbour would, without searching again.
             a->neighbourEntries.push_back(
                 std::make_unique<CNeighbourEntry>(b->id, kRssiUnreachable));
+            a->NeighboursEdited();
         }
     }
 }

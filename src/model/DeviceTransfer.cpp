@@ -143,6 +143,7 @@ void RepointNeighbours(CComp& comp, const Repoint& r, bool withNeighbours) {
         if (RepointAddress(comp.neighbourEntries[i]->Adress, r))
             lastRepointed = static_cast<int>(i);
     }
+    if (lastRepointed >= 0) comp.NeighboursEdited();
     const bool isNew = comp.id == r.newId;
     if (lastRepointed >= 0) {
         DeleteFirstNeighbour(comp, r.newId, isNew ? -1 : lastRepointed);

@@ -18,6 +18,7 @@ constexpr std::int32_t kGoodReceptionValue = 64;
 void SetEveryNeighbourValue(CZinkoDoc& doc, std::int32_t value) {
     for (const auto& comp : doc.comps) {
         for (const auto& entry : comp->neighbourEntries) entry->Rssi = value;
+        comp->NeighboursEdited();
     }
 }
 

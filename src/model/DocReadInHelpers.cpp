@@ -233,8 +233,9 @@ void CZinkoDoc::MirrorNeighbourRssi(const CComp& comp) {
 
 void CZinkoDoc::RemoveDanglingNeighbours() {
     for (const auto& c : comps) {
-        std::erase_if(c->neighbourEntries,
-                      [this](const auto& n) { return !FindCompById(n->Adress); });
+        if (std::erase_if(c->neighbourEntries,
+                          [this](const auto& n) { return !FindCompById(n->Adress); }))
+            c->NeighboursEdited();
     }
 }
 

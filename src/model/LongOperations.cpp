@@ -1,5 +1,7 @@
 #include "model/LongOperations.h"
 
+#include "model/Comp.h"
+
 namespace {
 bool g_readInActive = false;
 bool g_loadActive = false;
@@ -10,6 +12,8 @@ bool IsReadInActive() {
 }
 void SetReadInActive(bool active) {
     g_readInActive = active;
+    // The read-in's choice to keep the application data back ends with it, however it ends.
+    if (!active) CComp::SetLoadingMode(0);
 }
 bool IsLoadActive() {
     return g_loadActive;

@@ -17,6 +17,9 @@ struct ReadInRequest {
     bool passwordSelective = false;    // "Nur Geräte mit passendem Passwort einlesen"
     bool alsoWithoutPassword = false;  // "Geräte ohne Passwort auch einlesen"
     bool renameAfterwards = false;     // "Geräte nach dem Einlesen sofort umbenennen"
+    // "Während dem Einlesen keine Applikationsdaten laden" (ticked unless the user clears it):
+    // while the read-in runs, only blocks outside the application data go into the devices.
+    bool noApplicationData = true;
 };
 
 class TransferDialogs {

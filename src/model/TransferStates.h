@@ -29,6 +29,7 @@ struct ReadInState {
     bool passwordSelective = false;
     bool alsoWithoutPassword = false;
     bool renameAfterwards = false;
+    bool noApplicationData = true;  // application data stay pending while the read-in runs
 };
 
 ReadInState& ReadInProcess();

@@ -106,7 +106,9 @@ RoutingKey KeyOf(const CRoutingEntry& e) {
 void DeleteRoutingEntry(CComp& comp, const RoutingKey& key) {
     const auto n =
         std::erase_if(comp.routingEntries, [&](const auto& e) { return KeyOf(*e) == key; });
-    if (n != 0) comp.SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    if (n == 0) return;
+    comp.RoutesEdited();
+    comp.SetBlocksPending(CComp::kBlockRoutingTable, 0);
 }
 
 }  // namespace
@@ -334,7 +336,8 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
     for (const auto& comp : comps) all.push_back(comp.get());
     for (CComp* x : all) {
         if (!keepNeighbours) {
-            std::erase_if(x->neighbourEntries, [id](const auto& e) { return e->Adress == id; });
+            if (std::erase_if(x->neighbourEntries, [id](const auto& e) { return e->Adress == id; }))
+                x->NeighboursEdited();
         }
         if (x->IsSpecialKind32To40() || x == c) continue;
         if (std::erase_if(x->sensorEntries, [id](const auto& e) { return e->Adress == id; }) != 0)
@@ -490,7 +493,9 @@ void CZinkoDoc::DeleteAutomaticRoutingEntries() {
         const auto n = std::erase_if(comp->routingEntries, [](const auto& e) {
             return !(e->Flags & CRoutingEntry::kFlagManualRouting);
         });
-        if (n != 0) comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        if (n == 0) continue;
+        comp->RoutesEdited();
+        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
     }
 }
 

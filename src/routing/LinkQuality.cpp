@@ -34,8 +34,10 @@ void SetNeighbourValues(CComp& comp, std::span<const int> indices, std::int32_t 
             comp.neighbourEntries[static_cast<std::size_t>(i)]->Rssi = value;
         }
     }
+    comp.NeighboursEdited();
 }
 
 void SetAllNeighbourValues(CComp& comp, std::int32_t value) {
     for (const auto& entry : comp.neighbourEntries) entry->Rssi = value;
+    comp.NeighboursEdited();
 }

@@ -348,6 +348,7 @@ int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
             std::erase_if(comp->routingEntries, [&](const auto& e) { return match(*e); });
         if (n == 0) continue;
         removed += static_cast<int>(n);
+        comp->RoutesEdited();
         comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
     }
     if (removed > 0) RoutingTablesChanged();

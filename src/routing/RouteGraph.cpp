@@ -40,6 +40,7 @@ void RouteGraph::TakeLinks(int node, std::int32_t usable) {
     const CComp& comp = *Comp(node);
     links.period = period_;
     links.usable = usable;
+    links.edits = comp.neighbourEdits;
     links.tableSize = comp.neighbourEntries.size();
     links.lanRouting = IsLanRoutingEci(comp);
     links.list.clear();
@@ -53,7 +54,8 @@ void RouteGraph::TakeLinks(int node, std::int32_t usable) {
         }
         const std::int32_t value = entry.EffectiveRssi();
         if (value > usable || named < 0) continue;
-        links.list.push_back({entry.Adress, named, value, kUnknown, entry.Rssi, entry.RssiOverride});
+        links.list.push_back(
+            {entry.Adress, named, value, kUnknown, 0, entry.Rssi, entry.RssiOverride});
     }
 }
 

@@ -6,10 +6,10 @@
 // A device's usable links (its neighbour entries to devices of the project whose value a way may
 // take, with the neighbour's number, the entry's value and the neighbour's own value for the
 // device) are taken from the tables when the search first meets the device in a period of
-// unchanged values, and again when its table grew or shrank or the usable threshold changed. A calculation
-// starts such a period, and so does every change of link values or order it makes itself (link
-// overrides, area separation, sorting the sensor's entries): ValuesChanged. Whether a device can
-// route is worked out once until a routing table changes: RoutesChanged.
+// unchanged values, and again when its table was edited (the component counts its edits) or the
+// usable threshold changed. A calculation starts such a period, and so does every change of link
+// values it makes in place (link overrides, area separation): ValuesChanged. Whether a device can
+// route is worked out once until its routing table or router switch is edited, or RoutesChanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,7 @@ public:
         int node = -1;                 // the neighbour's number
         std::int32_t value = 0;        // the entry's effective value
         std::int32_t back = kUnknown;  // the neighbour's value for the device, once looked up
+        std::uint32_t backEdits = 0;   // the neighbour's table's edit count when looked up
         std::int32_t rssi = 0;         // the entry's own two values
         std::int32_t rssiOverride = 0;
     };
@@ -45,10 +46,11 @@ public:
 
     struct Links {
         std::uint32_t period = 0;
-        std::int32_t usable = 0;     // the threshold the list was taken for
-        std::size_t tableSize = 0;   // entries in the neighbour table when taken
-        bool lanRouting = false;     // the device routes over the LAN (IsLanRoutingEci)
-        std::vector<Link> list;      // the usable links, in the order of the neighbour table
+        std::int32_t usable = 0;    // the threshold the list was taken for
+        std::uint32_t edits = 0;    // the neighbour table's edit count when taken
+        std::size_t tableSize = 0;  // and its entries (a second line for edits not counted)
+        bool lanRouting = false;    // the device routes over the LAN (IsLanRoutingEci)
+        std::vector<Link> list;     // the usable links, in the order of the neighbour table
         // Every entry's address with the number of the device it names, as last taken: an entry
         // that still names the same address needs no look-up.
         std::vector<std::pair<std::uint32_t, int>> named;
@@ -57,14 +59,19 @@ public:
     // at most `usable`.
     Links& UsableLinksOf(int node, std::int32_t usable) {
         Links& links = links_[static_cast<std::size_t>(node)];
+        const CComp& comp = *Comp(node);
         if (links.period != period_ || links.usable != usable ||
-            links.tableSize != Comp(node)->neighbourEntries.size())
+            links.edits != comp.neighbourEdits || links.tableSize != comp.neighbourEntries.size())
             TakeLinks(node, usable);
         return links;
     }
     // The neighbour's own value for the device (120 when it does not list it).
     std::int32_t BackValue(int node, Link& link) {
-        if (link.back == kUnknown) link.back = Comp(link.node)->GetNeighbourRssi(Comp(node)->id);
+        const CComp& neighbour = *Comp(link.node);
+        if (link.back == kUnknown || link.backEdits != neighbour.neighbourEdits) {
+            link.back = neighbour.GetNeighbourRssi(Comp(node)->id);
+            link.backEdits = neighbour.neighbourEdits;
+        }
         return link.back;
     }
     // Link values or the order of a table changed: the links taken so far no longer count.
@@ -75,8 +82,10 @@ public:
     bool CanRoute(int node) {
         const auto i = static_cast<std::size_t>(node);
         RouteMark& mark = routes_[i];
-        if (mark.period != routesPeriod_) {
+        const std::uint32_t edits = comps_[i]->routingEdits;
+        if (mark.period != routesPeriod_ || mark.edits != edits) {
             mark.period = routesPeriod_;
+            mark.edits = edits;
             mark.canRoute = WorkOutCanRoute(i);
         }
         return mark.canRoute;
@@ -97,6 +106,7 @@ private:
     // Whether the device can route, worked out in the period held.
     struct RouteMark {
         std::uint32_t period = 0;
+        std::uint32_t edits = 0;  // the routing table's edit count when worked out
         bool canRoute = false;
     };
     std::vector<RouteMark> routes_;

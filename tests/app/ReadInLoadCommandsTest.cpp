@@ -121,6 +121,9 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
     EXPECT_TRUE(IsReadInActive());
     EXPECT_TRUE(ReadInProcess().passwordSelective);
     EXPECT_TRUE(ReadInProcess().renameAfterwards);
+    // "Während dem Einlesen keine Applikationsdaten laden", left ticked, holds the application
+    // data back while the read-in runs.
+    EXPECT_EQ(CComp::LoadingMode(), 1);
     EXPECT_EQ(doc->readInPassword, "Werkstatt");
     EXPECT_NE(doc->progress, nullptr);
     EXPECT_FALSE(Enabled(cmd::kReadIn));
@@ -142,8 +145,34 @@ TEST_F(AnlageCommands, ReadInAsksForThePasswordInAMaskedFieldAndItsOptions) {
         ReadInStep(*doc);
     EXPECT_FALSE(IsReadInActive());
     EXPECT_EQ(doc->progress, nullptr);
+    EXPECT_EQ(CComp::LoadingMode(), 0);
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_TRUE(app->Frame()->IsFullMenuShown());
+}
+
+// With "Während dem Einlesen keine Applikationsdaten laden" cleared, the read-in loads the
+// application data that wait, as a load would.
+TEST_F(AnlageCommands, ReadInWithTheApplicationDataOptionClearedLoadsThem) {
+    bool seen = false;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            Soon(answer, 10);
+            return;
+        }
+        seen = true;
+        auto* option = dialog->Control<QCheckBox>(CProjectSettingsDlg::kCheckNoAppData);
+        EXPECT_TRUE(option->isChecked());
+        option->click();
+        dialog->Control<QPushButton>(IDOK)->click();
+    };
+    Soon(answer);
+    app->Frame()->UpdateCommandStates();
+    app->Frame()->Action(cmd::kReadIn)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(IsReadInActive());
+    EXPECT_FALSE(ReadInProcess().noApplicationData);
+    EXPECT_EQ(CComp::LoadingMode(), 0);
 }
 
 // Connected and idle, the program sleeps on the gateway's line instead of polling it fifty times a

@@ -155,6 +155,47 @@ TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
     EXPECT_TRUE(doc->selection.empty());
 }
 
+// A device that no further pass can load stays pending, the others are loaded, and the load
+// ends by itself with the notice that not everything was loaded.
+TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
+    struct Case {
+        const char* what;
+        void (*spoil)(CComp& device);
+        bool eci;
+        std::uint32_t leftPending;
+    };
+    const Case cases[] = {
+        {"an interface without address: the project's list is invalid", [](CComp&) {}, true,
+         CComp::kBlockDataPointList},
+        {"a device whose password the read-in refused", [](CComp& c) { c.wrongPassword = 1; },
+         false, kNameBlock},
+        {"a device of an unsupported version", [](CComp& c) { c.badVersion = 1; }, false,
+         kNameBlock},
+    };
+    std::uint32_t id = kUnknownId;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc->comps.clear();
+        ui.calls.clear();
+        CComp& device = AddKnownDevice(++id, k.eci ? 70 : 16, k.eci ? 1 : 7, true,
+                                       kNameBlock | (k.eci ? CComp::kBlockDataPointList : 0));
+        CComp& other = AddKnownDevice(id + 100, 16, 7, true, kNameBlock);
+        doc->UpdateEciList();
+        k.spoil(device);
+        ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList() != 0);
+
+        doc->OnLoadChanges();
+        ASSERT_TRUE(IsLoadActive());
+        RunLoad();
+        EXPECT_FALSE(IsLoadActive());
+        EXPECT_FALSE(OperationState().finishingPending);
+        EXPECT_EQ(other.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+        EXPECT_EQ(device.pendingMask & (kNameBlock | CComp::kBlockDataPointList), k.leftPending);
+        EXPECT_EQ(ui.CountMessages(transfer_text::kEciListInvalid), k.eci ? 1 : 0);
+        EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 1);
+    }
+}
+
 TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     CComp& input = AddKnownDevice(kMainsA, 19, 8, true, kNameBlock | kTargetBlock);
     ASSERT_EQ(input.targetEntries.size(), 2u);

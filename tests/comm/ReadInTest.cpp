@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "TransferTestSupport.h"
 #include "comm/LinkSettings.h"
@@ -155,6 +156,46 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
     EXPECT_EQ(doc->readInPassword, "");
     EXPECT_EQ(GetProjectPassword(), "");
     for (const auto& call : ui.calls) EXPECT_EQ(call.text.find("anders"), std::string::npos);
+}
+
+// A device with pending parameter, target-table, delay-class and place blocks, met by a
+// password-selective read-in: with "Während dem Einlesen keine Applikationsdaten laden" ticked
+// only the delay class goes into it; without, every pending block goes as in a load.
+TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) {
+    constexpr std::uint32_t kParameters = 0x20;
+    constexpr std::uint32_t kApplicationData =
+        kParameters | CComp::kBlockTargetTable | CComp::kBlockPlaceAndAreas;
+    for (const bool noApplicationData : {true, false}) {
+        SCOPED_TRACE(noApplicationData ? "option ticked" : "option cleared");
+        doc->comps.clear();
+        const std::uint32_t id = noApplicationData ? kSwitch : kInput;
+        CComp& lamp = AddKnownDevice(id, 16, 7, true, kApplicationData | CComp::kBlockDelayClass);
+        lamp.name = "Licht Flur";
+        lamp.SetPassword("Werkstatt");
+        ReadInRequest answer;
+        answer.password = "Werkstatt";
+        answer.passwordSelective = true;
+        answer.noApplicationData = noApplicationData;
+        dialogs.answers.push_back(answer);
+        doc->OnReadIn();
+        ASSERT_TRUE(IsReadInActive());
+        ASSERT_TRUE(StepUntil([&] { return !Writes(id).empty(); }, 20));
+        ReadInStep(*doc);
+        const std::uint32_t written =
+            ~lamp.pendingMask & (kApplicationData | CComp::kBlockDelayClass);
+        EXPECT_EQ(written, noApplicationData ? CComp::kBlockDelayClass
+                                             : kApplicationData | CComp::kBlockDelayClass);
+        std::set<int> addresses;
+        for (const std::string& w : Writes(id)) addresses.insert(std::stoi(w));
+        // The parameter block (49, 222..) and the place and areas (26, 120..).
+        for (const int address : {49, 26, 120}) {
+            EXPECT_EQ(addresses.count(address), noApplicationData ? 0u : 1u) << address;
+        }
+        SetAbortRequested(true);
+        ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
+        EXPECT_EQ(CComp::LoadingMode(), 0);
+        ui.calls.clear();
+    }
 }
 
 // Old push buttons read in with a router as their target get the final receiver at the end of

@@ -28,6 +28,7 @@ public:
         request.passwordSelective = answer.passwordSelective;
         request.alsoWithoutPassword = answer.alsoWithoutPassword;
         request.renameAfterwards = answer.renameAfterwards;
+        request.noApplicationData = answer.noApplicationData;
         return true;
     }
     bool RenameDevice(CComp&, CZinkoDoc&) override { return true; }

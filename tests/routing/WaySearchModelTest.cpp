@@ -219,4 +219,51 @@ TEST_F(WaySearchModelTest, SearchesOfOneCalculationSeeItsChangesBetweenThem) {
     EXPECT_GT(found, 50);
 }
 
+TEST_F(WaySearchModelTest, TableEditsInsideOneScopeGiveTheWayOfAFreshSearch) {
+    // S hears R1 and R2 well, both hear T; the way through R1 is the better one until an edit
+    // of a table between two searches of one scope takes R1 out (or, for the last case, lets it
+    // back in). The second search must find what a search of its own finds.
+    struct EditCase {
+        const char* what;
+        bool r1FullAtStart;
+        void (*edit)(CComp& r1, CComp& t);
+    };
+    const EditCase cases[] = {
+        {"the link value changed on an existing entry", false,
+         [](CComp& r1, CComp& t) { r1.SetNeighbour(t.id, 95); }},
+        {"the link value updated", false,
+         [](CComp& r1, CComp& t) { r1.UpdateNeighbourRssi(t.id, 95); }},
+        {"the value at the other end changed", false,
+         [](CComp& r1, CComp& t) { t.SetNeighbour(r1.id, 95); }},
+        {"an entry replaced by one for another device", false,
+         [](CComp& r1, CComp& t) { r1.ChangeNeighbourSerial(t.id, 0x7777); }},
+        {"the router filled up", false, [](CComp& r1, CComp&) { Fill(r1); }},
+        {"the router no longer enabled", false, [](CComp& r1, CComp&) { r1.SetAux27(0); }},
+        {"a full router made room", true, [](CComp& r1, CComp&) { r1.DeleteRoutingEntry(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->comps.clear();
+        CComp& s = Add(kButton, 0x10001, "S");
+        CComp& r1 = Add(kRouter, 0x30001, "R1");
+        CComp& r2 = Add(kRouter, 0x30002, "R2");
+        CComp& t = Add(kSwitch, 0x20001, "T");
+        Link(s, r1, 40);
+        Link(r1, t, 40);
+        Link(s, r2, 60);
+        Link(r2, t, 60);
+        if (c.r1FullAtStart) Fill(r1);
+
+        const RouteCalculationScope scope(*doc);
+        const auto before = doc->SearchWay(&s, 0, &t, 0, nullptr, nullptr);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->Hops[1]->Adress, c.r1FullAtStart ? r2.id : r1.id);
+        c.edit(r1, t);
+        const auto after = doc->SearchWay(&s, 0, &t, 0, nullptr, nullptr);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->Hops[1]->Adress, c.r1FullAtStart ? r1.id : r2.id);
+        EXPECT_EQ(Figures(after.get()), Figures(ModelSearch(*doc, s, t, nullptr, nullptr).get()));
+    }
+}
+
 }  // namespace
