@@ -128,7 +128,11 @@ CalibrationValues CalibrationOf(const CComp& comp) {
     v.slopeB = Read(f.slopeB);
     v.userOffsetA = Read(f.userOffsetA);
     v.userOffsetB = comp.type == devicetypes::kRoomController ? 0 : Read(f.userOffsetB);
-    for (std::size_t i = 0; i < v.cal.size(); ++i) v.cal[i] = Read(f.cal[i]);
+    // A byte read back from the device comes signed; shown as the byte the dialog takes.
+    for (std::size_t i = 0; i < v.cal.size(); ++i) {
+        const bool byte = f.calBytes && i < 3;
+        v.cal[i] = byte ? Read(f.cal[i]) & 0xFF : Read(f.cal[i]);
+    }
     v.pulseA = Read(f.pulseA);
     v.pulseB = Read(f.pulseB);
     return v;

@@ -351,7 +351,7 @@ TEST_F(PlanMenusTest, ARenamedFrameTakesOneLine) {
                 edit->setFocus();
                 c.keys(edit);
                 closedByKeys = !dialog->isVisible();
-                return;
+                if (closedByKeys) return;
             }
             dialog->Control<QPushButton>(IDOK)->click();
         };
@@ -359,7 +359,9 @@ TEST_F(PlanMenusTest, ARenamedFrameTakesOneLine) {
         menus.choices = {"'" + before + "'/Gruppenrahmen umbenennen..."};
         RightClick(QPoint(300, 300));
         EXPECT_EQ(doc->frames[0]->caption, c.caption) << c.pasted;
-        if (c.keys) EXPECT_TRUE(closedByKeys);
+        if (c.keys) {
+            EXPECT_TRUE(closedByKeys);
+        }
     }
 }
 
@@ -387,7 +389,9 @@ TEST_F(PlanMenusTest, ANewNoteNearTheEdgeStaysInsideTheVisiblePlan) {
             window->Dialog()->geometry().topLeft());
         EXPECT_TRUE(visible.contains(box)) << at.x() << "," << at.y();
         // Where there is room the note opens at the click.
-        if (at == QPoint(200, 150)) EXPECT_EQ(placed.topLeft(), at);
+        if (at == QPoint(200, 150)) {
+            EXPECT_EQ(placed.topLeft(), at);
+        }
     }
 }
 

@@ -262,6 +262,28 @@ TEST_F(ServiceDialogs, ProductionDataRefusesAnEnergySensorCalibrationAboveAByte)
     EXPECT_EQ(sensor.pendingMask, 0u);
 }
 
+// The energy sensor's block keeps Cal 7 .. Cal 9 in bytes that a read-in gives back signed: the
+// dialog shows the byte (0..255) it takes, and an untouched OK goes through.
+TEST_F(ServiceDialogs, AnEnergySensorsCalibrationBytesShowAsTheyAreTaken) {
+    CComp& sensor = Device(54, true);
+    sensor.limit1 = -128;  // byte 0x80 as read back
+    sensor.limit2 = -1;
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
+        EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->text(), "128");
+        EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7 + 1)->text(), "255");
+        ui.calls.clear();
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+        EXPECT_TRUE(ui.MessageIds().empty());
+        if (RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource)) {
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        }
+    });
+    Command(sensor, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sensor.limit1 & 0xFF, 0x80);
+    EXPECT_EQ(sensor.limit2 & 0xFF, 0xFF);
+}
+
 // ---- "RF-Parameter" and "RF-Test" --------------------------------------------------------------
 
 QLineEdit* Edit(QWidget* dialog, int id) {
