@@ -317,8 +317,10 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
 void CPlanListCtrl::CreateNoteAt(QPoint point) {
     constexpr int kNoteWidth = 180, kNoteHeight = 100;
     const QRect visible = VisibleArea().intersected(rect());
-    const int left = std::max(visible.left(), std::min(point.x(), visible.right() + 1 - kNoteWidth));
-    const int top = std::max(visible.top(), std::min(point.y(), visible.bottom() + 1 - kNoteHeight));
+    const int left =
+        std::max(visible.left(), std::min(point.x(), visible.right() + 1 - kNoteWidth));
+    const int top =
+        std::max(visible.top(), std::min(point.y(), visible.bottom() + 1 - kNoteHeight));
     auto note = std::make_unique<CNotiz>(this);
     note->rect = PlanRect{left, top, left + kNoteWidth, top + kNoteHeight};
     doc_->notes.push_back(std::move(note));

@@ -49,7 +49,7 @@ Fields FieldsOf(CComp& c) {
                 f.slopeA = &c.Aux(18);
                 f.offsetB = &c.Aux(22);
                 f.slopeB = &c.Aux(23);
-                    return f;
+                return f;
             }
             [[fallthrough]];
         case devicetypes::kHumidityController:
@@ -84,18 +84,30 @@ void Write(std::int32_t* field, std::int32_t value) {
 
 const std::int32_t* FieldFor(const Fields& f, CalibrationField field) {
     switch (field) {
-        case CalibrationField::OffsetA: return f.offsetA;
-        case CalibrationField::SlopeA: return f.slopeA;
-        case CalibrationField::OffsetB: return f.offsetB;
-        case CalibrationField::SlopeB: return f.slopeB;
-        case CalibrationField::UserOffsetA: return f.userOffsetA;
-        case CalibrationField::UserOffsetB: return f.userOffsetB;
-        case CalibrationField::Cal7: return f.cal[0];
-        case CalibrationField::Cal8: return f.cal[1];
-        case CalibrationField::Cal9: return f.cal[2];
-        case CalibrationField::Cal10: return f.cal[3];
-        case CalibrationField::PulseA: return f.pulseA;
-        case CalibrationField::PulseB: return f.pulseB;
+        case CalibrationField::OffsetA:
+            return f.offsetA;
+        case CalibrationField::SlopeA:
+            return f.slopeA;
+        case CalibrationField::OffsetB:
+            return f.offsetB;
+        case CalibrationField::SlopeB:
+            return f.slopeB;
+        case CalibrationField::UserOffsetA:
+            return f.userOffsetA;
+        case CalibrationField::UserOffsetB:
+            return f.userOffsetB;
+        case CalibrationField::Cal7:
+            return f.cal[0];
+        case CalibrationField::Cal8:
+            return f.cal[1];
+        case CalibrationField::Cal9:
+            return f.cal[2];
+        case CalibrationField::Cal10:
+            return f.cal[3];
+        case CalibrationField::PulseA:
+            return f.pulseA;
+        case CalibrationField::PulseB:
+            return f.pulseB;
     }
     return nullptr;
 }

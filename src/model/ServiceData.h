@@ -20,8 +20,18 @@ struct CalibrationValues {
 
 // The calibration values in the dialog's order.
 enum class CalibrationField {
-    OffsetA, SlopeA, OffsetB, SlopeB, UserOffsetA, UserOffsetB,
-    Cal7, Cal8, Cal9, Cal10, PulseA, PulseB
+    OffsetA,
+    SlopeA,
+    OffsetB,
+    SlopeB,
+    UserOffsetA,
+    UserOffsetB,
+    Cal7,
+    Cal8,
+    Cal9,
+    Cal10,
+    PulseA,
+    PulseB
 };
 
 // Whether a block that the loader writes carries the value for the device's type and version;

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockSerial = 0x400;               // block 10
-constexpr std::uint32_t kBlockSampleCaseRecord = 0x20000;    // block 17
+constexpr std::uint32_t kBlockSerial = 0x400;              // block 10
+constexpr std::uint32_t kBlockSampleCaseRecord = 0x20000;  // block 17
 constexpr int kRows = 15;
 constexpr int kFirmwareParameters = 8;
 constexpr int kThresholds = 4;

@@ -58,10 +58,8 @@ constexpr CalibrationEntry kCalibrationEntries[] = {
     {CServiceDataDlg::kSlopeA, CalibrationField::SlopeA, &CalibrationValues::slopeA},
     {CServiceDataDlg::kOffsetB, CalibrationField::OffsetB, &CalibrationValues::offsetB},
     {CServiceDataDlg::kSlopeB, CalibrationField::SlopeB, &CalibrationValues::slopeB},
-    {CServiceDataDlg::kUserOffsetA, CalibrationField::UserOffsetA,
-     &CalibrationValues::userOffsetA},
-    {CServiceDataDlg::kUserOffsetB, CalibrationField::UserOffsetB,
-     &CalibrationValues::userOffsetB},
+    {CServiceDataDlg::kUserOffsetA, CalibrationField::UserOffsetA, &CalibrationValues::userOffsetA},
+    {CServiceDataDlg::kUserOffsetB, CalibrationField::UserOffsetB, &CalibrationValues::userOffsetB},
     {CServiceDataDlg::kPulseA, CalibrationField::PulseA, &CalibrationValues::pulseA},
     {CServiceDataDlg::kPulseB, CalibrationField::PulseB, &CalibrationValues::pulseB},
 };
@@ -107,8 +105,8 @@ bool CServiceDataDlg::OnInitDialog() {
         if (servicedata::CarriesCalibration(*comp, field)) return;
         auto* edit = Control<QLineEdit>(id);
         edit->setReadOnly(true);
-        const bool alwaysZero = field == CalibrationField::UserOffsetB &&
-                                comp->type == devicetypes::kRoomController;
+        const bool alwaysZero =
+            field == CalibrationField::UserOffsetB && comp->type == devicetypes::kRoomController;
         if (!alwaysZero) edit->clear();
     };
     for (const CalibrationEntry& e : kCalibrationEntries) shut(e.id, e.field);

@@ -326,12 +326,16 @@ TEST_F(PlanMenusTest, ARenamedFrameTakesOneLine) {
         std::make_unique<CGroupFrame>("Flur", PlanRect{100, 100, 500, 500}, 0, false, false));
     Show();
     struct Case {
-        const char* pasted;                       // put into the box as it stands
+        const char* pasted;                         // put into the box as it stands
         std::function<void(QPlainTextEdit*)> keys;  // then typed
         const char* caption;
     };
     const Case cases[] = {
-        {"", [](QPlainTextEdit* e) { QTest::keyClicks(e, "Kueche"); QTest::keyClick(e, Qt::Key_Return); },
+        {"",
+         [](QPlainTextEdit* e) {
+             QTest::keyClicks(e, "Kueche");
+             QTest::keyClick(e, Qt::Key_Return);
+         },
          "Kueche"},
         {"Kueche\nNord", nullptr, "Kueche Nord"},
         {"Bad\r\n\r\nOben\n", nullptr, "Bad Oben"},

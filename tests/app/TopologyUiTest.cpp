@@ -231,8 +231,8 @@ TEST_F(TopologyUi, TheNameBoxShowsTheSelectedAreaAndTypingReplacesIt) {
         auto* tree = dialog.Control<QTreeWidget>(TopologyDlg::kTree);
         auto* names = dialog.Control<QComboBox>(TopologyDlg::kComboName);
         const auto select = [&](AreaPath path) {
-            tree->setCurrentItem(ItemOfArea(tree, dialog.Editor().Tree().FindByPath(
-                                                      path[0], path[1], path[2])));
+            tree->setCurrentItem(
+                ItemOfArea(tree, dialog.Editor().Tree().FindByPath(path[0], path[1], path[2])));
         };
         const auto type = [&](const char* text) {
             names->lineEdit()->setFocus();

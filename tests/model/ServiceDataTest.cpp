@@ -34,8 +34,9 @@ TEST(ServiceData, ADeviceNeverReadInShowsNoSampleCaseAndZeros) {
     EXPECT_EQ(v.userOffsetB, 0);
     EXPECT_EQ(v.pulseA, 0);
     // An actuator's blocks carry no Cal 7 .. Cal 10 and no pulse values.
-    for (const auto field : {servicedata::CalibrationField::Cal7, servicedata::CalibrationField::Cal10,
-                             servicedata::CalibrationField::PulseA}) {
+    for (const auto field :
+         {servicedata::CalibrationField::Cal7, servicedata::CalibrationField::Cal10,
+          servicedata::CalibrationField::PulseA}) {
         EXPECT_FALSE(servicedata::CarriesCalibration(comp, field));
     }
     EXPECT_TRUE(servicedata::CarriesCalibration(comp, servicedata::CalibrationField::OffsetA));

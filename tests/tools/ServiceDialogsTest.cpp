@@ -396,9 +396,9 @@ TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
         int byte;
     };
     const Case cases[] = {
-        {"0", 49211, 0},     {"1", 49211, 0},     {"1999", 49211, 0},  {"2000", 0, 0},
-        {"2005", 49212, 0},  {"2010", 0, 1},      {"2999", 49212, 0},  {"3700", 0, 170},
-        {"4549", 49212, 0},  {"4550", 0, 255},    {"4551", 49211, 0},  {"4560", 49211, 0},
+        {"0", 49211, 0},     {"1", 49211, 0},  {"1999", 49211, 0}, {"2000", 0, 0},
+        {"2005", 49212, 0},  {"2010", 0, 1},   {"2999", 49212, 0}, {"3700", 0, 170},
+        {"4549", 49212, 0},  {"4550", 0, 255}, {"4551", 49211, 0}, {"4560", 49211, 0},
         {"10000", 49211, 0},
     };
     std::vector<const Case*> taken;
@@ -519,8 +519,9 @@ TEST_F(ServiceDialogs, CalibrationFieldsNoBlockCarriesCannotBeEdited) {
         EXPECT_TRUE(seen) << c.type;
         // An untouched OK leaves the words no block carries as they were.
         if (c.type == 16) {
-            EXPECT_EQ(std::vector<std::int32_t>({comp.limit1, comp.limit2, comp.limit3, comp.limit4}),
-                      std::vector<std::int32_t>(4, 4000));
+            EXPECT_EQ(
+                std::vector<std::int32_t>({comp.limit1, comp.limit2, comp.limit3, comp.limit4}),
+                std::vector<std::int32_t>(4, 4000));
         }
     }
 }
