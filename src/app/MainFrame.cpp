@@ -278,6 +278,8 @@ void CMainFrame::BuildAreaBar() {
     areaDialogBar_ = new AreaDialogBar(*view_, areaBar_);
     areaBar_->setWidget(areaDialogBar_);
     areaBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
+    // The bar has its own close button; the dock's would be a second one.
+    areaBar_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, areaBar_);
     areaBar_->hide();
     connect(areaBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {

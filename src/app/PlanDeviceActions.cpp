@@ -26,6 +26,17 @@ constexpr int kMeterInitDialog = 2110;
 constexpr int kBasicControllerNetDialog = 2105;
 constexpr int kEthernetNetDialog = 2127;
 
+constexpr std::uint32_t kSampleCaseRecordBlock = 0x20000;  // block 17
+
+// The number the other devices' neighbour lists know the device under: a new serial number
+// entered in the RF settings and waiting for its load, else its own (also while a sample case
+// waits for its load, which gives the number without renaming the neighbours' entries).
+std::uint32_t NeighbourSerialOf(const CComp& comp) {
+    const auto waiting = static_cast<std::uint32_t>(comp.sampleSerial);
+    const bool sampleCaseWaits = (comp.pendingMask & kSampleCaseRecordBlock) != 0;
+    return !sampleCaseWaits && waiting != 0 ? waiting : comp.id;
+}
+
 }  // namespace
 
 void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
@@ -43,17 +54,18 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
 }
 
 // A new serial number entered here is loaded later; until then the other devices already know
-// the device under it, so that their neighbour lists stay right.
+// the device under it, so that their neighbour lists stay right. A number taken back or changed
+// again moves their entries along.
 void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    const std::int32_t serialBefore = comp.sampleSerial;
+    const std::uint32_t knownBefore = NeighbourSerialOf(comp);
     const DialogEnd end = RunDeviceDialog(kRfSettingsDialog, request);
     if (end == DialogEnd::Cancelled) return;
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
-    const auto newSerial = static_cast<std::uint32_t>(comp.sampleSerial);
-    if (comp.sampleSerial != serialBefore && newSerial != 0 && newSerial != comp.id) {
-        for (const Item& item : items_) item.comp->ChangeNeighbourSerial(comp.id, newSerial);
+    const std::uint32_t knownNow = NeighbourSerialOf(comp);
+    if (knownNow != knownBefore) {
+        for (const Item& item : items_) item.comp->ChangeNeighbourSerial(knownBefore, knownNow);
     }
     PushUndoSnapshot(false);
 }

@@ -1,6 +1,8 @@
 // The plan's right-button menus away from the icons (a connection line, a line between two
 // routers, the empty plan), Escape, and the plan's scrolling housekeeping.
 
+#include <algorithm>
+
 #include <QScrollBar>
 
 #include "app/CommandIds.h"
@@ -299,6 +301,7 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
             CTextEditDlg dialog(this);
             dialog.title = Format(LoadString(text::kRenameFrameCaption), frame.caption);
             dialog.text = frame.caption;
+            dialog.oneLine = true;  // the plan draws a frame's caption on one line
             if (dialog.DoModal() != IDOK || dialog.text.empty()) break;
             frame.caption = dialog.text;
             doc_->SetModifiedFlag();
@@ -310,9 +313,17 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
     }
 }
 
+// The note opens at the point, moved left or up as far as needed to lie inside the visible plan,
+// so that its close box can be reached.
 void CPlanListCtrl::CreateNoteAt(QPoint point) {
+    constexpr int kNoteWidth = 180, kNoteHeight = 100;
+    const QRect visible = VisibleArea().intersected(rect());
+    const int left =
+        std::max(visible.left(), std::min(point.x(), visible.right() + 1 - kNoteWidth));
+    const int top =
+        std::max(visible.top(), std::min(point.y(), visible.bottom() + 1 - kNoteHeight));
     auto note = std::make_unique<CNotiz>(this);
-    note->rect = PlanRect{point.x(), point.y(), point.x() + 180, point.y() + 100};
+    note->rect = PlanRect{left, top, left + kNoteWidth, top + kNoteHeight};
     doc_->notes.push_back(std::move(note));
     doc_->ShowNotes(true);
     doc_->SetModifiedFlag();

@@ -5,11 +5,13 @@
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
@@ -56,6 +58,7 @@ CTextEditDlg::CTextEditDlg(QWidget* parent) : Dialog(kResource, parent) {
 bool CTextEditDlg::OnInitDialog() {
     if (!title.empty()) setWindowTitle(QStr(title));
     Dialog::OnInitDialog();
+    if (oneLine) Control<QPlainTextEdit>(kEditText)->installEventFilter(this);
     UpdateScrollBar();
     return true;
 }
@@ -63,8 +66,20 @@ bool CTextEditDlg::OnInitDialog() {
 void CTextEditDlg::DoDataExchange(DataExchange& dx) {
     QString shown = FromStoredText(QStr(text));
     dx.Text(kEditText, shown);
+    if (oneLine) shown = shown.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts).join(' ');
     dx.MaxChars(ToStoredText(shown), kMaxChars);
     if (dx.Saving() && !dx.Failed()) text = StdStr(ToStoredText(shown));
+}
+
+bool CTextEditDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (oneLine && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnOK();
+            return true;
+        }
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void UpdateEditScrollBar(QPlainTextEdit* edit, int minLineHeight) {

@@ -50,10 +50,14 @@ public:
 
     std::string text;   // as stored: "\r\n" line breaks
     std::string title;  // replaces the window title when not empty
+    // One line of text (a caption the plan draws on one line): Enter means OK, and line breaks
+    // pasted in become blanks.
+    bool oneLine = false;
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateScrollBar();

@@ -103,10 +103,7 @@ TopologyDlg::TopologyDlg(CZinkoDoc& doc, QWidget* parent, std::filesystem::path 
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
 
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
-        FillNames();
-        UpdateButtons();
-    });
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
     connect(Control<QCheckBox>(kCheckIndices), &QCheckBox::toggled, this,
             [this](bool on) { RecaptionAreaItems(Control<QTreeWidget>(kTree), on); });
     connect(Control<QComboBox>(kComboName), &QComboBox::editTextChanged, this,
@@ -120,8 +117,6 @@ bool TopologyDlg::OnInitDialog() {
     editor_ = std::make_unique<TopologyEditor>(doc_, libraryPath_);
     FillTree();
     SelectNode(&editor_->Tree());
-    FillNames();
-    UpdateButtons();
     return true;
 }
 
@@ -187,8 +182,18 @@ CLevel* TopologyDlg::SelectedNode() const {
 
 void TopologyDlg::SelectNode(const CLevel* node) {
     auto* tree = Control<QTreeWidget>(kTree);
-    tree->setCurrentItem(ItemOfArea(tree, node));
+    {
+        const QSignalBlocker quiet(tree);
+        tree->setCurrentItem(ItemOfArea(tree, node));
+    }
+    OnSelectionChanged();
+}
+
+// The names offered change with the depth, and the box shows the selected area's name.
+void TopologyDlg::OnSelectionChanged() {
     FillNames();
+    const CLevel* node = SelectedNode();
+    ShowName(node ? AreaNameOf(*node) : std::string());
     UpdateButtons();
 }
 
@@ -198,6 +203,23 @@ void TopologyDlg::FillNames() {
     FillNameBox(Control<QComboBox>(kComboName),
                 node ? editor_->LibraryNames(node->depth + 1)
                      : std::vector<std::pair<std::string, std::int32_t>>{});
+}
+
+// The name of the node's area; empty for the project and for an area without a name.
+std::string TopologyDlg::AreaNameOf(const CLevel& node) const {
+    if (node.depth == 0) return {};
+    const CAreaMap* map = doc_.AreaMapOfDepth(node.depth);
+    const CArea* area = map && node.areaKey >= 0 && node.areaKey <= 0xFFFF
+                            ? map->Lookup(static_cast<CAreaMap::Key>(node.areaKey))
+                            : nullptr;
+    return area ? area->name : std::string();
+}
+
+// The box shows the text selected, so that what the user types next replaces it.
+void TopologyDlg::ShowName(const std::string& name) {
+    auto* names = Control<QComboBox>(kComboName);
+    names->setEditText(QStr(name));
+    names->lineEdit()->selectAll();
 }
 
 TopologyEditor::PasteMode TopologyDlg::Mode() const {
@@ -235,6 +257,7 @@ void TopologyDlg::OnNew() {
         Control<QTreeWidget>(kTree)->currentItem()->setExpanded(true);
     }
     FillNames();
+    ShowName({});  // ready for the next new area's name
     UpdateButtons();
 }
 
@@ -242,16 +265,12 @@ void TopologyDlg::OnRename() {
     CLevel* node = SelectedNode();
     if (!node || node->depth == 0) return;
     RenameAreaDlg dialog(node->GetCaption(false), editor_->LibraryNames(node->depth), this);
-    const CAreaMap* map = doc_.AreaMapOfDepth(node->depth);
-    const CArea* area = map && node->areaKey >= 0 && node->areaKey <= 0xFFFF
-                            ? map->Lookup(static_cast<CAreaMap::Key>(node->areaKey))
-                            : nullptr;
-    if (area) dialog.name = area->name;
+    dialog.name = AreaNameOf(*node);
     if (dialog.DoModal() != IDOK) return;
     editor_->Rename(*node, editor_->ResolveName(node->depth, dialog.name));
     Control<QTreeWidget>(kTree)->currentItem()->setText(
         0, QStr(node->GetCaption(Control<QCheckBox>(kCheckIndices)->isChecked())));
-    FillNames();
+    OnSelectionChanged();
 }
 
 void TopologyDlg::OnDelete() {

@@ -60,6 +60,9 @@ private:
     void FillTree();
     void AddItems(QTreeWidgetItem* parent, CLevel& node);
     void FillNames();
+    std::string AreaNameOf(const CLevel& node) const;
+    void ShowName(const std::string& name);
+    void OnSelectionChanged();
     void UpdateButtons();
     TopologyEditor::PasteMode Mode() const;
     void MarkSource(bool mark);

@@ -9,7 +9,8 @@ inline constexpr int kGatewayWriteFailed = 49202;
 inline constexpr int kNetworkTestTitle = 49203;
 inline constexpr int kPingRunning = 49204;
 inline constexpr int kAborted = 49205;
-inline constexpr int kUnreachable = 49206;  // .. kUnreachable + 3 "gute Verbindung"
-inline constexpr int kBadField = 49211;     // the field's label, the lowest and the highest value
+inline constexpr int kUnreachable = 49206;   // .. kUnreachable + 3 "gute Verbindung"
+inline constexpr int kBadField = 49211;      // the field's label, the lowest and the highest value
+inline constexpr int kBadFieldStep = 49212;  // .. and the step between the values taken
 
 }  // namespace service_text

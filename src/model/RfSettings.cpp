@@ -45,6 +45,12 @@ bool IsPushButton(int type) {
     return type == 1 || type == 2 || type == 3;
 }
 
+constexpr std::int32_t kThermostatStep = 10;
+
+bool IsThermostatCurve(int type) {
+    return type == devicetypes::kRadiatorThermostat;
+}
+
 // Battery inputs and motion detectors from version 5, and the Celvana sensor.
 bool HasSteppedCurve(int type, int swMajor) {
     return ((type == 20 || type == 29) && swMajor >= 5) || type == 68;
@@ -164,6 +170,11 @@ std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
 MillivoltRange ThresholdRange(int type, int swMajor) {
     MillivoltRange range;
     if (!HasBatteryThresholds(type, swMajor)) return range;
+    if (IsThermostatCurve(type)) {
+        // Byte n stands for 2000 + 10 n mV; below 2000 the curve has no byte at all.
+        return {RawToMillivolts(type, swMajor, 0), RawToMillivolts(type, swMajor, kLargestRaw),
+                kThermostatStep};
+    }
     for (std::int32_t mv = 0; mv <= kHighestMillivolts; ++mv) {
         const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
         if (raw < 0 || raw > kLargestRaw) continue;
@@ -174,9 +185,8 @@ MillivoltRange ThresholdRange(int type, int swMajor) {
 }
 
 bool ThresholdFits(int type, int swMajor, std::int32_t mv) {
-    if (!HasBatteryThresholds(type, swMajor) || mv < 0 || mv > kHighestMillivolts) return false;
-    const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
-    return raw >= 0 && raw <= kLargestRaw;
+    const MillivoltRange range = ThresholdRange(type, swMajor);
+    return mv >= range.lowest && mv <= range.highest && (mv - range.lowest) % range.step == 0;
 }
 
 bool HasValidFrequencies(const FrequencyInput& in) {

@@ -57,11 +57,13 @@ inline constexpr int kFreq2 = 1, kFreq1 = 2, kFreq0 = 3;
 bool HasBatteryThresholds(int type, int swMajor);
 std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t millivolts);
 std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw);
-// The millivolts whose raw value the device's threshold byte can hold (0..255), by type and
-// version; lowest > highest when there are none.
+// The millivolts the device's threshold byte (0..255) stands for on the curve of the type and
+// version; lowest > highest when there are none. A curve whose byte counts in even steps takes
+// only the values on its steps, so that what is typed is what the device gets.
 struct MillivoltRange {
     std::int32_t lowest = 1;
     std::int32_t highest = 0;
+    std::int32_t step = 1;
 };
 MillivoltRange ThresholdRange(int type, int swMajor);
 bool ThresholdFits(int type, int swMajor, std::int32_t millivolts);

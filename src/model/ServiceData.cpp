@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kRoomControllerWideBlock = 10;  // the version whose block is the humidity one's
 constexpr int kImpulseInput = 53;
+constexpr int kAnalogInput = 24;  // the one general type whose block carries Cal 7 .. Cal 10
 
 // The fields of one type's calibration, in the component.
 struct Fields {
@@ -34,8 +35,9 @@ Fields FieldsOf(CComp& c) {
             f.pulseB = &c.aux26;
             return f;
         case devicetypes::kEnergySensor:
+            // Its measurement block carries Cal 7 .. Cal 9 as bytes and no Cal 10.
             f.pulseA = &c.aux25;
-            f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
+            f.cal = {&c.limit1, &c.limit2, &c.limit3, nullptr};
             f.calBytes = true;
             return f;
         case devicetypes::kRoomController:
@@ -47,7 +49,6 @@ Fields FieldsOf(CComp& c) {
                 f.slopeA = &c.Aux(18);
                 f.offsetB = &c.Aux(22);
                 f.slopeB = &c.Aux(23);
-                f.cal = {nullptr, nullptr, &c.limit3, &c.limit4};
                 return f;
             }
             [[fallthrough]];
@@ -60,7 +61,6 @@ Fields FieldsOf(CComp& c) {
             f.slopeB = &c.Aux(23);
             f.userOffsetA = &c.limit1;
             f.userOffsetB = &c.limit2;
-            f.cal = {nullptr, nullptr, &c.limit3, &c.limit4};
             return f;
         default:
             f.userOffsetA = &c.Aux(16);
@@ -69,7 +69,7 @@ Fields FieldsOf(CComp& c) {
             f.userOffsetB = &c.Aux(19);
             f.offsetB = &c.Aux(20);
             f.slopeB = &c.Aux(21);
-            f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
+            if (c.type == kAnalogInput) f.cal = {&c.limit1, &c.limit2, &c.limit3, &c.limit4};
             return f;
     }
 }
@@ -82,11 +82,51 @@ void Write(std::int32_t* field, std::int32_t value) {
     if (field) *field = value;
 }
 
+const std::int32_t* FieldFor(const Fields& f, CalibrationField field) {
+    switch (field) {
+        case CalibrationField::OffsetA:
+            return f.offsetA;
+        case CalibrationField::SlopeA:
+            return f.slopeA;
+        case CalibrationField::OffsetB:
+            return f.offsetB;
+        case CalibrationField::SlopeB:
+            return f.slopeB;
+        case CalibrationField::UserOffsetA:
+            return f.userOffsetA;
+        case CalibrationField::UserOffsetB:
+            return f.userOffsetB;
+        case CalibrationField::Cal7:
+            return f.cal[0];
+        case CalibrationField::Cal8:
+            return f.cal[1];
+        case CalibrationField::Cal9:
+            return f.cal[2];
+        case CalibrationField::Cal10:
+            return f.cal[3];
+        case CalibrationField::PulseA:
+            return f.pulseA;
+        case CalibrationField::PulseB:
+            return f.pulseB;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+bool CarriesCalibration(const CComp& comp, CalibrationField field) {
+    // The room controller's word for a second user offset is always written as 0.
+    if (field == CalibrationField::UserOffsetB && comp.type == devicetypes::kRoomController) {
+        return false;
+    }
+    return FieldFor(FieldsOf(const_cast<CComp&>(comp)), field) != nullptr;
+}
+
+// The production block keeps the sample case's number in its slot byte (300), from which the
+// serial number range follows.
 std::string SampleCaseText(const CComp& comp) {
     char text[64];
-    std::snprintf(text, sizeof text, "ID: %d, %u bis %u", comp.Aux(15),
+    std::snprintf(text, sizeof text, "ID: %d, %u bis %u", comp.sampleSlot,
                   static_cast<unsigned>(comp.sampleFirst), static_cast<unsigned>(comp.sampleLast));
     return text;
 }
@@ -100,7 +140,11 @@ CalibrationValues CalibrationOf(const CComp& comp) {
     v.slopeB = Read(f.slopeB);
     v.userOffsetA = Read(f.userOffsetA);
     v.userOffsetB = comp.type == devicetypes::kRoomController ? 0 : Read(f.userOffsetB);
-    for (std::size_t i = 0; i < v.cal.size(); ++i) v.cal[i] = f.cal[i] ? *f.cal[i] : 4000;
+    // A byte read back from the device comes signed; shown as the byte the dialog takes.
+    for (std::size_t i = 0; i < v.cal.size(); ++i) {
+        const bool byte = f.calBytes && i < 3;
+        v.cal[i] = byte ? Read(f.cal[i]) & 0xFF : Read(f.cal[i]);
+    }
     v.pulseA = Read(f.pulseA);
     v.pulseB = Read(f.pulseB);
     return v;

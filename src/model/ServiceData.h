@@ -18,7 +18,27 @@ struct CalibrationValues {
     std::int32_t pulseA = 0, pulseB = 0;
 };
 
-// "ID: %d, %u bis %u": the sample case and its serial number range.
+// The calibration values in the dialog's order.
+enum class CalibrationField {
+    OffsetA,
+    SlopeA,
+    OffsetB,
+    SlopeB,
+    UserOffsetA,
+    UserOffsetB,
+    Cal7,
+    Cal8,
+    Cal9,
+    Cal10,
+    PulseA,
+    PulseB
+};
+
+// Whether a block that the loader writes carries the value for the device's type and version;
+// the others reach no device and are not edited.
+bool CarriesCalibration(const CComp& comp, CalibrationField field);
+
+// "ID: %d, %u bis %u": the sample case (its slot number) and its serial number range.
 std::string SampleCaseText(const CComp& comp);
 
 CalibrationValues CalibrationOf(const CComp& comp);

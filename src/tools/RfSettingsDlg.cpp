@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockSerial = 0x400;  // block 10
+constexpr std::uint32_t kBlockSerial = 0x400;              // block 10
+constexpr std::uint32_t kBlockSampleCaseRecord = 0x20000;  // block 17
 constexpr int kRows = 15;
 constexpr int kFirmwareParameters = 8;
 constexpr int kThresholds = 4;
@@ -71,6 +73,33 @@ std::optional<long long> ReadNumberField(QLineEdit* edit, const QString& label, 
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return std::nullopt;
+}
+
+// A value between the steps of a field that counts in steps: the user learns the steps.
+void RefuseOffStep(QLineEdit* edit, const QString& label, const rfsettings::MillivoltRange& range) {
+    ShowMessage(service_text::kBadFieldStep, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
+                std::to_string(range.lowest).c_str(), std::to_string(range.highest).c_str(),
+                std::to_string(range.step).c_str());
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+// Another number than the device's own waits for the next load; its own number withdraws a new
+// one still waiting (`shown`), so that the load leaves the device's number as it is.
+void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
+    if (serial != comp.id) {
+        comp.sampleSerial = static_cast<std::int32_t>(serial);
+        comp.pendingMask |= kBlockSerial;
+        return;
+    }
+    if (shown == comp.id) return;
+    if (comp.pendingMask & kBlockSampleCaseRecord) {
+        // A sample case waiting for its load writes the number too: it writes the own one now.
+        comp.sampleSerial = static_cast<std::int32_t>(serial);
+        return;
+    }
+    comp.sampleSerial = 0;
+    comp.pendingMask &= ~kBlockSerial;
 }
 
 int SerialBase() {
@@ -250,11 +279,12 @@ bool CRfSettingsDlg::OnInitDialog() {
     return true;
 }
 
-// Thresholds the device does not hold yet show the usual 3000 mV.
+// Each threshold shows what its byte means to the device, as the next load writes it; a device
+// without thresholds shows the usual 3000 mV in its shut fields.
 void CRfSettingsDlg::ShowThresholds() {
     for (int i = 0; i < kThresholds; ++i) {
         const std::int32_t raw = rf_.batteryThresholds[std::size_t(i)];
-        const std::int32_t mv = HasThresholds() && raw != 0
+        const std::int32_t mv = HasThresholds()
                                     ? rfsettings::RawToMillivolts(comp_->type, comp_->swMajor, raw)
                                     : kUsualThreshold;
         thresholdTexts_[std::size_t(i)] = QString::number(mv);
@@ -292,7 +322,7 @@ bool CRfSettingsDlg::OnCommand(int id) {
             }
             return true;
         case kLoadSerial:
-            LoadSerial();
+            if (LoadSerial()) EndDialog(IDOK);
             return true;
         case kLoadGatewayName:
         case kSendingOn:
@@ -339,11 +369,14 @@ bool CRfSettingsDlg::ReadThresholds(RfTransceiverSettings& rf) {
     for (int i = 0; i < kThresholds; ++i) {
         const int id = kFirstThreshold + i;
         if (Control<QLineEdit>(id)->text() == thresholdTexts_[std::size_t(i)]) continue;
-        const auto mv = ReadField(id, QString("Batterieschwelle%1").arg(i + 1), 10, range.lowest,
-                                  range.highest);
+        const QString label = QString("Batterieschwelle%1").arg(i + 1);
+        const auto mv = ReadField(id, label, 10, range.lowest, range.highest);
         if (!mv) return false;
         const auto millivolts = static_cast<std::int32_t>(*mv);
-        if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) return false;
+        if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) {
+            RefuseOffStep(Control<QLineEdit>(id), label, range);
+            return false;
+        }
         rf.batteryThresholds[std::size_t(i)] = static_cast<std::uint8_t>(
             rfsettings::MillivoltsToRaw(comp_->type, comp_->swMajor, millivolts));
     }
@@ -376,11 +409,10 @@ bool CRfSettingsDlg::ReadFrequencies(rfsettings::FrequencyInput& in) {
     return true;
 }
 
-bool CRfSettingsDlg::ReadSerial(std::uint32_t& serial) {
+std::optional<std::uint32_t> CRfSettingsDlg::ReadSerial() {
     const auto value = ReadField(kSerial, "Seriennummer:", SerialBase(), 1, kLargestSerial);
-    if (!value) return false;
-    serial = static_cast<std::uint32_t>(*value);
-    return true;
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 // ---- the commands ----
@@ -401,6 +433,8 @@ void CRfSettingsDlg::Calculate() {
             return;
         }
     } else if (!rfsettings::CalculateOlderFamily(in, shown.registers)) {
+        // No reference divider fits these frequencies: the registers stay, and the user is told.
+        ShowMessage(service_text::kWrongFrequencies, MB_OK | MB_ICONWARNING);
         return;
     }
     for (int i = 0; i < 2 * kRows; ++i) {
@@ -408,17 +442,16 @@ void CRfSettingsDlg::Calculate() {
     }
 }
 
-void CRfSettingsDlg::LoadSerial() {
-    std::uint32_t serial = 0;
-    if (!ReadSerial(serial)) return;
+bool CRfSettingsDlg::LoadSerial() {
+    const std::optional<std::uint32_t> serial = ReadSerial();
+    if (!serial) return false;
     if (gateway_) {
-        gateway_->serial = serial;
+        gateway_->serial = *serial;
         gateway_->writeSerial = true;
-    } else if (serial != comp_->id) {
-        comp_->sampleSerial = static_cast<std::int32_t>(serial);
-        comp_->pendingMask |= kBlockSerial;
+    } else {
+        TakeDeviceSerial(*comp_, serial_, *serial);
     }
-    EndDialog(IDOK);
+    return true;
 }
 
 void CRfSettingsDlg::MarkGatewayAction(int id) {
@@ -438,10 +471,10 @@ bool CRfSettingsDlg::TakeValues() {
     rfsettings::FrequencyInput unused;
     if (!ReadRegisters(taken)) return false;
     if (comp_ && !ReadFirmware(taken)) return false;
-    std::uint32_t serial = serial_;
-    if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_) &&
-        !ReadSerial(serial)) {
-        return false;
+    std::optional<std::uint32_t> serial = serial_;
+    if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_)) {
+        serial = ReadSerial();
+        if (!serial) return false;
     }
     if (HasThresholds() && !ReadThresholds(taken)) return false;
     if (!ReadFrequencies(unused)) return false;
@@ -453,10 +486,7 @@ bool CRfSettingsDlg::TakeValues() {
         std::copy(taken.registers.begin(), taken.registers.end(), gateway_->config.begin());
         return true;
     }
-    if (serial != serial_ && serial != comp_->id) {
-        comp_->sampleSerial = static_cast<std::int32_t>(serial);
-        comp_->pendingMask |= kBlockSerial;
-    }
+    if (*serial != serial_) TakeDeviceSerial(*comp_, serial_, *serial);
     rfsettings::TakeSettings(*comp_, taken);
     return true;
 }

@@ -63,7 +63,8 @@ private:
     void ShowGateway();
     void ShowThresholds();
     void Calculate();
-    void LoadSerial();
+    // "Ser.Nr. laden": false when the number is not acceptable (the user was told).
+    bool LoadSerial();
     // "GW F. laden", "Dauersend EIN" and "Dauersend AUS": mark the gateway write and close.
     void MarkGatewayAction(int id);
     // Takes the values; false when they are not acceptable (the user was told).
@@ -75,7 +76,7 @@ private:
     bool ReadFirmware(RfTransceiverSettings& rf);
     bool ReadThresholds(RfTransceiverSettings& rf);
     bool ReadFrequencies(rfsettings::FrequencyInput& in);
-    bool ReadSerial(std::uint32_t& serial);
+    std::optional<std::uint32_t> ReadSerial();
     bool NewGeneration() const;
     bool HasThresholds() const;
     // The serial number shown when the dialog opened.

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
+#include <QToolButton>
 
 #include <deque>
 
@@ -19,6 +21,7 @@
 #include "app/DocCommands.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
+#include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/TextDialogs.h"
@@ -324,6 +327,86 @@ TEST_F(PlanMenusTest, AFrameIsRenamedInTheTextDialogCaptionedWithItsName) {
         RightClick(QPoint(300, 300));
         EXPECT_EQ(caption, "Gruppenrahmen 'Küche' umbenennen");
         EXPECT_EQ(doc->frames[0]->caption, typed.isEmpty() ? "Küche" : "Essen");
+    }
+}
+
+// The plan draws a frame's caption on one line: Enter ends the dialog with OK, and line breaks
+// pasted in become blanks.
+TEST_F(PlanMenusTest, ARenamedFrameTakesOneLine) {
+    doc->frames.push_back(
+        std::make_unique<CGroupFrame>("Flur", PlanRect{100, 100, 500, 500}, 0, false, false));
+    Show();
+    struct Case {
+        const char* pasted;                         // put into the box as it stands
+        std::function<void(QPlainTextEdit*)> keys;  // then typed
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"",
+         [](QPlainTextEdit* e) {
+             QTest::keyClicks(e, "Kueche");
+             QTest::keyClick(e, Qt::Key_Return);
+         },
+         "Kueche"},
+        {"Kueche\nNord", nullptr, "Kueche Nord"},
+        {"Bad\r\n\r\nOben\n", nullptr, "Bad Oben"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = doc->frames[0]->caption;
+        bool closedByKeys = false;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<CTextEditDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                Soon(answer, 10);
+                return;
+            }
+            auto* edit = dialog->Control<QPlainTextEdit>(CTextEditDlg::kEditText);
+            edit->setPlainText(c.pasted);
+            if (c.keys) {
+                edit->setFocus();
+                c.keys(edit);
+                closedByKeys = !dialog->isVisible();
+                if (closedByKeys) return;
+            }
+            dialog->Control<QPushButton>(IDOK)->click();
+        };
+        Soon(answer);
+        menus.choices = {"'" + before + "'/Gruppenrahmen umbenennen..."};
+        RightClick(QPoint(300, 300));
+        EXPECT_EQ(doc->frames[0]->caption, c.caption) << c.pasted;
+        if (c.keys) {
+            EXPECT_TRUE(closedByKeys);
+        }
+    }
+}
+
+// A note made near the plan's right or lower edge opens inside the visible plan, its close box
+// within reach.
+TEST_F(PlanMenusTest, ANewNoteNearTheEdgeStaysInsideTheVisiblePlan) {
+    doc->showNotes = 1;
+    Show();
+    const QRect visible = app->Frame()->View()->VisiblePlanRect();
+    const QPoint clicks[] = {visible.topRight() + QPoint(-10, 40),
+                             visible.bottomLeft() + QPoint(40, -10),
+                             visible.bottomRight() - QPoint(5, 5), QPoint(200, 150)};
+    for (const QPoint& at : clicks) {
+        menus.choices = {"Projekt-Notiz erstellen"};
+        RightClick(at);
+        ASSERT_FALSE(doc->notes.empty());
+        const CNotiz& note = *doc->notes.back();
+        const QRect placed(QPoint(note.rect.left, note.rect.top),
+                           QPoint(note.rect.right - 1, note.rect.bottom - 1));
+        EXPECT_TRUE(visible.contains(placed)) << at.x() << "," << at.y();
+        auto* window = dynamic_cast<NotizWindow*>(note.window.get());
+        ASSERT_NE(window, nullptr);
+        RunLoop(5);
+        const QRect box = window->Dialog()->CloseBox()->geometry().translated(
+            window->Dialog()->geometry().topLeft());
+        EXPECT_TRUE(visible.contains(box)) << at.x() << "," << at.y();
+        // Where there is room the note opens at the click.
+        if (at == QPoint(200, 150)) {
+            EXPECT_EQ(placed.topLeft(), at);
+        }
     }
 }
 

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "AppTestSupport.h"
@@ -218,6 +221,45 @@ TEST_F(TopologyUi, RenamingAndMovingWithNoAndCancelInTheDialog) {
     EXPECT_EQ(inFlur.pendingMask, kAreaPendingBit);
 }
 
+// The "Name:" box shows the selected area's name, selected, so that a name typed next replaces
+// it; after "Neu" it is empty for the next new area.
+TEST_F(TopologyUi, TheNameBoxShowsTheSelectedAreaAndTypingReplacesIt) {
+    MakeAreas();
+    bool seen = false;
+    WhenShown<TopologyDlg>([&](TopologyDlg& dialog) {
+        seen = true;
+        auto* tree = dialog.Control<QTreeWidget>(TopologyDlg::kTree);
+        auto* names = dialog.Control<QComboBox>(TopologyDlg::kComboName);
+        const auto select = [&](AreaPath path) {
+            tree->setCurrentItem(
+                ItemOfArea(tree, dialog.Editor().Tree().FindByPath(path[0], path[1], path[2])));
+        };
+        const auto type = [&](const char* text) {
+            names->lineEdit()->setFocus();
+            QTest::keyClicks(names->lineEdit(), text);
+        };
+        EXPECT_EQ(names->currentText(), "");  // the project has no area name
+        type("Keller2");
+        dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
+        EXPECT_EQ(names->currentText(), "");
+        select({2, 0, 0});
+        EXPECT_EQ(names->currentText(), "Erdgeschoss");
+        EXPECT_EQ(names->lineEdit()->selectedText(), "Erdgeschoss");
+        type("Wohnzimmer");
+        EXPECT_EQ(names->currentText(), "Wohnzimmer");
+        dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
+        select({1, 1, 0});
+        EXPECT_EQ(names->currentText(), "Flur");
+        select({0, 0, 0});
+        EXPECT_EQ(names->currentText(), "");
+        dialog.Control<QPushButton>(IDOK)->click();
+    });
+    Trigger(cmd::kDefineTopology);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(doc->rootLevel->FindByPath(3, 0, 0)->GetCaption(false), " Keller2");
+    EXPECT_EQ(doc->rootLevel->FindByPath(2, 1, 0)->GetCaption(false), " Wohnzimmer");
+}
+
 TEST_F(TopologyUi, ImportAndExportGoThroughTheFileDialogs) {
     MakeAreas();
     const std::filesystem::path file = TempFolder() / "Haus.top";
@@ -266,6 +308,23 @@ TEST_F(TopologyUi, TheBarShowsTheTreeAndFiltersThePlan) {
     Trigger(cmd::kAreaBar);
     RunLoop(20);
     EXPECT_EQ(plan->ItemCount(), 3);
+}
+
+// One close button: the bar's own, which hides the bar; the dock adds none.
+TEST_F(TopologyUi, TheBarHasOneCloseButtonThatHidesIt) {
+    MakeAreas();
+    AreaDialogBar* bar = ShowBar();
+    auto* dock = qobject_cast<QDockWidget*>(bar->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->features().testFlag(QDockWidget::DockWidgetClosable));
+    auto* close = bar->findChild<QToolButton*>("2790");
+    ASSERT_NE(close, nullptr);
+    frame->AreaTree()->setCurrentItem(frame->AreaTree()->topLevelItem(0)->child(1));
+    close->click();
+    RunLoop(20);
+    EXPECT_FALSE(frame->AreaBarVisible());
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(cmd::kAreaBar)->isChecked());
 }
 
 TEST_F(TopologyUi, ASelectedDeviceMarksItsArea) {

@@ -147,7 +147,7 @@ TEST(RfSettings, ThresholdsTakeTheMillivoltsThatFitTheDevicesByte) {
         std::int32_t lowest, highest;
     };
     const Case cases[] = {
-        {65, 0, 0, 4550},     // from 4551 mV the raw value would be 597
+        {65, 0, 2000, 4550},  // byte 0 is 2000 mV; from 4551 mV the raw value would be 597
         {1, 137, 20, 3602},   // push buttons
         {68, 0, 2342, 5159},  // the curve rises again below 2400 mV
     };
@@ -161,6 +161,21 @@ TEST(RfSettings, ThresholdsTakeTheMillivoltsThatFitTheDevicesByte) {
         EXPECT_FALSE(ThresholdFits(c.type, c.version, -1)) << c.type;
     }
     EXPECT_GT(ThresholdRange(16, 100).lowest, ThresholdRange(16, 100).highest);
+}
+
+// The thermostat's byte counts in 10 mV: every value it takes gives back what was typed, and
+// each of the 256 bytes has exactly one.
+TEST(RfSettings, EveryThermostatThresholdTakenReadsBackAsTyped) {
+    int taken = 0;
+    for (std::int32_t mv = -10; mv <= 12000; ++mv) {
+        if (!ThresholdFits(65, 3, mv)) continue;
+        ++taken;
+        const std::int32_t raw = MillivoltsToRaw(65, 3, mv);
+        ASSERT_GE(raw, 0) << mv;
+        ASSERT_LE(raw, 255) << mv;
+        EXPECT_EQ(RawToMillivolts(65, 3, raw), mv);
+    }
+    EXPECT_EQ(taken, 256);
 }
 
 // Registers at 177, firmware parameters at 84, thresholds at 216 of the device's memory image;

@@ -33,12 +33,19 @@ TEST(ServiceData, ADeviceNeverReadInShowsNoSampleCaseAndZeros) {
     EXPECT_EQ(v.offsetA, 0);
     EXPECT_EQ(v.userOffsetB, 0);
     EXPECT_EQ(v.pulseA, 0);
-    EXPECT_EQ(v.cal, (std::array<std::int32_t, 4>{4000, 4000, 4000, 4000}));
+    // An actuator's blocks carry no Cal 7 .. Cal 10 and no pulse values.
+    for (const auto field :
+         {servicedata::CalibrationField::Cal7, servicedata::CalibrationField::Cal10,
+          servicedata::CalibrationField::PulseA}) {
+        EXPECT_FALSE(servicedata::CarriesCalibration(comp, field));
+    }
+    EXPECT_TRUE(servicedata::CarriesCalibration(comp, servicedata::CalibrationField::OffsetA));
 }
 
 TEST(ServiceData, TheSampleCaseShowsItsRangeUnsigned) {
     CComp comp(16, 0x12345, true, 0);
-    comp.Aux(15) = 7;
+    comp.sampleSlot = 7;
+    comp.Aux(15) = 3;
     comp.sampleFirst = 61500;
     comp.sampleLast = -1;  // shown unsigned
     EXPECT_EQ(servicedata::SampleCaseText(comp), "ID: 7, 61500 bis 4294967295");
@@ -62,15 +69,18 @@ TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
                                          c.Aux(16), c.Aux(19), c.aux25,   c.aux26};
     };
     const Case cases[] = {
-        {16, general, {15, 11, 12, 16, 13, 14, 17, 18, 19, 20, 0, 0}},
-        {51, controller, {11, 12, 13, 14, 15, 16, 19, 20, 0, 0, 0, 0}},
+        // No block of an actuator carries Cal 7 .. Cal 10: those words stay.
+        {16, general, {15, 11, 12, 16, 13, 14, 4000, 4000, 4000, 4000, 0, 0}},
+        {24, general, {15, 11, 12, 16, 13, 14, 17, 18, 19, 20, 0, 0}},
+        {51, controller, {11, 12, 13, 14, 15, 16, 4000, 4000, 0, 0, 0, 0}},
         // The room controller has no second user offset: its word gets 0.
-        {5, controller, {11, 12, 13, 14, 15, 0, 19, 20, 0, 0, 0, 0}},
+        {5, controller, {11, 12, 13, 14, 15, 0, 4000, 4000, 0, 0, 0, 0}},
         // Below version 10 its measurement block keeps the user offset at 280, no second one.
-        {-5, controller, {11, 12, 13, 14, 4000, 4000, 19, 20, 15, 0, 0, 0}},
+        {-5, controller, {11, 12, 13, 14, 4000, 4000, 4000, 4000, 15, 0, 0, 0}},
         // The impulse input keeps only its two pulse values.
         {53, general, {0, 0, 0, 0, 0, 0, 4000, 4000, 4000, 4000, -21, 22}},
-        {54, general, {0, 0, 0, 0, 0, 0, 17, 18, 19, 20, -21, 0}},
+        // The energy sensor's block carries Cal 7 .. Cal 9 as bytes, no Cal 10.
+        {54, general, {0, 0, 0, 0, 0, 0, 17, 18, 19, 4000, -21, 0}},
     };
     for (const Case& c : cases) {
         // A negative type: the room controller of a version before 10.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -201,7 +202,8 @@ TEST_F(ServiceDialogs, CancellingTimeAndDateSendsAndMarksNothing) {
 
 TEST_F(ServiceDialogs, ProductionDataShowsTheSampleCaseAndLoadsTheImpulseInputsPulses) {
     CComp& input = Device(53, true);
-    input.Aux(15) = 4;
+    input.sampleSlot = 4;
+    input.Aux(15) = 9;  // another value of the sample-case record, not its number
     input.sampleFirst = 61650;
     input.sampleLast = 61679;
     input.Aux(17) = 5;
@@ -217,7 +219,7 @@ TEST_F(ServiceDialogs, ProductionDataShowsTheSampleCaseAndLoadsTheImpulseInputsP
                        CServiceDataDlg::kOverloadErrors}) {
             EXPECT_EQ(text(id), "") << id;
         }
-        EXPECT_EQ(text(CServiceDataDlg::kCal7), "4000");
+        EXPECT_EQ(text(CServiceDataDlg::kCal7), "");  // no block of the type carries it
         FindControl<QLineEdit>(&d, CServiceDataDlg::kPulseA)->setText("-250");
         FindControl<QLineEdit>(&d, CServiceDataDlg::kOffsetA)->setText("99");
         FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
@@ -260,6 +262,28 @@ TEST_F(ServiceDialogs, ProductionDataRefusesAnEnergySensorCalibrationAboveAByte)
     EXPECT_EQ(sensor.pendingMask, 0u);
 }
 
+// The energy sensor's block keeps Cal 7 .. Cal 9 in bytes that a read-in gives back signed: the
+// dialog shows the byte (0..255) it takes, and an untouched OK goes through.
+TEST_F(ServiceDialogs, AnEnergySensorsCalibrationBytesShowAsTheyAreTaken) {
+    CComp& sensor = Device(54, true);
+    sensor.limit1 = -128;  // byte 0x80 as read back
+    sensor.limit2 = -1;
+    WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
+        EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->text(), "128");
+        EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7 + 1)->text(), "255");
+        ui.calls.clear();
+        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+        EXPECT_TRUE(ui.MessageIds().empty());
+        if (RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource)) {
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        }
+    });
+    Command(sensor, "Fertigungsdaten anzeigen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(sensor.limit1 & 0xFF, 0x80);
+    EXPECT_EQ(sensor.limit2 & 0xFF, 0xFF);
+}
+
 // ---- "RF-Parameter" and "RF-Test" --------------------------------------------------------------
 
 QLineEdit* Edit(QWidget* dialog, int id) {
@@ -279,7 +303,7 @@ TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsInTheImageAndLoad)
     CComp& thermostat = Device(65, true);
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         Snapshot(&d, "dialog136");
-        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "3000");
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold)->text(), "2000");  // byte 0
         EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kLoadGatewayName)->isEnabled());
         EXPECT_FALSE(FindControl(&d, CRfSettingsDlg::kSendingOn)->isEnabled());
         EXPECT_TRUE(Edit(&d, CRfSettingsDlg::kTrim)->isReadOnly());
@@ -359,6 +383,147 @@ TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.sampleSerial, 123456);
     EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
+}
+
+// The thermostat's byte n stands for 2000 + 10 n mV. Every value typed is either refused with the
+// field named, leaving the byte, or stored so that the dialog shows it again as typed.
+TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
+    CComp& thermostat = Device(65, true);
+    thermostat.parameterImage[177] = 0x21;  // registers a load may take
+    struct Case {
+        const char* typed;
+        int message;  // 0: taken
+        int byte;
+    };
+    const Case cases[] = {
+        {"0", 49211, 0},     {"1", 49211, 0},  {"1999", 49211, 0}, {"2000", 0, 0},
+        {"2005", 49212, 0},  {"2010", 0, 1},   {"2999", 49212, 0}, {"3700", 0, 170},
+        {"4549", 49212, 0},  {"4550", 0, 255}, {"4551", 49211, 0}, {"4560", 49211, 0},
+        {"10000", 49211, 0},
+    };
+    std::vector<const Case*> taken;
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + i)->text(), "2000");
+        }
+        int field = 0;
+        for (const Case& c : cases) {
+            if (c.message == 0) {
+                taken.push_back(&c);
+                continue;
+            }
+            QLineEdit* edit = Edit(&d, CRfSettingsDlg::kFirstThreshold + field);
+            edit->setText(c.typed);
+            ui.calls.clear();
+            FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.typed;
+            const std::string label = "\"Batterieschwelle" + std::to_string(field + 1) + "\"";
+            EXPECT_NE(ui.calls[0].text.find(label), std::string::npos) << ui.calls[0].text;
+            EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
+            edit->setText("2000");
+            field = (field + 1) % 4;
+        }
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ImageBytes(thermostat, 216, 4), (sim::Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+
+    ASSERT_EQ(taken.size(), 4u);  // one for each field
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        for (int i = 0; i < 4; ++i) {
+            Edit(&d, CRfSettingsDlg::kFirstThreshold + i)->setText(taken[std::size_t(i)]->typed);
+        }
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    sim::Bytes bytes;
+    for (const Case* c : taken) bytes.push_back(static_cast<std::uint8_t>(c->byte));
+    EXPECT_EQ(ImageBytes(thermostat, 216, 4), bytes);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + i)->text(),
+                      taken[std::size_t(i)]->typed);
+        }
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_TRUE(seen);
+}
+
+// The older family's calculator finds no reference divider for 100 MHz: it says so, as the newer
+// generation's does for a word out of range, and the registers stay.
+TEST_F(ServiceDialogs, OlderFamilyCalculatorSaysWhenNoDividerFits) {
+    CComp& actuator = Device(16, true, 100);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [this](CRfSettingsDlg& d) {
+        const QString before = Edit(&d, CRfSettingsDlg::kFirstRegister)->text();
+        for (int id : {CRfSettingsDlg::kTransmit, CRfSettingsDlg::kReceive,
+                       CRfSettingsDlg::kMeasured}) {
+            Edit(&d, id)->setText("100000");
+        }
+        ui.calls.clear();
+        FindControl<QPushButton>(&d, CRfSettingsDlg::kCalculate)->click();
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{49200});
+        EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstRegister)->text(), before);
+        EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(actuator, "RF-Parameter");
+    EXPECT_TRUE(seen);
+}
+
+// A calibration value that no block of the device's type carries reaches no device: its field is
+// shut and shows no made-up value; the room controller's second user offset shows the 0 its word
+// always gets.
+TEST_F(ServiceDialogs, CalibrationFieldsNoBlockCarriesCannotBeEdited) {
+    constexpr int kOffsetA = CServiceDataDlg::kOffsetA, kSlopeA = CServiceDataDlg::kSlopeA,
+                  kOffsetB = CServiceDataDlg::kOffsetB, kSlopeB = CServiceDataDlg::kSlopeB,
+                  kUserA = CServiceDataDlg::kUserOffsetA, kUserB = CServiceDataDlg::kUserOffsetB,
+                  kCal7 = CServiceDataDlg::kCal7, kPulseA = CServiceDataDlg::kPulseA,
+                  kPulseB = CServiceDataDlg::kPulseB;
+    const std::vector<int> general{kOffsetA, kSlopeA, kOffsetB, kSlopeB, kUserA, kUserB};
+    std::vector<int> analog = general;
+    for (int i = 0; i < 4; ++i) analog.push_back(kCal7 + i);
+    struct Case {
+        int type, swMajor;
+        std::vector<int> editable;
+    };
+    const Case cases[] = {
+        {16, 140, general},  // an actuator
+        {24, 140, analog},
+        {51, 140, general},
+        {5, 12, {kOffsetA, kSlopeA, kOffsetB, kSlopeB, kUserA}},
+        {5, 9, {kOffsetA, kSlopeA, kOffsetB, kSlopeB, kUserA}},
+        {53, 140, {kPulseA, kPulseB}},
+        {54, 140, {kPulseA, kCal7, kCal7 + 1, kCal7 + 2}},
+    };
+    std::vector<int> every = analog;
+    every.push_back(kPulseA);
+    every.push_back(kPulseB);
+    for (const Case& c : cases) {
+        CComp& comp = Device(c.type, true, c.swMajor);
+        WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
+            for (int id : every) {
+                QLineEdit* edit = Edit(&d, id);
+                const bool editable = std::ranges::find(c.editable, id) != c.editable.end();
+                EXPECT_EQ(edit->isReadOnly(), !editable) << "type " << c.type << " field " << id;
+                if (editable) continue;
+                const bool controllerZero = c.type == 5 && id == kUserB;
+                EXPECT_EQ(edit->text(), QString(controllerZero ? "0" : ""))
+                    << "type " << c.type << " field " << id;
+            }
+            FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
+        });
+        Command(comp, "Fertigungsdaten anzeigen");
+        EXPECT_TRUE(seen) << c.type;
+        // An untouched OK leaves the words no block carries as they were.
+        if (c.type == 16) {
+            EXPECT_EQ(
+                std::vector<std::int32_t>({comp.limit1, comp.limit2, comp.limit3, comp.limit4}),
+                std::vector<std::int32_t>(4, 4000));
+        }
+    }
 }
 
 // "RF-Test" edits the nine bytes of the tail record that block 15 loads.
@@ -466,7 +631,7 @@ TEST_F(ServiceDialogs, EveryRfParameterFieldRefusesBadInput) {
         {CRfSettingsDlg::kSerial, "Seriennummer:", "4294967296"},
         {CRfSettingsDlg::kSerial, "Seriennummer:", "12ab"},
         {CRfSettingsDlg::kSerial, "Seriennummer:", ""},
-        // The thermostat's byte holds 0 .. 4550 mV.
+        // The thermostat's byte holds 2000 .. 4550 mV.
         {CRfSettingsDlg::kFirstThreshold, "Batterieschwelle1", "4551"},
         {CRfSettingsDlg::kFirstThreshold + 1, "Batterieschwelle2", "5000"},
         {CRfSettingsDlg::kFirstThreshold + 2, "Batterieschwelle3", "-1"},
@@ -587,7 +752,7 @@ TEST_F(ReadInDevice, RfParametersShowWhatTheDeviceHoldsAndLoadOnlyTheChange) {
                       QString::asprintf("0x%.2x", registers[std::size_t(i)]));
         }
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstFirmware + 7)->text(), "0x08");
-        const QStringList thresholds{"3000", "3500", "4000", "3000"};
+        const QStringList thresholds{"3000", "3500", "4000", "2000"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + i)->text(), thresholds[i]);
         }
@@ -610,6 +775,45 @@ TEST_F(ReadInDevice, RfParametersShowWhatTheDeviceHoldsAndLoadOnlyTheChange) {
     });
     Command(reopened, "RF-Parameter");
     EXPECT_TRUE(seen);
+}
+
+// A new serial number waiting from "Ser.Nr. laden" is withdrawn by typing the device's own number
+// back, whichever button then closes the dialog: the load leaves the device's number alone, and
+// the neighbour lists know the device under its own number again.
+TEST_F(ReadInDevice, TypingTheOwnSerialBackWithdrawsTheWaitingOne) {
+    SetAddressNamesInHex(false);
+    CComp& thermostat = ReadInThermostat();
+    const std::uint32_t id = thermostat.id;
+    CComp& neighbour = Device(16, false);
+    neighbour.SetNeighbour(id, 50);
+    for (const int button : {CRfSettingsDlg::kLoadSerial, static_cast<int>(IDOK)}) {
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
+            Edit(&d, CRfSettingsDlg::kSerial)->setText("123456");
+            FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+        });
+        Command(thermostat, "RF-Parameter");
+        EXPECT_TRUE(neighbour.IsNeighbour(123456));
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "123456");
+            Edit(&d, CRfSettingsDlg::kSerial)->setText(QString::number(id));
+            FindControl<QPushButton>(&d, button)->click();
+        });
+        Command(thermostat, "RF-Parameter");
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(thermostat.pendingMask & 0x400u, 0u) << button;
+        EXPECT_TRUE(neighbour.IsNeighbour(id)) << button;
+        EXPECT_FALSE(neighbour.IsNeighbour(123456)) << button;
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), QString::number(id));
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        Command(thermostat, "RF-Parameter");
+    }
+    // The "Laden" of the last round loads the device: its memory keeps its own number.
+    IdleUntilLoaded();
+    EXPECT_EQ(thermostat.id, id);
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+    ExpectDeviceHolds(thermostat, {});
 }
 
 TEST_F(ReadInDevice, RfTestShowsTheTailRecordAndLoadsTheChange) {
