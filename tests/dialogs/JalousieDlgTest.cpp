@@ -3,6 +3,7 @@
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/JalousieDlg.h"
+#include "ui/TimeSlider.h"
 
 namespace jalousie_dlg_test {
 
