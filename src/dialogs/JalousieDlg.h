@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/SensorSlotDialog.h"
+#include "ui/TimeSlider.h"
 
 class CJalousieDlg : public SensorSlotDialog {
     Q_OBJECT
@@ -45,11 +46,20 @@ private:
     bool AllowsPushOperation(int slot) const;
     bool SlotLocked() const;
     void SetupSliders(const CSensorEntry& e, int code);
+    static bool SliderReaches(const QSlider* slider, TimeScale scale, int time);
 
     QLabel* safetyLabel_ = nullptr;
     QComboBox* safetyPosition_ = nullptr;
     // The last run time (tenths) the user set, which the actuator takes as its own; -1: none.
     int lastRunTime_ = -1;
-    // The user chose a function or moved a slider since the shown slot was set up.
-    bool slotEdited_ = false;
+    // What the user did to the shown slot since it was set up, and which stored times its sliders
+    // could not show.
+    struct SlotEdits {
+        bool function = false;
+        bool runTime = false;
+        bool operationTime = false;
+        bool runTimeOutOfRange = false;
+        bool operationTimeOutOfRange = false;
+    };
+    SlotEdits slotEdits_;
 };

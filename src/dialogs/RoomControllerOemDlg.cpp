@@ -8,11 +8,16 @@
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/SensorDialogTexts.h"
 #include "model/Comp.h"
+#include "model/EncodedTemperature.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
 namespace {
+
+// The degrees whose nearest tenth the signed 16-bit field holds as (°C + 50) × 10.
+constexpr double kLowestOemSetPoint = -3326.8;
+constexpr double kHighestOemSetPoint = 3226.7;
 
 template <class Data>
 int SecondStepFound(const Data& data) {
@@ -66,19 +71,20 @@ bool RoomControllerOemDialog::OnInitDialog() {
     return true;
 }
 
-// The OEM set points have no range of their own.
+// The OEM set points have no range of their own; only what the device's signed 16-bit field
+// cannot hold is refused, rather than stored wrapped.
 void RoomControllerOemDialog::DoDataExchange(DataExchange& dx) {
     dx.Check(variantBox_, variant_);
-    ExchangeTenths(dx, comfort_, comfortValue_);
-    ExchangeTenths(dx, eco_, ecoValue_);
+    ExchangeTenths(dx, comfort_, comfortValue_, kLowestOemSetPoint, kHighestOemSetPoint);
+    ExchangeTenths(dx, eco_, ecoValue_, kLowestOemSetPoint, kHighestOemSetPoint);
 }
 
 // The plan icon shows the variant.
 void RoomControllerOemDialog::WriteBack() {
     const OemFields oem = Fields();
     oem.variant = variant_;
-    oem.comfort = StoredSwitchPointPlain(comfortValue_);
-    oem.eco = StoredSwitchPointPlain(ecoValue_);
+    oem.comfort = EncodeTemperature(comfortValue_);
+    oem.eco = EncodeTemperature(ecoValue_);
     StoreStep(step_.slider->value());
     comp->UpdateIconIndex();
 }

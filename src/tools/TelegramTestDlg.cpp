@@ -211,10 +211,10 @@ QString FloatText(float value) {
     return QString::fromLatin1(text, static_cast<int>(written.ptr - text));
 }
 
+// Read as the exchange reads it on OK, the decimal comma included.
 bool ParseFloat(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+    double value = 0;
+    return ReadDecimal(text, value) && std::fabs(value) <= FLT_MAX;
 }
 
 }  // namespace
@@ -536,6 +536,7 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     current_ = index;
     Control<QComboBox>(kTemplate)->setCurrentIndex(index);
     buffer_ = templates_[static_cast<std::size_t>(index)];
+    unbuiltEdit_ = false;
     testtelegram::ReadTemplate(buffer_, form_);
     testtelegram::LimitCount(form_);
     form_.length = testtelegram::AutomaticLength(form_.dataType, form_.count, form_.msgClass);
@@ -550,15 +551,23 @@ void CTelegramTestDlg::LoadTemplate(int index) {
 void CTelegramTestDlg::OnTemplateChosen() {
     const int chosen = Control<QComboBox>(kTemplate)->currentIndex();
     if (chosen < 0 || chosen == current_) return;
+    // The template left behind keeps what was typed into it, or the user stays on it.
+    if (unbuiltEdit_ && (!UpdateData(true) || !CheckValues())) {
+        Control<QComboBox>(kTemplate)->setCurrentIndex(current_);
+        return;
+    }
     templates_[static_cast<std::size_t>(current_)] = buffer_;
     LoadTemplate(chosen);
 }
 
 void CTelegramTestDlg::OnFieldChanged(int id) {
-    if (loading_ || !EditsAreValid()) return;
+    if (loading_) return;
+    unbuiltEdit_ = true;
+    if (!EditsAreValid()) return;
     const Fields before = form_;
     if (!UpdateData(true)) return;
     ApplyChangeRules(id, before);
+    unbuiltEdit_ = false;
     if (!Rebuild()) {
         form_ = before;
         FillChannels(kSourceChannel, form_.source);
@@ -612,6 +621,15 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
         form_.length = AutomaticLength(form_.dataType, form_.count, form_.msgClass);
         SetNumber(kLength, form_.length);
     }
+}
+
+// An edit the live check had to pass over (a field not yet a number at the time) is built now from
+// the fields as OK has read them; an untouched template keeps its bytes as stored.
+bool CTelegramTestDlg::CheckValues() {
+    if (!unbuiltEdit_) return true;
+    if (!Rebuild()) return false;
+    unbuiltEdit_ = false;
+    return true;
 }
 
 bool CTelegramTestDlg::Rebuild() {

@@ -80,6 +80,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    bool CheckValues() override;
     void WriteBack() override;
 
 private:
@@ -114,5 +115,7 @@ private:
     testtelegram::Fields form_;
     int current_ = 0;
     bool loading_ = false;
+    // A field was changed after the telegram was last built from the fields.
+    bool unbuiltEdit_ = false;
     QString shownReal_;  // the float's text as last filled in
 };

@@ -21,6 +21,7 @@
 
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/FieldName.h"
 #include "ui/UiStrings.h"
 
 QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2) {
@@ -119,6 +120,14 @@ bool ParseReal(const QString& text, double& value) {
     return stop == end && ec == std::errc() && std::isfinite(value);
 }
 
+}  // namespace
+
+bool ReadDecimal(const QString& text, double& value) {
+    return ParseReal(text, value);
+}
+
+namespace {
+
 QString RealText(double value, int digits) {
     return QString::number(value, 'g', digits);
 }
@@ -163,8 +172,10 @@ QWidget* DataExchange::Control(int id) {
     return control;
 }
 
+// The message names the field it is about, so that the user finds it among look-alikes.
 void DataExchange::FailWith(int stringId, const QString& arg1, const QString& arg2) {
-    const QString text = FormatNumbered(QStr(LoadString(stringId)), arg1, arg2);
+    const QString text =
+        NamedFieldMessage(last_, FormatNumbered(QStr(LoadString(stringId)), arg1, arg2));
     CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     Fail();
 }

@@ -6,7 +6,8 @@
 // the member (loading) or reads the control into the member (saving). A validation call checks the
 // value just exchanged. The first failure shows its message, brings back the window, puts the
 // focus on the offending control with its text selected and turns every further call into a
-// no-op; the exchange then reports failure. Real numbers are read with a decimal point or comma.
+// no-op; the exchange then reports failure. The message names the field (FieldName.h) on a line
+// before it. Real numbers are read with a decimal point or comma.
 //
 //   void DoDataExchange(DataExchange& dx) override {
 //       dx.Text(1031, name_);   dx.MaxChars(name_, 21);
@@ -107,6 +108,10 @@ private:
     bool saving_;
     bool failed_ = false;
 };
+
+// A decimal number as the exchange reads it: with a point or the comma German users type
+// ("21,5"), blanks around; false for anything else, and for what is not finite.
+bool ReadDecimal(const QString& text, double& value);
 
 // Replaces %1 and %2 of a message pattern (the data-exchange messages use numbered placeholders).
 QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2 = {});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "AppTestSupport.h"
@@ -26,15 +27,29 @@ TEST(GatewayQualityDialog, ShowsAndStoresTheFiveValues) {
     EXPECT_TRUE(ui.calls.empty());
 }
 
-TEST(GatewayQualityDialog, RefusesValuesAboveAByte) {
-    ScriptedUi ui;
-    CGateway link;
-    CGatewayQualityDlg dialog(link);
-    dialog.UpdateData(false);
-    dialog.Control<QLineEdit>(CGatewayQualityDlg::kEditPreamble)->setText("256");
-    EXPECT_FALSE(dialog.UpdateData(true));
-    ASSERT_EQ(ui.MessageIds().size(), 1u);
-    EXPECT_NE(ui.calls.front().text.find("0 und 255"), std::string::npos);
+// Each of the five look-alike fields is named by its label in the message.
+TEST(GatewayQualityDialog, RefusesValuesAboveAByteNamingTheField) {
+    using D = CGatewayQualityDlg;
+    for (int id : {D::kEditSpike, D::kEditPreamble, D::kEditViolationsRx, D::kEditViolations,
+                   D::kEditDelta}) {
+        ScriptedUi ui;
+        CGateway link;
+        D dialog(link);
+        dialog.UpdateData(false);
+        auto* field = dialog.Control<QLineEdit>(id);
+        field->setText("256");
+        EXPECT_FALSE(dialog.UpdateData(true));
+        ASSERT_EQ(ui.MessageIds().size(), 1u);
+        const QLabel* label = nullptr;
+        for (const QLabel* l : dialog.findChildren<QLabel*>()) {
+            if (l->buddy() == field) label = l;
+        }
+        ASSERT_NE(label, nullptr) << id;
+        ASSERT_FALSE(label->text().isEmpty()) << id;
+        EXPECT_EQ(ui.calls.front().text, label->text().toStdString() +
+                                             "\nGeben Sie bitte eine ganze Zahl zwischen 0 "
+                                             "und 255 ein.");
+    }
 }
 
 TEST(UsbInterfaceDialog, PreselectsTheFirstAndReturnsTheChoice) {

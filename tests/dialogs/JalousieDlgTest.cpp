@@ -3,6 +3,7 @@
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/JalousieDlg.h"
+#include "ui/TimeSlider.h"
 
 namespace jalousie_dlg_test {
 
@@ -187,6 +188,47 @@ TEST_F(JalousieDlgTest, LookingAtTheSlotsChangesNothing) {
         });
         SCOPED_TRACE(testing::Message() << c.type << " " << c.functions[0]);
         EXPECT_EQ(Table(blind), before);
+        EXPECT_EQ(blind.jalousie.runTime, 650);
+    }
+}
+
+// Moving only "Bedienzeit" (or the cyclic-reception time) stores that time and leaves every run
+// time, the slot's own included, and the blind's own run time as they were.
+TEST_F(JalousieDlgTest, MovingTheOperationTimeKeepsTheRunTimes) {
+    struct Case {
+        int type;
+        std::array<int, 4> functions;
+        int slot;
+    };
+    const Case cases[] = {
+        {kBlind, {32, 32, 33, 33}, 1},       {kBlind, {32, 32, 33, 33}, 3},
+        {kBlind, {35, 33, 35, 32}, 1},       {kBlind, {35, 33, 35, 32}, 3},
+        {kSafetyBlind, {32, 32, 33, 33}, 1}, {kSafetyBlind, {32, 32, 33, 33}, 3},
+        {kSafetyBlind, {38, 38, 38, 38}, 0}, {kSafetyBlind, {39, 39, 39, 39}, 0},
+    };
+    const std::array<int, 4> runTimes{65, 125, 45, 36015};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.functions[0] << " slot " << c.slot);
+        CComp& button = Place(kDoubleButton, "Taster");
+        CComp& blind = Place(c.type, "Jalousie");
+        blind.jalousie.runTime = 650;
+        CSensorEntry& entry = Link(blind, button, 0, c.functions);
+        std::copy(runTimes.begin(), runTimes.end(), std::begin(entry.EZ));
+        int movedTo = 0;
+        OpenSettings(blind, [&](DeviceDialog& d) {
+            ClickSlot(d, c.slot);
+            auto* operation = Named<QSlider>(d, "operationTime");
+            ASSERT_TRUE(operation->isVisibleTo(&d));
+            ASSERT_TRUE(d.Control<QSlider>(1019)->isVisibleTo(&d));
+            MoveTo(d, "operationTime", operation->value() + 1);
+            movedTo = TimeSliderValue(operation);
+            ClickSlot(d, (c.slot + 1) % 4);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        const CSensorEntry& stored = *blind.sensorEntries[0];
+        EXPECT_EQ((std::array<int, 4>{stored.EZ[0], stored.EZ[1], stored.EZ[2], stored.EZ[3]}),
+                  runTimes);
+        EXPECT_EQ(stored.BZ[c.slot], movedTo);
         EXPECT_EQ(blind.jalousie.runTime, 650);
     }
 }

@@ -1,5 +1,7 @@
 // The room controllers' OEM parameters, opened by the plan's OEM command.
 
+#include <optional>
+
 #include <QLineEdit>
 
 #include "DeviceDialogFixture.h"
@@ -105,6 +107,65 @@ TEST_F(RoomControllerOemDlgTest, TheStoredOemSetIsShownAndTheEnteredOneStored) {
         EXPECT_NE(c.iconIndex, iconBefore) << type;
         EXPECT_FALSE(LoadArmed()) << type;
         EXPECT_EQ(UndoIndex(), undoBefore + 1) << type;
+    }
+}
+
+// Every set point from -50.0 to +50.0 °C comes back as it was from an OK that touched nothing.
+TEST_F(RoomControllerOemDlgTest, AnUntouchedOkKeepsEverySetPoint) {
+    CComp& room = Controller(kRoomController, 11);
+    CComp& humidity = Controller(kHumidityController, 12);
+    for (std::int32_t stored = 0; stored <= 1000; ++stored) {
+        CComp& c = stored % 2 == 0 ? room : humidity;
+        Oem oem = OemOf(c);
+        oem.comfort = stored;
+        oem.eco = 1000 - stored;
+        OpenSettings(
+            c, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); }, true);
+        ASSERT_FALSE(stayedOpen) << stored;
+        EXPECT_EQ(oem.comfort, stored);
+        EXPECT_EQ(oem.eco, 1000 - stored);
+    }
+}
+
+// A typed set point is kept to its nearest tenth; what the device's 16-bit field cannot hold is
+// refused with the field named, and nothing is stored.
+TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredToTheNearestTenthOrRefused) {
+    struct Case {
+        const char* typed;
+        std::optional<std::int32_t> stored;  // none: refused
+    };
+    const Case cases[] = {
+        {"-49.7", 3},
+        {"-32,2", 178},
+        {"21.56", 716},
+        {"-0.04", 500},
+        {"-3326.8", -32768},
+        {"3226.7", 32767},
+        {"-3326.9", std::nullopt},
+        {"3226.8", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CComp& comp = Controller(kRoomController, 12);
+        Oem oem = OemOf(comp);
+        ui.calls.clear();
+        OpenSettings(
+            comp,
+            [&](DeviceDialog& d) {
+                Edit(d, D::kComfort)->setText(c.typed);
+                Press(d, DeviceDialog::kOkOnly);
+            },
+            true);
+        if (!c.stored) {
+            EXPECT_EQ(oem.comfort, 710);
+            ASSERT_EQ(ui.calls.size(), 1u);
+            EXPECT_EQ(ui.calls[0].text,
+                      "Sollwert Comfort:\nGeben Sie bitte eine Zahl zwischen -3326.8 und 3226.7 "
+                      "ein.");
+        } else {
+            EXPECT_EQ(oem.comfort, *c.stored);
+            EXPECT_TRUE(ui.calls.empty());
+        }
     }
 }
 

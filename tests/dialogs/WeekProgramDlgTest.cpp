@@ -234,7 +234,7 @@ TEST_F(WeekProgramDlgTest, WithOneRangePerDayTheHiddenRangesAreStillWrittenAndTe
     EXPECT_EQ(Values(programme.Range(3, 2)), (std::array{23, 0, 23, 30}));
 }
 
-TEST_F(WeekProgramDlgTest, AFieldOutOfRangeGivesThePlatformMessageAndWritesNothing) {
+TEST_F(WeekProgramDlgTest, AFieldOutOfRangeGivesThePlatformMessageWithItsPlaceAndWritesNothing) {
     struct Case {
         int day, range;
         F field;
@@ -242,9 +242,12 @@ TEST_F(WeekProgramDlgTest, AFieldOutOfRangeGivesThePlatformMessageAndWritesNothi
         const char* message;
     };
     const Case cases[] = {
-        {6, 2, F::kEndHour, "25", "Geben Sie bitte eine ganze Zahl zwischen 0 und 24 ein."},
-        {2, 0, F::kStartMinute, "60", "Geben Sie bitte eine ganze Zahl zwischen 0 und 59 ein."},
-        {1, 1, F::kStartHour, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 24 ein."},
+        {6, 2, F::kEndHour, "25",
+         "Sonntag, Spalte 11:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 24 ein."},
+        {2, 0, F::kStartMinute, "60",
+         "Mittwoch, Spalte 2:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 59 ein."},
+        {1, 1, F::kStartHour, "-1",
+         "Dienstag, Spalte 5:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 24 ein."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

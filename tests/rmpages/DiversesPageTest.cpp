@@ -88,6 +88,8 @@ TEST_F(DiversesPage, ABacklightTimeAbove255KeepsTheSheetOpenAndWritesNothing) {
         EXPECT_TRUE(sheet.isVisible());
     });
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
+    EXPECT_EQ(ui.calls.back().text,
+              "Beleuchtung aus nach :\nGeben Sie bitte eine ganze Zahl zwischen 0 und 255 ein.");
     EXPECT_EQ(rm.roomManager.askCode, 0);
     EXPECT_EQ(rm.pendingMask, 0u);
 }

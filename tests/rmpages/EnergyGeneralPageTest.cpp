@@ -232,8 +232,13 @@ TEST_F(EnergyGeneralPage, OkRefusesAValueThatBreaksTheOrderOrTheEditsRange) {
     struct Case {
         QString typed;
         int message;
+        std::string text;
     };
-    const Case cases[] = {{"100", eo::kOutsideLimits}, {"25000", 48103}};
+    const Case cases[] = {
+        {"100", eo::kOutsideLimits,
+         "Geben Sie einen Wert innerhalb der Grenzen 501 und 24999 ein!"},
+        {"25000", 48103,
+         "Bereich 3, Spalte 2:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 24999 ein."}};
     for (const Case& c : cases) {
         CComp& rm = PlaceRoomManager(37);
         Sensor(rm, 0);
@@ -244,6 +249,7 @@ TEST_F(EnergyGeneralPage, OkRefusesAValueThatBreaksTheOrderOrTheEditsRange) {
         });
         EXPECT_TRUE(stayedOpen) << c.typed.toStdString();
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.typed.toStdString();
+        EXPECT_EQ(ui.calls.back().text, c.text);
         EXPECT_EQ(General(rm).value56, 0);
         EXPECT_EQ(General(rm).upperLimit2, 1000);
     }

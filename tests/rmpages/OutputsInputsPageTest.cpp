@@ -78,6 +78,9 @@ TEST_F(OutputsInputsPage, AValueAbove100AndA14thCharacterAreRefused) {
         EXPECT_EQ(sheet.ActivePage(), page);
     });
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
+    EXPECT_EQ(ui.calls.back().text,
+              "Grundzustand nach Einschalten, Zeile 4:\n"
+              "Geben Sie bitte eine ganze Zahl zwischen 0 und 100 ein.");
     EXPECT_EQ(m.outputs[3]->startValue, 50);
     EXPECT_EQ(m.outputs[3]->Name(), CRMAusgang::DefaultName(3));
 }

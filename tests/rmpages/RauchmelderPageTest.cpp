@@ -161,10 +161,15 @@ TEST_F(RauchmelderPage, MinutesOutOfRangeKeepThePage) {
     };
     const Case cases[] = {
         {Page::RowId(0, Page::kCyclic), "241",
+         "Zykl. Empfang erwartet in Minuten, Zeile 1:\n"
          "Geben Sie bitte eine ganze Zahl zwischen 0 und 240 ein."},
         {Page::RowId(0, Page::kCyclic), "-1",
+         "Zykl. Empfang erwartet in Minuten, Zeile 1:\n"
          "Geben Sie bitte eine ganze Zahl zwischen 0 und 240 ein."},
-        {Page::kActionMinutes, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
+        {Page::kActionMinutes, "256",
+         "aus nach:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
+        {Page::kBeeperMinutes, "256",
+         "Beeper Divo-Zovavez aus nach:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {Page::kActionMinutes, "255", nullptr},
     };
     for (const Case& c : cases) {
@@ -174,6 +179,7 @@ TEST_F(RauchmelderPage, MinutesOutOfRangeKeepThePage) {
         CComp& rm = PlaceRoomManager(37);
         Target(rm, 180);
         rm.roomManager.smokeGeneral.actionOn = 1;
+        rm.roomManager.smokeGeneral.beeperOn = 1;
         OnPage(
             rm,
             [&](Page& page, PropertySheet& sheet) {

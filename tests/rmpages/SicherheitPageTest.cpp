@@ -201,6 +201,11 @@ TEST_F(SicherheitPage, MinutesAndSecondsAboveFourHoursAreRefused) {
             EXPECT_TRUE(sheet.isVisible());
         });
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
+        EXPECT_EQ(ui.calls.back().text,
+                  (seconds ? std::string("Verzögerungszeit \"aktivieren\" bei Verlassen/Betreten "
+                                         "(Eingänge und Fensterkontakte):")
+                           : std::string("Zykl. Empfang erwartet in Minuten, Zeile 1:")) +
+                      "\nGeben Sie bitte eine ganze Zahl zwischen 0 und 240 ein.");
         EXPECT_EQ(Input(rm, 0).name, CRMSicherheit::DefaultName(0));
         EXPECT_EQ(Input(rm, 0).cyclicReception, 20);
         EXPECT_EQ(rm.roomManager.securityGeneral.valueO, 20);

@@ -275,6 +275,32 @@ TEST_F(TelegramTestDlgTest, FloatPayloadsStayExact) {
     }
 }
 
+// German users type the decimal comma: the float is taken as typed, also when OK follows at once.
+TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
+    const std::pair<const char*, float> cases[] = {
+        {"21,5", 21.5f}, {"0,1", 0.1f}, {"-3,25", -3.25f}, {" 7,0 ", 7.0f}};
+    for (const auto& [typed, expected] : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        fields.dataType = 4;
+        fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
+        fields.real = 2.0f;
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ui.calls.clear();
+        OpenSettings(device, [&, typed = typed](DeviceDialog& d) {
+            Tick(d, D::kActive);
+            Type(d, D::kReal, typed);
+            Press(d, D::kOkOnly);
+        });
+        EXPECT_FALSE(stayedOpen) << typed;
+        EXPECT_TRUE(ui.MessageIds().empty()) << typed;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(fields.real, expected) << typed;
+        EXPECT_EQ(fields.active, 1) << typed;
+    }
+}
+
 // The telegram and its CRC must end before the send rules at byte 39.
 TEST_F(TelegramTestDlgTest, ATelegramReachingTheSendRulesIsRefused) {
     CComp& device = Device();
@@ -413,7 +439,8 @@ TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
         Press(d, DeviceDialog::kOkOnly);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text, "Geben Sie bitte eine ganze Zahl zwischen 1900 und 3000 ein.");
+        EXPECT_EQ(ui.calls[0].text,
+                  "Datum, Spalte 3:\nGeben Sie bitte eine ganze Zahl zwischen 1900 und 3000 ein.");
         Press(d, IDCANCEL);
     });
     EXPECT_EQ(device.testgerat.templates[0], [] {

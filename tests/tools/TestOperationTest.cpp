@@ -122,16 +122,29 @@ TEST_F(TestOperation, TheDialogShowsTheSettingsAppliesItsRulesAndRefusesBadValue
         FindControl<QRadioButton>(d, TestDlg::kRadioCyclic)->click();
         EXPECT_TRUE(enabled(TestDlg::kComboMessage2));
 
-        // Out of range: refused with the platform's message, the dialog stays.
-        const std::pair<int, const char*> bad[] = {{TestDlg::kEditValue1, "101"},
-                                                   {TestDlg::kEditRepetitions, "100"},
-                                                   {TestDlg::kEditTimeout, "10001"}};
-        for (const auto& [id, text] : bad) {
+        // Out of range: refused with the platform's message naming the field, the dialog stays.
+        const struct {
+            int id;
+            const char* text;
+            std::string message;
+        } bad[] = {
+            {TestDlg::kEditValue1, "101",
+             "Nachricht 1:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 100 ein."},
+            {TestDlg::kEditValue2, "-1",
+             "Nachricht 2:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 100 ein."},
+            {TestDlg::kEditInterval, "x", "Intervall:\nGeben Sie bitte eine ganze Zahl ein."},
+            {TestDlg::kEditRepetitions, "100",
+             "Sendewiederholungen:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 99 ein."},
+            {TestDlg::kEditTimeout, "10001",
+             "Timeout:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 10000 ein."},
+        };
+        for (const auto& [id, text, message] : bad) {
             const QString good = FindControl<QLineEdit>(d, id)->text();
             Set(d, id, text);
             const std::size_t before = ui.calls.size();
             FindControl<QPushButton>(d, IDOK)->click();
-            EXPECT_EQ(ui.calls.size(), before + 1) << text;
+            ASSERT_EQ(ui.calls.size(), before + 1) << text;
+            EXPECT_EQ(ui.calls.back().text, message);
             EXPECT_TRUE(d->isVisible()) << text;
             Set(d, id, good);
         }

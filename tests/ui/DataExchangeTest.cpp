@@ -4,6 +4,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -340,3 +343,92 @@ TEST(DataExchange, ComboTextSelectsByBeginningOrShowsTheText) {
 TEST(DataExchange, NumberedPlaceholdersAreReplaced) {
     EXPECT_EQ(FormatNumbered("%1 bis %2, %3 und 100%", "a", "b"), "a bis b, %3 und 100%");
 }
+
+namespace data_exchange_field_names {
+
+// The layouts the dialogs use, each with a field whose bad value must name it.
+struct NamedFields {
+    NamedFields() {
+        auto* layout = new QVBoxLayout(&window);
+
+        auto* form = new QFormLayout;
+        form->addRow("Schwelle:", threshold);
+        auto* withUnit = new QHBoxLayout;
+        withUnit->addWidget(delta);
+        withUnit->addWidget(new QLabel("dB"));
+        form->addRow("Delta:", withUnit);
+        layout->addLayout(form);
+
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel("Intervall:"));
+        row->addWidget(interval);
+        row->addWidget(new QLabel("ms"));
+        layout->addLayout(row);
+
+        // A table with row and column headers.
+        auto* table = new QGridLayout;
+        table->addWidget(new QLabel("Von"), 0, 1);
+        table->addWidget(new QLabel("Bis"), 0, 2);
+        for (int r = 0; r < 2; ++r) {
+            table->addWidget(new QLabel(r == 0 ? "Montag" : "Dienstag"), r + 1, 0);
+            for (int c = 0; c < 2; ++c) table->addWidget(cells[r][c], r + 1, c + 1);
+        }
+        layout->addLayout(table);
+
+        // Rows of look-alike time boxes with only separators between them.
+        auto* week = new QGridLayout;
+        week->addWidget(new QLabel("Mittwoch"), 0, 0);
+        for (int range = 0; range < 2; ++range) {
+            auto* box = new QWidget;
+            auto* times = new QHBoxLayout(box);
+            for (int field = 0; field < 2; ++field) {
+                if (field == 1) times->addWidget(new QLabel(":"));
+                times->addWidget(clock[range][field]);
+            }
+            week->addWidget(box, 0, range + 1);
+        }
+        layout->addLayout(week);
+
+        // A table without any label.
+        auto* bare = new QGridLayout;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                bare->addWidget(r == 1 && c == 2 ? plain : new QLineEdit, r, c);
+        layout->addLayout(bare);
+    }
+
+    QWidget window;
+    QLineEdit* threshold = new QLineEdit;
+    QLineEdit* delta = new QLineEdit;
+    QLineEdit* interval = new QLineEdit;
+    QLineEdit* cells[2][2] = {{new QLineEdit, new QLineEdit}, {new QLineEdit, new QLineEdit}};
+    QLineEdit* clock[2][2] = {{new QLineEdit, new QLineEdit}, {new QLineEdit, new QLineEdit}};
+    QLineEdit* plain = new QLineEdit;
+};
+
+TEST(DataExchange, ABadNumberNamesItsField) {
+    NamedFields f;
+    const std::pair<QLineEdit*, const char*> cases[] = {
+        {f.threshold, "Schwelle:"},
+        {f.delta, "Delta:"},
+        {f.interval, "Intervall:"},
+        {f.cells[1][1], "Dienstag, Bis:"},
+        {f.cells[0][0], "Montag, Von:"},
+        {f.clock[0][1], "Mittwoch, Spalte 2:"},
+        {f.clock[1][0], "Mittwoch, Spalte 3:"},
+        {f.plain, "Zeile 2, Spalte 3:"},
+    };
+    for (const auto& [field, name] : cases) {
+        field->setText("300");
+        ScriptedUi ui;
+        DataExchange save(&f.window, true);
+        int value = 0;
+        save.Text(field, value);
+        save.MinMax(value, 0, 255);
+        ASSERT_EQ(ui.calls.size(), 1u) << name;
+        EXPECT_EQ(ui.calls[0].text,
+                  std::string(name) + "\nGeben Sie bitte eine ganze Zahl zwischen 0 und 255 ein.");
+    }
+}
+
+}  // namespace data_exchange_field_names

@@ -132,7 +132,8 @@ TEST(Dialog, FailedValidationKeepsTheDialogOpen) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
-    EXPECT_EQ(ui.calls.at(0).text, "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
+    EXPECT_EQ(ui.calls.at(0).text,
+              "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.");
 }
 
 TEST(Dialog, EscapeAndTheCloseBoxCancel) {
