@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -92,6 +93,14 @@ void ShowMainWindow(CZinkoApp& app) {
     app.Frame()->resize(900, 600);
     app.Frame()->show();
     RunLoop(10);
+}
+
+void TriggerEnabled(CMainFrame& frame, int id) {
+    frame.UpdateCommandStates();
+    QAction* action = frame.Action(id);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
 }
 
 void RunLoop(int ms) {

@@ -14,6 +14,7 @@
 #include <QString>
 
 class CComp;
+class CMainFrame;
 class CZinkoApp;
 class CZinkoDoc;
 class PopupMenu;
@@ -33,6 +34,9 @@ void WriteSettings(int first, int conmode = 0);
 void UseGatewayPort(const std::string& portPath);
 
 void RunLoop(int ms);
+// Brings the main window's command states up to date and triggers the command, which must be
+// enabled then.
+void TriggerEnabled(CMainFrame& frame, int id);
 // Shows the started program's main window at 900x600 and lets it lay itself out.
 void ShowMainWindow(CZinkoApp& app);
 // Calls `action` as soon as the event loop (or a modal loop) runs.

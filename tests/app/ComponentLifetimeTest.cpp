@@ -147,11 +147,7 @@ protected:
         return c;
     }
     void Trigger(int id) {
-        frame->UpdateCommandStates();
-        QAction* action = frame->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*frame, id);
     }
     int ItemOf(const CComp& comp) const {
         int item = -1;

@@ -47,11 +47,7 @@ protected:
         return comp;
     }
     void Trigger(int id) {
-        app->Frame()->UpdateCommandStates();
-        QAction* action = app->Frame()->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*app->Frame(), id);
     }
     // Opens the overview from the menu and runs `act` on it, then closes it with OK.
     void WithOverview(const std::function<void(CConfigOverviewDlg&)>& act) {

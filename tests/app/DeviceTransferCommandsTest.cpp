@@ -82,11 +82,7 @@ protected:
         return comp;
     }
     void Trigger(int id) {
-        app->Frame()->UpdateCommandStates();
-        QAction* action = app->Frame()->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*app->Frame(), id);
     }
     bool Enabled(int id) {
         app->Frame()->UpdateCommandStates();

@@ -82,11 +82,7 @@ protected:
     }
 
     void Trigger(int id) {
-        app->Frame()->UpdateCommandStates();
-        QAction* action = app->Frame()->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*app->Frame(), id);
     }
     // The main window as the one the keyboard reaches.
     void ActivateMainWindow() {

@@ -95,11 +95,7 @@ protected:
     }
 
     void Trigger(int id) {
-        frame->UpdateCommandStates();
-        QAction* action = frame->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*frame, id);
     }
     // Keller (1) with Flur (1.1), Erdgeschoss (2).
     void MakeAreas() {

@@ -62,11 +62,7 @@ protected:
     }
 
     void Trigger(int id) {
-        frame->UpdateCommandStates();
-        QAction* action = frame->Action(id);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
+        TriggerEnabled(*frame, id);
     }
     // "Neu" with the save question answered "Abbrechen"; whether it was asked.
     bool NewAsks() {
