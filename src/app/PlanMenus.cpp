@@ -311,10 +311,19 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
 }
 
 void CPlanListCtrl::CreateNoteAt(QPoint point) {
+    // The plan may have gone to 50 % while the user picked the place: the note keeps its place at
+    // full size, and shows once the plan is back at 100 %.
+    const bool half = Modes().zoom50;
+    if (half) point = point * 2 - QPoint(8, 8);
     auto note = std::make_unique<CNotiz>(this);
     note->rect = PlanRect{point.x(), point.y(), point.x() + 180, point.y() + 100};
     doc_->notes.push_back(std::move(note));
-    doc_->ShowNotes(true);
+    if (half) {
+        doc_->showNotes = 1;
+        Plan().notesVisibleBeforeZoom = true;
+    } else {
+        doc_->ShowNotes(true);
+    }
     doc_->SetModifiedFlag();
     PushUndoSnapshot(false);
 }
