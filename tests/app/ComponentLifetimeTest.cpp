@@ -630,6 +630,25 @@ INSTANTIATE_TEST_SUITE_P(
                       GestureCase{"FrameBand", LeftGesture::FrameBand}),
     [](const auto& info) { return info.param.name; });
 
+// A left gesture whose release went elsewhere (a message box that came up meanwhile took it) ends
+// at the next move without the button: the next click on the plan is that click alone.
+TEST_F(ComponentLifetime, AGestureWhoseReleaseWentElsewhereEndsAndTheNextClickIsAClickAlone) {
+    CComp& a = Real(16, 100, "A");
+    const QPoint from = Centre(ItemOf(a));
+    const std::pair<int, int> before{a.x, a.y};
+    Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, from + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, from + QPoint(100, 150), Qt::NoButton, Qt::LeftButton);
+    ASSERT_GE(plan->DragItem(), 0);
+    // The release is lost; the mouse moves on with no button held.
+    Mouse(plan, QEvent::MouseMove, QPoint(600, 400), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(plan->DragItem(), -1);
+    // A click on the empty plan.
+    ClickPlan(QPoint(650, 450));
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(650, 450), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ((std::pair<int, int>{a.x, a.y}), before);
+}
+
 TEST_F(ComponentLifetime, ALabelEditFollowsItsDeviceWhenAnotherLeavesThePlan) {
     CComp& a = Real(16, 100, "A");
     CComp& b = Real(16, 300, "B");
