@@ -98,7 +98,7 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
     }
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     // While a pick waits, the area's commands would change the project it belongs to.
-    if (!item || IsTransferRunning() || Modes().placement) return;
+    if (!item || IsTransferRunning() || IsPicking(Modes())) return;
     setCurrentItem(item);
     bar_.ShowAreaMenu(item, event->globalPosition().toPoint());
 }

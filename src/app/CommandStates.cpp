@@ -112,7 +112,7 @@ std::optional<CommandState> ModeCommand(int id, const CommandContext& c) {
         case cmd::kInsertNote:
             return Ticked(idle && notRouting && notPlacing && !c.modes.zoom50, c.modes.placement);
         case cmd::kManualRouting:
-            return Enabled(c.manualRoutingAllowed && c.compCount > 1 && notPlacing);
+            return Enabled(c.manualRoutingAllowed && c.compCount > 1 && !c.Picking());
         case cmd::kRouterDisplay: return Ticked(comps && idle, c.modes.routerDisplay);
         case cmd::kZoom50: return Radio(true, c.modes.zoom50);
         case cmd::kZoom100: return Radio(true, !c.modes.zoom50);

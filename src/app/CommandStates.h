@@ -29,9 +29,8 @@ struct CommandContext {
     int redoCount = 0;
 
     bool Busy() const { return readIn || load; }
-    // The user picks a place on the plan: what he picks belongs to this project, so nothing
-    // may replace or change its content meanwhile, and no second pick may start.
-    bool Picking() const { return modes.placement; }
+    // While a pick waits no second one starts, and nothing replaces or changes the project.
+    bool Picking() const { return IsPicking(modes); }
 };
 
 struct CommandState {

@@ -131,6 +131,12 @@ std::optional<std::uint32_t> ReadListAddress(const std::string& text) {
 
 void CDataPointListSettingsDlg::OnOK() {
     if (!UpdateData(true)) return;
+    // The typed address counts only with "manuelle Adresse" (a list saved as a file clears it):
+    // otherwise the list goes to its type's own address, and what stands in the field is not asked.
+    if (!manualAddress) {
+        EndDialog(IDOK);
+        return;
+    }
     const std::optional<std::uint32_t> typed = ReadListAddress(addressText);
     if (!typed) {
         // Refused rather than the old address kept in silence: the list would go elsewhere.

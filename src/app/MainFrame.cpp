@@ -349,11 +349,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     // A file opened while the user picks a place would replace the project the pick belongs to.
-    if (event->mimeData()->hasUrls() && !Modes().placement) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() && !IsPicking(Modes())) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    if (Modes().placement) {
+    if (IsPicking(Modes())) {
         CurrentUi().Beep(MB_ICONWARNING);
         event->ignore();
         return;

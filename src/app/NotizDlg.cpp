@@ -210,6 +210,8 @@ void CNotizDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNotizDlg::mouseMoveEvent(QMouseEvent* event) {
+    // A release taken by something else (a question asked meanwhile) ends the drag all the same.
+    if (!(event->buttons() & Qt::LeftButton)) dragging_ = false;
     if (!dragging_) {
         const Qt::Edges edges = EdgesAt(event->position().toPoint());
         const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);

@@ -640,6 +640,16 @@ void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
     } else {
         unsetCursor();
     }
+    // A release that went elsewhere (a message box came up and took it) ends the left gesture
+    // without effect: the next click must not finish it.
+    const bool gesture =
+        dragItem_ >= 0 || tracking_ != Tracking::None || band_ || pendingMultiDrag_ >= 0;
+    if (!held && gesture) {
+        CancelLeftGesture();
+        CancelDrag();
+        UpdateAllViews();
+        return;
+    }
     // Over the area-tree bar the drag points at an area; the plan stays where it is.
     if (dragItem_ >= 0 && held && dropTarget &&
         dropTarget->DragOver(event->globalPosition().toPoint())) {

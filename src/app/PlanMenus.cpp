@@ -317,15 +317,27 @@ void CPlanListCtrl::RunFrameCommand(int command, CGroupFrame& frame) {
 // so that its close box can be reached.
 void CPlanListCtrl::CreateNoteAt(QPoint point) {
     constexpr int kNoteWidth = 180, kNoteHeight = 100;
-    const QRect visible = VisibleArea().intersected(rect());
-    const int left =
-        std::max(visible.left(), std::min(point.x(), visible.right() + 1 - kNoteWidth));
-    const int top =
-        std::max(visible.top(), std::min(point.y(), visible.bottom() + 1 - kNoteHeight));
+    // The plan may have gone to 50 % while the user picked the place: the note keeps its place at
+    // full size, and shows once the plan is back at 100 %.
+    const bool half = Modes().zoom50;
+    int left = 0, top = 0;
+    if (half) {
+        left = point.x() * 2 - 8;
+        top = point.y() * 2 - 8;
+    } else {
+        const QRect visible = VisibleArea().intersected(rect());
+        left = std::max(visible.left(), std::min(point.x(), visible.right() + 1 - kNoteWidth));
+        top = std::max(visible.top(), std::min(point.y(), visible.bottom() + 1 - kNoteHeight));
+    }
     auto note = std::make_unique<CNotiz>(this);
     note->rect = PlanRect{left, top, left + kNoteWidth, top + kNoteHeight};
     doc_->notes.push_back(std::move(note));
-    doc_->ShowNotes(true);
+    if (half) {
+        doc_->showNotes = 1;
+        Plan().notesVisibleBeforeZoom = true;
+    } else {
+        doc_->ShowNotes(true);
+    }
     doc_->SetModifiedFlag();
     PushUndoSnapshot(false);
 }

@@ -20,6 +20,10 @@ struct PlanModes {
 
 PlanModes& Modes();
 
+// A pick waits: a place for new notes or devices, or a manual route until ENTER or ESC. What is
+// picked belongs to the project on show, so nothing may replace or change it meanwhile.
+inline bool IsPicking(const PlanModes& modes) { return modes.placement || modes.manualRouting; }
+
 // The view filters (line-display modes) of the plan.
 enum ViewFilter : int {
     kFilterNoConnections = 0,

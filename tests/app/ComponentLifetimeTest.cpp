@@ -30,6 +30,7 @@
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
@@ -37,6 +38,7 @@
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/PictureDecoder.h"
 #include "platform/UserData.h"
 #include "routing/PlanMenuTextIds.h"
 #include "support/ScriptedUi.h"
@@ -468,6 +470,38 @@ TEST_F(ComponentLifetime, ClosingTheWindowEndsThePickWithNothingDone) {
     EXPECT_EQ(doc->comps.size(), 1u);
 }
 
+// The zoom is free while a place is picked; a note goes where the click points at the zoom the
+// click was made in, and stays hidden while the plan is at 50 %.
+TEST_F(ComponentLifetime, ANotesPlaceIsTakenAtTheZoomOfTheClick) {
+    bool clicked = false;
+    WhenPicking([&] {
+        Trigger(cmd::kZoom50);
+        ClickPlan(QPoint(200, 150));
+        clicked = true;
+    });
+    Trigger(cmd::kInsertNote);
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(200, 150), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(Modes().zoom50);
+    ASSERT_EQ(doc->notes.size(), 1u);
+    // At full size the clicked point lies twice as far in, less the plan's margin.
+    EXPECT_EQ(doc->notes[0]->rect.left, 2 * 200 - 8);
+    EXPECT_EQ(doc->notes[0]->rect.top, 2 * 150 - 8);
+    const auto shownNotes = [this] {
+        int shown = 0;
+        for (const CNotizDlg* note : plan->findChildren<CNotizDlg*>()) shown += note->isVisible();
+        return shown;
+    };
+    EXPECT_EQ(shownNotes(), 0) << "a note shows at 50 %";
+    Trigger(cmd::kZoom100);
+    EXPECT_EQ(shownNotes(), 1) << "the new note does not show at 100 %";
+    for (const CNotizDlg* note : plan->findChildren<CNotizDlg*>()) {
+        if (note->isVisible()) {
+            EXPECT_EQ(note->geometry().topLeft(), QPoint(392, 292));
+        }
+    }
+}
+
 // ---- left-button gestures and what a right press or a redraw does to them ----------------------
 
 TEST_F(ComponentLifetime, ARightPressWhileAFrameIsSizedEndsTheSizingAndOpensNoMenu) {
@@ -503,6 +537,112 @@ TEST_F(ComponentLifetime, ARightPressWhileAFrameIsSizedEndsTheSizingAndOpensNoMe
     Mouse(plan, QEvent::MouseButtonRelease, QPoint(260, 250), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(doc->frames[0]->tracker.rect.left, before.left - 40);
     EXPECT_EQ(doc->frames[0]->tracker.rect.top, before.top - 50);
+}
+
+// A right press while the left button holds a gesture ends the gesture and opens no menu; the
+// release that follows does nothing, and the next right click opens its menu as ever.
+enum class LeftGesture { Picture, Device, SelectionBand, FrameBand };
+
+struct GestureCase {
+    std::string name;
+    LeftGesture gesture;
+};
+
+class RightPressDuringGesture : public ComponentLifetime,
+                                public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
+    CComp& a = Real(16, 500, "A");
+    Real(16, 700, "B");
+    QPoint from(300, 300);
+    QPoint to(from + QPoint(80, 90));
+    switch (GetParam().gesture) {
+        case LeftGesture::Picture: {
+            Bitmap bitmap{Bitmap32Description(200, 150), {}};
+            bitmap.bits.assign(200 * 150 * 4, 0x80);
+            doc->planPicture.SetBitmap(std::move(bitmap), "bild.bmp");
+            doc->planPicture.selected = 1;
+            doc->showPicture = 1;
+            from = QPoint(100, 70);  // inside: the whole picture moves
+            to = from + QPoint(60, 50);
+            break;
+        }
+        case LeftGesture::Device:
+            from = Centre(ItemOf(a));
+            to = from + QPoint(-120, 200);
+            break;
+        case LeftGesture::SelectionBand:
+            Trigger(cmd::kSelectionMode);
+            from = QPoint(400, 40);  // the band would take both devices
+            to = QPoint(900, 250);
+            break;
+        case LeftGesture::FrameBand:
+            Trigger(cmd::kInsertGroupFrame);
+            break;
+    }
+    frame->View()->UpdateAllViews();
+    PushUndoSnapshot(false);
+    doc->SetModifiedFlag(false);
+    const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
+
+    Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, from + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    choices = {"Projekt-Notiz erstellen"};
+    Mouse(plan, QEvent::MouseButtonPress, to, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Mouse(plan, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton);
+    bool dialogShown = false;
+    Soon(
+        [&dialogShown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                modal->close();
+            }
+        },
+        100);
+    Mouse(plan, QEvent::MouseMove, to + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseButtonRelease, to + QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
+    RunLoop(200);
+    EXPECT_TRUE(menusShown.empty());
+    EXPECT_FALSE(dialogShown) << "the release finished the gesture";
+    EXPECT_EQ(doc->WriteProjectBytes(), before);
+    EXPECT_TRUE(doc->notes.empty());
+    EXPECT_EQ(plan->DragItem(), -1);
+    EXPECT_EQ(SelectedItems(), 0);
+
+    // The plan is free again: a right click on the background opens its menu.
+    if (GetParam().gesture == LeftGesture::FrameBand) Trigger(cmd::kInsertGroupFrame);
+    if (GetParam().gesture == LeftGesture::SelectionBand) Trigger(cmd::kSelectionMode);
+    choices = {};
+    RightClickPlanAt(QPoint(300, 500));
+    EXPECT_EQ(menusShown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, RightPressDuringGesture,
+    ::testing::Values(GestureCase{"Picture", LeftGesture::Picture},
+                      GestureCase{"Device", LeftGesture::Device},
+                      GestureCase{"SelectionBand", LeftGesture::SelectionBand},
+                      GestureCase{"FrameBand", LeftGesture::FrameBand}),
+    [](const auto& info) { return info.param.name; });
+
+// A left gesture whose release went elsewhere (a message box that came up meanwhile took it) ends
+// at the next move without the button: the next click on the plan is that click alone.
+TEST_F(ComponentLifetime, AGestureWhoseReleaseWentElsewhereEndsAndTheNextClickIsAClickAlone) {
+    CComp& a = Real(16, 100, "A");
+    const QPoint from = Centre(ItemOf(a));
+    const std::pair<int, int> before{a.x, a.y};
+    Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, from + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
+    Mouse(plan, QEvent::MouseMove, from + QPoint(100, 150), Qt::NoButton, Qt::LeftButton);
+    ASSERT_GE(plan->DragItem(), 0);
+    // The release is lost; the mouse moves on with no button held.
+    Mouse(plan, QEvent::MouseMove, QPoint(600, 400), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(plan->DragItem(), -1);
+    // A click on the empty plan.
+    ClickPlan(QPoint(650, 450));
+    Mouse(plan, QEvent::MouseButtonRelease, QPoint(650, 450), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ((std::pair<int, int>{a.x, a.y}), before);
 }
 
 TEST_F(ComponentLifetime, ALabelEditFollowsItsDeviceWhenAnotherLeavesThePlan) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,43 @@ TEST(DatapointListDialogs, AManualAddressIsTakenAsTypedOrRefused) {
             EXPECT_NE(ui.calls.back().text.find("\"manuelle Adresse\""), std::string::npos)
                 << ui.calls.back().text;
         }
+    }
+}
+
+// An address typed and then left out of use (the manual address unticked, or the list saved as a
+// file, where the field is not even shown) asks for nothing: OK takes the settings, the address
+// stays the list device's own.
+TEST(DatapointListDialogs, AnAddressNoLongerInUseIsNotRefused) {
+    enum class Leave { Untick, SaveAsFile };
+    for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
+        ScriptedUi ui;
+        QtDatapointListDialogs dialogs(nullptr);
+        DatapointListSettings settings;
+        settings.address = 0xC80;
+        settings.addressEditable = true;
+        bool stillOpen = false;
+        Soon([&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->Control<QLineEdit>(D::kEditAddress)->setText("zz");
+            if (how == Leave::Untick) {
+                dialog->Control<QCheckBox>(D::kCheckManualAddress)->click();
+            } else {
+                dialog->Control<QRadioButton>(D::kRadioSaveAsFile)->click();
+            }
+            ASSERT_FALSE(dialog->Control<QLineEdit>(D::kEditAddress)->isEnabled() &&
+                         dialog->Control<QLineEdit>(D::kEditAddress)->isVisible());
+            dialog->Control<QPushButton>(IDOK)->click();
+            stillOpen = dialog->isVisible();
+            if (stillOpen) dialog->Control<QPushButton>(IDCANCEL)->click();
+        });
+        const bool taken = dialogs.AskSettings(settings);
+        const int index = static_cast<int>(how);
+        EXPECT_FALSE(stillOpen) << index;
+        EXPECT_TRUE(taken) << index;
+        EXPECT_TRUE(ui.MessageIds().empty()) << index;
+        EXPECT_FALSE(settings.manualAddress) << index;
+        EXPECT_EQ(settings.address, 0xC80u) << index;
     }
 }
 

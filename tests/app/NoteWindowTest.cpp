@@ -184,6 +184,29 @@ TEST_F(NoteWindowTest, FoldingKeepsTheFullRectangleAndShowingAgainUnfolds) {
     EXPECT_EQ(window->geometry(), QRect(100, 100, 200, 100));
 }
 
+// The question of Esc or the close box, asked while the title is dragged, takes the button's
+// release for itself: the note does not follow the mouse afterwards.
+TEST_F(NoteWindowTest, AQuestionAskedDuringADragEndsTheDrag) {
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    const QPoint title = window->CaptionRect().center() - QPoint(20, 0);
+    Mouse(window, QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton);
+    Mouse(window, QEvent::MouseMove, title + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(note.rect, (PlanRect{130, 120, 330, 220}));
+
+    ui.Answer(IDNO);
+    window->Edit()->setFocus();
+    QTest::keyClick(window->Edit(), Qt::Key_Escape);
+    ASSERT_EQ(ui.CountMessages(overview_text::kDeleteNoteQuestion), 1);
+    ASSERT_EQ(doc->notes.size(), 1u);
+    // The button went up over the question; the mouse then moves over the note.
+    const QPoint over = window->CaptionRect().center();
+    Mouse(window, QEvent::MouseMove, over + QPoint(40, 30), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(note.rect, (PlanRect{130, 120, 330, 220}));
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(130, 120));
+}
+
 TEST_F(NoteWindowTest, ClosingAsksAndOnlyYesDeletesTheNote) {
     CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
     CNotizDlg* window = WindowOf(note);
