@@ -222,19 +222,23 @@ TEST_F(ManualRoutingTest, AGestureBackIntoTheRouteAddsNothing) {
 }
 
 // "Neu" stays open in manual routing mode: the route drawn names devices that are gone then.
-TEST_F(ManualRoutingTest, ANewProjectDropsTheRouteDrawnAndNothingOfItIsPainted) {
+// The route drawn belongs to its project: "Neu" and "Öffnen" wait until ENTER or ESC ends it.
+TEST_F(ManualRoutingTest, ANewProjectWaitsUntilTheRouteIsEndedAndStartsWithNothingOfIt) {
     doc->SetModifiedFlag(false);
+    app->Frame()->UpdateCommandStates();
+    EXPECT_FALSE(app->Frame()->Action(cmd::kFileNew)->isEnabled());
+    EXPECT_FALSE(app->Frame()->Action(cmd::kFileOpen)->isEnabled());
+    app->Frame()->Action(cmd::kFileNew)->trigger();  // a shortcut is refused as well
+    EXPECT_EQ(doc->comps.size(), 4u);
+    EXPECT_EQ(SegmentNames(), (std::vector<std::string>{"S>R", "R>A"}));
+
+    EXPECT_TRUE(Key(plan, Qt::Key_Escape));
     app->Frame()->UpdateCommandStates();
     ASSERT_TRUE(app->Frame()->Action(cmd::kFileNew)->isEnabled());
     app->Frame()->Action(cmd::kFileNew)->trigger();
     EXPECT_TRUE(doc->comps.empty());
     EXPECT_TRUE(plan->RouteSegments().empty());
     EXPECT_FALSE(plan->grab(QRect(0, 0, 800, 200)).isNull());
-    // The first segment of a new route is the new project's.
-    s = &Place(1, 100, 100, "S2");
-    r = &Place(52, 300, 100, "R2");
-    Gesture(*s, *r);
-    EXPECT_EQ(SegmentNames(), std::vector<std::string>{"S2>R2"});
 }
 
 // --- connection lines ---------------------------------------------------------------------------
