@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
@@ -256,6 +258,57 @@ TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuesti
     EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 2);
     EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
     EXPECT_FALSE(doc->IsModified());
+}
+
+// The options of the path search live in the project file, and "Erstellen..." of a sample case
+// gives the devices new serial numbers: both are changes "Neu" must ask about. "OK" with
+// nothing changed is none.
+TEST_F(UnsavedWorkTest, OptionsThatTravelInTheProjectMakeNeuAsk) {
+    using D = COptionsDlg;
+    struct Case {
+        const char* what;
+        std::function<void(D&)> act;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](D& d) { d.Control<QPushButton>(IDOK)->click(); }, false},
+        {"good connections only",
+         [](D& d) {
+             d.Control<QCheckBox>(D::kCheckGoodOnly)->click();
+             d.Control<QPushButton>(IDOK)->click();
+         },
+         true},
+        {"automatic path search",
+         [](D& d) {
+             d.Control<QCheckBox>(D::kCheckAutoPath)->click();
+             d.Control<QPushButton>(IDOK)->click();
+         },
+         true},
+        {"sample case created",
+         [](D& d) {
+             WhenShown<CSampleCaseDlg>([](CSampleCaseDlg& number) {
+                 number.Control<QLineEdit>(CSampleCaseDlg::kEditNumber)->setText("3");
+                 number.Control<QPushButton>(IDOK)->click();
+             });
+             d.Control<QPushButton>(D::kButtonCreate)->click();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        // A "Neu" that did not ask has emptied the plan.
+        if (doc->comps.empty()) Place(16, 100, 100, "Licht");
+        doc->SetModifiedFlag(false);
+        const auto before = doc->WriteProjectBytes();
+        bool shown = false;
+        WhenShown<D>([&](D& options) {
+            shown = true;
+            c.act(options);
+        });
+        Trigger(cmd::kOptions);
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_EQ(doc->WriteProjectBytes() != before, c.asks) << c.what;
+        EXPECT_EQ(NewAsks(), c.asks) << c.what;
+    }
 }
 
 }  // namespace
