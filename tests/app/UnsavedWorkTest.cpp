@@ -260,6 +260,45 @@ TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuesti
     EXPECT_FALSE(doc->IsModified());
 }
 
+// Links of other shapes: a relative one from another folder, a link to a link, and a link whose
+// file is not there yet. Each save writes the file at the end of the chain; every link stays.
+TEST_F(UnsavedWorkTest, SavingThroughChainsAndDanglingLinksWritesTheFileAtTheirEnd) {
+    namespace fs = std::filesystem;
+    const auto real = SavedProject("echt.vyr");
+    const auto folder = real.parent_path();
+    fs::create_directories(folder / "unter");
+    const auto relative = folder / "unter" / "rel.vyr";
+    fs::create_symlink(fs::path("..") / "echt.vyr", relative);
+    const auto chain = folder / "kette.vyr";
+    fs::create_symlink(fs::path("unter") / "rel.vyr", chain);
+
+    for (const auto& link : {relative, chain}) {
+        ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(link.string()))) << link;
+        Place(17, 200 + 40 * static_cast<int>(doc->comps.size()), 100, "Jalousie");
+        doc->SetModifiedFlag();
+        Trigger(cmd::kFileSave);
+        EXPECT_FALSE(doc->IsModified()) << link;
+        EXPECT_EQ(FileBytes(real), doc->WriteProjectBytes()) << link;
+        EXPECT_TRUE(fs::is_symlink(relative));
+        EXPECT_TRUE(fs::is_symlink(chain));
+    }
+
+    const auto dangling = folder / "offen.vyr";
+    fs::create_symlink("neu.vyr", dangling);
+    ASSERT_TRUE(doc->OnSaveDocument(dangling));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(FileBytes(folder / "neu.vyr"), doc->WriteProjectBytes());
+    // A later change on disk through the link is seen as one.
+    const std::string other = "anders";  // another size: the change shows at once
+    WriteFile(folder / "neu.vyr", other);
+    doc->SetModifiedFlag();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 1);
+    EXPECT_EQ(FileBytes(folder / "neu.vyr"), std::vector<std::uint8_t>(other.begin(), other.end()));
+    EXPECT_TRUE(doc->IsModified());
+}
+
 // The options of the path search live in the project file, and "Erstellen..." of a sample case
 // gives the devices new serial numbers: both are changes "Neu" must ask about. "OK" with
 // nothing changed is none.
