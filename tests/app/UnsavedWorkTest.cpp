@@ -299,6 +299,57 @@ TEST_F(UnsavedWorkTest, SavingThroughChainsAndDanglingLinksWritesTheFileAtTheirE
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A save that cannot be done says so, leaves what is on disk as it was and the project modified,
+// and leaves no half-written file behind: the project's folder gone, or a folder where the file
+// was.
+TEST_F(UnsavedWorkTest, AFailedSaveKeepsTheProjectModifiedAndTheDiskAsItWas) {
+    namespace fs = std::filesystem;
+    const auto base = TempFolder();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& file)> spoil;
+    };
+    const Case cases[] = {
+        {"folder gone", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }},
+        {"a folder in its place",
+         [](const fs::path&, const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+             WriteFile(file / "drin.txt", "bleibt");
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto folder = base / ("fall" + std::to_string(n++));
+        fs::create_directories(folder);
+        const auto file = folder / "plan.vyr";
+        Place(16, 100, 100, "Licht");
+        ASSERT_TRUE(doc->OnSaveDocument(file)) << c.what;
+        Place(17, 200, 100, "Jalousie");
+        doc->SetModifiedFlag();
+        c.spoil(folder, file);
+        ui.calls.clear();
+        Trigger(cmd::kFileSave);
+        EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1) << c.what;
+        EXPECT_TRUE(doc->IsModified()) << c.what;
+        EXPECT_EQ(doc->GetPathName(), file) << c.what;
+        if (fs::exists(folder)) {
+            std::vector<fs::path> left;
+            for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
+            EXPECT_EQ(left, std::vector<fs::path>{file}) << c.what;
+            if (fs::is_directory(file)) {
+                const std::string kept = "bleibt";
+                EXPECT_EQ(FileBytes(file / "drin.txt"),
+                          std::vector<std::uint8_t>(kept.begin(), kept.end()));
+            }
+        }
+        // The close's save question with "Ja" keeps the window for the user to choose again.
+        ui.Answer(IDYES);
+        EXPECT_FALSE(doc->SaveModified()) << c.what;
+        ui.answers.clear();
+    }
+}
+
 // The options of the path search live in the project file, and "Erstellen..." of a sample case
 // gives the devices new serial numbers: both are changes "Neu" must ask about. "OK" with
 // nothing changed is none.
