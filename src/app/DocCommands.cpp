@@ -428,6 +428,12 @@ void CDocCommands::RunOptions() {
     if (hasConnections && dialog.autoPathSearch != doc_.autoPathSearch) {
         ShowMessage(shell_text::kAutoPathChanged, MB_OK | MB_ICONINFORMATION);
     }
+    // These three are saved with the project: a change of one is a change of the project.
+    if (dialog.autoPathSearch != doc_.autoPathSearch ||
+        dialog.remotePathSearch != doc_.remotePathSearch ||
+        dialog.goodConnectionsOnly != doc_.goodConnectionsOnly) {
+        doc_.SetModifiedFlag();
+    }
     doc_.autoPathSearch = dialog.autoPathSearch;
     doc_.remotePathSearch = dialog.remotePathSearch;
     doc_.goodConnectionsOnly = dialog.goodConnectionsOnly;
@@ -451,6 +457,8 @@ void CDocCommands::CreateSampleCase(int n) {
     }
     std::int32_t serial = (n * 3 + 6144) * 10;
     for (const auto& comp : doc_.comps) comp->SetSampleCaseSlot(n, serial++);
+    // The devices' new serial numbers and their pending block are saved with the project.
+    if (!doc_.comps.empty()) doc_.SetModifiedFlag();
     doc_.deferredLoadRequest = 1;
 }
 

@@ -267,4 +267,57 @@ TEST_F(AnlageCommands, ClosingDuringAReadInStopsItFirstAndEndsTheProgram) {
     EXPECT_FALSE(GatewayIsOpen());
 }
 
+// Closing during a read-in: "Nein" to the stop leaves it running and the window up; after the
+// stop, "Abbrechen" to the project question keeps the window, and the next close asks only
+// about the project (no transfer is left to stop) and ends the program.
+TEST_F(AnlageCommands, AClosingRefusedOrCancelledDuringAReadInKeepsTheWindowAndTheNextOneEnds) {
+    ShowMainWindow(*app);
+    app->Frame()->UpdateCommandStates();
+    WhenShown<CProjectSettingsDlg>(
+        [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
+    app->Frame()->Action(cmd::kReadIn)->trigger();
+    RunLoop(200);  // the search is under way
+    ASSERT_TRUE(IsReadInActive());
+    doc->SetModifiedFlag();
+
+    ui.calls.clear();
+    ui.answers.clear();
+    ui.Answer(IDNO);  // keep the load
+    EXPECT_FALSE(app->Frame()->close());
+    RunLoop(300);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kStopTransferToClose});
+    EXPECT_TRUE(IsReadInActive());
+    EXPECT_TRUE(app->Frame()->isVisible());
+
+    ui.calls.clear();
+    ui.Answer(IDYES);     // stop it
+    ui.Answer(IDCANCEL);  // and then keep the project open
+    EXPECT_FALSE(app->Frame()->close());
+    const auto giveUpStop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ui.CountMessages(docsvc_text::kAskToSave) == 0 &&
+           std::chrono::steady_clock::now() < giveUpStop) {
+        RunLoop(20);
+    }
+    RunLoop(200);
+    EXPECT_FALSE(IsReadInActive());
+    EXPECT_TRUE(app->Frame()->isVisible());
+    EXPECT_EQ(ui.MessageIds().front(), shell_text::kStopTransferToClose);
+    EXPECT_EQ(ui.CountMessages(docsvc_text::kAskToSave), 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    ui.calls.clear();
+    ui.answers.clear();
+    ui.Answer(IDNO);  // do not save
+    Soon([this] { app->Frame()->close(); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    giveUp.stop();
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{docsvc_text::kAskToSave});
+    EXPECT_FALSE(app->Frame()->isVisible());
+    EXPECT_FALSE(GatewayIsOpen());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
@@ -252,6 +254,147 @@ TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuesti
     EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 2);
     EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Links of other shapes: a relative one from another folder, a link to a link, and a link whose
+// file is not there yet. Each save writes the file at the end of the chain; every link stays.
+TEST_F(UnsavedWorkTest, SavingThroughChainsAndDanglingLinksWritesTheFileAtTheirEnd) {
+    namespace fs = std::filesystem;
+    const auto real = SavedProject("echt.vyr");
+    const auto folder = real.parent_path();
+    fs::create_directories(folder / "unter");
+    const auto relative = folder / "unter" / "rel.vyr";
+    fs::create_symlink(fs::path("..") / "echt.vyr", relative);
+    const auto chain = folder / "kette.vyr";
+    fs::create_symlink(fs::path("unter") / "rel.vyr", chain);
+
+    for (const auto& link : {relative, chain}) {
+        ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(link.string()))) << link;
+        Place(17, 200 + 40 * static_cast<int>(doc->comps.size()), 100, "Jalousie");
+        doc->SetModifiedFlag();
+        Trigger(cmd::kFileSave);
+        EXPECT_FALSE(doc->IsModified()) << link;
+        EXPECT_EQ(FileBytes(real), doc->WriteProjectBytes()) << link;
+        EXPECT_TRUE(fs::is_symlink(relative));
+        EXPECT_TRUE(fs::is_symlink(chain));
+    }
+
+    const auto dangling = folder / "offen.vyr";
+    fs::create_symlink("neu.vyr", dangling);
+    ASSERT_TRUE(doc->OnSaveDocument(dangling));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(FileBytes(folder / "neu.vyr"), doc->WriteProjectBytes());
+    // A later change on disk through the link is seen as one.
+    const std::string other = "anders";  // another size: the change shows at once
+    WriteFile(folder / "neu.vyr", other);
+    doc->SetModifiedFlag();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 1);
+    EXPECT_EQ(FileBytes(folder / "neu.vyr"), std::vector<std::uint8_t>(other.begin(), other.end()));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+// A save that cannot be done says so, leaves what is on disk as it was and the project modified,
+// and leaves no half-written file behind: the project's folder gone, or a folder where the file
+// was.
+TEST_F(UnsavedWorkTest, AFailedSaveKeepsTheProjectModifiedAndTheDiskAsItWas) {
+    namespace fs = std::filesystem;
+    const auto base = TempFolder();
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& file)> spoil;
+    };
+    const Case cases[] = {
+        {"folder gone", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); }},
+        {"a folder in its place",
+         [](const fs::path&, const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+             WriteFile(file / "drin.txt", "bleibt");
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto folder = base / ("fall" + std::to_string(n++));
+        fs::create_directories(folder);
+        const auto file = folder / "plan.vyr";
+        Place(16, 100, 100, "Licht");
+        ASSERT_TRUE(doc->OnSaveDocument(file)) << c.what;
+        Place(17, 200, 100, "Jalousie");
+        doc->SetModifiedFlag();
+        c.spoil(folder, file);
+        ui.calls.clear();
+        Trigger(cmd::kFileSave);
+        EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1) << c.what;
+        EXPECT_TRUE(doc->IsModified()) << c.what;
+        EXPECT_EQ(doc->GetPathName(), file) << c.what;
+        if (fs::exists(folder)) {
+            std::vector<fs::path> left;
+            for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
+            EXPECT_EQ(left, std::vector<fs::path>{file}) << c.what;
+            if (fs::is_directory(file)) {
+                const std::string kept = "bleibt";
+                EXPECT_EQ(FileBytes(file / "drin.txt"),
+                          std::vector<std::uint8_t>(kept.begin(), kept.end()));
+            }
+        }
+        // The close's save question with "Ja" keeps the window for the user to choose again.
+        ui.Answer(IDYES);
+        EXPECT_FALSE(doc->SaveModified()) << c.what;
+        ui.answers.clear();
+    }
+}
+
+// The options of the path search live in the project file, and "Erstellen..." of a sample case
+// gives the devices new serial numbers: both are changes "Neu" must ask about. "OK" with
+// nothing changed is none.
+TEST_F(UnsavedWorkTest, OptionsThatTravelInTheProjectMakeNeuAsk) {
+    using D = COptionsDlg;
+    struct Case {
+        const char* what;
+        std::function<void(D&)> act;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](D& d) { d.Control<QPushButton>(IDOK)->click(); }, false},
+        {"good connections only",
+         [](D& d) {
+             d.Control<QCheckBox>(D::kCheckGoodOnly)->click();
+             d.Control<QPushButton>(IDOK)->click();
+         },
+         true},
+        {"automatic path search",
+         [](D& d) {
+             d.Control<QCheckBox>(D::kCheckAutoPath)->click();
+             d.Control<QPushButton>(IDOK)->click();
+         },
+         true},
+        {"sample case created",
+         [](D& d) {
+             WhenShown<CSampleCaseDlg>([](CSampleCaseDlg& number) {
+                 number.Control<QLineEdit>(CSampleCaseDlg::kEditNumber)->setText("3");
+                 number.Control<QPushButton>(IDOK)->click();
+             });
+             d.Control<QPushButton>(D::kButtonCreate)->click();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        // A "Neu" that did not ask has emptied the plan.
+        if (doc->comps.empty()) Place(16, 100, 100, "Licht");
+        doc->SetModifiedFlag(false);
+        const auto before = doc->WriteProjectBytes();
+        bool shown = false;
+        WhenShown<D>([&](D& options) {
+            shown = true;
+            c.act(options);
+        });
+        Trigger(cmd::kOptions);
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_EQ(doc->WriteProjectBytes() != before, c.asks) << c.what;
+        EXPECT_EQ(NewAsks(), c.asks) << c.what;
+    }
 }
 
 }  // namespace
