@@ -143,7 +143,7 @@ void COptionsDlg::DoDataExchange(DataExchange& dx) {
     dx.Radio(kRadioLan, lanRouting_);
     dx.Check(kCheckManualRouting, settings.manualRouting);
     dx.Check(kCheckSampleCase, sampleCaseOn_);
-    dx.Text(kEditSampleCase, sampleCaseText_);
+    ExchangeSampleCase(dx);
     dx.Check(kCheckAutoPath, autoPathSearch);
     dx.Check(kCheckRemotePath, remotePathSearch);
     dx.Check(kCheckGoodOnly, goodConnectionsOnly);
@@ -151,7 +151,18 @@ void COptionsDlg::DoDataExchange(DataExchange& dx) {
     if (portItem_ >= 0 && portItem_ <= kPortCount) settings.com = PortTextOf(portItem_);
     settings.conmode = conMode_ < 0 ? 0 : conMode_;
     settings.lanRouting = lanRouting_ < 0 ? 0 : lanRouting_;
-    settings.sampleCase = sampleCaseOn_ ? sampleCaseText_.trimmed().toInt() : 0;
+    settings.sampleCase = sampleCaseOn_ ? sampleCaseNumber_ : 0;
+}
+
+// While "Musterkoffer " is ticked its number must be one of the sample-case numbers; anything
+// else is refused rather than read as 0, which would turn the sample case off.
+void COptionsDlg::ExchangeSampleCase(DataExchange& dx) {
+    if (!dx.Saving() || !sampleCaseOn_) {
+        dx.Text(kEditSampleCase, sampleCaseText_);
+        return;
+    }
+    dx.Text(kEditSampleCase, sampleCaseNumber_);
+    dx.MinMax(sampleCaseNumber_, 0, CSampleCaseDlg::kMaxNumber);
 }
 
 void COptionsDlg::UpdateControlStates() {

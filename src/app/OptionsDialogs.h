@@ -52,12 +52,14 @@ protected:
 private:
     void UpdateControlStates();
     void FillPortList();
+    void ExchangeSampleCase(DataExchange& dx);
 
     int portItem_ = 0;
     int conMode_ = 0;
     int lanRouting_ = 0;
     bool sampleCaseOn_ = false;
     QString sampleCaseText_;
+    int sampleCaseNumber_ = 0;
 };
 
 class CSampleCaseDlg : public Dialog {

@@ -11,8 +11,11 @@
 #include <QVBoxLayout>
 
 #include "model/ZinkoDoc.h"
+#include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "routing/EntryTableEdit.h"
+#include "ui/FieldName.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -141,7 +144,11 @@ void CEntryEditorDlg::StartCellEdit(int row, int column) {
     editRow_ = row;
     editColumn_ = column;
     if (kind == EntryCellKind::Number) {
+        refusedText_.reset();
         numberEdit_->setText(QString::number(edit_->CellValue(row, column)));
+        // The name a refusal gives the cell: its column's heading and its row.
+        numberEdit_->setAccessibleName(
+            QStringLiteral("%1, Zeile %2").arg(QStr(edit_->Heading(column))).arg(row + 1));
         numberEdit_->selectAll();
         PlaceOver(numberEdit_, row, column);
         return;
@@ -182,18 +189,36 @@ void CEntryEditorDlg::TakeComboChoice(int index) {
     }
 }
 
-void CEntryEditorDlg::TakeTypedNumber() {
+bool CEntryEditorDlg::TakeTypedNumber() {
     const int row = editRow_;
     const int column = editColumn_;
-    if (row < 0 || !numberEdit_->isVisible()) return;
+    if (row < 0 || !numberEdit_->isVisible()) return true;
+    if (refusingNumber_) return false;
     bool ok = false;
     const qlonglong value = numberEdit_->text().trimmed().toLongLong(&ok, 10);
+    if (!ok) {
+        if (numberEdit_->text() != refusedText_) RefuseTypedNumber();
+        return false;
+    }
     HideCellEditors();
-    // A text that is no number (or one the field cannot hold) leaves the cell as it was.
-    if (ok && edit_->SetCell(row, column, value)) {
+    // A number the field cannot hold leaves the cell as it was.
+    if (edit_->SetCell(row, column, value)) {
         FillRow(row);
         CellChanged();
     }
+    return true;
+}
+
+// Text that is no number is told the user with the cell's name; the cell editor stays open with
+// what was typed, selected, so that the user corrects it.
+void CEntryEditorDlg::RefuseTypedNumber() {
+    refusingNumber_ = true;
+    refusedText_ = numberEdit_->text();
+    const QString text = NamedFieldMessage(numberEdit_, QStr(LoadString(kStrParseInt)));
+    CurrentUi().MessageBox(kStrParseInt, StdStr(text), MB_OK | MB_ICONWARNING);
+    refusingNumber_ = false;
+    numberEdit_->setFocus();
+    numberEdit_->selectAll();
 }
 
 void CEntryEditorDlg::CellChanged() {
@@ -236,7 +261,7 @@ void CEntryEditorDlg::DeleteEntry() {
 }
 
 void CEntryEditorDlg::ApplyChanges() {
-    if (!edit_) return;
+    if (!edit_ || !TakeTypedNumber()) return;
     HideCellEditors();
     edit_->Apply();
     applied_ = true;

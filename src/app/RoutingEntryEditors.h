@@ -9,6 +9,9 @@
 // writes the value into the row's copy.
 
 #include <memory>
+#include <optional>
+
+#include <QString>
 
 #include "ui/Dialog.h"
 
@@ -68,7 +71,9 @@ private:
     void PlaceOver(QWidget* editor, int row, int column);
     void HideCellEditors();
     void TakeComboChoice(int index);
-    void TakeTypedNumber();
+    // Whether the typed text was taken (or there was none); text that is no number is refused.
+    bool TakeTypedNumber();
+    void RefuseTypedNumber();
     void CellChanged();
     void NewEntry();
     void DeleteEntry();
@@ -82,6 +87,10 @@ private:
     int editColumn_ = -1;
     bool pressedOnSelectedRow_ = false;
     bool applied_ = false;
+    bool refusingNumber_ = false;  // the refusal's message is shown
+    // The text last refused, told once: Enter reaches the edit and then the dialog, and a click
+    // elsewhere ends the edit before the click's own command.
+    std::optional<QString> refusedText_;
 };
 
 class CRoutingEntryEditor final : public CEntryEditorDlg {

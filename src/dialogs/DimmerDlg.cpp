@@ -261,6 +261,7 @@ void CDimmerDlg::ApplyFunction(int code) {
     ShowDimmingControls(code, locked);
     SetupTimeSlider(TimeSlider(), TimeText(), minimum, kSliderMaxTime, e.EZ[slot]);
     SetupOperationTime(e.BZ[slot]);
+    StartSlotEdits(e.EZ[slot], TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
     dimmingTime_->setText(QString::number(e.DSpeed[slot]));
     brightness_->setText(QString::number(e.DPreset[slot]));
     lastValue_->setChecked(e.Reserve[slot] != 0);
@@ -273,8 +274,8 @@ void CDimmerDlg::ClearSlotControls() {
 
 bool CDimmerDlg::CommitSlot(CSensorEntry& entry, int slot) {
     if (!UpdateData(true)) return false;
-    entry.EZ[slot] = TimeSliderValue(TimeSlider());
-    entry.BZ[slot] = TimeSliderValue(OperationSlider());
+    if (TakesTime()) entry.EZ[slot] = TimeSliderValue(TimeSlider());
+    if (TakesOperationTime()) entry.BZ[slot] = TimeSliderValue(OperationSlider());
     entry.DSpeed[slot] = dimmingTime;
     entry.DPreset[slot] = desiredBrightness;
     entry.Reserve[slot] = lastValue;

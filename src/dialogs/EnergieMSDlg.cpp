@@ -1,5 +1,6 @@
 #include "dialogs/EnergieMSDlg.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <QCheckBox>
@@ -14,10 +15,13 @@
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -43,7 +47,8 @@ std::string CalibrationText(std::int32_t byte) {
     return FormatV("0x%.2x", static_cast<unsigned>(byte & 0xFF));
 }
 
-// The field as hexadecimal, with or without "0x"; false when it is no such number.
+// The field as hexadecimal, with or without "0x"; false when it is no such number or does not
+// fit a byte.
 bool ParseHexByte(const QString& text, std::int32_t& byte) {
     std::string digits = StdStr(text.trimmed());
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
@@ -52,9 +57,10 @@ bool ParseHexByte(const QString& text, std::int32_t& byte) {
     unsigned value = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value > 0xFF)
         return false;
-    byte = static_cast<std::int32_t>(value & 0xFF);
+    byte = static_cast<std::int32_t>(value);
     return true;
 }
 
@@ -201,6 +207,25 @@ void CEnergieMSDlg::ApplyEnableRule(Sent q) {
 
 void CEnergieMSDlg::DoDataExchange(DataExchange& dx) {
     for (Sent q : {kPower, kVoltage, kCurrent}) dx.Check(quantities_[q].transmit, transmit_[q]);
+    if (dx.Saving()) ReadCalibration(dx);
+}
+
+// Each calibration field must hold one byte in hexadecimal; otherwise the user is told which
+// field and the exchange fails on it.
+bool CEnergieMSDlg::ReadCalibration(DataExchange& dx) {
+    for (std::size_t i = 0; i < calibration_.size(); ++i) {
+        QString text;
+        dx.Text(calibration_[i], text);
+        if (dx.Failed()) return false;
+        if (ParseHexByte(text, calibrationBytes_[i])) continue;
+        const QString message = FormatNumbered(QStr(LoadString(kStrIntRange)),
+                                               QStr(CalibrationText(0)), QStr(CalibrationText(0xFF)));
+        CurrentUi().MessageBox(kStrIntRange, StdStr(NamedFieldMessage(calibration_[i], message)),
+                               MB_OK | MB_ICONWARNING);
+        dx.Fail();
+        return false;
+    }
+    return true;
 }
 
 void CEnergieMSDlg::WriteBack() {
@@ -212,10 +237,7 @@ void CEnergieMSDlg::WriteBack() {
     }
     e.secondValue[0] = TimeSliderValue(energyInterval_);
     e.ApplySendSteps();
-    // A field that is no hexadecimal number leaves its byte as it was.
-    for (std::size_t i = 0; i < calibration_.size(); ++i) {
-        ParseHexByte(calibration_[i]->text(), e.calibration[i]);
-    }
+    std::copy(calibrationBytes_.begin(), calibrationBytes_.end(), std::begin(e.calibration));
     ApplyToGroup([&e](CComp& member) {
         CEnergieMS& other = member.energieMS;
         other.secondValue[0] = e.secondValue[0];

@@ -40,6 +40,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    bool ReadCalibration(DataExchange& dx);
     void WriteBack() override;
 
 private:
@@ -64,6 +65,7 @@ private:
     std::array<Quantity, kSentCount> quantities_;
     std::array<int, kSentCount> transmit_{};
     std::array<QLineEdit*, CEnergieMS::kCalibrationBytes> calibration_{};
+    std::array<std::int32_t, CEnergieMS::kCalibrationBytes> calibrationBytes_{};
     QGroupBox* calibrationGroup_ = nullptr;
     bool switchesLocked_ = false;
 };

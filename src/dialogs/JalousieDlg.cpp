@@ -98,14 +98,6 @@ CJalousieDlg::CJalousieDlg(QWidget* parent) : SensorSlotDialog(kResource, parent
     row->addWidget(safetyPosition_);
     row->addStretch(1);
     SlotArea()->addLayout(row);
-    // What the user does to the shown slot, each slider on its own; the function's own handler
-    // has run before.
-    connect(TimeSlider(), &QSlider::actionTriggered, this, [this] { slotEdits_.runTime = true; });
-    connect(OperationSlider(), &QSlider::actionTriggered, this,
-            [this] { slotEdits_.operationTime = true; });
-    if (auto* functions = findChild<QComboBox*>(QStringLiteral("functions"))) {
-        connect(functions, &QComboBox::activated, this, [this] { slotEdits_.function = true; });
-    }
 }
 
 bool CJalousieDlg::OnInitDialog() {
@@ -212,31 +204,20 @@ void CJalousieDlg::ApplyFunction(int code) {
 // cyclic-reception time of a safety function on its own scale, and otherwise the operation time
 // (1..5 s, the first steps of the fine scale).
 void CJalousieDlg::SetupSliders(const CSensorEntry& e, int code) {
-    slotEdits_ = {};
     const int slot = Slot();
     const int seconds = e.EZ[slot] / kTenths;
     const int shownSeconds = seconds > kLongestRunTime ? kEndlessRunTime : seconds;
     SetupTimeSlider(TimeSlider(), TimeText(), AllowsPushOperation(slot) ? 0 : 1, kEndlessRunTime,
                     shownSeconds, TimeScale::Fine, FormatRunTime);
-    slotEdits_.runTimeOutOfRange = !SliderReaches(TimeSlider(), TimeScale::Fine, shownSeconds);
     if (IsSafety(code)) {
         const int cycle = e.BZ[slot] == 1 ? 0 : e.BZ[slot];
         SetupTimeSlider(OperationSlider(), OperationText(), 0, kSliderMaxTime, cycle,
                         TimeScale::SafetyCycle, FormatSafetyCycle);
-        slotEdits_.operationTimeOutOfRange =
-            !SliderReaches(OperationSlider(), TimeScale::SafetyCycle, cycle);
+        StartSlotEdits(shownSeconds, TimeScale::Fine, cycle, TimeScale::SafetyCycle);
     } else {
         SetupOperationTime(e.BZ[slot]);
-        slotEdits_.operationTimeOutOfRange =
-            !SliderReaches(OperationSlider(), TimeScale::Fine, e.BZ[slot]);
+        StartSlotEdits(shownSeconds, TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
     }
-}
-
-// Whether the slider's range holds the position of `time`, so that it shows that time (as near
-// as its steps allow) rather than one of its ends.
-bool CJalousieDlg::SliderReaches(const QSlider* slider, TimeScale scale, int time) {
-    const int position = TimeToSliderPos(scale, time);
-    return position >= slider->minimum() && position <= slider->maximum();
 }
 
 void CJalousieDlg::ClearSlotControls() {
@@ -250,16 +231,11 @@ void CJalousieDlg::ClearSlotControls() {
 // stored one (outside its range), since that is what the user then sees. The blind's own run time
 // follows a run time the user set.
 bool CJalousieDlg::CommitSlot(CSensorEntry& entry, int slot) {
-    const bool newFunction = slotEdits_.function;
-    if (TimeSlider()->isVisibleTo(this) &&
-        (slotEdits_.runTime || (newFunction && slotEdits_.runTimeOutOfRange))) {
+    if (TakesTime()) {
         entry.EZ[slot] = TimeSliderValue(TimeSlider()) * kTenths;
         lastRunTime_ = entry.EZ[slot];
     }
-    if (OperationSlider()->isVisibleTo(this) &&
-        (slotEdits_.operationTime || (newFunction && slotEdits_.operationTimeOutOfRange))) {
-        entry.BZ[slot] = TimeSliderValue(OperationSlider());
-    }
+    if (TakesOperationTime()) entry.BZ[slot] = TimeSliderValue(OperationSlider());
     HoldOnLongPress(entry, slot);
     return true;
 }

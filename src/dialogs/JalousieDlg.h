@@ -46,20 +46,9 @@ private:
     bool AllowsPushOperation(int slot) const;
     bool SlotLocked() const;
     void SetupSliders(const CSensorEntry& e, int code);
-    static bool SliderReaches(const QSlider* slider, TimeScale scale, int time);
 
     QLabel* safetyLabel_ = nullptr;
     QComboBox* safetyPosition_ = nullptr;
     // The last run time (tenths) the user set, which the actuator takes as its own; -1: none.
     int lastRunTime_ = -1;
-    // What the user did to the shown slot since it was set up, and which stored times its sliders
-    // could not show.
-    struct SlotEdits {
-        bool function = false;
-        bool runTime = false;
-        bool operationTime = false;
-        bool runTimeOutOfRange = false;
-        bool operationTimeOutOfRange = false;
-    };
-    SlotEdits slotEdits_;
 };

@@ -80,12 +80,13 @@ void CSchaltaktorDlg::ApplyFunction(int code) {
     }
     SetupTimeSlider(TimeSlider(), TimeText(), minimum, kSliderMaxTime, e.EZ[slot]);
     SetupOperationTime(e.BZ[slot]);
+    StartSlotEdits(e.EZ[slot], TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
     RefreshCaptions();
 }
 
 bool CSchaltaktorDlg::CommitSlot(CSensorEntry& entry, int slot) {
-    entry.EZ[slot] = TimeSliderValue(TimeSlider());
-    entry.BZ[slot] = TimeSliderValue(OperationSlider());
+    if (TakesTime()) entry.EZ[slot] = TimeSliderValue(TimeSlider());
+    if (TakesOperationTime()) entry.BZ[slot] = TimeSliderValue(OperationSlider());
     return true;
 }
 

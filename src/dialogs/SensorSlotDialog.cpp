@@ -179,7 +179,10 @@ void SensorSlotDialog::BuildSlots(QVBoxLayout* column) {
     functions_->setObjectName(QStringLiteral("functions"));
     functions_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(functions_, &QComboBox::activated, this,
-            [this](int index) { ApplyFunction(functions_->itemData(index).toInt()); });
+            [this](int index) {
+                ApplyFunction(functions_->itemData(index).toInt());
+                slotEdits.function = true;
+            });
     functionRow->addWidget(functionLabel_);
     functionRow->addWidget(functions_, 1);
     column->addLayout(functionRow);
@@ -198,6 +201,9 @@ void SensorSlotDialog::BuildSliders(QVBoxLayout* column) {
     timeCaption_ = Numbered(CaptionBox(slotSide_, {}), kTimeCaption);
     time_ = Numbered(MakeSlider(slotSide_), kTimeSlider);
     timeText_ = Numbered(new QLabel(slotSide_), kTimeText);
+    connect(time_, &QSlider::actionTriggered, this, [this] { slotEdits.runTime = true; });
+    connect(operation_, &QSlider::actionTriggered, this,
+            [this] { slotEdits.operationTime = true; });
     timeText_->setMinimumWidth(110);
 
     grid->addWidget(operationCaption_, 0, 0, 1, 2);
@@ -500,6 +506,28 @@ int SensorSlotDialog::ShowSwitchingTime(int code, int preWarningTime) {
 void SensorSlotDialog::SetupOperationTime(int seconds) {
     SetupTimeSlider(operation_, operationText_, kMinOperationTime, kMaxOperationTime,
                     std::max(seconds, kMinOperationTime));
+}
+
+void SensorSlotDialog::StartSlotEdits(int time, TimeScale timeScale, int operationTime,
+                                      TimeScale operationScale) {
+    slotEdits = {};
+    slotEdits.runTimeOutOfRange = !SliderReaches(time_, timeScale, time);
+    slotEdits.operationTimeOutOfRange = !SliderReaches(operation_, operationScale, operationTime);
+}
+
+bool SensorSlotDialog::TakesTime() const {
+    return time_->isVisibleTo(this) &&
+           (slotEdits.runTime || (slotEdits.function && slotEdits.runTimeOutOfRange));
+}
+
+bool SensorSlotDialog::TakesOperationTime() const {
+    return operation_->isVisibleTo(this) &&
+           (slotEdits.operationTime || (slotEdits.function && slotEdits.operationTimeOutOfRange));
+}
+
+bool SensorSlotDialog::SliderReaches(const QSlider* slider, TimeScale scale, int time) {
+    const int position = TimeToSliderPos(scale, time);
+    return position >= slider->minimum() && position <= slider->maximum();
 }
 
 void SensorSlotDialog::RefreshCaptions() {

@@ -26,6 +26,7 @@
 
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/SensorSlotRules.h"
+#include "ui/TimeSlider.h"
 
 class CSensorEntry;
 class QButtonGroup;
@@ -132,6 +133,27 @@ protected:
     QCheckBox* TimeCaption() const { return timeCaption_; }
     // Sets up the operation-time slider to 1..5 s with the slot's operation time (at least 1).
     void SetupOperationTime(int seconds);
+    // What the user did to the shown slot, each slider on its own, and which stored times the
+    // sliders as set up cannot show (outside their range). StartSlotEdits, after the sliders are
+    // set up for a slot, forgets the edits; choosing a function marks it after ApplyFunction.
+    struct SlotEdits {
+        bool function = false;
+        bool runTime = false;
+        bool operationTime = false;
+        bool runTimeOutOfRange = false;
+        bool operationTimeOutOfRange = false;
+    };
+    void StartSlotEdits(int time, TimeScale timeScale, int operationTime,
+                        TimeScale operationScale);
+    // Whether the slot takes the time its shown slider holds: the user moved it, or a new function
+    // shows a time in place of a stored one the slider could not show. Otherwise the stored time
+    // stays, also one between two steps or under the slider's least value.
+    bool TakesTime() const;
+    bool TakesOperationTime() const;
+    // Whether the slider's range holds the position of `time`, so that it shows that time (as
+    // near as its steps allow) rather than one of its ends.
+    static bool SliderReaches(const QSlider* slider, TimeScale scale, int time);
+    SlotEdits slotEdits;
     void RefreshCaptions();
 
     // The members of the selection group holding an entry for the group sensor's channel.

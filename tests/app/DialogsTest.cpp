@@ -109,6 +109,44 @@ TEST(OptionsDialog, SampleCaseAndPathSearchControlsFollowTheirBoxes) {
     EXPECT_EQ(dialog.settings.sampleCase, 0);
 }
 
+// While "Musterkoffer " is ticked, OK takes only a number of 0..199; anything else is refused with
+// the field's name and keeps the dialog open and the number in force.
+TEST(OptionsDialog, TheSampleCaseNumberIsRefusedUnlessANumberInRange) {
+    const struct {
+        const char* typed;
+        int stored;  // -1: refused
+        const char* message;
+    } cases[] = {
+        {"abc", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl ein."},
+        {"", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl ein."},
+        {"200", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 199 ein."},
+        {"-1", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 199 ein."},
+        {" 12 ", 12, ""},
+        {"199", 199, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedUi ui;
+        COptionsDlg dialog;
+        dialog.settings.sampleCase = 4;
+        dialog.Create();
+        dialog.show();
+        dialog.Control<QLineEdit>(COptionsDlg::kEditSampleCase)->setText(c.typed);
+        dialog.Control<QPushButton>(IDOK)->click();
+        const bool refused = c.stored < 0;
+        EXPECT_EQ(dialog.isVisible(), refused);
+        if (refused) {
+            ASSERT_EQ(ui.calls.size(), 1u);
+            EXPECT_EQ(ui.calls.back().text, c.message);
+            EXPECT_EQ(dialog.focusWidget(), dialog.Control(COptionsDlg::kEditSampleCase));
+            EXPECT_EQ(dialog.settings.sampleCase, 4);
+        } else {
+            EXPECT_TRUE(ui.calls.empty());
+            EXPECT_EQ(dialog.settings.sampleCase, c.stored);
+        }
+    }
+}
+
 TEST(SampleCaseDialog, NumberRangeIsChecked) {
     const std::pair<const char*, bool> cases[] = {{"0", true}, {"199", true}, {"200", false}, {"-1", false}};
     for (const auto& [text, accepted] : cases) {

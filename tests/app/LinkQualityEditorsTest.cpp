@@ -372,6 +372,7 @@ TEST_F(EntryEditorTest, SensorAddressToADeviceWithFewerChannelsResetsTheChannel)
     EXPECT_EQ(editor->Control<QComboBox>(CEntryEditorDlg::kCombo)->count(), 2);
 }
 
+// A number the field can hold is taken; one it cannot hold leaves the cell as it was.
 TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(*actuator);
@@ -380,7 +381,7 @@ TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
     const struct {
         const char* typed;
         std::int32_t stored;
-    } cases[] = {{"33", 33}, {"abc", 33}, {" -7 ", -7}, {"99999999999", -7}};
+    } cases[] = {{"33", 33}, {" -7 ", -7}, {"99999999999", -7}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.typed);
         OpenCell(*editor, 0, function2);
@@ -392,6 +393,42 @@ TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
         EXPECT_TRUE(editor->isVisible());  // Enter ends the cell edit, not the editor
         Click(editor.get(), CEntryEditorDlg::kButtonApply);
         EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], t.stored);
+    }
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// Text that is no number is refused with a message naming the cell; the cell editor keeps the
+// text and the focus, and neither Enter nor "Übernehmen" stores anything until it is corrected.
+TEST_F(EntryEditorTest, TextThatIsNoNumberIsRefusedNamingTheCell) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    actuator->sensorEntries[0]->Funktion[1] = 33;
+    auto editor = Open<CSensorEntryEditor>(*actuator);
+    editor->show();
+    const int function2 = 19;  // "2.Funktion"
+    for (const char* typed : {"abc", "", "12x"}) {
+        SCOPED_TRACE(typed);
+        ui.calls.clear();
+        OpenCell(*editor, 0, function2);
+        auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+        ASSERT_TRUE(edit->isVisible());
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(ui.MessageIds().size(), 1u);
+        EXPECT_EQ(ui.calls.back().text, "2.Funktion, Zeile 1:\nGeben Sie bitte eine ganze Zahl ein.");
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_EQ(editor->focusWidget(), edit);
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 33);
+        edit->setText("44");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(edit->isVisible());
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);
+        EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 44);
+        actuator->sensorEntries[0]->Funktion[1] = 33;
+        editor = Open<CSensorEntryEditor>(*actuator);
+        editor->show();
     }
 }
 

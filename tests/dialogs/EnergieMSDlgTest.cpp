@@ -158,6 +158,36 @@ TEST_F(EnergieMSDlgTest, CalibrationBytesRoundTripThroughTheirHexFields) {
               (std::array<std::int32_t, 7>{0x7f, 0, 255, 128, 1, 0x10, 0xab}));
 }
 
+// A calibration field that is no hexadecimal number or does not fit a byte is refused with the
+// field's name; the dialog stays open and no byte changes.
+TEST_F(EnergieMSDlgTest, ACalibrationFieldBeyondAByteOrNotHexIsRefused) {
+    struct Case {
+        const char* typed;
+        std::int32_t stored;  // -1: refused
+    };
+    for (const Case& c : {Case{"0x1FF", -1}, Case{"100", -1}, Case{"xyz", -1}, Case{"", -1},
+                          Case{"0x", -1}, Case{"-1", -1}, Case{"0xFF", 0xff}, Case{" 3c ", 0x3c}}) {
+        SCOPED_TRACE(c.typed);
+        CComp& sensor = Place(kEnergySensor, "Energie");
+        sensor.energieMS.calibration = {0x7f, 0, 255, 128, 1, 0x10, 0xab};
+        ui.calls.clear();
+        OpenSettings(sensor, [&](DeviceDialog& d) {
+            Named<QLineEdit>(d, "calibration1")->setText(c.typed);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        const bool refused = c.stored < 0;
+        EXPECT_EQ(stayedOpen, refused);
+        EXPECT_EQ(sensor.energieMS.calibration[1], refused ? 0 : c.stored);
+        if (refused) {
+            ASSERT_EQ(ui.MessageIds().size(), 1u);
+            EXPECT_EQ(ui.calls.back().text,
+                      "Ci:\nGeben Sie bitte eine ganze Zahl zwischen 0x00 und 0xff ein.");
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+        }
+    }
+}
+
 TEST_F(EnergieMSDlgTest, SelectionModeCopiesTheSettingsToEveryEnergySensorOfTheGroup) {
     CComp& opened = Place(kEnergySensor, "Energie 1");
     CComp& member = Place(kEnergySensor, "Energie 2");

@@ -109,8 +109,8 @@ TEST_F(SchaltaktorDlgTest, ThePushFunctionLocksTheLongPressOfItsSide) {
     });
 }
 
-// The delay of "Ein mit Aus-Vorwarnung" starts at the pre-warning time plus 5 s; the times are
-// stored as the steps of the scale.
+// The delay of "Ein mit Aus-Vorwarnung" starts at the pre-warning time plus 5 s; a new function
+// takes the step shown, while a time nobody moved stays as stored.
 TEST_F(SchaltaktorDlgTest, OnWithWarningStartsAtThePreWarningTimePlusFiveSeconds) {
     CComp& button = Place(kDoubleButton, "Taster");
     CComp& actuator = Place(kSwitchActuator, "Licht");
@@ -139,7 +139,7 @@ TEST_F(SchaltaktorDlgTest, OnWithWarningStartsAtThePreWarningTimePlusFiveSeconds
     const CSensorEntry& stored = *actuator.sensorEntries[0];
     EXPECT_EQ(stored.Funktion[0], 13);
     EXPECT_EQ(stored.EZ[0], 20);
-    EXPECT_EQ(stored.EZ[1], 12);
+    EXPECT_EQ(stored.EZ[1], 13);
     EXPECT_EQ(stored.BZ[1], 5);
 }
 
