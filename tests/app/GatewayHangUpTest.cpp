@@ -12,10 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QCoreApplication>
+#include <QPushButton>
 #include <QSettings>
 
 #include "AppTestSupport.h"

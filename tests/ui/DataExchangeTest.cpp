@@ -196,9 +196,9 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
 
 // German users type a decimal comma; the point is taken as before.
 TEST(DataExchange, NumbersTakeADecimalCommaOrPoint) {
-    const std::pair<const char*, float> cases[] = {
-        {"21,5", 21.5f}, {" 21,5 ", 21.5f}, {"21.5", 21.5f}, {"5,25", 5.25f}, {"30", 30.0f},
-        {"+21,5", 21.5f}};
+    const std::pair<const char*, float> cases[] = {{"21,5", 21.5f}, {" 21,5 ", 21.5f},
+                                                   {"21.5", 21.5f}, {"5,25", 5.25f},
+                                                   {"30", 30.0f},   {"+21,5", 21.5f}};
     for (const auto& [typed, expected] : cases) {
         Form form;
         Values values;
