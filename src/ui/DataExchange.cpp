@@ -92,13 +92,22 @@ void WriteText(QWidget* control, const QString& text) {
     }
 }
 
+// One leading plus sign, which the conversion does not take itself, is passed over; a number
+// must follow it at once, not a second sign ("+-5" is no number).
+bool SkipPlusSign(const char*& begin, const char* end) {
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && (*begin == '-' || *begin == '+')) return false;
+    }
+    return begin != end;
+}
+
 // Optional sign and decimal digits, with blanks around; nothing else.
 bool ParseInteger(const QString& text, long long& value, bool& overflow) {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
-    if (begin != end && *begin == '+') ++begin;
-    if (begin == end) return false;
+    if (!SkipPlusSign(begin, end)) return false;
     const auto [stop, ec] = std::from_chars(begin, end, value);
     overflow = ec == std::errc::result_out_of_range;
     return stop == end && (ec == std::errc() || overflow);
@@ -114,8 +123,7 @@ bool ParseReal(const QString& text, double& value) {
     const QByteArray bytes = number.toLatin1();
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
-    if (begin != end && *begin == '+') ++begin;
-    if (begin == end) return false;
+    if (!SkipPlusSign(begin, end)) return false;
     const auto [stop, ec] = std::from_chars(begin, end, value);
     return stop == end && ec == std::errc() && std::isfinite(value);
 }

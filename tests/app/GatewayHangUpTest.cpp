@@ -10,18 +10,27 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QCoreApplication>
+#include <QPushButton>
 #include <QSettings>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/Comp.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
 
@@ -146,6 +155,62 @@ TEST_F(GatewayHangUp, TheGatewayMenusEntriesTakeMouseClicksWhileTheGatewayIsPoll
     EXPECT_TRUE(RunUntil([&] { return GatewayIsOpen(); }, 3000));
     EXPECT_EQ(gateway->CommandCount(kIdentifyCommand), identifies + 1);
     EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// A read-in that holds the application data back, given up with one click on "Abbrechen" after the
+// gateway went: it runs to its end without further input, and the loading mode ends with it, so
+// that a later load writes every pending block again. (The idle turns stop with the gateway, so
+// the read-in's end now takes one step per mouse move or key.)
+TEST_F(GatewayHangUp, AReadInEndedByTheGatewaysLossEndsItsLoadingMode) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    bool seen = false;
+    WhenUp<CProjectSettingsDlg>(
+        [](CProjectSettingsDlg& d) {
+            EXPECT_TRUE(d.Control<QCheckBox>(CProjectSettingsDlg::kCheckNoAppData)->isChecked());
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    app->Frame()->UpdateCommandStates();
+    app->Frame()->Action(cmd::kReadIn)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(IsReadInActive());
+    EXPECT_EQ(CComp::LoadingMode(), 1);
+
+    // Whatever the end asks (the project password) is cancelled.
+    std::function<void()> cancel = [&] {
+        if (auto* modal = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<CProjectSettingsDlg*>(modal)) {
+                d->Control<QPushButton>(IDCANCEL)->click();
+            }
+        }
+        if (IsReadInActive()) Soon(cancel, 10);
+    };
+    Soon(cancel);
+    gateway.reset();
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 10000));
+    RunLoop(500);
+    EXPECT_TRUE(IsReadInActive());
+    // The user gives up on the read-in: "Abbrechen" of its window.
+    QPushButton* abort = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<CTransferProgressDlg*>(window)) continue;
+        for (auto* button : window->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == "Abbrechen" && button->isVisible()) abort = button;
+        }
+    }
+    ASSERT_NE(abort, nullptr);
+    // A real press and release: input, as the user's click is.
+    const QPoint middle = abort->rect().center();
+    LeftMouse(abort, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    LeftMouse(abort, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    ASSERT_TRUE(IsAbortRequested());
+    EXPECT_TRUE(RunUntil([&] { return !IsReadInActive(); }, 10000))
+        << "read-in state " << ReadInProcess().state << ", modal "
+        << (QApplication::activeModalWidget()
+                ? QApplication::activeModalWidget()->metaObject()->className()
+                : "none");
+    EXPECT_EQ(CComp::LoadingMode(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The test device's telegram composer, opened from the plan's settings command.
 
 #include <cstring>
+#include <string>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -298,6 +299,55 @@ TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
         testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
         EXPECT_EQ(fields.real, expected) << typed;
         EXPECT_EQ(fields.active, 1) << typed;
+    }
+}
+
+// A float that is no number for the exchange (a second comma, nothing, a doubled sign) or that no
+// float holds is refused on OK naming the field, and the template keeps its bytes; an exponent and
+// a negative comma value are taken exactly.
+TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
+    struct Case {
+        const char* typed;
+        const char* message;  // the message's beginning; null: taken
+        float expected;
+    };
+    const Case cases[] = {
+        {"1e3", nullptr, 1000.0f},
+        {"-0,05", nullptr, -0.05f},
+        {"+2,5", nullptr, 2.5f},
+        {"21,5,3", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
+        {"", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
+        {"+-5", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
+        {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3.40282", 2.0f},
+    };
+    for (const Case& c : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        fields.dataType = 4;
+        fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
+        fields.real = 2.0f;
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        const CTestgerat::Template before = device.testgerat.templates[0];
+        ui.calls.clear();
+        OpenSettings(device, [&](DeviceDialog& d) {
+            Type(d, D::kReal, c.typed);
+            Press(d, D::kOkOnly);
+            if (c.message) {
+                EXPECT_TRUE(d.isVisible()) << c.typed;
+                ASSERT_EQ(ui.calls.size(), 1u) << c.typed;
+                EXPECT_EQ(std::string(ui.calls[0].text).rfind(c.message, 0), 0u)
+                    << c.typed << ": " << ui.calls[0].text;
+                Press(d, IDCANCEL);
+            }
+        });
+        if (c.message) {
+            EXPECT_EQ(device.testgerat.templates[0], before) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(ui.MessageIds().empty()) << c.typed;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(fields.real, c.expected) << c.typed;
     }
 }
 

@@ -167,6 +167,10 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
          "Geben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
         {&Form::level, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::level, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
+        {&Form::count, "+-5", "Geben Sie bitte eine ganze Zahl ein."},
+        {&Form::count, "++5", "Geben Sie bitte eine ganze Zahl ein."},
+        {&Form::setPoint, "+-7", "Geben Sie bitte eine Zahl ein."},
+        {&Form::setPoint, "+-7,5", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "21,5,0", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "1.021,5", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, ",", "Geben Sie bitte eine Zahl ein."},
@@ -192,8 +196,9 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
 
 // German users type a decimal comma; the point is taken as before.
 TEST(DataExchange, NumbersTakeADecimalCommaOrPoint) {
-    const std::pair<const char*, float> cases[] = {
-        {"21,5", 21.5f}, {" 21,5 ", 21.5f}, {"21.5", 21.5f}, {"5,25", 5.25f}, {"30", 30.0f}};
+    const std::pair<const char*, float> cases[] = {{"21,5", 21.5f}, {" 21,5 ", 21.5f},
+                                                   {"21.5", 21.5f}, {"5,25", 5.25f},
+                                                   {"30", 30.0f},   {"+21,5", 21.5f}};
     for (const auto& [typed, expected] : cases) {
         Form form;
         Values values;
