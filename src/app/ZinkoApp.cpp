@@ -53,7 +53,10 @@ constexpr int kGatewayPollRestMs = 10;
 // The rest after an idle turn that asked for more while the gateway is open. A running (or
 // requested) read-in or load goes on at once: its steps wait on the radio themselves.
 IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
-    if (!GatewayIsOpen() || GatewayHasUnreadInput()) return {};
+    // A read-in or load that lost its gateway still runs its end (the user's "Abbrechen", the
+    // closing notices): its turns come at the short rest, without a port to wait on.
+    if (!GatewayIsOpen()) return {-1, kGatewayPollRestMs};
+    if (GatewayHasUnreadInput()) return {};
     if (doc && HasTransferStepWork(*doc)) return {};
     const int fd = GatewayInputDescriptor();
     const bool timed = fd < 0 || (doc && doc->HasCompsInTestOperation());
@@ -219,7 +222,8 @@ bool CZinkoApp::OnIdle(long count) {
     if (wasOpen && !open) {
         QMetaObject::invokeMethod(&idle_, [this] { idle_.Kick(); }, Qt::QueuedConnection);
     }
-    return open;
+    const CZinkoDoc* doc = LiveDocument();
+    return open || (doc && TransferUnderWay(*doc));
 }
 
 // --- exit ---------------------------------------------------------------------------------------
