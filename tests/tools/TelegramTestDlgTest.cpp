@@ -276,6 +276,15 @@ TEST_F(TelegramTestDlgTest, FloatPayloadsStayExact) {
     }
 }
 
+// Makes the device's first template a float telegram holding 2.0; `fields` are its fields.
+void MakeFloatTemplate(CComp& device, testtelegram::Fields& fields) {
+    testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+    fields.dataType = 4;
+    fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
+    fields.real = 2.0f;
+    ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+}
+
 // German users type the decimal comma: the float is taken as typed, also when OK follows at once.
 TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
     const std::pair<const char*, float> cases[] = {
@@ -283,11 +292,7 @@ TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
     for (const auto& [typed, expected] : cases) {
         CComp& device = Device();
         testtelegram::Fields fields;
-        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
-        fields.dataType = 4;
-        fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
-        fields.real = 2.0f;
-        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
         ui.calls.clear();
         OpenSettings(device, [&, typed = typed](DeviceDialog& d) {
             Tick(d, D::kActive);
@@ -323,11 +328,7 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
     for (const Case& c : cases) {
         CComp& device = Device();
         testtelegram::Fields fields;
-        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
-        fields.dataType = 4;
-        fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
-        fields.real = 2.0f;
-        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
         const CTestgerat::Template before = device.testgerat.templates[0];
         ui.calls.clear();
         OpenSettings(device, [&](DeviceDialog& d) {
