@@ -47,15 +47,9 @@ bool TakesPartInLoad(const CZinkoDoc& doc, const CComp& comp) {
     return !doc.singleTarget || doc.singleTarget == &comp || doc.selection.Find(&comp) >= 0;
 }
 
-// The pending components (as CountPendingComponents counts them) that a pass can still serve.
+// The pending components that a pass can still serve.
 int CountLoadableComponents(const CZinkoDoc& doc, int mode) {
-    const auto unloadable = std::count_if(doc.comps.begin(), doc.comps.end(), [&](const auto& c) {
-        return c->IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c->planned &&
-               CZinkoDoc::FitsPowerMode(*c, mode) &&
-               (doc.selection.empty() || doc.selection.Find(c.get()) >= 0) &&
-               CannotBeLoaded(doc, *c);
-    });
-    return doc.CountPendingComponents(mode) - static_cast<int>(unloadable);
+    return doc.CountPendingComponents(mode, &CannotBeLoaded);
 }
 
 // An invalid interface list cannot be loaded: said once, the load goes on without it.

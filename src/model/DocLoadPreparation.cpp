@@ -26,10 +26,12 @@ bool CZinkoDoc::FitsPowerMode(const CComp& c, int mode) {
     }
 }
 
-int CZinkoDoc::CountPendingComponents(int mode) const {
+int CZinkoDoc::CountPendingComponents(int mode,
+                                      bool (*excluded)(const CZinkoDoc&, const CComp&)) const {
     return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
         return HasBlocksToLoad(*c) && FitsPowerMode(*c, mode) &&
-               (selection.empty() || selection.Find(c.get()) >= 0);
+               (selection.empty() || selection.Find(c.get()) >= 0) &&
+               !(excluded && excluded(*this, *c));
     }));
 }
 

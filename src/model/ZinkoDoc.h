@@ -397,7 +397,9 @@ public:
 
     // Components with a pending block that are real devices of that power mode; only those of
     // the load selection when it is not empty.
-    int CountPendingComponents(int mode) const;
+    // `excluded`, where given, leaves out the components it names (those no load can serve).
+    int CountPendingComponents(int mode,
+                               bool (*excluded)(const CZinkoDoc&, const CComp&) = nullptr) const;
     // Clears the handled mark of every component the coming load will touch.
     void PrepareLoadChanges();
     // A sensor entry whose connection is not computed yet ("Bad Conn"), among the load
