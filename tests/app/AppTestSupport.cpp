@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "app/MainFrame.h"
+#include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
@@ -93,6 +94,15 @@ void ShowMainWindow(CZinkoApp& app) {
     app.Frame()->resize(900, 600);
     app.Frame()->show();
     RunLoop(10);
+}
+
+std::unique_ptr<CZinkoApp> StartProgram(Ui* ui) {
+    WriteSettings(0);
+    Modes() = PlanModes{};
+    auto app = std::make_unique<CZinkoApp>(ui);
+    app->showMainWindow = false;
+    if (!app->InitInstance({})) return nullptr;
+    return app;
 }
 
 void TriggerEnabled(CMainFrame& frame, int id) {

@@ -17,6 +17,7 @@ class CComp;
 class CMainFrame;
 class CZinkoApp;
 class CZinkoDoc;
+class Ui;
 class PopupMenu;
 class QFileDialog;
 class QWidget;
@@ -32,6 +33,10 @@ void ForgetSettings();
 void WriteSettings(int first, int conmode = 0);
 // Points the settings' interface at the simulated gateway's port.
 void UseGatewayPort(const std::string& portPath);
+
+// Starts the program as a user's earlier run left its settings, with the plan's modes reset and
+// the main window not yet shown; null when the start failed.
+std::unique_ptr<CZinkoApp> StartProgram(Ui* ui);
 
 void RunLoop(int ms);
 // Brings the main window's command states up to date and triggers the command, which must be

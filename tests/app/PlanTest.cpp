@@ -29,11 +29,8 @@ namespace {
 class PlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);

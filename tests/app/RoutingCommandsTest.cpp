@@ -39,11 +39,8 @@ void Link(CComp& a, CComp& b, std::int32_t value) {
 class RoutingCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         doc->goodConnectionsOnly = 0;
         doc->ApplyQualityThresholds();

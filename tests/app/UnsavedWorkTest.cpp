@@ -48,11 +48,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 class UnsavedWorkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         frame = app->Frame();
         plan = frame->View()->Plan();
