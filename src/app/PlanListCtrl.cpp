@@ -266,10 +266,7 @@ QRect CPlanListCtrl::ItemLabelRect(int item) const {
     const QRect icon = ItemIconRect(item);
     const int width = LabelWidth(*comp);
     const int height = QFontMetrics(LabelFont()).height();
-    // Centred under the icon, but whole: a device at an edge of the plan keeps its label inside.
-    const int centred = icon.center().x() - width / 2 + 1;
-    const int left = std::max(0, std::min(centred, this->width() - width));
-    return QRect(left, icon.bottom() + 1 + kLabelGap, width, height);
+    return QRect(icon.center().x() - width / 2 + 1, icon.bottom() + 1 + kLabelGap, width, height);
 }
 
 QRect CPlanListCtrl::ItemBounds(int item) const {

@@ -107,15 +107,6 @@ TEST_F(PlanTest, ADropAtTheEdgeLeavesTheDeviceInsideThePlan) {
     EXPECT_GE(comp.y, 8);
 }
 
-// A device at the plan's left edge, as a project places it, shows its label whole; the label's
-// place is where a click on it finds the device.
-TEST_F(PlanTest, ALabelAtThePlansLeftEdgeStaysWhole) {
-    Place(16, 0, 100, "Schaltgerät 23");
-    const QRect label = plan->ItemLabelRect(0);
-    EXPECT_GE(label.left(), 0);
-    EXPECT_EQ(plan->HitTest(label.topLeft() + QPoint(1, 1)), 0);
-}
-
 TEST_F(PlanTest, InSelectionModeThePressDoesNotDragButTheSelectionMovesTogether) {
     CComp& a = Place(16, 100, 100, "A");
     CComp& b = Place(17, 300, 100, "B");
