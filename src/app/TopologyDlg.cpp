@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +47,33 @@ void FillNameBox(QComboBox* box, const std::vector<std::pair<std::string, std::i
     box->setCurrentIndex(-1);
     box->setEditText(typed);
 }
+
+// A click that gives the box the focus selects its text, as the keyboard focus does: what the user
+// types next replaces the name shown instead of being appended to it. The combo box takes the focus
+// for its text field.
+class SelectTextOnClick final : public QObject {
+public:
+    explicit SelectTextOnClick(QComboBox* box) : QObject(box), edit_(box->lineEdit()) {
+        box->installEventFilter(this);
+        edit_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The focus comes with the press, before the box sees the press itself.
+        if (event->type() == QEvent::FocusIn) {
+            selectOnRelease_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        } else if (event->type() == QEvent::MouseButtonRelease && selectOnRelease_) {
+            selectOnRelease_ = false;
+            QTimer::singleShot(0, edit_, [edit = edit_] { edit->selectAll(); });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    bool selectOnRelease_ = false;
+};
 
 // The cut source shows greyed, the copied one bold, with everything below it.
 void SetSourceLook(QTreeWidgetItem* item, TopologyEditor::PasteMode mode, bool mark) {
@@ -106,8 +135,12 @@ TopologyDlg::TopologyDlg(CZinkoDoc& doc, QWidget* parent, std::filesystem::path 
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
     connect(Control<QCheckBox>(kCheckIndices), &QCheckBox::toggled, this,
             [this](bool on) { RecaptionAreaItems(Control<QTreeWidget>(kTree), on); });
-    connect(Control<QComboBox>(kComboName), &QComboBox::editTextChanged, this,
-            [this] { UpdateButtons(); });
+    auto* names = Control<QComboBox>(kComboName);
+    connect(names, &QComboBox::editTextChanged, this, [this] { UpdateButtons(); });
+    new SelectTextOnClick(names);
+    // The name shown is the selected area's; a new area takes only a name typed or chosen.
+    connect(names->lineEdit(), &QLineEdit::textEdited, this, [this] { nameGiven_ = true; });
+    connect(names, &QComboBox::activated, this, [this] { nameGiven_ = true; });
 }
 
 TopologyDlg::~TopologyDlg() = default;
@@ -220,6 +253,8 @@ void TopologyDlg::ShowName(const std::string& name) {
     auto* names = Control<QComboBox>(kComboName);
     names->setEditText(QStr(name));
     names->lineEdit()->selectAll();
+    shownName_ = QStr(name);
+    nameGiven_ = false;
 }
 
 TopologyEditor::PasteMode TopologyDlg::Mode() const {
@@ -250,7 +285,9 @@ void TopologyDlg::OnNew() {
     CLevel* node = SelectedNode();
     if (!node || node->depth >= CLevel::kMaxDepth) return;
     auto* names = Control<QComboBox>(kComboName);
-    const std::int32_t key = editor_->ResolveName(node->depth + 1, StdStr(names->currentText()));
+    const bool given = nameGiven_ || names->currentText() != shownName_;
+    const std::string name = given ? StdStr(names->currentText()) : std::string();
+    const std::int32_t key = editor_->ResolveName(node->depth + 1, name);
     CLevel* child = editor_->AddArea(*node, key);
     if (child) {
         AddItems(Control<QTreeWidget>(kTree)->currentItem(), *child);

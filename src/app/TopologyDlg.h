@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+
 #include "model/Topology.h"
 #include "ui/Dialog.h"
 
@@ -80,6 +82,9 @@ private:
     std::filesystem::path libraryPath_;
     std::unique_ptr<TopologyEditor> editor_;
     CLevel* source_ = nullptr;  // the cut or copied node
+    // The selected area's name the box shows, and whether the user typed or chose a name since.
+    QString shownName_;
+    bool nameGiven_ = false;
 };
 
 class RenameAreaDlg : public Dialog {

@@ -264,7 +264,27 @@ bool SensorSlotDialog::OnInitDialog() {
         ShowRow();
     }
     ApplySelectionModeLayout();
+    ReserveSlotCaptionRoom();
     return true;
+}
+
+// The slot buttons take the room of the largest caption a function can give them, so that no
+// caption is cut and the window keeps one size whichever functions the rows hold.
+void SensorSlotDialog::ReserveSlotCaptionRoom() {
+    constexpr int kHighestCode = 99;
+    QRadioButton* probe = slotButtons_[0];
+    const QString shown = probe->text();
+    QSize largest = probe->minimumSize();
+    for (int code = 0; code <= kHighestCode; ++code) {
+        CSensorEntry entry;
+        std::fill(std::begin(entry.Funktion), std::end(entry.Funktion), code);
+        for (int slot = 0; slot < kSlots; ++slot) {
+            probe->setText(SlotCaption(entry, slot));
+            largest = largest.expandedTo(probe->sizeHint());
+        }
+    }
+    probe->setText(shown);
+    for (QRadioButton* button : slotButtons_) button->setMinimumSize(largest);
 }
 
 void SensorSlotDialog::FillRows() {

@@ -184,6 +184,7 @@ private:
     void AddRow(const CComp& sensor, CSensorEntry* entry);
     void ApplySelectionModeLayout();
     void DisableEditing();
+    void ReserveSlotCaptionRoom();
 
     void OnListSelection();
     void OnSlotButton(int slot);

@@ -34,8 +34,7 @@ void CPropPageRMAnwesenheit::CreateControls() {
 
     auto* range = new QHBoxLayout;
     range->addWidget(MakeLabel(rm_text::kTimeRange));
-    programmeButton_ =
-        CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme);
+    programmeButton_ = MakeTimeProgrammeButton(this, kTimeProgramme);
     range->addWidget(programmeButton_);
     range->addStretch(1);
     layout->addLayout(range);

@@ -85,9 +85,7 @@ void CPropPageRMJalo::BuildRow(QGridLayout* grid, int g) {
     auto edit = [&](Part part) { return Numbered(new QLineEdit(box), RowId(g, part)); };
     auto combo = [&](Part part) { return Numbered(new QComboBox(box), RowId(g, part)); };
     grid->addWidget(edit(kName), 0, 0, 1, 2);
-    grid->addWidget(CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), box),
-                                  RowId(g, kTimeProgramme)),
-                    0, 2);
+    grid->addWidget(MakeTimeProgrammeButton(box, RowId(g, kTimeProgramme)), 0, 2);
     auto* receivers = edit(kReceivers);
     receivers->setReadOnly(true);
     receivers->setPlaceholderText(Text(rt::kShadingReceivers));

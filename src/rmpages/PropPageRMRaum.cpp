@@ -183,8 +183,7 @@ void CPropPageRMRaum::BuildOptions(QGridLayout* grid) {
     grid->addWidget(box(rt::kExternalSetPoint, kExternalSetPoint), 1, 1);
     grid->addWidget(Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage), 2, 0, 1, 2);
     grid->addWidget(box(rt::kLocalKeys, kLocalKeys), 3, 0, 1, 2);
-    grid->addWidget(
-        CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme), 4, 0);
+    grid->addWidget(MakeTimeProgrammeButton(this, kTimeProgramme), 4, 0);
 }
 
 void CPropPageRMRaum::DoDataExchange(DataExchange& dx) {

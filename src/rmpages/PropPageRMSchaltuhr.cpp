@@ -50,9 +50,7 @@ void CPropPageRMSchaltuhr::CreateControls() {
     grid->addWidget(Numbered(MakeLabel(rt::kCyclicSending), kCyclicHeader), 0, 3);
     for (int r = 0; r < kRows; ++r) {
         grid->addWidget(Numbered(new QLineEdit(this), RowId(r, kName)), r + 1, 0);
-        grid->addWidget(CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this),
-                                      RowId(r, kTimeProgramme)),
-                        r + 1, 1);
+        grid->addWidget(MakeTimeProgrammeButton(this, RowId(r, kTimeProgramme)), r + 1, 1);
         grid->addWidget(ReadOnly(Numbered(new QLineEdit(this), RowId(r, kReceivers))), r + 1, 2);
         grid->addWidget(Numbered(new QCheckBox(this), RowId(r, kCyclic)), r + 1, 3,
                         Qt::AlignHCenter);
@@ -164,8 +162,7 @@ void CPropPageRMLuftung::CreateControls() {
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(rm_text::kName), 0, 0);
     grid->addWidget(Numbered(new QLineEdit(this), kName), 0, 1);
-    grid->addWidget(
-        CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), this), kTimeProgramme), 0, 2);
+    grid->addWidget(MakeTimeProgrammeButton(this, kTimeProgramme), 0, 2);
     grid->addWidget(MakeLabel(rt::kVentilationReceivers), 1, 0);
     grid->addWidget(ReadOnly(Numbered(new QLineEdit(this), kReceivers)), 1, 1, 1, 2);
     grid->setColumnStretch(1, 1);

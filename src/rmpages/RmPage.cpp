@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
@@ -63,6 +64,14 @@ void RmPage::AfterAllPagesApplied(std::function<void()> action) {
 }
 
 // --- "Zeige diese Seite auf dem Divo-Zovavez" ---------------------------------------------------
+
+QPushButton* RmPage::MakeTimeProgrammeButton(QWidget* parent, int id) {
+    auto* button = CommandButton(new QPushButton(Text(rm_text::kTimeProgramme), parent), id);
+    // The style's least margins bring the dots of the text to the button's edge.
+    button->setMinimumWidth(button->sizeHint().width() +
+                            2 * button->fontMetrics().averageCharWidth());
+    return button;
+}
 
 QCheckBox* RmPage::MakeShowPageBox(int bit) {
     showPageBit_ = bit;

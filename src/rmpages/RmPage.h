@@ -24,6 +24,8 @@
 #include "app/DeviceDialogRegistry.h"
 #include "ui/PropertySheet.h"
 
+class QPushButton;
+
 class CComp;
 class CRoomManager;
 class CZinkoDoc;
@@ -69,6 +71,8 @@ protected:
     // word; shown from version 37. Exchange it in DoDataExchange, load it in OnInitDialog and
     // store it in OnOK.
     QCheckBox* MakeShowPageBox(int bit);
+    // The button "Zeitprogramm..." with command `id`, its text clear of its edges.
+    QPushButton* MakeTimeProgrammeButton(QWidget* parent, int id);
     void LoadShowPageBit();
     void ExchangeShowPage(DataExchange& dx);
     void StoreShowPageBit();

@@ -690,7 +690,9 @@ void Connector::Enter() {
             doc_, result,
             Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s);
         CurrentConnectChoices().OfferConnectDrawMode();
-        return;
+        // Drawing without a radio route, chosen just now, holds for the line that asked.
+        if (CurrentSettings().GetInt("conmode", 0) == 0) return;
+        EnterDirectConnection(s, sc, r, rdp, true);
     }
     if (s.type == 54) {
         std::uint32_t dp = rdp;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -308,20 +309,30 @@ void CMonitorDlg::RefreshControls() {
 
 // --- options ----------------------------------------------------------------------------------
 
-// The date and time columns open at their usual widths, or wider where the list's font needs it
-// for the longest text they can show.
-int CMonitorDlg::TextColumnWidth(int usual, const char* widestText) const {
+// A shown column opens at its usual width, or wider where the fonts need it for its heading or
+// for the longest text it can show; a column not shown gets 0.
+int CMonitorDlg::TextColumnWidth(int column, bool shown, int usual, const char* widestText) const {
+    if (!shown) return 0;
     constexpr int kCellMargins = 12;
-    return std::max(usual, list_->fontMetrics().horizontalAdvance(widestText) + kCellMargins);
+    const QHeaderView* header = list_->header();
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString heading = QString::fromUtf8(kHeadings[column]).trimmed();
+    const int headingWidth = header->fontMetrics().horizontalAdvance(heading) + 2 * headerMargin;
+    const int textWidth =
+        widestText ? list_->fontMetrics().horizontalAdvance(widestText) + kCellMargins : 0;
+    return std::max({usual, headingWidth, textWidth});
 }
 
 void CMonitorDlg::ApplyColumnWidths() {
-    SetListColumnWidth(list_, kColumnDate, options_.showDate ? TextColumnWidth(65, "30.12.2088") : 0);
-    SetListColumnWidth(list_, kColumnTime, options_.showTime ? TextColumnWidth(55, "23:59:58") : 0);
-    SetListColumnWidth(list_, kColumnStamp, options_.timeDifference ? 55 : 0);
-    SetListColumnWidth(list_, kColumnDifference, options_.timeDifference ? 55 : 0);
-    SetListColumnWidth(list_, kColumnBetween, options_.timeBetween ? 55 : 0);
-    SetListColumnWidth(list_, kColumnQuality, 55);
+    const auto width = [this](int column, bool shown, int usual, const char* widest = nullptr) {
+        SetListColumnWidth(list_, column, TextColumnWidth(column, shown, usual, widest));
+    };
+    width(kColumnDate, options_.showDate, 65, "30.12.2088");
+    width(kColumnTime, options_.showTime, 55, "23:59:58");
+    width(kColumnStamp, options_.timeDifference, 55);
+    width(kColumnDifference, options_.timeDifference, 55);
+    width(kColumnBetween, options_.timeBetween, 55);
+    width(kColumnQuality, true, 55);
     FitMessageColumn();
 }
 

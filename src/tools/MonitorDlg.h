@@ -79,7 +79,7 @@ private:
     void ApplyColumnWidths();
     void FitMessageColumn();
     void OnColumnResized(int column);
-    int TextColumnWidth(int usual, const char* widestText) const;
+    int TextColumnWidth(int column, bool shown, int usual, const char* widestText) const;
     void FillAutoSaveCombo();
     void RunAutoSave();
     void ClearLogAndList();

@@ -1,11 +1,15 @@
 #include "ui/Commands.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWheelEvent>
 
 #include "ui/Controls.h"
 #include "ui/IdleDriver.h"
@@ -175,6 +179,85 @@ public:
     }
 };
 
+// A menu that scrolls keeps its highlighted entry in view, so that ENTER never runs an entry the
+// user cannot see: a key that moves the highlight out of view (Up from the first entry wraps to
+// the last) scrolls to it, and the wheel, which scrolls a few entries a notch, takes the
+// highlight along to the nearest entry in view.
+class ScrollingMenu final : public QMenu {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QMenu::keyPressEvent(event);
+        QAction* active = activeAction();
+        if (active && isVisible() && !InView(active)) setActiveAction(active);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const int delta = event->angleDelta().y();
+        if (delta == 0) return QMenu::wheelEvent(event);
+        const int notches = std::max(1, std::abs(delta) / QWheelEvent::DefaultDeltasPerStep);
+        Scroll(delta > 0 ? kEntriesPerNotch * notches : -kEntriesPerNotch * notches);
+        if (QAction* active = activeAction(); active && !InView(active))
+            HighlightInPlace(NearestInView(delta > 0));
+    }
+
+private:
+    static constexpr int kEntriesPerNotch = 3;
+
+    // The part between the scroll arrows, which the menu shows while there is more to scroll
+    // that way, as high as its own scrollers.
+    QRect View() const {
+        const int arrow =
+            std::max(fontMetrics().height(),
+                     style()->pixelMetric(QStyle::PM_MenuScrollerHeight, nullptr, this));
+        const QList<QAction*> entries = actions();
+        if (entries.isEmpty()) return rect();
+        const bool moreAbove = actionGeometry(entries.first()).top() < 0;
+        const bool moreBelow = actionGeometry(entries.last()).bottom() >= height();
+        return rect().adjusted(0, moreAbove ? arrow : 0, 0, moreBelow ? -arrow : 0);
+    }
+    bool InView(QAction* action) const {
+        const QRect geometry = actionGeometry(action);
+        const QRect view = View();
+        return geometry.top() >= view.top() && geometry.bottom() <= view.bottom();
+    }
+    // The first usable entry in view from the top (or from the bottom).
+    QAction* NearestInView(bool fromBottom) const {
+        QList<QAction*> entries = actions();
+        if (fromBottom) std::reverse(entries.begin(), entries.end());
+        for (QAction* action : entries) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator() &&
+                InView(action))
+                return action;
+        }
+        return nullptr;
+    }
+    // Entries up (positive) or down; the menu's own wheel step is one entry.
+    void Scroll(int entries) {
+        const QPoint inside = rect().center();
+        for (int i = 0; i < std::abs(entries); ++i) {
+            QWheelEvent step(inside, mapToGlobal(inside), QPoint(),
+                             QPoint(0, entries > 0 ? 1 : -1) * QWheelEvent::DefaultDeltasPerStep,
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QMenu::wheelEvent(&step);
+        }
+    }
+    // Highlights the entry where it stands: the menu's own highlighting centres it.
+    void HighlightInPlace(QAction* action) {
+        if (!action) return setActiveAction(nullptr);
+        const int top = actionGeometry(action).top();
+        setActiveAction(action);
+        // Back towards where it stood, an entry at a time, while that brings it closer.
+        for (int now = actionGeometry(action).top(); now != top;) {
+            Scroll(now < top ? 1 : -1);
+            const int after = actionGeometry(action).top();
+            if (std::abs(after - top) >= std::abs(now - top)) {
+                Scroll(now < top ? -1 : 1);
+                break;
+            }
+            now = after;
+        }
+    }
+};
+
 // One style for all popup menus, owned by the application so that it goes with it.
 QStyle* PopupMenuStyle() {
     static QPointer<QStyle> style;
@@ -187,7 +270,7 @@ QStyle* PopupMenuStyle() {
 
 }  // namespace
 
-PopupMenu::PopupMenu() : menu_(std::make_unique<QMenu>()) {
+PopupMenu::PopupMenu() : menu_(std::make_unique<ScrollingMenu>()) {
     menu_->setStyle(PopupMenuStyle());
 }
 

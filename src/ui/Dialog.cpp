@@ -179,6 +179,15 @@ QSize RoomForDialog(const QWidget& dialog) {
     return RoomOnScreen(dialog.parentWidget() ? *dialog.parentWidget()->window() : dialog);
 }
 
+// Scrolling one way needs room for the scroll bar the other way.
+QSize WithScrollBarRoom(QSize wanted, const QSize& room, int bar) {
+    const bool tall = wanted.height() > room.height();
+    const bool wide = wanted.width() > room.width();
+    if (tall) wanted.rwidth() += bar;
+    if (wide) wanted.rheight() += bar;
+    return wanted;
+}
+
 // The size the dialog needs with every control shown that any of its states shows, within the
 // screen, so that showing and hiding controls later never makes the window jump. A window
 // bounded by the screen scrolls where its layout lets it (the pages of a property sheet).
@@ -190,10 +199,7 @@ void Dialog::TakeSizeOfLargestState() {
     for (QWidget* w : hidden) w->setVisible(false);
     if (!wanted.isValid()) return;
     const QSize room = RoomForDialog(*this);
-    // Scrolling one way needs room for the scroll bar the other way.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (wanted.height() > room.height()) wanted.rwidth() += bar;
-    if (wanted.width() > room.width()) wanted.rheight() += bar;
+    wanted = WithScrollBarRoom(wanted, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 

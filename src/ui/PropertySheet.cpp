@@ -194,10 +194,13 @@ void PropertySheet::GrowForPage(const PropertyPage& page) {
     if (!testAttribute(Qt::WA_Resized)) return;  // not sized yet: the sizing measures the page
     const QWidget* scroller = page.parentWidget() ? page.parentWidget()->parentWidget() : nullptr;
     if (!scroller) return;
+    const QSize room = RoomForDialog(*this);
     const QSize missing = page.sizeHint().expandedTo(page.minimumSizeHint()) - scroller->size();
-    const QSize wanted = (size() + missing.expandedTo(QSize(0, 0)))
-                             .boundedTo(RoomForDialog(*this))
-                             .expandedTo(size());
+    // A page that scrolls one way loses the scroll bar's width the other way.
+    const QSize needed = WithScrollBarRoom(
+        size() + missing, room,
+        scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller));
+    const QSize wanted = needed.boundedTo(room).expandedTo(size());
     if (wanted == size()) return;
     resize(wanted);
     KeepOnScreen();

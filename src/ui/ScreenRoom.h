@@ -12,3 +12,7 @@ QSize RoomOnScreen(const QWidget& window);
 
 // The room for a dialog: that of its owner's window, or its own without an owner.
 QSize RoomForDialog(const QWidget& dialog);
+
+// `wanted` with room for the scroll bar (`bar` wide) that a content larger than `room` one way
+// needs the other way.
+QSize WithScrollBarRoom(QSize wanted, const QSize& room, int bar);

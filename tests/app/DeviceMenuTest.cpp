@@ -13,8 +13,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
@@ -427,6 +430,63 @@ TEST_F(DeviceMenuTest, TheMenuOfEveryKindWithTheGatewayFitsTheScreenInOneColumn)
         doc->DeleteAllComps();
         app->Frame()->View()->UpdateAllViews();
     }
+}
+
+// The gateway's menu scrolls on a small screen and keeps its highlighted entry in view, so that
+// ENTER runs an entry the user sees: Up from the first entry wraps to the last and scrolls to it,
+// Down from there back to the first; the wheel scrolls at least three entries a notch and takes the
+// highlight along.
+TEST_F(DeviceMenuTest, AScrollingMenuKeepsItsHighlightInView) {
+    OpenGateway();
+    const CComp& gateway = Real(70);
+    std::vector<std::string> outOfView;  // the steps that left the highlight out of view
+    int scrolledByNotch = 0;
+    bool scrolls = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look.stop();
+        scrolls = menu->sizeHint().height() > menu->height();
+        // The scroll arrows cover an entry's height at an end with more to scroll.
+        const int arrow = menu->fontMetrics().height();
+        const auto step = [&](const char* what) {
+            QAction* active = menu->activeAction();
+            const QRect place = active ? menu->actionGeometry(active) : QRect();
+            const bool moreAbove = menu->actionGeometry(menu->actions().first()).top() < 0;
+            const bool moreBelow =
+                menu->actionGeometry(menu->actions().last()).bottom() >= menu->height();
+            const QRect view =
+                menu->rect().adjusted(0, moreAbove ? arrow : 0, 0, moreBelow ? -arrow : 0);
+            if (!active || !view.contains(place)) outOfView.push_back(what);
+        };
+        const auto entriesAbove = [&] {
+            int above = 0;
+            for (QAction* action : menu->actions()) above += menu->actionGeometry(action).top() < 0;
+            return above;
+        };
+        QTest::keyClick(menu, Qt::Key_Down);
+        step("down to the first");
+        QTest::keyClick(menu, Qt::Key_Up);
+        step("up from the first");
+        QTest::keyClick(menu, Qt::Key_Down);
+        step("down from the last");
+        const int above = entriesAbove();
+        const QPoint inside = menu->rect().center();
+        QWheelEvent notch(inside, menu->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(menu, &notch);
+        scrolledByNotch = entriesAbove() - above;
+        step("a notch of the wheel");
+        QTest::keyClick(menu, Qt::Key_Down);
+        step("down after the wheel");
+        menu->close();
+    });
+    look.start(10);
+    RightClickOn(gateway);
+    EXPECT_TRUE(scrolls);
+    EXPECT_EQ(outOfView, std::vector<std::string>{});
+    EXPECT_GE(scrolledByNotch, 3);
 }
 
 TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
@@ -904,7 +964,8 @@ TEST_F(DeviceMenuTest, ABehaviourPickedWhenTheWizardsConnectionFailsHoldsAfterwa
     Command(button, QString::fromUtf8("Verbindungsassistent..."));
     ASSERT_TRUE(wizardSeen);
     ASSERT_TRUE(offered);
-    EXPECT_LT(light.FindSensorEntry(&button, 0, 255), 0);
+    // The behaviour chosen holds for the connection that asked: it is drawn at once.
+    EXPECT_GE(light.FindSensorEntry(&button, 0, 255), 0);
     EXPECT_EQ(Program().conmode, 2);
     // Else the next connection would offer the dialog again.
     ASSERT_EQ(CurrentSettings().GetInt("conmode", -1), 2);

@@ -29,6 +29,7 @@
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "comm/TelegramTypes.h"
 #include "comm/TransferSteps.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
@@ -1125,6 +1126,28 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
     }
     EXPECT_TRUE(doc->comps.empty());
     EXPECT_EQ(plan->ItemCount(), 0);
+}
+
+// A double click on a switching actuator switches it: the events come as X delivers them
+// (press, release, double click, release) with the main window up and the gateway connected,
+// and the device gets the switch telegram.
+class PlanDoubleClick : public GroupRemovalLoad {};
+
+TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
+    CComp& actuator = Device(196608, 100);
+    ShowMainWindow(*app);
+    app->Frame()->View()->UpdateAllViews();
+    RunLoop(20);
+    const auto requests = [&] { return sim.DeviceRequests(actuator.id).size(); };
+    const std::size_t before = requests();
+    const QPoint at = plan->ItemIconRect(0).center();
+    QTest::mouseClick(plan, Qt::LeftButton, {}, at);
+    RunLoop(QApplication::doubleClickInterval() + 50);
+    EXPECT_EQ(requests(), before);  // a single click switches nothing
+    QTest::mouseDClick(plan, Qt::LeftButton, {}, at);
+    for (int turn = 0; turn < 100 && requests() == before; ++turn) RunLoop(10);
+    ASSERT_GT(requests(), before);
+    EXPECT_EQ(sim.DeviceRequests(actuator.id).back().msgType, MSG_TOGGLE);
 }
 
 }  // namespace

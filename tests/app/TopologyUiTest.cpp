@@ -217,8 +217,10 @@ TEST_F(TopologyUi, RenamingAndMovingWithNoAndCancelInTheDialog) {
     EXPECT_EQ(inFlur.pendingMask, kAreaPendingBit);
 }
 
-// The "Name:" box shows the selected area's name, selected, so that a name typed next replaces
-// it; after "Neu" it is empty for the next new area.
+// The "Name:" box shows the selected area's name, selected. A click into the box selects it as
+// the keyboard focus does, so that a name typed next replaces it; after "Neu" the box is empty
+// for the next new area. "Neu" takes only a name typed or chosen: the selected area's own name
+// shown in the box is not one, and the new area has no name.
 TEST_F(TopologyUi, TheNameBoxShowsTheSelectedAreaAndTypingReplacesIt) {
     MakeAreas();
     bool seen = false;
@@ -226,24 +228,36 @@ TEST_F(TopologyUi, TheNameBoxShowsTheSelectedAreaAndTypingReplacesIt) {
         seen = true;
         auto* tree = dialog.Control<QTreeWidget>(TopologyDlg::kTree);
         auto* names = dialog.Control<QComboBox>(TopologyDlg::kComboName);
+        QLineEdit* edit = names->lineEdit();
         const auto select = [&](AreaPath path) {
-            tree->setCurrentItem(
-                ItemOfArea(tree, dialog.Editor().Tree().FindByPath(path[0], path[1], path[2])));
+            const QTreeWidgetItem* item =
+                ItemOfArea(tree, dialog.Editor().Tree().FindByPath(path[0], path[1], path[2]));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(item).center());
+            QApplication::processEvents();
         };
+        // A click behind the text, where the cursor would go, and the keys.
         const auto type = [&](const char* text) {
-            names->lineEdit()->setFocus();
-            QTest::keyClicks(names->lineEdit(), text);
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+            QApplication::processEvents();
+            QTest::keyClicks(edit, text);
+        };
+        const auto newArea = [&] {
+            QTest::mouseClick(dialog.Control<QPushButton>(TopologyDlg::kButtonNew), Qt::LeftButton);
         };
         EXPECT_EQ(names->currentText(), "");  // the project has no area name
         type("Keller2");
-        dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
+        newArea();
         EXPECT_EQ(names->currentText(), "");
-        select({2, 0, 0});
-        EXPECT_EQ(names->currentText(), "Erdgeschoss");
-        EXPECT_EQ(names->lineEdit()->selectedText(), "Erdgeschoss");
+        select({1, 0, 0});
+        EXPECT_EQ(names->currentText(), "Keller");
         type("Wohnzimmer");
         EXPECT_EQ(names->currentText(), "Wohnzimmer");
-        dialog.Control<QPushButton>(TopologyDlg::kButtonNew)->click();
+        newArea();
+        select({2, 0, 0});
+        EXPECT_EQ(names->currentText(), "Erdgeschoss");
+        newArea();  // right after the selection: no name given
         select({1, 1, 0});
         EXPECT_EQ(names->currentText(), "Flur");
         select({0, 0, 0});
@@ -253,7 +267,10 @@ TEST_F(TopologyUi, TheNameBoxShowsTheSelectedAreaAndTypingReplacesIt) {
     Trigger(cmd::kDefineTopology);
     EXPECT_TRUE(seen);
     EXPECT_EQ(doc->rootLevel->FindByPath(3, 0, 0)->GetCaption(false), " Keller2");
-    EXPECT_EQ(doc->rootLevel->FindByPath(2, 1, 0)->GetCaption(false), " Wohnzimmer");
+    EXPECT_EQ(doc->rootLevel->FindByPath(1, 2, 0)->GetCaption(false), " Wohnzimmer");
+    const CLevel* unnamed = doc->rootLevel->FindByPath(2, 1, 0);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_LE(unnamed->areaKey, 0);  // no area name
 }
 
 TEST_F(TopologyUi, ImportAndExportGoThroughTheFileDialogs) {

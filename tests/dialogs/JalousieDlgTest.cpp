@@ -24,6 +24,32 @@ TEST(JalousieRunTimeText, RunTimesAndSafetyCyclesReadAsTheUserKnowsThem) {
     EXPECT_EQ(CJalousieDlg::FormatSafetyCycle(600), "10:00 Minuten");
 }
 
+// Without a linked sensor there is no slot to give a function or a run time: the blind's own
+// run time comes with a sensor's slot, and its OEM parameters keep the factory one. The window
+// says so by its greyed slots and function list, as the switching actuator's does, and OK
+// changes nothing of the blind.
+TEST_F(JalousieDlgTest, WithoutLinkedSensorsNothingCanBeSetAndOkChangesNothing) {
+    for (int type : {kBlind, kSafetyBlind}) {
+        SCOPED_TRACE(type);
+        CComp& blind = Place(type, "Jalousie");
+        blind.pendingMask = 0;
+        const std::int32_t runTime = blind.jalousie.runTime;
+        OpenSettings(blind, [&](DeviceDialog& d) {
+            EXPECT_EQ(Slots(d).Slot(), SensorSlotDialog::kNoSlot);
+            EXPECT_FALSE(List(d)->isEnabled());
+            EXPECT_FALSE(Functions(d)->isEnabled());
+            for (int slot = 0; slot < 4; ++slot) {
+                EXPECT_FALSE(SlotButton(d, slot)->isEnabled());
+                EXPECT_EQ(Caption(d, slot), "");
+            }
+            EXPECT_TRUE(d.Control(1019)->isHidden());
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_EQ(blind.jalousie.runTime, runTime);
+        EXPECT_TRUE(blind.sensorEntries.empty());
+    }
+}
+
 // "Jalousie (Standard)" takes all four slots with the blind's captions and locks 1 to 3; the
 // table keeps it in slot 0 alone. The run time goes in tenths into the slot and the actuator.
 TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnly) {

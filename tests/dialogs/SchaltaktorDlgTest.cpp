@@ -3,10 +3,12 @@
 
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
+#include "WindowFitTest.h"
 #include "dialogs/SchaltaktorDlg.h"
 #include "ui/Commands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 namespace schaltaktor_dlg_test {
@@ -40,6 +42,28 @@ TEST_F(SchaltaktorDlgTest, WithoutLinkedSensorsOnlyTheOwnSettingsCanBeEdited) {
     EXPECT_EQ(actuator.schaltaktor.blinkOnWeakBattery, 1);
     EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock12);
     EXPECT_FALSE(LoadArmed());
+}
+
+// Every function on every slot shows its whole caption on the slot button ("Aus / Ein m.
+// Ausschaltverzögerung" too), and the window keeps the size it opened with.
+TEST_F(SchaltaktorDlgTest, EveryFunctionShowsItsWholeCaptionInAWindowOfOneSize) {
+    CComp& button = Place(kDoubleButton, "Taster");
+    CComp& actuator = Place(kSwitchActuator, "Licht");
+    Link(actuator, button, 0, {0, 0, 0, 0});
+    OpenSettings(actuator, [&](DeviceDialog& d) {
+        const QSize size = d.size();
+        for (int slot : {0, 2}) {
+            ClickSlot(d, slot);
+            for (int code : {10, 11, 12, 13, 14, 15, 16, 0}) {
+                if (!Choose(d, code)) continue;
+                QApplication::processEvents();
+                const std::string what =
+                    "slot " + std::to_string(slot) + " code " + std::to_string(code);
+                EXPECT_EQ(d.size(), size) << what;
+                windowfit::ExpectTextsFit(d, QString::fromStdString(what));
+            }
+        }
+    });
 }
 
 // The standard function occupies slot 2 ("Aus", locked) while it stays on slot 0; the table

@@ -48,7 +48,7 @@ protected:
 
     // Goes through the window's states as a user does: every check box and radio button shown is
     // clicked, every combo box shown takes its last and then its first entry. After each step the
-    // window has its first size and fits the screen.
+    // window has its first size, fits the screen and shows its texts whole.
     static void WalkStates(Dialog& window, const QString& what) {
         const QSize size = window.size();
         auto expectSame = [&](const QWidget* control) {
@@ -56,6 +56,7 @@ protected:
             const QString step = what + " " + (control ? control->objectName() : QString());
             EXPECT_EQ(window.size(), size) << step.toStdString();
             ExpectFitsScreen(window, step);
+            ExpectTextsFit(window, step);
         };
         QList<QPointer<QWidget>> controls;
         for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -98,6 +99,7 @@ TEST_F(SettingsWindowsFit, EveryDeviceDialogFitsAndKeepsItsSizeThroughItsStates)
             OpenWindow(comp, oem, [&](Dialog& window) {
                 opened = true;
                 ExpectFitsScreen(window, what);
+                ExpectTextsFit(window, what);
                 Save(window, "fit-" + what + ".png");
                 WalkStates(window, what);
             });
@@ -144,6 +146,7 @@ TEST_F(SettingsWindowsFit, EverySheetIsTitledFitsAndKeepsOneSizeAcrossPages) {
                 EXPECT_GE(page.width(), page.sizeHint().width()) << what.toStdString();
                 EXPECT_GE(page.height(), page.sizeHint().height()) << what.toStdString();
                 ExpectFitsScreen(*sheet, what);
+                ExpectTextsFit(*sheet, what);
                 Save(*sheet, "fit-" + what + ".png");
             }
         });

@@ -8,9 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
+#include <QStyle>
 
 namespace windowfit {
 
@@ -38,6 +41,37 @@ inline void ExpectFitsScreen(const QDialog& window, const QString& what) {
         if (!button->isVisibleTo(&window) || Scrolls(window, *button)) continue;
         const QRect place(button->mapTo(&window, QPoint(0, 0)), button->size());
         EXPECT_TRUE(window.rect().contains(place)) << button->text().toStdString();
+    }
+}
+
+// Every text shown has its room: labels and buttons their size hint's width (a word-wrapped
+// label breaks its lines instead), header sections their caption's width. Parts that scroll
+// count as well, since their controls have the room they ask for.
+inline void ExpectTextsFit(const QWidget& window, const QString& what) {
+    SCOPED_TRACE(what.toStdString());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap()) continue;
+        if (label->textFormat() == Qt::RichText || !label->pixmap().isNull()) continue;
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(&window) || header->orientation() != Qt::Horizontal) continue;
+        const QAbstractItemModel* model = header->model();
+        for (int i = 0; model && i < header->count(); ++i) {
+            if (header->isSectionHidden(i)) continue;
+            // Blanks after a heading (that widen a column as it opens) need no room.
+            const QString text = model->headerData(i, Qt::Horizontal).toString().trimmed();
+            if (text.isEmpty()) continue;
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            EXPECT_GE(header->sectionSize(i),
+                      header->fontMetrics().horizontalAdvance(text) + 2 * margin)
+                << text.toStdString();
+        }
     }
 }
 

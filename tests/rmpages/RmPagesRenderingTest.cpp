@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -22,6 +23,9 @@ namespace rm_pages_rendering_test {
 namespace {
 
 using namespace rmsheet;
+
+// The room a push button leaves beside its text, both sides together.
+constexpr int kClearOfEdges = 16;
 
 // Whether the combo box's text field takes its widest entry.
 bool TakesEveryItem(const QComboBox& combo) {
@@ -102,6 +106,10 @@ protected:
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(page) || button->text().isEmpty()) continue;
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            // A push button's text keeps clear of its edges.
+            if (!qobject_cast<const QPushButton*>(button)) continue;
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            EXPECT_GE(button->width() - text, kClearOfEdges) << button->text().toStdString();
         }
         for (const QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(page) || label->wordWrap()) continue;
@@ -235,6 +243,34 @@ TEST_F(RmPagesRendering, TheLogicPageFilledGetsItsWholeWidth) {
         windowfit::ExpectFitsScreen(sheet, "logic");
         windowfit::Save(sheet, "fit-rm-logic.png");
     });
+}
+
+// Where the screen has room to spare, the logic page, taller than the screen, gets its width
+// and the width of its vertical scroll bar: it scrolls up and down only. The same for every
+// page of a sheet with its data points connected and without.
+TEST_F(RmPagesRendering, APageThatScrollsDownKeepsRoomForItsScrollBar) {
+    enum Setup { kPlain, kLogic, kConnected };
+    for (const Setup setup : {kPlain, kLogic, kConnected}) {
+        SCOPED_TRACE(setup);
+        CComp& rm = PlaceRoomManager(37);
+        if (setup == kLogic) rm.roomManager.furtherFunctions = 1;  // shows the logic page
+        if (setup == kConnected) ConnectEverything(rm);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            for (int i = 0; i < sheet.PageCount(); ++i) {
+                sheet.findChild<QTabWidget*>()->setCurrentIndex(i);
+                QApplication::processEvents();
+                const QWidget& page = *sheet.Page(i);
+                SCOPED_TRACE(page.objectName().toStdString());
+                const auto* area =
+                    qobject_cast<const QScrollArea*>(page.parentWidget()->parentWidget());
+                ASSERT_NE(area, nullptr);
+                if (sheet.width() < RoomOnScreen(sheet).width()) {
+                    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+                }
+            }
+            windowfit::Save(sheet, QString("fit-rm-scrollbar-%1.png").arg(setup));
+        });
+    }
 }
 
 }  // namespace

@@ -129,12 +129,23 @@ TEST_F(ConnectTest, WithoutARouteTheModesReportEnterDirectlyOrNeverSearch) {
     }
 }
 
-TEST_F(ConnectTest, TheBehaviourChosenAfterAFailureIsKept) {
-    CComp& s = Add(1, 0x10001, "S");
-    CComp& a = Add(kSwitch, 0x20001, "A");
-    choices.drawMode = 2;
-    Draw(s, a);
-    EXPECT_EQ(settings.GetInt("conmode", 0), 2);
+// The behaviour chosen after a failure is kept, and it holds for the line that failed: drawing
+// without a radio route enters that line at once.
+TEST_F(ConnectTest, TheBehaviourChosenAfterAFailureIsKeptAndDrawsTheLine) {
+    for (const int chosen : {0, 1, 2}) {
+        SCOPED_TRACE(chosen);
+        doc->comps.clear();
+        settings.SetInt("conmode", 0);
+        CComp& s = Add(1, 0x10001, "S");
+        CComp& a = Add(kSwitch, 0x20001, "A");
+        choices.drawMode = chosen;
+        EXPECT_EQ(Draw(s, a), kConnectEntered);
+        EXPECT_EQ(settings.GetInt("conmode", 0), chosen);
+        ASSERT_EQ(Entry(a, s) != nullptr, chosen != 0);
+        if (chosen == 0) continue;
+        EXPECT_NE(Entry(a, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
+        EXPECT_TRUE(s.HasTarget(0));
+    }
 }
 
 // --- refusals -----------------------------------------------------------------------------------

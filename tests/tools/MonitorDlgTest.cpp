@@ -28,6 +28,7 @@
 #include "comm/MonitorRows.h"
 #include "comm/Msg.h"
 #include "comm/ServiceStringIds.h"
+#include "dialogs/WindowFitTest.h"
 #include "model/DocStringIds.h"
 #include "sim/SimTelegram.h"
 #include "tools/MonitorDlg.h"
@@ -194,6 +195,7 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
         EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text)) << text;
     }
     EXPECT_TRUE(list->isColumnHidden(kColumnDifference));
+    windowfit::ExpectTextsFit(*dialog, "monitor");
     EXPECT_EQ(Messages(dialog.get()),
               (std::vector<std::string>{"<ON> -> Gateway", "<OFF> -> Gateway"}));
     EXPECT_EQ(Ctl<QLineEdit>(Dlg::kEditFilter)->text(), "alle");
@@ -328,13 +330,15 @@ TEST_F(MonitorDialog, TheMessageColumnTakesTheRoomTheOthersLeave) {
     };
     EXPECT_EQ(StdStr(shown(memory)), StdStr(memory)) << "the memory telegram is cut";
     EXPECT_TRUE(shown(crcError).endsWith("CRC Error")) << StdStr(shown(crcError));
-    EXPECT_EQ(list->columnWidth(kColumnQuality), 55) << "the quality column takes no spare room";
+    // The quality column is as wide as its heading needs, and takes no spare room.
+    EXPECT_LE(list->columnWidth(kColumnQuality), 130);
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
     Snapshot(dialog.get(), "monitor_memory_and_crc_error");
 
     // Wider options leave the message column less room, the window more.
     Ctl<QCheckBox>(Dlg::kCheckTimeDifference)->click();
     EXPECT_EQ(list->header()->length(), list->viewport()->width());
+    windowfit::ExpectTextsFit(*dialog, "monitor with the time differences");
     dialog->resize(dialog->width() + 200, dialog->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(list->header()->length(), list->viewport()->width());

@@ -21,11 +21,12 @@
 #include "comm/LinkSettings.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
+#include "dialogs/WindowFitTest.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
 #include "model/TransferStates.h"
-#include "sim/SimInstallation.h"
 #include "sim/SimEthernetCi.h"
+#include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "tools/NetworkTestDlg.h"
 #include "tools/RfSettingsDlg.h"
@@ -209,6 +210,7 @@ TEST_F(ServiceDialogs, ProductionDataShowsTheSampleCaseAndLoadsTheImpulseInputsP
     input.Aux(17) = 5;
     WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [](CServiceDataDlg& d) {
         Snapshot(&d, "dialog177");
+        windowfit::ExpectTextsFit(d, "Fertigungsdaten");
         EXPECT_EQ(d.windowTitle(), "Gerät");
         const auto text = [&d](int id) { return FindControl<QLineEdit>(&d, id)->text(); };
         EXPECT_EQ(text(CServiceDataDlg::kSampleCase), "ID: 4, 61650 bis 61679");
