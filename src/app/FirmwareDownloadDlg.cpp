@@ -128,6 +128,7 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     }
     stopped_ = stopRequested_;
     SetRunning(false);
+    TellOfLostGateway();
     return result;
 }
 

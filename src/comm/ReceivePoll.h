@@ -81,7 +81,8 @@ private:
     friend bool IsWaitStopRequested();
 };
 
-// Whether a StoppableWaits is in force, and whether its user asked to stop.
+// Whether a StoppableWaits is in force, and whether its user asked to stop (or the gateway was
+// lost).
 bool AreWaitsStoppable();
 bool IsWaitStopRequested();
 
@@ -96,6 +97,6 @@ constexpr int kWaitForAnswer = 2;
 // Window messages are pumped while a read-in or a load runs, when a stop flag is given and while
 // waits are stoppable; a stop flag that became false ends the wait with true. So do an abort
 // request of the running read-in or load and a stop of the stoppable waits, within one poll
-// turn. `ms` 0 returns true at once.
+// turn. `ms` 0 returns true at once; a lost gateway (IsGatewayLost) ends it with true at once.
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag = nullptr);
