@@ -128,7 +128,6 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     }
     stopped_ = stopRequested_;
     SetRunning(false);
-    TellOfLostGateway();
     return result;
 }
 

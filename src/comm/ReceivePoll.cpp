@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "comm/FrameAssembler.h"
+#include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
@@ -58,6 +59,8 @@ StoppableWaits::StoppableWaits(std::function<bool()> stopRequested)
 
 StoppableWaits::~StoppableWaits() {
     g_stoppable = outer_;
+    // The transfer is over: a gateway it lost is told now.
+    if (!outer_) TellOfLostGateway();
 }
 
 bool AreWaitsStoppable() {

@@ -66,7 +66,8 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 // Waits the user can stop, for transfers that run outside a read-in or load (a data-point list
 // download, a firmware dialog's checks): while one lives, every gateway wait pumps window
 // messages, so the windows stay responsive, and ends as unanswered as soon as `stopRequested`
-// says so; a device loader then sends no further try or piece. Scopes nest; the innermost holds.
+// says so or the gateway is lost; a device loader then sends no further try or piece. Scopes
+// nest; the innermost holds. The end of the outermost tells of a gateway lost meanwhile.
 class StoppableWaits {
 public:
     explicit StoppableWaits(std::function<bool()> stopRequested);

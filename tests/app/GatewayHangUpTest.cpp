@@ -38,6 +38,7 @@
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -68,6 +69,11 @@ protected:
         app.reset();
         GatewayClosePort();
         CurrentGatewayTiming() = savedTiming;
+        // A transfer that a failed test left running must not grey the next test's commands.
+        SetReadInActive(false);
+        SetLoadActive(false);
+        SetAbortRequested(false);
+        ResetOperationStates();
     }
 
     void Start() {
