@@ -26,8 +26,9 @@ void SetOpen(GatewayTransport transport, int handle, const std::string& portName
 }
 
 void CloseAsLost() {
-    g_loss = GatewayLoss{true, false, g_openPortName};
+    const std::string port = g_openPortName;
     GatewayClosePort();
+    g_loss = GatewayLoss{true, false, port};
 }
 
 // The frame's size when its report went out whole, -1 when it does not fit the report, else 0.
@@ -141,6 +142,7 @@ void GatewayClosePort() {
         HidClose(g_handle);
     }
     SetOpen(GatewayTransport::None, -1, g_openPortName);
+    g_loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
 }
 
 bool IsGatewayLost() {
