@@ -3,6 +3,7 @@
 // battery devices sleep and are served only right after they announced themselves.
 
 #include "comm/DeviceLoader.h"
+#include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
@@ -238,6 +239,8 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
 }
 
 void CDeviceLoader::NoteFailure(CComp& comp, bool quiet) {
+    // A device cut off by a lost gateway is not silent: it is tried at once after the reconnect.
+    if (IsGatewayLost()) return;
     if (!quiet) WarningBeeps();
     comp.SetRetries(OperationState().phase == OperationPhase::Mains ? kRetriesMainsPhase
                                                                     : kRetriesOtherPhase);

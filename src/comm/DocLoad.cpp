@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "comm/DeviceLoader.h"
+#include "comm/GatewayLink.h"
 #include "comm/LinkSettings.h"
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
@@ -200,7 +201,9 @@ void EndLoad(CZinkoDoc& doc) {
     }
     for (const auto& c : doc.comps) c->UpdateIconIndex();
     doc.ShowEciVersionMessage();
-    if (!hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
+    // The message of a lost gateway says already that what is not loaded stays pending.
+    const bool lost = TellOfLostGateway();
+    if (!lost && !hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
         ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
     }
     // The clean-up above may have removed the device loaded on its own.

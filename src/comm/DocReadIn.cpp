@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "comm/DeviceLoader.h"
+#include "comm/GatewayLink.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
@@ -419,6 +420,7 @@ void SettlePasswords(CZinkoDoc& doc) {
 void Finish(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     CloseReadIn(doc);
+    TellOfLostGateway();
     doc.UpdatePrcNumbers();
     doc.CheckEciComps();
     doc.RemoveRejectedDevices();

@@ -103,6 +103,10 @@ bool GatewayLink::WaitForAnswer(std::uint32_t ms) {
     return !WaitForGateway(doc_, kWaitForAnswer, ms, 0);
 }
 
+bool GatewayLink::TellOfLoss() {
+    return TellOfLostGateway();
+}
+
 bool GatewayLink::Send(CMsg& msg, bool repeat) {
     return msg.Send(repeat, 0);
 }
@@ -128,6 +132,14 @@ void GatewayLink::ReconnectWithQualitySettings() {
     DelayMs(CurrentGatewayTiming().reconnectPauseMs);
     link_.extendedQuality = true;
     Connect();
+}
+
+bool TellOfLostGateway() {
+    if (!IsGatewayLost()) return false;
+    if (TakeGatewayLossToTell()) {
+        ShowMessage(gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
+    }
+    return true;
 }
 
 void InstallGatewayLink() {

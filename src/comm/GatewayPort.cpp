@@ -9,10 +9,26 @@ namespace {
 
 int g_handle = -1;
 GatewayTransport g_transport = GatewayTransport::None;
+std::string g_openPortName;
 
-void SetOpen(GatewayTransport transport, int handle) {
+struct GatewayLoss {
+    bool lost = false;
+    bool told = false;
+    std::string port;
+};
+GatewayLoss g_loss;
+
+void SetOpen(GatewayTransport transport, int handle, const std::string& portName) {
     g_transport = handle >= 0 ? transport : GatewayTransport::None;
     g_handle = handle >= 0 ? handle : -1;
+    g_openPortName = portName;
+    if (handle >= 0) g_loss = GatewayLoss{};
+}
+
+void CloseAsLost() {
+    const std::string port = g_openPortName;
+    GatewayClosePort();
+    g_loss = GatewayLoss{true, false, port};
 }
 
 // The frame's size when its report went out whole, -1 when it does not fit the report, else 0.
@@ -81,14 +97,14 @@ bool GatewayHasUnreadInput() {
 int GatewayOpenHid(const std::string& path) {
     if (GatewayIsOpen()) return kHidNoFreeSlot;
     const int slot = HidOpen(path);
-    SetOpen(GatewayTransport::Hid, slot);
+    SetOpen(GatewayTransport::Hid, slot, kHidPortName);
     return slot;
 }
 
 int GatewayOpenSerial(const std::string& name) {
     if (GatewayIsOpen()) return kPortAccessDenied;
     const int port = PortOpen(name, true);
-    SetOpen(GatewayTransport::Serial, port);
+    SetOpen(GatewayTransport::Serial, port, name);
     return port;
 }
 
@@ -125,18 +141,33 @@ void GatewayClosePort() {
     } else if (g_transport == GatewayTransport::Hid) {
         HidClose(g_handle);
     }
-    SetOpen(GatewayTransport::None, -1);
+    SetOpen(GatewayTransport::None, -1, g_openPortName);
+    g_loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
+}
+
+bool IsGatewayLost() {
+    return g_loss.lost;
+}
+
+const std::string& LostGatewayPort() {
+    return g_loss.port;
+}
+
+bool TakeGatewayLossToTell() {
+    if (!g_loss.lost || g_loss.told) return false;
+    g_loss.told = true;
+    return true;
 }
 
 bool GatewayPortHungUp(int port) {
-    if (g_transport == GatewayTransport::Serial && g_handle == port) GatewayClosePort();
+    if (g_transport == GatewayTransport::Serial && g_handle == port) CloseAsLost();
     return true;
 }
 
 bool GatewayDeviceRemoved(const std::string& interfaceName) {
     if (g_transport == GatewayTransport::Hid &&
         strcasecmp(interfaceName.c_str(), HidGetPath(g_handle).c_str()) == 0) {
-        GatewayClosePort();
+        CloseAsLost();
     }
     return true;
 }

@@ -54,13 +54,24 @@ int GatewayWriteFrame(std::span<const std::uint8_t> frame);
 // that carries a frame gives the reply.
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs);
 
-// Closes the open interface (serial: received bytes are discarded first); the handle becomes -1.
+// Closes the open interface (serial: received bytes are discarded first); the handle becomes -1
+// and a lost gateway is forgotten.
 void GatewayClosePort();
 
+// A gateway that went away under the program (a port hang-up, a removed USB gateway, a read or
+// write that found its device gone) closes the interface and is remembered as lost, with the name
+// of its port ("HID" for the USB gateway), until an interface is opened or closed again (a connect
+// try, the program's end). Every transfer ends on it: the running read-in or load counts it as its
+// abort, gateway waits end at once, and stoppable waits stop. A "Trennen" or a reset is no loss.
+bool IsGatewayLost();
+const std::string& LostGatewayPort();
+// True once per loss, for whoever tells the user of it.
+bool TakeGatewayLossToTell();
+
 // A device-removal notice: while a HID gateway is open and `interfaceName` is its path (in any
-// case), the interface is closed. Always returns true.
+// case), the interface is closed as lost. Always returns true.
 bool GatewayDeviceRemoved(const std::string& interfaceName);
 
 // A hang-up notice of the port library: while the serial gateway is open on `port`, the interface
-// is closed, as for a removed USB gateway. Always returns true.
+// is closed as lost, as for a removed USB gateway. Always returns true.
 bool GatewayPortHungUp(int port);

@@ -6,6 +6,7 @@ inline constexpr int kPortUnavailable = 46301;  // the serial port cannot be ope
 inline constexpr int kNoConnection = 46302;     // the gateway did not answer (port name)
 inline constexpr int kBatteryLow = 46303;       // the gateway's battery is nearly empty
 inline constexpr int kBatteryEmpty = 46304;     // the gateway switched off, battery empty
+inline constexpr int kConnectionLost = 46305;   // the gateway went away under a transfer (port)
 // Menu entries of the gateway menu.
 inline constexpr int kMenuConnect = 46310;          // "Verbinden"
 inline constexpr int kMenuDisconnect = 46311;       // "Trennen"

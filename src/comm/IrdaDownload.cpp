@@ -312,17 +312,26 @@ bool IrdaSoftwareDownload::Handshake(int port) {
               static_cast<int>(kGreeting.size()));
     const std::string reply = ReadReply(port);
     if (!ContainsOk(reply)) {
-        Warn(kIrdaInitAborted);
+        WarnUnanswered(port, kIrdaInitAborted);
         return false;
     }
     if (!CheckSerialNumber(reply)) return false;
     PortWrite(port, reinterpret_cast<const std::uint8_t*>(kProgram.data()),
               static_cast<int>(kProgram.size()));
     if (!ContainsOk(ReadReply(port))) {
-        Warn(kIrdaInitAborted);
+        WarnUnanswered(port, kIrdaInitAborted);
         return false;
     }
     return true;
+}
+
+void IrdaSoftwareDownload::WarnUnanswered(int port, int textId) const {
+    // An adapter pulled from its port hangs the line up, which closes the port.
+    if (PortGetRecord(port)) {
+        Warn(textId);
+    } else {
+        ShowMessage(kIrdaPortLost, MB_OK | MB_ICONWARNING, portName_);
+    }
 }
 
 bool IrdaSoftwareDownload::SendSlot(int port, std::uint8_t command,
@@ -332,7 +341,7 @@ bool IrdaSoftwareDownload::SendSlot(int port, std::uint8_t command,
     const std::string reply =
         written == static_cast<int>(frame.size()) ? ReadReply(port) : std::string();
     if (reply.empty()) {
-        Warn(kIrdaNoAnswer);
+        WarnUnanswered(port, kIrdaNoAnswer);
         return false;
     }
     if (!ContainsOk(reply)) {
@@ -391,6 +400,7 @@ void IrdaSoftwareDownload::Run(const std::string& portName, bool verify) {
         Warn(kIrdaPortInUse);
         return;
     }
+    portName_ = portName;
     if (!OpenPort(portName)) return;
     bool firstDone = false;
     if (ReadSoftwareFile(0) && Handshake(g_downloadPort)) {

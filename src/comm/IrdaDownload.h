@@ -128,10 +128,13 @@ private:
     bool OpenPort(const std::string& portName) const;
     bool SendSlot(int port, std::uint8_t command, const SoftwareBlock& slot) const;
     std::string ReadReply(int port) const;
+    // The warning of a reply that did not come; the lost adapter's own when its port is gone.
+    void WarnUnanswered(int port, int textId) const;
     int SuccessMessage(bool firstOfTwo) const;
 
     IrdaTarget target_;
     std::string fileName_;
+    std::string portName_;
     ProgressFn progress_;
     int replyTimeoutMs_ = irda::kReplyTimeoutMs;
     std::vector<SoftwareBlock> slots_;

@@ -31,4 +31,5 @@ enum IrdaStringId : int {
     kIrdaBadHeader = 49261,
     kIrdaFileDamaged = 49262,
     kIrdaTooManyBlocks = 49263,
+    kIrdaPortLost = 49264,  // the adapter went away from its port (port name)
 };

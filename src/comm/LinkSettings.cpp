@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "comm/GatewayPort.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -41,7 +42,8 @@ bool IsPlanSelectionModeOn() {
 }
 
 bool IsAbortRequested() {
-    return g_abortRequested;
+    // A lost gateway ends the operation as "Abbrechen" does, at every step until it is over.
+    return g_abortRequested || IsGatewayLost();
 }
 void SetAbortRequested(bool requested) {
     g_abortRequested = requested;

@@ -26,6 +26,7 @@ void SetPlanSelectionModeQuery(std::function<bool()> query);
 bool IsPlanSelectionModeOn();
 
 // The abort request of the running long operation: set by the progress window's "Beenden" and
-// "Abbrechen", cleared when an operation is armed and by the step that acts on it.
+// "Abbrechen", cleared when an operation is armed and by the step that acts on it. A lost
+// gateway (IsGatewayLost) requests it too, until an interface is opened again.
 bool IsAbortRequested();
 void SetAbortRequested(bool requested);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/GatewayLink.h"
 #include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
 #include "comm/ServiceStringIds.h"
@@ -137,6 +138,7 @@ void RunPingLoop(CZinkoDoc& doc, std::uint32_t eciSerial, const std::vector<bool
         offset += 8 * pass.length;
     }
     running = false;
+    TellOfLostGateway();
 }
 
 }  // namespace networkping

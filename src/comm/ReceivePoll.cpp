@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "comm/FrameAssembler.h"
+#include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
@@ -58,6 +59,8 @@ StoppableWaits::StoppableWaits(std::function<bool()> stopRequested)
 
 StoppableWaits::~StoppableWaits() {
     g_stoppable = outer_;
+    // The transfer is over: a gateway it lost is told now.
+    if (!outer_) TellOfLostGateway();
 }
 
 bool AreWaitsStoppable() {
@@ -65,7 +68,8 @@ bool AreWaitsStoppable() {
 }
 
 bool IsWaitStopRequested() {
-    return g_stoppable && g_stoppable->stopRequested_ && g_stoppable->stopRequested_();
+    if (!g_stoppable) return false;
+    return IsGatewayLost() || (g_stoppable->stopRequested_ && g_stoppable->stopRequested_());
 }
 
 std::optional<std::uint32_t> LastRadioTelegramMs() {
@@ -125,6 +129,8 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
     if (ms == 0) return true;
     std::uint32_t base = start;
     for (;;) {
+        // No answer can come through a gateway that went away.
+        if (IsGatewayLost()) return true;
         const std::uint32_t now = NowMs();
         if (mode == kWaitForAnswer) {
             if (doc.answered) return false;

@@ -66,7 +66,8 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 // Waits the user can stop, for transfers that run outside a read-in or load (a data-point list
 // download, a firmware dialog's checks): while one lives, every gateway wait pumps window
 // messages, so the windows stay responsive, and ends as unanswered as soon as `stopRequested`
-// says so; a device loader then sends no further try or piece. Scopes nest; the innermost holds.
+// says so or the gateway is lost; a device loader then sends no further try or piece. Scopes
+// nest; the innermost holds. The end of the outermost tells of a gateway lost meanwhile.
 class StoppableWaits {
 public:
     explicit StoppableWaits(std::function<bool()> stopRequested);
@@ -81,7 +82,8 @@ private:
     friend bool IsWaitStopRequested();
 };
 
-// Whether a StoppableWaits is in force, and whether its user asked to stop.
+// Whether a StoppableWaits is in force, and whether its user asked to stop (or the gateway was
+// lost).
 bool AreWaitsStoppable();
 bool IsWaitStopRequested();
 
@@ -96,6 +98,6 @@ constexpr int kWaitForAnswer = 2;
 // Window messages are pumped while a read-in or a load runs, when a stop flag is given and while
 // waits are stoppable; a stop flag that became false ends the wait with true. So do an abort
 // request of the running read-in or load and a stop of the stoppable waits, within one poll
-// turn. `ms` 0 returns true at once.
+// turn. `ms` 0 returns true at once; a lost gateway (IsGatewayLost) ends it with true at once.
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag = nullptr);

@@ -29,6 +29,8 @@ public:
     // deadline back, until the answer the document expects arrives (CZinkoDoc::ExpectAnswer).
     // True when it arrived.
     virtual bool WaitForAnswer(std::uint32_t ms) = 0;
+    // Tells the user, once, that the gateway went away under a transfer; true while it is lost.
+    virtual bool TellOfLoss() { return false; }
 };
 
 // Makes the port of a live document; the port may keep the document to report answers to it.

@@ -527,7 +527,11 @@ CComp* CZinkoDoc::FirstCompUnderTest() const {
 }
 
 void CZinkoDoc::TestOperationStep() {
-    if (IsTransferRunning() || !IsGatewayConnected()) return;
+    if (IsTransferRunning()) return;
+    if (!IsGatewayConnected()) {
+        EndTestOperationOfLostGateway();
+        return;
+    }
     CComp* comp = FirstCompUnderTest();
     if (!comp) {
         lastTestTelegramMs = 0;
@@ -550,6 +554,13 @@ void CZinkoDoc::TestOperationStep() {
         SendSwitchCommand(*comp, comp->testEvent1, comp->testValue1, comp->testResends,
                           comp->testAnswerWait);
     }
+}
+
+// Devices in test operation whose gateway went away: their test ends, and the user hears why.
+void CZinkoDoc::EndTestOperationOfLostGateway() {
+    if (!FirstCompUnderTest() || !gateway || !gateway->TellOfLoss()) return;
+    for (const auto& c : comps) c->testActive = 0;
+    lastTestTelegramMs = 0;
 }
 
 void CZinkoDoc::ApplyQualityThresholds() const {

@@ -201,7 +201,8 @@ public:
     // to `resends` times.
     void SendSwitchCommand(CComp& comp, std::int32_t event, std::int32_t value,
                            std::int32_t resends, std::int32_t answerWait);
-    // One idle step of the test operation.
+    // One idle step of the test operation. A gateway that went away ends every device's test
+    // operation, with the message of the lost gateway.
     void TestOperationStep();
 
     // --- modified flag and title ---
@@ -645,6 +646,7 @@ private:
     void CopyAreas(const CZinkoDoc& source);
     void CopyDecorations(const CZinkoDoc& source);
     CComp* FirstCompUnderTest() const;
+    void EndTestOperationOfLostGateway();
     // Project file parts.
     void WriteProject(CArchive& ar);
     void ReadProject(CArchive& ar);

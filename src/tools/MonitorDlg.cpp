@@ -265,6 +265,8 @@ void CMonitorDlg::Tick() {
     if (ticking_) return;
     ticking_ = true;
     PollGateway(doc_);
+    // A gateway that went away is told once; what was recorded stays in the list.
+    if (doc_.gateway) doc_.gateway->TellOfLoss();
     doc_.TestOperationStep();
     AppendEntries(false);
     RunAutoSave();

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,10 +25,12 @@
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/ReceivePoll.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "routing/RouteSearch.h"
 #include "sim/SimFirmware.h"
 #include "support/ScriptedUi.h"
@@ -178,6 +181,41 @@ TEST_F(GatewaySoftwareUpdate, ADeviceThatDoesNotAnswerCanBeLeftWhileItIsChecked)
     EXPECT_EQ(statusWhileUp, "Bootloader wird überprüft...");
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The gateway pulled off the line while its new software goes in: the download ends at the write
+// that finds it gone, the dialog stays with the failure, and the user is told with the port's name.
+TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) {
+    const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);
+    const std::filesystem::path path = TempFolder() / "gateway.rfp";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    sim.UnplugAtCommand(sim::kCmdWriteMemory, 5);
+    bool seen = false;
+    std::function<void()> use = [&] {
+        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
+        if (!dialog || Checking(*dialog)) {
+            Soon(use, 10);
+            return;
+        }
+        seen = true;
+        dialog->chooseFile = [&path] { return path; };
+        dialog->Control<QPushButton>(Dlg::kChooseButton)->click();
+        const auto start = std::chrono::steady_clock::now();
+        dialog->Control<QPushButton>(Dlg::kLoadButton)->click();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(StdStr(dialog->Control<QLabel>(Dlg::kStatus)->text()),
+                  LoadString(firmware_text::kLoadFailed));
+        dialog->Control<QPushButton>(IDCANCEL)->click();
+    };
+    Soon(use);
+    doc->OnGatewaySoftwareUpdate();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_NE(ui.calls.back().text.find("( " + sim.PortPath() + " )"), std::string::npos);
+    EXPECT_FALSE(doc->IsGatewayConnected());
 }
 
 // For a device (as its context menu will open it): its name in the caption; without a gateway

@@ -1,12 +1,14 @@
 // A serial gateway that hangs up while the program is connected (cable pulled, adapter gone):
-// the interface closes as a removed USB gateway's does, the gateway commands show it at once, and
-// "Verbinden" connects again once the gateway is back. Run against the simulated gateway behind a
-// pseudo-terminal, whose end closes the line as an unplugged adapter does.
+// the interface closes as a removed USB gateway's does, the gateway commands show it at once, a
+// read-in or load under way ends within seconds and says why, and "Verbinden" connects again once
+// the gateway is back. Run against the simulated gateway behind a pseudo-terminal, whose end
+// closes the line as an unplugged adapter does.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -27,16 +29,22 @@
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
+#include "comm/TransferStringIds.h"
+#include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 
 namespace {
 
 constexpr std::uint8_t kIdentifyCommand = 0x0B;  // the first command of every connect try
+constexpr int kNoticeMs = 5000;                  // what "within a few seconds" means to the user
 
 // Runs the event loop until `done` holds; false when it still does not after `ms`.
 bool RunUntil(const std::function<bool()>& done, int ms) {
@@ -61,6 +69,11 @@ protected:
         app.reset();
         GatewayClosePort();
         CurrentGatewayTiming() = savedTiming;
+        // A transfer that a failed test left running must not grey the next test's commands.
+        SetReadInActive(false);
+        SetLoadActive(false);
+        SetAbortRequested(false);
+        ResetOperationStates();
     }
 
     void Start() {
@@ -68,7 +81,23 @@ protected:
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
     }
+    // The port by a name that stays when the gateway is plugged back.
+    void UseStablePort() { UseGatewayPort(gateway->StablePath()); }
     bool Enabled(int id) const { return app->Frame()->Action(id)->isEnabled(); }
+    bool LossTold() const { return ui.CountMessages(gateway_text::kConnectionLost) > 0; }
+    // No read-in or load runs, and none still shows its window.
+    bool TransferOver() const {
+        return !IsTransferRunning() && !OperationState().finishingPending &&
+               app->Document()->progress == nullptr;
+    }
+    void ExpectLossToldWithThePort() const {
+        EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+        for (const auto& call : ui.calls) {
+            if (call.stringId != gateway_text::kConnectionLost) continue;
+            EXPECT_NE(call.text.find("( " + gateway->StablePath() + " )"), std::string::npos)
+                << call.text;
+        }
+    }
     // The gateway commands as the menu and the toolbar show them: connect offered, disconnect
     // and reset greyed, or the other way round.
     bool ShowsClosed() const {
@@ -157,11 +186,12 @@ TEST_F(GatewayHangUp, TheGatewayMenusEntriesTakeMouseClicksWhileTheGatewayIsPoll
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
-// A read-in that holds the application data back, given up with one click on "Abbrechen" after the
-// gateway went: it runs to its end without further input, and the loading mode ends with it, so
-// that a later load writes every pending block again. (The idle turns stop with the gateway, so
-// the read-in's end now takes one step per mouse move or key.)
-TEST_F(GatewayHangUp, AReadInEndedByTheGatewaysLossEndsItsLoadingMode) {
+// The gateway pulled off the line during a read-in that holds the application data back: within
+// seconds the read-in ends by itself, its window closes, its loading mode ends with it (so that a
+// later load writes every pending block again) and the user is told with the port's name. Once the
+// gateway is back behind its port, "Verbinden" connects again.
+TEST_F(GatewayHangUp, AReadInEndsWithinSecondsSaysWhyAndEndsItsLoadingMode) {
+    UseStablePort();
     Start();
     ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
     bool seen = false;
@@ -171,46 +201,93 @@ TEST_F(GatewayHangUp, AReadInEndedByTheGatewaysLossEndsItsLoadingMode) {
             d.Control<QPushButton>(IDOK)->click();
         },
         &seen);
-    app->Frame()->UpdateCommandStates();
-    app->Frame()->Action(cmd::kReadIn)->trigger();
+    TriggerEnabled(*app->Frame(), cmd::kReadIn);
     ASSERT_TRUE(seen);
     ASSERT_TRUE(IsReadInActive());
     EXPECT_EQ(CComp::LoadingMode(), 1);
-
+    RunLoop(300);  // the search is under way
     // Whatever the end asks (the project password) is cancelled.
     std::function<void()> cancel = [&] {
-        if (auto* modal = QApplication::activeModalWidget()) {
-            if (auto* d = qobject_cast<CProjectSettingsDlg*>(modal)) {
-                d->Control<QPushButton>(IDCANCEL)->click();
-            }
-        }
+        if (auto* d = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget()))
+            d->Control<QPushButton>(IDCANCEL)->click();
         if (IsReadInActive()) Soon(cancel, 10);
     };
     Soon(cancel);
-    gateway.reset();
-    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 10000));
-    RunLoop(500);
-    EXPECT_TRUE(IsReadInActive());
-    // The user gives up on the read-in: "Abbrechen" of its window.
-    QPushButton* abort = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<CTransferProgressDlg*>(window)) continue;
-        for (auto* button : window->findChildren<QPushButton*>()) {
-            if (button->text().remove('&') == "Abbrechen" && button->isVisible()) abort = button;
-        }
-    }
-    ASSERT_NE(abort, nullptr);
-    // A real press and release: input, as the user's click is.
-    const QPoint middle = abort->rect().center();
-    LeftMouse(abort, QEvent::MouseButtonPress, middle, Qt::LeftButton);
-    LeftMouse(abort, QEvent::MouseButtonRelease, middle, Qt::NoButton);
-    ASSERT_TRUE(IsAbortRequested());
-    EXPECT_TRUE(RunUntil([&] { return !IsReadInActive(); }, 10000))
-        << "read-in state " << ReadInProcess().state << ", modal "
-        << (QApplication::activeModalWidget()
-                ? QApplication::activeModalWidget()->metaObject()->className()
-                : "none");
+
+    gateway->Unplug();
+    EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
+        << "read-in state " << ReadInProcess().state;
     EXPECT_EQ(CComp::LoadingMode(), 0);
+    ExpectLossToldWithThePort();
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    EXPECT_TRUE(ShowsConnected());
+}
+
+// "Alle Geräte laden..." with the gateway pulled off the line half-way: the load ends within
+// seconds with the message of the lost gateway instead of searching on, the blocks not written
+// stay pending, and once the gateway is back "Verbinden" and "Änderungen laden..." bring every
+// device what the project holds.
+TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderungenLaden) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    std::vector<CComp*> devices;
+    for (std::uint32_t id : {196608u, 196609u, 196610u}) {
+        installation.AddDevice(id, 16, 7, 0, 7, 1);
+        CComp& c = AddComp(doc, 16, 100, 100, "Raum " + std::to_string(id % 16));
+        c.swMajor = 7;
+        c.planned = 0;  // a device of the installation, read in completely
+        c.batteryState = 7;
+        c.readMask = kAllBlocks;
+        devices.push_back(&c);
+    }
+    ui.Answer(IDYES);  // "Wollen Sie wirklich alle Daten in den Geräten ... überschreiben ?"
+    TriggerEnabled(*app->Frame(), cmd::kLoadAll);
+    std::map<std::uint32_t, std::uint32_t> marked;
+    for (CComp* c : devices) marked[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
+    // The marks ask for a load, which the next idle turn starts.
+    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
+
+    EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
+        << "still loading: " << IsLoadActive();
+    ExpectLossToldWithThePort();
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+    // Nothing was marked anew; what was written is no longer pending, the rest is.
+    bool someWritten = false;
+    bool someLeft = false;
+    for (CComp* c : devices) {
+        const std::uint32_t left = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+        EXPECT_EQ(left & ~marked[c->id], 0u) << c->id;
+        someWritten = someWritten || left != marked[c->id];
+        someLeft = someLeft || left != 0;
+    }
+    EXPECT_TRUE(someWritten);
+    EXPECT_TRUE(someLeft);
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ShowsConnected());
+    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+    EXPECT_TRUE(RunUntil([&] { return TransferOver() && doc.progress == nullptr; }, 20000));
+    for (CComp* c : devices) {
+        EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
+        BuildParameterImage(*c);
+        const auto name = c->parameterImage.begin() + imageaddr::kName;
+        EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
+                  sim::Bytes(name, name + imageaddr::kNameWidth))
+            << c->id;
+    }
+    EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 }
 
 }  // namespace

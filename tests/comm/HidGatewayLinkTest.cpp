@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "comm/Gateway.h"
+#include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "sim/SimTelegram.h"
 #include "support/ScriptedUi.h"
@@ -40,12 +45,14 @@ Bytes Report(const Bytes& frame) {
 struct GatewayScript {
     std::deque<Bytes> pending;  // reports waiting to be read
     std::vector<Bytes> frames;  // frames the program wrote
+    bool removed = false;       // the gateway was pulled: reads and writes fail
 };
 
 class FakeGatewayDevice : public HidDevice {
 public:
     explicit FakeGatewayDevice(GatewayScript& script) : script_(script) {}
     int Read(std::uint8_t* data, std::size_t length, int) override {
+        if (script_.removed) return -1;
         if (script_.pending.empty()) return 0;
         const Bytes report = script_.pending.front();
         script_.pending.pop_front();
@@ -54,6 +61,7 @@ public:
         return static_cast<int>(n);
     }
     int Write(const std::uint8_t* data, std::size_t length) override {
+        if (script_.removed) return -1;
         const Bytes frame(data + 1, data + 1 + data[2]);  // behind the id byte
         script_.frames.push_back(frame);
         Answer(frame[2]);
@@ -178,6 +186,28 @@ TEST_F(HidLink, ThePollTakesOneFramePerReport) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], sim::MakeFrame(2, {7, 1}));
     EXPECT_EQ(frames[1][2], 49);
+}
+
+// A USB gateway pulled while the program waits for a device's answer: the wait ends at once, and
+// the end of the transfer tells the user, naming the interface.
+TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
+    backend.devices = {{"/dev/hidraw1", "GW-1"}};
+    settings.SetInt("first", 1);  // the document does not connect on its own
+    InstallGatewayLink();
+    auto doc = std::make_unique<CZinkoDoc>(false);
+    doc->OnConnectGateway();
+    ASSERT_TRUE(doc->IsGatewayConnected());
+    backend.script.removed = true;
+    doc->ExpectAnswer(196608, 0, -1, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(doc->gateway->WaitForAnswer(3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(doc->IsGatewayConnected());
+    EXPECT_TRUE(TellOfLostGateway());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    EXPECT_NE(ui.calls.back().text.find("( HID )"), std::string::npos);
+    doc.reset();
+    SetGatewayPortFactory({});
 }
 
 }  // namespace

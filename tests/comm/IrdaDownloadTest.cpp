@@ -546,18 +546,30 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
     silentBlock.silentBlock = 1;
     sim::IrdaDeviceScript wrongBlock;
     wrongBlock.wrongBlock = 2;
+    sim::IrdaDeviceScript pulled;
+    pulled.unplugAtBlock = 1;
     const Case cases[] = {
         {"no greeting reply", silentGreeting, {kIrdaInitAborted}},
         {"no reply to PROGRAMM", silentProgram, {kIrdaInitAborted}},
         {"no block reply", silentBlock, {kIrdaNoAnswer, kIrdaDownloadFailed}},
         {"ERR to a block", wrongBlock, {kIrdaWrongAnswer, kIrdaDownloadFailed}},
+        {"adapter pulled", pulled, {kIrdaPortLost, kIrdaDownloadFailed}},
     };
     for (const Case& c : cases) {
         sim::SimIrdaDevice device(c.script);
         DownloadRun run(RoomManager(), MakeFile({}));
+        const auto start = std::chrono::steady_clock::now();
         run.download.Run(device.PortPath(), false);
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
         EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
+        // A pulled adapter is noticed at once, not after the reply time; its port is named.
+        if (c.script.unplugAtBlock < 0) continue;
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(kShortTimeoutMs));
+        for (const auto& call : run.ui.calls) {
+            if (call.stringId != kIrdaPortLost) continue;
+            EXPECT_NE(call.text.find("( " + device.PortPath() + " )"), std::string::npos);
+        }
     }
 }
 

@@ -71,7 +71,11 @@ SimGateway::SimGateway() : name_(kNameSize, 0), config_(kConfigSize, 0) {
     const std::string defaultName = "Sim-Gateway";
     std::copy(defaultName.begin(), defaultName.end(), name_.begin());
     for (std::size_t i = 0; i < kConfigSize; ++i) config_[i] = static_cast<std::uint8_t>(i + 1);
-    OpenPseudoTerminal(masterFd_, slaveFd_, slavePath_);
+    char dir[] = "/tmp/simgw.XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("simulated gateway: no folder for its link");
+    linkDir_ = dir;
+    linkPath_ = linkDir_ + "/gateway";
+    OpenLineLocked();
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0) throw std::runtime_error("simulated gateway: no event descriptor");
     thread_ = std::thread([this] { Run(); });
@@ -85,8 +89,53 @@ SimGateway::~SimGateway() {
     Wake();
     thread_.join();
     close(wakeFd_);
-    close(slaveFd_);
-    close(masterFd_);
+    CloseLineLocked();
+    unlink(linkPath_.c_str());
+    rmdir(linkDir_.c_str());
+}
+
+void SimGateway::OpenLineLocked() {
+    OpenPseudoTerminal(masterFd_, slaveFd_, slavePath_);
+    unlink(linkPath_.c_str());
+    if (symlink(slavePath_.c_str(), linkPath_.c_str()) != 0)
+        throw std::runtime_error("simulated gateway: no link to its pseudo-terminal");
+}
+
+void SimGateway::CloseLineLocked() {
+    if (slaveFd_ >= 0) close(slaveFd_);
+    if (masterFd_ >= 0) close(masterFd_);
+    slaveFd_ = masterFd_ = -1;
+    // What was on its way is lost with the line.
+    writeBuffer_.clear();
+    outgoing_.clear();
+    assembler_.Reset();
+}
+
+void SimGateway::Unplug() {
+    std::unique_lock lock(mutex_);
+    if (masterFd_ < 0) return;
+    // The line's own thread closes it, so that its poll never waits on a closed descriptor.
+    unplugWanted_ = true;
+    Wake();
+    changed_.wait(lock, [this] { return masterFd_ < 0; });
+}
+
+void SimGateway::UnplugAtCommand(std::uint8_t code, int n) {
+    std::lock_guard lock(mutex_);
+    unplugCode_ = code;
+    unplugAt_ = n;
+}
+
+bool SimGateway::IsPlugged() const {
+    std::lock_guard lock(mutex_);
+    return masterFd_ >= 0 && !unplugWanted_;
+}
+
+void SimGateway::Replug() {
+    std::lock_guard lock(mutex_);
+    if (masterFd_ >= 0) return;
+    OpenLineLocked();
+    Wake();
 }
 
 // ---- the thread ---------------------------------------------------------------------------
@@ -95,6 +144,11 @@ void SimGateway::Run() {
     std::unique_lock lock(mutex_);
     std::uint8_t buffer[512];
     while (!stop_) {
+        if (unplugWanted_) {
+            unplugWanted_ = false;
+            CloseLineLocked();
+            changed_.notify_all();
+        }
         ReleaseDue();
         Flush();
         pollfd fds[2] = {
@@ -108,7 +162,7 @@ void SimGateway::Run() {
             std::uint64_t count;
             [[maybe_unused]] const ssize_t drained = read(wakeFd_, &count, sizeof count);
         }
-        if (fds[0].revents & POLLIN) {
+        if (fds[0].fd == masterFd_ && (fds[0].revents & POLLIN)) {
             const ssize_t got = read(masterFd_, buffer, sizeof buffer);
             if (got > 0) HandleHostBytes(buffer, static_cast<std::size_t>(got));
         }
@@ -167,9 +221,14 @@ void SimGateway::HandleHostBytes(const std::uint8_t* bytes, std::size_t size) {
 }
 
 void SimGateway::HandleHostFrame(const Bytes& frame) {
+    if (unplugWanted_) return;  // pulled off the line already
     log_.push_back({true, frame, SimNowMs()});
     changed_.notify_all();
     if (frame.size() < 4) return;
+    if (frame[2] == unplugCode_ && unplugAt_ > 0 && --unplugAt_ == 0) {
+        unplugWanted_ = true;  // the thread's next turn closes the line
+        return;
+    }
     if (behaviour_ && behaviour_->OnHostFrame(*this, frame)) return;
     if (frame[2] == kFrameSendTelegram) {
         HandleRadio(Bytes(frame.begin() + 3, frame.end() - 1));

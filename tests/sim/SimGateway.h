@@ -77,6 +77,20 @@ public:
 
     // The device path to open as the serial port.
     const std::string& PortPath() const { return slavePath_; }
+    // A name that stays with the gateway across Unplug and Replug (a link to the current
+    // pseudo-terminal, as a device rule gives an adapter a fixed name).
+    const std::string& StablePath() const { return linkPath_; }
+
+    // The gateway pulled off the line: its end of the pseudo-terminal closes, so the program's
+    // port hangs up. Its memory, its devices and what it was told stay. Replug puts it back
+    // behind a new pseudo-terminal, which PortPath and StablePath then name.
+    void Unplug();
+    void Replug();
+    // The n-th frame with this command code that the program sends from now on (counted from 1;
+    // kFrameSendTelegram for radio telegrams) is never answered: the gateway is pulled off the
+    // line as it arrives.
+    void UnplugAtCommand(std::uint8_t code, int n);
+    bool IsPlugged() const;
 
     // The gateway's identity and data.
     void SetVersion(std::uint8_t major, std::uint8_t minor);
@@ -202,12 +216,20 @@ private:
     Bytes BatteryFrame() const;
     void NoteWrite(std::uint32_t address, std::size_t count);
 
+    void CloseLineLocked();
+    void OpenLineLocked();
+
     int masterFd_ = -1;
     int slaveFd_ = -1;  // held open so that the line never hangs up between the program's opens
     int wakeFd_ = -1;
     std::string slavePath_;
+    std::string linkDir_;
+    std::string linkPath_;
     std::thread thread_;
     bool stop_ = false;
+    bool unplugWanted_ = false;
+    std::uint8_t unplugCode_ = 0;
+    int unplugAt_ = 0;  // 0: never
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -43,8 +43,13 @@ SimIrdaDevice::SimIrdaDevice(IrdaDeviceScript script) : script_(std::move(script
 SimIrdaDevice::~SimIrdaDevice() {
     stop_ = true;
     thread_.join();
-    close(slaveFd_);
-    close(masterFd_);
+    Unplug();
+}
+
+void SimIrdaDevice::Unplug() {
+    if (slaveFd_ >= 0) close(slaveFd_);
+    if (masterFd_ >= 0) close(masterFd_);
+    slaveFd_ = masterFd_ = -1;
 }
 
 std::vector<std::uint8_t> SimIrdaDevice::Received() const {
@@ -64,7 +69,7 @@ std::vector<std::string> SimIrdaDevice::Lines() const {
 
 void SimIrdaDevice::Run() {
     std::uint8_t buffer[512];
-    while (!stop_) {
+    while (!stop_ && masterFd_ >= 0) {
         pollfd fd{masterFd_, POLLIN, 0};
         if (poll(&fd, 1, kPollMs) <= 0 || !(fd.revents & POLLIN)) continue;
         const ssize_t got = read(masterFd_, buffer, sizeof buffer);
@@ -80,6 +85,7 @@ void SimIrdaDevice::Answer(const std::string& reply) {
 
 // Collects a text line up to its carriage return, or a frame by the length in its head.
 void SimIrdaDevice::Take(std::uint8_t byte) {
+    if (masterFd_ < 0) return;  // pulled
     received_.push_back(byte);
     pending_.push_back(byte);
     if (!IsFrameStart(pending_)) {
@@ -99,7 +105,8 @@ void SimIrdaDevice::Take(std::uint8_t byte) {
     pending_.clear();
     if (command == 1 || command == 2) {
         const int block = blockFrames_++;
-        if (block == script_.silentBlock) return;
+        if (block == script_.unplugAtBlock) Unplug();
+        if (block == script_.silentBlock || masterFd_ < 0) return;
         Answer(block == script_.wrongBlock ? std::string("ERR\r") : script_.blockReply);
     } else if (command == 3) {
         Answer(script_.blockReply);

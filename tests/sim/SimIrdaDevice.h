@@ -18,6 +18,7 @@ struct IrdaDeviceScript {
     std::string blockReply = "OK\r";     // to each block frame and to the end frame
     int silentBlock = -1;                // this block frame (counted from 0) gets no reply
     int wrongBlock = -1;                 // this one gets "ERR\r"
+    int unplugAtBlock = -1;              // at this one the adapter is pulled: the line hangs up
 };
 
 class SimIrdaDevice {
@@ -39,6 +40,7 @@ private:
     void Run();
     void Take(std::uint8_t byte);
     void Answer(const std::string& reply);
+    void Unplug();
 
     IrdaDeviceScript script_;
     int masterFd_ = -1;

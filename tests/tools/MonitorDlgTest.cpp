@@ -1,7 +1,7 @@
 // The message monitor: opened from "Aufzeichnen..." on a program connected to the simulated
-// gateway, frames appear as they arrive and the idle window costs next to nothing; on a project
-// of its own (ticks driven by the test, a fixed clock): formats, filter, options, stop, clearing,
-// saving and the automatic save.
+// gateway, frames appear as they arrive, the idle window costs next to nothing and a pulled
+// gateway is told; on a project of its own (ticks driven by the test, a fixed clock): formats,
+// filter, options, stop, clearing, saving and the automatic save.
 
 #include <time.h>
 
@@ -24,6 +24,7 @@
 
 #include "ToolsTestSupport.h"
 #include "app/CommandIds.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/Msg.h"
@@ -116,6 +117,34 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(doc->monitorFormat, kMonitorBytes) << "the format is remembered by the document";
     EXPECT_LE(idleWakeUps, 2 * (2000 / Dlg::kTickMs) + 20);
+}
+
+// The gateway pulled while the monitor records: the user is told within seconds, once, with the
+// port's name, and what was recorded stays in the window.
+TEST_F(MonitorLive, APulledGatewayIsToldOnceAndTheRecordStays) {
+    CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
+    const std::string port = gateway->PortPath();
+    bool ran = false;
+    Soon([&] {
+        auto* dialog = RunningDialog<Dlg>(Dlg::kResource);
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        gateway->SendFrame(FromDevice(80, light.id));
+        ASSERT_TRUE(RunUntil([&] { return Messages(dialog).size() == 1; }, 5000));
+        gateway->Unplug();
+        EXPECT_TRUE(
+            RunUntil([&] { return ui.CountMessages(gateway_text::kConnectionLost) == 1; }, 5000));
+        RunLoop(3 * Dlg::kTickMs);
+        EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+        EXPECT_EQ(Messages(dialog), std::vector<std::string>{"<ON> -> Gateway"});
+        FindControl<QPushButton>(dialog, IDOK)->click();
+    });
+    app->Frame()->UpdateCommandStates();
+    app->Frame()->Action(cmd::kRecord)->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_NE(ui.calls.back().text.find("( " + port + " )"), std::string::npos);
 }
 
 // --- a project of its own, ticks and clock driven by the test ---

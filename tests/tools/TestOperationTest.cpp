@@ -1,7 +1,7 @@
 // Test operation: the settings dialog opened the way the plan's context menu opens it, its
 // checks and enable rules; then, with the message monitor open on a program connected to the
 // simulated gateway, what goes out on the radio and when, the acknowledgements in the monitor,
-// and the end of the test also after the gateway went away.
+// and the end of the test when the gateway goes away.
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/MonitorRows.h"
 #include "tools/MonitorDlg.h"
 #include "tools/TestOperationDlg.h"
@@ -236,28 +237,35 @@ TEST_F(TestOperation, ExtendedAndContinuousModesEndAtTheFirstStep) {
     }
 }
 
-TEST_F(TestOperation, AGatewayThatVanishesLeavesATestThatEndsCleanly) {
+// The adapter pulled while a device is in test operation and the monitor is open: the test ends
+// by itself within seconds, as "Testbetrieb beenden" ends it, and the user is told once why.
+TEST_F(TestOperation, AGatewayThatVanishesEndsTheTestAndSaysSo) {
     WithSettingsDialog([&](TestDlg* d) {
         Set(d, TestDlg::kEditInterval, "300");
         FindControl<QPushButton>(d, IDOK)->click();
     });
-    WithMonitor([&](CMonitorDlg*) {
+    const std::string port = gateway->PortPath();
+    WithMonitor([&](CMonitorDlg* monitor) {
         RunUntil([&] { return !SwitchTelegrams().empty(); }, 2000);
+        auto* list = FindControl<QTreeWidget>(monitor, CMonitorDlg::kList);
+        RunUntil([&] { return list->topLevelItemCount() > 0; }, 2000);
+        const int rows = list->topLevelItemCount();
         gateway->SetRadioBehaviour(nullptr);
-        gateway.reset();  // the adapter is pulled: the line hangs up
-        EXPECT_TRUE(RunUntil([] { return !GatewayIsOpen(); }, 2000));
+        gateway->Unplug();
+        EXPECT_TRUE(RunUntil([&] { return actuator->testActive == 0; }, 5000));
+        EXPECT_FALSE(GatewayIsOpen());
         // The test rests without a gateway: no sending into the void, no waits for answers.
-        const std::uint32_t lastSent = doc->lastTestTelegramMs;
+        const std::size_t sent = SwitchTelegrams().size();
         const int pumps = ui.pumps;
         RunLoop(500);
-        EXPECT_EQ(doc->lastTestTelegramMs, lastSent);
+        EXPECT_EQ(SwitchTelegrams().size(), sent);
         EXPECT_EQ(ui.pumps, pumps);
-        Plan()->OnEndTestOperation(*actuator);
-        RunLoop(100);
+        EXPECT_GE(list->topLevelItemCount(), rows);  // what was recorded stays
     });
     EXPECT_EQ(actuator->testActive, 0);
-    EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_NE(ui.calls.back().text.find("( " + port + " )"), std::string::npos);
 }
 
 }  // namespace
