@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -515,10 +514,9 @@ protected:
     // Triggers one entry; `inEffect`: a radio choice or mark already set, which may change
     // nothing.
     void Trigger(const std::string& path, const std::function<void()>& run, bool inEffect) {
-        if (getenv("SWEEP_TRACE"))
-            fprintf(stderr, "%lld %c %s\n",
-                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 1000000),
-                    kLetters[situation], path.c_str());
+        fprintf(stderr, "%lld %c %s\n",
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 1000000),
+                kLetters[situation], path.c_str());
         ui.answers.assign(8, IDCANCEL);
         const std::string content = Content();
         const Trace before = Now();
@@ -753,6 +751,21 @@ protected:
         SweepAreaMenu();
     }
 
+    // Names each line that differs from the expected listing.
+    void ExpectListing() const {
+        std::istringstream want(kExpected);
+        std::istringstream got(Listing());
+        std::set<std::string> expected;
+        std::set<std::string> seenLines;
+        for (std::string line; std::getline(want, line);) expected.insert(line);
+        for (std::string line; std::getline(got, line);) seenLines.insert(line);
+        for (const std::string& line : expected) {
+            EXPECT_TRUE(seenLines.count(line)) << "expected, not seen: " << line;
+        }
+        for (const std::string& line : seenLines) {
+            EXPECT_TRUE(expected.count(line)) << "seen, not expected: " << line;
+        }
+    }
     std::string Listing() const {
         std::vector<std::pair<int, std::string>> lines;
         for (const auto& [path, letters] : seen)
@@ -799,15 +812,26 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     sweepPick = true;
     WhenPicking([&] {
         picked = true;
+        // "Projekt-Notiz" is ticked only while its own pick waits.
+        frame->UpdateCommandStates();
+        EXPECT_FALSE(frame->Action(cmd::kInsertNote)->isChecked());
         SweepMainMenuAndToolbar();
         SweepAreaMenu();
         Key(plan, Qt::Key_Escape);
     });
     OpenAreaMenu([](QMenu& menu) { ChooseInMenu(menu, "Geräte kopieren"); });
     OpenAreaMenu([](QMenu& menu) { ChooseInMenu(menu, "Kopierte Geräte einfügen"); });
-    sweepPick = false;
     EXPECT_TRUE(picked);
     EXPECT_FALSE(Modes().placement);
+    bool notePicked = false;
+    WhenPicking([&] {
+        frame->UpdateCommandStates();
+        notePicked = frame->Action(cmd::kInsertNote)->isChecked();
+        Key(plan, Qt::Key_Escape);
+    });
+    TriggerEnabled(*frame, cmd::kInsertNote);
+    EXPECT_TRUE(notePicked);
+    sweepPick = false;
     Restore();
 
     // A read-in searches the radio, where no device answers.
@@ -835,7 +859,7 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     EXPECT_TRUE(IsLoadActive());
     StopTransfer();
 
-    EXPECT_EQ(Listing(), kExpected);
+    ExpectListing();
 }
 
 }  // namespace command_sweep

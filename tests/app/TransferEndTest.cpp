@@ -58,10 +58,14 @@ protected:
         QToolBar* bar = app->Frame()->ToolBar();
         return bar->widgetForAction(app->Frame()->Action(id))->isEnabled();
     }
-    // Runs the event loop, and only it, until the condition holds.
-    static bool Within(int ms, const std::function<bool()>& done) {
-        for (int waited = 0; waited < ms && !done(); waited += 5) RunLoop(5);
-        return done();
+    // Idle turns after the first of a burst, until the condition holds after one of them.
+    bool TurnUntil(const std::function<bool()>& done) {
+        for (int turn = 0; turn < 2000; ++turn) {
+            app->OnIdle(1);
+            QApplication::processEvents();
+            if (done()) return true;
+        }
+        return false;
     }
 
     sim::SimGateway sim;
@@ -70,8 +74,9 @@ protected:
     CZinkoDoc* doc = nullptr;
 };
 
-// A load armed for the idle steps (as the plan's menus arm one) starts and ends with no input:
-// the toolbar greys "Einlesen" while it runs and offers it again as soon as it is over.
+// A load armed for the idle steps (as the plan's menus arm one) starts and ends with no input: in
+// the very turn where it starts the toolbar greys "Einlesen", in the turn where it ends it offers
+// it again. The turns are driven here as the idle driver drives them while nothing happens.
 TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
     constexpr std::uint32_t kId = 196608;  // no such device answers: the load goes on
     CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
@@ -83,19 +88,18 @@ TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
     light.pendingMask = 0x800;  // its name
     app->Frame()->UpdateCommandStates();
     ASSERT_TRUE(ButtonEnabled(cmd::kReadIn));
+    app->Idle().Stop();
 
     doc->selection.assign({&light});
     doc->singleTarget = &light;
     doc->deferredLoadRequest = 1;
-    ASSERT_TRUE(Within(5000, [] { return IsLoadActive(); }));
-    RunLoop(20);
+    EXPECT_TRUE(TurnUntil([] { return IsLoadActive(); }));
     EXPECT_FALSE(ButtonEnabled(cmd::kReadIn));
     EXPECT_TRUE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
 
     // Ended as the window's "Abbrechen" ends it, but without the click.
     SetAbortRequested(true);
-    ASSERT_TRUE(Within(20000, [this] { return !IsLoadActive() && doc->progress == nullptr; }));
-    RunLoop(20);
+    EXPECT_TRUE(TurnUntil([this] { return !IsLoadActive() && doc->progress == nullptr; }));
     EXPECT_TRUE(ButtonEnabled(cmd::kReadIn));
     EXPECT_FALSE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
 }
