@@ -333,6 +333,9 @@ protected:
         plan = frame->View()->Plan();
         ShowMainWindow(*app);
         frame->resize(1100, 760);
+        // Only the fixture is a recent file, whatever earlier tests opened.
+        const QStringList recent = app->RecentFiles();
+        for (const QString& file : recent) app->ForgetRecentFile(file);
         // A close is asked about as the program would, and then refused, so that the sweep goes
         // on; the question counts as the command's answer.
         realCanClose = frame->canClose;
