@@ -1,4 +1,5 @@
 #include "app/AreaDialogBar.h"
+#include "app/MenuSituations.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -269,6 +270,7 @@ void AreaDialogBar::ShowAreaMenu(QTreeWidgetItem* item, QPoint globalPoint) {
     if (entries.empty()) return;
     QMenu menu(tree_);
     AddEntries(menu, entries);
+    GreyRefusedEntries(menu, CommandMenu::AreaBar, GatewayIsOpen());
     const QAction* chosen = menu.exec(globalPoint);
     if (!chosen) return;
     CPlanListCtrl* plan = view_.Plan();

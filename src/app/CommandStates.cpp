@@ -35,85 +35,91 @@ bool NoEditMode(const CommandContext& c) {
 
 // The commands that talk to the devices.
 std::optional<CommandState> GatewayCommand(int id, const CommandContext& c) {
-    const bool free = c.gatewayOpen && !c.Busy() && NoEditMode(c) && !c.Picking();
+    const bool free = NoEditMode(c);
     switch (id) {
-        case cmd::kConnectGateway: return Enabled(!c.gatewayOpen);
+        case cmd::kConnectGateway:
         case cmd::kDisconnectGateway:
-        case cmd::kGatewayReset: return Enabled(c.gatewayOpen && !c.Busy());
+        case cmd::kGatewayReset:
+        case cmd::kGatewaySoftwareUpdate:
+        case cmd::kGlobalEciList:
+            return Enabled(true);
         case cmd::kReadIn: return Ticked(free, c.readIn && !c.receptionReadIn);
         case cmd::kReadReception:
             return Ticked(free && c.compCount >= 2, c.readIn && c.receptionReadIn);
         case cmd::kLoadChanges: return Ticked(free && c.blocksPending, c.load);
-        case cmd::kRecord: return Enabled(!c.Busy() && NoEditMode(c));
-        case cmd::kGatewaySoftwareUpdate: return Enabled(false);
-        case cmd::kGlobalEciList: return Enabled(true);
+        case cmd::kRecord:
+            return Enabled(NoEditMode(c));
         default: return std::nullopt;
     }
 }
 
 std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
     const bool comps = c.compCount > 0;
-    // Every command below that replaces or changes the project's content waits for the pick.
-    const bool idle = !c.Busy() && !c.Picking();
     const bool notRouting = !c.modes.manualRouting;
     switch (id) {
         case cmd::kFileSave:
         case cmd::kFileSaveAs:
-        case cmd::kAppAbout: return Enabled(!c.Busy());
+        case cmd::kAppAbout:
         case cmd::kFileNew:
-        case cmd::kFileOpen: return Enabled(idle);
+        case cmd::kFileOpen:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
         case cmd::kFilePrintSetup:
-        case cmd::kContextHelp: return Enabled(false);
-        case cmd::kRecalcAll: return Enabled(comps && idle && NoEditMode(c));
+        case cmd::kContextHelp:
+        case cmd::kAllHearEachOther:
+        case cmd::kNobodyHears:
+        case cmd::kShowDelays:
+            return Enabled(true);
+        case cmd::kRecalcAll:
+            return Enabled(comps && NoEditMode(c));
         case cmd::kResetAllDevices:
-            // Emptying the project's tables without resetting the devices would part them.
-            return Enabled(comps && idle && NoEditMode(c) && !c.passwordWaiting && c.gatewayOpen);
         case cmd::kLoadAll:
         case cmd::kReplaceDevice:
-            return Enabled(comps && idle && NoEditMode(c) && !c.passwordWaiting);
+            return Enabled(comps && NoEditMode(c) && !c.passwordWaiting);
         case cmd::kDeleteAllTables:
         case cmd::kDeleteRoutingTables:
-            return Enabled(notRouting && !c.passwordWaiting && !c.Picking());
+            return Enabled(notRouting && !c.passwordWaiting);
         case cmd::kDefinePassword:
-        case cmd::kRemovePassword: return Enabled(idle && NoEditMode(c));
+        case cmd::kRemovePassword:
+            return Enabled(NoEditMode(c));
         case cmd::kDeviceList:
-        case cmd::kInsertFromProject: return Enabled(comps && idle);
-        case cmd::kVirtualDevices: return Enabled(comps && idle && notRouting);
+        case cmd::kInsertFromProject:
+            return Enabled(comps);
+        case cmd::kVirtualDevices:
+        case cmd::kOverview:
+            return Enabled(comps && notRouting);
         case cmd::kOptions:
         case cmd::kDefineTopology:
-        case cmd::kInsertPicture: return Enabled(idle && notRouting);
-        case cmd::kOverview: return Enabled(comps && idle && notRouting);
-        case cmd::kEditUndo: return Enabled(c.undoIndex > 0 && idle && notRouting);
-        case cmd::kEditRedo: return Enabled(c.redoCount > 0 && idle && notRouting);
-        case cmd::kAllHearEachOther:
-        case cmd::kNobodyHears: return Enabled(idle);
-        case cmd::kShowDelays: return Enabled(!c.Busy());
+        case cmd::kInsertPicture:
+            return Enabled(notRouting);
+        case cmd::kEditUndo:
+            return Enabled(c.undoIndex > 0 && notRouting);
+        case cmd::kEditRedo:
+            return Enabled(c.redoCount > 0 && notRouting);
         default: return std::nullopt;
     }
 }
 
 std::optional<CommandState> ModeCommand(int id, const CommandContext& c) {
     const bool comps = c.compCount > 0;
-    const bool idle = !c.Busy();
     const bool notRouting = !c.modes.manualRouting;
     const bool notPlacing = !c.modes.placement;
     switch (id) {
         case cmd::kConnectionMode:
-            return Ticked(comps && idle && notRouting && c.viewFilter == kFilterAllConnections,
+            return Ticked(comps && notRouting && c.viewFilter == kFilterAllConnections,
                           c.modes.connection && notPlacing);
         case cmd::kSelectionMode:
-            return Ticked(idle && notRouting && (c.compCount > 1 || c.modes.selection),
+            return Ticked(notRouting && (c.compCount > 1 || c.modes.selection),
                           c.modes.selection && notPlacing);
-        // One pick at a time: while one waits, no other starts.
         case cmd::kInsertGroupFrame:
-            return Ticked(idle && notRouting && notPlacing, c.modes.groupFrame && notPlacing);
+            return Ticked(notRouting, c.modes.groupFrame && notPlacing);
+        // Ticked only while its own pick waits, not during one for pasted or imported devices.
         case cmd::kInsertNote:
-            return Ticked(idle && notRouting && notPlacing && !c.modes.zoom50, c.modes.placement);
+            return Ticked(notRouting && !c.modes.zoom50, c.modes.placement && c.modes.placingNote);
         case cmd::kManualRouting:
-            return Enabled(c.manualRoutingAllowed && c.compCount > 1 && !c.Picking());
-        case cmd::kRouterDisplay: return Ticked(comps && idle, c.modes.routerDisplay);
+            return Enabled(c.manualRoutingAllowed && c.compCount > 1);
+        case cmd::kRouterDisplay:
+            return Ticked(comps, c.modes.routerDisplay);
         case cmd::kZoom50: return Radio(true, c.modes.zoom50);
         case cmd::kZoom100: return Radio(true, !c.modes.zoom50);
         default: return std::nullopt;
@@ -122,8 +128,7 @@ std::optional<CommandState> ModeCommand(int id, const CommandContext& c) {
 
 std::optional<CommandState> ViewCommand(int id, const CommandContext& c) {
     const bool comps = c.compCount > 0;
-    const bool filterFree =
-        comps && !c.readIn && !c.load && !c.modes.selection && !c.modes.groupFrame;
+    const bool filterFree = comps && !c.modes.selection && !c.modes.groupFrame;
     switch (id) {
         case cmd::kShowNotes: return Ticked(c.notesExist && !c.modes.zoom50, c.notesVisible);
         case cmd::kShowPicture: return Ticked(c.pictureLoaded, c.pictureVisible);
@@ -134,7 +139,7 @@ std::optional<CommandState> ViewCommand(int id, const CommandContext& c) {
         case cmd::kFilterUnchecked:
             return Radio(filterFree && c.uncomputedConnections, c.viewFilter == kFilterUncomputed);
         case cmd::kFilterBadReception:
-            return Radio(comps && !c.Busy(), c.viewFilter == kFilterBadReception);
+            return Radio(comps, c.viewFilter == kFilterBadReception);
         case cmd::kFilterGoodRoutes:
         case cmd::kFilterBadRoutes: return NeverAndRemoved();
         default: return std::nullopt;
@@ -145,7 +150,10 @@ std::optional<CommandState> ViewCommand(int id, const CommandContext& c) {
 
 std::optional<CommandState> EvaluateCommandState(int id, const CommandContext& context) {
     for (auto rules : {GatewayCommand, ProjectCommand, ModeCommand, ViewCommand}) {
-        if (auto state = rules(id, context)) return state;
+        if (auto state = rules(id, context)) {
+            state->enabled = state->enabled && SituationAllows(id, context);
+            return state;
+        }
     }
     return std::nullopt;
 }

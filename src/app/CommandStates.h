@@ -1,9 +1,14 @@
 #pragma once
-// Which commands of the main menu are enabled, ticked or marked, from the state of the program
-// and the project: one table of rules, asked by the command-state handlers of the document and of
-// the application.
+// Which commands are enabled, ticked or marked, from the state of the program and the project.
+// Two layers:
+// - the situation table says, for every command of every menu and button, in which situations it
+//   may act at all: without a gateway, with one, while a pick waits, while a read-in runs, while a
+//   load runs. It is the one place that knows this; the router and the plan's menus ask it.
+// - the rules below it decide the rest from the project (components, modes, marks).
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/PlanModes.h"
 
@@ -33,6 +38,27 @@ struct CommandContext {
     bool Picking() const { return IsPicking(modes); }
 };
 
+// The menus whose entries the situation table covers. The main menu and the toolbar share their
+// command numbers; the popup menus are built per click and their entries are known by their text.
+enum class CommandMenu {
+    Main,
+    Device,
+    Selection,
+    AreaBar,
+    PlanBackground,
+    PlanConnection,
+    PlanRoute
+};
+
+// Whether the command may act in the situation of the context. A command the table does not list
+// may not act anywhere, so that a new command shows up greyed until it is declared.
+bool SituationAllows(int id, const CommandContext& context);
+// The same for an entry of a popup menu, by its path of texts: the submenus' titles from the
+// outermost, then the entry's text. An entry the table does not list takes the row of the nearest
+// submenu it sits in (the area tree's entries take "Topologie zuordnen"), else it may not act.
+bool SituationAllows(CommandMenu menu, const std::vector<std::string>& path,
+                     const CommandContext& context);
+
 struct CommandState {
     bool enabled = true;
     std::optional<bool> checked;  // no value: the command carries no mark
@@ -40,5 +66,6 @@ struct CommandState {
     bool removed = false;  // taken out of the menu
 };
 
-// The state of the command; nothing for a command these rules do not cover.
+// The state of the command, with the situation table applied; nothing for a command these rules do
+// not cover.
 std::optional<CommandState> EvaluateCommandState(int id, const CommandContext& context);

@@ -407,12 +407,14 @@ void CDocCommands::InsertNote() {
     if (Modes().placement) return;  // one pick at a time
     CPlanListCtrl* plan = frame_.View()->Plan();
     Modes().placement = true;
+    Modes().placingNote = true;
     frame_.UpdateCommandStates();
     for (const auto& frame : doc_.frames) frame->selected = 0;
     UpdateAllViews();
     QPoint at;
     if (plan->WaitForPlacementClick(at, true)) plan->CreateNoteAt(at);
     Modes().placement = false;
+    Modes().placingNote = false;
 }
 
 void CDocCommands::RunOptions() {

@@ -13,6 +13,7 @@
 #include "app/DatapointListDialogs.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/DeviceMenuTextIds.h"
+#include "app/MenuSituations.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
@@ -129,15 +130,15 @@ bool OffersFullMenu(const CComp& comp) {
 
 class DeviceMenuBuilder {
 public:
-    DeviceMenuBuilder(PopupMenu& menu, const CComp& comp, const CZinkoDoc& doc, bool gateway,
+    DeviceMenuBuilder(PopupMenu& menu, const CComp& comp, const CZinkoDoc& doc,
                       const CPlanListCtrl& plan)
-        : menu_(menu), c_(comp), doc_(doc), gateway_(gateway), plan_(plan) {}
+        : menu_(menu), c_(comp), doc_(doc), plan_(plan) {}
 
     void Build() {
         Add(kRemove, "Entfernen");
         menu_.AddSeparator();
         if (!OffersFullMenu(c_)) {
-            if (!Virtual()) Radio(kReadAgain, "Gerät neu einlesen");
+            if (!Virtual()) Add(kReadAgain, "Gerät neu einlesen");
             return;
         }
         AddPasswordAndEditing();
@@ -162,18 +163,14 @@ private:
     void Add(int id, const char* text, bool enabled = true, bool checked = false) {
         menu_.Add(id, QString::fromUtf8(text), enabled, checked);
     }
-    // Entries that talk to the device over the radio.
-    void Radio(int id, const char* text, bool enabled = true) {
-        Add(id, text, enabled && gateway_);
-    }
 
     void AddPasswordAndEditing() {
         if (!Virtual()) {
-            Radio(kLoadBasicSettings, "Grundeinstellungen laden");
+            Add(kLoadBasicSettings, "Grundeinstellungen laden");
             menu_.AddSeparator();
         }
-        Radio(kClearPassword, "Passwort löschen");
-        if (!Virtual()) Radio(kLoadPassword, "Passwort laden");
+        Add(kClearPassword, "Passwort löschen");
+        if (!Virtual()) Add(kLoadPassword, "Passwort laden");
         menu_.AddSeparator();
         Add(kCopy, "Ausgewählte Geräte kopieren");
         menu_.AddSeparator();
@@ -193,54 +190,54 @@ private:
 
     void AddTables() {
         const bool mains = c_.IsMainsPowered();
-        if (mains) Radio(kClearRssiTable, "RSSI-Tabelle löschen");
-        if (c_.HasRoutingTable()) Radio(kClearRoutingTable, "Routingtabelle löschen");
+        if (mains) Add(kClearRssiTable, "RSSI-Tabelle löschen");
+        if (c_.HasRoutingTable()) Add(kClearRoutingTable, "Routingtabelle löschen");
         if (mains || c_.HasRoutingTable()) menu_.AddSeparator();
     }
 
     void AddProduction() {
-        Radio(kWriteProductionData, "Fertigungsdaten schreiben");
+        Add(kWriteProductionData, "Fertigungsdaten schreiben");
         menu_.AddSeparator();
-        Radio(kShowProductionData, "Fertigungsdaten anzeigen", HasDeviceDialog(kServiceDataDialog));
-        Radio(kContinuousSending, "Dauersenden");
-        Radio(kCheckLockTimes, "Lockzeiten prüfen");
-        Radio(kTestData, "Testdaten");
-        Radio(kClearFlashLock, "Flash Lock löschen");
+        Add(kShowProductionData, "Fertigungsdaten anzeigen", HasDeviceDialog(kServiceDataDialog));
+        Add(kContinuousSending, "Dauersenden");
+        Add(kCheckLockTimes, "Lockzeiten prüfen");
+        Add(kTestData, "Testdaten");
+        Add(kClearFlashLock, "Flash Lock löschen");
         menu_.AddSeparator();
-        Radio(kReadAgain, "Gerät neu einlesen");
+        Add(kReadAgain, "Gerät neu einlesen");
     }
 
     void AddTransfers() {
         // Loading everything again only makes sense while the project holds everything.
-        Radio(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == CZinkoDoc::kLoadableBlocks);
-        Radio(kMeasureReception, "Empfangsqualität neu ermitteln");
+        Add(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == CZinkoDoc::kLoadableBlocks);
+        Add(kMeasureReception, "Empfangsqualität neu ermitteln");
         menu_.AddSeparator();
         if (c_.IsMainsPowered()) {
-            Radio(kKill, "Rücksetzen");
+            Add(kKill, "Rücksetzen");
             menu_.AddSeparator();
         }
-        Radio(kStatusRequest, c_.type == 22 ? "Gerät identifizieren" : "Status Request");
+        Add(kStatusRequest, c_.type == 22 ? "Gerät identifizieren" : "Status Request");
         menu_.AddSeparator();
     }
 
     void AddSwitching() {
         if (c_.HasSensorTable() && c_.type != kRoutingActuator) {
             if (IsOneOf(c_.type, {18, 27})) {
-                Radio(kSlatsUp, "Lamelle auf");
-                Radio(kSlatsDown, "Lamelle zu");
-                Radio(kOpen, "Öffnen");
-                Radio(kClose, "Schließen");
-                Radio(kStop, "Stop");
+                Add(kSlatsUp, "Lamelle auf");
+                Add(kSlatsDown, "Lamelle zu");
+                Add(kOpen, "Öffnen");
+                Add(kClose, "Schließen");
+                Add(kStop, "Stop");
             } else if (!IsOneOf(c_.type, {22, 26, 28, 63, 65, 66, 67, 69, 70, 71})) {
-                Radio(kOn, "Ein");
-                Radio(kOff, "Aus");
+                Add(kOn, "Ein");
+                Add(kOff, "Aus");
             }
-            if (IsOneOf(c_.type, {17, 25})) Radio(kBrightness, "Gewünschte Helligkeit");
+            if (IsOneOf(c_.type, {17, 25})) Add(kBrightness, "Gewünschte Helligkeit");
             menu_.AddSeparator();
         }
         const bool testRunning = doc_.HasCompsInTestOperation();
-        Radio(kTestOperation, "Testbetrieb", !testRunning);
-        Radio(kEndTestOperation, "Testbetrieb beenden", testRunning);
+        Add(kTestOperation, "Testbetrieb", !testRunning);
+        Add(kEndTestOperation, "Testbetrieb beenden", testRunning);
         menu_.AddSeparator();
     }
 
@@ -267,7 +264,7 @@ private:
             Add(kNewSoftware, "Neue Software laden...", HasDeviceDialog(kSoftwareDownloadDialog));
         }
         menu_.AddSeparator();
-        Radio(kTimeAndDate, "Zeit+Datum laden...", HasDeviceDialog(kTimeDateDialog));
+        Add(kTimeAndDate, "Zeit+Datum laden...", HasDeviceDialog(kTimeDateDialog));
     }
 
     void AddDataPointList() {
@@ -298,7 +295,7 @@ private:
         menu_.AddSeparator();
         if (c_.type == devicetypes::kEthernetCi) {
             Add(kShowEciList, "ECI-Liste anzeigen...");
-            Radio(kNetworkTest, "Netzwerktest...");
+            Add(kNetworkTest, "Netzwerktest...");
             Add(kNetworkSettings, "Netzwerkeinstellungen");
         } else if (c_.type == devicetypes::kBasicController) {
             Add(kNetworkSettings, "Netzwerkeinstellungen");
@@ -311,7 +308,6 @@ private:
     PopupMenu& menu_;
     const CComp& c_;
     const CZinkoDoc& doc_;
-    bool gateway_;
     const CPlanListCtrl& plan_;
 };
 
@@ -732,8 +728,11 @@ private:
 // --- the plan's members
 // ---------------------------------------------------------------------------
 
+// The builder decides what the device offers; the situation table greys what needs the gateway.
 void CPlanListCtrl::BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const {
-    if (doc_) DeviceMenuBuilder(menu, comp, *doc_, gatewayOpen, *this).Build();
+    if (!doc_) return;
+    DeviceMenuBuilder(menu, comp, *doc_, *this).Build();
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::Device, gatewayOpen);
 }
 
 void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {

@@ -7,6 +7,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ConnectionDialogs.h"
+#include "app/MenuSituations.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/TextDialogs.h"
@@ -102,6 +103,7 @@ bool CPlanListCtrl::ShowConnectionMenu(QPoint point) {
         menu.AddSeparator();
         menu.Add(kShowRoute, "Routing zeigen");
     }
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanConnection, doc_->IsGatewayConnected());
     switch (menu.Track(mapToGlobal(point))) {
         case kDeleteConnection:
             if (DeletePlanConnection(*doc_, *sensor, channel, *actuator, dataPoint)) {
@@ -158,6 +160,7 @@ bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
     constexpr int kDisconnect = 1;
     PopupMenu menu;
     menu.Add(kDisconnect, "Router trennen");
+    GreyRefusedEntries(*menu.Menu(), CommandMenu::PlanRoute, doc_->IsGatewayConnected());
     if (menu.Track(mapToGlobal(point)) != kDisconnect) return true;
     if (ShowMessage(text::kDisconnectRouters, MB_YESNO | MB_ICONQUESTION, a.GetName(),
                     b.GetName()) != IDYES)
@@ -211,6 +214,7 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
     menu->Add(kCreateNote, "Projekt-Notiz erstellen", !modes.zoom50);
     menu->Add(kShowNotes, "Projekt-Notizen anzeigen", !doc_->notes.empty() && !modes.zoom50,
               doc_->showNotes != 0);
+    GreyRefusedEntries(*menu->Menu(), CommandMenu::PlanBackground, doc_->IsGatewayConnected());
 
     const int chosen = menu->Track(mapToGlobal(point));
     DestroyMenuTree(std::move(menu));

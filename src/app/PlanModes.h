@@ -16,6 +16,7 @@ struct PlanModes {
     bool zoom50 = false;
     bool routerDisplay = false;
     bool placement = false;  // while the user picks a place for a new note or device
+    bool placingNote = false;  // the pick waiting is the one of "Projekt-Notiz"
 };
 
 PlanModes& Modes();

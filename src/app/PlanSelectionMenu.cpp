@@ -6,6 +6,7 @@
 #include "app/AreaMenu.h"
 #include "app/ChoiceDialogs.h"
 #include "app/DeviceDialogRegistry.h"
+#include "app/MenuSituations.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoView.h"
@@ -109,12 +110,13 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
         menu->Add(kRemoveSelected, "Ausgewählte Geräte entfernen");
         if (!anyVirtual) {
             menu->Add(kLoadChanges, "Änderungen in ausgewählte Geräte laden");
-            // Emptying the devices' connections in the project without their resets would part
-            // them: without a gateway the entry stays grey.
             menu->Add(kLoadBasicSettingsToSelection,
-                      "Grundeinstellungen in ausgewählte Geräte laden", doc_->IsGatewayConnected());
+                      "Grundeinstellungen in ausgewählte Geräte laden");
         }
     }
+    // What needs the gateway is greyed without one: loading or measuring the group, and emptying
+    // the devices' connections in the project without their resets, which would part them.
+    GreyRefusedEntries(*menu->Menu(), CommandMenu::Selection, doc_->IsGatewayConnected());
     const int chosen = menu->Track(mapToGlobal(point));
     DestroyMenuTree(std::move(menu));
 

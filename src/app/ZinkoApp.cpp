@@ -172,6 +172,9 @@ void CZinkoApp::CreateDocumentTemplate() {
     router_.SetTarget(CommandRouter::Document, docCommands_.get());
     router_.SetTarget(CommandRouter::Frame, frame_.get());
     router_.SetTarget(CommandRouter::App, this);
+    // Every command of the menus, the toolbar and the shortcuts acts only where the situation
+    // table lets it.
+    router_.SetGate([](int id) { return SituationAllows(id, CurrentCommandContext(nullptr)); });
     frame_->canClose = [this] { return MayCloseMainWindow(); };
     frame_->onClosed = [this] { OnMainWindowClosed(); };
     frame_->openDroppedFiles = [this](const QStringList& files) {
@@ -208,7 +211,7 @@ void CZinkoApp::InstallIdleDriver() {
 
 bool CZinkoApp::OnIdle(long count) {
     if (idle_.BaseIdle(count)) return true;
-    const bool wasOpen = GatewayIsOpen();
+    const IdleSituation before = CurrentIdleSituation();
     if (CZinkoDoc* doc = LiveDocument()) {
         for (const auto* step : {&idleSteps.poll, &idleSteps.readIn, &idleSteps.load,
                                  &idleSteps.testOperation}) {
@@ -216,14 +219,16 @@ bool CZinkoApp::OnIdle(long count) {
         }
     }
     CloseOnceTransferEnded();
-    const bool open = GatewayIsOpen();
-    // A gateway that went away during the turn: a fresh burst brings the toolbar up to date at
-    // once instead of at the next input.
-    if (wasOpen && !open) {
-        QMetaObject::invokeMethod(&idle_, [this] { idle_.Kick(); }, Qt::QueuedConnection);
-    }
+    // A transfer that started or ended in the turn, or a gateway that went away: the menus and
+    // the toolbar follow at once instead of at the next input.
+    if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
     const CZinkoDoc* doc = LiveDocument();
-    return open || (doc && TransferUnderWay(*doc));
+    return GatewayIsOpen() || (doc && TransferUnderWay(*doc));
+}
+
+CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {
+    const CZinkoDoc* doc = LiveDocument();
+    return {GatewayIsOpen(), IsReadInActive(), IsLoadActive(), doc && TransferUnderWay(*doc)};
 }
 
 // --- exit ---------------------------------------------------------------------------------------

@@ -88,6 +88,16 @@ public:
     bool showMainWindow = true;
 
 private:
+    // What the command states depend on that an idle turn may change.
+    struct IdleSituation {
+        bool gatewayOpen = false;
+        bool readIn = false;
+        bool load = false;
+        bool transferUnderWay = false;
+        bool operator==(const IdleSituation&) const = default;
+    };
+    IdleSituation CurrentIdleSituation() const;
+
     void ReadSettings();
     void LoadRecentFiles();
     void SaveRecentFiles();

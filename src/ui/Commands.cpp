@@ -97,6 +97,10 @@ CmdUI CommandRouter::Query(int id) const {
     for (const CommandTarget* target : targets_) {
         if (target && target->RunUpdate(ui)) break;
     }
+    if (gate_ && !gate_(id)) {
+        ui.Enable(false);
+        return ui;
+    }
     // A state handler that only sets a mark leaves the enabling to whether anyone handles the
     // command, as a command without a state handler.
     if (ui.Enabled()) return ui;

@@ -110,8 +110,13 @@ public:
     void SetTarget(Slot slot, CommandTarget* target);
     CommandTarget* Target(Slot slot) const { return targets_[slot]; }
 
-    // The command's state: the first target's state handler decides; without one it is enabled
-    // when some target handles the command.
+    // Whether a command may act in the program's situation now (a transfer runs, a pick waits,
+    // no gateway); the gate's no greys the command whatever its handlers say.
+    using Gate = std::function<bool(int id)>;
+    void SetGate(Gate gate) { gate_ = std::move(gate); }
+
+    // The command's state: the gate, then the first target's state handler decides; without one
+    // it is enabled when some target handles the command.
     CmdUI Query(int id) const;
     // Runs the command when it is enabled; returns whether a handler ran.
     bool Execute(int id);
@@ -131,6 +136,7 @@ private:
 
     std::array<CommandTarget*, 4> targets_{};
     std::vector<QPointer<QAction>> actions_;
+    Gate gate_;
 };
 
 // The number of the command an action stands for; 0 for none.

@@ -58,12 +58,20 @@ std::vector<BoxButton> ButtonsOf(unsigned type) {
 }  // namespace
 
 int QtUi::MessageBox(int, const std::string& text, unsigned type) {
-    return ShowBox(parent_, AppTitle(), QString::fromStdString(text), type);
+    return ShowBox(BoxParent(), AppTitle(), QString::fromStdString(text), type);
 }
 
 int QtUi::CaptionedMessageBox(const std::string& caption, int, const std::string& text,
                               unsigned type) {
-    return ShowBox(parent_, QString::fromStdString(caption), QString::fromStdString(text), type);
+    return ShowBox(BoxParent(), QString::fromStdString(caption), QString::fromStdString(text),
+                   type);
+}
+
+// While a transfer's progress window is up it stands above the main window: a question parented
+// to the main window would open behind it, half covered.
+QWidget* QtUi::BoxParent() const {
+    QWidget* progress = TransferInputWindow();
+    return progress && progress->isVisible() ? progress : parent_;
 }
 
 int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {

@@ -63,6 +63,9 @@ public:
     bool ProgressCancelled() override;
 
 private:
+    // The window a message box stands in front of.
+    QWidget* BoxParent() const;
+
     QWidget* parent_ = nullptr;
     ProgressWindowFactory progressFactory_;
     std::unique_ptr<ProgressWindow> progress_;

@@ -896,11 +896,32 @@ TEST_F(PlanMenusTest, TheReceptionTableOfTheGroupIsTheLinkQualityDialog) {
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 
+// Without a gateway the entries that load or measure the group would do nothing: they are grey,
+// as their siblings in the device menu and the area menu.
+TEST_F(PlanMenusTest, TheGroupsTransfersAreGreyWithoutAGateway) {
+    CComp& a = Real(16, 100, 100, "A");
+    CComp& b = Real(16, 300, 100, "B");
+    Select({&b, &a});
+    menus.choices.clear();
+    RightClick(Centre(b));
+    for (const char* text :
+         {"Änderungen in ausgewählte Geräte laden", "Empfangsqualität zur Gruppe neu ermitteln",
+          "Empfangsqualität innerhalb der Gruppe neu ermitteln",
+          "Grundeinstellungen in ausgewählte Geräte laden"}) {
+        const MenuEntry* entry = menus.Find(text);
+        ASSERT_NE(entry, nullptr) << text;
+        EXPECT_FALSE(entry->enabled) << text;
+    }
+    EXPECT_TRUE(menus.Find("Ausgewählte Geräte kopieren")->enabled);
+}
+
 TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
     CComp& a = Real(16, 100, 100, "A");
     CComp& b = Real(16, 300, 100, "B");
     Select({&b, &a});
     const std::vector<CComp*> order = plan->Selection();
+    std::unique_ptr<GatewayPort> gateway = std::make_unique<SelectionMenuOpenGateway>();
+    std::swap(doc->gateway, gateway);
 
     menus.choices = {"Änderungen in ausgewählte Geräte laden"};
     RightClick(Centre(b));
@@ -934,6 +955,7 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
     const QRect bounds = plan->ItemIconRect(ItemOf(a)).united(plan->ItemIconRect(ItemOf(b)));
     EXPECT_EQ(doc->copyBuffer.reference.x, bounds.left());
     EXPECT_EQ(doc->copyBuffer.width, bounds.width());
+    std::swap(doc->gateway, gateway);
 }
 
 TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
@@ -999,7 +1021,6 @@ TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndA
     const MenuEntry* entry = menus.Find("Grundeinstellungen in ausgewählte Geräte laden");
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->enabled);
-    EXPECT_TRUE(menus.Find("Änderungen in ausgewählte Geräte laden")->enabled);
     EXPECT_EQ(light.sensorEntries.size(), 1u);
 
     std::unique_ptr<GatewayPort> gateway = std::make_unique<SelectionMenuOpenGateway>();

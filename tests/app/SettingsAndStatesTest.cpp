@@ -144,11 +144,16 @@ TEST(CommandStates, ReadInRunning) {
     CommandContext c = Idle();
     c.readIn = true;
     ExpectStates("read-in", c,
-                 {{cmd::kReadIn, {false, 1}},      {cmd::kReadReception, {false, 0}},
-                  {cmd::kDisconnectGateway, {false}}, {cmd::kFileNew, {false}},
-                  {cmd::kConnectionMode, {false, 0}}, {cmd::kFilterAll, {false, 1}},
-                  {cmd::kFilterBadReception, {false, 0}}, {cmd::kDeleteAllTables, {true}},
-                  {cmd::kEditUndo, {false}},       {cmd::kZoom50, {true, 0}}});
+                 {{cmd::kReadIn, {false, 1}},
+                  {cmd::kReadReception, {false, 0}},
+                  {cmd::kDisconnectGateway, {false}},
+                  {cmd::kFileNew, {false}},
+                  {cmd::kConnectionMode, {false, 0}},
+                  {cmd::kFilterAll, {false, 1}},
+                  {cmd::kFilterBadReception, {false, 0}},
+                  {cmd::kDeleteAllTables, {false}},
+                  {cmd::kEditUndo, {false}},
+                  {cmd::kZoom50, {true, 0}}});
     c.receptionReadIn = true;
     ExpectStates("reception read-in", c,
                  {{cmd::kReadIn, {false, 0}}, {cmd::kReadReception, {false, 1}}});
@@ -174,12 +179,21 @@ TEST(CommandStates, EditModes) {
     selection.modes.placement = true;
     // While a place is picked nothing replaces or changes the project and no other pick starts.
     ExpectStates("placing", selection,
-                 {{cmd::kSelectionMode, {true, 0}}, {cmd::kInsertNote, {false, 1}},
-                  {cmd::kFileNew, {false}},         {cmd::kFileOpen, {false}},
-                  {cmd::kFileSave, {true}},         {cmd::kEditUndo, {false}},
-                  {cmd::kEditRedo, {false}},        {cmd::kInsertFromProject, {false}},
-                  {cmd::kReadIn, {false, 0}},       {cmd::kInsertGroupFrame, {false, 0}},
-                  {cmd::kManualRouting, {false}},   {cmd::kDeleteAllTables, {false}}});
+                 {{cmd::kSelectionMode, {true, 0}},
+                  {cmd::kInsertNote, {false, 0}},
+                  {cmd::kFileNew, {false}},
+                  {cmd::kFileOpen, {false}},
+                  {cmd::kFileSave, {true}},
+                  {cmd::kEditUndo, {false}},
+                  {cmd::kEditRedo, {false}},
+                  {cmd::kInsertFromProject, {false}},
+                  {cmd::kReadIn, {false, 0}},
+                  {cmd::kInsertGroupFrame, {false, 0}},
+                  {cmd::kManualRouting, {false}},
+                  {cmd::kDeleteAllTables, {false}}});
+    // Only the note's own pick ticks "Projekt-Notiz", not one for pasted or imported devices.
+    selection.modes.placingNote = true;
+    ExpectStates("placing a note", selection, {{cmd::kInsertNote, {false, 1}}});
 
     CommandContext frames = Idle();
     frames.modes.groupFrame = true;

@@ -1,0 +1,12 @@
+#pragma once
+// The situation table applied to a popup menu built for one click: every entry that may not act
+// in the situation now is greyed, whatever its builder decided.
+
+#include "app/CommandStates.h"
+
+class QMenu;
+
+// Greys the entries of the menu and its submenus that the table refuses in the context's situation.
+void GreyRefusedEntries(QMenu& menu, CommandMenu kind, const CommandContext& context);
+// The same in the situation of the program now, with or without the gateway.
+void GreyRefusedEntries(QMenu& menu, CommandMenu kind, bool gatewayOpen);

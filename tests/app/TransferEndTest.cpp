@@ -1,0 +1,148 @@
+// What the user sees at a transfer's start and end: the menus and the toolbar follow at once,
+// without waiting for the mouse, and the question of a close during a transfer stands in front
+// of the progress window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QWindow>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/LongOperations.h"
+#include "model/TransferProgress.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "support/ScriptedUi.h"
+
+namespace transfer_end {
+
+void ResetTransfers() {
+    SetAbortRequested(false);
+    SetLoadActive(false);
+    SetReadInActive(false);
+    OperationState() = LongOperationState{};
+    ReadInProcess() = ReadInState{};
+    Modes() = PlanModes{};
+}
+
+class TransferEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSettings(0);
+        UseGatewayPort(sim.PortPath());
+        ResetTransfers();
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        ShowMainWindow(*app);
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        ResetTransfers();
+        app.reset();
+        GatewayClosePort();
+    }
+    bool ButtonEnabled(int id) const {
+        QToolBar* bar = app->Frame()->ToolBar();
+        return bar->widgetForAction(app->Frame()->Action(id))->isEnabled();
+    }
+    // Idle turns after the first of a burst, until the condition holds after one of them.
+    bool TurnUntil(const std::function<bool()>& done) {
+        for (int turn = 0; turn < 2000; ++turn) {
+            app->OnIdle(1);
+            QApplication::processEvents();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    sim::SimGateway sim;
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+};
+
+// A load armed for the idle steps (as the plan's menus arm one) starts and ends with no input: in
+// the very turn where it starts the toolbar greys "Einlesen", in the turn where it ends it offers
+// it again. The turns are driven here as the idle driver drives them while nothing happens.
+TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
+    constexpr std::uint32_t kId = 196608;  // no such device answers: the load goes on
+    CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
+    ASSERT_EQ(light.id, kId);
+    light.planned = 0;
+    light.swMajor = 7;
+    light.batteryState = 7;
+    light.readMask = kAllBlocks;
+    light.pendingMask = 0x800;  // its name
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ButtonEnabled(cmd::kReadIn));
+    app->Idle().Stop();
+
+    doc->selection.assign({&light});
+    doc->singleTarget = &light;
+    doc->deferredLoadRequest = 1;
+    EXPECT_TRUE(TurnUntil([] { return IsLoadActive(); }));
+    EXPECT_FALSE(ButtonEnabled(cmd::kReadIn));
+    EXPECT_TRUE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
+
+    // Ended as the window's "Abbrechen" ends it, but without the click.
+    SetAbortRequested(true);
+    EXPECT_TRUE(TurnUntil([this] { return !IsLoadActive() && doc->progress == nullptr; }));
+    EXPECT_TRUE(ButtonEnabled(cmd::kReadIn));
+    EXPECT_FALSE(app->Frame()->Action(cmd::kLoadChanges)->isChecked());
+}
+
+// The program's own message boxes (no scripted answers): the close question during a load is a
+// child of the progress window, so that it opens in front of it.
+TEST(TransferEndQuestion, ClosingDuringATransferAsksInFrontOfTheProgressWindow) {
+    sim::SimGateway sim;  // the start connects without a message
+    WriteSettings(0);
+    UseGatewayPort(sim.PortPath());
+    ResetTransfers();
+    auto app = std::make_unique<CZinkoApp>();
+    app->showMainWindow = false;
+    ASSERT_TRUE(app->InitInstance({}));
+    CZinkoDoc* doc = app->Document();
+    ShowMainWindow(*app);
+    app->Idle().Stop();  // no load step runs: the window stands for a load
+    OperationState().phase = OperationPhase::Mains;
+    doc->StartProgressDialog();
+    SetLoadActive(true);
+    ASSERT_NE(doc->progress, nullptr);
+    QWidget* progress = dynamic_cast<QWidget*>(&doc->progress->Window());
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->isVisible());
+
+    bool asked = false;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        EXPECT_EQ(box.parentWidget(), progress);
+        ASSERT_NE(box.windowHandle(), nullptr);
+        EXPECT_EQ(box.windowHandle()->transientParent(), progress->windowHandle());
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == "&Nein") button->click();  // the load goes on
+        }
+    });
+    EXPECT_FALSE(app->Frame()->close());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(app->Frame()->isVisible());
+    SetLoadActive(false);
+    doc->CloseProgressDialog();
+    ResetTransfers();
+    app.reset();
+    GatewayClosePort();
+}
+
+}  // namespace transfer_end
