@@ -8,12 +8,14 @@ endif()
 
 # The project fixtures of the second implementation and the reproducers of earlier faults
 # (tests/data/fuzz-<target>-<name>) belong to the seeds as well.
-file(GLOB fixture_projects "${FIXTURES}/projects/*.vyr" "${FIXTURES}/bad/*.vyr")
-if(fixture_projects)
+# Without them the check would pass on the generated projects alone, so a missing folder fails it.
+foreach(folder IN ITEMS projects bad)
+    file(GLOB fixture_projects "${FIXTURES}/${folder}/*.vyr")
+    if(NOT fixture_projects)
+        message(FATAL_ERROR "no project fixtures in ${FIXTURES}/${folder}")
+    endif()
     file(COPY ${fixture_projects} DESTINATION "${CORPUS}/ProjectOpenFuzz")
-else()
-    message(STATUS "no project fixtures in ${FIXTURES}: the generated projects only")
-endif()
+endforeach()
 file(GLOB reproducers "${DATA}/fuzz-*")
 foreach(file IN LISTS reproducers)
     get_filename_component(name "${file}" NAME)
@@ -22,9 +24,11 @@ foreach(file IN LISTS reproducers)
 endforeach()
 
 foreach(target IN LISTS TARGETS)
+    # The runner names the input it was running when it failed; the message passes that on.
     execute_process(COMMAND "${RUNNER_DIR}/${target}Seeds" "${CORPUS}/${target}"
-                    RESULT_VARIABLE result)
+                    RESULT_VARIABLE result ERROR_VARIABLE errors)
     if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${target} failed on its seeds: ${result}")
+        string(REGEX MATCH "failed on [^\n]*" input "${errors}")
+        message(FATAL_ERROR "${target} ${input} (${result})\n${errors}")
     endif()
 endforeach()

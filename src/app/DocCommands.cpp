@@ -385,7 +385,8 @@ bool CDocCommands::SaveAs() {
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     if (!doc_.OnSaveDocument(path)) return false;
-    if (onSaved) onSaved(path);
+    // A write-protected file made the user name another one.
+    if (onSaved) onSaved(doc_.GetPathName());
     return true;
 }
 

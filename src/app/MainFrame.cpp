@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -32,6 +31,7 @@
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/QtUi.h"
+#include "ui/ScreenRoom.h"
 
 namespace {
 
@@ -80,16 +80,13 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     BuildAreaBar();
     RegisterFrameCommands();
     SetIdlePrompt(shell_text::kIdlePrompt);
-    const QScreen* shownOn = screen();
-    resize(shownOn ? OpeningSize(shownOn->availableGeometry()) : QSize(1100, 760));
+    resize(OpeningSize(RoomOnScreen(*this)));
 }
 
-// 1100 x 760, or larger as far as the screen leaves room, up to 1280 x 800: there the status
-// bar's longest prompt shows whole beside its panes.
-QSize CMainFrame::OpeningSize(const QRect& available) {
-    const int width = std::min(available.width() * 98 / 100, 1280);
-    const int height = std::min(available.height() * 98 / 100, 800);
-    return {std::max(width, 1100), std::max(height, 760)};
+// As large as the screen leaves room for, title bar and borders included, up to 1280 x 800:
+// there the status bar's longest prompt shows whole beside its panes.
+QSize CMainFrame::OpeningSize(const QSize& room) {
+    return QSize(1280, 800).boundedTo(room);
 }
 
 CMainFrame::~CMainFrame() {

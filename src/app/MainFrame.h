@@ -29,8 +29,8 @@ public:
     explicit CMainFrame(CommandRouter& router, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The size the window opens at on a screen with this free area.
-    static QSize OpeningSize(const QRect& available);
+    // The size the window opens at where the screen leaves it this room (its frame not counted).
+    static QSize OpeningSize(const QSize& room);
 
     CZinkoView* View() const { return view_; }
     CommandRouter& Router() const { return router_; }

@@ -21,6 +21,14 @@ namespace {
 // Below this many pixels per line the text needs its scroll bar (the dialog's base unit).
 constexpr int kMinLineHeight = 13;
 
+// Strg+Y, which redoes in the text what Strg+Z undid there, as in every other window of the
+// program; the text box itself knows only the platform's Strg+Shift+Z.
+bool IsTextRedoKey(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
 }  // namespace
 
 CNotizDlg::CNotizDlg(CNotiz& note, Host host, QWidget* parent)
@@ -278,6 +286,11 @@ bool CNotizDlg::eventFilter(QObject* watched, QEvent* event) {
             repaint();
         }
         if (event->type() == QEvent::MouseButtonPress) raise();
+        if (IsTextRedoKey(*event)) {
+            event->accept();  // kept from the window's redo of the project
+            if (event->type() == QEvent::KeyPress) edit_->redo();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             AskClose();

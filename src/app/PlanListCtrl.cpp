@@ -171,7 +171,8 @@ bool CPlanListCtrl::DeleteComp(CComp* comp, bool alsoInOthers, bool recompute) {
 }
 
 void CPlanListCtrl::RemoveAllComps() {
-    if (labelEdit_) EndLabelEdit(std::nullopt);
+    // A redraw takes a name typed and not yet confirmed, as Enter would.
+    TakeLabelEdit();
     items_.clear();
     AbandonDrag();
     connectSource_ = -1;
@@ -203,6 +204,8 @@ void CPlanListCtrl::ForgetComp(const CComp& comp) {
 // Another set of components: nothing the plan held of the old one may be reached again, and a
 // new component at an old one's address must not come up selected, highlighted or routed.
 void CPlanListCtrl::ForgetAllComps() {
+    // The components are gone already: a name typed for one of them has nowhere to go.
+    if (labelEdit_) EndLabelEdit(std::nullopt);
     RemoveAllComps();
     selection_.clear();
     pendingMultiDrag_ = -1;
@@ -595,7 +598,7 @@ void CPlanListCtrl::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (labelEdit_) EndLabelEdit(labelEdit_->text());
+    TakeLabelEdit();
     const PlanModes& modes = Modes();
     bool onLabel = false;
     const int item = HitTest(point, &onLabel);
@@ -975,8 +978,7 @@ bool CPlanListCtrl::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::FocusOut) {
             QMetaObject::invokeMethod(
-                this, [this] { if (labelEdit_) EndLabelEdit(labelEdit_->text()); },
-                Qt::QueuedConnection);
+                this, [this] { TakeLabelEdit(); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -1012,6 +1014,10 @@ void CPlanListCtrl::EditLabel(int item) {
             [this] { EndLabelEdit(labelEdit_->text()); });
     labelEdit_->installEventFilter(this);
     update();
+}
+
+void CPlanListCtrl::TakeLabelEdit() {
+    if (labelEdit_) EndLabelEdit(labelEdit_->text());
 }
 
 bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {

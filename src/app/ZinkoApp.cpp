@@ -24,8 +24,10 @@
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoView.h"
+#include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewayRfSettings.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
@@ -35,8 +37,8 @@
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
-#include "ui/QtUi.h"
 #include "ui/FileDialogs.h"
+#include "ui/QtUi.h"
 
 namespace {
 
@@ -103,6 +105,9 @@ CZinkoApp::~CZinkoApp() {
     SetProjectDialogs(nullptr);
     SetFirmwareDownloadDialog({});
     SetMonitorDialog({});
+    SetGatewayQualityDialog({});
+    SetUsbGatewayChooser({});
+    SetGatewayRfSettingsDialog({});
     SetInformationWindow(nullptr);
     SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
@@ -246,6 +251,11 @@ bool CZinkoApp::MayCloseMainWindow() {
         idle_.Kick();
         return false;
     }
+    return SaveModifiedProject();
+}
+
+bool CZinkoApp::SaveModifiedProject() {
+    EndEditsUnderWay();
     return doc_->SaveModified();
 }
 
@@ -286,7 +296,7 @@ void CZinkoApp::ResetViewForProject() {
 }
 
 bool CZinkoApp::NewDocument() {
-    if (!doc_->SaveModified()) return false;
+    if (!SaveModifiedProject()) return false;
     doc_->OnNewDocument();
     doc_->pathName.clear();
     doc_->SetTitle({});
@@ -301,7 +311,7 @@ bool CZinkoApp::OpenDocumentFile(const QString& path) {
         ForgetRecentFile(path);
         return false;
     }
-    if (!doc_->SaveModified()) return false;
+    if (!SaveModifiedProject()) return false;
     if (!doc_->OnOpenDocument(StdStr(QFileInfo(path).absoluteFilePath()))) {
         ForgetRecentFile(path);
         return false;
@@ -420,18 +430,21 @@ void CZinkoApp::WinHelp(quintptr data, int command) {
 // --- commands -----------------------------------------------------------------------------------
 
 // Text typed into a note that still has the focus becomes its own step before the history moves.
-void CZinkoApp::EndNoteEdits() {
+// Typing under way, in a note or a device's name on the plan, is taken as it stands before the
+// history moves or the project is asked about.
+void CZinkoApp::EndEditsUnderWay() {
     if (!frame_) return;
+    frame_->View()->Plan()->TakeLabelEdit();
     for (CNotizDlg* note : frame_->findChildren<CNotizDlg*>()) note->EndEdit();
 }
 
 void CZinkoApp::RegisterCommands() {
     OnCommand(cmd::kEditUndo, [this] {
-        EndNoteEdits();
+        EndEditsUnderWay();
         UndoSteps(1);
     });
     OnCommand(cmd::kEditRedo, [this] {
-        EndNoteEdits();
+        EndEditsUnderWay();
         RedoSteps(1);
     });
     for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {

@@ -105,11 +105,12 @@ private:
     bool ProcessCommandLine(const QStringList& arguments);
     void InstallIdleDriver();
     void RegisterCommands();
-    void EndNoteEdits();
+    void EndEditsUnderWay();
     void UpdateRecentFileActions();
     void ResetViewForProject();
     void OnFileOpen();
     bool MayCloseMainWindow();
+    bool SaveModifiedProject();
     void CloseOnceTransferEnded();
     void OnMainWindowClosed();
 

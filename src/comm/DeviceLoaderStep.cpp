@@ -269,7 +269,8 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
     }
     ReadInState& readIn = ReadInProcess();
     const bool renameable = !comp.foundOnRadio && !comp.badVersion && !comp.wrongPassword;
-    if (readIn.renameAfterwards && renameable) {
+    // A battery device is read again at every press: its name is asked for once.
+    if (readIn.renameAfterwards && renameable && readIn.renameOffered.insert(comp.id).second) {
         if (TransferDialogs* dialogs = CurrentTransferDialogs();
             dialogs && !dialogs->RenameDevice(comp, document)) {
             readIn.renameAfterwards = false;

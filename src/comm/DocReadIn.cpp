@@ -485,6 +485,7 @@ bool AskReadInSettings(CZinkoDoc& doc) {
     r.passwordSelective = request.passwordSelective;
     r.alsoWithoutPassword = request.alsoWithoutPassword;
     r.renameAfterwards = request.renameAfterwards;
+    r.renameOffered.clear();
     r.noApplicationData = request.noApplicationData;
     if (r.passwordSelective) {
         doc.readInPassword = request.password;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 class CComp;
@@ -29,6 +30,7 @@ struct ReadInState {
     bool passwordSelective = false;
     bool alsoWithoutPassword = false;
     bool renameAfterwards = false;
+    std::set<std::uint32_t> renameOffered;  // the devices whose rename box came up already
     bool noApplicationData = true;  // application data stay pending while the read-in runs
 };
 

@@ -314,7 +314,8 @@ public:
     bool SaveModified();
     // Saves under the project's path (asking for one when it has none), then the backup copy.
     bool OnFileSave();
-    // Saves under `path` (atomically); the project takes that path. True on success.
+    // Saves under `path` (atomically); the project takes that path. True on success. A file the
+    // user protected against writing is not replaced: the user may name another one instead.
     bool OnSaveDocument(const std::filesystem::path& path);
     const std::filesystem::path& GetPathName() const { return pathName; }
 
@@ -332,11 +333,17 @@ public:
     std::string PasswordStatusText() const;
 
     std::filesystem::path pathName;               // the project file; empty for a new project
-    // The project file's modification time and size as they were when it was opened or last
-    // saved: a save asks before it replaces a file that another program has changed since.
+    // The project file as it was when it was opened or last saved: a save asks before it replaces
+    // a file that another program has changed since. Size and modification time alone miss a copy
+    // that keeps them (cp -p, rsync -t, a restore): the file's identity and its change time, which
+    // no program sets, catch that, and the content catches a change within the clock's step.
     struct DiskStamp {
-        std::filesystem::file_time_type time{};
-        std::uintmax_t size = 0;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t changedNs = 0;
+        std::uint64_t contentHash = 0;
         bool operator==(const DiskStamp&) const = default;
     };
     std::optional<DiskStamp> diskStamp;

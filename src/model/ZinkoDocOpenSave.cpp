@@ -2,6 +2,10 @@
 // removing it, and the password question for devices that a read-in found protected by another.
 
 #include <algorithm>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/DiagnosisTextIds.h"
 #include "model/DocServiceTextIds.h"
@@ -103,13 +107,40 @@ bool WriteAtomically(const std::filesystem::path& path, const std::vector<std::u
     }
 }
 
+std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// FNV-1a over the file's bytes; nothing when it cannot be read.
+std::optional<std::uint64_t> ContentHashOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::uint64_t hash = 14695981039346656037ull;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            hash = (hash ^ static_cast<std::uint8_t>(buffer[i])) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
 std::optional<CZinkoDoc::DiskStamp> DiskStampOf(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    return CZinkoDoc::DiskStamp{time, size};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto hash = ContentHashOf(path);
+    if (!hash) return std::nullopt;
+    return CZinkoDoc::DiskStamp{static_cast<std::uint64_t>(st.st_dev),
+                                static_cast<std::uint64_t>(st.st_ino),
+                                static_cast<std::uint64_t>(st.st_size),
+                                Nanoseconds(st.st_mtim),
+                                Nanoseconds(st.st_ctim),
+                                *hash};
+}
+
+bool AskYesNoDefaultNo(int textId, const std::filesystem::path& path) {
+    return ShowMessage(textId, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+                       path.filename().string()) == IDYES;
 }
 
 // Whether the project file may be replaced: asks when another program has changed it since the
@@ -118,8 +149,38 @@ bool MayReplaceProjectFile(const CZinkoDoc& doc, const std::filesystem::path& pa
     if (!doc.diskStamp) return true;
     const auto now = DiskStampOf(path);
     if (!now || *now == *doc.diskStamp) return true;
-    return ShowMessage(doc_text::kFileChangedOnDisk, MB_YESNO | MB_ICONWARNING,
-                       path.filename().string()) == IDYES;
+    return AskYesNoDefaultNo(doc_text::kFileChangedOnDisk, path);
+}
+
+// A file the user protected against writing: its owner may not write it (as after chmod a-w,
+// which holds for root too, who could write it anyway), or this user may not.
+bool IsWriteProtected(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;  // not there yet: nothing to protect
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The file to save to: `path`, or, while that one is write-protected, the one the user names
+// instead; nothing when the user saves nowhere.
+std::optional<std::filesystem::path> UnprotectedPath(std::filesystem::path path) {
+    while (IsWriteProtected(path)) {
+        if (ShowMessage(doc_text::kFileReadOnly, MB_YESNO | MB_ICONWARNING,
+                        path.filename().string()) != IDYES)
+            return std::nullopt;
+        ProjectDialogs* dialogs = CurrentProjectDialogs();
+        if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return std::nullopt;
+    }
+    return path;
+}
+
+// Saving replaces the file under its one name: when it has more (hard links), the others keep
+// the old project, which the user agrees to first. Writing through every name in place could
+// leave a half-written file behind; the replacement never does.
+bool MaySplitHardLinks(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return true;
+    return ShowMessage(doc_text::kFileHasMoreNames, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+                       path.filename().string(), static_cast<int>(st.st_nlink - 1)) == IDYES;
 }
 
 // Saves the project under `path` and gives back the bytes written, for the backup copy.
@@ -137,6 +198,17 @@ bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
     doc.SetTitle(path.filename().string());
     doc.SetModifiedFlag(false);
     return true;
+}
+
+// A file the user protected is not replaced (another name is offered), the project's own file
+// not behind the back of the program that changed it, and one of several names not silently.
+bool SaveWhereAllowed(CZinkoDoc& doc, const std::filesystem::path& path,
+                      std::vector<std::uint8_t>& bytes) {
+    const auto target = UnprotectedPath(path);
+    if (!target) return false;
+    if (*target == doc.pathName && !MayReplaceProjectFile(doc, *target)) return false;
+    if (!MaySplitHardLinks(*target)) return false;
+    return SaveProjectAs(doc, *target, bytes);
 }
 
 bool IsBackupOn() {
@@ -214,19 +286,17 @@ bool CZinkoDoc::OnFileSave() {
     if (path.empty()) {
         ProjectDialogs* dialogs = CurrentProjectDialogs();
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
-    } else if (!MayReplaceProjectFile(*this, path)) {
-        return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!SaveProjectAs(*this, path, bytes)) return false;
+    if (!SaveWhereAllowed(*this, path, bytes)) return false;
     // The copy holds exactly what was just saved; the project keeps its own path.
-    if (IsBackupOn()) WriteAtomically(BackupPathFor(path, LocalTimeNow()), bytes);
+    if (IsBackupOn()) WriteAtomically(BackupPathFor(pathName, LocalTimeNow()), bytes);
     return true;
 }
 
 bool CZinkoDoc::OnSaveDocument(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes;
-    return SaveProjectAs(*this, path, bytes);
+    return SaveWhereAllowed(*this, path, bytes);
 }
 
 // ==== project password =========================================================================

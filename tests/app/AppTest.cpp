@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 
 #include "AppTestSupport.h"
@@ -233,6 +234,19 @@ TEST_F(AppTest, AProjectOnTheCommandLineThatCannotBeOpenedIsToldAndAnEmptyProjec
         app->Frame()->hide();
         app.reset();
     }
+}
+
+// The main window opens as large as the screen leaves room for with its title bar and borders,
+// up to 1280 x 800.
+TEST_F(AppTest, TheMainWindowOpensWithinTheScreenItsTitleBarIncluded) {
+    Start();
+    const CMainFrame& frame = *app->Frame();
+    ASSERT_NE(frame.screen(), nullptr);
+    const QRect available = frame.screen()->availableGeometry();
+    EXPECT_LE(frame.width() + 12, available.width()) << frame.width();
+    EXPECT_LE(frame.height() + 40, available.height()) << frame.height();
+    EXPECT_EQ(CMainFrame::OpeningSize(QSize(1268, 730)), QSize(1268, 730));
+    EXPECT_EQ(CMainFrame::OpeningSize(QSize(1900, 1000)), QSize(1280, 800));
 }
 
 TEST_F(AppTest, RecentFilesKeepTheLastFourNewestFirst) {

@@ -8,7 +8,13 @@
 
 #include "AppTestSupport.h"
 #include "app/GatewayDialogs.h"
+#include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
+#include "comm/GatewayLink.h"
+#include "comm/GatewayPort.h"
+#include "comm/GatewayRfSettings.h"
+#include "comm/HidTransport.h"
+#include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -61,6 +67,43 @@ TEST(UsbInterfaceDialog, PreselectsTheFirstAndReturnsTheChoice) {
     combo->setCurrentIndex(2);
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(dialog.chosen, 2);
+}
+
+// Two USB gateways that report serial numbers, neither of which can be opened: enough for the
+// choice among them to be asked.
+class TwoUsbGateways : public HidBackend {
+public:
+    std::vector<HidDeviceInfo> Enumerate(std::uint16_t, std::uint16_t) override {
+        return {{"/dev/hidraw1", "A100"}, {"/dev/hidraw2", "B200"}};
+    }
+    std::optional<std::vector<std::uint8_t>> ReadReportDescriptor(const std::string&) override {
+        return std::nullopt;
+    }
+    std::unique_ptr<HidDevice> Open(const std::string&) override { return nullptr; }
+};
+
+// The gateway's windows belong to the main window: once the program has ended, the link asks
+// nothing more of them, and nothing reaches the window that is gone.
+TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
+    ScriptedUi ui;
+    StartProgram(&ui).reset();
+
+    CGateway link;
+    EXPECT_FALSE(RunGatewayQualityDialog(link));
+
+    link.config.assign(GatewayRfSettings::kConfigSize, 0);
+    const std::vector<std::uint8_t> config = link.config;
+    EditGatewayRfSettings(link);
+    EXPECT_EQ(link.config, config);
+
+    // Without a chooser the first gateway is taken, which does not answer here.
+    TwoUsbGateways usb;
+    SetHidBackend(&usb);
+    CurrentSettings().SetString("com", "HID");
+    EXPECT_EQ(link.Open(), CGateway::kOpenNoAnswer);
+    GatewayClosePort();
+    CurrentSettings().SetString("com", "");
+    SetHidBackend(nullptr);
 }
 
 }  // namespace

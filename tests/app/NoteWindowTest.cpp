@@ -272,6 +272,32 @@ TEST_F(NoteWindowTest, TypedTextComesBackWithRedoAndTheProjectAsksToBeSaved) {
     doc->SetModifiedFlag(false);
 }
 
+// In a focused note Strg+Y redoes in the text what Strg+Z undid there, as Strg+Shift+Z does;
+// the project's history is left alone.
+TEST_F(NoteWindowTest, StrgYRedoesInAFocusedNoteWhatStrgZUndid) {
+    ActivateMainWindow();
+    CNotiz& note = AddNote("Zähler", {100, 100, 300, 200});
+    CNotizDlg* window = WindowOf(note);
+    ASSERT_NE(window, nullptr);
+    QPlainTextEdit* edit = window->Edit();
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, " Keller");
+    ASSERT_EQ(note.text, "Zähler Keller");
+    const int undoIndex = CurrentUndoHistory()->UndoIndex();
+
+    for (const auto redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+                            QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(note.text, "Zähler");
+        QTest::keyClick(edit, redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(edit->toPlainText(), "Zähler Keller") << redo.toCombined();
+        EXPECT_EQ(note.text, "Zähler Keller") << redo.toCombined();
+    }
+    EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoIndex);
+    doc->SetModifiedFlag(false);
+}
+
 // Once a note is closed, the keys reach the main window's commands again: Strg+S saves the
 // project without the note.
 TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {

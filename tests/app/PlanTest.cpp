@@ -236,7 +236,7 @@ TEST_F(PlanTest, TheStatusBarShowsTheManualRoutingPromptAndThePasswordPaneWhole)
     }
     ASSERT_NE(message, nullptr);
 
-    const QSize opening = CMainFrame::OpeningSize(QRect(0, 0, 1280, 800 - 30));
+    const QSize opening = CMainFrame::OpeningSize(QSize(1280 - 12, 800 - 30 - 40));
     for (const int width : {opening.width(), 900}) {
         app->Frame()->resize(width, opening.height());
         for (const char* password : {"geheim", ""}) {

@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "ui/QtUi.h"
 
 namespace unsaved_work_test {
 namespace {
@@ -109,6 +113,50 @@ TEST_F(UnsavedWorkTest, ARenameOnThePlanMakesNeuAsk) {
     ASSERT_TRUE(NewAsks());
     ASSERT_EQ(doc->comps.size(), 1u);
     EXPECT_EQ(doc->comps[0]->name, "Flur");
+}
+
+// A name typed on the plan and not yet confirmed is taken as Enter would take it before the
+// window closes, before "Neu" (Strg+N) and before a redraw (F7); the save question then asks.
+TEST_F(UnsavedWorkTest, ANameTypedOnThePlanIsTakenBeforeACloseANewProjectOrARedraw) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> act;
+        bool asks;  // the action itself asks about the project
+    };
+    const Case cases[] = {
+        {"Strg+N", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier); }, true},
+        {"F7", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_F7); }, false},
+        {"closing the window", [this](QLineEdit&) { EXPECT_FALSE(frame->close()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->SetModifiedFlag(false);
+        Trigger(cmd::kFileNew);
+        Place(16, 100, 100, "Licht");
+        doc->SetModifiedFlag(false);
+        LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+        Key(plan, Qt::Key_F2);
+        QLineEdit* edit = nullptr;  // the edit of an earlier case may not be deleted yet
+        for (QLineEdit* e : plan->findChildren<QLineEdit*>()) {
+            if (e->isVisible()) edit = e;
+        }
+        ASSERT_TRUE(plan->IsEditingLabel());
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Flur");
+
+        const int asked = ui.CountMessages(docsvc_text::kAskToSave);
+        ui.Answer(IDCANCEL);
+        c.act(*edit);
+        ui.answers.clear();
+        EXPECT_FALSE(plan->IsEditingLabel());
+        ASSERT_EQ(doc->comps.size(), 1u);
+        EXPECT_EQ(doc->comps[0]->name, "Flur");
+        EXPECT_EQ(ui.CountMessages(docsvc_text::kAskToSave), asked + (c.asks ? 1 : 0));
+        EXPECT_TRUE(c.asks || NewAsks());
+        EXPECT_TRUE(frame->isVisible());
+    }
 }
 
 // Going back or forth in the history leaves the state on disk: the project is modified.
@@ -250,6 +298,120 @@ TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuesti
     Trigger(cmd::kFileSave);
     EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 2);
     EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// A file made read-only is not replaced by "Speichern": a message says so and offers
+// "Speichern unter"; "Nein" saves nowhere, "Ja" saves under the name the user then gives. The
+// protection is read from the file's mode, since the tests run as root, who may write anything.
+TEST_F(UnsavedWorkTest, SpeichernRefusesAReadOnlyFileAndOffersSpeichernUnter) {
+    namespace fs = std::filesystem;
+    const auto path = SavedProject("geschuetzt.vyr");
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+    const auto kept = FileBytes(path);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readOnly);
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+
+    ui.calls.clear();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{doc_text::kFileReadOnly});
+    EXPECT_EQ(ui.calls.back().text,
+              "Die Datei \"geschuetzt.vyr\" ist schreibgeschützt und wird nicht ersetzt.\n\n"
+              "Wollen Sie das Projekt unter einem anderen Namen speichern?");
+    EXPECT_EQ(ui.calls.back().type & 0xF, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(FileBytes(path), kept);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, readOnly);
+    EXPECT_TRUE(doc->IsModified());
+
+    const auto copy = path.parent_path() / "kopie.vyr";
+    ui.Answer(IDYES);
+    WhenShown<QFileDialog>([&](QFileDialog& files) {
+        // The dialog opens on the protected file; the user names another one.
+        files.selectFile(QString::fromStdString(copy.string()));
+        AcceptFileDialog(files, copy);
+    });
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(FileBytes(path), kept);
+    EXPECT_EQ(doc->GetPathName(), copy);
+    EXPECT_EQ(FileBytes(copy), doc->WriteProjectBytes());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Another program's copy that kept the file's size and modification time (cp -p writes into
+// the file, rsync -t renames a new one over it) is still seen as a change. Return in the
+// question answers "Nein" and keeps the other program's file.
+TEST_F(UnsavedWorkTest, AChangeThatKeptSizeAndTimeIsAskedAboutAndReturnKeepsIt) {
+    namespace fs = std::filesystem;
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "cp -p" : "rsync -t");
+        const auto path = SavedProject(inPlace ? "cp.vyr" : "rsync.vyr");
+        ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        auto other = FileBytes(path);
+        other.back() ^= 0x5A;
+        const auto written = inPlace ? path : fs::path(path.string() + ".neu");
+        std::ofstream(written, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
+        if (!inPlace) fs::rename(written, path);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(before.st_size));
+        Place(17, 200, 100, "Jalousie");
+        doc->SetModifiedFlag();
+
+        // The program's own message box, answered with Return.
+        QtUi boxes;
+        boxes.SetParentWindow(frame);
+        SetCurrentUi(&boxes);
+        QString asked;
+        WhenShown<QMessageBox>([&](QMessageBox& question) {
+            asked = question.text();
+            QTest::keyClick(&question, Qt::Key_Return);
+        });
+        Trigger(cmd::kFileSave);
+        SetCurrentUi(&ui);
+        EXPECT_TRUE(asked.contains("von einem anderen Programm geändert")) << asked.toStdString();
+        EXPECT_EQ(FileBytes(path), other);
+        EXPECT_TRUE(doc->IsModified());
+        doc->SetModifiedFlag(false);
+    }
+}
+
+// A project file with a second name (a hard link): "Speichern" would give the new project only
+// to the opened name, so it asks first. "Nein", the default, leaves both names on the old file;
+// "Ja" saves under the opened name.
+TEST_F(UnsavedWorkTest, SavingAFileWithASecondNameAsksFirst) {
+    namespace fs = std::filesystem;
+    const auto path = SavedProject("plan.vyr");
+    const auto second = path.parent_path() / "zweiter-name.vyr";
+    fs::create_hard_link(path, second);
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+    const auto old = FileBytes(path);
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+
+    ui.calls.clear();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{doc_text::kFileHasMoreNames});
+    EXPECT_EQ(ui.calls.back().text,
+              "Die Datei \"plan.vyr\" hat noch 1 weitere(n) Namen (feste Verknüpfungen). "
+              "Gespeichert wird nur unter diesem Namen, die anderen behalten das bisherige "
+              "Projekt.\n\nWollen Sie trotzdem speichern?");
+    EXPECT_EQ(ui.calls.back().type & 0xF, static_cast<unsigned>(MB_YESNO));
+    EXPECT_TRUE(ui.calls.back().type & MB_DEFBUTTON2);
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_TRUE(doc->IsModified());
+
+    ui.Answer(IDYES);
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+    EXPECT_EQ(FileBytes(second), old);
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -2,6 +2,7 @@
 // an empty project, the battery devices, the finish, arming that is cancelled, and the
 // reception-quality read-in of one battery device.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -104,6 +105,29 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
     // A battery device takes the value its mains-powered neighbour measured.
     EXPECT_EQ(doc->FindCompById(kButton)->GetNeighbourRssi(kSwitch), 75);
     EXPECT_EQ(std::make_pair(first->x, first->y), firstPlace);
+}
+
+// With "Geräte nach dem Einlesen sofort umbenennen" the rename box comes once for each device,
+// also for a battery device that is read again at each of its presses.
+TEST_F(ReadIn, TheRenameBoxComesOncePerDeviceHoweverOftenABatteryDeviceIsPressed) {
+    BuildInstallation();
+    ReadInRequest answer;
+    answer.renameAfterwards = true;
+    dialogs.answers.push_back(answer);
+    doc->OnReadIn();
+    ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
+
+    OperationState().phase = OperationPhase::Battery;
+    for (std::size_t press = 1; press <= 3; ++press) {
+        installation.Actuate(kButton, true, 300);
+        ASSERT_TRUE(StepUntil([&] { return installation.SentToSleep().size() == press; }, 10))
+            << press;
+    }
+    std::vector<std::uint32_t> renamed = dialogs.renamed;
+    std::sort(renamed.begin(), renamed.end());
+    EXPECT_EQ(renamed, (std::vector<std::uint32_t>{kSwitch, kInput, kReadInRouter, kButton}));
+    SetAbortRequested(true);
+    ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
 }
 
 // "Beenden" starts the clean-up; pressing it (or the window's "Abbrechen") once more before the

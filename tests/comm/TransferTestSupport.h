@@ -31,11 +31,15 @@ public:
         request.noApplicationData = answer.noApplicationData;
         return true;
     }
-    bool RenameDevice(CComp&, CZinkoDoc&) override { return true; }
+    bool RenameDevice(CComp& comp, CZinkoDoc&) override {
+        renamed.push_back(comp.id);
+        return true;
+    }
     void ShowUncheckedConnections() override { ++uncheckedShown; }
 
     std::deque<ReadInRequest> answers;  // each an OK with these entries; none left: cancel
     std::vector<ReadInRequest> asked;
+    std::vector<std::uint32_t> renamed;  // the devices whose rename box came up, in turn
     int uncheckedShown = 0;
 };
 

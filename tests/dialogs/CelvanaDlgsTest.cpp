@@ -344,7 +344,8 @@ TEST_F(CelvanaDlgsTest, TheSensorTellsWhenItsActuatorLacksIt) {
         RunLoop(150);
         Press(d, IDCANCEL);
     });
-    EXPECT_GE(shownAfterMs, 95);
+    // A coarse timer may fire up to 5 % early, and the clock counts whole milliseconds.
+    EXPECT_GE(shownAfterMs, 90);
     EXPECT_EQ(ui.CountMessages(DeviceDialog::kBasicSettingsFirst), 1);
 }
 

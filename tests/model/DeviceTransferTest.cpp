@@ -892,7 +892,12 @@ std::vector<std::uint8_t> ProjectBytes(CZinkoDoc& doc) {
 fs::path WriteChangedFixture(const fs::path& dir, const std::string& name,
                              const std::function<void(CZinkoDoc&)>& change) {
     CZinkoDoc other(true);
-    EXPECT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));
+    const fs::path fixture = kProjects / "v163-mixed.vyr";
+    if (!other.ReadProjectFile(fixture)) {
+        // The changes need the fixture's devices: without them nothing is written.
+        ADD_FAILURE() << "the fixture " << fixture << " cannot be read";
+        return dir / name;
+    }
     change(other);
     CArchive out;
     other.Serialize(out);
