@@ -240,8 +240,11 @@ CBinareingang CBinareingangDlg::Values() const {
     return v;
 }
 
+// Only a cyclic sending the user set up is checked; stored settings pass as they are.
 bool CBinareingangDlg::CheckValues() {
-    if (!doc) return true;
+    const CyclicSendControls& a = contacts_[0].cyclic;
+    const CyclicSendControls& b = contacts_[1].cyclic;
+    if (!doc || !AnyTouched({mode_, a.cyclic, a.time, b.cyclic, b.time})) return true;
     CComp trial(*comp);
     trial.binareingang.CopyFrom(Values());
     return !doc->CheckBinaryInputCyclicSend(&trial);

@@ -145,8 +145,9 @@ void CDimmerDlg::CopyOwnSettings(CComp& member) const {
     member.dimmer.blinkOnWeakBattery = d.blinkOnWeakBattery;
 }
 
+// Stored limits the user left alone pass as they are.
 bool CDimmerDlg::CheckOwnSettings() {
-    if (lowerLimit < upperLimit) return true;
+    if (!AnyTouched({lowerLimit_, upperLimit_}) || lowerLimit < upperLimit) return true;
     ShowMessage(act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
     return false;
 }

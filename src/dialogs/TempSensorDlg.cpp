@@ -171,6 +171,10 @@ void CTempSensorDlg::DoDataExchange(DataExchange& dx) {
 // Old sensors cannot send both channels cyclically at different times. The check looks at the
 // dialog's values before anything is written, so a refused OK leaves the sensors as they were.
 bool CTempSensorDlg::CheckValues() {
+    const CyclicRow& a = channels_[0].cyclic;
+    const CyclicRow& b = channels_[1].cyclic;
+    // Stored settings the user left alone pass as they are.
+    if (!AnyTouched({a.check, a.slider, b.check, b.slider})) return true;
     CComp probe;
     probe.type = comp->type;
     probe.swMajor = comp->swMajor;

@@ -76,6 +76,13 @@ bool UserTouched(const QWidget* control) {
     return control->property(kTouched).toBool() || filled.toString() != StateOf(control);
 }
 
+bool AnyTouched(std::initializer_list<const QWidget*> controls) {
+    for (const QWidget* control : controls) {
+        if (UserTouched(control)) return true;
+    }
+    return false;
+}
+
 void MarkTouched(QWidget* control) {
     if (control) control->setProperty(kTouched, true);
 }

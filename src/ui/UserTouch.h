@@ -19,12 +19,17 @@
 // on the user's behalf, e.g. a button that puts in defaults). A control never marked counts as
 // touched: it is read as before.
 
+#include <initializer_list>
+
 class QWidget;
 
 // The program has just filled `control` from its stored value: untouched from now on.
 void MarkFilled(QWidget* control);
 // Whether the user changed `control` since it was last filled (true for one never filled).
 bool UserTouched(const QWidget* control);
+// Whether the user changed any of the controls: a window's own check of several values together
+// applies only then.
+bool AnyTouched(std::initializer_list<const QWidget*> controls);
 // Counts `control` as changed by the user (a change the program made on the user's behalf that
 // leaves the control's state as it was filled).
 void MarkTouched(QWidget* control);
