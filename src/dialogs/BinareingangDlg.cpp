@@ -152,6 +152,8 @@ bool CBinareingangDlg::OnInitDialog() {
     DeviceDialog::OnInitDialog();
 
     mode_->setCurrentIndex(b.operatingMode >= 0 && b.operatingMode < kModes ? b.operatingMode : -1);
+    mode_->setPlaceholderText(QString::number(b.operatingMode));
+    MarkFilled(mode_);
     const std::int32_t kinds[2] = {b.contactAKind, b.contactBKind};
     for (int contact = 0; contact < 2; ++contact) {
         if (QAbstractButton* button = contacts_[contact].kind->button(kinds[contact]))

@@ -305,7 +305,8 @@ void CHeizungsaktorDlg::WriteBack() {
     if (powerReturn >= 0) h.powerReturn = powerReturn;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 
-    // The room links follow the source and the actual-temperature choice.
+    // The room links follow the source and the actual-temperature choice, once the user made one.
+    if (!GroupTouched(source_) && !UserTouched(useActual_)) return;
     UpdateHeatingActuatorLinks(*doc, nullptr, 0, comp, 0);
     for (CComp* member : GroupMembers()) UpdateHeatingActuatorLinks(*doc, nullptr, 0, member, 0);
 }

@@ -197,9 +197,12 @@ void CTempSensorDlg::WriteBack() {
         const ChannelModel m = ModelOf(*comp, channel);
         m.mode = v.mode;
         m.cyclic = v.cyclic;
-        m.switchPoint = StoredSwitchPoint(v.switchPoint);
-        m.hysteresis = StoredTenths(v.hysteresis);
-        m.offset = StoredTenths(v.offset);
+        // Fields the user left alone keep their stored values, also ones the field cannot show.
+        const Channel& c = channels_[channel];
+        m.switchPoint =
+            TouchedValue(c.switchPoint.edit, m.switchPoint, StoredSwitchPoint(v.switchPoint));
+        m.hysteresis = TouchedValue(c.hysteresis.edit, m.hysteresis, StoredTenths(v.hysteresis));
+        m.offset = TouchedValue(c.offset.edit, m.offset, StoredTenths(v.offset));
         m.interval = CyclicTime(channel);
     }
     CTempSensor& t = comp->tempSensor;

@@ -22,10 +22,16 @@ bool SweptHere(int type) {
     return rule && rule->form != ds::SettingsForm::RoomManagerSheet;
 }
 
+// What an OK writes by design: the radiator thermostat's OK tells the device that its settings
+// were accepted.
+void MarksOfOk(int type, CComp& comp) {
+    if (type == 65) comp.heizVentil.acceptedFlag = 1;
+}
+
 TEST_P(UntouchedSettingsSweep, AnUntouchedOkChangesNoByteAndSaysNothing) {
     const int type = GetParam();
     if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
-    SweepKind(type, false);
+    SweepKind(type, false, [type](CComp& comp) { MarksOfOk(type, comp); });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UntouchedSettingsSweep, ::testing::Range(0, kLastType + 1));

@@ -182,11 +182,14 @@ protected:
         return comp;
     }
 
-    // Sweeps the kind's settings or OEM window over every version and stored set.
-    void SweepKind(int type, bool oem) {
+    // Sweeps the kind's settings or OEM window over every version and stored set. `marks` puts in
+    // what an OK writes by design whatever the controls hold (a flag that the settings were
+    // accepted), so that only the controls' values are compared.
+    void SweepKind(int type, bool oem, const std::function<void(CComp&)>& marks = {}) {
         for (int version : SweptVersions()) {
             for (const StoredSet& set : StoredSets()) {
                 CComp& comp = PlaceWith(type, version, set);
+                if (marks) marks(comp);
                 ExpectUntouchedOkKeepsEverything(comp, oem,
                                                  (oem ? "oem " : "settings ") +
                                                      std::to_string(type) + " version " +
