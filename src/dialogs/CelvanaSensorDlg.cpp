@@ -145,6 +145,7 @@ bool CCelvanaSensorDlg::OnInitDialog() {
     DeviceDialog::OnInitDialog();
 
     Control<QSlider>(kReaction)->setValue(s.reactionStep);
+    MarkFilled(Control(kReaction));
     const bool connected = comp->HasTarget(-1);
     Control(kModeLocked)->setVisible(connected);
     Control(kMode)->setEnabled(!connected);
@@ -225,7 +226,8 @@ void CCelvanaSensorDlg::WriteBack() {
     if (kind_[1] >= 0) s.contactBKind = kind_[1];
     s.cyclicSendA = cyclic_[0];
     s.cyclicSendB = cyclic_[1];
-    s.reactionStep = Control<QSlider>(kReaction)->value();
+    s.reactionStep =
+        TouchedValue(Control(kReaction), s.reactionStep, Control<QSlider>(kReaction)->value());
     s.cyclicIntervalA = ShownInterval(0);
     s.cyclicIntervalB = ShownInterval(1);
     comp->delayClassCode = delay_;
