@@ -154,6 +154,8 @@ bool CBinareingangDlg::OnInitDialog() {
     mode_->setCurrentIndex(b.operatingMode >= 0 && b.operatingMode < kModes ? b.operatingMode : -1);
     mode_->setPlaceholderText(QString::number(b.operatingMode));
     MarkFilled(mode_);
+    // A contact that is no switch contact shows no time; its slider stays untouched all the same.
+    for (const Contact& contact : contacts_) MarkFilled(contact.cyclic.time);
     const std::int32_t kinds[2] = {b.contactAKind, b.contactBKind};
     for (int contact = 0; contact < 2; ++contact) {
         if (QAbstractButton* button = contacts_[contact].kind->button(kinds[contact]))
