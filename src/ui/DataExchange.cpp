@@ -315,6 +315,7 @@ void DataExchange::MaxChars(const QString& value, int maxChars) {
     if (!Active() || !last_) return;
     if (!saving_) {
         LimitText(last_, maxChars);
+        Filled(last_);  // what the limit cut is no change of the user's
     } else if (Checking() && value.size() > maxChars) {
         FailWith(kStrMaxChars, QString::number(maxChars));
     }
