@@ -212,6 +212,8 @@ void DataExchange::Filled(QWidget* control) {
 
 bool DataExchange::KeepsMember(QWidget* control) {
     kept_ = !UserTouched(control);
+    // Once read, the member follows the control until the next fill, also back to its first text.
+    if (!kept_) MarkTouched(control);
     return kept_;
 }
 

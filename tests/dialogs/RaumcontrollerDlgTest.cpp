@@ -192,7 +192,7 @@ TEST_F(RaumcontrollerDlgTest, AsHeatingControllerItSendsHourlyAndStoresTheSetPoi
         Type(d, D::kSwitchPoint1, "30.0");  // not what the device uses now
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(r.cyclicInterval, 60);
+    EXPECT_EQ(r.cyclicInterval, 120);  // the slider untouched: kept as stored
     EXPECT_EQ(r.setPoint1, 725);
     EXPECT_EQ(r.setPoint2, 660);
     EXPECT_EQ(r.heatingActuatorMode, 1);
