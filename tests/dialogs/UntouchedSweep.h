@@ -174,9 +174,10 @@ protected:
     // A component of the type and version on the plan with one linked sensor entry, filled with
     // the stored set.
     CComp& PlaceWith(int type, int version, const StoredSet& set) {
+        const std::uint32_t sensor = SensorId();  // placed first, kept for every sweep
         CComp& comp = Place(type, "Gerät");
         comp.swMajor = version;
-        comp.AppendSensorEntry(SensorId(), 0, 0);
+        comp.AppendSensorEntry(sensor, 0, 0);
         set.make(comp);
         comp.pendingMask = 0;
         return comp;
@@ -194,7 +195,7 @@ protected:
                                                  (oem ? "oem " : "settings ") +
                                                      std::to_string(type) + " version " +
                                                      std::to_string(version) + " " + set.name);
-                RemoveLast();
+                Remove(comp);
             }
         }
     }
@@ -230,8 +231,10 @@ private:
         if (!sensor_) sensor_ = &Place(2, "Taster");
         return sensor_->id;
     }
-    void RemoveLast() {
-        doc->comps.pop_back();
+    void Remove(const CComp& comp) {
+        auto& comps = doc->comps;
+        comps.erase(std::find_if(comps.begin(), comps.end(),
+                                 [&comp](const auto& c) { return c.get() == &comp; }));
         app->Frame()->View()->UpdateAllViews();
     }
 
