@@ -1,5 +1,7 @@
 #include "dialogs/ActuatorDialogParts.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 QLabel* AddNote(QWidget* owner, int textId, const char* name) {
     auto* note = new QLabel(QStr(LoadString(textId)), owner);
@@ -46,29 +49,40 @@ QRadioButton* MakeNamedRadio(QWidget* owner, const char* caption, const char* na
     return radio;
 }
 
+bool GroupTouched(const QButtonGroup* group) {
+    const QList<QAbstractButton*> buttons = group->buttons();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const QAbstractButton* b) { return UserTouched(b); });
+}
+
+// Loading marks the controls filled; saving keeps the index of a group or a list the user did
+// not touch (also a stored one they cannot show).
 void ExchangeRadio(DataExchange& dx, QButtonGroup* group, int& index) {
     if (dx.Failed()) return;
     if (dx.Saving()) {
-        index = RadioIndex(group);
+        if (GroupTouched(group)) index = RadioIndex(group);
     } else {
         SetRadioIndex(group, index);
+        for (QAbstractButton* b : group->buttons()) MarkFilled(b);
     }
 }
 
 void ExchangeComboIndex(DataExchange& dx, QComboBox* combo, int& index) {
     if (dx.Failed()) return;
     if (dx.Saving()) {
-        index = combo->currentIndex();
+        index = TouchedValue(combo, index, combo->currentIndex());
     } else {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+        MarkFilled(combo);
     }
 }
 
 void ExchangeComboData(DataExchange& dx, QComboBox* combo, int& data) {
     if (dx.Failed()) return;
     if (dx.Saving()) {
-        data = SelectedComboData(combo);
+        data = TouchedValue(combo, data, SelectedComboData(combo));
     } else {
-        SelectComboByData(combo, data);
+        SelectComboShowingCode(combo, data);
+        MarkFilled(combo);
     }
 }

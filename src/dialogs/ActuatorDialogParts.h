@@ -24,6 +24,8 @@ QRadioButton* MakeNamedRadio(QWidget* owner, const char* caption, const char* na
 
 // The index of the checked radio of the group (-1: none), both ways.
 void ExchangeRadio(DataExchange& dx, QButtonGroup* group, int& index);
+// Whether the user changed any button of the group since it was filled.
+bool GroupTouched(const QButtonGroup* group);
 // The position of the selected entry (-1: none; an index outside the list selects none).
 void ExchangeComboIndex(DataExchange& dx, QComboBox* combo, int& index);
 // The item data of the selected entry (-1: none; a value no entry carries selects none).

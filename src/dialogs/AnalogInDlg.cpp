@@ -27,6 +27,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 // ==== units ======================================================================================
 
@@ -250,8 +251,13 @@ bool CAnalogInDlg::OnInitDialog() {
         c.range->setCurrentIndex(stored >= 0 && stored < rangeTypes ? stored : -1);
         if (QAbstractButton* mode = c.sendMode->button(comp->analogIn.*f.sendMode))
             mode->setChecked(true);
+        c.range->setPlaceholderText(QString::number(stored));
+        MarkFilled(c.range);
         // A connected channel keeps what it sends.
-        for (QRadioButton* radio : c.sendModes) radio->setEnabled(!comp->HasTarget(channel));
+        for (QRadioButton* radio : c.sendModes) {
+            radio->setEnabled(!comp->HasTarget(channel));
+            MarkFilled(radio);
+        }
     }
     ApplyVisibility();
     return true;
@@ -407,26 +413,35 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     return true;
 }
 
+// What the user typed or chose on the channel: its checks apply only then.
+bool CAnalogInDlg::ChannelTouched(int channel) const {
+    const Channel& c = channels_[channel];
+    return AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis, c.percentMin,
+                       c.percentMax, c.sendModes[0], c.sendModes[1], c.sendModes[2]});
+}
+
 bool CAnalogInDlg::CheckValues() {
     for (int channel = 0; channel < kChannels; ++channel) {
         const Shown& s = shown_[channel];
-        if (!(s.minimum < s.maximum)) {
+        if (ChannelTouched(channel) && !(s.minimum < s.maximum)) {
             Refuse(input_text::kBadRangeA + channel);
             return false;
         }
     }
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (!CheckChannel(channel)) return false;
+        if (ChannelTouched(channel) && !CheckChannel(channel)) return false;
     }
     for (int channel = 0; channel < kChannels; ++channel) {
         const Shown& s = shown_[channel];
-        if (NewFirmware() && SelectedSendMode(channel) == kSendPercentage &&
-            s.percentMax < s.percentMin) {
+        if (ChannelTouched(channel) && NewFirmware() &&
+            SelectedSendMode(channel) == kSendPercentage && s.percentMax < s.percentMin) {
             Refuse(input_text::kBadPercentRangeA + channel);
             return false;
         }
     }
-    if (!doc) return true;
+    const CyclicSendControls& a = channels_[0].cyclic;
+    const CyclicSendControls& b = channels_[1].cyclic;
+    if (!doc || !AnyTouched({a.cyclic, a.time, b.cyclic, b.time})) return true;
     // Old firmware sends both channels cyclically only at one common time.
     CComp trial(*comp);
     trial.analogIn.CopyFrom(Values());
@@ -441,24 +456,40 @@ CAnalogIn CAnalogInDlg::Values() const {
     for (int channel = 0; channel < kChannels; ++channel) {
         const ChannelFields& f = kFields[channel];
         const Shown& s = shown_[channel];
+        const Channel& c = channels_[channel];
+        // What the user left alone keeps its stored value, also one the controls cannot show;
+        // the switch point and the hysteresis follow the range they are stored in.
         const int range = SelectedRange(channel);
-        v.*f.rangeType = range;
-        v.*f.minimum = static_cast<float>(s.minimum);
-        v.*f.maximum = static_cast<float>(s.maximum);
-        v.*f.sendMode = SelectedSendMode(channel);
+        const bool rangeTouched = AnyTouched({c.range, c.minimum, c.maximum});
+        v.*f.rangeType = TouchedValue(c.range, v.*f.rangeType, range);
+        v.*f.minimum = TouchedValue(c.minimum, v.*f.minimum, static_cast<float>(s.minimum));
+        v.*f.maximum = TouchedValue(c.maximum, v.*f.maximum, static_cast<float>(s.maximum));
+        if (AnyTouched({c.sendModes[0], c.sendModes[1], c.sendModes[2]})) {
+            v.*f.sendMode = SelectedSendMode(channel);
+        }
         v.*f.cyclic = s.cyclic;
         v.*f.percentMin = s.percentMin;
         v.*f.percentMax = s.percentMax;
         v.*f.invert = s.invert;
-        v.*f.offset = StoredOffset(s.offset);
-        v.*f.switchPoint = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
-        v.*f.hysteresis = StoredHysteresis(range, s.minimum, s.maximum, s.hysteresis);
-        v.*f.cyclicTime = TimeSliderValue(channels_[channel].cyclic.time);
+        v.*f.offset = TouchedValue(c.offset, v.*f.offset, StoredOffset(s.offset));
+        if (rangeTouched || UserTouched(c.switchPoint)) {
+            v.*f.switchPoint = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
+        }
+        if (rangeTouched || UserTouched(c.hysteresis)) {
+            v.*f.hysteresis = StoredHysteresis(range, s.minimum, s.maximum, s.hysteresis);
+        }
+        const QSlider* time = c.cyclic.time;
+        v.*f.cyclicTime = TouchedValue(time, v.*f.cyclicTime, TimeSliderValue(time));
     }
-    v.sendStepA = shown_[0].step;
-    v.ApplySliderLevels();
-    v.sendStepB = shown_[1].step;
-    v.ApplySliderLevels();
+    // A channel's send parameters stay as stored until the user moves its slider.
+    const std::vector<SendStepSet> sets{
+        {channels_[0].step.slider, {&v.sendStepA, &v.sendParam1A, &v.sendParam2A, &v.sendParam3A}},
+        {channels_[1].step.slider, {&v.sendStepB, &v.sendParam1B, &v.sendParam2B, &v.sendParam3B}}};
+    ApplyTouchedSendSteps(sets, [&v, this] {
+        v.sendStepA = shown_[0].step;
+        v.sendStepB = shown_[1].step;
+        v.ApplySliderLevels();
+    });
     return v;
 }
 

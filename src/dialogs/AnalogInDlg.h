@@ -109,6 +109,7 @@ private:
     std::array<GroupUse, kChannels> UseInGroup(bool& mixedVersions) const;
 
     bool CheckChannel(int channel) const;
+    bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;
     void CopyToMember(CComp& member) const;

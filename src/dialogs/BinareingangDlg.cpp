@@ -21,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ bool CBinareingangDlg::OnInitDialog() {
     DeviceDialog::OnInitDialog();
 
     mode_->setCurrentIndex(b.operatingMode >= 0 && b.operatingMode < kModes ? b.operatingMode : -1);
+    mode_->setPlaceholderText(QString::number(b.operatingMode));
+    MarkFilled(mode_);
+    // A contact that is no switch contact shows no time; its slider stays untouched all the same.
+    for (const Contact& contact : contacts_) MarkFilled(contact.cyclic.time);
     const std::int32_t kinds[2] = {b.contactAKind, b.contactBKind};
     for (int contact = 0; contact < 2; ++contact) {
         if (QAbstractButton* button = contacts_[contact].kind->button(kinds[contact]))
@@ -230,15 +235,20 @@ CBinareingang CBinareingangDlg::Values() const {
     v.cyclicSendA = cyclic_[0];
     v.cyclicSendB = cyclic_[1];
     v.openBehaviourLevel = openingLevel_;
+    const QSlider* timeA = contacts_[0].cyclic.time;
+    const QSlider* timeB = contacts_[1].cyclic.time;
     if (sensorslots::IsSwitchContact(0, v.operatingMode))
-        v.cyclicTimeA = TimeSliderValue(contacts_[0].cyclic.time);
+        v.cyclicTimeA = TouchedValue(timeA, v.cyclicTimeA, TimeSliderValue(timeA));
     if (sensorslots::IsSwitchContact(1, v.operatingMode))
-        v.cyclicTimeB = TimeSliderValue(contacts_[1].cyclic.time);
+        v.cyclicTimeB = TouchedValue(timeB, v.cyclicTimeB, TimeSliderValue(timeB));
     return v;
 }
 
+// Only a cyclic sending the user set up is checked; stored settings pass as they are.
 bool CBinareingangDlg::CheckValues() {
-    if (!doc) return true;
+    const CyclicSendControls& a = contacts_[0].cyclic;
+    const CyclicSendControls& b = contacts_[1].cyclic;
+    if (!doc || !AnyTouched({mode_, a.cyclic, a.time, b.cyclic, b.time})) return true;
     CComp trial(*comp);
     trial.binareingang.CopyFrom(Values());
     return !doc->CheckBinaryInputCyclicSend(&trial);
@@ -320,8 +330,8 @@ void CBosCosDlg::WriteBack() {
     CBosCos& b = comp->bosCos;
     b.valueA = cyclic_[0];
     b.valueB = cyclic_[1];
-    b.timeA = TimeSliderValue(sensors_[0].time);
-    b.timeB = TimeSliderValue(sensors_[1].time);
+    b.timeA = TouchedValue(sensors_[0].time, b.timeA, TimeSliderValue(sensors_[0].time));
+    b.timeB = TouchedValue(sensors_[1].time, b.timeB, TimeSliderValue(sensors_[1].time));
     ApplyToGroup([&b](CComp& member) {
         CBosCos& m = member.bosCos;
         m.valueA = b.valueA;

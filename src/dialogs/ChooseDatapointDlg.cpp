@@ -17,6 +17,7 @@
 #include "routing/ConnectTexts.h"
 #include "routing/RouteKinds.h"
 #include "ui/ReportList.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -154,7 +155,10 @@ bool CChooseDatapointDlg::OnInitDialog() {
         const auto free = std::find(used_.begin(), used_.end(), false);
         dataPoint = free == used_.end() ? -1 : static_cast<int>(free - used_.begin());
     }
-    return Dialog::OnInitDialog();
+    const bool result = Dialog::OnInitDialog();
+    // The proposed number is the user's answer: it is checked like a typed one.
+    if (!readOnly) MarkTouched(Control(kEditDataPoint));
+    return result;
 }
 
 void CChooseDatapointDlg::DoDataExchange(DataExchange& dx) {

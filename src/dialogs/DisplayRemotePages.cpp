@@ -20,6 +20,7 @@
 #include "routing/ConnectTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void CPropPageFB_LCDAusgang::OnOK() {
     for (int i = 0; i < kOutputs; ++i) {
         CFB_LCDAusgang* output = comp_.fbDisplay.GetOutput(i);
         if (!output) continue;
-        output->SetName(StdStr(names_[i]));
+        // A name the user left alone stays byte for byte, also one the display cannot show.
+        if (UserTouched(nameEdits_[i])) output->SetName(StdStr(names_[i]));
         output->visible = visible_[i];
         if (changed_[i]) output->changed = 1;
     }
@@ -176,6 +178,7 @@ void CPropPageFB_LCDSchaltuhr::FillOutputList(int timeSwitch) {
     const CFB_LCDSchaltuhr* stored = comp_.fbDisplay.GetTimeSwitch(timeSwitch);
     const int assigned = stored ? stored->assignedOutput : CFB_LCDSchaltuhr::kNoOutput;
     list->setCurrentIndex(lcd::ChoiceIndexOf(choices, assigned));
+    MarkFilled(list);
 }
 
 // The lists keep their selection themselves; OnOK reads it.
@@ -207,10 +210,10 @@ void CPropPageFB_LCDSchaltuhr::OnOK() {
     for (int i = 0; i < kTimeSwitches; ++i) {
         CFB_LCDSchaltuhr* timeSwitch = comp_.fbDisplay.GetTimeSwitch(i);
         if (!timeSwitch) continue;
-        timeSwitch->SetName(StdStr(names_[i]));
+        if (UserTouched(nameEdits_[i])) timeSwitch->SetName(StdStr(names_[i]));
         timeSwitch->cyclicSend = cyclic_[i];
         const int output = SelectedComboData(outputLists_[i]);
-        if (output >= 0) timeSwitch->assignedOutput = output;
+        if (output >= 0 && UserTouched(outputLists_[i])) timeSwitch->assignedOutput = output;
         if (changed_[i]) timeSwitch->changed = 1;
         const std::string programmeName = timeSwitch->timeProgramme.name;
         timeSwitch->timeProgramme.CopyFrom(programmes_[i]);
@@ -286,7 +289,7 @@ void CPropPageFB_LCDDiverses::OnOK() {
     CFBDisplay& d = comp_.fbDisplay;
     d.autoDaylightSaving = daylight_;
     d.backlightSeconds = backlight_;
-    d.operatorCode = lcd::ParseOperatorCode(StdStr(code_));
+    d.operatorCode = TouchedValue(codeEdit_, d.operatorCode, lcd::ParseOperatorCode(StdStr(code_)));
     d.alwaysAskCode = alwaysAsk_;
     MarkParametersForLoad();
 }

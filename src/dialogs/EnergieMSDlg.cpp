@@ -22,6 +22,7 @@
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ bool CEnergieMSDlg::OnInitDialog() {
     steps.FindSendSteps();
     for (Sent q : {kPower, kVoltage, kCurrent}) {
         quantities_[q].step.slider->setValue(steps.sendStep[kQuantityIndex[q]]);
+        MarkFilled(quantities_[q].step.slider);
     }
     for (std::size_t i = 0; i < calibration_.size(); ++i) {
         calibration_[i]->setText(QStr(CalibrationText(e.calibration[i])));
@@ -231,12 +233,25 @@ bool CEnergieMSDlg::ReadCalibration(DataExchange& dx) {
 void CEnergieMSDlg::WriteBack() {
     withoutLoad = 1;
     CEnergieMS& e = comp->energieMS;
-    for (Sent q : {kPower, kVoltage, kCurrent}) {
-        Transmit(e, q) = transmit_[q];
-        e.sendStep[kQuantityIndex[q]] = quantities_[q].step.slider->value();
+    for (Sent q : {kPower, kVoltage, kCurrent}) Transmit(e, q) = transmit_[q];
+    e.secondValue[0] =
+        TouchedValue(energyInterval_, e.secondValue[0], TimeSliderValue(energyInterval_));
+    // Each quantity's set keeps its parameters until the user moves its slider.
+    std::vector<SendStepSet> sets;
+    for (std::size_t i = 0; i < CEnergieMS::kQuantities; ++i) {
+        sets.push_back(
+            {nullptr,
+             {&e.sendStep[i], &e.minInterval[i], &e.changeAmount[i], &e.secondChangeAmount[i]}});
     }
-    e.secondValue[0] = TimeSliderValue(energyInterval_);
-    e.ApplySendSteps();
+    for (Sent q : {kPower, kVoltage, kCurrent}) {
+        sets[static_cast<std::size_t>(kQuantityIndex[q])].slider = quantities_[q].step.slider;
+    }
+    ApplyTouchedSendSteps(sets, [&e, this] {
+        for (Sent q : {kPower, kVoltage, kCurrent}) {
+            e.sendStep[kQuantityIndex[q]] = quantities_[q].step.slider->value();
+        }
+        e.ApplySendSteps();
+    });
     std::copy(calibrationBytes_.begin(), calibrationBytes_.end(), std::begin(e.calibration));
     ApplyToGroup([&e](CComp& member) {
         CEnergieMS& other = member.energieMS;

@@ -26,6 +26,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -210,9 +211,11 @@ bool CHeizkoerperthermostatDlg::OnInitDialog() {
     steps.CopyFrom(v);
     steps.FindSendStep();
     Control<QSlider>(kSendStep)->setValue(steps.profileStep);
+    MarkFilled(Control(kSendStep));
     SetupTimeSliderUnclamped(Control<QSlider>(kCycleTime), Control<QLabel>(kCycleTimeText),
                              SecondsToSliderPos(kMinCycleTime), kMaxCycleTime, v.controlCycleTime);
     Control<QSlider>(kWindowLevel)->setValue(level != 0 ? level : 1);
+    MarkFilled(Control(kWindowLevel));
     Control<QLabel>(kWindowText)->setText(QStr(CHeizVentil::GetWindowOpenText(level)));
     ApplyWindowOpenRules();
     return true;
@@ -301,8 +304,14 @@ void CHeizkoerperthermostatDlg::DoDataExchange(DataExchange& dx) {
 void CHeizkoerperthermostatDlg::WriteBack() {
     CHeizVentil& v = comp->heizVentil;
     v.sendOwnTemperature = sendOwn_;
-    v.profileStep = Control<QSlider>(kSendStep)->value();
-    v.ApplySendStep();
+    const QSlider* step = Control<QSlider>(kSendStep);
+    ApplyTouchedSendSteps({{step,
+                            {&v.profileStep, &v.profileValue1, &v.profileValue2, &v.profileValue3,
+                             &v.profileValue4}}},
+                          [&v, step] {
+                              v.profileStep = step->value();
+                              v.ApplySendStep();
+                          });
     v.temperatureOffset = StoredTenths(offset_);
     v.frostProtectionTemp = StoredTenths(frost_);
     v.acceptedFlag = 1;
@@ -310,11 +319,15 @@ void CHeizkoerperthermostatDlg::WriteBack() {
     v.nightSetpoint = StoredTenths(night_);
     v.manualSetpoint = StoredTenths(manual_);
     v.autoDaylightSaving = daylight_;
-    v.controlCycleTime = TimeSliderValue(Control<QSlider>(kCycleTime));
+    const QSlider* cycle = Control<QSlider>(kCycleTime);
+    v.controlCycleTime = TouchedValue(cycle, v.controlCycleTime, TimeSliderValue(cycle));
     v.hrvFlags = hrvFlags_;
     comp->aux24 = timeBeforeAck_;
     v.heatingPause = heatingPause_;
-    v.SetWindowOpenSensitivity(windowOpen_ ? Control<QSlider>(kWindowLevel)->value() : 0);
+    // A window-open pair of no level stays until the user sets one.
+    if (AnyTouched({Control(kWindowOpen), Control(kWindowLevel)})) {
+        v.SetWindowOpenSensitivity(windowOpen_ ? Control<QSlider>(kWindowLevel)->value() : 0);
+    }
     v.timeProgramme.CopyFrom(programme_);
 
     ApplyToGroup([this, &v](CComp& member) {

@@ -23,19 +23,20 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
-// The slider starts at 10 minutes; the text shows the time of the position the slider stands at,
-// which is what OK stores (a stored time between two steps shows and stores the lower step).
+// The slider starts at 10 minutes; the text shows the stored time as it is, also one between two
+// steps or outside the range, which OK keeps until the user moves the slider.
 void SetupInterval(const MeterSendGroup& g, int limit, int minutes) {
     SetupTimeSlider(g.slider, g.text, MeterPage::kMinInterval, limit, minutes, TimeScale::Fine,
                     FormatMinutes);
-    g.text->setText(QStr(FormatMinutes(TimeSliderValue(g.slider))));
+    g.text->setText(QStr(FormatMinutes(minutes)));
 }
 
-int IntervalOf(const MeterSendGroup& g) {
-    return TimeSliderValue(g.slider);
+int IntervalOf(const MeterSendGroup& g, int stored) {
+    return TouchedValue(g.slider, stored, TimeSliderValue(g.slider));
 }
 
 void EnableSwitched(const MeterSendGroup& g) {
@@ -147,6 +148,7 @@ bool CMepPropPageTotalEnergy::OnInitDialog() {
     found.CopyFrom(mep_);
     found.FindSendSteps();
     powerStep_->setValue(found.sendStepB);
+    MarkFilled(powerStep_);
     PropertyPage::OnInitDialog();
     ApplyEnabling();
     return true;
@@ -172,13 +174,19 @@ void CMepPropPageTotalEnergy::ApplyEnabling() {
 
 void CMepPropPageTotalEnergy::OnOK() {
     mep_.SetEnergyValueActive(energyActive_);
-    mep_.energyInterval = IntervalOf(energy_);
+    mep_.energyInterval = IntervalOf(energy_, mep_.energyInterval);
     mep_.SetPowerValueActive(powerActive_);
-    mep_.FindSendSteps();
-    mep_.sendStepB = powerStep_->value();
-    mep_.ApplySendSteps();
+    // The other set keeps its parameters; this one too until the user moves its slider.
+    const std::vector<SendStepSet> sets{
+        {powerStep_, {&mep_.sendStepB, &mep_.sendParam1B, &mep_.sendParam2B, &mep_.sendParam3B}},
+        {nullptr, {&mep_.sendStepA, &mep_.sendParam1A, &mep_.sendParam2A, &mep_.sendParam3A}}};
+    ApplyTouchedSendSteps(sets, [this] {
+        mep_.FindSendSteps();
+        mep_.sendStepB = powerStep_->value();
+        mep_.ApplySendSteps();
+    });
     mep_.SetTariffInfoActive(tariffInfoActive_);
-    mep_.tariffInfoInterval = IntervalOf(tariffInfo_);
+    mep_.tariffInfoInterval = IntervalOf(tariffInfo_, mep_.tariffInfoInterval);
     MarkChangedForLoad();
 }
 
@@ -233,7 +241,7 @@ void CMepPropPageTarifEnergy::ApplyEnabling() {
 void CMepPropPageTarifEnergy::OnOK() {
     for (int t = 0; t < kTariffs; ++t) {
         mep_.SetTariffEnergyActive(t, energyActive_[t]);
-        mep_.SetTariffEnergyInterval(t, IntervalOf(energy_[t]));
+        mep_.SetTariffEnergyInterval(t, IntervalOf(energy_[t], mep_.GetTariffEnergyInterval(t)));
     }
     MarkChangedForLoad();
 }

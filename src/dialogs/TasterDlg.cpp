@@ -17,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 CTasterDlg::CTasterDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     Body()->addWidget(BuildAssignments());
@@ -181,7 +182,9 @@ void CTasterDlg::WriteBack() {
     withoutLoad = 1;
     if (comp->swMajor < kOptionsVersion) return;
     CTaster& t = comp->taster;
-    t.transmitPower = CTaster::TransmitPowerForPosition(position_);
+    // A code the slider has no step for stays until the user moves it.
+    t.transmitPower =
+        TouchedValue(transmitPower_, t.transmitPower, CTaster::TransmitPowerForPosition(position_));
     t.ledDuration = whilePressedOn_ != 0 ? CTaster::kLedWhileKeyPressed : durationValue_;
     t.ledOnKeyPress = ledOnKeyPressOn_;
     t.ledOnRadioAck = ledOnRadioAckOn_;

@@ -17,6 +17,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ bool CTempSensorDlg::OnInitDialog() {
     steps.FindSendSteps();
     channels_[0].step.slider->setValue(steps.sendStepA);
     channels_[1].step.slider->setValue(steps.sendStepB);
+    for (const Channel& c : channels_) MarkFilled(c.step.slider);
     // A connected channel's mode is fixed.
     for (int channel = 0; channel < kChannels; ++channel) {
         EnableRadios(channels_[channel].mode, !comp->HasTarget(channel));
@@ -169,14 +171,23 @@ void CTempSensorDlg::DoDataExchange(DataExchange& dx) {
 // Old sensors cannot send both channels cyclically at different times. The check looks at the
 // dialog's values before anything is written, so a refused OK leaves the sensors as they were.
 bool CTempSensorDlg::CheckValues() {
+    const CyclicRow& a = channels_[0].cyclic;
+    const CyclicRow& b = channels_[1].cyclic;
+    // Stored settings the user left alone pass as they are.
+    if (!AnyTouched({a.check, a.slider, b.check, b.slider})) return true;
     CComp probe;
     probe.type = comp->type;
     probe.swMajor = comp->swMajor;
     probe.tempSensor.cyclicSendingA = values_[0].cyclic;
     probe.tempSensor.cyclicSendingB = values_[1].cyclic;
     if (!doc || !doc->CheckTempSensorCyclicSend(&probe)) return true;
-    return TimeSliderValue(channels_[0].cyclic.slider) ==
-           TimeSliderValue(channels_[1].cyclic.slider);
+    return CyclicTime(0) == CyclicTime(1);
+}
+
+// The stored time until the user moves the slider.
+int CTempSensorDlg::CyclicTime(int channel) {
+    const QSlider* slider = channels_[channel].cyclic.slider;
+    return TouchedValue(slider, ModelOf(*comp, channel).interval, TimeSliderValue(slider));
 }
 
 void CTempSensorDlg::WriteBack() {
@@ -186,13 +197,26 @@ void CTempSensorDlg::WriteBack() {
         const ChannelModel m = ModelOf(*comp, channel);
         m.mode = v.mode;
         m.cyclic = v.cyclic;
-        m.switchPoint = StoredSwitchPoint(v.switchPoint);
-        m.hysteresis = StoredTenths(v.hysteresis);
-        m.offset = StoredTenths(v.offset);
-        m.interval = TimeSliderValue(channels_[channel].cyclic.slider);
-        m.step = channels_[channel].step.slider->value();
+        // Fields the user left alone keep their stored values, also ones the field cannot show.
+        const Channel& c = channels_[channel];
+        m.switchPoint =
+            TouchedValue(c.switchPoint.edit, m.switchPoint, StoredSwitchPoint(v.switchPoint));
+        m.hysteresis = TouchedValue(c.hysteresis.edit, m.hysteresis, StoredTenths(v.hysteresis));
+        m.offset = TouchedValue(c.offset.edit, m.offset, StoredTenths(v.offset));
+        m.interval = CyclicTime(channel);
     }
-    comp->tempSensor.ApplySendSteps();
+    CTempSensor& t = comp->tempSensor;
+    const std::vector<SendStepSet> sets{
+        {channels_[0].step.slider,
+         {&t.sendStepA, &t.sendParameter1A, &t.sendParameter2A, &t.sendParameter3A}},
+        {channels_[1].step.slider,
+         {&t.sendStepB, &t.sendParameter1B, &t.sendParameter2B, &t.sendParameter3B}}};
+    ApplyTouchedSendSteps(sets, [&t, this] {
+        t.FindSendSteps();
+        t.sendStepA = channels_[0].step.slider->value();
+        t.sendStepB = channels_[1].step.slider->value();
+        t.ApplySendSteps();
+    });
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 

@@ -254,14 +254,14 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
             EXPECT_EQ(m->analogIn.field6, before.field6) << c.name;
         }
     }
-    // The same old input with one common time is told but accepted.
+    // The same old input with one common time, left alone, is accepted without a word.
     CComp& input = PlaceInput(4);
     input.analogIn.field3 = input.analogIn.field4 = 1;
     input.analogIn.field5 = input.analogIn.field6 = 60;
     ui.calls.clear();
     OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
     EXPECT_FALSE(stayedOpen);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOldAnalogCyclicSending});
+    EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(input.pendingMask, kBlock5);
 }
 

@@ -144,7 +144,8 @@ TEST_F(BinareingangDlgTest, TheCyclicSliderFollowsItsBoxAndTheStoredTime) {
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(input.binareingang.cyclicSendA, 0);
-    EXPECT_EQ(input.binareingang.cyclicTimeA, 10);  // the slider's time is stored
+    // Unticking set the slider back to the stored time, which stays.
+    EXPECT_EQ(input.binareingang.cyclicTimeA, 5);
 }
 
 TEST_F(BinareingangDlgTest, AMotionDetectorHasNoModeAndAConnectedInputKeepsItsMode) {
@@ -222,9 +223,11 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
         });
         SetSelectionMode(false);
         plan->ClearItemSelection();
-        EXPECT_EQ(stayedOpen, c.refused) << c.name;
-        EXPECT_EQ(ui.CountMessages(kOldBinaryCyclicSending), c.refused ? 1 : 0) << c.name;
-        const bool written = !c.refused;
+        // Only a cyclic sending the user set up is checked; stored settings pass as they are.
+        const bool refused = c.refused && (c.action == kToggleA || c.mode == 1);
+        EXPECT_EQ(stayedOpen, refused) << c.name;
+        EXPECT_EQ(ui.CountMessages(kOldBinaryCyclicSending), refused ? 1 : 0) << c.name;
+        const bool written = !refused;
         EXPECT_EQ(b.cyclicSendA,
                   c.action == kToggleA ? (written ? 1 - c.storedA : c.storedA) : c.storedA)
             << c.name;

@@ -141,7 +141,7 @@ TEST_F(DisplayRemoteSheetTest, TimeSwitchListsOfferTheOutputsWithATarget) {
     Target(remote, 7);
     remote.fbDisplay.outputs[7]->name = "Markise";
     remote.fbDisplay.timeSwitches[0]->assignedOutput = 7;
-    remote.fbDisplay.timeSwitches[1]->assignedOutput = 5;  // not offered: the first item
+    remote.fbDisplay.timeSwitches[1]->assignedOutput = 5;  // not offered: the first item shown
     const int undoBefore = UndoIndex();
     OpenSheet(remote, [&](PropertySheet& sheet) {
         PropertyPage& page = ShowPage(sheet, 1);
@@ -157,7 +157,7 @@ TEST_F(DisplayRemoteSheetTest, TimeSwitchListsOfferTheOutputsWithATarget) {
     });
     const auto& switches = remote.fbDisplay.timeSwitches;
     EXPECT_EQ(switches[0]->assignedOutput, 7);
-    EXPECT_EQ(switches[1]->assignedOutput, 3);  // the first item, as shown
+    EXPECT_EQ(switches[1]->assignedOutput, 5);  // left alone: kept
     EXPECT_EQ(switches[2]->assignedOutput, 3);
     EXPECT_EQ(switches[1]->cyclicSend, 1);
     EXPECT_EQ(switches[0]->changed, 0);

@@ -99,8 +99,9 @@ TEST_F(EnergieMSDlgTest, OkStoresSwitchesStepsAndIntervalWithTheStepsParameters)
     EXPECT_EQ(e.transmitVoltage, 1);
     EXPECT_EQ(e.transmitCurrent, 0);
     EXPECT_EQ(e.secondValue[0], 60);
+    // Sets whose slider the user left alone stay as stored, also off the steps.
     const std::pair<int, std::array<std::int32_t, 4>> steps[] = {
-        {kPower, {0, 2, 10, 2}}, {kVoltage, {5, 20, 80, 16}}, {kCurrent, {4, 10, 60, 10}}};
+        {kPower, {4, 2, 60, 10}}, {kVoltage, {5, 20, 80, 16}}, {kCurrent, {4, 11, 60, 10}}};
     for (const auto& [q, row] : steps) {
         EXPECT_EQ((std::array<std::int32_t, 4>{e.sendStep[q], e.minInterval[q], e.changeAmount[q],
                                                e.secondChangeAmount[q]}),
@@ -122,7 +123,7 @@ TEST_F(EnergieMSDlgTest, TheEnergyIntervalShowsAStoredTimeOutsideItsRange) {
         EXPECT_EQ(Text(d, "energyIntervalText"), "5 Minuten");
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(sensor.energieMS.secondValue[0], 10);
+    EXPECT_EQ(sensor.energieMS.secondValue[0], 5);  // left alone: kept
 }
 
 TEST_F(EnergieMSDlgTest, AReceiverOnADataPointLocksTheThreeSwitches) {

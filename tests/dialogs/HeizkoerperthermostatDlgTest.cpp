@@ -183,10 +183,11 @@ TEST_F(HeizkoerperthermostatDlgTest, TheCycleTimeShowsItsStoredValueUnclamped) {
         int storedAfterOk;
     };
     const Case cases[] = {
+        // Left alone, the slider keeps the stored time, also one it cannot show.
         {3600, "1:00 Stunden", 3600},
-        {200, "3:20 Minuten", 300},
-        {7200, "2:00 Stunden", 3600},
-        {1300, "21:40 Minuten", 1200},
+        {200, "3:20 Minuten", 200},
+        {7200, "2:00 Stunden", 7200},
+        {1300, "21:40 Minuten", 1300},
     };
     for (const Case& c : cases) {
         CComp& thermostat = Place(kRadiatorThermostat, "Bad");
@@ -209,7 +210,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheCycleTimeShowsItsStoredValueUnclamped) {
 }
 
 TEST_F(HeizkoerperthermostatDlgTest, WindowOpenDetectionByLevel) {
-    // A pair that is no row of the table opens unticked at level 1 and stores level 0.
+    // A pair that is no row of the table opens unticked at level 1 and stays until set.
     CComp& thermostat = Place(kRadiatorThermostat, "Bad");
     CHeizVentil& v = thermostat.heizVentil;
     v.windowOpenTime = 6;
@@ -222,7 +223,7 @@ TEST_F(HeizkoerperthermostatDlgTest, WindowOpenDetectionByLevel) {
         }
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(std::pair(v.windowOpenTime, v.windowOpenDrop), std::pair(0, 0));
+    EXPECT_EQ(std::pair(v.windowOpenTime, v.windowOpenDrop), std::pair(6, 9));
 
     // Ticking enables level and pause with the text of the slider's level; a move shows its own.
     OpenSettings(thermostat, [&](DeviceDialog& d) {

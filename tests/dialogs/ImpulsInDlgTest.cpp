@@ -39,7 +39,8 @@ TEST_F(ImpulsInDlgTest, IntervalsOpenOnTheCoarseScaleAndAreStoredAsTheirStep) {
             EXPECT_EQ(Named<QSlider>(d, "intervalA")->maximum(), 20);
             Press(d, DeviceDialog::kOkOnly);
         });
-        EXPECT_EQ(input.impulsIn.cyclicTimeA, c.after) << c.stored;
+        // Left where it opened, the slider keeps the stored time.
+        EXPECT_EQ(input.impulsIn.cyclicTimeA, c.stored) << c.stored;
         EXPECT_EQ(input.impulsIn.cyclicTimeB, 60);
     }
 }

@@ -94,12 +94,13 @@ TEST_F(MeterSheetTest, IntervalsShowTheirPositionsTimeAndOkStoresIt) {
         EXPECT_EQ(On<QSlider>(total, "tariffInfoSlider")->maximum(), SecondsToSliderPos(1080));
         const PropertyPage& tariffs = ShowPage(sheet, kTariffEnergy);
         EXPECT_EQ(Label(tariffs, "tariff1EnergyText"), "25 Minuten");
-        EXPECT_EQ(Label(tariffs, "tariff2EnergyText"), "25 Minuten");
-        EXPECT_EQ(Label(tariffs, "tariff3EnergyText"), "10 Minuten");
-        EXPECT_EQ(Label(tariffs, "tariff4EnergyText"), "1:00 Stunden");
+        // Stored times the slider cannot show are shown as they are.
+        EXPECT_EQ(Label(tariffs, "tariff2EnergyText"), "27 Minuten");
+        EXPECT_EQ(Label(tariffs, "tariff3EnergyText"), "5 Minuten");
+        EXPECT_EQ(Label(tariffs, "tariff4EnergyText"), "3:20 Stunden");
         PressSheet(sheet, IDOK);
     });
-    EXPECT_EQ(mep.tariffEnergyIntervals, (CMepDevice::PerTariff{25, 25, 10, 60}));
+    EXPECT_EQ(mep.tariffEnergyIntervals, (CMepDevice::PerTariff{25, 27, 5, 200}));
     EXPECT_EQ(mep.tariffInfoInterval, 90);
     // Only shown, not changed: nothing to load.
     EXPECT_EQ(meter.pendingMask, 0u);

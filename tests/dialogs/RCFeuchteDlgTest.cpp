@@ -79,31 +79,22 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
     }
 }
 
-// The switch points read as signed 16-bit values and open corrected into 0..40; the correction
-// makes "Abbrechen" store them.
-TEST_F(RCFeuchteDlgTest, AStoredSwitchPointBelowZeroOpensCorrectedAndAbbrechenStoresIt) {
+// The switch points read as signed 16-bit values and open as they are, also outside the typing
+// range; "Abbrechen" and an untouched OK keep them.
+TEST_F(RCFeuchteDlgTest, AStoredSwitchPointBelowZeroOpensAsItIsAndIsKept) {
     CComp& controller = Controller();
     CRCFeuchte& h = controller.rcFeuchte;
     h.setPoint2 = 0x10000 - 100;  // -60.0 °C in the device's 16 bits
-    const int undoBefore = UndoIndex();
-    OpenSettings(controller, [&](DeviceDialog& d) {
-        EXPECT_EQ(Edit(d, D::kSwitchPoint2)->text(), "0.0");
-        EXPECT_EQ(Edit(d, D::kEco)->text(), "5.0");
-        Press(d, IDCANCEL);
-    });
-    EXPECT_EQ(h.setPoint2, 500);
-    EXPECT_EQ(h.setPoint1, 710);
-    EXPECT_EQ(controller.pendingMask, kBlock5);
-    EXPECT_EQ(UndoIndex(), undoBefore + 1);
-    EXPECT_FALSE(LoadArmed());
-
-    // Nothing to correct: "Abbrechen" cancels.
-    OpenSettings(controller, [&](DeviceDialog& d) {
-        Type(d, D::kSwitchPoint1, "30.0");
-        Press(d, IDCANCEL);
-    });
-    EXPECT_EQ(h.setPoint1, 710);
-    EXPECT_EQ(UndoIndex(), undoBefore + 1);
+    for (int button : {static_cast<int>(IDCANCEL), static_cast<int>(DeviceDialog::kOkOnly)}) {
+        OpenSettings(controller, [&](DeviceDialog& d) {
+            EXPECT_EQ(Edit(d, D::kSwitchPoint2)->text(), "-60.0");
+            Press(d, button);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(h.setPoint2, 0x10000 - 100);
+        EXPECT_EQ(h.setPoint1, 710);
+        EXPECT_TRUE(ui.MessageIds().empty());
+    }
 }
 
 // Slot 0 fixes the temperature mode, slot 1 the humidity mode; each alone.
@@ -182,7 +173,7 @@ TEST_F(RCFeuchteDlgTest, OnlyTheTemperatureOfAHeatingControllerIsSentHourly) {
         Type(d, D::kComfort, "20.5");
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(h.cyclicInterval, 60);
+    EXPECT_EQ(h.cyclicInterval, 180);  // the slider untouched: kept as stored
     EXPECT_EQ(h.humidityCyclicInterval, 180);
     EXPECT_EQ(h.setPoint1, 705);
 }

@@ -119,7 +119,7 @@ TEST_F(TempSensorDlgTest, StoredValuesOpenWithOneDecimalAndSurviveAnUnchangedOk)
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(t.switchPointA, 450);
-    EXPECT_EQ(t.switchPointB, 715);
+    EXPECT_EQ(t.switchPointB, 0x10000 + 715);  // untouched: kept as it is
     EXPECT_EQ(t.hysteresisA, 7);
     EXPECT_EQ(sensor.Aux(16), -30);
     EXPECT_FALSE(LoadArmed());
@@ -170,7 +170,7 @@ TEST_F(TempSensorDlgTest, SendStepsAreFoundFromTheParametersAndAppliedOnOk) {
         MoveTo(d, "stepB", 9);
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(t.sendStepA, 7);
+    EXPECT_EQ(t.sendStepA, 0);  // its slider untouched: kept as it is
     EXPECT_EQ(t.sendStepB, 9);
     EXPECT_EQ(t.sendParameter1B, CTempSensor::kSendSteps[9][0]);
     EXPECT_EQ(t.sendParameter3B, CTempSensor::kSendSteps[9][2]);
@@ -178,7 +178,7 @@ TEST_F(TempSensorDlgTest, SendStepsAreFoundFromTheParametersAndAppliedOnOk) {
 }
 
 // The cyclic slider runs from 10 minutes to 18 hours on the minute scale; a stored time between
-// steps shows its own text at the lower step and is stored as that step.
+// steps or below the range shows its own text at the nearest step and stays until moved.
 TEST_F(TempSensorDlgTest, CyclicTimesSitOnTheMinuteScaleAndFollowTheCheckBox) {
     CComp& sensor = Sensor();
     CTempSensor& t = sensor.tempSensor;
@@ -204,8 +204,8 @@ TEST_F(TempSensorDlgTest, CyclicTimesSitOnTheMinuteScaleAndFollowTheCheckBox) {
         EXPECT_EQ(Text(d, "cyclicBText"), "5 Minuten");
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(t.cyclicIntervalA, 10);
-    EXPECT_EQ(t.cyclicIntervalB, 10);
+    EXPECT_EQ(t.cyclicIntervalA, 11);
+    EXPECT_EQ(t.cyclicIntervalB, 5);
     EXPECT_EQ(t.cyclicSendingB, 0);
 }
 
