@@ -1,11 +1,14 @@
 #include "dialogs/SendStepSlider.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -42,5 +45,22 @@ void EnableSendStepSlider(const SendStepSlider& s, bool enable) {
     for (QWidget* w : {static_cast<QWidget*>(s.slider), static_cast<QWidget*>(s.maxCaption),
                        static_cast<QWidget*>(s.minCaption)}) {
         w->setEnabled(enable);
+    }
+}
+
+void ApplyTouchedSendSteps(const std::vector<SendStepSet>& sets,
+                           const std::function<void()>& apply) {
+    auto touched = [](const SendStepSet& set) { return set.slider && UserTouched(set.slider); };
+    if (std::none_of(sets.begin(), sets.end(), touched)) return;
+    std::vector<std::int32_t> kept;
+    for (const SendStepSet& set : sets) {
+        if (touched(set)) continue;
+        for (const std::int32_t* field : set.fields) kept.push_back(*field);
+    }
+    apply();
+    auto value = kept.begin();
+    for (const SendStepSet& set : sets) {
+        if (touched(set)) continue;
+        for (std::int32_t* field : set.fields) *field = *value++;
     }
 }

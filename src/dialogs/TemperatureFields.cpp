@@ -21,6 +21,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value) {
         dx.Text(ControlId(row.edit), value);
     } else {
         row.edit->setText(QString::number(value, 'f', 1));
+        MarkFilled(row.edit);
     }
 }
 

@@ -80,6 +80,11 @@ bool SelectComboByData(QComboBox* combo, int data) {
     return false;
 }
 
+void SelectComboShowingCode(QComboBox* combo, int code) {
+    const bool listed = SelectComboByData(combo, code);
+    combo->setPlaceholderText(listed ? QString() : QString::number(code));
+}
+
 int SelectedComboData(const QComboBox* combo) {
     const int index = combo->currentIndex();
     if (index < 0) return -1;

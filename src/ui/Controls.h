@@ -61,6 +61,9 @@ int AddComboItem(QComboBox* combo, const QString& text, int data);
 // Selects the first item whose data equals `data`; when there is none the selection is cleared
 // (index -1) and false returned.
 bool SelectComboByData(QComboBox* combo, int data);
+// The same for a stored code: one that no item carries is shown as the number itself (nothing is
+// selected), so that the user sees what the device holds.
+void SelectComboShowingCode(QComboBox* combo, int code);
 // Item data of the selected item; -1 when nothing is selected.
 int SelectedComboData(const QComboBox* combo);
 

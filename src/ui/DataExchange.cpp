@@ -1,5 +1,6 @@
 #include "ui/DataExchange.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +24,7 @@
 #include "ui/Controls.h"
 #include "ui/FieldName.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2) {
     QString out;
@@ -198,9 +200,19 @@ void DataExchange::Fail() {
 // -----------------------------------------------------------------------------------------
 
 QWidget* DataExchange::Take(QWidget* control) {
+    kept_ = false;
     if (!Active() || !control) return nullptr;
     last_ = control;
     return control;
+}
+
+void DataExchange::Filled(QWidget* control) {
+    MarkFilled(control);
+}
+
+bool DataExchange::KeepsMember(QWidget* control) {
+    kept_ = !UserTouched(control);
+    return kept_;
 }
 
 void DataExchange::Text(int id, QString& value) {
@@ -211,16 +223,17 @@ void DataExchange::Text(QWidget* given, QString& value) {
     QWidget* control = Take(given);
     if (!control) return;
     if (saving_) {
-        value = ReadText(control);
+        if (!KeepsMember(control)) value = ReadText(control);
     } else {
         WriteText(control, value);
+        Filled(control);
     }
 }
 
 void DataExchange::Text(int id, std::string& value) {
     QString text = QStr(value);
     Text(id, text);
-    if (saving_ && Active()) value = StdStr(text);
+    if (saving_ && Active() && !kept_) value = StdStr(text);
 }
 
 bool DataExchange::ExchangeInteger(int id, long long& value, long long minimum, long long maximum) {
@@ -233,8 +246,10 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
     if (!control) return false;
     if (!saving_) {
         WriteText(control, QString::number(value));
+        Filled(control);
         return false;
     }
+    if (KeepsMember(control)) return false;
     long long parsed = 0;
     bool overflow = false;
     if (!ParseInteger(ReadText(control), parsed, overflow)) {
@@ -259,8 +274,10 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
+        Filled(control);
         return false;
     }
+    if (KeepsMember(control)) return false;
     double parsed = 0;
     if (!ParseReal(ReadText(control), parsed) || parsed < minimum || parsed > maximum) {
         FailWith(kStrParseReal);
@@ -298,7 +315,7 @@ void DataExchange::MaxChars(const QString& value, int maxChars) {
     if (!Active() || !last_) return;
     if (!saving_) {
         LimitText(last_, maxChars);
-    } else if (value.size() > maxChars) {
+    } else if (Checking() && value.size() > maxChars) {
         FailWith(kStrMaxChars, QString::number(maxChars));
     }
 }
@@ -308,21 +325,21 @@ void DataExchange::MaxChars(const std::string& value, int maxChars) {
 }
 
 void DataExchange::MinMax(long long value, long long minimum, long long maximum) {
-    if (!Active() || !saving_) return;
+    if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
     }
 }
 
 void DataExchange::MinMaxFloat(float value, float minimum, float maximum) {
-    if (!Active() || !saving_) return;
+    if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrRealRange, RealText(minimum, 6), RealText(maximum, 6));
     }
 }
 
 void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
-    if (!Active() || !saving_) return;
+    if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrRealRange, RealText(minimum, 15), RealText(maximum, 15));
     }
@@ -339,6 +356,7 @@ void DataExchange::Check(QWidget* control, int& value) {
     if (!button) return;
     auto* box = qobject_cast<QCheckBox*>(button);
     if (saving_) {
+        if (KeepsMember(button)) return;
         value = box ? (box->checkState() == Qt::PartiallyChecked ? 2
                        : box->isChecked()                        ? 1
                                                                  : 0)
@@ -348,12 +366,13 @@ void DataExchange::Check(QWidget* control, int& value) {
     } else {
         button->setChecked(value != 0);
     }
+    if (!saving_) Filled(button);
 }
 
 void DataExchange::Check(int id, bool& value) {
     int state = value ? 1 : 0;
     Check(id, state);
-    if (saving_ && Active()) value = state != 0;
+    if (saving_ && Active() && !kept_) value = state != 0;
 }
 
 void DataExchange::Radio(int firstId, int& index) {
@@ -364,10 +383,16 @@ void DataExchange::Radio(int firstId, int& index) {
         return;
     }
     last_ = group->button(0);
+    kept_ = false;
+    const QList<QAbstractButton*> buttons = group->buttons();
     if (saving_) {
-        index = RadioIndex(group);
+        const bool touched = std::any_of(buttons.begin(), buttons.end(),
+                                         [](QAbstractButton* b) { return UserTouched(b); });
+        kept_ = !touched;
+        if (touched) index = RadioIndex(group);
     } else {
         SetRadioIndex(group, index);
+        for (QAbstractButton* b : buttons) Filled(b);
     }
 }
 
@@ -379,30 +404,33 @@ void DataExchange::Slider(QWidget* control, int& position) {
     auto* slider = qobject_cast<QAbstractSlider*>(Take(control));
     if (!slider) return;
     if (saving_) {
-        position = slider->value();
+        if (!KeepsMember(slider)) position = slider->value();
     } else {
         slider->setValue(position);
+        Filled(slider);
     }
 }
 
 void DataExchange::ComboIndex(int id, int& index) {
     if (!Active()) return;
-    auto* combo = qobject_cast<QComboBox*>(Control(id));
+    auto* combo = qobject_cast<QComboBox*>(Take(Control(id)));
     if (!combo) return;
     if (saving_) {
-        index = combo->currentIndex();
+        if (!KeepsMember(combo)) index = combo->currentIndex();
     } else {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+        Filled(combo);
     }
 }
 
 void DataExchange::ComboData(int id, int& data) {
     if (!Active()) return;
-    auto* combo = qobject_cast<QComboBox*>(Control(id));
+    auto* combo = qobject_cast<QComboBox*>(Take(Control(id)));
     if (!combo) return;
     if (saving_) {
-        data = SelectedComboData(combo);
+        if (!KeepsMember(combo)) data = SelectedComboData(combo);
     } else {
-        SelectComboByData(combo, data);
+        SelectComboShowingCode(combo, data);
+        Filled(combo);
     }
 }

@@ -9,6 +9,9 @@
 // no-op; the exchange then reports failure. The message names the field (FieldName.h) on a line
 // before it. Real numbers are read with a decimal point or comma.
 //
+// Loading marks each control filled (UserTouch.h). Saving leaves the member of a control the user
+// did not touch as it is, whatever the control shows, and the validations that follow it pass.
+//
 //   void DoDataExchange(DataExchange& dx) override {
 //       dx.Text(1031, name_);   dx.MaxChars(name_, 21);
 //       dx.Text(1032, count_);  dx.MinMax(count_, 1, 100);
@@ -101,12 +104,19 @@ private:
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
     bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
     bool Active() const { return !failed_; }
+    // After loading `control`: it counts as untouched from now on. While saving: whether the
+    // member stays as it is (the user did not touch the control); the validations that follow
+    // then pass.
+    void Filled(QWidget* control);
+    bool KeepsMember(QWidget* control);
+    bool Checking() const { return Active() && saving_ && !kept_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
     QWidget* window_;
     QWidget* last_ = nullptr;
     bool saving_;
     bool failed_ = false;
+    bool kept_ = false;
 };
 
 // A decimal number as the exchange reads it: with a point or the comma German users type

@@ -7,6 +7,7 @@
 
 #include "ui/Controls.h"
 #include "ui/TimeScale.h"
+#include "ui/UserTouch.h"
 
 int TimeToSliderPos(TimeScale scale, int time) {
     switch (scale) {
@@ -80,6 +81,7 @@ void BindTimeSlider(QSlider* slider, QLabel* label, int lowPos, int highPos, int
     TimeSliderText* binding = TextOf(slider);
     binding->Bind(label, std::move(text));
     binding->ShowTime(shownTime);
+    MarkFilled(slider);
 }
 
 }  // namespace

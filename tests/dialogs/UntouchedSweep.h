@@ -1,0 +1,225 @@
+#pragma once
+// The untouched-OK sweep: a window opened as the user opens it and closed with OK without touching
+// anything changes no byte of the component, neither of its stored record nor of the images built
+// for the device, and says nothing. The stored sets give the windows values they cannot show:
+// defaults, a device read in with its memory all zeros or all ones, every byte at a pattern that
+// lies between slider steps, off the send-parameter steps or on no listed code.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "SheetFixture.h"
+#include "images/ParameterImage.h"
+#include "model/DeviceSettingsRules.h"
+#include "platform/Archive.h"
+#include "routing/RoutingRecords.h"
+
+namespace untouched {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The component's record as the project file keeps it. The pending marks are left out: an OK
+// marks what it accepted for loading, which is no change of the values.
+inline Bytes Record(CComp& comp) {
+    const std::uint32_t pending = comp.pendingMask;
+    comp.pendingMask = 0;
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp.Serialize(ar);
+    comp.pendingMask = pending;
+    return ar.Bytes();
+}
+
+// The device image built from the record with every block pending, on a copy of the component
+// (building takes the project's password and drops deleted targets).
+inline Bytes Image(CComp& comp) {
+    CArchive ar(Record(comp));
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    CComp copy(comp.type, comp.id, true, 0);
+    copy.Serialize(ar);
+    copy.pendingMask = ~std::uint32_t{0};
+    BuildParameterImage(copy);
+    Bytes image = copy.parameterImage;
+    image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+    return image;
+}
+
+// The first byte where the two differ, as text for a failure message.
+inline std::string FirstDifference(const Bytes& before, const Bytes& after) {
+    if (before.size() != after.size()) {
+        return "size " + std::to_string(before.size()) + " -> " + std::to_string(after.size());
+    }
+    const auto [a, b] = std::mismatch(before.begin(), before.end(), after.begin());
+    if (a == before.end()) return {};
+    return "byte " + std::to_string(a - before.begin()) + ": " + std::to_string(*a) + " -> " +
+           std::to_string(*b);
+}
+
+// --- stored sets ---------------------------------------------------------------------------------
+
+struct StoredSet {
+    std::string name;
+    // Fills the component (type and version set, one linked sensor entry) with the set's values.
+    std::function<void(CComp&)> make;
+};
+
+// The blocks a read-in decodes into the component's values.
+inline void ReadIn(CComp& comp) {
+    using namespace imageblocks;
+    for (std::uint32_t block :
+         {kHeader, kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
+        DecodeParameterImage(comp, block);
+    }
+}
+
+// Every value of the sensor entries' slots at `value` (function codes included).
+inline void FillSlots(CComp& comp, std::int32_t value) {
+    for (auto& entry : comp.sensorEntries) {
+        for (int slot = 0; slot < CSensorEntry::kSlots; ++slot) {
+            for (std::int32_t* field : {entry->Funktion, entry->BZ, entry->EZ, entry->DSpeed,
+                                        entry->DPreset, entry->Reserve}) {
+                field[slot] = value;
+            }
+        }
+        entry->DAndimmen = value;
+    }
+}
+
+// A device read in whose memory holds `fill` in every byte, its slots holding the same value.
+inline StoredSet ReadInFilled(const std::string& name, std::uint8_t fill) {
+    return {name, [fill](CComp& comp) {
+                std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
+                ReadIn(comp);
+                FillSlots(comp, fill);
+            }};
+}
+
+// Defaults; zeros as a factory-fresh device is read in; every byte at its highest, at the lowest
+// and highest signed byte and at small values; bytes whose times lie between slider steps
+// (121 s, 200 s, 2 -> 514), whose send parameters lie on no step (11, 61, 6, 26) and whose codes
+// no list holds.
+inline std::vector<StoredSet> StoredSets() {
+    std::vector<StoredSet> sets{{"defaults", [](CComp&) {}}};
+    const std::pair<const char*, std::uint8_t> fills[] = {
+        {"zeros", 0x00},     {"ones", 0xFF},     {"lowestSigned", 0x80}, {"highestSigned", 0x7F},
+        {"one", 0x01},       {"two", 0x02},      {"six", 0x06},          {"eleven", 0x0B},
+        {"twentySix", 0x1A}, {"sixtyOne", 0x3D}, {"between", 0x79},      {"twoHundred", 0xC8}};
+    for (const auto& [name, fill] : fills) sets.push_back(ReadInFilled(name, fill));
+    return sets;
+}
+
+// Software versions at which the windows change their controls, the lowest and a new one.
+inline const std::vector<int>& SweptVersions() {
+    static const std::vector<int> versions{0, 1, 4, 5, 6, 7, 10, 11, 13, 99, 128, 137, 138, 200};
+    return versions;
+}
+
+// --- the sweep -----------------------------------------------------------------------------------
+
+class UntouchedSweepFixture : public devdlg::SheetFixture {
+protected:
+    // Opens the component's settings (or OEM) window as the plan does, looks at every page of a
+    // sheet and every slot of a slot window as a user does (no value touched) and presses OK.
+    // Afterwards the record and the images are as before, no message came, and the window closed.
+    void ExpectUntouchedOkKeepsEverything(CComp& comp, bool oem, const std::string& what) {
+        SCOPED_TRACE(what);
+        const Bytes record = Record(comp);
+        const Bytes image = Image(comp);
+        ui.calls.clear();
+        bool opened = false;
+        bool closed = false;
+        // Polls for the window while the plan's command runs it; gone with this scope.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            LookAround(*window);
+            window->Control<QAbstractButton>(IDOK)->click();
+            closed = !window->isVisible();
+            if (!closed) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        if (oem) {
+            plan->OpenDeviceOemSettings(comp);
+        } else {
+            plan->OpenDeviceSettings(comp);
+        }
+        poll.stop();
+        if (!opened) return;  // the window is not offered at this version
+        EXPECT_TRUE(closed) << "OK was refused";
+        for (const ScriptedUi::Call& call : ui.calls) {
+            EXPECT_NE(call.kind, "message") << call.stringId << " " << call.text;
+        }
+        EXPECT_EQ(FirstDifference(record, Record(comp)), "") << "record";
+        EXPECT_EQ(FirstDifference(image, Image(comp)), "") << "image";
+    }
+
+    // Whether the plan opens a window for the kind: a dialog or sheet for its settings, or its
+    // OEM parameters.
+    static bool OpensWindow(int type, bool oem) {
+        namespace ds = devicesettings;
+        if (oem) return ds::OemRuleOf(type) != nullptr;
+        const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
+        return rule != nullptr;
+    }
+
+    // A component of the type and version on the plan with one linked sensor entry, filled with
+    // the stored set.
+    CComp& PlaceWith(int type, int version, const StoredSet& set) {
+        CComp& comp = Place(type, "Gerät");
+        comp.swMajor = version;
+        comp.AppendSensorEntry(SensorId(), 0, 0);
+        set.make(comp);
+        comp.pendingMask = 0;
+        return comp;
+    }
+
+    // Sweeps the kind's settings or OEM window over every version and stored set.
+    void SweepKind(int type, bool oem) {
+        for (int version : SweptVersions()) {
+            for (const StoredSet& set : StoredSets()) {
+                CComp& comp = PlaceWith(type, version, set);
+                ExpectUntouchedOkKeepsEverything(comp, oem,
+                                                 (oem ? "oem " : "settings ") +
+                                                     std::to_string(type) + " version " +
+                                                     std::to_string(version) + " " + set.name);
+                RemoveLast();
+            }
+        }
+    }
+
+private:
+    // Every page of a sheet shown, every slot of a slot window chosen: looking, not touching.
+    static void LookAround(Dialog& window) {
+        if (auto* tabs = window.findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+            tabs->setCurrentIndex(0);
+        }
+        for (int slot = 0;; ++slot) {
+            auto* button = window.findChild<QRadioButton*>(QStringLiteral("slot%1").arg(slot));
+            if (!button) break;
+            if (button->isVisibleTo(&window) && button->isEnabled()) button->click();
+        }
+    }
+
+    std::uint32_t SensorId() {
+        if (!sensor_) sensor_ = &Place(2, "Taster");
+        return sensor_->id;
+    }
+    void RemoveLast() {
+        doc->comps.pop_back();
+        app->Frame()->View()->UpdateAllViews();
+    }
+
+    CComp* sensor_ = nullptr;
+};
+
+}  // namespace untouched
