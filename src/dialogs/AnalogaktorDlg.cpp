@@ -14,6 +14,7 @@
 #include "routing/RoutingRecords.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ void CAnalogaktorDlg::LoadOwnSettings() {
 
 void CAnalogaktorDlg::WriteOwnSettings() {
     CAnalogaktor& a = comp->analogaktor;
-    a.blinkOnWeakBattery = BlinkOnWeakBattery();
-    a.powerReturn = PowerReturn();
+    a.blinkOnWeakBattery = BlinkOnWeakBattery(a.blinkOnWeakBattery);
+    a.powerReturn = PowerReturn(a.powerReturn);
     a.lowerLimit = lowerLimit;
     a.upperLimit = upperLimit;
     // A radio left without a choice (a stored value outside 0/1) keeps what was stored.
@@ -139,6 +140,7 @@ void CAnalogaktorDlg::OnRowShown() {
     CDimmerDlg::OnRowShown();
     fixValue = CurrentEntry()->DAndimmen;
     fixValue_->setChecked(fixValue != 0);
+    MarkFilled(fixValue_);
 }
 
 void CAnalogaktorDlg::ShowNewerDeviceFlags(bool slotEditable) {

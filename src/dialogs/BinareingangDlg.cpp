@@ -21,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -230,10 +231,12 @@ CBinareingang CBinareingangDlg::Values() const {
     v.cyclicSendA = cyclic_[0];
     v.cyclicSendB = cyclic_[1];
     v.openBehaviourLevel = openingLevel_;
+    const QSlider* timeA = contacts_[0].cyclic.time;
+    const QSlider* timeB = contacts_[1].cyclic.time;
     if (sensorslots::IsSwitchContact(0, v.operatingMode))
-        v.cyclicTimeA = TimeSliderValue(contacts_[0].cyclic.time);
+        v.cyclicTimeA = TouchedValue(timeA, v.cyclicTimeA, TimeSliderValue(timeA));
     if (sensorslots::IsSwitchContact(1, v.operatingMode))
-        v.cyclicTimeB = TimeSliderValue(contacts_[1].cyclic.time);
+        v.cyclicTimeB = TouchedValue(timeB, v.cyclicTimeB, TimeSliderValue(timeB));
     return v;
 }
 
@@ -320,8 +323,8 @@ void CBosCosDlg::WriteBack() {
     CBosCos& b = comp->bosCos;
     b.valueA = cyclic_[0];
     b.valueB = cyclic_[1];
-    b.timeA = TimeSliderValue(sensors_[0].time);
-    b.timeB = TimeSliderValue(sensors_[1].time);
+    b.timeA = TouchedValue(sensors_[0].time, b.timeA, TimeSliderValue(sensors_[0].time));
+    b.timeB = TouchedValue(sensors_[1].time, b.timeB, TimeSliderValue(sensors_[1].time));
     ApplyToGroup([&b](CComp& member) {
         CBosCos& m = member.bosCos;
         m.valueA = b.valueA;

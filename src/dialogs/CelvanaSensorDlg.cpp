@@ -23,6 +23,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -85,8 +86,6 @@ QWidget* CCelvanaSensorDlg::BuildContact(int contact) {
     grid->addWidget(interval, 1, 0);
     grid->addWidget(text, 1, 1);
     OnUserChange(cyclic, [this, contact] { ApplyContactRule(contact); });
-    connect(interval, &QSlider::actionTriggered, this,
-            [this, contact] { intervalMoved_[static_cast<std::size_t>(contact)] = true; });
     return group;
 }
 
@@ -171,15 +170,14 @@ void CCelvanaSensorDlg::ApplyContactRule(int contact) {
     text->setEnabled(cyclic);
     SetupTimeSliderUnclamped(slider, text, kFirstIntervalPos[contact], kMaxInterval,
                              StoredInterval(contact), TimeScale::Fine, FormatMinutes);
-    intervalMoved_[static_cast<std::size_t>(contact)] = false;
 }
 
 // The time the interval text names: the slider's once the user moved it; until then the stored
 // one, which the text shows as it is even where it lies between two steps of the slider or
 // outside its range (the knob then stands at the nearest place it can).
 std::int32_t CCelvanaSensorDlg::ShownInterval(int contact) const {
-    if (!intervalMoved_[static_cast<std::size_t>(contact)]) return StoredInterval(contact);
-    return TimeSliderValue(Control<QSlider>(kInterval + contact));
+    const auto* slider = Control<QSlider>(kInterval + contact);
+    return TouchedValue(slider, StoredInterval(contact), TimeSliderValue(slider));
 }
 
 void CCelvanaSensorDlg::ApplySelectionLayout() {

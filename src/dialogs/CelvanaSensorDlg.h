@@ -66,8 +66,6 @@ private:
     int mode_ = 0;
     std::array<int, kContacts> kind_{};
     std::array<int, kContacts> cyclic_{};
-    // Whether the user moved the contact's interval slider since it last showed the stored time.
-    std::array<bool, kContacts> intervalMoved_{};
     int delay_ = 0;
     int minWait_ = 0;
     int delayClass_ = 0;

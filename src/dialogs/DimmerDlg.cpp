@@ -18,6 +18,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ void CDimmerDlg::LoadOwnSettings() {
 
 void CDimmerDlg::WriteOwnSettings() {
     CDimmer& d = comp->dimmer;
-    d.blinkOnWeakBattery = BlinkOnWeakBattery();
-    d.powerReturn = PowerReturn();
+    d.blinkOnWeakBattery = BlinkOnWeakBattery(d.blinkOnWeakBattery);
+    d.powerReturn = PowerReturn(d.powerReturn);
     d.lowerLimit = lowerLimit;
     d.upperLimit = upperLimit;
 }
@@ -262,9 +263,17 @@ void CDimmerDlg::ApplyFunction(int code) {
     SetupTimeSlider(TimeSlider(), TimeText(), minimum, kSliderMaxTime, e.EZ[slot]);
     SetupOperationTime(e.BZ[slot]);
     StartSlotEdits(e.EZ[slot], TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
-    dimmingTime_->setText(QString::number(e.DSpeed[slot]));
-    brightness_->setText(QString::number(e.DPreset[slot]));
-    lastValue_->setChecked(e.Reserve[slot] != 0);
+    // Shown as stored; a slot only looked at keeps them, also out of the typing range.
+    dimmingTime = e.DSpeed[slot];
+    desiredBrightness = e.DPreset[slot];
+    lastValue = e.Reserve[slot];
+    dimmingTime_->setText(QString::number(dimmingTime));
+    brightness_->setText(QString::number(desiredBrightness));
+    lastValue_->setChecked(lastValue != 0);
+    for (QWidget* w : {static_cast<QWidget*>(dimmingTime_), static_cast<QWidget*>(brightness_),
+                       static_cast<QWidget*>(lastValue_)}) {
+        MarkFilled(w);
+    }
     RefreshCaptions();
 }
 

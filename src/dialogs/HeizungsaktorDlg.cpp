@@ -22,6 +22,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace heating {
 
@@ -189,7 +190,7 @@ bool CHeizungsaktorDlg::OnInitDialog() {
     powerReturn_->clear();
     AddComboItem(powerReturn_, QStringLiteral("Backup-Mode"), kBackupMode);
     AddComboItem(powerReturn_, QStringLiteral("alter Wert"), kOldValue);
-    SelectComboByData(powerReturn_, h.powerReturn);
+    SelectComboShowingCode(powerReturn_, h.powerReturn);
     FillAssignedTexts();
     assignedRc_->setChecked(assigned_.roomController);
     assignedRm_->setChecked(assigned_.roomManager);
@@ -291,10 +292,13 @@ void CHeizungsaktorDlg::WriteBack() {
     withoutLoad = 1;
     CHeizungsaktor& h = comp->heizungsaktor;
     if (sourceIndex_ >= 0) h.setpointSource = sourceIndex_;
-    h.modeSetpoint = EncodeTemperatureTruncated(modeSetPointValue_);
-    h.windowSetpoint = EncodeTemperatureTruncated(windowSetPointValue_);
+    // A set point left alone keeps its stored word, also one the field cannot show.
+    h.modeSetpoint =
+        TouchedValue(modeSetPoint_, h.modeSetpoint, EncodeTemperatureTruncated(modeSetPointValue_));
+    h.windowSetpoint = TouchedValue(windowSetPoint_, h.windowSetpoint,
+                                    EncodeTemperatureTruncated(windowSetPointValue_));
     h.useAssignedActualTemp = useActualValue_;
-    h.comfortExtension = TimeSliderValue(comfort_);
+    h.comfortExtension = TouchedValue(comfort_, h.comfortExtension, TimeSliderValue(comfort_));
     h.powerDownTime = powerDownValue_;
     // With no entry chosen (the stored value was neither) the behaviour stays as it was.
     const int powerReturn = SelectedComboData(powerReturn_);

@@ -17,6 +17,7 @@
 #include "ui/DataExchange.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 CImpulsInDlg::CImpulsInDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     Body()->addWidget(BuildChannel(0));
@@ -116,8 +117,10 @@ void CImpulsInDlg::WriteBack() {
     CImpulsIn& in = comp->impulsIn;
     in.sendOnA = sendOn_[0];
     in.sendOnB = sendOn_[1];
-    in.cyclicTimeA = TimeSliderValue(channels_[0].interval);
-    in.cyclicTimeB = TimeSliderValue(channels_[1].interval);
+    in.cyclicTimeA =
+        TouchedValue(channels_[0].interval, in.cyclicTimeA, TimeSliderValue(channels_[0].interval));
+    in.cyclicTimeB =
+        TouchedValue(channels_[1].interval, in.cyclicTimeB, TimeSliderValue(channels_[1].interval));
     ApplyToGroup([&in](CComp& member) {
         CImpulsIn& other = member.impulsIn;
         other.sendOnA = in.sendOnA;

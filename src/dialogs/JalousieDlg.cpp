@@ -20,6 +20,7 @@
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ CJalousieDlg::CJalousieDlg(QWidget* parent) : SensorSlotDialog(kResource, parent
 }
 
 bool CJalousieDlg::OnInitDialog() {
-    SelectComboByData(safetyPosition_, comp->jalousie.safetyPosition);
+    SelectComboShowingCode(safetyPosition_, comp->jalousie.safetyPosition);
+    MarkFilled(safetyPosition_);
     return SensorSlotDialog::OnInitDialog();
 }
 
@@ -296,6 +298,7 @@ bool CJalousieDlg::CheckOwnSettings() {
 
 // Whether the blind has safety objects follows from its table (CComp::HasSensorFunction38Or39).
 void CJalousieDlg::WriteOwnSettings() {
-    comp->jalousie.safetyPosition = SelectedComboData(safetyPosition_);
+    comp->jalousie.safetyPosition = TouchedValue(safetyPosition_, comp->jalousie.safetyPosition,
+                                                 SelectedComboData(safetyPosition_));
     if (lastRunTime_ >= 0) comp->jalousie.runTime = lastRunTime_;
 }

@@ -14,6 +14,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ QGroupBox* Group(QWidget* parent, int caption, const char* name) {
 }  // namespace
 
 CRCFeuchteDlg::CRCFeuchteDlg(QWidget* parent)
-    : CorrectingDeviceDialog(kResource, {.deferredCheck = true}, parent) {
+    : DeviceDialog(kResource, {.deferredCheck = true}, parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(BuildTemperature());
     row->addWidget(BuildHumidity(), 0, Qt::AlignTop);
@@ -103,10 +104,7 @@ bool CRCFeuchteDlg::OnInitDialog() {
     humidityModeValue_ = h.humiditySendMode;
     cyclicValue_ = h.cyclicSending;
     humidityCyclicValue_ = h.humidityCyclicSending;
-    if (LoadRoomSetPoints(ShownSwitchPoint16(h.setPoint1), ShownSwitchPoint16(h.setPoint2),
-                          HeatingActuator(), points_)) {
-        MarkCorrected();
-    }
+    LoadRoomSetPoints(ShownSwitchPoint16(h.setPoint1), ShownSwitchPoint16(h.setPoint2), points_);
     humiditySwitchValue_ = ShownTenths(h.humiditySwitchPoint);
     hysteresisValue_ = ShownTenths(h.hysteresis);
     humidityHysteresisValue_ = ShownTenths(h.humidityHysteresis);
@@ -122,6 +120,8 @@ bool CRCFeuchteDlg::OnInitDialog() {
     steps.FindSendSteps();
     step_.slider->setValue(steps.sendStep);
     humidityStep_.slider->setValue(steps.humiditySendStep);
+    MarkFilled(step_.slider);
+    MarkFilled(humidityStep_.slider);
     // A connected channel's mode is fixed: slot 0 sends the temperature, slot 1 the humidity.
     EnableRadios(mode_, !comp->HasTarget(0));
     EnableRadios(humidityMode_, !comp->HasTarget(1));
@@ -214,23 +214,45 @@ void CRCFeuchteDlg::WriteBack() {
     CRCFeuchte& h = comp->rcFeuchte;
     h.sendMode = modeValue_;
     h.humiditySendMode = humidityModeValue_;
-    h.setPoint1 = StoredSwitchPointPlain(HeatingActuator() ? points_.comfort : points_.switch1);
-    h.setPoint2 = StoredSwitchPointPlain(HeatingActuator() ? points_.eco : points_.switch2);
-    h.humiditySwitchPoint = StoredTenthsPlain(humiditySwitchValue_);
-    h.hysteresis = StoredTenthsPlain(hysteresisValue_);
-    h.humidityHysteresis = StoredTenthsPlain(humidityHysteresisValue_);
-    h.temperatureOffset = StoredTenthsPlain(temperatureOffsetValue_);
-    h.humidityOffset = StoredTenthsPlain(humidityOffsetValue_);
-    h.wheelOffset = StoredTenthsPlain(dialOffsetValue_);
+    // Fields the user left alone keep their stored values, also ones outside the typing range.
+    const bool heating = HeatingActuator();
+    h.setPoint1 = TouchedValue((heating ? comfort_ : switch1_).edit, h.setPoint1,
+                               StoredSwitchPointPlain(heating ? points_.comfort : points_.switch1));
+    h.setPoint2 = TouchedValue((heating ? eco_ : switch2_).edit, h.setPoint2,
+                               StoredSwitchPointPlain(heating ? points_.eco : points_.switch2));
+    h.humiditySwitchPoint = TouchedValue(humiditySwitch_.edit, h.humiditySwitchPoint,
+                                         StoredTenthsPlain(humiditySwitchValue_));
+    h.hysteresis =
+        TouchedValue(hysteresis_.edit, h.hysteresis, StoredTenthsPlain(hysteresisValue_));
+    h.humidityHysteresis = TouchedValue(humidityHysteresis_.edit, h.humidityHysteresis,
+                                        StoredTenthsPlain(humidityHysteresisValue_));
+    h.temperatureOffset = TouchedValue(temperatureOffset_.edit, h.temperatureOffset,
+                                       StoredTenthsPlain(temperatureOffsetValue_));
+    h.humidityOffset = TouchedValue(humidityOffset_.edit, h.humidityOffset,
+                                    StoredTenthsPlain(humidityOffsetValue_));
+    h.wheelOffset =
+        TouchedValue(dialOffset_.edit, h.wheelOffset, StoredTenthsPlain(dialOffsetValue_));
     h.cyclicSending = cyclicValue_;
-    h.cyclicInterval = TimeSliderValue(cyclic_.slider);
+    h.cyclicInterval =
+        TouchedValue(cyclic_.slider, h.cyclicInterval, TimeSliderValue(cyclic_.slider));
     h.humidityCyclicSending = humidityCyclicValue_;
-    h.humidityCyclicInterval = TimeSliderValue(humidityCyclic_.slider);
-    // The OEM set's step as its parameters say, so that applying keeps it.
-    h.FindSendSteps();
-    h.sendStep = step_.slider->value();
-    h.humiditySendStep = humidityStep_.slider->value();
-    h.ApplySendSteps();
+    h.humidityCyclicInterval = TouchedValue(humidityCyclic_.slider, h.humidityCyclicInterval,
+                                            TimeSliderValue(humidityCyclic_.slider));
+    // The scan intervals follow both steps; the OEM set keeps its own.
+    const std::vector<SendStepSet> sets{
+        {step_.slider, {&h.sendStep, &h.sendParameter1, &h.sendParameter2, &h.sendParameter3}},
+        {humidityStep_.slider,
+         {&h.humiditySendStep, &h.humiditySendParameter1, &h.humiditySendParameter2,
+          &h.humiditySendParameter3}},
+        {nullptr,
+         {&h.secondSendStep, &h.secondSendParameter1, &h.secondSendParameter2,
+          &h.secondSendParameter3}}};
+    ApplyTouchedSendSteps(sets, [&h, this] {
+        h.FindSendSteps();
+        h.sendStep = step_.slider->value();
+        h.humiditySendStep = humidityStep_.slider->value();
+        h.ApplySendSteps();
+    });
     h.heatingActuatorMode = heating_;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }

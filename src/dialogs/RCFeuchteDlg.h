@@ -7,7 +7,7 @@
 
 #include "dialogs/TemperatureFields.h"
 
-class CRCFeuchteDlg : public CorrectingDeviceDialog {
+class CRCFeuchteDlg : public DeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kResource = 273;

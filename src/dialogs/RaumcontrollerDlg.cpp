@@ -14,16 +14,29 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
+
+// The controller's two send-parameter sets: the first shown by `slider`, the second (the OEM
+// window's) not here.
+SendStepSet FirstSendSet(CRaumcontroller& r, const QSlider* slider) {
+    return {
+        slider,
+        {&r.sendStep, &r.sendParameter1, &r.sendParameter2, &r.sendParameter3, &r.sendParameter4}};
+}
+SendStepSet SecondSendSet(CRaumcontroller& r) {
+    return {nullptr,
+            {&r.secondSendStep, &r.secondSendParameter1, &r.secondSendParameter2,
+             &r.secondSendParameter3, &r.secondSendParameter4}};
+}
 
 // The controller's temperature offset is the component's measurement value 16.
 constexpr int kOffsetValue = 16;
 
 }  // namespace
 
-CRaumcontrollerDlg::CRaumcontrollerDlg(QWidget* parent)
-    : CorrectingDeviceDialog(kResource, {}, parent) {
+CRaumcontrollerDlg::CRaumcontrollerDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     namespace t = sensor_text;
     auto* grid = new QGridLayout;
     mode_ = MakeModeRadios(this, this, kSendCommands, t::kSendTemperature);
@@ -66,10 +79,7 @@ bool CRaumcontrollerDlg::OnInitDialog() {
     cyclicValue_ = r.cyclicSending;
     heating_ = r.heatingActuatorMode;
     hysteresisValue_ = ShownTenths(r.hysteresis);
-    if (LoadRoomSetPoints(ShownSwitchPoint(r.setPoint1), ShownSwitchPoint(r.setPoint2),
-                          HeatingActuator(), points_)) {
-        MarkCorrected();
-    }
+    LoadRoomSetPoints(ShownSwitchPoint(r.setPoint1), ShownSwitchPoint(r.setPoint2), points_);
     temperatureOffsetValue_ = ShownTenths(comp->Aux(kOffsetValue));
     dialOffsetValue_ = ShownTenths(r.wheelOffset);
     storedCyclicTime_ = r.cyclicInterval;
@@ -80,6 +90,7 @@ bool CRaumcontrollerDlg::OnInitDialog() {
     steps.CopyFrom(r);
     steps.FindSendSteps();
     step_.slider->setValue(steps.sendStep);
+    MarkFilled(step_.slider);
     // Once connected, the controller's mode is fixed.
     EnableRadios(mode_, !comp->HasTarget(-1));
     ApplyVisibility();
@@ -162,16 +173,23 @@ void CRaumcontrollerDlg::WriteBack() {
     CRaumcontroller& r = comp->raumcontroller;
     r.sendMode = modeValue_;
     r.cyclicSending = cyclicValue_;
-    r.setPoint1 = StoredSwitchPoint(HeatingActuator() ? points_.comfort : points_.switch1);
-    r.hysteresis = StoredTenths(hysteresisValue_);
-    comp->Aux(kOffsetValue) = StoredTenths(temperatureOffsetValue_);
-    r.cyclicInterval = TimeSliderValue(cyclic_.slider);
-    // The second set's step as its parameters say, so that applying keeps it.
-    r.FindSendSteps();
-    r.sendStep = step_.slider->value();
-    r.ApplySendSteps();
-    r.setPoint2 = StoredSwitchPointPlain(HeatingActuator() ? points_.eco : points_.switch2);
-    r.wheelOffset = StoredTenths(dialOffsetValue_);
+    // Fields the user left alone keep their stored values, also ones outside the typing range.
+    const bool heating = HeatingActuator();
+    r.setPoint1 = TouchedValue((heating ? comfort_ : switch1_).edit, r.setPoint1,
+                               StoredSwitchPoint(heating ? points_.comfort : points_.switch1));
+    r.hysteresis = TouchedValue(hysteresis_.edit, r.hysteresis, StoredTenths(hysteresisValue_));
+    comp->Aux(kOffsetValue) = TouchedValue(temperatureOffset_.edit, comp->Aux(kOffsetValue),
+                                           StoredTenths(temperatureOffsetValue_));
+    r.cyclicInterval =
+        TouchedValue(cyclic_.slider, r.cyclicInterval, TimeSliderValue(cyclic_.slider));
+    ApplyTouchedSendSteps({FirstSendSet(r, step_.slider), SecondSendSet(r)}, [&r, this] {
+        r.FindSendSteps();
+        r.sendStep = step_.slider->value();
+        r.ApplySendSteps();
+    });
+    r.setPoint2 = TouchedValue((heating ? eco_ : switch2_).edit, r.setPoint2,
+                               StoredSwitchPointPlain(heating ? points_.eco : points_.switch2));
+    r.wheelOffset = TouchedValue(dialOffset_.edit, r.wheelOffset, StoredTenths(dialOffsetValue_));
     r.heatingActuatorMode = heating_;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }

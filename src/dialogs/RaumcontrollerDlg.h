@@ -6,7 +6,7 @@
 
 #include "dialogs/TemperatureFields.h"
 
-class CRaumcontrollerDlg : public CorrectingDeviceDialog {
+class CRaumcontrollerDlg : public DeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kResource = 170;

@@ -109,8 +109,8 @@ void CSchaltaktorDlg::PrepareForTable(CSensorEntry& entry) const {
 }
 
 void CSchaltaktorDlg::WriteOwnSettings() {
-    comp->schaltaktor.blinkOnWeakBattery = BlinkOnWeakBattery();
-    comp->schaltaktor.powerReturn = PowerReturn();
+    comp->schaltaktor.blinkOnWeakBattery = BlinkOnWeakBattery(comp->schaltaktor.blinkOnWeakBattery);
+    comp->schaltaktor.powerReturn = PowerReturn(comp->schaltaktor.powerReturn);
 }
 
 void CSchaltaktorDlg::CopyOwnSettings(CComp& member) const {

@@ -26,6 +26,7 @@
 #include "ui/Controls.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -235,16 +236,18 @@ void SensorSlotDialog::BuildPowerReturnControls() {
 }
 
 void SensorSlotDialog::LoadPowerReturn(int behaviour, int blink) {
-    SelectComboByData(powerReturn_, behaviour);
+    SelectComboShowingCode(powerReturn_, behaviour);
     batteryBlink_->setChecked(blink != 0);
+    MarkFilled(powerReturn_);
+    MarkFilled(batteryBlink_);
 }
 
-int SensorSlotDialog::PowerReturn() const {
-    return SelectedComboData(powerReturn_);
+int SensorSlotDialog::PowerReturn(int stored) const {
+    return TouchedValue(powerReturn_, stored, SelectedComboData(powerReturn_));
 }
 
-int SensorSlotDialog::BlinkOnWeakBattery() const {
-    return batteryBlink_->isChecked() ? 1 : 0;
+int SensorSlotDialog::BlinkOnWeakBattery(int stored) const {
+    return TouchedValue(batteryBlink_, stored, batteryBlink_->isChecked() ? 1 : 0);
 }
 
 // ---- initialisation ----------------------------------------------------------------------------

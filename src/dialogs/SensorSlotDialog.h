@@ -161,9 +161,11 @@ protected:
 
     // "Netzwiederkehr:" and "Bei schwacher Batterie blinken", for the dialogs that have them.
     void BuildPowerReturnControls();
+    // What the user chose; the stored value while he left the control alone (also a code the
+    // list does not hold).
     void LoadPowerReturn(int behaviour, int blink);
-    int PowerReturn() const;
-    int BlinkOnWeakBattery() const;
+    int PowerReturn(int stored) const;
+    int BlinkOnWeakBattery(int stored) const;
 
     // The texts of the switching functions 10 to 16 and of "keine Funktion" (0), which the
     // dimming and analog actuators share.

@@ -17,6 +17,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/TimeSlider.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ bool CTempSensorDlg::OnInitDialog() {
     steps.FindSendSteps();
     channels_[0].step.slider->setValue(steps.sendStepA);
     channels_[1].step.slider->setValue(steps.sendStepB);
+    for (const Channel& c : channels_) MarkFilled(c.step.slider);
     // A connected channel's mode is fixed.
     for (int channel = 0; channel < kChannels; ++channel) {
         EnableRadios(channels_[channel].mode, !comp->HasTarget(channel));
@@ -175,8 +177,13 @@ bool CTempSensorDlg::CheckValues() {
     probe.tempSensor.cyclicSendingA = values_[0].cyclic;
     probe.tempSensor.cyclicSendingB = values_[1].cyclic;
     if (!doc || !doc->CheckTempSensorCyclicSend(&probe)) return true;
-    return TimeSliderValue(channels_[0].cyclic.slider) ==
-           TimeSliderValue(channels_[1].cyclic.slider);
+    return CyclicTime(0) == CyclicTime(1);
+}
+
+// The stored time until the user moves the slider.
+int CTempSensorDlg::CyclicTime(int channel) {
+    const QSlider* slider = channels_[channel].cyclic.slider;
+    return TouchedValue(slider, ModelOf(*comp, channel).interval, TimeSliderValue(slider));
 }
 
 void CTempSensorDlg::WriteBack() {
@@ -189,10 +196,20 @@ void CTempSensorDlg::WriteBack() {
         m.switchPoint = StoredSwitchPoint(v.switchPoint);
         m.hysteresis = StoredTenths(v.hysteresis);
         m.offset = StoredTenths(v.offset);
-        m.interval = TimeSliderValue(channels_[channel].cyclic.slider);
-        m.step = channels_[channel].step.slider->value();
+        m.interval = CyclicTime(channel);
     }
-    comp->tempSensor.ApplySendSteps();
+    CTempSensor& t = comp->tempSensor;
+    const std::vector<SendStepSet> sets{
+        {channels_[0].step.slider,
+         {&t.sendStepA, &t.sendParameter1A, &t.sendParameter2A, &t.sendParameter3A}},
+        {channels_[1].step.slider,
+         {&t.sendStepB, &t.sendParameter1B, &t.sendParameter2B, &t.sendParameter3B}}};
+    ApplyTouchedSendSteps(sets, [&t, this] {
+        t.FindSendSteps();
+        t.sendStepA = channels_[0].step.slider->value();
+        t.sendStepB = channels_[1].step.slider->value();
+        t.ApplySendSteps();
+    });
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 

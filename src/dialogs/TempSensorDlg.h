@@ -51,6 +51,7 @@ private:
     void ApplyVisibility();
     void ApplyGroupRules();
     void ApplyCyclicRule(int channel);
+    int CyclicTime(int channel);
     void CopyToMember(CComp& member) const;
 
     std::array<Channel, kChannels> channels_;

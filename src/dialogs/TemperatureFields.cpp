@@ -240,36 +240,6 @@ QGroupBox* MakeInternalSendInfo(QWidget* parent) {
 
 // --- room controller set points ------------------------------------------------------------------
 
-namespace {
-
-// Clamps `value` into [low, high]; true when it had to.
-bool Correct(double& value, double low, double high) {
-    const double corrected = std::clamp(value, low, high);
-    const bool changed = corrected != value;
-    value = corrected;
-    return changed;
-}
-
-}  // namespace
-
-bool LoadRoomSetPoints(double shown1, double shown2, bool heatingActuator, RoomSetPoints& points) {
+void LoadRoomSetPoints(double shown1, double shown2, RoomSetPoints& points) {
     points = {shown1, shown2, shown1, shown2};
-    bool switchCorrected = Correct(points.switch1, kMinSwitchPoint, kMaxSwitchPoint);
-    switchCorrected |= Correct(points.switch2, kMinSwitchPoint, kMaxSwitchPoint);
-    bool setCorrected = Correct(points.comfort, kMinSetPoint, kMaxSetPoint);
-    setCorrected |= Correct(points.eco, kMinSetPoint, kMaxSetPoint);
-    return heatingActuator ? setCorrected : switchCorrected;
-}
-
-void CorrectingDeviceDialog::MarkCorrected() {
-    corrected_ = true;
-    withoutLoad = 1;
-}
-
-void CorrectingDeviceDialog::OnCancel() {
-    if (corrected_) {
-        OnOK();
-    } else {
-        DeviceDialog::OnCancel();
-    }
 }

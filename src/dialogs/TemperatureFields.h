@@ -3,7 +3,7 @@
 // stored tenths and the values shown with one decimal, a row of caption, edit and unit, the radio
 // pair of a sending mode, the send-step slider between "Genaueste Messung" and "Maximale
 // Batterielebensdauer", the cyclic-send row on the minute scale, the room controllers' set points
-// corrected on opening, and the walk over the selection group.
+// and the walk over the selection group.
 //
 // Every conversion works on double values and truncates toward zero, as the devices' settings
 // have always been stored; where the 0.09 guard is added, a typed value whose binary form lies
@@ -164,25 +164,9 @@ inline constexpr double kMaxSwitchPoint = 40.0;
 inline constexpr double kMinSetPoint = 5.0;
 inline constexpr double kMaxSetPoint = 30.0;
 
-// Fills `points` from the two stored points in degrees, each corrected into its range. Returns
-// whether a correction concerns what the device uses: the switch points without the heating-
-// actuator flag, the set points with it.
-bool LoadRoomSetPoints(double shown1, double shown2, bool heatingActuator, RoomSetPoints& points);
-
-// A dialog that corrected a stored value on opening: "Abbrechen" then accepts (without a load),
-// so that the device gets a value the dialog can show.
-class CorrectingDeviceDialog : public DeviceDialog {
-    Q_OBJECT
-public:
-    using DeviceDialog::DeviceDialog;
-
-protected:
-    void MarkCorrected();
-    void OnCancel() override;
-
-private:
-    bool corrected_ = false;
-};
+// Fills `points` from the two stored points in degrees, as they are: a point outside the typing
+// range is shown so and kept while the user leaves its field alone.
+void LoadRoomSetPoints(double shown1, double shown2, RoomSetPoints& points);
 
 // --- the selection group ------------------------------------------------------------------------
 

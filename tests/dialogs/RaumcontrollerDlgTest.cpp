@@ -25,8 +25,10 @@ protected:
         return controller;
     }
     static QLineEdit* Edit(const DeviceDialog& d, int id) { return d.Control<QLineEdit>(id); }
+    // As the user types: the edit tells that he did.
     static void Type(const DeviceDialog& d, int id, const char* text) {
         Edit(d, id)->setText(QString::fromUtf8(text));
+        emit Edit(d, id)->textEdited(Edit(d, id)->text());
     }
     static bool Shown(const DeviceDialog& d, int id) { return d.Control(id)->isVisible(); }
     void ConnectSlot(CComp& controller, int slot) {
@@ -39,24 +41,19 @@ protected:
     }
 };
 
-// A stored point outside the dialog's range opens corrected; when the correction concerns what
-// the device uses (switch points without the heating-actuator flag, set points with it),
-// "Abbrechen" stores the corrected values as OK does, without a load.
-TEST_F(RaumcontrollerDlgTest, ACorrectedPointMakesAbbrechenStoreIt) {
+// A stored point outside the dialog's range opens as it is; "Abbrechen" and an untouched OK keep
+// it; a point the user types is checked against the range.
+TEST_F(RaumcontrollerDlgTest, APointOutsideTheRangeIsShownAsItIsAndKeptUntilTyped) {
     struct Case {
         const char* name;
         std::int32_t point1, point2;
         int heating;
         const char* shown1;  // the field the device uses
-        std::int32_t after1, after2;
-        bool accepted;
     };
     const Case cases[] = {
-        {"switch point 45.0", 950, 680, 0, "40.0", 900, 680, true},
-        {"switch point 2 below", 710, 400, 0, "21.0", 710, 500, true},
-        {"comfort below 5", 520, 680, 1, "5.0", 550, 680, true},
-        {"only the unused set point", 520, 680, 0, "2.0", 520, 680, false},
-        {"nothing to correct", 710, 680, 1, "21.0", 710, 680, false},
+        {"switch point 45.0", 950, 680, 0, "45.0"},
+        {"switch point 2 below", 710, 400, 0, "21.0"},
+        {"comfort below 5", 520, 680, 1, "2.0"},
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
@@ -64,18 +61,25 @@ TEST_F(RaumcontrollerDlgTest, ACorrectedPointMakesAbbrechenStoreIt) {
         r.setPoint1 = c.point1;
         r.setPoint2 = c.point2;
         r.heatingActuatorMode = c.heating;
-        const int undoBefore = UndoIndex();
+        const int field = c.heating ? D::kComfort : D::kSwitchPoint1;
+        for (int button : {static_cast<int>(IDCANCEL), static_cast<int>(DeviceDialog::kOkOnly)}) {
+            OpenSettings(controller, [&](DeviceDialog& d) {
+                EXPECT_EQ(Edit(d, field)->text(), c.shown1) << c.name;
+                Press(d, button);
+            });
+            EXPECT_FALSE(stayedOpen) << c.name;
+            EXPECT_EQ(r.setPoint1, c.point1) << c.name;
+            EXPECT_EQ(r.setPoint2, c.point2) << c.name;
+            EXPECT_TRUE(ui.MessageIds().empty()) << c.name;
+        }
         OpenSettings(controller, [&](DeviceDialog& d) {
-            EXPECT_EQ(Edit(d, c.heating ? D::kComfort : D::kSwitchPoint1)->text(), c.shown1)
-                << c.name;
-            Press(d, IDCANCEL);
+            Type(d, field, c.shown1);
+            Press(d, DeviceDialog::kOkOnly);
+            EXPECT_EQ(d.isVisible(), c.point1 != 710) << c.name;
         });
-        EXPECT_FALSE(stayedOpen) << c.name;
-        EXPECT_EQ(r.setPoint1, c.after1) << c.name;
-        EXPECT_EQ(r.setPoint2, c.after2) << c.name;
-        EXPECT_EQ(controller.pendingMask, c.accepted ? kBlock5 : 0u) << c.name;
-        EXPECT_EQ(UndoIndex() - undoBefore, c.accepted ? 1 : 0) << c.name;
-        EXPECT_FALSE(LoadArmed()) << c.name;
+        EXPECT_EQ(r.setPoint2, c.point2) << c.name;
+        EXPECT_EQ(ui.MessageIds().size(), c.point1 == 710 ? 0u : 1u) << c.name;
+        ui.calls.clear();
     }
 }
 

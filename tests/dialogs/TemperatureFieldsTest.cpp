@@ -47,35 +47,6 @@ TEST(TemperatureFieldsTest, SwitchPointsReadPlainOrAsSigned16Bit) {
     EXPECT_DOUBLE_EQ(ShownTenths(-150), -15.0);
 }
 
-// Switch points are corrected into 0..40, set points into 5..30; only a correction of what the
-// device uses (switch points without the heating-actuator flag, set points with it) counts.
-TEST(TemperatureFieldsTest, RoomSetPointsAreCorrectedIntoTheirRanges) {
-    struct Case {
-        double shown1, shown2;
-        bool heating;
-        RoomSetPoints expected;
-        bool corrected;
-    };
-    const Case cases[] = {
-        {21.0, 18.0, false, {21.0, 18.0, 21.0, 18.0}, false},
-        {45.0, 18.0, false, {40.0, 18.0, 30.0, 18.0}, true},
-        {21.0, -60.0, false, {21.0, 0.0, 21.0, 5.0}, true},
-        {2.0, 18.0, false, {2.0, 18.0, 5.0, 18.0}, false},  // only the set point
-        {2.0, 18.0, true, {2.0, 18.0, 5.0, 18.0}, true},
-        {35.0, 18.0, true, {35.0, 18.0, 30.0, 18.0}, true},
-        {21.0, 18.0, true, {21.0, 18.0, 21.0, 18.0}, false},
-    };
-    for (const Case& c : cases) {
-        RoomSetPoints points;
-        EXPECT_EQ(LoadRoomSetPoints(c.shown1, c.shown2, c.heating, points), c.corrected)
-            << c.shown1 << " " << c.shown2 << " " << c.heating;
-        EXPECT_DOUBLE_EQ(points.switch1, c.expected.switch1);
-        EXPECT_DOUBLE_EQ(points.switch2, c.expected.switch2);
-        EXPECT_DOUBLE_EQ(points.comfort, c.expected.comfort);
-        EXPECT_DOUBLE_EQ(points.eco, c.expected.eco);
-    }
-}
-
 TEST(TemperatureFieldsTest, AHeatingActuatorsControllerSendsAtLeastHourly) {
     EXPECT_EQ(CappedCyclicTime(120, true), 60);
     EXPECT_EQ(CappedCyclicTime(30, true), 30);

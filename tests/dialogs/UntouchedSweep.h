@@ -142,7 +142,7 @@ protected:
             if (!window || opened) return;
             opened = true;
             LookAround(*window);
-            window->Control<QAbstractButton>(IDOK)->click();
+            PressOk(*window);
             closed = !window->isVisible();
             if (!closed) static_cast<QDialog*>(window)->reject();
         });
@@ -194,6 +194,19 @@ protected:
                 RemoveLast();
             }
         }
+    }
+
+    // The window's "OK" as the user sees it: a device dialog's own "OK" (its "OK + Laden" stays
+    // hidden), else the platform's.
+    static void PressOk(Dialog& window) {
+        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
+            auto* button = window.Control<QAbstractButton>(id);
+            if (button && button->isVisibleTo(&window) && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no OK button";
     }
 
 private:
