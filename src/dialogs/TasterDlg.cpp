@@ -17,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 CTasterDlg::CTasterDlg(QWidget* parent) : DeviceDialog(kResource, {}, parent) {
     Body()->addWidget(BuildAssignments());
@@ -213,6 +214,8 @@ void CTasterOemDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(withLed_, withLedOn_);
 }
 
+// A stored flag other than 0 and 1 stays as it is until the box is clicked.
 void CTasterOemDlg::WriteBack() {
-    comp->taster.versionWithLed = withLedOn_;
+    comp->taster.versionWithLed =
+        TouchedValue(withLed_, comp->taster.versionWithLed, std::int32_t{withLedOn_});
 }
