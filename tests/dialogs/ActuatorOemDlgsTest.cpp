@@ -296,6 +296,27 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
     }
 }
 
+// Closed untouched, each set keeps its own values: the device's set is shown, the other one is not
+// made to follow.
+TEST_F(ActuatorOemTest, AnUntouchedSwitchingActuatorKeepsBothSetsAsTheyAre) {
+    CComp& actuator = Place(kSwitchActuator, "Licht");
+    actuator.swMajor = 6;
+    CSchaltaktor& s = actuator.schaltaktor;
+    s.preWarningTime = 30, s.preWarningBlinks = 3, s.blinkWhenLearning = 0;
+    s.pwmRestart = 1, s.basicModePush = 0;
+    s.secondPreWarningTime = 40, s.secondPreWarningBlinks = 4;
+    s.secondBlinkWhenLearning = 1, s.secondPwmRestart = 0, s.secondBasicModePush = 1;
+    OpenSettings(
+        actuator, [](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); }, true);
+    EXPECT_FALSE(stayedOpen);
+    const std::array<std::int32_t, 10> both = {s.preWarningTime,         s.preWarningBlinks,
+                                               s.blinkWhenLearning,      s.pwmRestart,
+                                               s.basicModePush,          s.secondPreWarningTime,
+                                               s.secondPreWarningBlinks, s.secondBlinkWhenLearning,
+                                               s.secondPwmRestart,       s.secondBasicModePush};
+    EXPECT_EQ(both, (std::array<std::int32_t, 10>{30, 3, 0, 1, 0, 40, 4, 1, 0, 1}));
+}
+
 // A stored mode code the dialog does not know selects no mode and is kept by OK until a mode is
 // chosen.
 TEST_F(ActuatorOemTest, AnUnknownModeCodeSelectsNoModeAndIsKeptUntilOneIsChosen) {
