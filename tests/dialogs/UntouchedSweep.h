@@ -174,9 +174,10 @@ protected:
     // A component of the type and version on the plan with one linked sensor entry, filled with
     // the stored set.
     CComp& PlaceWith(int type, int version, const StoredSet& set) {
+        const std::uint32_t sensor = SensorId();  // placed first: RemoveLast takes the component
         CComp& comp = Place(type, "Gerät");
         comp.swMajor = version;
-        comp.AppendSensorEntry(SensorId(), 0, 0);
+        comp.AppendSensorEntry(sensor, 0, 0);
         set.make(comp);
         comp.pendingMask = 0;
         return comp;
