@@ -11,13 +11,14 @@
 #include <QRadioButton>
 
 #include "dialogs/ActuatorDialogParts.h"
-#include "dialogs/OemDialogTexts.h"
 #include "dialogs/DeviceDialogTexts.h"
+#include "dialogs/OemDialogTexts.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 // --- the pre-warning rows ----------------------------------------------------------------------
 
@@ -39,6 +40,11 @@ void PreWarningRows::Exchange(DataExchange& dx) {
     dx.MinMax(values.blinks, 0, kMaxBlinks);
     dx.Check(blinkWhenLearning_, values.blinkWhenLearning);
     dx.Check(pwmRestart_, values.pwmRestart);
+}
+
+std::array<bool, 4> PreWarningRows::Touched() const {
+    return {UserTouched(time_), UserTouched(blinks_), UserTouched(blinkWhenLearning_),
+            UserTouched(pwmRestart_)};
 }
 
 // --- switching actuator ------------------------------------------------------------------------
@@ -73,15 +79,20 @@ void CSchaltaktorOemDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(basicModePush_, basicModePushValue_);
 }
 
-// Both sets get the values, whichever the device uses.
+// Both sets get a value the user changed, whichever set the device uses; an untouched one
+// leaves each set as it is.
 void CSchaltaktorOemDlg::WriteBack() {
     CSchaltaktor& s = comp->schaltaktor;
     const PreWarningRows::Values& v = rows_.values;
-    s.preWarningTime = s.secondPreWarningTime = v.time;
-    s.preWarningBlinks = s.secondPreWarningBlinks = v.blinks;
-    s.blinkWhenLearning = s.secondBlinkWhenLearning = v.blinkWhenLearning;
-    s.pwmRestart = s.secondPwmRestart = v.pwmRestart;
-    s.basicModePush = s.secondBasicModePush = basicModePushValue_;
+    const std::array<bool, 4> touched = rows_.Touched();
+    const auto both = [](bool changed, std::int32_t& first, std::int32_t& second, int value) {
+        if (changed) first = second = value;
+    };
+    both(touched[0], s.preWarningTime, s.secondPreWarningTime, v.time);
+    both(touched[1], s.preWarningBlinks, s.secondPreWarningBlinks, v.blinks);
+    both(touched[2], s.blinkWhenLearning, s.secondBlinkWhenLearning, v.blinkWhenLearning);
+    both(touched[3], s.pwmRestart, s.secondPwmRestart, v.pwmRestart);
+    both(UserTouched(basicModePush_), s.basicModePush, s.secondBasicModePush, basicModePushValue_);
 }
 
 // --- dimming actuator --------------------------------------------------------------------------
@@ -274,21 +285,29 @@ void CJalousieOemDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(resetSafety_, resetSafetyValue_);
 }
 
-// A negative run time is refused with the run-time message as well: the device would read it as
-// a huge time.
+// Only what the user typed or chose is checked. A negative run time is refused with the run-time
+// message as well: the device would read it as a huge time.
 bool CJalousieOemDlg::CheckValues() {
     if (!IsSecondGeneration()) return true;
     const bool endless = runTimeValue_ == kEndlessRunTime;
-    if ((runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
+    const bool runTimeTyped = UserTouched(runTime_);
+    if (runTimeTyped && (runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
         ShowMessage(oem_text::kInvalidRunTime, MB_OK);
         return false;
     }
-    if (modeIndex_ == kShutterWithOpening && (runTimeValue_ == 0 || endless)) {
+    const bool modeChosen = modeIndex_ != ModeIndex(comp->jalousie.secondFunction);
+    if ((runTimeTyped || modeChosen) && modeIndex_ == kShutterWithOpening &&
+        (RunTimeTenths() == 0 || RunTimeTenths() == CJalousie::kUnlimitedRunTime)) {
         ShowMessage(oem_text::kShutterWithOpeningRunTime, MB_OK);
         return false;
     }
-    // No mode chosen (the stored code was unknown): the dialog waits for one.
-    return modeIndex_ >= 0;
+    return true;
+}
+
+// The run time as typed, or as stored (in tenths, which the field cannot show) when untouched.
+std::int32_t CJalousieOemDlg::RunTimeTenths() const {
+    return TouchedValue(runTime_, comp->jalousie.secondBasicModeRunTime,
+                        StoredRunTime(runTimeValue_));
 }
 
 void CJalousieOemDlg::WriteBack() {
@@ -301,8 +320,9 @@ void CJalousieOemDlg::WriteBack() {
         j.blinkWhenLearning = times_.blinkWhenLearning;
         return;
     }
-    j.secondFunction = ModeCode(modeIndex_);
-    j.secondBasicModeRunTime = StoredRunTime(runTimeValue_);
+    // A stored mode the window does not know stays until one is chosen.
+    if (modeIndex_ >= 0) j.secondFunction = ModeCode(modeIndex_);
+    j.secondBasicModeRunTime = RunTimeTenths();
     // An unknown stored position or link shows none; it stays as it was unless one is chosen.
     if (safetyIndex_ >= 0) j.secondSafetyPosition = safetyIndex_;
     if (safetyLinkIndex_ >= 0) j.secondSafetyLink = safetyLinkIndex_;

@@ -4,6 +4,7 @@
 // basic-mode and safety defaults. Opened by the plan's OEM command; none of them sets the
 // without-load flag itself, so "OK + Laden" (shown by the dimmer's dialog only) loads at once.
 
+#include <array>
 #include <cstdint>
 
 #include "dialogs/DeviceDialog.h"
@@ -32,6 +33,8 @@ public:
     // Adds the four rows to the grid from row `row` on.
     void Build(QWidget* owner, QGridLayout* grid, int row);
     void Exchange(DataExchange& dx);
+    // Which rows the user changed, in the order of Values.
+    std::array<bool, 4> Touched() const;
 
     Values values;
 
@@ -117,6 +120,7 @@ private:
     };
 
     bool IsSecondGeneration() const;
+    std::int32_t RunTimeTenths() const;
     QWidget* BuildTimes();
     QWidget* BuildBasicMode();
     QWidget* BuildSafety();

@@ -356,6 +356,7 @@ bool CHeizungsaktorOemDlg::OnInitDialog() {
     DeviceDialog::OnInitDialog();
     setWindowTitle(QStr(comp->GetName()));
     SetupComfortSlider(comfort_, comfortText_, h.oemComfortExtension);
+    MarkFilled(comfort_);
     EnableSourceRadios();
     return true;
 }
@@ -386,8 +387,11 @@ void CHeizungsaktorOemDlg::WriteBack() {
     withoutLoad = 1;
     CHeizungsaktor& h = comp->heizungsaktor;
     if (sourceIndex_ >= 0) h.oemSetpointSource = sourceIndex_;
-    h.oemModeSetpoint = EncodeTemperatureTruncated(modeSetPointValue_);
-    h.oemWindowSetpoint = EncodeTemperatureTruncated(windowSetPointValue_);
+    h.oemModeSetpoint = TouchedValue(modeSetPoint_, h.oemModeSetpoint,
+                                     EncodeTemperatureTruncated(modeSetPointValue_));
+    h.oemWindowSetpoint = TouchedValue(windowSetPoint_, h.oemWindowSetpoint,
+                                       EncodeTemperatureTruncated(windowSetPointValue_));
     h.oemExternalSensor = externalSensorValue_;
-    h.oemComfortExtension = TimeSliderValue(comfort_);
+    h.oemComfortExtension =
+        TouchedValue(comfort_, h.oemComfortExtension, TimeSliderValue(comfort_));
 }

@@ -118,9 +118,11 @@ bool CFBAlarmtasterOemDlg::OnInitDialog() {
     return true;
 }
 
+// Follows what the field says while the user types; the range is checked at OK only.
 void CFBAlarmtasterOemDlg::OnRepetitionsChanged() {
-    if (!UpdateData(true)) return;
-    pause_->setEnabled(repetitionsValue_ != 0);
+    bool number = false;
+    const int repetitions = repetitions_->text().trimmed().toInt(&number);
+    pause_->setEnabled(!number || repetitions != 0);
 }
 
 // The pause is checked first, so its message comes before that of the repetitions.

@@ -12,6 +12,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ bool RoomControllerOemDialog::OnInitDialog() {
     DeviceDialog::OnInitDialog();
     setWindowTitle(QStr(comp->GetName()));
     step_.slider->setValue(step);
+    MarkFilled(step_.slider);
     return true;
 }
 
@@ -79,13 +81,14 @@ void RoomControllerOemDialog::DoDataExchange(DataExchange& dx) {
     ExchangeTenths(dx, eco_, ecoValue_, kLowestOemSetPoint, kHighestOemSetPoint);
 }
 
-// The plan icon shows the variant.
+// The plan icon shows the variant. The send parameters keep what was stored, on a step or not,
+// until the user moves the slider.
 void RoomControllerOemDialog::WriteBack() {
     const OemFields oem = Fields();
     oem.variant = variant_;
-    oem.comfort = EncodeTemperature(comfortValue_);
-    oem.eco = EncodeTemperature(ecoValue_);
-    StoreStep(step_.slider->value());
+    oem.comfort = TouchedValue(comfort_.edit, oem.comfort, EncodeTemperature(comfortValue_));
+    oem.eco = TouchedValue(eco_.edit, oem.eco, EncodeTemperature(ecoValue_));
+    if (UserTouched(step_.slider)) StoreStep(step_.slider->value());
     comp->UpdateIconIndex();
 }
 

@@ -216,6 +216,8 @@ void CTasterOemDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(withLed_, withLedOn_);
 }
 
+// A stored flag other than 0 and 1 stays as it is until the box is clicked.
 void CTasterOemDlg::WriteBack() {
-    comp->taster.versionWithLed = withLedOn_;
+    comp->taster.versionWithLed =
+        TouchedValue(withLed_, comp->taster.versionWithLed, std::int32_t{withLedOn_});
 }

@@ -150,20 +150,27 @@ CalibrationValues CalibrationOf(const CComp& comp) {
     return v;
 }
 
+// A value still as the window showed it is left as stored: the word may hold what the window
+// shows otherwise (a signed byte, the room controller's second offset).
 void TakeCalibration(CComp& comp, const CalibrationValues& v) {
     const Fields f = FieldsOf(comp);
-    Write(f.offsetA, v.offsetA);
-    Write(f.slopeA, v.slopeA);
-    Write(f.offsetB, v.offsetB);
-    Write(f.slopeB, v.slopeB);
-    Write(f.userOffsetA, v.userOffsetA);
-    Write(f.userOffsetB, comp.type == devicetypes::kRoomController ? 0 : v.userOffsetB);
+    const CalibrationValues shown = CalibrationOf(comp);
+    const auto take = [](std::int32_t* field, std::int32_t value, std::int32_t before) {
+        if (value != before) Write(field, value);
+    };
+    take(f.offsetA, v.offsetA, shown.offsetA);
+    take(f.slopeA, v.slopeA, shown.slopeA);
+    take(f.offsetB, v.offsetB, shown.offsetB);
+    take(f.slopeB, v.slopeB, shown.slopeB);
+    take(f.userOffsetA, v.userOffsetA, shown.userOffsetA);
+    take(f.userOffsetB, comp.type == devicetypes::kRoomController ? 0 : v.userOffsetB,
+         shown.userOffsetB);
     for (std::size_t i = 0; i < v.cal.size(); ++i) {
         const bool byte = f.calBytes && i < 3;
-        Write(f.cal[i], byte ? (v.cal[i] & 0xFF) : v.cal[i]);
+        take(f.cal[i], byte ? (v.cal[i] & 0xFF) : v.cal[i], shown.cal[i]);
     }
-    Write(f.pulseA, v.pulseA);
-    Write(f.pulseB, v.pulseB);
+    take(f.pulseA, v.pulseA, shown.pulseA);
+    take(f.pulseB, v.pulseB, shown.pulseB);
 }
 
 }  // namespace servicedata

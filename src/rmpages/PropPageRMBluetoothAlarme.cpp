@@ -19,6 +19,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -179,13 +180,16 @@ bool CPropPageRMBluetoothAlarme::OnInitDialog() {
 // The phone book and the template names may have changed on the other pages since.
 bool CPropPageRMBluetoothAlarme::OnSetActive() {
     for (int a = 0; a < kAlarms; ++a) {
+        const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
+        if (!alarm) continue;
         Controls& c = controls_[rm_page::At(a)];
-        FillTargets(a, {SelectedComboData(c.targets[0]), SelectedComboData(c.targets[1]),
-                        SelectedComboData(c.targets[2])});
-        FillObjects(c.thenObject, SelectedComboData(c.thenKind), SelectedComboData(c.thenObject),
-                    false);
+        FillTargets(a, {HeldCode(c.targets[0], alarm->selections[4]),
+                        HeldCode(c.targets[1], alarm->firstFurtherNumber),
+                        HeldCode(c.targets[2], alarm->secondFurtherNumber)});
+        FillObjects(c.thenObject, SelectedComboData(c.thenKind),
+                    HeldCode(c.thenObject, alarm->selections[3]), false);
     }
-    FillBatteryTarget(SelectedComboData(batteryTarget_));
+    FillBatteryTarget(HeldCode(batteryTarget_, Rm().batteryWarningTarget));
     return RmPage::OnSetActive();
 }
 
@@ -210,18 +214,19 @@ void CPropPageRMBluetoothAlarme::FillWhenKinds(int a) {
         AddItem(combo, modem_page_text::kSmokeAlarm, kSmokeAlarm);
     }
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
-    if (!alarm || !SelectComboByData(combo, alarm->selections[0])) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, alarm ? alarm->selections[0] : CRMVar::kNone);
 }
 
 void CPropPageRMBluetoothAlarme::FillThenKinds(int a) {
     QComboBox* combo = controls_[rm_page::At(a)].thenKind;
     combo->clear();
     AddItem(combo, modem_page_text::kSendSms, kSendSms);
-    combo->setCurrentIndex(0);
+    const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
+    SelectComboShowingCode(combo, alarm ? alarm->selections[2] : kSendSms);
 }
 
 void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::int32_t wish,
-                                             bool switchingOnly) {
+                                             bool switchingOnly, bool keepStored) {
     combo->clear();
     const CRoomManager& rm = Rm();
     auto addInUse = [&](const auto& items, int firstPoint, int count, bool onlySwitching) {
@@ -273,7 +278,7 @@ void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::in
             break;
     }
     if (combo->count() == 0) AddDashes(combo, 0);
-    if (!SelectComboByData(combo, wish)) combo->setCurrentIndex(0);
+    SelectWish(combo, wish, keepStored);
 }
 
 void CPropPageRMBluetoothAlarme::FillTargets(int a, const std::array<std::int32_t, 3>& wishes) {
@@ -283,18 +288,14 @@ void CPropPageRMBluetoothAlarme::FillTargets(int a, const std::array<std::int32_
         combo->clear();
         if (step == 0) AddItem(combo, modem_page_text::kDelayed, kDelayed);
         AddPhoneBookEntries(combo, phoneBook);
-        if (!SelectComboByData(combo, wishes[rm_page::At(step)]) && combo->count() > 0) {
-            combo->setCurrentIndex(0);
-        }
+        SelectComboShowingCode(combo, wishes[rm_page::At(step)]);
     }
 }
 
 void CPropPageRMBluetoothAlarme::FillBatteryTarget(std::int32_t wish) {
     batteryTarget_->clear();
     AddPhoneBookEntries(batteryTarget_, Rm().modemSettings);
-    if (!SelectComboByData(batteryTarget_, wish) && batteryTarget_->count() > 0) {
-        batteryTarget_->setCurrentIndex(0);
-    }
+    SelectComboShowingCode(batteryTarget_, wish);
 }
 
 // --- enabling and handlers -----------------------------------------------------------------------
@@ -330,7 +331,7 @@ void CPropPageRMBluetoothAlarme::OnWhenKindChosen(int a) {
     Controls& c = controls_[rm_page::At(a)];
     const int kind = SelectedComboData(c.whenKind);
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
-    FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true);
+    FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true, false);
     if (kind == CRMVar::kTimeSwitch && !timeSwitchPagePresent_ && timeSwitchHintDue_) {
         timeSwitchHintDue_ = false;
         ShowMessage(modem_page_text::kTimeSwitchHint, MB_OK | MB_ICONINFORMATION);
@@ -342,7 +343,7 @@ void CPropPageRMBluetoothAlarme::OnThenKindChosen(int a) {
     Controls& c = controls_[rm_page::At(a)];
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
     FillObjects(c.thenObject, SelectedComboData(c.thenKind), alarm ? alarm->selections[3] : 0,
-                false);
+                false, false);
 }
 
 void CPropPageRMBluetoothAlarme::OnBatteryClicked() {
@@ -368,8 +369,13 @@ void CPropPageRMBluetoothAlarme::OnOK() {
         StoreSelection(c.targets[2], alarm->secondFurtherNumber);
         alarm->firstWaitForConfirmation = v.wait1;
         alarm->secondWaitForConfirmation = v.wait2;
-        alarm->firstWaitingSeconds = CRMBluetoothAlarm::WaitingSeconds(v.minutes1);
-        alarm->secondWaitingSeconds = CRMBluetoothAlarm::WaitingSeconds(v.minutes2);
+        // Whole minutes are shown; untouched, the stored seconds stay as they are.
+        const Row& ids = kRows[rm_page::At(a)];
+        alarm->firstWaitingSeconds = TouchedValue(Control(ids.minutes1), alarm->firstWaitingSeconds,
+                                                  CRMBluetoothAlarm::WaitingSeconds(v.minutes1));
+        alarm->secondWaitingSeconds =
+            TouchedValue(Control(ids.minutes2), alarm->secondWaitingSeconds,
+                         CRMBluetoothAlarm::WaitingSeconds(v.minutes2));
     }
     rm.batteryWarning = batteryWarning_;
     StoreSelection(batteryTarget_, rm.batteryWarningTarget);

@@ -68,7 +68,10 @@ private:
     std::int32_t* Changed(int a) const;
     void FillWhenKinds(int a);
     void FillThenKinds(int a);
-    void FillObjects(QComboBox* combo, int kind, std::int32_t wish, bool switchingOnly);
+    // `keepStored`: a wish the combo does not list is shown and kept; otherwise the first item
+    // stands in (after the user chose another kind).
+    void FillObjects(QComboBox* combo, int kind, std::int32_t wish, bool switchingOnly,
+                     bool keepStored = true);
     void FillTargets(int a, const std::array<std::int32_t, 3>& wishes);
     void FillBatteryTarget(std::int32_t wish);
     void UpdateEnabling(int a);

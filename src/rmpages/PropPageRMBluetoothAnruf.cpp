@@ -112,12 +112,12 @@ void CPropPageRMBluetoothAnruf::CreateControls() {
         const auto& stored = c == &action_ ? calls.actionSelections : calls.eventSelections;
         OnUserChange(c->kind, [this, c, &stored] {
             TouchCalls();
-            FillObjects(*c, stored[1]);
-            FillStates(*c, stored[2]);
+            FillObjects(*c, stored[1], false);
+            FillStates(*c, stored[2], false);
         });
         OnUserChange(c->object, [this, c, &stored] {
             TouchCalls();
-            FillStates(*c, stored[2]);
+            FillStates(*c, stored[2], false);
         });
         OnUserChange(c->state, [this] { TouchCalls(); });
     }
@@ -142,8 +142,8 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
     for (auto [c, stored] : {std::pair{&action_, &calls.actionSelections},
                              std::pair{&event_, &calls.eventSelections}}) {
         FillKinds(*c, (*stored)[0]);
-        FillObjects(*c, (*stored)[1]);
-        FillStates(*c, (*stored)[2]);
+        FillObjects(*c, (*stored)[1], true);
+        FillStates(*c, (*stored)[2], true);
     }
     duration_ = calls.duration;
     // Filled places first, whatever an older file left in between.
@@ -153,6 +153,7 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
         const std::int32_t entry = calls.GetCallListEntry(i);
         if (CRMBluetoothAnruf::IsPhoneBookIndex(entry)) callers_[rm_page::At(filled++)] = entry;
     }
+    shownCallers_ = callers_;
     DrawCallers();
     const CRMBluetoothAllg& phoneBook = Rm().modemSettings;
     callerChoice_->clear();
@@ -160,12 +161,10 @@ bool CPropPageRMBluetoothAnruf::OnInitDialog() {
     callerChoice_->setCurrentIndex(callerChoice_->count() > 0 ? 0 : -1);
     numberToCall_->clear();
     AddPhoneBookEntries(numberToCall_, phoneBook);
-    if (!SelectComboByData(numberToCall_, calls.numberToCall) && numberToCall_->count() > 0) {
-        numberToCall_->setCurrentIndex(0);
-    }
     if (numberToCall_->count() == 0) {
         ShowMessage(modem_page_text::kNoCallers, MB_OK | MB_ICONWARNING);
     }
+    SelectComboShowingCode(numberToCall_, calls.numberToCall);
     UpdateData(false);
     UpdateEnabling();
     return true;
@@ -187,10 +186,10 @@ void CPropPageRMBluetoothAnruf::FillKinds(const Choice& c, std::int32_t wish) {
         }
     }
     AddItem(c.kind, rm_text::kFlags, CRMVar::kFlag);
-    if (!SelectComboByData(c.kind, wish)) c.kind->setCurrentIndex(0);
+    SelectComboShowingCode(c.kind, wish);
 }
 
-void CPropPageRMBluetoothAnruf::FillObjects(const Choice& c, std::int32_t wish) {
+void CPropPageRMBluetoothAnruf::FillObjects(const Choice& c, std::int32_t wish, bool keepStored) {
     c.object->clear();
     switch (SelectedComboData(c.kind)) {
         case CRMVar::kOutput:
@@ -213,10 +212,10 @@ void CPropPageRMBluetoothAnruf::FillObjects(const Choice& c, std::int32_t wish) 
             break;
     }
     if (c.object->count() == 0) AddDashes(c.object, 0);
-    if (!SelectComboByData(c.object, wish)) c.object->setCurrentIndex(0);
+    SelectWish(c.object, wish, keepStored);
 }
 
-void CPropPageRMBluetoothAnruf::FillStates(const Choice& c, std::int32_t wish) {
+void CPropPageRMBluetoothAnruf::FillStates(const Choice& c, std::int32_t wish, bool keepStored) {
     c.state->clear();
     const int kind = SelectedComboData(c.kind);
     if (kind == CRMVar::kOutput || kind == CRMVar::kFlag) {
@@ -226,7 +225,7 @@ void CPropPageRMBluetoothAnruf::FillStates(const Choice& c, std::int32_t wish) {
     } else if (kind == CRMVar::kNone) {
         AddDashes(c.state, 0);
     }
-    if (!SelectComboByData(c.state, wish) && c.state->count() > 0) c.state->setCurrentIndex(0);
+    SelectWish(c.state, wish, keepStored);
 }
 
 // --- callers -------------------------------------------------------------------------------------
@@ -308,7 +307,9 @@ void CPropPageRMBluetoothAnruf::OnOK() {
     StoreSelection(action_.object, calls.actionSelections[1]);
     StoreSelection(action_.state, calls.actionSelections[2]);
     calls.duration = duration_;
-    for (int i = 0; i < kCallers; ++i) calls.SetCallListEntry(i, callers_[rm_page::At(i)]);
+    if (callers_ != shownCallers_) {
+        for (int i = 0; i < kCallers; ++i) calls.SetCallListEntry(i, callers_[rm_page::At(i)]);
+    }
     RequestUndoSnapshot();
     RmPage::OnOK();
 }

@@ -55,8 +55,10 @@ private:
     void TouchCalls();
     bool OutputSwitchableBySms(int i) const;
     void FillKinds(const Choice& c, std::int32_t wish);
-    void FillObjects(const Choice& c, std::int32_t wish);
-    void FillStates(const Choice& c, std::int32_t wish);
+    // `keepStored`: a wish the combo does not list is shown and kept (at the opening); otherwise
+    // the first item stands in (after the user chose another kind or object).
+    void FillObjects(const Choice& c, std::int32_t wish, bool keepStored);
+    void FillStates(const Choice& c, std::int32_t wish, bool keepStored);
     void DrawCallers();
     void UpdateEnabling();
     void AddCaller();
@@ -71,4 +73,6 @@ private:
     int eventEnabled_ = 0;
     int duration_ = 0;
     std::array<std::int32_t, kCallers> callers_{};
+    // The caller list as the page showed it first: unchanged, the stored entries stay as they are.
+    std::array<std::int32_t, kCallers> shownCallers_{};
 };

@@ -120,6 +120,22 @@ void RmPage::AddDashes(QComboBox* combo, int data) {
     AddItem(combo, rm_text::kDashes, data);
 }
 
+void RmPage::SelectCodeOrFirst(QComboBox* combo, std::int32_t code) {
+    if (!SelectComboByData(combo, code) && combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void RmPage::SelectWish(QComboBox* combo, std::int32_t code, bool keepStored) {
+    if (keepStored) {
+        SelectComboShowingCode(combo, code);
+    } else {
+        SelectCodeOrFirst(combo, code);
+    }
+}
+
+std::int32_t RmPage::HeldCode(const QComboBox* combo, std::int32_t stored) {
+    return combo->currentIndex() >= 0 ? SelectedComboData(combo) : stored;
+}
+
 void RmPage::StoreSelection(const QComboBox* combo, std::int32_t& field) {
     if (combo->currentIndex() >= 0) field = SelectedComboData(combo);
 }

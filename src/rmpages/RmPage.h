@@ -86,6 +86,14 @@ protected:
     // Combo boxes by item data.
     static void AddItem(QComboBox* combo, int textId, int data);
     static void AddDashes(QComboBox* combo, int data);
+    // After the user changed what the combo lists: the item with the code, else the first.
+    static void SelectCodeOrFirst(QComboBox* combo, std::int32_t code);
+    // `keepStored`: a code no item carries is shown as it is and kept (SelectComboShowingCode);
+    // otherwise the first item stands in.
+    static void SelectWish(QComboBox* combo, std::int32_t code, bool keepStored);
+    // The code the combo holds: its selected item's, or `stored` while it shows a code it does
+    // not list.
+    static std::int32_t HeldCode(const QComboBox* combo, std::int32_t stored);
     // The selected item's data into `field`; nothing when no item is selected.
     static void StoreSelection(const QComboBox* combo, std::int32_t& field);
 

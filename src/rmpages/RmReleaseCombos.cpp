@@ -96,7 +96,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, bool withNone, int kind) {
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
     if (version > rm_page::kMoreObjectsAbove)
         Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
-    SelectOrFirst(combo, kind);
+    SelectComboShowingCode(combo, kind);
 }
 
 void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int flags) {
@@ -322,7 +322,7 @@ void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) 
             Add(combo, rm_logic_text::kFixedValue, CRMVar::kFixedValue);
         }
     }
-    SelectOrFirst(combo, kind);
+    SelectComboShowingCode(combo, kind);
 }
 
 void FillLogicObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int flags) {

@@ -98,7 +98,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, int mode, int kind) {
     if (rm.roomManager.SoftwareVersion() > rm_page::kMoreObjectsAbove) {
         Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
     }
-    SelectOrFirst(combo, kind);
+    SelectComboShowingCode(combo, kind);
 }
 
 void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int flags) {

@@ -478,7 +478,9 @@ bool CRfSettingsDlg::TakeValues() {
     }
     if (HasThresholds() && !ReadThresholds(taken)) return false;
     if (!ReadFrequencies(unused)) return false;
-    if (taken.registers[0] == 0 && taken.registers[1] == 0) {
+    // Registers left as the device holds them pass as they are, empty ones too.
+    const bool registersChanged = taken.registers != rf_.registers;
+    if (registersChanged && taken.registers[0] == 0 && taken.registers[1] == 0) {
         ShowMessage(service_text::kEmptyRfParameters, MB_OK | MB_ICONERROR);
         return false;
     }

@@ -71,9 +71,12 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
                 EXPECT_TRUE(Named<QLabel>(d, "valuesLostOnReset")->text().startsWith("ACHTUNG!"));
                 Type(d, "preWarningTime", "65535");
                 Type(d, "preWarningBlinks", "127");
-                Named<QCheckBox>(d, "pwmRestart")->setChecked(true);
-                Named<QCheckBox>(d, "basicModePush")->setChecked(true);
-                Named<QCheckBox>(d, "blinkWhenLearning")->setChecked(true);
+                // Each box clicked until it is ticked: a box already ticked twice.
+                for (const char* box : {"pwmRestart", "basicModePush", "blinkWhenLearning"}) {
+                    auto* check = Named<QCheckBox>(d, box);
+                    if (check->isChecked()) check->click();
+                    check->click();
+                }
                 Press(d, DeviceDialog::kOkOnly);
             },
             true);
@@ -293,25 +296,58 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
     }
 }
 
-// A stored mode code the dialog does not know selects no mode; OK then keeps the dialog open
-// without a word until a mode is chosen.
-TEST_F(ActuatorOemTest, AnUnknownModeCodeSelectsNoModeAndOkWaitsForOne) {
+// Closed untouched, each set keeps its own values: the device's set is shown, the other one is not
+// made to follow.
+TEST_F(ActuatorOemTest, AnUntouchedSwitchingActuatorKeepsBothSetsAsTheyAre) {
+    CComp& actuator = Place(kSwitchActuator, "Licht");
+    actuator.swMajor = 6;
+    CSchaltaktor& s = actuator.schaltaktor;
+    s.preWarningTime = 30, s.preWarningBlinks = 3, s.blinkWhenLearning = 0;
+    s.pwmRestart = 1, s.basicModePush = 0;
+    s.secondPreWarningTime = 40, s.secondPreWarningBlinks = 4;
+    s.secondBlinkWhenLearning = 1, s.secondPwmRestart = 0, s.secondBasicModePush = 1;
+    OpenSettings(
+        actuator, [](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); }, true);
+    EXPECT_FALSE(stayedOpen);
+    const std::array<std::int32_t, 10> both = {s.preWarningTime,         s.preWarningBlinks,
+                                               s.blinkWhenLearning,      s.pwmRestart,
+                                               s.basicModePush,          s.secondPreWarningTime,
+                                               s.secondPreWarningBlinks, s.secondBlinkWhenLearning,
+                                               s.secondPwmRestart,       s.secondBasicModePush};
+    EXPECT_EQ(both, (std::array<std::int32_t, 10>{30, 3, 0, 1, 0, 40, 4, 1, 0, 1}));
+}
+
+// A stored mode code the dialog does not know selects no mode and is kept by OK until a mode is
+// chosen.
+TEST_F(ActuatorOemTest, AnUnknownModeCodeSelectsNoModeAndIsKeptUntilOneIsChosen) {
     CComp& blind = Place(kSafetyBlind, "Jalousie");
     blind.jalousie.secondFunction = 20;
-    OpenSettings(
-        blind,
-        [&](DeviceDialog& d) {
-            for (const char* mode : {"modeBlind", "modeShutter", "modeShutterWithOpening"})
-                EXPECT_FALSE(Named<QRadioButton>(d, mode)->isChecked()) << mode;
-            Press(d, DeviceDialog::kOkOnly);
-            EXPECT_TRUE(d.isVisible());
-            Named<QRadioButton>(d, "modeBlind")->click();
-            Press(d, DeviceDialog::kOkOnly);
-        },
-        true);
-    EXPECT_FALSE(stayedOpen);
-    EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(blind.jalousie.secondFunction, CJalousie::kFunctionBlind);
+    for (const bool choose : {false, true}) {
+        OpenSettings(
+            blind,
+            [&](DeviceDialog& d) {
+                for (const char* mode : {"modeBlind", "modeShutter", "modeShutterWithOpening"})
+                    EXPECT_FALSE(Named<QRadioButton>(d, mode)->isChecked()) << mode;
+                if (choose) Named<QRadioButton>(d, "modeBlind")->click();
+                Press(d, DeviceDialog::kOkOnly);
+            },
+            true);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(blind.jalousie.secondFunction, choose ? CJalousie::kFunctionBlind : 20);
+    }
+}
+
+// The basic-mode run time shows whole seconds; untouched, the stored tenths stay as they are.
+TEST_F(ActuatorOemTest, AnUntouchedRunTimeKeepsItsTenths) {
+    for (const std::int32_t tenths : {65, 1234, 5}) {
+        CComp& blind = Place(kSafetyBlind, "Jalousie");
+        blind.jalousie.secondBasicModeRunTime = tenths;
+        OpenSettings(
+            blind, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); }, true);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(blind.jalousie.secondBasicModeRunTime, tenths);
+    }
 }
 
 // Type 18 edits only the times of its one set: the defaults are disabled and left alone.

@@ -341,6 +341,18 @@ TEST_F(HeizungsaktorDlgTest, TheOemSetOpensFromItsOwnValuesAndStoresThem) {
             EXPECT_EQ(Field(d, "modeSetPoint"), "21");
             EXPECT_EQ(Field(d, "windowSetPoint"), "6563.6");
             EXPECT_TRUE(Text(d, "valuesKeptOnReset").startsWith("Info: Alle"));
+            Press(d, DeviceDialog::kOkOnly);  // untouched, the stored word stays
+        },
+        true);
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(data.oemWindowSetpoint, 0x10000 + 600);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    OpenSettings(
+        h,
+        [&](DeviceDialog& d) {
+            Type(d, "windowSetPoint", "7000");
+            Press(d, DeviceDialog::kOkOnly);
+            EXPECT_TRUE(d.isVisible());  // typed, it is refused by the range
             Type(d, "windowSetPoint", "12.5");
             Press(d, DeviceDialog::kOkOnly);
         },

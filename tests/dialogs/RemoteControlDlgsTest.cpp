@@ -113,6 +113,32 @@ TEST_F(RemoteControlDlgsTest, ThePauseIsEnabledOnlyWhileTheAlarmIsRepeated) {
     EXPECT_EQ(ui.MessageIds().size(), 0u);
 }
 
+// Clearing the field to type a new number says nothing; stored values outside the ranges open
+// without a word and stay as they are on an untouched OK.
+TEST_F(RemoteControlDlgsTest, TheRepetitionsAreCheckedAtOkOnlyAndOnlyWhenTyped) {
+    CComp& alarm = Place(kAlarmButton, "Alarm");
+    alarm.fbAlarm.repetitions = 200;
+    alarm.fbAlarm.repetitionPause = 1;
+    ui.calls.clear();
+    OpenSettings(
+        alarm,
+        [&](DeviceDialog& d) {
+            QLineEdit* repetitions = Field(d, "repetitions");
+            repetitions->setText("");
+            emit repetitions->textEdited("");
+            EXPECT_TRUE(Field(d, "repetitionPause")->isEnabled());
+            EXPECT_TRUE(ui.MessageIds().empty());
+            repetitions->setText("3");
+            emit repetitions->textEdited("3");
+            Press(d, DeviceDialog::kOkOnly);
+        },
+        true);
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(alarm.fbAlarm.repetitions, 3);
+    EXPECT_EQ(alarm.fbAlarm.repetitionPause, 1);  // out of range, but not typed
+}
+
 TEST_F(RemoteControlDlgsTest, RangesAreCheckedPauseFirstAndOkMarksTheExtraBlock) {
     struct Case {
         const char* repetitions;

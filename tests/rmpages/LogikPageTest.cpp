@@ -68,6 +68,7 @@ TEST_F(LogikPage, VersionGatesOperatorsRowsAndAnalogOperands) {
         SCOPED_TRACE(c.version);
         CComp& rm = Zentrale(c.version);
         Target(rm, 80);
+        RMElement(rm.roomManager.logicLinks, 0)->target.kind = CRMVar::kOutput;
         OnPage(
             rm,
             [&](Page& page, PropertySheet&) {

@@ -58,8 +58,13 @@ TEST_F(ModemPages, AlarmWaitingTimesAreStoredInSecondsWithThirtyForZero) {
         EXPECT_EQ(Edit(page, Row(0).minutes1)->text(), "1");
         EXPECT_EQ(Edit(page, Row(0).minutes2)->text(), "0");
     });
-    EXPECT_EQ(alarm.firstWaitingSeconds, 60);
+    // Untouched, the stored seconds stay as they are.
+    EXPECT_EQ(alarm.firstWaitingSeconds, 90);
     EXPECT_EQ(alarm.secondWaitingSeconds, 30);
+
+    OnPage<Alarms>(rm,
+                   [](Alarms& page, PropertySheet&) { Type(Edit(page, Row(0).minutes1), "1"); });
+    EXPECT_EQ(alarm.firstWaitingSeconds, 60);
 
     OnPage<Alarms>(rm,
                    [](Alarms& page, PropertySheet&) { Type(Edit(page, Row(0).minutes1), "0"); });
@@ -103,6 +108,7 @@ TEST_F(ModemPages, AlarmEnablingFollowsTheWaits) {
 TEST_F(ModemPages, AlarmCombosOfferPhoneBookKindsAndTemplates) {
     CComp& rm = PlaceWithPhoneBook();
     rm.roomManager.textTemplates[1]->SetName("Einbruch");
+    rm.roomManager.alarms[0]->selections[2] = 110;  // "Sende SMS"
     Target(rm, 175);
     OnPage<Alarms>(rm, [](Alarms& page, PropertySheet&) {
         const Alarms::Row& ids = Row(0);
@@ -170,6 +176,7 @@ TEST_F(ModemPages, ShowingTheAlarmsPageAgainAndCancellingChangesNothing) {
 
 TEST_F(ModemPages, ARenamedTemplateIsOfferedOnTheAlarmsPageAfterApply) {
     CComp& rm = PlaceWithPhoneBook();
+    rm.roomManager.alarms[0]->selections[2] = 110;  // "Sende SMS"
     rm.roomManager.alarms[0]->selections[3] = 1;
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* alarms = ShowPage<Alarms>(sheet, Alarms::kResource);
@@ -281,14 +288,16 @@ TEST_F(ModemPages, CallKindsObjectsAndStates) {
         },
         IDCANCEL);
 
+    // No output is offered any more: the stored kind shows as its code and is kept.
     m.outputs[3]->sms = 0;
-    OnPage<Calls>(
-        rm,
-        [](Calls& page, PropertySheet&) {
-            EXPECT_EQ(ItemData(Combo(page, Calls::kEventKind)), std::vector<int>{30});
-            EXPECT_EQ(ItemData(Combo(page, Calls::kEventObject)).size(), 5u);
-        },
-        IDCANCEL);
+    OnPage<Calls>(rm, [](Calls& page, PropertySheet&) {
+        QComboBox* kind = Combo(page, Calls::kEventKind);
+        EXPECT_EQ(ItemData(kind), std::vector<int>{30});
+        EXPECT_EQ(kind->currentIndex(), -1);
+        EXPECT_EQ(kind->placeholderText(), "10");
+        EXPECT_EQ(Items(Combo(page, Calls::kEventObject)), QStringList{"-------------"});
+    });
+    EXPECT_EQ(m.callSettings.eventSelections, (std::array<std::int32_t, 3>{10, 2, 2}));
 }
 
 TEST_F(ModemPages, WithoutPhoneBookEntriesTheCallsPageWarnsAtEveryOpening) {
