@@ -280,11 +280,11 @@ bool CJalousieOemDlg::CheckValues() {
     if (!IsSecondGeneration()) return true;
     const bool endless = runTimeValue_ == kEndlessRunTime;
     if ((runTimeValue_ < 0 || runTimeValue_ > kMaxRunTime) && !endless) {
-        ShowMessage(oem_text::kInvalidRunTime, MB_OK);
+        RefuseFields({runTime_}, oem_text::kInvalidRunTime, MB_OK);
         return false;
     }
     if (modeIndex_ == kShutterWithOpening && (runTimeValue_ == 0 || endless)) {
-        ShowMessage(oem_text::kShutterWithOpeningRunTime, MB_OK);
+        RefuseFields({runTime_}, oem_text::kShutterWithOpeningRunTime, MB_OK);
         return false;
     }
     // No mode chosen (the stored code was unknown): the dialog waits for one.

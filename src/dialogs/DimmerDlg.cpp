@@ -146,7 +146,7 @@ void CDimmerDlg::CopyOwnSettings(CComp& member) const {
 
 bool CDimmerDlg::CheckOwnSettings() {
     if (lowerLimit < upperLimit) return true;
-    ShowMessage(act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
+    RefuseFields({lowerLimit_, upperLimit_}, act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
     return false;
 }
 
