@@ -118,7 +118,9 @@ void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value) {
     if (dx.Failed()) return;
     if (dx.Saving()) {
+        // What is typed finer than a tenth is stored as the field shows it once left.
         dx.Text(ControlId(row.edit), value);
+        value = std::round(value * 10) / 10;
     } else {
         row.edit->setText(TenthsText(value));
     }

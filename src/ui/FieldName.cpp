@@ -165,6 +165,12 @@ QString NameInForm(const QFormLayout* form, int index, const QWidget* field) {
     return NameForItem(label ? NamingText(label->widget()) : QString(), form->itemAt(index), field);
 }
 
+// A caption that goes on from the one before in its row ("bis:") rather than naming a field of
+// its own ("Ci:"): it starts with a small letter.
+bool Continues(const QString& caption) {
+    return !caption.isEmpty() && caption.front().isLower();
+}
+
 // The caption that opens a row, for a field further along it ("Dimmgrenzen: [ ] % bis: [ ]").
 QString RowCaption(const QBoxLayout* box, int before) {
     bool fieldSeen = false;
@@ -187,7 +193,8 @@ QString NameInBox(const QBoxLayout* box, int index, const QWidget* field) {
         QLayoutItem* item = box->itemAt(i);
         if (!FieldsIn(item).empty()) break;
         if (QString text = NamingText(item->widget()); !text.isEmpty()) {
-            if (const QString opening = across ? RowCaption(box, i) : QString(); !opening.isEmpty())
+            if (const QString opening = across && Continues(text) ? RowCaption(box, i) : QString();
+                !opening.isEmpty())
                 text = Leading(opening) + QLatin1Char(' ') + text;
             return NameForItem(text, box->itemAt(index), field);
         }
@@ -219,7 +226,8 @@ public:
         int headerRow = 0;
         const QString columnHeader = ColumnHeader(headerRow);
         if (!left.isEmpty() && cellFields.size() == 1) {
-            const QString name = FieldLeftOf(row) ? WithRowCaption(row, left) : left;
+            const QString name =
+                Continues(left) && FieldLeftOf(row) ? WithRowCaption(row, left) : left;
             return columnHeader.isEmpty() ? name : Joined(name, columnHeader);
         }
         const QString rowHeader = left.isEmpty() ? RowHeader(row) : left;
