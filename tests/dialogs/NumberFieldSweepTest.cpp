@@ -203,7 +203,9 @@ protected:
                 QStringList fresh;
                 for (QWidget* field : NumberFields(window)) {
                     const QString name = FieldName(field);
-                    EXPECT_FALSE(name.isEmpty()) << field->objectName().toStdString();
+                    // A name of its own, not a unit nor the rest of another field's caption.
+                    EXPECT_TRUE(!name.isEmpty() && name.front().isLetter())
+                        << field->objectName().toStdString() << " named " << name.toStdString();
                     auto [it, added] = owners.emplace(name, field);
                     EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
                     if (seen.insert(name).second) fresh << name;
@@ -297,6 +299,7 @@ protected:
                 }
                 double stored = 0;
                 const QString now = FieldText(field);
+                EXPECT_FALSE(now.contains(QLatin1Char('.'))) << "shown with a point: " << now.toStdString();
                 EXPECT_TRUE(ReadDecimal(now, stored) && stored == typed)
                     << name.toStdString() << " <- " << accepted.toStdString() << " shown "
                     << shown.toStdString() << ", stored as " << now.toStdString();
