@@ -7,6 +7,7 @@
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/TextCodec.h"
 
@@ -112,14 +113,14 @@ MonitorRow MonitorFeed::BuildRow(const CZinkoDoc& doc, const MonitorOptions& opt
         row.cells[kColumnTime] =
             FormatV("%02d:%02d:%02d", received.tm_hour, received.tm_min, received.tm_sec);
     }
-    row.cells[kColumnStamp] = FormatV("%1.4f", msg.trailerTimeStamp * 0.000104);
+    row.cells[kColumnStamp] = DecimalText(msg.trailerTimeStamp * 0.000104, 4);
     const CMsg* previous = lastShown_ ? doc.messageLog[*lastShown_].get() : nullptr;
     if (options.timeDifference)
         row.cells[kColumnDifference] = Plus(MonitorTimeDifference(previous, msg, false));
     if (options.timeBetween)
         row.cells[kColumnBetween] = Plus(MonitorTimeDifference(previous, msg, true));
     if (options.timeDifference || options.timeBetween) lastShown_ = index;
-    row.cells[kColumnQuality] = FormatV("-%.1f", msg.trailerLevel * 0.1);
+    row.cells[kColumnQuality] = "-" + DecimalText(msg.trailerLevel * 0.1, 1);
     MonitorText text = MonitorMessageText(doc, msg, view.format);
     row.cells[kColumnMessage] = std::move(text.text);
     if (options.coloured) row.colour = text.colour;

@@ -10,11 +10,17 @@
 #include "comm/TelegramTypes.h"
 #include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "routing/RoutingRecords.h"
 
 namespace {
+
+// A value in tenths or halves as the monitor shows it ("21,5").
+std::string OneDecimal(double value) {
+    return DecimalText(value, 1);
+}
 
 // --- bounded payload reads (0 beyond the bytes there) ---
 
@@ -176,8 +182,9 @@ std::string GatewayBatteryText(const CMsg& m) {
         U8(m, 3) != 0 ? FormatV("Ladevorgang läuft (Dauer: %u Minuten)", U8(m, 7) * 256 + U8(m, 6))
                       : std::string();
     // The temperature byte is signed: a gateway in the cold reports below zero.
-    return FormatV("Status: %s, Spannung: %.3f V, Temperatur: %d°, %s, %s ",
-                   BatteryStatusWord(U8(m, 2)), (U8(m, 9) * 256 + U8(m, 8)) * 0.001,
+    return FormatV("Status: %s, Spannung: %s V, Temperatur: %d°, %s, %s ",
+                   BatteryStatusWord(U8(m, 2)),
+                   DecimalText((U8(m, 9) * 256 + U8(m, 8)) * 0.001, 3).c_str(),
                    static_cast<int>(static_cast<std::int8_t>(U8(m, 5))),
                    U8(m, 4) != 0 ? "Netzbetrieb" : "Batteriebetrieb", charging.c_str());
 }
@@ -298,7 +305,7 @@ std::optional<std::string> NumericValue(const CMsg& m) {
         case DATA_TYPE_SLONG_3KOMMA:
             return Decimal(S32(m, 0), 3);
         case ANSI_FLOAT:
-            return FormatV("%f", static_cast<double>(Float32(m, 0)));
+            return DecimalText(static_cast<double>(Float32(m, 0)), 6);
         default:
             return std::nullopt;
     }
@@ -322,19 +329,22 @@ struct Decoded {
 };
 
 void TemperatureAndWheel(const CMsg& m, Decoded& d) {
-    d.payload = FormatV(": %.1f°C, %.1fK", Tenths(S16(m, 0)), Tenths(S16(m, 2)));
+    d.payload = FormatV(": %s°C, %sK", OneDecimal(Tenths(S16(m, 0))).c_str(),
+                        OneDecimal(Tenths(S16(m, 2))).c_str());
     if (m.msgType == MSG_VALUE) d.label = "<Temperatur/Stellrad>";
 }
 
 void SetPointAndMode(const CMsg& m, Decoded& d) {
-    d.payload = FormatV(": %.1f°C, %s", Tenths(S16(m, 0)), SetPointMode(U8(m, 2)));
+    d.payload =
+        FormatV(": %s°C, %s", OneDecimal(Tenths(S16(m, 0))).c_str(), SetPointMode(U8(m, 2)));
     if (m.msgType == MSG_VALUE) d.label = "<Sollwert, Mode>";
 }
 
 void ValveIn(const CMsg& m, Decoded& d) {
     d.label = "<HRV-in>";
-    d.payload = FormatV(" Temp: %.1f°C, Soll: %.1f°C, RequestFlags: %02x", Tenths(S16(m, 0)),
-                        U8(m, 2) * 0.5, U8(m, 3));
+    d.payload = FormatV(" Temp: %s°C, Soll: %s°C, RequestFlags: %02x",
+                        OneDecimal(Tenths(S16(m, 0))).c_str(), OneDecimal(U8(m, 2) * 0.5).c_str(),
+                        U8(m, 3));
 }
 
 std::string MaskBytes(const CMsg& m, std::size_t from, std::size_t count) {
@@ -398,15 +408,15 @@ void PayloadPart(SenderKind kind, const CMsg& m, Decoded& d) {
     switch (kind) {
         case SenderKind::TempSensor:
             if (IsOneOf(t, {MSG_VALUE, MSG_ZU_KALT, MSG_ZU_WARM}))
-                d.payload = FormatV(": %.1f", Tenths(S16(m, 0)));
+                d.payload = ": " + OneDecimal(Tenths(S16(m, 0)));
             break;
         case SenderKind::AnalogIn:
             if (IsOneOf(t, {MSG_ON, MSG_OFF, MSG_VALUE}) && m.dataType == SSHORT_1KOMMA) {
-                d.payload = FormatV(": %.1f", Tenths(S16(m, 0)));
+                d.payload = ": " + OneDecimal(Tenths(S16(m, 0)));
             } else if (IsOneOf(t, {MSG_ON, MSG_OFF, MSG_VALUE}) && m.dataType == ANSI_FLOAT) {
-                d.payload = FormatV(": %f", static_cast<double>(Float32(m, 0)));
+                d.payload = ": " + DecimalText(static_cast<double>(Float32(m, 0)), 6);
             } else if (IsOneOf(t, {MSG_ZU_KALT, MSG_ZU_WARM})) {
-                d.payload = FormatV(": %.1f", Tenths(S16(m, 0)));
+                d.payload = ": " + OneDecimal(Tenths(S16(m, 0)));
             }
             break;
         case SenderKind::DataPoint:
@@ -418,7 +428,7 @@ void PayloadPart(SenderKind kind, const CMsg& m, Decoded& d) {
             if (m.dataType == RC_DATEN) {
                 TemperatureAndWheel(m, d);
             } else if (m.dataType == ANSI_FLOAT) {
-                d.payload = FormatV(": %.1f%%", static_cast<double>(Float32(m, 0)));
+                d.payload = ": " + OneDecimal(static_cast<double>(Float32(m, 0))) + "%";
                 if (t == MSG_VALUE) d.label = "<Feuchte>";
             } else if (m.dataType == DIMPLEX_DATEN) {
                 SetPointAndMode(m, d);
@@ -427,15 +437,17 @@ void PayloadPart(SenderKind kind, const CMsg& m, Decoded& d) {
         case SenderKind::HeatingActuator:
             if (t == MSG_PAKET && m.dataType == DATA_TYPE_PAKET) {
                 d.label = "<Version, Stellrad, Temperatur, DutyCycle>";
-                d.payload = FormatV(": %u, %.1f°C, %.1f°C, %u", U8(m, 0), U8(m, 1) * 0.5,
-                                    U8(m, 2) * 0.5, U8(m, 3));
+                d.payload =
+                    FormatV(": %u, %s°C, %s°C, %u", U8(m, 0), OneDecimal(U8(m, 1) * 0.5).c_str(),
+                            OneDecimal(U8(m, 2) * 0.5).c_str(), U8(m, 3));
             }
             break;
         case SenderKind::Thermostat:
             if (t == MSG_VALUE && m.dataType == kDataTypeValveOut) {
                 d.label = "<HRV-out>";
-                d.payload = FormatV(": %.1f°C, RequestIndex: %u, Valve: %u, Error: %u",
-                                    U8(m, 0) * 0.5, U8(m, 1), U8(m, 2), U8(m, 3));
+                d.payload =
+                    FormatV(": %s°C, RequestIndex: %u, Valve: %u, Error: %u",
+                            OneDecimal(U8(m, 0) * 0.5).c_str(), U8(m, 1), U8(m, 2), U8(m, 3));
             }
             break;
         case SenderKind::RoomManager:
@@ -578,14 +590,14 @@ std::string DeviceStateTail(const CMsg& m, int senderType) {
                 U8(m, 0), U8(m, 1), U8(m, 2), U8(m, 3), U8(m, 4), U8(m, 5), U8(m, 6), U8(m, 7));
         case 26:
         case 67:
-            return FormatV(
-                " ( Idle: -%u dB, LastMsg: -%u dB, ADC-Wert der Innentemperatur = %.1f )", U8(m, 0),
-                U8(m, 1), Tenths(S16(m, 2)));
+            return FormatV(" ( Idle: -%u dB, LastMsg: -%u dB, ADC-Wert der Innentemperatur = %s )",
+                           U8(m, 0), U8(m, 1), OneDecimal(Tenths(S16(m, 2))).c_str());
         case 55:
             return FormatV(
-                " ( HK-Soll: %.1f, %s, HK-PWM-Wert=%02x, Komfortverl.:=%02x, Idle: -%u "
+                " ( HK-Soll: %s, %s, HK-PWM-Wert=%02x, Komfortverl.:=%02x, Idle: -%u "
                 "dB, LastMsg: -%u dB )",
-                Tenths(S16(m, 0)), HeatingMode(U8(m, 2)), U8(m, 3), U8(m, 4), U8(m, 5), U8(m, 6));
+                OneDecimal(Tenths(S16(m, 0))).c_str(), HeatingMode(U8(m, 2)), U8(m, 3), U8(m, 4),
+                U8(m, 5), U8(m, 6));
         case 70:
             return FormatV(
                 " ( Idle: -%u dB, LastMsg: -%u dB, Condition=%02x, Status=%s, Hotspot: "
@@ -720,8 +732,9 @@ MonitorText MonitorDecodedText(const CZinkoDoc& doc, const CMsg& msg) {
     Decoded d;
     std::optional<MonitorColour> colour;
     if (msg.msgType == kMsgRoomController) {
-        d.label = FormatV("<RC: %.1f°, %.1f >", (U8(msg, 1) * 256 + U8(msg, 0)) * 0.1,
-                          SetWheelOffset(U16(msg, 2)));
+        d.label =
+            FormatV("<RC: %s°, %s >", OneDecimal((U8(msg, 1) * 256 + U8(msg, 0)) * 0.1).c_str(),
+                    OneDecimal(SetWheelOffset(U16(msg, 2))).c_str());
         colour = kMagenta;
     } else if (const auto it = kLabels.find(msg.msgType); it != kLabels.end()) {
         d.label = msg.msgType == kMsgPickway && msg.msgClass == kClassWaylist ? "<PICKWAY>"
@@ -765,7 +778,7 @@ std::string MonitorTimeDifference(const CMsg* previous, const CMsg& entry, bool 
         if (t < 0) t += 65536;
         const auto airTimeUnits = static_cast<std::int64_t>(previous->raw.size()) * 8 + 32;
         if (airTime && t > airTimeUnits) t -= airTimeUnits;
-        return FormatV("%1.4f", static_cast<double>(t) * 0.000104);
+        return DecimalText(static_cast<double>(t) * 0.000104, 4);
     }
     return FormatV("%lld Sek", static_cast<long long>(seconds));
 }

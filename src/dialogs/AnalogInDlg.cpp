@@ -118,8 +118,12 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool show) {
     for (QWidget* w : widgets) w->setVisible(show);
 }
 
-void Refuse(int text) {
-    ShowMessage(text, MB_OK | MB_ICONWARNING);
+// The ends of a measuring range are stored as floats: a value a float cannot hold as typed is
+// refused with the nearest ones it can.
+void ExchangeRangeEnd(DataExchange& dx, QLineEdit* edit, double& shown) {
+    auto stored = static_cast<float>(shown);
+    dx.Text(edit, stored);
+    if (dx.Saving() && !dx.Failed()) shown = ShortestDecimal(stored);
 }
 
 }  // namespace
@@ -267,8 +271,8 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
     for (int channel = 0; channel < kChannels; ++channel) {
         Channel& c = channels_[channel];
         Shown& s = shown_[channel];
-        dx.Text(c.minimum, s.minimum);
-        dx.Text(c.maximum, s.maximum);
+        ExchangeRangeEnd(dx, c.minimum, s.minimum);
+        ExchangeRangeEnd(dx, c.maximum, s.maximum);
         dx.Text(c.switchPoint, s.switchPoint);
         dx.Text(c.hysteresis, s.hysteresis);
         dx.Text(c.percentMin, s.percentMin);
@@ -391,23 +395,28 @@ void CAnalogInDlg::HideForGroup(int channel, const GroupUse& use, bool locked) {
 bool CAnalogInDlg::CheckChannel(int channel) const {
     if (SelectedSendMode(channel) != kSendSwitching) return true;
     const Shown& s = shown_[channel];
+    const Channel& c = channels_[channel];
     if (SelectedRange(channel) == kPt1000) {
         if (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint) {
-            Refuse(input_text::kBadTemperatureSwitchPointA + channel);
+            RefuseFields({c.switchPoint}, input_text::kBadTemperatureSwitchPointA + channel,
+                         MB_OK | MB_ICONWARNING);
             return false;
         }
         if (s.hysteresis < kMinHysteresis || s.hysteresis > kMaxHysteresis) {
-            Refuse(input_text::kBadHysteresisA + channel);
+            RefuseFields({c.hysteresis}, input_text::kBadHysteresisA + channel,
+                         MB_OK | MB_ICONWARNING);
             return false;
         }
         return true;
     }
     if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
-        Refuse(input_text::kBadSwitchPointA + channel);
+        RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
+                     MB_OK | MB_ICONWARNING);
         return false;
     }
     if (s.hysteresis < 0 || s.hysteresis > s.maximum - s.minimum) {
-        Refuse(input_text::kBadHysteresisA + channel);
+        RefuseFields({c.hysteresis, c.minimum, c.maximum}, input_text::kBadHysteresisA + channel,
+                     MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -424,7 +433,8 @@ bool CAnalogInDlg::CheckValues() {
     for (int channel = 0; channel < kChannels; ++channel) {
         const Shown& s = shown_[channel];
         if (ChannelTouched(channel) && !(s.minimum < s.maximum)) {
-            Refuse(input_text::kBadRangeA + channel);
+            RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
+                         input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
             return false;
         }
     }
@@ -435,7 +445,8 @@ bool CAnalogInDlg::CheckValues() {
         const Shown& s = shown_[channel];
         if (ChannelTouched(channel) && NewFirmware() &&
             SelectedSendMode(channel) == kSendPercentage && s.percentMax < s.percentMin) {
-            Refuse(input_text::kBadPercentRangeA + channel);
+            RefuseFields({channels_[channel].percentMin, channels_[channel].percentMax},
+                         input_text::kBadPercentRangeA + channel, MB_OK | MB_ICONWARNING);
             return false;
         }
     }

@@ -148,7 +148,7 @@ void CDimmerDlg::CopyOwnSettings(CComp& member) const {
 // Stored limits the user left alone pass as they are.
 bool CDimmerDlg::CheckOwnSettings() {
     if (!AnyTouched({lowerLimit_, upperLimit_}) || lowerLimit < upperLimit) return true;
-    ShowMessage(act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
+    RefuseFields({lowerLimit_, upperLimit_}, act_text::kInvalidLimits, MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -419,18 +419,27 @@ CHeizVentilOemDlg::CHeizVentilOemDlg(QWidget* parent) : DeviceDialog(kResource, 
         grid->addWidget(edit(i), row, 1);
         grid->addWidget(new QLabel(QString::fromUtf8(kPlainLabels[i].second), this), row, 2);
     }
-    // "Default-Zeit:" as a date, a weekday and a time of day, each field followed by its text.
-    const std::vector<std::pair<std::size_t, const char*>> lines[] = {
-        {{16, "."}, {17, "."}, {18, "(YY.MM.TT)"}},
-        {{19, "(0..6, Mo..So)"}},
-        {{20, "."}, {21, "(HH.MM)"}},
+    // "Default-Zeit:" as a date, a weekday and a time of day, each field followed by its text;
+    // the fields are named for their part, as the texts behind them tell it.
+    struct Part {
+        std::size_t field;
+        const char* after;
+        const char* name;
+    };
+    const std::vector<Part> lines[] = {
+        {{16, ".", "Default-Zeit, Jahr"},
+         {17, ".", "Default-Zeit, Monat"},
+         {18, "(YY.MM.TT)", "Default-Zeit, Tag"}},
+        {{19, "(0..6, Mo..So)", "Default-Zeit, Wochentag"}},
+        {{20, ".", "Default-Zeit, Stunde"}, {21, "(HH.MM)", "Default-Zeit, Minute"}},
     };
     int row = static_cast<int>(kPlainFields);
     grid->addWidget(new QLabel(QStringLiteral("Default-Zeit:"), this), row, 0);
     for (const auto& parts : lines) {
         auto* line = new QHBoxLayout;
-        for (auto [field, after] : parts) {
+        for (auto [field, after, name] : parts) {
             QLineEdit* part = edit(field);
+            part->setAccessibleName(QString::fromUtf8(name));
             part->setMaximumWidth(40);
             line->addWidget(part);
             line->addWidget(new QLabel(QString::fromUtf8(after), this));

@@ -16,6 +16,7 @@
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/SensorDialogTexts.h"
+#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -69,6 +70,13 @@ std::int32_t StoredTenthsPlain(double shown) {
 
 // --- controls -----------------------------------------------------------------------------------
 
+namespace {
+// A value as stored in tenths, with its one decimal ("21,5").
+QString TenthsText(double value) {
+    return QString::fromStdString(DecimalText(std::round(value * 10) / 10, 1));
+}
+}  // namespace
+
 ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionText, int editId,
                      int unitText) {
     ValueRow r;
@@ -77,6 +85,11 @@ ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionTex
     r.edit->setMaximumWidth(70);
     r.unit = new QLabel(Text(unitText), parent);
     r.caption->setBuddy(r.edit);
+    // A value typed finer than the tenths the device keeps shows at once as it will be stored.
+    QObject::connect(r.edit, &QLineEdit::editingFinished, r.edit, [edit = r.edit] {
+        double typed = 0;
+        if (ReadDecimal(edit->text(), typed)) edit->setText(TenthsText(typed));
+    });
     // The unit stands right behind the value, whatever the width of the column.
     auto* value = new QHBoxLayout;
     value->addWidget(r.edit);
@@ -106,9 +119,11 @@ void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value) {
     if (dx.Failed()) return;
     if (dx.Saving()) {
+        // What is typed finer than a tenth is stored as the field shows it once left.
         dx.Text(ControlId(row.edit), value);
+        value = std::round(value * 10) / 10;
     } else {
-        row.edit->setText(QString::number(value, 'f', 1));
+        row.edit->setText(TenthsText(value));
         MarkFilled(row.edit);
     }
 }

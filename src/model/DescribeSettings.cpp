@@ -24,6 +24,9 @@ double Encoded(std::int32_t value) {
 double Tenths(std::int32_t value) {
     return value / 10.0;
 }
+std::string OneDecimal(double value) {
+    return DecimalText(value, 1);
+}
 
 const char* PowerReturnText(std::int32_t code) {
     switch (code) {
@@ -51,7 +54,7 @@ std::string CyclicText(std::int32_t on, std::int32_t minutes) {
 }
 
 std::string OffsetText(const char* pattern, std::int32_t tenths) {
-    return tenths != 0 ? Format(pattern, Tenths(tenths)) : std::string();
+    return tenths != 0 ? Format(pattern, OneDecimal(Tenths(tenths))) : std::string();
 }
 
 // --- switching, dimming and analog actuators ---
@@ -146,8 +149,9 @@ std::string BosCos(const CBosCos& s) {
 
 // Send mode 0 sends switch commands at a threshold, any other the measured value.
 std::string ThresholdText(std::int32_t switchPoint, std::int32_t hysteresis) {
-    return FormatV("Modus: Schaltschwelle (Schwelle: %.1f°, Hysterese +/- %.1f°).",
-                   Encoded(switchPoint), Tenths(hysteresis));
+    return FormatV("Modus: Schaltschwelle (Schwelle: %s°, Hysterese +/- %s°).",
+                   OneDecimal(Encoded(switchPoint)).c_str(),
+                   OneDecimal(Tenths(hysteresis)).c_str());
 }
 
 // One channel of a temperature sensor: mode, accuracy (measuring only), cyclic send, offset.
@@ -167,7 +171,7 @@ TemperatureChannel TemperatureSensorChannel(std::int32_t sendMode, std::int32_t 
     c.mode = measuring ? "Modus: Temperaturmessung." : ThresholdText(switchPoint, hysteresis);
     if (measuring) c.accuracy = AccuracyText(sendStep);
     c.cyclic = CyclicText(cyclic, minutes);
-    c.offset = OffsetText("Offset: %.1f°.", offset);
+    c.offset = OffsetText("Offset: %s°.", offset);
     return c;
 }
 
@@ -181,13 +185,14 @@ std::string RoomController(const CComp& comp) {
                                  r.cyclicInterval, comp.Aux(16));
     if (r.sendMode == 0 && twoThresholds) {
         c.mode = FormatV(
-            "Modus: Schaltschwelle (Schwelle 1: %.1f°, Schwelle 2: %.1f°, Hysterese +/- %.1f°).",
-            Encoded(r.setPoint1), Encoded(r.setPoint2), Tenths(r.hysteresis));
+            "Modus: Schaltschwelle (Schwelle 1: %s°, Schwelle 2: %s°, Hysterese +/- %s°).",
+            OneDecimal(Encoded(r.setPoint1)).c_str(), OneDecimal(Encoded(r.setPoint2)).c_str(),
+            OneDecimal(Tenths(r.hysteresis)).c_str());
     }
     if (twoThresholds && r.wheelOffset != 0) {
         return FormatV("%s %s %s %s %s", c.mode.c_str(), c.accuracy.c_str(), c.cyclic.c_str(),
                        c.offset.c_str(),
-                       OffsetText("Offset Stellrad: %.1f°.", r.wheelOffset).c_str());
+                       OffsetText("Offset Stellrad: %s°.", r.wheelOffset).c_str());
     }
     return FormatV("%s %s %s %s", c.mode.c_str(), c.accuracy.c_str(), c.cyclic.c_str(),
                    c.offset.c_str());
@@ -232,17 +237,21 @@ struct AnalogChannel {
 std::string AnalogChannelText(const AnalogChannel& c, bool channelA) {
     const std::string mode =
         c.sendMode == 0
-            ? FormatV("Modus: Schaltschwelle (Schwelle: %.1f, Hysterese +/- %.1f).",
-                      analog_units::ShownSwitchPoint(c.range, ShortestDecimal(c.minimum),
-                                                     ShortestDecimal(c.maximum), c.switchPoint),
-                      analog_units::ShownHysteresis(c.range, ShortestDecimal(c.minimum),
-                                                    ShortestDecimal(c.maximum), c.hysteresis))
+            ? FormatV("Modus: Schaltschwelle (Schwelle: %s, Hysterese +/- %s).",
+                      OneDecimal(analog_units::ShownSwitchPoint(c.range, ShortestDecimal(c.minimum),
+                                                                ShortestDecimal(c.maximum),
+                                                                c.switchPoint))
+                          .c_str(),
+                      OneDecimal(analog_units::ShownHysteresis(c.range, ShortestDecimal(c.minimum),
+                                                               ShortestDecimal(c.maximum),
+                                                               c.hysteresis))
+                          .c_str())
             : std::string("Modus: Messwert.");
     const std::string accuracy = c.sendMode != 0 ? AccuracyText(c.sendStep) : std::string();
-    return FormatV(
-        channelA ? "%s (Bereich %.1f bis %.1f), %s %s %s" : "%s (%.1f bis %.1f), %s %s %s",
-        InputRangeText(c.range), static_cast<double>(c.minimum), static_cast<double>(c.maximum),
-        mode.c_str(), accuracy.c_str(), CyclicText(c.cyclic, c.minutes).c_str());
+    return FormatV(channelA ? "%s (Bereich %s bis %s), %s %s %s" : "%s (%s bis %s), %s %s %s",
+                   InputRangeText(c.range), OneDecimal(c.minimum).c_str(),
+                   OneDecimal(c.maximum).c_str(), mode.c_str(), accuracy.c_str(),
+                   CyclicText(c.cyclic, c.minutes).c_str());
 }
 
 std::string AnalogInput(const CAnalogIn& a) {
@@ -259,26 +268,28 @@ std::string HumidityRoomController(const CRCFeuchte& r) {
     const std::string mode =
         measuring ? std::string("Modus: Temperaturmessung")
                   : FormatV(
-                        "Modus Temperatur: Schaltschwelle (Schwelle1: %.1f°, Schwelle2: "
-                        "%.1f°, Hysterese +/- %.1f°).",
-                        Encoded(r.setPoint1), Encoded(r.setPoint2), Tenths(r.hysteresis));
+                        "Modus Temperatur: Schaltschwelle (Schwelle1: %s°, Schwelle2: "
+                        "%s°, Hysterese +/- %s°).",
+                        OneDecimal(Encoded(r.setPoint1)).c_str(),
+                        OneDecimal(Encoded(r.setPoint2)).c_str(),
+                        OneDecimal(Tenths(r.hysteresis)).c_str());
     const bool humidityMeasuring = r.humiditySendMode != 0;
     const std::string humidityMode =
         humidityMeasuring
             ? std::string("Modus: Feuchtemessung")
-            : FormatV(
-                  "Modus Luftfeuchte: Schaltschwelle (Schwelle: %.1f%%,  Hysterese +/- %.1f%%).",
-                  Tenths(r.humiditySwitchPoint), Tenths(r.humidityHysteresis));
+            : FormatV("Modus Luftfeuchte: Schaltschwelle (Schwelle: %s%%,  Hysterese +/- %s%%).",
+                      OneDecimal(Tenths(r.humiditySwitchPoint)).c_str(),
+                      OneDecimal(Tenths(r.humidityHysteresis)).c_str());
     const std::string parts[] = {
         mode,
         measuring ? AccuracyText(r.sendStep) : std::string(),
         CyclicText(r.cyclicSending, r.cyclicInterval),
-        OffsetText("Offset Temperatur: %.1f°.", r.temperatureOffset),
-        OffsetText("Offset Stellrad: %.1f°.", r.wheelOffset),
+        OffsetText("Offset Temperatur: %s°.", r.temperatureOffset),
+        OffsetText("Offset Stellrad: %s°.", r.wheelOffset),
         humidityMode,
         humidityMeasuring ? AccuracyText(r.humiditySendStep) : std::string(),
         CyclicText(r.humidityCyclicSending, r.humidityCyclicInterval),
-        OffsetText("Offset Feuchte: %.1f%%.", r.humidityOffset),
+        OffsetText("Offset Feuchte: %s%%.", r.humidityOffset),
     };
     std::string text = parts[0];
     for (std::size_t i = 1; i < std::size(parts); ++i) text += " " + parts[i];

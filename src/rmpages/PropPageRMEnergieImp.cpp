@@ -10,6 +10,7 @@
 
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -292,10 +293,9 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
 // Money goes into a 32-bit word of hundredths: what does not fit is refused, naming the field.
 void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId) {
     if (!dx.Saving() || dx.Failed() || energy::FitsHundredths(money)) return;
-    const std::string text =
-        Format(LoadString(et::kMoneyRange), LoadString(captionId).c_str(),
-               FormatV("%.2f", energy::kLowestMoney).c_str(),
-               FormatV("%.2f", energy::kHighestMoney).c_str());
+    const std::string text = Format(LoadString(et::kMoneyRange), LoadString(captionId).c_str(),
+                                    DecimalText(energy::kLowestMoney, 2).c_str(),
+                                    DecimalText(energy::kHighestMoney, 2).c_str());
     CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
     dx.Fail();
 }

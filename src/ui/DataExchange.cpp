@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include "platform/Decimal.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/FieldName.h"
@@ -88,7 +90,8 @@ void WriteText(QWidget* control, const QString& text) {
     } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         spin->setValue(text.toInt());
     } else if (auto* real = qobject_cast<QDoubleSpinBox*>(control)) {
-        real->setValue(text.toDouble());
+        double value = 0;
+        if (ReadDecimal(text, value)) real->setValue(value);
     } else {
         control->setProperty("text", text);
     }
@@ -138,8 +141,26 @@ bool ReadDecimal(const QString& text, double& value) {
 
 namespace {
 
+// A real as the user reads it, with a comma, in as many digits as it takes to read it back as
+// the same value of its own width: an untouched field stores what it held.
 QString RealText(double value, int digits) {
-    return QString::number(value, 'g', digits);
+    const bool single = digits <= std::numeric_limits<float>::digits10;
+    return QString::fromStdString(single ? DecimalText(static_cast<float>(value))
+                                         : DecimalText(value));
+}
+
+// Whether a typed number is a float's value as the field shows it, so that it is stored as typed.
+bool FitsFloat(double typed) {
+    return ShortestDecimal(static_cast<float>(typed)) == typed;
+}
+
+// The floats on either side of a number a float cannot hold.
+std::pair<double, double> NearestFloats(double typed) {
+    const float nearest = static_cast<float>(typed);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float below = nearest <= typed ? nearest : std::nextafter(nearest, -infinity);
+    const float above = nearest >= typed ? nearest : std::nextafter(nearest, infinity);
+    return {below, above};
 }
 
 // The text of an edit selected, so that typing replaces it.
@@ -171,6 +192,20 @@ void FocusOnField(QWidget* control) {
 }
 
 }  // namespace
+
+void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned type) {
+    QWidget* named = fields.size() > 0 ? *fields.begin() : nullptr;
+    for (QWidget* field : fields) {
+        const auto* line = qobject_cast<QLineEdit*>(field);
+        if (line && line->isModified()) {
+            named = field;
+            break;
+        }
+    }
+    const QString text = NamedFieldMessage(named, QStr(LoadString(stringId)));
+    CurrentUi().MessageBox(stringId, StdStr(text), type);
+    if (named) FocusOnField(named);
+}
 
 DataExchange::DataExchange(QWidget* window, bool saveAndValidate)
     : window_(window), saving_(saveAndValidate) {}
@@ -283,6 +318,11 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     double parsed = 0;
     if (!ParseReal(ReadText(control), parsed) || parsed < minimum || parsed > maximum) {
         FailWith(kStrParseReal);
+        return false;
+    }
+    if (digits <= std::numeric_limits<float>::digits10 && !FitsFloat(parsed)) {
+        const auto [below, above] = NearestFloats(parsed);
+        FailWith(kStrInexact, RealText(below, digits), RealText(above, digits));
         return false;
     }
     value = parsed;

@@ -21,6 +21,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -118,6 +119,12 @@ private:
     bool failed_ = false;
     bool kept_ = false;
 };
+
+// Refuses what a window's own check after the exchange found wrong between fields (a lower limit
+// above the upper one): the string-table message `stringId` names the field the user typed into
+// (the first of them when that is not one or none was typed), which takes the focus; `type`
+// gives the message box's buttons and icon.
+void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned type);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
 // ("21,5"), blanks around; false for anything else, and for what is not finite.

@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -33,6 +36,21 @@ bool TakesInput(const QWidget* w) {
            qobject_cast<const QTextEdit*>(w);
 }
 
+// A caption that carries the unit of the field before it ("% bis:") names the next one by its
+// words alone ("bis:").
+QString WithoutLeadingUnit(const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype blank = text.indexOf(QLatin1Char(' '), start);
+        if (blank < 0) break;
+        const QStringView word = QStringView(text).mid(start, blank - start);
+        if (std::any_of(word.begin(), word.end(), [](QChar ch) { return ch.isLetterOrNumber(); }))
+            break;
+        start = blank + 1;
+    }
+    return text.mid(start).trimmed();
+}
+
 // A caption's text as the user reads it: without the mnemonic marks, on one line.
 QString CaptionText(QString text) {
     text.replace(QLatin1String("&&"), QString(QChar(0x1)));
@@ -42,7 +60,7 @@ QString CaptionText(QString text) {
     text = text.trimmed();
     const bool hasLetter =
         std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isLetter(); });
-    return hasLetter ? text : QString();
+    return hasLetter ? WithoutLeadingUnit(text) : QString();
 }
 
 // The text of a shown label, check box or radio button that names something; empty otherwise
@@ -147,14 +165,39 @@ QString NameInForm(const QFormLayout* form, int index, const QWidget* field) {
     return NameForItem(label ? NamingText(label->widget()) : QString(), form->itemAt(index), field);
 }
 
+// A caption that goes on from the one before in its row ("bis:") rather than naming a field of
+// its own ("Ci:"): it starts with a small letter.
+bool Continues(const QString& caption) {
+    return !caption.isEmpty() && caption.front().isLower();
+}
+
+// The caption that opens a row, for a field further along it ("Dimmgrenzen: [ ] % bis: [ ]").
+QString RowCaption(const QBoxLayout* box, int before) {
+    bool fieldSeen = false;
+    QString caption;
+    for (int i = 0; i < before; ++i) {
+        QLayoutItem* item = box->itemAt(i);
+        if (!FieldsIn(item).empty()) {
+            fieldSeen = true;
+        } else if (caption.isEmpty() && !fieldSeen) {
+            caption = NamingText(item->widget());
+        }
+    }
+    return fieldSeen ? caption : QString();
+}
+
 QString NameInBox(const QBoxLayout* box, int index, const QWidget* field) {
     const bool across =
         box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
     for (int i = index - 1; i >= 0; --i) {
         QLayoutItem* item = box->itemAt(i);
         if (!FieldsIn(item).empty()) break;
-        if (const QString text = NamingText(item->widget()); !text.isEmpty())
+        if (QString text = NamingText(item->widget()); !text.isEmpty()) {
+            if (const QString opening = across && Continues(text) ? RowCaption(box, i) : QString();
+                !opening.isEmpty())
+                text = Leading(opening) + QLatin1Char(' ') + text;
             return NameForItem(text, box->itemAt(index), field);
+        }
         if (!across) break;  // in a column only the line right above names a field
     }
     return {};
@@ -182,8 +225,11 @@ public:
         const WidgetList cellFields = FieldsIn(item_);
         int headerRow = 0;
         const QString columnHeader = ColumnHeader(headerRow);
-        if (!left.isEmpty() && cellFields.size() == 1)
-            return columnHeader.isEmpty() ? left : Joined(left, columnHeader);
+        if (!left.isEmpty() && cellFields.size() == 1) {
+            const QString name =
+                Continues(left) && FieldLeftOf(row) ? WithRowCaption(row, left) : left;
+            return columnHeader.isEmpty() ? name : Joined(name, columnHeader);
+        }
         const QString rowHeader = left.isEmpty() ? RowHeader(row) : left;
         if (!rowHeader.isEmpty()) {
             if (!columnHeader.isEmpty() && cellFields.size() == 1)
@@ -220,6 +266,24 @@ private:
             if (const QString text = NamingTextsIn(it->item); !text.isEmpty()) texts.prepend(text);
         }
         return texts.join(QLatin1Char(' '));
+    }
+
+    // Whether a field stands left of the texts that name this one ("von: [ ] bis: [ ]").
+    bool FieldLeftOf(const std::vector<GridCell>& row) const {
+        bool text = false;
+        for (auto it = row.rbegin(); it != row.rend(); ++it) {
+            if (it->column >= column_) continue;
+            if (!FieldsIn(it->item).empty()) return text;
+            text = true;
+        }
+        return false;
+    }
+
+    // A caption further along a row joined to the one that opens it ("Messwert bis:").
+    QString WithRowCaption(const std::vector<GridCell>& row, const QString& name) const {
+        const QString opening = RowHeader(row);
+        return opening.isEmpty() || opening == name ? name
+                                                    : Leading(opening) + QLatin1Char(' ') + name;
     }
 
     QString RowHeader(const std::vector<GridCell>& row) const {
@@ -315,13 +379,50 @@ QString NameFromLayouts(const QWidget* field) {
     return {};
 }
 
+QString NameByLayout(const QWidget* field) {
+    if (QString buddy = BuddyText(field); !buddy.isEmpty()) return buddy;
+    return NameFromLayouts(field);
+}
+
+// The title a group box or a tab page gives what it holds.
+QString ContainerTitle(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return Leading(CaptionText(box->title()));
+    const QWidget* stack = w->parentWidget();
+    const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (!tabs || !qobject_cast<const QStackedWidget*>(stack)) return {};
+    return Leading(CaptionText(tabs->tabText(tabs->indexOf(const_cast<QWidget*>(w)))));
+}
+
+// Fields under the same caption in two groups ("Kanal A", "Kanal B") or pages are told apart by
+// the title of the innermost group or page that holds the one and not the other
+// ("Schaltpunkt Kanal A:").
+QString Distinguished(const QWidget* field, const QString& name) {
+    const QWidget* window = field->window();
+    for (const QWidget* other : window->findChildren<QWidget*>()) {
+        if (other == field || !TakesInput(other) || !other->accessibleName().trimmed().isEmpty() ||
+            NameByLayout(other) != name)
+            continue;
+        for (const QWidget* w = field->parentWidget(); w && w != window; w = w->parentWidget()) {
+            if (w->isAncestorOf(other)) break;
+            if (const QString title = ContainerTitle(w); !title.isEmpty()) {
+                const bool colon = name.endsWith(QLatin1Char(':'));
+                return Leading(name) + QLatin1Char(' ') + title +
+                       (colon ? QStringLiteral(":") : QString());
+            }
+        }
+        break;
+    }
+    return name;
+}
+
 }  // namespace
 
 QString FieldName(const QWidget* field) {
     if (!field) return {};
     if (const QString own = field->accessibleName().trimmed(); !own.isEmpty()) return own;
-    if (QString buddy = BuddyText(field); !buddy.isEmpty()) return buddy;
-    return NameFromLayouts(field);
+    const QString name = NameByLayout(field);
+    return name.isEmpty() ? name : Distinguished(field, name);
 }
 
 QString NamedFieldMessage(const QWidget* field, const QString& message) {

@@ -7,6 +7,7 @@ inline constexpr int kStrParseReal = 48102;
 inline constexpr int kStrIntRange = 48103;
 inline constexpr int kStrRealRange = 48104;
 inline constexpr int kStrMaxChars = 48105;
+inline constexpr int kStrInexact = 48106;
 
 // Value texts of the time sliders.
 inline constexpr int kStrNoFunction = 48110;

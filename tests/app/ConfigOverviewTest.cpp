@@ -209,8 +209,8 @@ TEST_F(ConfigOverview, AnalogSwitchPointsInTheSettingsDialogsUnits) {
     input.analogIn.field7 = 40;
     input.analogIn.field2 = 1;  // channel B measures
     const std::string expected =
-        "Kanal A: 0 bis 10 Volt (Bereich 0.0 bis 100.0), Modus: Schaltschwelle (Schwelle: 50.0, "
-        "Hysterese +/- 1.0).";
+        "Kanal A: 0 bis 10 Volt (Bereich 0,0 bis 100,0), Modus: Schaltschwelle (Schwelle: 50,0, "
+        "Hysterese +/- 1,0).";
     const std::filesystem::path file = TempFolder() / "Analog.txt";
     WithOverview([&](CConfigOverviewDlg& dialog) {
         const Texts settings =

@@ -11,6 +11,7 @@
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "support/ArchiveTestUtil.h"
 
@@ -148,8 +149,8 @@ TEST_F(MonitorFeedTest, RowTextsAndColours) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].cells,
               (std::array<std::string, kMonitorColumns>{
-                  "3.10.2011", "06:37:02", "2.1040", "+2.0000",
-                  FormatV("+%1.4f", (19231 - 56) * 0.000104), "<OFF> -> Gateway", "-62.3"}));
+                  "3.10.2011", "06:37:02", "2,1040", "+2,0000",
+                  "+" + DecimalText((19231 - 56) * 0.000104, 4), "<OFF> -> Gateway", "-62,3"}));
     EXPECT_EQ(rows[0].cells[kColumnDifference], "+?");
     EXPECT_EQ(rows[2].cells[kColumnDifference], "+30 Sek");
     EXPECT_EQ(rows[0].colour, (MonitorColour{0, 0, 128}));
@@ -160,7 +161,7 @@ TEST_F(MonitorFeedTest, RowTextsAndColours) {
     options.showTime = false;
     const std::vector<MonitorRow> plain = feed.NewRows(doc, options, view, true, false);
     EXPECT_EQ(plain[1].cells, (std::array<std::string, kMonitorColumns>{
-                                  "", "", "2.1040", "", "", "<OFF> -> Gateway", "-62.3"}));
+                                  "", "", "2,1040", "", "", "<OFF> -> Gateway", "-62,3"}));
     EXPECT_FALSE(plain[1].colour);
 
     view.format = kMonitorProtocol;
@@ -196,18 +197,18 @@ TEST_F(MonitorFeedTest, TheFileHoldsTheRowsTabSeparatedInTheSingleByteCodePage) 
         old << "an older and longer file that is replaced completely\n";
     }
     const std::vector<std::array<std::string, kMonitorColumns>> rows = {
-        {"3.10.2011", "06:37:00", "0.1040", "", "", "<ON> -> Gateway", "-62.3"},
-        {"3.10.2011", "06:37:02", "2.1040", "+2.0000", "", "<GERÄTEZUSTAND> -> Küche", "-60.0"},
-        {"", "", "0.0000", "", "", "Beim Laden war(en) 2 Sendewiederholung(en) nötig. (51, 2)",
-         "-0.0"},
+        {"3.10.2011", "06:37:00", "0,1040", "", "", "<ON> -> Gateway", "-62,3"},
+        {"3.10.2011", "06:37:02", "2,1040", "+2,0000", "", "<GERÄTEZUSTAND> -> Küche", "-60,0"},
+        {"", "", "0,0000", "", "", "Beim Laden war(en) 2 Sendewiederholung(en) nötig. (51, 2)",
+         "-0,0"},
     };
     ASSERT_TRUE(WriteMonitorFile(path, rows));
     EXPECT_EQ(
         ReadAll(path),
-        "3.10.2011\t06:37:00\t0.1040\t\t\t<ON> -> Gateway\t-62.3\n"
-        "3.10.2011\t06:37:02\t2.1040\t+2.0000\t\t<GER\xC4TEZUSTAND> -> K\xFC"
-        "che\t-60.0\n"
-        "\t\t0.0000\t\t\tBeim Laden war(en) 2 Sendewiederholung(en) n\xF6tig. (51, 2)\t-0.0\n");
+        "3.10.2011\t06:37:00\t0,1040\t\t\t<ON> -> Gateway\t-62,3\n"
+        "3.10.2011\t06:37:02\t2,1040\t+2,0000\t\t<GER\xC4TEZUSTAND> -> K\xFC"
+        "che\t-60,0\n"
+        "\t\t0,0000\t\t\tBeim Laden war(en) 2 Sendewiederholung(en) n\xF6tig. (51, 2)\t-0,0\n");
     EXPECT_FALSE(WriteMonitorFile(dir / "missing" / "Monitor.txt", rows));
     fs::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include "comm/SecretMemory.h"
 #include "comm/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "routing/RoutingRecords.h"
 #include "support/ArchiveTestUtil.h"
@@ -97,20 +98,20 @@ TEST_F(MonitorTextTest, DecodedTextsBySenderAndType) {
         std::string expected;
     };
     const Case cases[] = {
-        {134, kStranger, 0x80, RC_DATEN, {0xD7, 0x00, 0x64, 0x00}, "<RC: 21.5°, 2.5 > -> Gateway"},
+        {134, kStranger, 0x80, RC_DATEN, {0xD7, 0x00, 0x64, 0x00}, "<RC: 21,5°, 2,5 > -> Gateway"},
         {0x7B, kStranger, 0x80, 0, {}, "0x7b -> Gateway"},
         {MSG_VALUE,
          500,
          0x80,
          SSHORT_1KOMMA,
          {0xD7, 0x00},
-         "<MESSWERT>: 21.5 (Kanal A) -> Gateway"},
+         "<MESSWERT>: 21,5 (Kanal A) -> Gateway"},
         {MSG_ZU_KALT,
          500,
          0x80,
          SSHORT_1KOMMA,
          {0xF6, 0xFF},
-         "<ZU_KALT>: -1.0 (Kanal A) -> Gateway"},
+         "<ZU_KALT>: -1,0 (Kanal A) -> Gateway"},
         {MSG_VALUE, 501, 0, USHORT_NO_KOMMA, {0xD2, 0x04}, "<MESSWERT>: 1234 (DP: 0) -> alle"},
         {MSG_VALUE, 501, 0, SSHORT_1KOMMA, {0xFB, 0xFF}, "<MESSWERT>: -0,5 (DP: 0) -> alle"},
         {MSG_VALUE, 501, 0, USHORT_3KOMMA, {0x39, 0x30}, "<MESSWERT>: 12,345 (DP: 0) -> alle"},
@@ -121,13 +122,13 @@ TEST_F(MonitorTextTest, DecodedTextsBySenderAndType) {
          0,
          DIMPLEX_DATEN,
          {0xD7, 0x00, 0x03},
-         "<Sollwert, Mode>: 21.5°C,  Eco-Mode (DP: 0) -> alle"},
+         "<Sollwert, Mode>: 21,5°C,  Eco-Mode (DP: 0) -> alle"},
         {MSG_VALUE,
          505,
          0,
          RC_DATEN,
          {0xD7, 0x00, 0x0F, 0x00},
-         "<Temperatur/Stellrad>: 21.5°C, 1.5K -> alle"},
+         "<Temperatur/Stellrad>: 21,5°C, 1,5K -> alle"},
         {MSG_VALUE, 508, 0, DATA_TYPE_UCHAR, {0x02}, "<Tarifinfo>: 2 (Tarif-Ausgang 1) -> alle"},
         {101,
          kStranger,
@@ -163,13 +164,13 @@ TEST_F(MonitorTextTest, DecodedTextsBySenderAndType) {
          ARRAY,
          {10, 20, 0xD7, 0x00, 0, 0, 0, 0, 0},
          "<GERÄTEZUSTAND> (0) -> Gateway ( Idle: -10 dB, LastMsg: -20 dB, ADC-Wert der "
-         "Innentemperatur = 21.5 )"},
+         "Innentemperatur = 21,5 )"},
         {MSG_STATUS,
          506,
          0x80,
          ARRAY,
          {0xD7, 0x00, 2, 0x40, 0x05, 10, 20, 0, 0},
-         "<GERÄTEZUSTAND> -> Gateway ( HK-Soll: 21.5, Comfort-Mode, HK-PWM-Wert=40, "
+         "<GERÄTEZUSTAND> -> Gateway ( HK-Soll: 21,5, Comfort-Mode, HK-PWM-Wert=40, "
          "Komfortverl.:=05, Idle: -10 dB, LastMsg: -20 dB )"},
         {MSG_STATUS, 503, 0x80, ARRAY, {10, 20, 1, 2, 3}, "<GERÄTEZUSTAND> -> Gateway"},
         {MSG_STATUS_APPL,
@@ -298,12 +299,12 @@ TEST_F(MonitorTextTest, GatewayNotices) {
         {2, {7}, "GW-Info: ERR_PROCESS_GETUART_COMAND (7, 0)", "GW-Info (dez.) : 7,"},
         {54,
          {0, 2, 1, 0, 25, 30, 0, 0xD0, 0x0F},
-         "Status: ok, Spannung: 4.048 V, Temperatur: 25°, Batteriebetrieb, Ladevorgang läuft "
+         "Status: ok, Spannung: 4,048 V, Temperatur: 25°, Batteriebetrieb, Ladevorgang läuft "
          "(Dauer: 30 Minuten) ",
          "GW-Akku (dez.) : 0, 2, 1, 0, 25, 30, 0, 208, 15,"},
         {54,
          {0, 9, 0, 1, 0xF6},
-         "Status: ???, Spannung: 0.000 V, Temperatur: -10°, Netzbetrieb,  ",
+         "Status: ???, Spannung: 0,000 V, Temperatur: -10°, Netzbetrieb,  ",
          "GW-Akku (dez.) : 0, 9, 0, 1, 246,"},
         {49,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
@@ -370,7 +371,7 @@ TEST_F(MonitorTextTest, ShortPayloadsDecodeWithoutReadingPastThem) {
     // A notice frame with nothing after its type.
     auto notice = CMsg::FromFrame({0x5A, 4, 54, 0xA5}, false);
     EXPECT_EQ(GatewayNoticeText(*notice),
-              "Status: ???, Spannung: 0.000 V, Temperatur: 0°, Batteriebetrieb,  ");
+              "Status: ???, Spannung: 0,000 V, Temperatur: 0°, Batteriebetrieb,  ");
     EXPECT_EQ(GatewayNoticeRawText(*notice), "GW-Akku (dez.) :");
 }
 
@@ -392,14 +393,14 @@ TEST_F(MonitorTextTest, TimeDifferences) {
     };
     // The previous entry: second 0, stamp 1000, a telegram of 20 bytes (192 units of air time).
     const Case cases[] = {
-        {2, 1000 + 19231, "2.0000", FormatV("%1.4f", (19231 - 192) * 0.000104)},
-        {0, 1000 + 100, "0.0104", "0.0104"},  // shorter than the air time: left as it is
-        {1, 400, FormatV("%1.4f", (65536 - 600) * 0.000104),
-         FormatV("%1.4f", (65536 - 600 - 192) * 0.000104)},  // the stamp wrapped
+        {2, 1000 + 19231, "2,0000", DecimalText((19231 - 192) * 0.000104, 4)},
+        {0, 1000 + 100, "0,0104", "0,0104"},  // shorter than the air time: left as it is
+        {1, 400, DecimalText((65536 - 600) * 0.000104, 4),
+         DecimalText((65536 - 600 - 192) * 0.000104, 4)},  // the stamp wrapped
         {30, 0, "30 Sek", "30 Sek"},
         {7 * 60, 0, "7 Min", "7 Min"},
         {4 * 60 + 59, 0, "299 Sek", "299 Sek"},
-        {86400 + 2, 1000 + 50, "0.0052", "0.0052"},
+        {86400 + 2, 1000 + 50, "0,0052", "0,0052"},
         {-1, 0, "?", "?"},
     };
     auto previous = at(0, 1000);

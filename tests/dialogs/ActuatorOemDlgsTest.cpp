@@ -289,7 +289,8 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
         EXPECT_EQ(ui.MessageIds().size(), accepted ? 0u : 1u) << c.typed;
         if (!accepted && c.message != "range") {
             ASSERT_FALSE(ui.calls.empty());
-            EXPECT_EQ(ui.calls.back().text, c.message) << c.typed;
+            // The dialog's own checks name the field as the exchange's do.
+            EXPECT_EQ(ui.calls.back().text, "Laufzeit:\n" + c.message) << c.typed;
         }
         EXPECT_EQ(blind.jalousie.secondBasicModeRunTime, accepted ? c.stored : 600) << c.typed;
         EXPECT_EQ(blind.pendingMask, accepted ? kBlocks5And26 : 0u) << c.typed;

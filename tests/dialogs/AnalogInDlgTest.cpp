@@ -71,11 +71,11 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     };
     const Case cases[] = {
         {kFourTo20, 0, 100, "50", "1", 2400, 32, "50"},
-        {kVolt, 0, 100, "50", "0.01", 2000, 1, "50"},  // the hysteresis is at least 1
-        {kZeroTo20, -20, 80, "30", "2.5", 2000, 100, "30"},
+        {kVolt, 0, 100, "50", "0,01", 2000, 1, "50"},  // the hysteresis is at least 1
+        {kZeroTo20, -20, 80, "30", "2,5", 2000, 100, "30"},
         {kFourTo20, 0, 100, "0", "0", 800, 1, "0"},
-        {kPt1000, 0, 100, "-20.0", "0.5", 300, 5, "-20"},
-        {kPt1000, 0, 100, "21.5", "0.7", 715, 7, "21.5"},
+        {kPt1000, 0, 100, "-20,0", "0,5", 300, 5, "-20"},
+        {kPt1000, 0, 100, "21,5", "0,7", 715, 7, "21,5"},
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();
@@ -121,10 +121,10 @@ TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
     }();
     OpenSettings(input, [&](DeviceDialog& d) {
         EXPECT_EQ(Field(d, "switchPointB"), "20");
-        EXPECT_EQ(Field(d, "hysteresisB"), "0.5");
+        EXPECT_EQ(Field(d, "hysteresisB"), "0,5");
         EXPECT_EQ(Field(d, "minimumB"), "10");
         EXPECT_EQ(Field(d, "switchPointA"), "21");
-        EXPECT_EQ(Field(d, "offsetA"), "-2.7");
+        EXPECT_EQ(Field(d, "offsetA"), "-2,7");
         EXPECT_EQ(Named<QComboBox>(d, "rangeA")->currentText(), "PT 1000");
         EXPECT_EQ(Named<QSlider>(d, "stepB")->value(), 3);
         EXPECT_EQ(Text(d, "cyclicAText"), "5:00 Stunden");
@@ -180,7 +180,7 @@ TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision)
 
 TEST_F(AnalogInDlgTest, OffsetsAreStoredInTenthsOfADegree) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"1.3", 13}, {"-2.7", -27}, {"99", 990}, {"0", 0}};
+        {"1,3", 13}, {"-2,7", -27}, {"99", 990}, {"0", 0}};
     for (const auto& [typed, stored] : cases) {
         CComp& input = PlaceInput();
         input.analogIn.field21 = kPt1000;
@@ -216,10 +216,10 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
         {"range B reversed", 6, {}, {{"minimumB", "50"}, {"maximumB", "10"}}, 62323},
         {"switch point A above", 6, {}, {{"switchPointA", "101"}}, 62324},
         {"switch point B below", 6, {}, {{"switchPointB", "-1"}}, 62325},
-        {"hysteresis A too big", 6, {}, {{"hysteresisA", "100.5"}}, 62326},
+        {"hysteresis A too big", 6, {}, {{"hysteresisA", "100,5"}}, 62326},
         {"hysteresis B negative", 6, {}, {{"hysteresisB", "-1"}}, 62327},
-        {"PT 1000 A switch point", 6, pt1000A, {{"switchPointA", "150.5"}}, 62613},
-        {"PT 1000 A hysteresis", 6, pt1000A, {{"hysteresisA", "0.1"}}, 62326},
+        {"PT 1000 A switch point", 6, pt1000A, {{"switchPointA", "150,5"}}, 62613},
+        {"PT 1000 A hysteresis", 6, pt1000A, {{"hysteresisA", "0,1"}}, 62326},
         {"percent A", 6, percentA, {{"percentMinA", "60"}, {"percentMaxA", "40"}}, 62574},
         {"percent B", 6, percentB, {{"percentMinB", "60"}, {"percentMaxB", "40"}}, 62575},
         {"percent above 100", 6, percentA, {{"percentMaxA", "101"}}, kStrIntRange},

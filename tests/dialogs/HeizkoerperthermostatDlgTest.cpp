@@ -108,17 +108,17 @@ TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisp
     thermostat.aux24 = 70;
     const int undoBefore = UndoIndex();
     OpenSettings(thermostat, [&](DeviceDialog& d) {
-        EXPECT_EQ(Shown(d, D::kOffset), "-1.5");
+        EXPECT_EQ(Shown(d, D::kOffset), "-1,5");
         EXPECT_EQ(Shown(d, D::kFrostProtection), "5");
-        EXPECT_EQ(Shown(d, D::kDaySetpoint), "21.5");
+        EXPECT_EQ(Shown(d, D::kDaySetpoint), "21,5");
         EXPECT_EQ(Shown(d, D::kMotorInit), "0");
         EXPECT_EQ(Shown(d, D::kUserWatchOffset), "0");
         EXPECT_FALSE(d.Control(D::kMotorInit)->isEnabled());
         EXPECT_FALSE(d.Control(D::kUserWatchOffset)->isEnabled());
-        Type(d, D::kOffset, "-0.5");
+        Type(d, D::kOffset, "-0,5");
         Type(d, D::kFrostProtection, "25");
-        Type(d, D::kDaySetpoint, "21.3");
-        Type(d, D::kNightSetpoint, "-18.95");
+        Type(d, D::kDaySetpoint, "21,3");
+        Type(d, D::kNightSetpoint, "-18,95");
         Type(d, D::kManualSetpoint, "150");
         Type(d, D::kHrvFlags, "255");
         Type(d, D::kTimeBeforeAck, "100");
@@ -152,9 +152,9 @@ TEST_F(HeizkoerperthermostatDlgTest, ValuesOutsideTheirRangesAreRefusedAndNothin
         int message;
     };
     const Case cases[] = {
-        {D::kFrostProtection, "25.1", kStrRealRange}, {D::kFrostProtection, "-0.1", kStrRealRange},
-        {D::kOffset, "10.1", kStrRealRange},          {D::kDaySetpoint, "150.1", kStrRealRange},
-        {D::kManualSetpoint, "-50.1", kStrRealRange}, {D::kHeatingPause, "61", kStrIntRange},
+        {D::kFrostProtection, "25,1", kStrRealRange}, {D::kFrostProtection, "-0,1", kStrRealRange},
+        {D::kOffset, "10,1", kStrRealRange},          {D::kDaySetpoint, "150,1", kStrRealRange},
+        {D::kManualSetpoint, "-50,1", kStrRealRange}, {D::kHeatingPause, "61", kStrIntRange},
         {D::kHrvFlags, "256", kStrIntRange},          {D::kTimeBeforeAck, "101", kStrIntRange},
     };
     for (const Case& c : cases) {
@@ -341,10 +341,10 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
             w.Control<QPushButton>(IDOK)->click();
         });
         d.Control<QPushButton>(D::kWeekProgramme)->click();
-        Type(d, D::kOffset, "2.5");
+        Type(d, D::kOffset, "2,5");
         Type(d, D::kFrostProtection, "3");
         Type(d, D::kHeatingPause, "20");
-        Type(d, D::kDaySetpoint, "19.5");
+        Type(d, D::kDaySetpoint, "19,5");
         Type(d, D::kHrvFlags, "6");
         Type(d, D::kTimeBeforeAck, "33");
         d.Control<QCheckBox>(D::kDaylightSaving)->click();

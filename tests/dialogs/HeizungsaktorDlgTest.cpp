@@ -58,13 +58,13 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
         int message = 0;
     };
     const Case cases[] = {
-        {715, "21.5", "21.5", 715},
+        {715, "21,5", "21,5", 715},
         {0, "-50", "30", 800},
-        {0x10000 + 715, "21.5", "5", 550},  // only the low 16 bits count
-        {680, "18", "21.3", 713},
-        {680, "18", "21.57", 715},
-        {680, "18", "30.1", -1, kStrRealRange},
-        {680, "18", "4.9", -1, kStrRealRange},
+        {0x10000 + 715, "21,5", "5", 550},  // only the low 16 bits count
+        {680, "18", "21,3", 713},
+        {680, "18", "21,57", 715},
+        {680, "18", "30,1", -1, kStrRealRange},
+        {680, "18", "4,9", -1, kStrRealRange},
         {680, "18", "warm", -1, kStrParseReal},
     };
     for (const Case& c : cases) {
@@ -339,7 +339,7 @@ TEST_F(HeizungsaktorDlgTest, TheOemSetOpensFromItsOwnValuesAndStoresThem) {
             EXPECT_EQ(Text(d, "comfortExtensionText"), "1:30 Stunden");
             EXPECT_TRUE(Named<QRadioButton>(d, "sourceInternal")->isChecked());
             EXPECT_EQ(Field(d, "modeSetPoint"), "21");
-            EXPECT_EQ(Field(d, "windowSetPoint"), "6563.6");
+            EXPECT_EQ(Field(d, "windowSetPoint"), "6563,6");
             EXPECT_TRUE(Text(d, "valuesKeptOnReset").startsWith("Info: Alle"));
             Press(d, DeviceDialog::kOkOnly);  // untouched, the stored word stays
         },
@@ -353,7 +353,7 @@ TEST_F(HeizungsaktorDlgTest, TheOemSetOpensFromItsOwnValuesAndStoresThem) {
             Type(d, "windowSetPoint", "7000");
             Press(d, DeviceDialog::kOkOnly);
             EXPECT_TRUE(d.isVisible());  // typed, it is refused by the range
-            Type(d, "windowSetPoint", "12.5");
+            Type(d, "windowSetPoint", "12,5");
             Press(d, DeviceDialog::kOkOnly);
         },
         true);

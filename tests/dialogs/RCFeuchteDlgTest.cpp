@@ -52,18 +52,18 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
     auto offset = [](const CComp& c) { return c.rcFeuchte.temperatureOffset; };
     auto point1 = [](const CComp& c) { return c.rcFeuchte.setPoint1; };
     const Case cases[] = {
-        {D::kHumiditySwitchPoint, "100.0", true, humidity, 1000},
-        {D::kHumiditySwitchPoint, "100.1", false, humidity, 500},
-        {D::kHumiditySwitchPoint, "0.0", true, humidity, 0},
-        {D::kDialOffset, "-15.0", true, dial, -150},
-        {D::kDialOffset, "15.1", false, dial, 0},
-        {D::kHumidityHysteresis, "0.1", false, humidityHysteresis, 50},
-        {D::kHumidityHysteresis, "25.0", true, humidityHysteresis, 250},
-        {D::kHumidityOffset, "-10.0", true, humidityOffset, -100},
-        {D::kTemperatureOffset, "0.7", true, offset, 7},
-        {D::kTemperatureOffset, "10.1", false, offset, 0},
-        {D::kSwitchPoint1, "22.5", true, point1, 725},
-        {D::kSwitchPoint1, "40.1", false, point1, 710},
+        {D::kHumiditySwitchPoint, "100,0", true, humidity, 1000},
+        {D::kHumiditySwitchPoint, "100,1", false, humidity, 500},
+        {D::kHumiditySwitchPoint, "0,0", true, humidity, 0},
+        {D::kDialOffset, "-15,0", true, dial, -150},
+        {D::kDialOffset, "15,1", false, dial, 0},
+        {D::kHumidityHysteresis, "0,1", false, humidityHysteresis, 50},
+        {D::kHumidityHysteresis, "25,0", true, humidityHysteresis, 250},
+        {D::kHumidityOffset, "-10,0", true, humidityOffset, -100},
+        {D::kTemperatureOffset, "0,7", true, offset, 7},
+        {D::kTemperatureOffset, "10,1", false, offset, 0},
+        {D::kSwitchPoint1, "22,5", true, point1, 725},
+        {D::kSwitchPoint1, "40,1", false, point1, 710},
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
@@ -87,7 +87,7 @@ TEST_F(RCFeuchteDlgTest, AStoredSwitchPointBelowZeroOpensAsItIsAndIsKept) {
     h.setPoint2 = 0x10000 - 100;  // -60.0 °C in the device's 16 bits
     for (int button : {static_cast<int>(IDCANCEL), static_cast<int>(DeviceDialog::kOkOnly)}) {
         OpenSettings(controller, [&](DeviceDialog& d) {
-            EXPECT_EQ(Edit(d, D::kSwitchPoint2)->text(), "-60.0");
+            EXPECT_EQ(Edit(d, D::kSwitchPoint2)->text(), "-60,0");
             Press(d, button);
         });
         EXPECT_FALSE(stayedOpen);
@@ -170,7 +170,7 @@ TEST_F(RCFeuchteDlgTest, OnlyTheTemperatureOfAHeatingControllerIsSentHourly) {
     });
     EXPECT_EQ(h.cyclicInterval, 180);
     OpenSettings(controller, [&](DeviceDialog& d) {
-        Type(d, D::kComfort, "20.5");
+        Type(d, D::kComfort, "20,5");
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(h.cyclicInterval, 180);  // the slider untouched: kept as stored
@@ -215,9 +215,9 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithMixedHeatingFlagsCopiesTheOffsets) {
         EXPECT_FALSE(Named<QSlider>(d, "cyclicSlider")->isVisible());
         EXPECT_FALSE(Named<QCheckBox>(d, "heatingActuator")->isVisible());
         EXPECT_TRUE(Shown(d, D::kSendCommands));
-        Type(d, D::kTemperatureOffset, "-1.5");
-        Type(d, D::kHumidityOffset, "2.0");
-        Type(d, D::kHumiditySwitchPoint, "60.0");
+        Type(d, D::kTemperatureOffset, "-1,5");
+        Type(d, D::kHumidityOffset, "2,0");
+        Type(d, D::kHumiditySwitchPoint, "60,0");
         Named<QCheckBox>(d, "cyclic")->setChecked(true);
         Press(d, DeviceDialog::kOkOnly);
     });
@@ -246,8 +246,8 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithAConnectedHumidityChannel) {
         EXPECT_FALSE(Shown(d, D::kHumiditySwitchPoint));
         EXPECT_TRUE(Shown(d, D::kSendCommands));
         EXPECT_TRUE(Shown(d, D::kSwitchPoint1));
-        Type(d, D::kHumiditySwitchPoint, "70.0");
-        Type(d, D::kSwitchPoint1, "23.0");
+        Type(d, D::kHumiditySwitchPoint, "70,0");
+        Type(d, D::kSwitchPoint1, "23,0");
         d.Control<QRadioButton>(D::kSendCommands + 1)->click();
         Press(d, DeviceDialog::kOkOnly);
     });

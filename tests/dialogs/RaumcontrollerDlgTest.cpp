@@ -51,9 +51,9 @@ TEST_F(RaumcontrollerDlgTest, APointOutsideTheRangeIsShownAsItIsAndKeptUntilType
         const char* shown1;  // the field the device uses
     };
     const Case cases[] = {
-        {"switch point 45.0", 950, 680, 0, "45.0"},
-        {"switch point 2 below", 710, 400, 0, "21.0"},
-        {"comfort below 5", 520, 680, 1, "2.0"},
+        {"switch point 45.0", 950, 680, 0, "45,0"},
+        {"switch point 2 below", 710, 400, 0, "21,0"},
+        {"comfort below 5", 520, 680, 1, "2,0"},
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
@@ -96,14 +96,14 @@ TEST_F(RaumcontrollerDlgTest, OffsetsAndHysteresisAreStoredInTenthsWithTheirRang
     auto hysteresis = [](const CComp& c) { return c.raumcontroller.hysteresis; };
     auto point2 = [](const CComp& c) { return c.raumcontroller.setPoint2; };
     const Case cases[] = {
-        {D::kDialOffset, "0.7", true, dial, 7},
-        {D::kDialOffset, "-0.3", true, dial, -3},
-        {D::kDialOffset, "-10.5", false, dial, 0},
-        {D::kTemperatureOffset, "-10.0", true, offset, -100},
-        {D::kHysteresis, "0.2", true, hysteresis, 2},
-        {D::kHysteresis, "0.1", false, hysteresis, 10},
-        {D::kSwitchPoint2, "40.1", false, point2, 680},
-        {D::kSwitchPoint2, "19.5", true, point2, 695},
+        {D::kDialOffset, "0,7", true, dial, 7},
+        {D::kDialOffset, "-0,3", true, dial, -3},
+        {D::kDialOffset, "-10,5", false, dial, 0},
+        {D::kTemperatureOffset, "-10,0", true, offset, -100},
+        {D::kHysteresis, "0,2", true, hysteresis, 2},
+        {D::kHysteresis, "0,1", false, hysteresis, 10},
+        {D::kSwitchPoint2, "40,1", false, point2, 680},
+        {D::kSwitchPoint2, "19,5", true, point2, 695},
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
@@ -120,7 +120,7 @@ TEST_F(RaumcontrollerDlgTest, OffsetsAndHysteresisAreStoredInTenthsWithTheirRang
     controller.raumcontroller.sendMode = 1;
     controller.raumcontroller.wheelOffset = 7;
     OpenSettings(controller, [&](DeviceDialog& d) {
-        EXPECT_EQ(Edit(d, D::kDialOffset)->text(), "0.7");
+        EXPECT_EQ(Edit(d, D::kDialOffset)->text(), "0,7");
         Press(d, IDCANCEL);
     });
 }
@@ -187,9 +187,9 @@ TEST_F(RaumcontrollerDlgTest, AsHeatingControllerItSendsHourlyAndStoresTheSetPoi
 
     OpenSettings(controller, [&](DeviceDialog& d) {
         look(d);
-        Type(d, D::kComfort, "22.5");
-        Type(d, D::kEco, "16.0");
-        Type(d, D::kSwitchPoint1, "30.0");  // not what the device uses now
+        Type(d, D::kComfort, "22,5");
+        Type(d, D::kEco, "16,0");
+        Type(d, D::kSwitchPoint1, "30,0");  // not what the device uses now
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(r.cyclicInterval, 120);  // the slider untouched: kept as stored
@@ -251,8 +251,8 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeCopiesOnlyWhatEveryMemberShares) {
         EXPECT_FALSE(Shown(d, D::kSwitchPoint2));
         EXPECT_FALSE(Named<QCheckBox>(d, "cyclic")->isVisible());
         EXPECT_FALSE(Named<QCheckBox>(d, "heatingActuator")->isVisible());
-        Type(d, D::kSwitchPoint1, "25.0");
-        Type(d, D::kTemperatureOffset, "1.2");
+        Type(d, D::kSwitchPoint1, "25,0");
+        Type(d, D::kTemperatureOffset, "1,2");
         Named<QCheckBox>(d, "cyclic")->setChecked(true);
         Press(d, DeviceDialog::kOkOnly);
     });
@@ -274,9 +274,9 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeOfEqualMembersCopiesTheSharedFields) 
     Select({&opened, &other});
     OpenSettings(opened, [&](DeviceDialog& d) {
         EXPECT_TRUE(Shown(d, D::kSendCommands));
-        Type(d, D::kSwitchPoint1, "23.0");
-        Type(d, D::kSwitchPoint2, "17.0");
-        Type(d, D::kHysteresis, "0.5");
+        Type(d, D::kSwitchPoint1, "23,0");
+        Type(d, D::kSwitchPoint2, "17,0");
+        Type(d, D::kHysteresis, "0,5");
         Click(d, "cyclic");
         Press(d, DeviceDialog::kOkOnly);
     });

@@ -85,12 +85,12 @@ TEST_F(RoomControllerOemDlgTest, TheStoredOemSetIsShownAndTheEnteredOneStored) {
             c,
             [&](DeviceDialog& d) {
                 EXPECT_EQ(title, QString::fromStdString(c.name));
-                EXPECT_EQ(Edit(d, D::kComfort)->text(), "23.5") << type;
-                EXPECT_EQ(Edit(d, D::kEco)->text(), "15.0") << type;
+                EXPECT_EQ(Edit(d, D::kComfort)->text(), "23,5") << type;
+                EXPECT_EQ(Edit(d, D::kEco)->text(), "15,0") << type;
                 EXPECT_EQ(Named<QSlider>(d, "step")->value(), 6) << type;
                 EXPECT_FALSE(Named<QCheckBox>(d, "oemVariant")->isChecked());
-                Edit(d, D::kComfort)->setText("-60.0");
-                Edit(d, D::kEco)->setText("21.3");
+                Edit(d, D::kComfort)->setText("-60,0");
+                Edit(d, D::kEco)->setText("21,3");
                 MoveTo(d, "step", 3);
                 Click(d, "oemVariant");
                 Press(d, DeviceDialog::kOkOnly);
@@ -135,14 +135,16 @@ TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredToTheNearestTenthOrRefus
         std::optional<std::int32_t> stored;  // none: refused
     };
     const Case cases[] = {
-        {"-49.7", 3},
+        {"-49,7", 3},
         {"-32,2", 178},
-        {"21.56", 716},
-        {"-0.04", 500},
-        {"-3326.8", -32768},
-        {"3226.7", 32767},
-        {"-3326.9", std::nullopt},
-        {"3226.8", std::nullopt},
+        {"21,56", 716},
+        {"-0,04", 500},
+        {"-3326,8", -32768},
+        {"3226,7", 32767},
+        {"3226.74", 32767},  // rounds to a tenth that fits
+        {"-3326,84", -32768},
+        {"-3326,9", std::nullopt},
+        {"3226,8", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -160,7 +162,7 @@ TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredToTheNearestTenthOrRefus
             EXPECT_EQ(oem.comfort, 710);
             ASSERT_EQ(ui.calls.size(), 1u);
             EXPECT_EQ(ui.calls[0].text,
-                      "Sollwert Comfort:\nGeben Sie bitte eine Zahl zwischen -3326.8 und 3226.7 "
+                      "Sollwert Comfort:\nGeben Sie bitte eine Zahl zwischen -3326,8 und 3226,7 "
                       "ein.");
         } else {
             EXPECT_EQ(oem.comfort, *c.stored);
@@ -175,9 +177,9 @@ TEST_F(RoomControllerOemDlgTest, CancelLeavesTheOemSetAsItWas) {
     OpenSettings(
         c,
         [&](DeviceDialog& d) {
-            EXPECT_EQ(Edit(d, D::kComfort)->text(), "21.0");
-            EXPECT_EQ(Edit(d, D::kEco)->text(), "18.0");
-            Edit(d, D::kComfort)->setText("25.0");
+            EXPECT_EQ(Edit(d, D::kComfort)->text(), "21,0");
+            EXPECT_EQ(Edit(d, D::kEco)->text(), "18,0");
+            Edit(d, D::kComfort)->setText("25,0");
             Press(d, IDCANCEL);
         },
         true);

@@ -56,17 +56,17 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
     auto offsetA = [](const CComp& c) { return c.Aux(16); };
     auto offsetB = [](const CComp& c) { return c.Aux(19); };
     const Case cases[] = {
-        {D::kSwitchPointA, "-5.0", true, switchA, 450},
-        {D::kSwitchPointA, "21.0", true, switchA, 710},
-        {D::kSwitchPointA, "21.3", true, switchA, 713},
+        {D::kSwitchPointA, "-5,0", true, switchA, 450},
+        {D::kSwitchPointA, "21,0", true, switchA, 710},
+        {D::kSwitchPointA, "21,3", true, switchA, 713},
         {D::kSwitchPointA, "-50", true, switchA, 0},
-        {D::kSwitchPointA, "150.1", false, switchA, 710},
-        {D::kHysteresisA, "0.1", false, hysteresisA, 10},
-        {D::kHysteresisA, "25.1", false, hysteresisA, 10},
-        {kHysteresisB, "25.0", true, hysteresisB, 250},
-        {D::kOffsetA, "10.0", true, offsetA, 100},
-        {kOffsetB, "-0.3", true, offsetB, -3},
-        {kOffsetB, "-10.1", false, offsetB, 0},
+        {D::kSwitchPointA, "150,1", false, switchA, 710},
+        {D::kHysteresisA, "0,1", false, hysteresisA, 10},
+        {D::kHysteresisA, "25,1", false, hysteresisA, 10},
+        {kHysteresisB, "25,0", true, hysteresisB, 250},
+        {D::kOffsetA, "10,0", true, offsetA, 100},
+        {kOffsetB, "-0,3", true, offsetB, -3},
+        {kOffsetB, "-10,1", false, offsetB, 0},
         {kOffsetB, "abc", false, offsetB, 0},
     };
     for (const Case& c : cases) {
@@ -111,10 +111,10 @@ TEST_F(TempSensorDlgTest, StoredValuesOpenWithOneDecimalAndSurviveAnUnchangedOk)
     t.hysteresisA = 7;
     sensor.Aux(16) = -30;
     OpenSettings(sensor, [&](DeviceDialog& d) {
-        EXPECT_EQ(Edit(d, D::kSwitchPointA)->text(), "-5.0");
-        EXPECT_EQ(Edit(d, kSwitchPointB)->text(), "21.5");
-        EXPECT_EQ(Edit(d, D::kHysteresisA)->text(), "0.7");
-        EXPECT_EQ(Edit(d, D::kOffsetA)->text(), "-3.0");
+        EXPECT_EQ(Edit(d, D::kSwitchPointA)->text(), "-5,0");
+        EXPECT_EQ(Edit(d, kSwitchPointB)->text(), "21,5");
+        EXPECT_EQ(Edit(d, D::kHysteresisA)->text(), "0,7");
+        EXPECT_EQ(Edit(d, D::kOffsetA)->text(), "-3,0");
         EXPECT_EQ(title, "Fühler");
         Press(d, DeviceDialog::kOkOnly);
     });
@@ -249,7 +249,7 @@ TEST_F(TempSensorDlgTest, OldSensorsRefuseBothChannelsCyclicAtDifferentTimes) {
         t.cyclicIntervalB = 30;
         ui.calls.clear();
         OpenSettings(sensor, [&](DeviceDialog& d) {
-            Type(d, D::kSwitchPointA, "25.0");
+            Type(d, D::kSwitchPointA, "25,0");
             MoveTo(d, "cyclicBSlider", c.positionB);
             Press(d, DeviceDialog::kOkOnly);
         });
@@ -280,9 +280,9 @@ TEST_F(TempSensorDlgTest, SelectionModeLeavesOutWhatAConnectedChannelFixes) {
         EXPECT_FALSE(Edit(d, D::kHysteresisA)->isVisible());
         EXPECT_FALSE(Named<QSlider>(d, "stepA")->isVisible());
         EXPECT_TRUE(d.Control<QRadioButton>(D::kSendCommandsA + D::kChannelBOffset)->isVisible());
-        Type(d, D::kSwitchPointA, "30.0");  // hidden: not copied
-        Type(d, kSwitchPointB, "22.0");
-        Type(d, D::kOffsetA, "1.5");
+        Type(d, D::kSwitchPointA, "30,0");  // hidden: not copied
+        Type(d, kSwitchPointB, "22,0");
+        Type(d, D::kOffsetA, "1,5");
         Click(d, "cyclicA");
         Press(d, DeviceDialog::kOkOnly);
     });
@@ -313,8 +313,8 @@ TEST_F(TempSensorDlgTest, SelectionModeWithEqualModesCopiesTheSwitchValues) {
     OpenSettings(opened, [&](DeviceDialog& d) {
         EXPECT_FALSE(d.Control<QRadioButton>(D::kSendCommandsA)->isVisible());
         EXPECT_TRUE(Edit(d, D::kSwitchPointA)->isVisible());
-        Type(d, D::kSwitchPointA, "19.0");
-        Type(d, D::kHysteresisA, "0.5");
+        Type(d, D::kSwitchPointA, "19,0");
+        Type(d, D::kHysteresisA, "0,5");
         Press(d, DeviceDialog::kOkOnly);
     });
     for (const CComp* c : {&opened, &connected}) {

@@ -121,15 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
                 c.Aux(16) = -15;
                 c.raumcontroller.wheelOffset = 20;  // shown from version 10 only
             },
-            "Modus: Schaltschwelle (Schwelle: 21.5°, Hysterese +/- 0.5°).   Offset: -1.5°.", 9},
+            "Modus: Schaltschwelle (Schwelle: 21,5°, Hysterese +/- 0,5°).   Offset: -1,5°.", 9},
         SettingsCase{"room controller from version 10: two thresholds and the dial offset", 5,
                      [](CComp& c) {
                          c.raumcontroller.cyclicSending = 1;
                          c.raumcontroller.cyclicInterval = 10;
                          c.raumcontroller.wheelOffset = 20;
                      },
-                     "Modus: Schaltschwelle (Schwelle 1: 21.0°, Schwelle 2: 18.0°, Hysterese +/- "
-                     "1.0°).  Zyklisch senden alle 10 Min.  Offset Stellrad: 2.0°.",
+                     "Modus: Schaltschwelle (Schwelle 1: 21,0°, Schwelle 2: 18,0°, Hysterese +/- "
+                     "1,0°).  Zyklisch senden alle 10 Min.  Offset Stellrad: 2,0°.",
                      10},
         SettingsCase{"room controller measuring: accuracy is the send step + 1", 5,
                      [](CComp& c) {
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                          c.tempSensor.cyclicSendingB = 1;
                          c.Aux(19) = 3;
                      },
-                     "Kanal A: Modus: Schaltschwelle (Schwelle: 21.0°, Hysterese +/- 1.0°).    "
+                     "Kanal A: Modus: Schaltschwelle (Schwelle: 21,0°, Hysterese +/- 1,0°).    "
                      "Kanal B: Modus: Temperaturmessung. Genauigkeit (1-10): 10. Zyklisch senden "
-                     "alle 120 Min. Offset: 0.3°."},
+                     "alle 120 Min. Offset: 0,3°."},
         SettingsCase{"analog input, A threshold in 4-20 mA, B measured value", 24,
                      [](CComp& c) {
                          c.analogIn.field20 = 2;
@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                          c.analogIn.field4 = 1;
                          c.analogIn.field6 = 90;
                      },
-                     "Kanal A: 4 bis 20 mA (Bereich 0.0 bis 100.0), Modus: Schaltschwelle "
-                     "(Schwelle: 12.5, Hysterese +/- 1.1).   Kanal B: 0 bis 20 mA (-5.0 bis "
-                     "45.5), Modus: Messwert. Genauigkeit (1-10): 5. Zyklisch senden alle 90 Min."},
+                     "Kanal A: 4 bis 20 mA (Bereich 0,0 bis 100,0), Modus: Schaltschwelle "
+                     "(Schwelle: 12,5, Hysterese +/- 1,1).   Kanal B: 0 bis 20 mA (-5,0 bis "
+                     "45,5), Modus: Messwert. Genauigkeit (1-10): 5. Zyklisch senden alle 90 Min."},
         SettingsCase{"analog input, both thresholds: a voltage range and a PT 1000", 24,
                      [](CComp& c) {
                          c.analogIn.field9 = 2000;
@@ -171,18 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
                          c.analogIn.field10 = 715;
                          c.analogIn.field8 = 5;
                      },
-                     "Kanal A: 0 bis 10 Volt (Bereich 0.0 bis 100.0), Modus: Schaltschwelle "
-                     "(Schwelle: 50.0, Hysterese +/- 1.0).   Kanal B: ??? (0.0 bis 100.0), Modus: "
-                     "Schaltschwelle (Schwelle: 21.5, Hysterese +/- 0.5).  "},
+                     "Kanal A: 0 bis 10 Volt (Bereich 0,0 bis 100,0), Modus: Schaltschwelle "
+                     "(Schwelle: 50,0, Hysterese +/- 1,0).   Kanal B: ??? (0,0 bis 100,0), Modus: "
+                     "Schaltschwelle (Schwelle: 21,5, Hysterese +/- 0,5).  "},
         SettingsCase{"humidity room controller, both thresholds, offsets", 51,
                      [](CComp& c) {
                          c.rcFeuchte.temperatureOffset = -10;
                          c.rcFeuchte.humidityOffset = 25;
                      },
-                     "Modus Temperatur: Schaltschwelle (Schwelle1: 21.0°, Schwelle2: 18.0°, "
-                     "Hysterese +/- 1.0°).   Offset Temperatur: -1.0°.  Modus Luftfeuchte: "
-                     "Schaltschwelle (Schwelle: 50.0%,  Hysterese +/- 5.0%).   Offset Feuchte: "
-                     "2.5%."},
+                     "Modus Temperatur: Schaltschwelle (Schwelle1: 21,0°, Schwelle2: 18,0°, "
+                     "Hysterese +/- 1,0°).   Offset Temperatur: -1,0°.  Modus Luftfeuchte: "
+                     "Schaltschwelle (Schwelle: 50,0%,  Hysterese +/- 5,0%).   Offset Feuchte: "
+                     "2,5%."},
         SettingsCase{"humidity room controller, both measuring", 51,
                      [](CComp& c) {
                          c.rcFeuchte.sendMode = 1;
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          c.rcFeuchte.humidityCyclicSending = 1;
                          c.rcFeuchte.wheelOffset = 5;
                      },
-                     "Modus: Temperaturmessung Genauigkeit (1-10): 5.   Offset Stellrad: 0.5°. "
+                     "Modus: Temperaturmessung Genauigkeit (1-10): 5.   Offset Stellrad: 0,5°. "
                      "Modus: Feuchtemessung Genauigkeit (1-10): 3. Zyklisch senden alle 120 "
                      "Min. "},
         SettingsCase{"heating actuator", 55, [](CComp& c) { c.heizungsaktor.powerReturn = 1; },

@@ -48,7 +48,7 @@ TEST_F(PulseInputPage, MoneyIsEditedInCurrencyUnitsAndStoredInHundredths) {
         CComp& rm = PulseFed();
         OnPage(rm, [&](Page& page) {
             EXPECT_EQ(EditOf(page, Page::kBasicCost)->text(), "15");
-            EXPECT_EQ(EditOf(page, Page::kTariff)->text(), "0.07");
+            EXPECT_EQ(EditOf(page, Page::kTariff)->text(), "0,07");
             Type(EditOf(page, Page::kBasicCost), c.basicCost);
             Type(EditOf(page, Page::kTariff), c.tariff);
         });
@@ -67,7 +67,7 @@ TEST_F(PulseInputPage, BaseValueFollowsTheCountConstantAndTheUnitSetsItsTexts) {
     e.value8 = 0;
     e.currency = "EUR";
     OnPage(rm, [&](Page& page) {
-        EXPECT_EQ(EditOf(page, Page::kBaseValue)->text(), "543.21");
+        EXPECT_EQ(EditOf(page, Page::kBaseValue)->text(), "543,21");
         EXPECT_EQ(EditOf(page, Page::kCountText)->text(), "100 Impulse / Wh ");
         EXPECT_EQ(EditOf(page, Page::kDevice)->text().left(13), "Impuls Keller");
         Choose(ComboOf(page, Page::kUnit), 0);
@@ -139,7 +139,7 @@ TEST_F(PulseInputPage, MoneyBeyondTheStoredWordIsRefusedNamingTheField) {
         const std::string caption = id == Page::kTariff ? "Tarif pro Messeinheit:"
                                                         : "Kostengrundwert / Monat:";
         EXPECT_EQ(ui.calls.back().text,
-                  caption + "\nGeben Sie bitte eine Zahl zwischen -21474836.48 und 21474836.47 ein.");
+                  caption + "\nGeben Sie bitte eine Zahl zwischen -21474836,48 und 21474836,47 ein.");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "RmSheetFixture.h"
+#include "ui/DataExchange.h"
 #include "rmpages/PropPageRMJalo.h"
 
 namespace jalo_page_test {
@@ -137,7 +138,9 @@ TEST_F(JaloPage, AnUntouchedOkKeepsTheThresholdToTheLastDigit) {
     for (float threshold : {1234.567F, -0.1234567F, 999999.9F}) {
         group.releaseValue = threshold;
         OnPage(rm, [&](Page& page, PropertySheet&) {
-            EXPECT_EQ(Edit(page, 0, Page::kValueEdit)->text().toFloat(), threshold);
+            double shown = 0;
+            EXPECT_TRUE(ReadDecimal(Edit(page, 0, Page::kValueEdit)->text(), shown));
+            EXPECT_EQ(static_cast<float>(shown), threshold);
         });
         EXPECT_EQ(group.releaseValue, threshold);
     }

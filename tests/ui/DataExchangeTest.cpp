@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "support/ScriptedUi.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST(DataExchange, LoadFillsEveryKindOfControl) {
     EXPECT_EQ(form.name->maxLength(), 21);
     EXPECT_EQ(form.count->text(), "12");
     EXPECT_EQ(form.level->text(), "200");
-    EXPECT_EQ(form.setPoint->text(), "21.5");
+    EXPECT_EQ(form.setPoint->text(), "21,5");
     EXPECT_EQ(form.remark->toPlainText(), "erste Zeile\nzweite Zeile");
     EXPECT_EQ(form.info->text(), "Info");
     EXPECT_TRUE(form.enabled->isChecked());
@@ -209,6 +211,36 @@ TEST(DataExchange, NumbersTakeADecimalCommaOrPoint) {
         EXPECT_EQ(values.setPoint, expected) << typed;
         EXPECT_TRUE(ui.calls.empty()) << typed;
     }
+}
+
+// A float shows every digit it holds and no more, with a comma, so that an untouched OK stores
+// it again; a typed value a float cannot hold is refused with the nearest ones it can.
+TEST(DataExchange, AFloatComesBackAsItWasAndAnInexactOneIsRefused) {
+    const std::pair<float, const char*> shown[] = {
+        {12.345678f, "12,345678"}, {5.1f, "5,1"}, {29.999998f, "29,999998"}, {21.0f, "21"}};
+    for (const auto& [stored, text] : shown) {
+        Form form;
+        Values values;
+        values.setPoint = stored;
+        ASSERT_TRUE(Load(form, values));
+        EXPECT_EQ(form.setPoint->text(), text);
+        ScriptedUi ui;
+        values.setPoint = 0;
+        EXPECT_TRUE(Save(form, values)) << text;
+        EXPECT_EQ(values.setPoint, stored) << text;
+    }
+    Form form;
+    Values values;
+    ASSERT_TRUE(Load(form, values));
+    form.setPoint->setText("16777217");
+    ScriptedUi ui;
+    EXPECT_FALSE(Save(form, values));
+    EXPECT_EQ(values.setPoint, 21.5f);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_NE(ui.calls[0].text.find("Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte "
+                                    "16777216 oder 16777218 ein."),
+              std::string::npos)
+        << ui.calls[0].text;
 }
 
 // Of several number fields the message means the one that gets the focus with its text selected,
@@ -434,6 +466,44 @@ TEST(DataExchange, ABadNumberNamesItsField) {
         EXPECT_EQ(ui.calls[0].text,
                   std::string(name) + "\nGeben Sie bitte eine ganze Zahl zwischen 0 und 255 ein.");
     }
+}
+
+// Look-alike fields: the upper end of a range named by the caption its row opens with, never by
+// the unit before it; the same captions in two channels told apart by their groups' titles.
+TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* limits = new QHBoxLayout;
+    QLineEdit* lower = new QLineEdit;
+    QLineEdit* upper = new QLineEdit;
+    limits->addWidget(new QLabel("Dimmgrenzen:"));
+    limits->addWidget(lower);
+    limits->addWidget(new QLabel("% bis:"));
+    limits->addWidget(upper);
+    limits->addWidget(new QLabel("%"));
+    column->addLayout(limits);
+    QLineEdit* switchPoint[2] = {};
+    QLineEdit* maximum[2] = {};
+    for (int channel = 0; channel < 2; ++channel) {
+        auto* group = new QGroupBox(channel == 0 ? "Kanal A" : "Kanal B");
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(new QLabel("Messwert:"), 0, 0);
+        grid->addWidget(new QLineEdit, 0, 1);
+        grid->addWidget(new QLabel("bis:"), 0, 2);
+        grid->addWidget(maximum[channel] = new QLineEdit, 0, 3);
+        grid->addWidget(new QLabel("Schaltpunkt:"), 1, 0);
+        grid->addWidget(switchPoint[channel] = new QLineEdit, 1, 1);
+        column->addWidget(group);
+    }
+    const std::pair<QLineEdit*, QString> cases[] = {
+        {lower, "Dimmgrenzen:"},
+        {upper, "Dimmgrenzen bis:"},
+        {switchPoint[0], "Schaltpunkt Kanal A:"},
+        {switchPoint[1], "Schaltpunkt Kanal B:"},
+        {maximum[0], "Messwert bis Kanal A:"},
+        {maximum[1], "Messwert bis Kanal B:"},
+    };
+    for (const auto& [field, name] : cases) EXPECT_EQ(FieldName(field).toStdString(), name.toStdString());
 }
 
 }  // namespace data_exchange_field_names
