@@ -157,6 +157,16 @@ bool IsRefusal(int message) {
            message == kStrParseInt || message == kStrIntRange;
 }
 
+// Presses the button that takes the values: no message, and the window closes (a window kept
+// open by a refusal is cancelled, so that the test goes on).
+template <class D>
+void PressAndExpectNoMessage(D& d, ScriptedUi& ui, int button) {
+    ui.calls.clear();
+    FindControl<QPushButton>(&d, button)->click();
+    EXPECT_TRUE(ui.MessageIds().empty());
+    if (RunningDialog<D>(D::kResource)) FindControl<QPushButton>(&d, IDCANCEL)->click();
+}
+
 // ---- "Zeit+Datum laden..." ---------------------------------------------------------------------
 
 TEST_F(ServiceDialogs, TimeAndDateGoToTheRoomManagerTimeFirst) {
@@ -299,12 +309,7 @@ TEST_F(ServiceDialogs, AnEnergySensorsCalibrationBytesShowAsTheyAreTaken) {
     WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
         EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->text(), "128");
         EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7 + 1)->text(), "255");
-        ui.calls.clear();
-        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
-        EXPECT_TRUE(ui.MessageIds().empty());
-        if (RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource)) {
-            FindControl<QPushButton>(&d, IDCANCEL)->click();
-        }
+        PressAndExpectNoMessage(d, ui, CServiceDataDlg::kOkOnly);
     });
     Command(sensor, "Fertigungsdaten anzeigen");
     EXPECT_TRUE(seen);
@@ -1284,9 +1289,7 @@ TEST_F(ServiceDialogs, EveryCalibrationFieldTakesExactlyWhatItsBlockHolds) {
                 for (const TypedField& f : fields) {
                     TypeWithKeys(Edit(&d, f.id), QString::number(highest ? f.highest : f.lowest));
                 }
-                ui.calls.clear();
-                FindControl<QPushButton>(&d, SD::kOkOnly)->click();
-                EXPECT_TRUE(ui.MessageIds().empty());
+                PressAndExpectNoMessage(d, ui, SD::kOkOnly);
             });
             Command(comp, "Fertigungsdaten anzeigen");
             ASSERT_TRUE(seen);
@@ -1389,9 +1392,7 @@ TEST_F(ServiceDialogs, EveryRfParameterNumberIsTakenExactlyOrRefusedByName) {
         TypeWithKeys(Edit(&d, CRfSettingsDlg::kFirstThreshold + 1), "2010");
         TypeWithKeys(Edit(&d, CRfSettingsDlg::kDeviation), "+64");
         TypeWithKeys(Edit(&d, CRfSettingsDlg::kFirstRegister), "0xff");
-        ui.calls.clear();
-        FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
-        EXPECT_TRUE(ui.MessageIds().empty());
+        PressAndExpectNoMessage(d, ui, CRfSettingsDlg::kLoadLater);
     });
     Command(thermostat, "RF-Parameter");
     EXPECT_EQ(ImageBytes(thermostat, 216, 2), (sim::Bytes{255, 1}));
