@@ -14,8 +14,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "routing/EntryTableEdit.h"
-#include "ui/FieldName.h"
-#include "ui/UiStrings.h"
+#include "ui/DataExchange.h"
 
 namespace {
 
@@ -194,14 +193,10 @@ bool CEntryEditorDlg::TakeTypedNumber() {
     const int column = editColumn_;
     if (row < 0 || !numberEdit_->isVisible()) return true;
     if (refusingNumber_) return false;
-    bool ok = false;
-    const qlonglong value = numberEdit_->text().trimmed().toLongLong(&ok, 10);
-    if (!ok) {
-        if (numberEdit_->text() != refusedText_) RefuseTypedNumber();
-        return false;
-    }
+    if (numberEdit_->text() == refusedText_) return false;  // told already
+    long long value = 0;
+    if (!ReadTypedNumber(column, value)) return false;
     HideCellEditors();
-    // A number the field cannot hold leaves the cell as it was.
     if (edit_->SetCell(row, column, value)) {
         FillRow(row);
         CellChanged();
@@ -209,16 +204,17 @@ bool CEntryEditorDlg::TakeTypedNumber() {
     return true;
 }
 
-// Text that is no number is told the user with the cell's name; the cell editor stays open with
-// what was typed, selected, so that the user corrects it.
-void CEntryEditorDlg::RefuseTypedNumber() {
+// What is no number, or a number the cell's field cannot hold, is told the user with the cell's
+// name; the cell editor stays open with what was typed, selected, so that the user corrects it.
+bool CEntryEditorDlg::ReadTypedNumber(int column, long long& value) {
+    const EntryRange range = edit_->Range(column);
     refusingNumber_ = true;
-    refusedText_ = numberEdit_->text();
-    const QString text = NamedFieldMessage(numberEdit_, QStr(LoadString(kStrParseInt)));
-    CurrentUi().MessageBox(kStrParseInt, StdStr(text), MB_OK | MB_ICONWARNING);
+    DataExchange dx(this, true);
+    dx.Text(numberEdit_, value);
+    dx.MinMax(value, range.lowest, range.highest);
     refusingNumber_ = false;
-    numberEdit_->setFocus();
-    numberEdit_->selectAll();
+    if (dx.Failed()) refusedText_ = numberEdit_->text();
+    return !dx.Failed();
 }
 
 void CEntryEditorDlg::CellChanged() {

@@ -71,9 +71,10 @@ private:
     void PlaceOver(QWidget* editor, int row, int column);
     void HideCellEditors();
     void TakeComboChoice(int index);
-    // Whether the typed text was taken (or there was none); text that is no number is refused.
+    // Whether the typed text was taken (or there was none); text that is no number, or a number
+    // the cell cannot hold, is refused.
     bool TakeTypedNumber();
-    void RefuseTypedNumber();
+    bool ReadTypedNumber(int column, long long& value);
     void CellChanged();
     void NewEntry();
     void DeleteEntry();

@@ -12,5 +12,6 @@ inline constexpr int kAborted = 49205;
 inline constexpr int kUnreachable = 49206;   // .. kUnreachable + 3 "gute Verbindung"
 inline constexpr int kBadField = 49211;      // the field's label, the lowest and the highest value
 inline constexpr int kBadFieldStep = 49212;  // .. and the step between the values taken
+inline constexpr int kBadFilter = 49218;     // the monitor filter's label and its type range
 
 }  // namespace service_text

@@ -20,6 +20,8 @@
 #include "routing/ConnectTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
+#include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
 
 namespace {
@@ -282,14 +284,30 @@ void CPropPageFB_LCDDiverses::DoDataExchange(DataExchange& dx) {
     dx.MinMax(backlight_, kMinBacklight, kMaxBacklight);
     dx.Text(codeEdit_, code_);
     dx.MaxChars(code_, kCodeDigits);
+    const bool codeTyped = UserTouched(codeEdit_);
+    if (dx.Saving() && !dx.Failed() && codeTyped && !lcd::ParseOperatorCode(StdStr(code_))) {
+        RefuseCode(dx);
+    }
     dx.Check(alwaysAskBox_, alwaysAsk_);
+}
+
+// The code is typed unseen: what is no code is refused, named, instead of being stored as
+// something the user never typed.
+void CPropPageFB_LCDDiverses::RefuseCode(DataExchange& dx) {
+    const QString largest(kCodeDigits, QLatin1Char('9'));
+    const QString message =
+        FormatNumbered(QStr(LoadString(kStrIntRange)), QStringLiteral("0"), largest);
+    CurrentUi().MessageBox(kStrIntRange, StdStr(NamedFieldMessage(codeEdit_, message)),
+                           MB_OK | MB_ICONWARNING);
+    dx.Fail();
 }
 
 void CPropPageFB_LCDDiverses::OnOK() {
     CFBDisplay& d = comp_.fbDisplay;
     d.autoDaylightSaving = daylight_;
     d.backlightSeconds = backlight_;
-    d.operatorCode = TouchedValue(codeEdit_, d.operatorCode, lcd::ParseOperatorCode(StdStr(code_)));
+    d.operatorCode = TouchedValue(codeEdit_, d.operatorCode,
+                                 lcd::ParseOperatorCode(StdStr(code_)).value_or(d.operatorCode));
     d.alwaysAskCode = alwaysAsk_;
     MarkParametersForLoad();
 }

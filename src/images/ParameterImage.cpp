@@ -1,5 +1,6 @@
 #include "images/ParameterImage.h"
 
+#include <limits>
 #include <utility>
 
 #include "images/DeviceBlocks.h"
@@ -145,6 +146,23 @@ std::int32_t GetMeasurementField(ConstImageBytes image, const MeasurementField& 
             return static_cast<std::int32_t>(ImageGetU32(image, at));
     }
     return 0;
+}
+
+// A U32 word comes back into the component's signed field, so every value of that field survives.
+StoredRange RangeOf(Width width) {
+    switch (width) {
+        case Width::I8:
+            return {std::numeric_limits<std::int8_t>::min(),
+                    std::numeric_limits<std::int8_t>::max()};
+        case Width::I16:
+            return {std::numeric_limits<std::int16_t>::min(),
+                    std::numeric_limits<std::int16_t>::max()};
+        case Width::U16:
+            return {0, std::numeric_limits<std::uint16_t>::max()};
+        case Width::U32:
+            break;
+    }
+    return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
 }
 
 // --- build steps of the common blocks ---
@@ -454,4 +472,12 @@ void DecodeParameterImage(CComp& c, std::uint32_t mode) {
         default:
             break;
     }
+}
+
+std::optional<StoredRange> MeasurementFieldRange(const CComp& comp, const std::int32_t* field) {
+    CComp& c = const_cast<CComp&>(comp);
+    for (const MeasurementField& f : MeasurementLayout(c)) {
+        if (&FieldOf(c, f.field) == field) return RangeOf(f.width);
+    }
+    return std::nullopt;
 }

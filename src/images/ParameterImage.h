@@ -70,6 +70,15 @@ void BuildParameterImage(CComp& comp);
 // Decodes the block named by `mode` (one block bit); any other mode does nothing.
 void DecodeParameterImage(CComp& comp, std::uint32_t mode);
 
+// The values a field of the component that the measurement block carries can take so that the
+// device gives them back as they are (its width and sign there); nothing when the device type's
+// block does not carry the field. `field` points into `comp`.
+struct StoredRange {
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+std::optional<StoredRange> MeasurementFieldRange(const CComp& comp, const std::int32_t* field);
+
 // The project password as the codec sees it: the live project's unless a source is installed.
 // The builder gives it to a device without a password; the password decoder compares with it.
 void SetProjectPasswordSource(std::function<std::string()> source);

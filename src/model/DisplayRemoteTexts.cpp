@@ -124,12 +124,12 @@ int ChoiceIndexOf(const std::vector<OutputChoice>& choices, int output) {
     return 0;
 }
 
-std::int32_t ParseOperatorCode(const std::string& text) {
+std::optional<std::int32_t> ParseOperatorCode(const std::string& text) {
+    constexpr std::size_t kMostDigits = 9;  // any such number fits the stored word
+    if (text.size() > kMostDigits) return std::nullopt;
     std::int32_t code = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') break;
-        // The field holds at most four characters; the bound only keeps a longer text harmless.
-        if (code > 99999999) break;
+        if (c < '0' || c > '9') return std::nullopt;
         code = code * 10 + (c - '0');
     }
     return code;

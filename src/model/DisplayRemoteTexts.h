@@ -4,6 +4,7 @@
 // typed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ std::vector<OutputChoice> TimeSwitchOutputChoices(const CComp& remote);
 // The entry showing the stored output; the first one when it is no longer offered.
 int ChoiceIndexOf(const std::vector<OutputChoice>& choices, int output);
 
-// The operator code of the text typed: its leading digits as a number (none: 0).
-std::int32_t ParseOperatorCode(const std::string& text);
+// The operator code of the text typed: its digits as a number (an empty text: 0). A text with
+// anything but digits, or with more digits than a code has, is no code: a code that only began
+// with the digits typed would lock the user out of the device.
+std::optional<std::int32_t> ParseOperatorCode(const std::string& text);
 
 }  // namespace lcd

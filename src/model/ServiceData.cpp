@@ -119,7 +119,17 @@ bool CarriesCalibration(const CComp& comp, CalibrationField field) {
     if (field == CalibrationField::UserOffsetB && comp.type == devicetypes::kRoomController) {
         return false;
     }
-    return FieldFor(FieldsOf(const_cast<CComp&>(comp)), field) != nullptr;
+    return CalibrationFieldOf(comp, field) != nullptr;
+}
+
+const std::int32_t* CalibrationFieldOf(const CComp& comp, CalibrationField field) {
+    return FieldFor(FieldsOf(const_cast<CComp&>(comp)), field);
+}
+
+bool IsUnsignedCalibrationByte(const CComp& comp, CalibrationField field) {
+    const bool calWord = field == CalibrationField::Cal7 || field == CalibrationField::Cal8 ||
+                         field == CalibrationField::Cal9;
+    return calWord && FieldsOf(const_cast<CComp&>(comp)).calBytes;
 }
 
 // The production block keeps the sample case's number in its slot byte (300), from which the

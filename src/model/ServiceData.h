@@ -37,6 +37,10 @@ enum class CalibrationField {
 // Whether a block that the loader writes carries the value for the device's type and version;
 // the others reach no device and are not edited.
 bool CarriesCalibration(const CComp& comp, CalibrationField field);
+// The component's field that keeps the value for the device's type; null where none does.
+const std::int32_t* CalibrationFieldOf(const CComp& comp, CalibrationField field);
+// Whether the value is one of the energy sensor's bytes, shown and taken unsigned (0..255).
+bool IsUnsignedCalibrationByte(const CComp& comp, CalibrationField field);
 
 // "ID: %d, %u bis %u": the sample case (its slot number) and its serial number range.
 std::string SampleCaseText(const CComp& comp);

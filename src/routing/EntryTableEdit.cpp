@@ -221,6 +221,11 @@ public:
         return choices;
     }
 
+    EntryRange Range(int column) const override {
+        const Column<Entry>& c = At(column);
+        return {c.minimum, c.maximum};
+    }
+
     bool SetCell(int row, int column, std::int64_t value) override {
         if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return false;
         const Column<Entry>& c = At(column);

@@ -21,6 +21,12 @@ enum class EntryCellKind {
     Number,   // a number typed in
 };
 
+// The values a cell's field can hold.
+struct EntryRange {
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
 struct EntryChoice {
     std::string text;
     std::int64_t value;
@@ -40,6 +46,8 @@ public:
     virtual std::int64_t CellValue(int row, int column) const = 0;
     // What an address, channel or flag cell may be set to; nothing for the other kinds.
     virtual std::vector<EntryChoice> Choices(int row, int column) const = 0;
+    // What a cell of the column can be set to.
+    virtual EntryRange Range(int column) const = 0;
     // Writes the value into the row's copy. A new address moves the channel beside it to 0
     // when that channel does not exist on the new device. False (nothing changed) for a cell that
     // cannot be edited or a value the field cannot hold.

@@ -410,7 +410,7 @@ void CMonitorDlg::OnApplyFilter() {
 // the text stays as typed, and the list keeps the filter it had.
 void CMonitorDlg::RefuseFilterText() {
     typing_ = true;
-    ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING, "Nachrichtenfilter", "0x01",
+    ShowMessage(service_text::kBadFilter, MB_OK | MB_ICONWARNING, "Nachrichtenfilter", "0x01",
                 FormatV("0x%x", kMonitorFilterLargest).c_str());
     auto* edit = Control<QLineEdit>(kEditFilter);
     edit->setFocus(Qt::OtherFocusReason);

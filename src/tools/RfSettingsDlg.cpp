@@ -19,6 +19,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "tools/FieldLimits.h"
+#include "ui/DataExchange.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ QLineEdit* Field(QWidget* parent, int id, int width = 60) {
     return edit;
 }
 
-// A number as typed: digits of the base and nothing else (hexadecimal ones with or without
-// "0x"), blanks around; too many digits count as no number.
-std::optional<long long> ParseNumber(const QString& text, int base) {
+// A hexadecimal number as typed: its digits with or without "0x" and nothing else, blanks around;
+// too many digits count as no number.
+std::optional<long long> ParseHex(const QString& text) {
     QString digits = text.trimmed();
-    if (base == 16 && digits.startsWith("0x", Qt::CaseInsensitive)) digits = digits.mid(2);
+    if (digits.startsWith("0x", Qt::CaseInsensitive)) digits = digits.mid(2);
     constexpr int kMostDigits = 15;
     if (digits.isEmpty() || digits.size() > kMostDigits || digits.front() == '-') {
         return std::nullopt;
@@ -53,26 +54,36 @@ std::optional<long long> ParseNumber(const QString& text, int base) {
     const QByteArray bytes = digits.toLatin1();
     long long value = 0;
     const char* end = bytes.constData() + bytes.size();
-    const auto [stop, error] = std::from_chars(bytes.constData(), end, value, base);
+    const auto [stop, error] = std::from_chars(bytes.constData(), end, value, 16);
     if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 
-std::string NumberText(long long value, int base) {
-    return StdStr(base == 16 ? QString::asprintf("0x%llx", value) : QString::number(value));
+std::string HexText(long long value) {
+    return StdStr(QString::asprintf("0x%llx", value));
 }
 
-// A field read as a number of `base` within [minimum, maximum]; otherwise the user is told which
-// field and what it takes, the field gets the focus, and nothing is returned.
-std::optional<long long> ReadNumberField(QLineEdit* edit, const QString& label, int base,
-                                         long long minimum, long long maximum) {
-    const std::optional<long long> value = ParseNumber(edit->text(), base);
+// A hexadecimal field within [minimum, maximum]; otherwise the user is told which field and what
+// it takes, the field gets the focus, and nothing is returned.
+std::optional<long long> ReadHexField(QLineEdit* edit, const QString& label, long long minimum,
+                                      long long maximum) {
+    const std::optional<long long> value = ParseHex(edit->text());
     if (value && *value >= minimum && *value <= maximum) return value;
     ShowMessage(service_text::kBadField, MB_OK | MB_ICONWARNING, StdStr(label).c_str(),
-                NumberText(minimum, base).c_str(), NumberText(maximum, base).c_str());
+                HexText(minimum).c_str(), HexText(maximum).c_str());
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return std::nullopt;
+}
+
+// A decimal field is read as every window reads typed numbers; a refusal names the field.
+std::optional<long long> ReadDecimalField(QLineEdit* edit, long long minimum, long long maximum) {
+    DataExchange dx(edit->window(), true);
+    long long value = 0;
+    dx.Text(edit, value);
+    dx.MinMax(value, minimum, maximum);
+    if (dx.Failed()) return std::nullopt;
+    return value;
 }
 
 // A value between the steps of a field that counts in steps: the user learns the steps.
@@ -338,7 +349,9 @@ bool CRfSettingsDlg::OnCommand(int id) {
 
 std::optional<long long> CRfSettingsDlg::ReadField(int id, const QString& label, int base,
                                                    long long minimum, long long maximum) {
-    return ReadNumberField(Control<QLineEdit>(id), label, base, minimum, maximum);
+    auto* edit = Control<QLineEdit>(id);
+    if (base == 16) return ReadHexField(edit, label, minimum, maximum);
+    return ReadDecimalField(edit, minimum, maximum);
 }
 
 bool CRfSettingsDlg::ReadRegisters(RfTransceiverSettings& rf) {
@@ -525,8 +538,8 @@ bool CRfRegisterDlg::OnInitDialog() {
 
 bool CRfRegisterDlg::CheckValues() {
     for (int i = 0; i < kFields; ++i) {
-        const std::optional<long long> value = ReadNumberField(Control<QLineEdit>(kFirstField + i),
-                                                               FieldLabel(i), 16, 0, kByteMaximum);
+        const std::optional<long long> value =
+            ReadHexField(Control<QLineEdit>(kFirstField + i), FieldLabel(i), 0, kByteMaximum);
         if (!value) return false;
         record_[std::size_t(i)] = static_cast<std::uint8_t>(*value);
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
 #include "tools/FieldLimits.h"
@@ -97,7 +98,7 @@ CServiceDataDlg::CServiceDataDlg(QWidget* parent)
 // is shut, and empty like the reported ones the project has no place for (the room controller's
 // second user offset shows the 0 its word always gets).
 bool CServiceDataDlg::OnInitDialog() {
-    values_ = servicedata::CalibrationOf(*comp);
+    values_ = stored_ = servicedata::CalibrationOf(*comp);
     DeviceDialog::OnInitDialog();
     Control<QLineEdit>(kSampleCase)
         ->setText(QString::fromStdString(servicedata::SampleCaseText(*comp)));
@@ -114,30 +115,35 @@ bool CServiceDataDlg::OnInitDialog() {
     return true;
 }
 
-void CServiceDataDlg::DoDataExchange(DataExchange& dx) {
-    for (const CalibrationEntry& e : kCalibrationEntries) {
-        if (!dx.Saving() || servicedata::CarriesCalibration(*comp, e.field)) {
-            dx.Text(e.id, values_.*e.member);
-        }
+// A typed value must come back from the device as typed: it is refused, naming its field, when it
+// leaves what the device's block keeps for it (a signed byte, a word); the energy sensor's
+// bytes are taken unsigned, as they are shown. A value left as it was goes back unchecked, even
+// one the block cannot hold (the 4000 the words hold before the device's values are read).
+void CServiceDataDlg::ExchangeCalibration(DataExchange& dx, int id, CalibrationField field,
+                                          std::int32_t& value, std::int32_t stored) {
+    if (!dx.Saving()) {
+        dx.Text(id, value);
+        return;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (!dx.Saving() || servicedata::CarriesCalibration(*comp, kCalFields[i])) {
-            dx.Text(kCal7 + i, values_.cal[static_cast<std::size_t>(i)]);
-        }
+    if (!servicedata::CarriesCalibration(*comp, field)) return;
+    dx.Text(id, value);
+    if (dx.Failed() || value == stored) return;
+    if (servicedata::IsUnsignedCalibrationByte(*comp, field)) {
+        dx.MinMax(value, 0, kByteMaximum);
+    } else if (const auto range =
+                   MeasurementFieldRange(*comp, servicedata::CalibrationFieldOf(*comp, field))) {
+        dx.MinMax(value, range->lowest, range->highest);
     }
 }
 
-// The energy sensor keeps Cal 7 to Cal 9 in single bytes.
-bool CServiceDataDlg::CheckValues() {
-    if (comp->type != devicetypes::kEnergySensor) return true;
-    DataExchange dx(this, true);
-    for (int i = 0; i < 3 && !dx.Failed(); ++i) {
-        if (!servicedata::CarriesCalibration(*comp, kCalFields[i])) continue;
-        std::int32_t value = 0;
-        dx.Text(kCal7 + i, value);
-        dx.MinMax(value, 0, kByteMaximum);
+void CServiceDataDlg::DoDataExchange(DataExchange& dx) {
+    for (const CalibrationEntry& e : kCalibrationEntries) {
+        ExchangeCalibration(dx, e.id, e.field, values_.*e.member, stored_.*e.member);
     }
-    return !dx.Failed();
+    for (std::size_t i = 0; i < values_.cal.size(); ++i) {
+        ExchangeCalibration(dx, kCal7 + static_cast<int>(i), kCalFields[i], values_.cal[i],
+                            stored_.cal[i]);
+    }
 }
 
 void CServiceDataDlg::WriteBack() {

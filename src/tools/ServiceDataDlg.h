@@ -32,9 +32,12 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    bool CheckValues() override;
     void WriteBack() override;
 
 private:
+    void ExchangeCalibration(DataExchange& dx, int id, servicedata::CalibrationField field,
+                             std::int32_t& value, std::int32_t stored);
+
     servicedata::CalibrationValues values_;
+    servicedata::CalibrationValues stored_;  // as the window opened
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -372,7 +375,7 @@ TEST_F(EntryEditorTest, SensorAddressToADeviceWithFewerChannelsResetsTheChannel)
     EXPECT_EQ(editor->Control<QComboBox>(CEntryEditorDlg::kCombo)->count(), 2);
 }
 
-// A number the field can hold is taken; one it cannot hold leaves the cell as it was.
+// A number the field can hold is taken.
 TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(*actuator);
@@ -381,7 +384,7 @@ TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
     const struct {
         const char* typed;
         std::int32_t stored;
-    } cases[] = {{"33", 33}, {" -7 ", -7}, {"99999999999", -7}};
+    } cases[] = {{"33", 33}, {" -7 ", -7}, {"+8", 8}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.typed);
         OpenCell(*editor, 0, function2);
@@ -430,6 +433,75 @@ TEST_F(EntryEditorTest, TextThatIsNoNumberIsRefusedNamingTheCell) {
         editor = Open<CSensorEntryEditor>(*actuator);
         editor->show();
     }
+}
+
+// Every number cell of the sensor editor: letters, a number with a letter in it, two signs, one
+// past each end of what the entry's field holds and a decimal are refused naming the cell, the
+// cell editor keeping the text and nothing changing; both ends of the field are taken exactly.
+TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedByName) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(*actuator);
+    editor->show();
+    QTableWidget* list = List(*editor);
+    auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+    const auto typeAndEnter = [&](const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        ASSERT_EQ(edit->text(), text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    // One click into the selected row opens the cell's editor; a second would land on it.
+    const auto openCell = [&](int column) {
+        if (!list->selectionModel()->isRowSelected(0, {})) ClickCell(*editor, 0, column);
+        ClickCell(*editor, 0, column);
+    };
+    std::set<QString> names;
+    int numberColumns = 0;
+    for (int column = 1; column < list->columnCount(); ++column) {
+        openCell(column);
+        if (!edit->isVisible()) continue;  // a cell chosen from a list
+        ++numberColumns;
+        const QString heading = list->horizontalHeaderItem(column)->text();
+        SCOPED_TRACE(heading.toStdString());
+        // The receiver's channel is unsigned; the slots' values and "D-andimmen" are signed.
+        const bool channel = heading == "ChannelAktor";
+        const long long lowest = channel ? 0 : std::numeric_limits<std::int32_t>::min();
+        const long long highest = channel ? std::numeric_limits<std::uint32_t>::max()
+                                          : std::numeric_limits<std::int32_t>::max();
+        const QString shown = list->item(0, column)->text();
+        for (const QString& typed :
+             {QString("xyz"), QString("12o4"), QString("+-5"), QString::number(lowest - 1),
+              QString::number(highest + 1), QString("1,5")}) {
+            SCOPED_TRACE(typed.toStdString());
+            ui.calls.clear();
+            typeAndEnter(typed);
+            ASSERT_EQ(ui.MessageIds().size(), 1u);
+            const QString told = QString::fromStdString(ui.calls[0].text);
+            const QString name = told.section('\n', 0, 0);
+            EXPECT_EQ(name, heading + ", Zeile 1:") << ui.calls[0].text;
+            names.insert(name);
+            EXPECT_TRUE(edit->isVisible());
+            EXPECT_EQ(edit->text(), typed);
+            EXPECT_EQ(list->item(0, column)->text(), shown);
+        }
+        EXPECT_FALSE(ApplyEnabled(*editor));  // nothing changed
+        for (const long long value : {lowest, highest}) {
+            ui.calls.clear();
+            typeAndEnter(QString::number(value));
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_FALSE(edit->isVisible());
+            EXPECT_EQ(list->item(0, column)->text(), QString::number(value));
+            if (value == lowest) openCell(column);
+        }
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);  // the next column starts unchanged
+    }
+    EXPECT_EQ(numberColumns, 22);  // the receiver's channel, 4 slots of 5 values, "D-andimmen"
+    EXPECT_EQ(names.size(), 22u);
+    const CSensorEntry& entry = *actuator->sensorEntries[0];
+    EXPECT_EQ(entry.ChannelAktor, std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(entry.Funktion[3], std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(entry.DAndimmen, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(EntryEditorTest, OnlyAClickIntoTheSelectedRowOpensACellEditor) {

@@ -5,6 +5,9 @@
 #include "app/CommandIds.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "ui/UiStrings.h"
+
+#include <QTest>
 
 namespace display_remote_sheet_test {
 
@@ -242,6 +245,38 @@ TEST_F(DisplayRemoteSheetTest, VersionLineAndOperatorCodeInAMaskedField) {
         EXPECT_EQ(On<QLineEdit>(page, "operatorCode")->text(), "0012");
         PressSheet(sheet, IDCANCEL);
     });
+}
+
+// The code is typed unseen: what is not all digits is refused with the field named, and the
+// stored code stays; digits are taken exactly.
+TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName) {
+    struct Case {
+        const char* typed;
+        std::int32_t stored;  // 9157: refused
+    };
+    for (const Case& c :
+         {Case{"12o4", 9157}, Case{"1 23", 9157}, Case{"x", 9157}, Case{"-5", 9157},
+          Case{"+5", 9157}, Case{"+-5", 9157}, Case{"0042", 42}, Case{"9999", 9999}, Case{"", 0}}) {
+        CComp& remote = Remote();
+        remote.fbDisplay.operatorCode = 9157;
+        ui.calls.clear();
+        OpenSheet(remote, [&](PropertySheet& sheet) {
+            QLineEdit* code = On<QLineEdit>(ShowPage(sheet, 2), "operatorCode");
+            code->selectAll();
+            QTest::keyClick(code, Qt::Key_Delete);
+            QTest::keyClicks(code, c.typed);
+            PressSheet(sheet, IDOK);
+        });
+        const bool refused = c.stored == 9157;
+        EXPECT_EQ(stayedOpen, refused) << c.typed;
+        EXPECT_EQ(remote.fbDisplay.operatorCode, c.stored) << c.typed;
+        if (refused) {
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrIntRange}) << c.typed;
+            EXPECT_EQ(ui.calls[0].text.rfind("Bedienercode:\n", 0), 0u) << ui.calls[0].text;
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty()) << c.typed;
+        }
+    }
 }
 
 TEST_F(DisplayRemoteSheetTest, BacklightOutsideTenToSixtyIsRefused) {

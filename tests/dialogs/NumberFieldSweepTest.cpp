@@ -33,9 +33,6 @@ namespace ds = devicesettings;
 constexpr int kLastType = 80;
 // The test device's window is the telegram composer, a tool swept with the tools.
 constexpr int kTelegramComposer = 58;
-// Fields whose readers of their own are swept where they are mended: the display remote's
-// operator code (a password of digits).
-const std::set<std::pair<int, QString>> kOwnReaders = {{50, "Bedienercode:"}};
 
 // What every field gets typed; the field's own range adds its ends and one past them.
 const QStringList kFixedProbes = {
@@ -318,7 +315,6 @@ protected:
         const std::vector<QStringList> namesByStep = WalkNames();
         for (int step = 0; step < static_cast<int>(namesByStep.size()); ++step) {
             for (const QString& name : namesByStep[step]) {
-                if (kOwnReaders.contains({type, name})) continue;
                 SCOPED_TRACE(name.toStdString());
                 ProbeField(step, name);
             }

@@ -108,13 +108,18 @@ TEST(DisplayRemoteTimeSwitch, OutputsWithATargetThenNone) {
     EXPECT_EQ(ChoiceIndexOf(choices, 5), 0);  // no longer offered: the first
 }
 
-TEST(DisplayRemoteOperatorCode, LeadingDigitsMakeTheNumber) {
+// A code is all digits; anything else is no code at all, never the digits it begins with.
+TEST(DisplayRemoteOperatorCode, OnlyDigitsMakeACode) {
     struct Case {
         const char* typed;
-        std::int32_t code;
+        std::optional<std::int32_t> code;
     };
-    for (const Case& c : {Case{"12", 12}, Case{"0012", 12}, Case{"9157", 9157}, Case{"", 0},
-                          Case{"12a4", 12}, Case{"x1", 0}, Case{"-5", 0}}) {
+    for (const Case& c :
+         {Case{"12", 12}, Case{"0012", 12}, Case{"9157", 9157}, Case{"", 0},
+          Case{"999999999", 999999999}, Case{"1234567890", std::nullopt},
+          Case{"12a4", std::nullopt}, Case{"12o4", std::nullopt}, Case{"1 23", std::nullopt},
+          Case{"x", std::nullopt}, Case{"x1", std::nullopt}, Case{"-5", std::nullopt},
+          Case{"+5", std::nullopt}, Case{" 12", std::nullopt}}) {
         EXPECT_EQ(ParseOperatorCode(c.typed), c.code) << c.typed;
     }
 }

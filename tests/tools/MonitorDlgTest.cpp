@@ -308,10 +308,13 @@ TEST_F(MonitorDialog, AFilterThatNamesNoTypeIsRefusedAndKeptAsTyped) {
         ui.calls.clear();
         TypeFilter(typed);
         Ctl<QPushButton>(Dlg::kApplyFilter)->click();
-        ASSERT_EQ(ui.CountMessages(service_text::kBadField), 1) << typed;
+        ASSERT_EQ(ui.CountMessages(service_text::kBadFilter), 1) << typed;
         const std::string& told = ui.calls.back().text;
         EXPECT_NE(told.find("\"Nachrichtenfilter\""), std::string::npos) << told;
-        EXPECT_NE(told.find("0x01 bis 0xffff"), std::string::npos) << told;
+        // Every filter the field takes is named, the words as well as the types.
+        EXPECT_NE(told.find("Erlaubt sind \"alle\", \"gateway\" und Werte von 0x01 bis 0xffff."),
+                  std::string::npos)
+            << told;
         auto* edit = Ctl<QLineEdit>(Dlg::kEditFilter);
         EXPECT_EQ(edit->text(), typed);
         EXPECT_EQ(edit->selectedText(), typed) << "the field is selected to be typed over";

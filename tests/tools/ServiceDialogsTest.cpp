@@ -2,16 +2,19 @@
 // a program connected to the simulated gateway: what they send, store and tell the user.
 
 #include <QComboBox>
-#include <QLabel>
 #include <QDateTimeEdit>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "ToolsTestSupport.h"
 #include "app/CommandIds.h"
@@ -19,11 +22,14 @@
 #include "app/ZinkoView.h"
 #include "comm/DeviceLoader.h"
 #include "comm/LinkSettings.h"
+#include "comm/ServiceStringIds.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "dialogs/WindowFitTest.h"
+#include "images/ParameterImage.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
+#include "model/ServiceData.h"
 #include "model/TransferStates.h"
 #include "sim/SimEthernetCi.h"
 #include "sim/SimInstallation.h"
@@ -32,6 +38,7 @@
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -128,6 +135,37 @@ std::uint32_t Le32(const sim::Bytes& bytes, std::size_t at) {
     if (bytes.size() < at + 4) return 0;
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
            std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// The field a refusal names: a quoted label ('Ungültige Eingabe bei "FREQ0"!') or the line
+// before the data exchange's message ("Sendefrequenz:"); the colon is no part of the name.
+std::string NamedField(const std::string& message) {
+    std::string name;
+    const std::size_t quoted = message.find("bei \"");
+    if (quoted != std::string::npos) {
+        const std::size_t from = quoted + 5;
+        name = message.substr(from, message.find('"', from) - from);
+    } else {
+        const std::size_t line = message.find('\n');
+        name = line == std::string::npos ? std::string() : message.substr(0, line);
+    }
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    return name;
+}
+
+bool IsRefusal(int message) {
+    return message == service_text::kBadField || message == service_text::kBadFieldStep ||
+           message == kStrParseInt || message == kStrIntRange;
+}
+
+// Presses the button that takes the values: no message, and the window closes (a window kept
+// open by a refusal is cancelled, so that the test goes on).
+template <class D>
+void PressAndExpectNoMessage(D& d, ScriptedUi& ui, int button) {
+    ui.calls.clear();
+    FindControl<QPushButton>(&d, button)->click();
+    EXPECT_TRUE(ui.MessageIds().empty());
+    if (RunningDialog<D>(D::kResource)) FindControl<QPushButton>(&d, IDCANCEL)->click();
 }
 
 // ---- "Zeit+Datum laden..." ---------------------------------------------------------------------
@@ -273,12 +311,7 @@ TEST_F(ServiceDialogs, AnEnergySensorsCalibrationBytesShowAsTheyAreTaken) {
     WhenUp<CServiceDataDlg>(CServiceDataDlg::kResource, [&](CServiceDataDlg& d) {
         EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7)->text(), "128");
         EXPECT_EQ(FindControl<QLineEdit>(&d, CServiceDataDlg::kCal7 + 1)->text(), "255");
-        ui.calls.clear();
-        FindControl<QPushButton>(&d, CServiceDataDlg::kOkOnly)->click();
-        EXPECT_TRUE(ui.MessageIds().empty());
-        if (RunningDialog<CServiceDataDlg>(CServiceDataDlg::kResource)) {
-            FindControl<QPushButton>(&d, IDCANCEL)->click();
-        }
+        PressAndExpectNoMessage(d, ui, CServiceDataDlg::kOkOnly);
     });
     Command(sensor, "Fertigungsdaten anzeigen");
     EXPECT_TRUE(seen);
@@ -398,10 +431,13 @@ TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
         int byte;
     };
     const Case cases[] = {
-        {"0", 49211, 0},     {"1", 49211, 0},  {"1999", 49211, 0}, {"2000", 0, 0},
-        {"2005", 49212, 0},  {"2010", 0, 1},   {"2999", 49212, 0}, {"3700", 0, 170},
-        {"4549", 49212, 0},  {"4550", 0, 255}, {"4551", 49211, 0}, {"4560", 49211, 0},
-        {"10000", 49211, 0},
+        {"0", kStrIntRange, 0},     {"1", kStrIntRange, 0},
+        {"1999", kStrIntRange, 0},  {"2000", 0, 0},
+        {"2005", 49212, 0},         {"2010", 0, 1},
+        {"2999", 49212, 0},         {"3700", 0, 170},
+        {"4549", 49212, 0},         {"4550", 0, 255},
+        {"4551", kStrIntRange, 0},  {"4560", kStrIntRange, 0},
+        {"10000", kStrIntRange, 0},
     };
     std::vector<const Case*> taken;
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
@@ -419,8 +455,8 @@ TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
             ui.calls.clear();
             FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
             ASSERT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.typed;
-            const std::string label = "\"Batterieschwelle" + std::to_string(field + 1) + "\"";
-            EXPECT_NE(ui.calls[0].text.find(label), std::string::npos) << ui.calls[0].text;
+            EXPECT_EQ(NamedField(ui.calls[0].text), "Batterieschwelle" + std::to_string(field + 1))
+                << ui.calls[0].text;
             EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
             edit->setText("2000");
             field = (field + 1) % 4;
@@ -584,9 +620,11 @@ void TypeEachBadInput(D& d, ScriptedUi& ui, const std::vector<BadInput>& cases, 
         edit->setText(c.typed);
         ui.calls.clear();
         FindControl<QPushButton>(&d, button)->click();
-        ASSERT_EQ(ui.MessageIds(), std::vector<int>{49211}) << c.label << " '" << c.typed << "'";
-        EXPECT_NE(ui.calls[0].text.find(std::string("\"") + c.label + "\""), std::string::npos)
-            << ui.calls[0].text;
+        ASSERT_EQ(ui.MessageIds().size(), 1u) << c.label << " '" << c.typed << "'";
+        EXPECT_TRUE(IsRefusal(ui.MessageIds()[0])) << ui.calls[0].text;
+        std::string label = c.label;
+        if (label.back() == ':') label.pop_back();
+        EXPECT_EQ(NamedField(ui.calls[0].text), label) << ui.calls[0].text;
         EXPECT_EQ(RunningDialog<D>(D::kResource), &d) << c.label << " '" << c.typed << "'";
         edit->setText(before);
     }
@@ -1071,6 +1109,313 @@ TEST_F(GatewayRfMenu, NewerGatewaysCalculateOnTheirOwnCrystal) {
     EXPECT_EQ(settings.config[3], 0x91);
     EXPECT_FALSE(settings.writeName || settings.writeSerial || settings.switchOn ||
                  settings.switchOff);
+}
+
+// ---- every typed number of the service windows: taken exactly or refused by its name ---------
+
+struct TypedField {
+    int id;
+    std::string label;  // the text the user reads beside the field
+    long long lowest;   // what the field takes
+    long long highest;
+    bool hex = false;
+    int button = IDOK;  // the button that reads it
+};
+
+QString NumberText(long long value, bool hex) {
+    if (!hex) return QString::number(value);
+    return (value < 0 ? "-0x" : "0x") + QString::number(value < 0 ? -value : value, 16);
+}
+
+// Letters, a number with a letter in it, two signs, one past each end of what the field takes,
+// a decimal with a comma: no number field may take any of them.
+std::vector<QString> RefusedTexts(const TypedField& f) {
+    return {"xyz", "12o4", "+-5", NumberText(f.lowest - 1, f.hex), NumberText(f.highest + 1, f.hex),
+            "1,5"};
+}
+
+void TypeWithKeys(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+std::string WithoutColon(std::string label) {
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    return label;
+}
+
+// Every number field the user can type into: enabled, writable, numbered.
+std::set<int> TypableFields(QWidget* window, std::set<int> textFields = {}) {
+    std::set<int> ids;
+    for (auto* edit : window->findChildren<QLineEdit*>()) {
+        bool numbered = false;
+        const int id = edit->objectName().toInt(&numbered);
+        if (numbered && edit->isEnabled() && !edit->isReadOnly() && !textFields.count(id)) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+// Types every refused text into each field with the keys and presses the button that reads
+// the field: one message, naming that field by its label, and the window stays. The fields are
+// every one the user can type into, and no two share a name.
+template <class D>
+void TypeRefusedTexts(D& d, ScriptedUi& ui, const std::vector<TypedField>& fields,
+                      std::set<int> textFields = {}) {
+    std::set<int> swept;
+    std::set<std::string> names;
+    for (const TypedField& f : fields) {
+        swept.insert(f.id);
+        QLineEdit* edit = Edit(&d, f.id);
+        const QString before = edit->text();
+        for (const QString& typed : RefusedTexts(f)) {
+            SCOPED_TRACE(f.label + " '" + typed.toStdString() + "'");
+            TypeWithKeys(edit, typed);
+            ASSERT_EQ(edit->text(), typed);
+            ui.calls.clear();
+            FindControl<QPushButton>(&d, f.button)->click();
+            ASSERT_EQ(ui.MessageIds().size(), 1u);
+            EXPECT_TRUE(IsRefusal(ui.MessageIds()[0])) << ui.calls[0].text;
+            EXPECT_EQ(NamedField(ui.calls[0].text), WithoutColon(f.label)) << ui.calls[0].text;
+            names.insert(NamedField(ui.calls[0].text));
+            ASSERT_EQ(RunningDialog<D>(D::kResource), &d);
+        }
+        edit->setText(before);
+    }
+    EXPECT_EQ(names.size(), fields.size()) << "two fields share a name";
+    EXPECT_EQ(swept, TypableFields(&d, textFields));
+}
+
+constexpr long long kI8[] = {-128, 127};
+constexpr long long kI16[] = {-32768, 32767};
+constexpr long long kU16[] = {0, 65535};
+constexpr long long kI32[] = {std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max()};
+constexpr long long kU8[] = {0, 255};
+
+TypedField Calibration(int id, const char* label, const long long (&range)[2]) {
+    return {id, label, range[0], range[1]};
+}
+
+using SD = CServiceDataDlg;
+
+// The calibration fields of each kind of device, with what the word or byte that its blocks keep
+// for the value holds.
+std::vector<TypedField> CalibrationFields(int type, int swMajor) {
+    const TypedField userOffsetA = Calibration(SD::kUserOffsetA, "UserOffset A:", kI8);
+    const TypedField offsetA = Calibration(SD::kOffsetA, "Offset A:", kI8);
+    const TypedField slopeA = Calibration(SD::kSlopeA, "Steigung A:", kI16);
+    const char* offsetB = "Offset B (PotiMinus3):";
+    const char* slopeB = "Steigung B (PotiPlus)3:";
+    const char* cal[] = {"Cal 7 (Spg A, F-Offset, EMS-Ci)", "Cal 8 (Str A, F-Steigung, EMS-Cv)",
+                         "Cal 9 (Spg B, EMS-Intervall)", "Cal 10 (Str B)"};
+    switch (type) {
+        case 53:
+            return {Calibration(SD::kPulseA, "Energie/Impuls A:", kI32),
+                    Calibration(SD::kPulseB, "Impuls B:", kI32)};
+        case 54:
+            return {Calibration(SD::kPulseA, "Energie/Impuls A:", kI32),
+                    Calibration(SD::kCal7, cal[0], kU8), Calibration(SD::kCal7 + 1, cal[1], kU8),
+                    Calibration(SD::kCal7 + 2, cal[2], kU8)};
+        case 5:
+        case 51: {
+            std::vector<TypedField> fields{offsetA, slopeA,
+                                           Calibration(SD::kOffsetB, offsetB, kU16),
+                                           Calibration(SD::kSlopeB, slopeB, kU16), userOffsetA};
+            if (type == 51) fields.push_back(Calibration(SD::kUserOffsetB, "UserOffset B:", kI16));
+            (void)swMajor;
+            return fields;
+        }
+        default: {
+            std::vector<TypedField> fields{userOffsetA,
+                                           offsetA,
+                                           slopeA,
+                                           Calibration(SD::kUserOffsetB, "UserOffset B:", kI8),
+                                           Calibration(SD::kOffsetB, offsetB, kI8),
+                                           Calibration(SD::kSlopeB, slopeB, kI16)};
+            if (type == 24) {
+                for (int i = 0; i < 4; ++i)
+                    fields.push_back(Calibration(SD::kCal7 + i, cal[i], kI16));
+            }
+            return fields;
+        }
+    }
+}
+
+std::vector<std::int32_t> CalibrationList(const CComp& comp) {
+    const servicedata::CalibrationValues v = servicedata::CalibrationOf(comp);
+    std::vector<std::int32_t> list{v.offsetA,     v.slopeA,      v.offsetB, v.slopeB,
+                                   v.userOffsetA, v.userOffsetB, v.pulseA,  v.pulseB};
+    list.insert(list.end(), v.cal.begin(), v.cal.end());
+    return list;
+}
+
+// The device gives back what its measurement block was built with.
+std::vector<std::int32_t> CalibrationReadBack(CComp& comp) {
+    comp.pendingMask = imageblocks::kMeasurement;
+    BuildParameterImage(comp);
+    servicedata::TakeCalibration(comp, {});
+    DecodeParameterImage(comp, imageblocks::kMeasurement);
+    comp.pendingMask = 0;
+    return CalibrationList(comp);
+}
+
+// Every calibration field of every kind of device: what its block cannot hold back exactly is
+// refused naming the field, with nothing stored; both ends of what it holds are taken, come back
+// from the device's block as typed and show as typed again.
+TEST_F(ServiceDialogs, EveryCalibrationFieldTakesExactlyWhatItsBlockHolds) {
+    const struct {
+        int type;
+        int swMajor;
+    } devices[] = {{16, 140}, {23, 140}, {24, 140}, {51, 140},
+                   {5, 9},    {5, 10},   {53, 140}, {54, 140}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(testing::Message() << "type " << device.type << " v" << device.swMajor);
+        CComp& comp = Device(device.type, true, device.swMajor);
+        const std::vector<TypedField> fields = CalibrationFields(device.type, device.swMajor);
+        const std::vector<std::int32_t> before = CalibrationList(comp);
+        WhenUp<CServiceDataDlg>(SD::kResource, [&](CServiceDataDlg& d) {
+            TypeRefusedTexts(d, ui, fields);
+            EXPECT_EQ(CalibrationList(comp), before);
+            EXPECT_EQ(comp.pendingMask, 0u);
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        Command(comp, "Fertigungsdaten anzeigen");
+        ASSERT_TRUE(seen);
+
+        for (const bool highest : {false, true}) {
+            WhenUp<CServiceDataDlg>(SD::kResource, [&](CServiceDataDlg& d) {
+                for (const TypedField& f : fields) {
+                    TypeWithKeys(Edit(&d, f.id), QString::number(highest ? f.highest : f.lowest));
+                }
+                PressAndExpectNoMessage(d, ui, SD::kOkOnly);
+            });
+            Command(comp, "Fertigungsdaten anzeigen");
+            ASSERT_TRUE(seen);
+            const std::vector<std::int32_t> taken = CalibrationList(comp);
+            EXPECT_EQ(CalibrationReadBack(comp), taken);
+            WhenUp<CServiceDataDlg>(SD::kResource, [&](CServiceDataDlg& d) {
+                for (const TypedField& f : fields) {
+                    EXPECT_EQ(Edit(&d, f.id)->text().toLongLong(), highest ? f.highest : f.lowest)
+                        << f.label;
+                }
+                FindControl<QPushButton>(&d, IDCANCEL)->click();
+            });
+            Command(comp, "Fertigungsdaten anzeigen");
+        }
+    }
+}
+
+// The values a device's block would have cut ("200" came back as -56) are refused by name.
+TEST_F(ServiceDialogs, CalibrationValuesWiderThanTheirBlockFieldAreRefusedByName) {
+    const struct {
+        int type;
+        int id;
+        const char* typed;
+        const char* label;
+    } cases[] = {{24, SD::kOffsetA, "200", "Offset A"},
+                 {24, SD::kUserOffsetA, "-300", "UserOffset A"},
+                 {24, SD::kSlopeA, "40000", "Steigung A"},
+                 {24, SD::kCal7, "70000", "Cal 7 (Spg A, F-Offset, EMS-Ci)"},
+                 {51, SD::kOffsetA, "130", "Offset A"},
+                 {23, SD::kUserOffsetA, "255", "UserOffset A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CComp& comp = Device(c.type, true);
+        const std::vector<std::int32_t> before = CalibrationList(comp);
+        WhenUp<CServiceDataDlg>(SD::kResource, [&](CServiceDataDlg& d) {
+            TypeWithKeys(Edit(&d, c.id), c.typed);
+            ui.calls.clear();
+            FindControl<QPushButton>(&d, SD::kOkOnly)->click();
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrIntRange});
+            EXPECT_EQ(NamedField(ui.calls[0].text), c.label);
+            EXPECT_EQ(RunningDialog<CServiceDataDlg>(SD::kResource), &d);
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        Command(comp, "Fertigungsdaten anzeigen");
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(comp.pendingMask, 0u);
+        EXPECT_EQ(CalibrationList(comp), before);
+    }
+}
+
+// The transceiver window's number fields, the hexadecimal ones with their own reader.
+std::vector<TypedField> RfFields(bool newer, bool device, bool serialInHex) {
+    std::vector<TypedField> fields;
+    for (int i = 0; i < 30; ++i) {
+        fields.push_back({CRfSettingsDlg::kFirstRegister + i,
+                          StdStr(rfsettings::RegisterName(newer, i)), 0, 255, true});
+    }
+    if (device) {
+        for (int i = 0; i < 8; ++i) {
+            fields.push_back({CRfSettingsDlg::kFirstFirmware + i, "Bios-Param " + std::to_string(i),
+                              0, 255, true});
+        }
+        for (int i = 0; i < 4; ++i) {
+            // The radiator thermostat's byte holds 2000 .. 4550 mV.
+            fields.push_back({CRfSettingsDlg::kFirstThreshold + i,
+                              "Batterieschwelle" + std::to_string(i + 1), 2000, 4550});
+        }
+    }
+    const long long khz = rfsettings::kMaxFrequencyKHz;
+    fields.push_back({CRfSettingsDlg::kTransmit, "Sendefrequenz", 0, khz});
+    fields.push_back({CRfSettingsDlg::kReceive, "Empfangsfrequenz", 0, khz});
+    fields.push_back({CRfSettingsDlg::kMeasured, "Gemessene Frequenz", 0, khz});
+    fields.push_back({CRfSettingsDlg::kDeviation, "Frequenzhub", 0, rfsettings::kMaxDeviationKHz});
+    fields.push_back(
+        {CRfSettingsDlg::kTolerance, "Toleranz (nur Tx-Calc):", 0, rfsettings::kMaxToleranceKHz});
+    fields.push_back({CRfSettingsDlg::kSerial, "Seriennummer:", 1, 0xFFFFFFFFLL, serialInHex,
+                      device ? IDOK : CRfSettingsDlg::kLoadSerial});
+    return fields;
+}
+
+TEST_F(ServiceDialogs, EveryRfParameterNumberIsTakenExactlyOrRefusedByName) {
+    CComp& thermostat = Device(65, true, 140);
+    SetAddressNamesInHex(false);
+    for (int i = 0; i < 30; ++i)
+        thermostat.parameterImage[177 + std::size_t(i)] = std::uint8_t(i + 1);
+    const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
+    const std::vector<TypedField> fields = RfFields(true, true, false);
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        TypeRefusedTexts(d, ui, fields);
+        FindControl<QPushButton>(&d, IDCANCEL)->click();
+    });
+    Command(thermostat, "RF-Parameter");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ImageBytes(thermostat, 0, 400), imageBefore);
+    EXPECT_EQ(thermostat.pendingMask, 0u);
+
+    // A leading plus sign is taken in the decimal fields as in every other window.
+    WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+        TypeWithKeys(Edit(&d, CRfSettingsDlg::kFirstThreshold), "+4550");
+        TypeWithKeys(Edit(&d, CRfSettingsDlg::kFirstThreshold + 1), "2010");
+        TypeWithKeys(Edit(&d, CRfSettingsDlg::kDeviation), "+64");
+        TypeWithKeys(Edit(&d, CRfSettingsDlg::kFirstRegister), "0xff");
+        PressAndExpectNoMessage(d, ui, CRfSettingsDlg::kLoadLater);
+    });
+    Command(thermostat, "RF-Parameter");
+    EXPECT_EQ(ImageBytes(thermostat, 216, 2), (sim::Bytes{255, 1}));
+    EXPECT_EQ(thermostat.parameterImage[177], 0xFF);
+}
+
+TEST_F(GatewayRfMenu, EveryGatewayRfNumberIsRefusedByNameAndNothingReachesTheGateway) {
+    const sim::Bytes configBefore = gateway->Config();
+    for (const bool hex : {true, false}) {
+        SCOPED_TRACE(hex);
+        SetAddressNamesInHex(hex);
+        const std::vector<TypedField> fields = RfFields(false, false, hex);
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            TypeRefusedTexts(d, ui, fields, {CRfSettingsDlg::kGatewayName});
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        OpenFromMenu();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(gateway->Config(), configBefore);
+        EXPECT_EQ(gateway->Serial(), 0x00A1B2C3u);
+    }
 }
 
 // ---- "Netzwerktest..." -------------------------------------------------------------------------
