@@ -73,8 +73,9 @@ TEST(ServiceData, WritingBackTouchesOnlyTheFieldsOfTheType) {
         {16, general, {15, 11, 12, 16, 13, 14, 4000, 4000, 4000, 4000, 0, 0}},
         {24, general, {15, 11, 12, 16, 13, 14, 17, 18, 19, 20, 0, 0}},
         {51, controller, {11, 12, 13, 14, 15, 16, 4000, 4000, 0, 0, 0, 0}},
-        // The room controller has no second user offset: its word gets 0.
-        {5, controller, {11, 12, 13, 14, 15, 0, 4000, 4000, 0, 0, 0, 0}},
+        // The room controller has no second user offset: the window shows 0 and its word keeps
+        // what it holds.
+        {5, controller, {11, 12, 13, 14, 15, 4000, 4000, 4000, 0, 0, 0, 0}},
         // Below version 10 its measurement block keeps the user offset at 280, no second one.
         {-5, controller, {11, 12, 13, 14, 4000, 4000, 4000, 4000, 15, 0, 0, 0}},
         // The impulse input keeps only its two pulse values.

@@ -17,6 +17,7 @@
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialog.h"
 #include "images/ParameterImage.h"
+#include "model/LongOperations.h"
 #include "support/ArchiveTestUtil.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
@@ -105,6 +106,10 @@ protected:
     void TearDown() override {
         looking = false;
         RunLoop(20);  // a look still queued ends
+        // A load that a service window's "Laden" started ends with the program it ran in; the
+        // flags are the process's, so the next program would find it running.
+        SetLoadActive(false);
+        SetReadInActive(false);
         PopupMenu::SetTrackHook({});
         ConnectedProgram::TearDown();
     }

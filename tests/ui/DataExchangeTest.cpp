@@ -19,6 +19,7 @@
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ TEST(DataExchange, AFloatComesBackAsItWasAndAnInexactOneIsRefused) {
         ASSERT_TRUE(Load(form, values));
         EXPECT_EQ(form.setPoint->text(), text);
         ScriptedUi ui;
+        MarkTouched(form.setPoint);  // retyped as shown: the text alone brings the value back
         values.setPoint = 0;
         EXPECT_TRUE(Save(form, values)) << text;
         EXPECT_EQ(values.setPoint, stored) << text;
@@ -313,6 +315,9 @@ TEST(DataExchange, ComboByItemDataKeepsNoSelectionAsMinusOne) {
     ASSERT_TRUE(Load(form, values));
     EXPECT_EQ(form.kinds->currentIndex(), -1);
     ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.kind, 30);  // untouched, the code stays
+    MarkTouched(form.kinds);
+    ASSERT_TRUE(Save(form, values));
     EXPECT_EQ(values.kind, -1);
 
     // Items without data never match, not even data 0.
@@ -338,6 +343,9 @@ TEST(DataExchange, RadioGroupAsIndexWithMinusOneForNone) {
     EXPECT_FALSE(form.radioA->isChecked() || form.radioB->isChecked() || form.radioC->isChecked());
     values.radio = 5;
     ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.radio, 5);  // untouched, the stored index stays
+    MarkTouched(form.radioA);
+    ASSERT_TRUE(Save(form, values));
     EXPECT_EQ(values.radio, -1);
 
     // The buttons exclude one another.
@@ -354,6 +362,7 @@ TEST(DataExchange, ThreeStateCheckBox) {
     for (int state : {2, 0, 1}) {
         values.enabled = state;
         ASSERT_TRUE(Load(form, values));
+        MarkTouched(form.enabled);
         values.enabled = -7;
         ASSERT_TRUE(Save(form, values));
         EXPECT_EQ(values.enabled, state);
