@@ -26,8 +26,10 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
@@ -43,6 +45,7 @@
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "tools/RfSettingsDlg.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -445,6 +448,60 @@ TEST_F(GatewayHangUp, GatewayRfSettingsConfirmedAfterThePullSaysTheGatewayIsGone
     ExpectLossToldWithThePort();
     EXPECT_EQ(ui.CountMessages(service_text::kGatewayWriteFailed), 0);
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+}
+
+// "Gerät neu laden" from a device's own menu, with the gateway pulled under it: the load ends
+// within seconds and says why, the device keeps what was not written pending, and "Verbinden"
+// connects again.
+TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    std::vector<CComp*> devices = AddInstalledDevices(installation, doc);
+    CComp& device = *devices[1];
+    device.pendingMask |= CZinkoDoc::kLoadableBlocks;  // edited everywhere since the last load
+    app->Frame()->View()->UpdateAllViews();
+    RunLoop(50);
+    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    int item = -1;
+    ASSERT_TRUE(plan->FindItemByCompId(device.id, &item));
+    bool offered = false;
+    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        for (const PopupMenu::Entry& e : menu.Entries()) {
+            if (e.text == "Gerät neu laden" && e.enabled) {
+                offered = true;
+                return e.id;
+            }
+        }
+        return 0;
+    });
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 6);
+    const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+    Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    PopupMenu::SetTrackHook({});
+    ASSERT_TRUE(offered);
+    // The entry marks the device's tables and asks for its load, which the next idle turn starts.
+    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
+    const std::uint32_t marked = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    ASSERT_NE(marked, 0u);
+
+    EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
+        << "still loading: " << IsLoadActive();
+    ExpectLossToldWithThePort();
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+    const std::uint32_t left = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    EXPECT_NE(left, 0u);
+    EXPECT_EQ(left & ~marked, 0u);
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ShowsConnected());
+    EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
 }
 
 }  // namespace
