@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/Gateway.h"
+#include "comm/GatewayLink.h"
 #include "comm/ServiceStringIds.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
@@ -49,6 +50,7 @@ void EditGatewayRfSettings(CGateway& link) {
 
 void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
     const WaitCursor busy;
+    bool configFailed = false;
     if (settings.writeName) {
         link.name = settings.name;
         link.WriteName();
@@ -61,8 +63,10 @@ void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
         link.SetSwitchOff();
     } else {
         link.config.assign(settings.config.begin(), settings.config.end());
-        const bool written = WriteConfig(link);
+        configFailed = !WriteConfig(link);
         link.SetRadioMode(1);
-        if (!written) ShowMessage(service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
     }
+    // A gateway pulled while the dialog was open took nothing: the user hears that it is gone.
+    if (TellOfLostGateway()) return;
+    if (configFailed) ShowMessage(service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
 }

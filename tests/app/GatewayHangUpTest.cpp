@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,12 +26,15 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
+#include "comm/ServiceStringIds.h"
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
@@ -40,6 +44,8 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "tools/RfSettingsDlg.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -54,6 +60,34 @@ bool RunUntil(const std::function<bool()>& done, int ms) {
         RunLoop(5);
     }
     return true;
+}
+
+// The process's CPU time, in milliseconds.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Devices of the simulated installation that the project holds as read in completely.
+std::vector<CComp*> AddInstalledDevices(sim::SimInstallation& installation, CZinkoDoc& doc) {
+    std::vector<CComp*> devices;
+    for (std::uint32_t id : {196608u, 196609u, 196610u}) {
+        installation.AddDevice(id, 16, 7, 0, 7, 1);
+        CComp& c = AddComp(doc, 16, 100, 100, "Raum " + std::to_string(id % 16));
+        c.swMajor = 7;
+        c.planned = 0;
+        c.batteryState = 7;
+        c.readMask = kAllBlocks;
+        devices.push_back(&c);
+    }
+    return devices;
+}
+
+std::map<std::uint32_t, std::uint32_t> PendingOf(const std::vector<CComp*>& devices) {
+    std::map<std::uint32_t, std::uint32_t> pending;
+    for (CComp* c : devices) pending[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+    return pending;
 }
 
 class GatewayHangUp : public ::testing::Test {
@@ -288,6 +322,186 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     }
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
+}
+
+// The gateway pulled while the program sits idle, and again after a load that it ended: the idle
+// program rests between its turns instead of spinning on the lost line.
+TEST_F(GatewayHangUp, AProgramWhoseGatewayWasPulledRestsWhileIdle) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    const std::vector<CComp*> devices = AddInstalledDevices(installation, *app->Document());
+    ui.Answer(IDYES);
+    TriggerEnabled(*app->Frame(), cmd::kLoadAll);
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
+    ASSERT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs));
+    RunLoop(300);
+    const double before = CpuMs();
+    RunLoop(1500);
+    EXPECT_LT(CpuMs() - before, 300.0) << "the idle program burns a core after the loss";
+    EXPECT_TRUE(ShowsClosed());
+}
+
+// Pulled, plugged back and pulled again during the resumed load: each loss is told once, with the
+// port; the pending blocks only ever shrink; the third try completes.
+TEST_F(GatewayHangUp, ASecondLossAfterTheReconnectIsToldAgainAndLosesNothing) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    const std::vector<CComp*> devices = AddInstalledDevices(installation, doc);
+    ui.Answer(IDYES);
+    TriggerEnabled(*app->Frame(), cmd::kLoadAll);
+    const auto marked = PendingOf(devices);
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 8);
+    ASSERT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs));
+    const auto afterFirst = PendingOf(devices);
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ShowsConnected());
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 6);
+    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+    EXPECT_TRUE(RunUntil(
+        [&] { return ui.CountMessages(gateway_text::kConnectionLost) == 2 && TransferOver(); },
+        kNoticeMs))
+        << "the second loss is not told";
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+    for (CComp* c : devices) {
+        const std::uint32_t left = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+        EXPECT_EQ(left & ~afterFirst.at(c->id), 0u) << c->id;
+        EXPECT_EQ(afterFirst.at(c->id) & ~marked.at(c->id), 0u) << c->id;
+    }
+    EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ShowsConnected());
+    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+    EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, 20000));
+    for (CComp* c : devices) {
+        EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
+        BuildParameterImage(*c);
+        const auto name = c->parameterImage.begin() + imageaddr::kName;
+        EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
+                  sim::Bytes(name, name + imageaddr::kNameWidth))
+            << c->id;
+    }
+    EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 2);
+}
+
+// "Empfangsqualität einlesen..." with the gateway pulled: it ends within seconds, says why with
+// the port, keeps the project's devices, and the gateway menu can connect again.
+TEST_F(GatewayHangUp, AReceptionQualityReadInEndsWithinSecondsAndKeepsTheDevices) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    const std::vector<CComp*> devices = AddInstalledDevices(installation, doc);
+    app->Frame()->UpdateCommandStates();
+    // The read-in's own question is confirmed; whatever its end asks is cancelled.
+    bool started = false;
+    std::function<void()> answer = [&] {
+        if (auto* d = qobject_cast<CProjectSettingsDlg*>(QApplication::activeModalWidget())) {
+            d->Control<QPushButton>(started ? IDCANCEL : IDOK)->click();
+            started = true;
+        }
+        if (!LossTold() || IsTransferRunning()) Soon(answer, 10);
+    };
+    Soon(answer);
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 5);
+    TriggerEnabled(*app->Frame(), cmd::kReadReception);
+    EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
+        << "read-in state " << ReadInProcess().state;
+    ExpectLossToldWithThePort();
+    EXPECT_EQ(doc.comps.size(), devices.size());
+    for (const auto& c : doc.comps) EXPECT_EQ(c->readMask & kAllBlocks, kAllBlocks) << c->id;
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    EXPECT_TRUE(ShowsConnected());
+}
+
+// "Gateway RF Settings..." open while the gateway is pulled, then "OK": what it wanted to write
+// did not arrive, and the user hears that the gateway is gone, with its port.
+TEST_F(GatewayHangUp, GatewayRfSettingsConfirmedAfterThePullSaysTheGatewayIsGone) {
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    bool seen = false;
+    WhenUp<CRfSettingsDlg>(
+        [&](CRfSettingsDlg& d) {
+            gateway->Unplug();
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    TriggerEnabled(*app->Frame(), cmd::kGatewayRfSettings);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(RunUntil([&] { return LossTold(); }, kNoticeMs)) << "nothing said";
+    ExpectLossToldWithThePort();
+    EXPECT_EQ(ui.CountMessages(service_text::kGatewayWriteFailed), 0);
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+}
+
+// "Gerät neu laden" from a device's own menu, with the gateway pulled under it: the load ends
+// within seconds and says why, the device keeps what was not written pending, and "Verbinden"
+// connects again.
+TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    std::vector<CComp*> devices = AddInstalledDevices(installation, doc);
+    CComp& device = *devices[1];
+    device.pendingMask |= CZinkoDoc::kLoadableBlocks;  // edited everywhere since the last load
+    app->Frame()->View()->UpdateAllViews();
+    RunLoop(50);
+    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    int item = -1;
+    ASSERT_TRUE(plan->FindItemByCompId(device.id, &item));
+    bool offered = false;
+    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        for (const PopupMenu::Entry& e : menu.Entries()) {
+            if (e.text == "Gerät neu laden" && e.enabled) {
+                offered = true;
+                return e.id;
+            }
+        }
+        return 0;
+    });
+    gateway->UnplugAtCommand(sim::kFrameSendTelegram, 6);
+    const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+    Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    PopupMenu::SetTrackHook({});
+    ASSERT_TRUE(offered);
+    // The entry marks the device's tables and asks for its load, which the next idle turn starts.
+    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
+    const std::uint32_t marked = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    ASSERT_NE(marked, 0u);
+
+    EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
+        << "still loading: " << IsLoadActive();
+    ExpectLossToldWithThePort();
+    EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
+    const std::uint32_t left = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    EXPECT_NE(left, 0u);
+    EXPECT_EQ(left & ~marked, 0u);
+
+    gateway->Replug();
+    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+    app->Frame()->UpdateCommandStates();
+    ASSERT_TRUE(ShowsConnected());
+    EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
 }
 
 }  // namespace
