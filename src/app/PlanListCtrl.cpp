@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/DeviceIcons.h"
+#include "app/DocCommands.h"
 #include "app/NotizDlg.h"
 #include "app/PlanGeometry.h"
 #include "app/PlanModes.h"
@@ -936,6 +937,9 @@ void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (item < 0 || !doc_ || event->button() != Qt::LeftButton) return;
     CancelDrag();
     labelCandidate_ = -1;
+    // The double click switches as the device menu's "Ein" does: not while a pick waits or a
+    // transfer owns the gateway.
+    if (!SituationAllows(CommandMenu::Device, {"Ein"}, CurrentCommandContext(doc_))) return;
     doc_->SendSwitchCommand(*ItemComp(item), switch_telegram::kToggleEvent, 0, 0,
                             switch_telegram::kAnswerWait);
 }

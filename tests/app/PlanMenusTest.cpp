@@ -1171,4 +1171,32 @@ TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
     EXPECT_EQ(sim.DeviceRequests(actuator.id).back().msgType, MSG_TOGGLE);
 }
 
+// While a load runs, the transfer owns the gateway: a double click switches nothing, as the
+// device menu's switch entries are greyed then; the load of the other device goes on.
+TEST_F(PlanDoubleClick, ADoubleClickDuringALoadLeavesTheTransferAlone) {
+    CComp& actuator = Device(196608, 100);
+    CComp& loaded = AddComp(*doc, 16, 300, 100, "Licht");  // no such device answers
+    loaded.planned = 0;
+    loaded.swMajor = 7;
+    loaded.batteryState = 7;
+    loaded.readMask = kAllBlocks;
+    loaded.pendingMask = 0x800;
+    ShowMainWindow(*app);
+    app->Frame()->View()->UpdateAllViews();
+    app->Idle().Stop();
+    doc->selection.assign({&loaded});
+    doc->singleTarget = &loaded;
+    doc->deferredLoadRequest = 1;
+    for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+        app->OnIdle(1);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(IsLoadActive());
+    const std::size_t before = sim.DeviceRequests(actuator.id).size();
+    QTest::mouseDClick(plan, Qt::LeftButton, {}, plan->ItemIconRect(0).center());
+    RunLoop(100);
+    EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), before);
+    EXPECT_TRUE(IsLoadActive());
+}
+
 }  // namespace
