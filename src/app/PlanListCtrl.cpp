@@ -1001,6 +1001,10 @@ void CPlanListCtrl::EditLabel(int item) {
     if (!comp || labelEdit_) return;
     savedLabel_ = QStr(comp->GetName());
     if (Modes().selection || Modes().groupFrame || !IsItemEditable(item)) return;
+    // F2 and the slow click rename as "Umbenennen..." does, and wait as it waits.
+    if (!SituationAllows(CommandMenu::Device, {"Umbenennen..."}, CurrentCommandContext(doc_))) {
+        return;
+    }
     labelItem_ = item;
     labelEdit_ = new QLineEdit(savedLabel_, this);
     labelEdit_->setFont(LabelFont());

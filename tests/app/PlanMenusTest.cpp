@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -1173,7 +1174,7 @@ TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
 
 // While a load runs, the transfer owns the gateway: a double click switches nothing, as the
 // device menu's switch entries are greyed then; the load of the other device goes on.
-TEST_F(PlanDoubleClick, ADoubleClickDuringALoadLeavesTheTransferAlone) {
+TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
     CComp& actuator = Device(196608, 100);
     CComp& loaded = AddComp(*doc, 16, 300, 100, "Licht");  // no such device answers
     loaded.planned = 0;
@@ -1197,6 +1198,13 @@ TEST_F(PlanDoubleClick, ADoubleClickDuringALoadLeavesTheTransferAlone) {
     RunLoop(100);
     EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), before);
     EXPECT_TRUE(IsLoadActive());
+
+    // F2 renames as "Umbenennen..." does, which waits for the end of the transfer.
+    plan->SelectItem(0, true);
+    plan->setFocus();
+    QTest::keyClick(plan, Qt::Key_F2);
+    const QLineEdit* edit = plan->findChild<QLineEdit*>();
+    EXPECT_FALSE(edit && edit->isVisible());
 }
 
 }  // namespace
