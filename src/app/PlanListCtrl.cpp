@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include "app/CommandIds.h"
 #include "app/DeviceIcons.h"
 #include "app/DocCommands.h"
 #include "app/NotizDlg.h"
@@ -556,6 +557,10 @@ bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
 }
 
 void CPlanListCtrl::StartConnect(int item, QPoint point) {
+    // A mode switched on before a transfer stays on, but its lines wait for the transfer's end
+    // as the mode's own command does.
+    const int mode = Modes().manualRouting ? cmd::kManualRouting : cmd::kConnectionMode;
+    if (!SituationAllows(mode, CurrentCommandContext(doc_))) return;
     // The notes step aside for the gesture only: the project's notes switch stays as it is, so
     // that the button-up shows them again.
     if (doc_) {

@@ -1207,4 +1207,46 @@ TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
     EXPECT_FALSE(edit && edit->isVisible());
 }
 
+// A connection mode switched on before a load stays on, but the lines drawn during the load
+// wait for its end as the mode's own button does: the load's tables stay as they were sent.
+TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
+    CComp& actuator = Device(196608, 100);
+    CComp& sensor = AddComp(*doc, 1, 300, 100, "Taster");  // no such device answers
+    sensor.planned = 0;
+    sensor.swMajor = 7;
+    sensor.batteryState = 7;
+    sensor.readMask = kAllBlocks;
+    sensor.pendingMask = 0x800;
+    int drawn = 0;
+    plan->connectDevices = [&](CComp&, bool, CComp&, bool) { ++drawn; };
+    ShowMainWindow(*app);
+    Modes().connection = true;
+    app->Frame()->View()->UpdateAllViews();
+    const auto draw = [&] {
+        const QPoint from = plan->ItemIconRect(0).center();
+        const QPoint to = plan->ItemIconRect(1).center();
+        QTest::mousePress(plan, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(plan->mapToGlobal(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(plan, &move);
+        QTest::mouseRelease(plan, Qt::LeftButton, {}, to);
+    };
+    draw();
+    ASSERT_EQ(drawn, 1);  // the gesture draws while nothing runs
+
+    app->Idle().Stop();
+    doc->selection.assign({&sensor});
+    doc->singleTarget = &sensor;
+    doc->deferredLoadRequest = 1;
+    for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+        app->OnIdle(1);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(Modes().connection);
+    draw();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), 0u);
+}
+
 }  // namespace
