@@ -12,7 +12,6 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
 #include "app/DeviceIcons.h"
 #include "app/DocCommands.h"
 #include "app/NotizDlg.h"
@@ -22,6 +21,7 @@
 #include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
+#include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/TextCodec.h"
@@ -559,8 +559,7 @@ bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
 void CPlanListCtrl::StartConnect(int item, QPoint point) {
     // A mode switched on before a transfer stays on, but its lines wait for the transfer's end
     // as the mode's own command does.
-    const int mode = Modes().manualRouting ? cmd::kManualRouting : cmd::kConnectionMode;
-    if (!SituationAllows(mode, CurrentCommandContext(doc_))) return;
+    if (IsTransferRunning()) return;
     // The notes step aside for the gesture only: the project's notes switch stays as it is, so
     // that the button-up shows them again.
     if (doc_) {

@@ -1153,7 +1153,27 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
 // A double click on a switching actuator switches it: the events come as X delivers them
 // (press, release, double click, release) with the main window up and the gateway connected,
 // and the device gets the switch telegram.
-class PlanDoubleClick : public GroupRemovalLoad {};
+class PlanDoubleClick : public GroupRemovalLoad {
+protected:
+    // A load of a device that never answers, started as the idle turns start one: it goes on.
+    CComp& StartEndlessLoad(int type, int x, const char* name) {
+        CComp& loaded = AddComp(*doc, type, x, 100, name);
+        loaded.planned = 0;
+        loaded.swMajor = 7;
+        loaded.batteryState = 7;
+        loaded.readMask = kAllBlocks;
+        loaded.pendingMask = 0x800;
+        app->Idle().Stop();
+        doc->selection.assign({&loaded});
+        doc->singleTarget = &loaded;
+        doc->deferredLoadRequest = 1;
+        for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+            app->OnIdle(1);
+            QApplication::processEvents();
+        }
+        return loaded;
+    }
+};
 
 TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
     CComp& actuator = Device(196608, 100);
@@ -1176,22 +1196,9 @@ TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
 // device menu's switch entries are greyed then; the load of the other device goes on.
 TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
     CComp& actuator = Device(196608, 100);
-    CComp& loaded = AddComp(*doc, 16, 300, 100, "Licht");  // no such device answers
-    loaded.planned = 0;
-    loaded.swMajor = 7;
-    loaded.batteryState = 7;
-    loaded.readMask = kAllBlocks;
-    loaded.pendingMask = 0x800;
     ShowMainWindow(*app);
+    StartEndlessLoad(16, 300, "Licht");
     app->Frame()->View()->UpdateAllViews();
-    app->Idle().Stop();
-    doc->selection.assign({&loaded});
-    doc->singleTarget = &loaded;
-    doc->deferredLoadRequest = 1;
-    for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
-        app->OnIdle(1);
-        QApplication::processEvents();
-    }
     ASSERT_TRUE(IsLoadActive());
     const std::size_t before = sim.DeviceRequests(actuator.id).size();
     QTest::mouseDClick(plan, Qt::LeftButton, {}, plan->ItemIconRect(0).center());
@@ -1211,12 +1218,7 @@ TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
 // wait for its end as the mode's own button does: the load's tables stay as they were sent.
 TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     CComp& actuator = Device(196608, 100);
-    CComp& sensor = AddComp(*doc, 1, 300, 100, "Taster");  // no such device answers
-    sensor.planned = 0;
-    sensor.swMajor = 7;
-    sensor.batteryState = 7;
-    sensor.readMask = kAllBlocks;
-    sensor.pendingMask = 0x800;
+    AddComp(*doc, 1, 300, 100, "Taster");
     int drawn = 0;
     plan->connectDevices = [&](CComp&, bool, CComp&, bool) { ++drawn; };
     ShowMainWindow(*app);
@@ -1234,14 +1236,7 @@ TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
     draw();
     ASSERT_EQ(drawn, 1);  // the gesture draws while nothing runs
 
-    app->Idle().Stop();
-    doc->selection.assign({&sensor});
-    doc->singleTarget = &sensor;
-    doc->deferredLoadRequest = 1;
-    for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
-        app->OnIdle(1);
-        QApplication::processEvents();
-    }
+    StartEndlessLoad(16, 500, "Licht");
     ASSERT_TRUE(IsLoadActive());
     ASSERT_TRUE(Modes().connection);
     draw();
