@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/DeviceIcons.h"
+#include "app/DocCommands.h"
 #include "app/NotizDlg.h"
 #include "app/PlanGeometry.h"
 #include "app/PlanModes.h"
@@ -20,6 +21,7 @@
 #include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
+#include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/TextCodec.h"
@@ -558,6 +560,9 @@ bool CPlanListCtrl::RightHalf(int item, QPoint point) const {
 }
 
 void CPlanListCtrl::StartConnect(int item, QPoint point) {
+    // A mode switched on before a transfer stays on, but its lines wait for the transfer's end
+    // as the mode's own command does.
+    if (IsTransferRunning()) return;
     // The notes step aside for the gesture only: the project's notes switch stays as it is, so
     // that the button-up shows them again.
     if (doc_) {
@@ -939,6 +944,9 @@ void CPlanListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (item < 0 || !doc_ || event->button() != Qt::LeftButton) return;
     CancelDrag();
     labelCandidate_ = -1;
+    // The double click switches as the device menu's "Ein" does: not while a pick waits or a
+    // transfer owns the gateway.
+    if (!SituationAllows(CommandMenu::Device, {"Ein"}, CurrentCommandContext(doc_))) return;
     doc_->SendSwitchCommand(*ItemComp(item), switch_telegram::kToggleEvent, 0, 0,
                             switch_telegram::kAnswerWait);
 }
@@ -999,6 +1007,10 @@ void CPlanListCtrl::EditLabel(int item) {
     if (!comp || labelEdit_) return;
     savedLabel_ = QStr(comp->GetName());
     if (Modes().selection || Modes().groupFrame || !IsItemEditable(item)) return;
+    // F2 and the slow click rename as "Umbenennen..." does, and wait as it waits.
+    if (!SituationAllows(CommandMenu::Device, {"Umbenennen..."}, CurrentCommandContext(doc_))) {
+        return;
+    }
     labelItem_ = item;
     labelEdit_ = new QLineEdit(savedLabel_, this);
     labelEdit_->setFont(LabelFont());

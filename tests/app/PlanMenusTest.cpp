@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -1152,7 +1153,27 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
 // A double click on a switching actuator switches it: the events come as X delivers them
 // (press, release, double click, release) with the main window up and the gateway connected,
 // and the device gets the switch telegram.
-class PlanDoubleClick : public GroupRemovalLoad {};
+class PlanDoubleClick : public GroupRemovalLoad {
+protected:
+    // A load of a device that never answers, started as the idle turns start one: it goes on.
+    CComp& StartEndlessLoad(int type, int x, const char* name) {
+        CComp& loaded = AddComp(*doc, type, x, 100, name);
+        loaded.planned = 0;
+        loaded.swMajor = 7;
+        loaded.batteryState = 7;
+        loaded.readMask = kAllBlocks;
+        loaded.pendingMask = 0x800;
+        app->Idle().Stop();
+        doc->selection.assign({&loaded});
+        doc->singleTarget = &loaded;
+        doc->deferredLoadRequest = 1;
+        for (int turn = 0; turn < 2000 && !IsLoadActive(); ++turn) {
+            app->OnIdle(1);
+            QApplication::processEvents();
+        }
+        return loaded;
+    }
+};
 
 TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
     CComp& actuator = Device(196608, 100);
@@ -1169,6 +1190,58 @@ TEST_F(PlanDoubleClick, ADoubleClickOnAnActuatorSendsItTheSwitchTelegram) {
     for (int turn = 0; turn < 100 && requests() == before; ++turn) RunLoop(10);
     ASSERT_GT(requests(), before);
     EXPECT_EQ(sim.DeviceRequests(actuator.id).back().msgType, MSG_TOGGLE);
+}
+
+// While a load runs, the transfer owns the gateway: a double click switches nothing, as the
+// device menu's switch entries are greyed then; the load of the other device goes on.
+TEST_F(PlanDoubleClick, NeitherADoubleClickNorF2ActsOnADeviceDuringALoad) {
+    CComp& actuator = Device(196608, 100);
+    ShowMainWindow(*app);
+    StartEndlessLoad(16, 300, "Licht");
+    app->Frame()->View()->UpdateAllViews();
+    ASSERT_TRUE(IsLoadActive());
+    const std::size_t before = sim.DeviceRequests(actuator.id).size();
+    QTest::mouseDClick(plan, Qt::LeftButton, {}, plan->ItemIconRect(0).center());
+    RunLoop(100);
+    EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), before);
+    EXPECT_TRUE(IsLoadActive());
+
+    // F2 renames as "Umbenennen..." does, which waits for the end of the transfer.
+    plan->SelectItem(0, true);
+    plan->setFocus();
+    QTest::keyClick(plan, Qt::Key_F2);
+    const QLineEdit* edit = plan->findChild<QLineEdit*>();
+    EXPECT_FALSE(edit && edit->isVisible());
+}
+
+// A connection mode switched on before a load stays on, but the lines drawn during the load
+// wait for its end as the mode's own button does: the load's tables stay as they were sent.
+TEST_F(PlanDoubleClick, AConnectionDrawnDuringALoadIsRefused) {
+    CComp& actuator = Device(196608, 100);
+    AddComp(*doc, 1, 300, 100, "Taster");
+    int drawn = 0;
+    plan->connectDevices = [&](CComp&, bool, CComp&, bool) { ++drawn; };
+    ShowMainWindow(*app);
+    Modes().connection = true;
+    app->Frame()->View()->UpdateAllViews();
+    const auto draw = [&] {
+        const QPoint from = plan->ItemIconRect(0).center();
+        const QPoint to = plan->ItemIconRect(1).center();
+        QTest::mousePress(plan, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(plan->mapToGlobal(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(plan, &move);
+        QTest::mouseRelease(plan, Qt::LeftButton, {}, to);
+    };
+    draw();
+    ASSERT_EQ(drawn, 1);  // the gesture draws while nothing runs
+
+    StartEndlessLoad(16, 500, "Licht");
+    ASSERT_TRUE(IsLoadActive());
+    ASSERT_TRUE(Modes().connection);
+    draw();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(sim.DeviceRequests(actuator.id).size(), 0u);
 }
 
 }  // namespace
