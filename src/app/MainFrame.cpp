@@ -91,9 +91,10 @@ QSize CMainFrame::OpeningSize(const QSize& room) {
     return QSize(1280, 800).boundedTo(room);
 }
 
-void CMainFrame::EndEditsUnderWay() {
-    view_->Plan()->TakeLabelEdit();
+bool CMainFrame::EndEditsUnderWay() {
+    const bool taken = view_->Plan()->TakeLabelEdit();
     for (CNotizDlg* note : findChildren<CNotizDlg*>()) note->EndEdit();
+    return taken;
 }
 
 CMainFrame::~CMainFrame() {

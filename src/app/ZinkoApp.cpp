@@ -254,7 +254,8 @@ bool CZinkoApp::MayCloseMainWindow() {
 }
 
 bool CZinkoApp::SaveModifiedProject() {
-    EndEditsUnderWay();
+    // A refused name stops the close, "Neu" or "Öffnen": the user may type a shorter one.
+    if (!EndEditsUnderWay()) return false;
     return doc_->SaveModified();
 }
 
@@ -428,8 +429,8 @@ void CZinkoApp::WinHelp(quintptr data, int command) {
 
 // --- commands -----------------------------------------------------------------------------------
 
-void CZinkoApp::EndEditsUnderWay() {
-    if (frame_) frame_->EndEditsUnderWay();
+bool CZinkoApp::EndEditsUnderWay() {
+    return !frame_ || frame_->EndEditsUnderWay();
 }
 
 void CZinkoApp::RegisterCommands() {

@@ -28,6 +28,7 @@
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DocServiceTextIds.h"
@@ -156,6 +157,47 @@ TEST_F(UnsavedWorkTest, ANameTypedOnThePlanIsTakenBeforeACloseANewProjectOrARedr
         EXPECT_EQ(ui.CountMessages(docsvc_text::kAskToSave), asked + (c.asks ? 1 : 0));
         EXPECT_TRUE(c.asks || NewAsks());
         EXPECT_TRUE(frame->isVisible());
+    }
+}
+
+// A name too long for the plan, typed and not confirmed, is refused with the message Enter gives;
+// the close, "Neu" or "Speichern" that took it then stops, so that the user may type a shorter one.
+TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> act;
+    };
+    const Case cases[] = {
+        {"closing the window", [this](QLineEdit&) { EXPECT_FALSE(frame->close()); }},
+        {"Strg+N", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier); }},
+        {"Strg+S", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_S, Qt::ControlModifier); }},
+    };
+    const auto path = SavedProject("lang.vyr");
+    const auto kept = FileBytes(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->SetModifiedFlag();
+        LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+        Key(plan, Qt::Key_F2);
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* e : plan->findChildren<QLineEdit*>()) {
+            if (e->isVisible()) edit = e;
+        }
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Badezimmer Heizung Ost");  // 22 characters
+        ui.calls.clear();
+        ui.Answer(IDYES);
+        c.act(*edit);
+        ui.answers.clear();
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kNameTooLong});
+        EXPECT_TRUE(frame->isVisible());
+        ASSERT_EQ(doc->comps.size(), 1u);
+        EXPECT_EQ(doc->comps[0]->name, "Licht");
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(FileBytes(path), kept);
     }
 }
 
