@@ -298,6 +298,7 @@ void CDocCommands::RegisterProjectCommands() {
         UpdateAllViews();
     });
     OnCommand(cmd::kFileSave, [this] {
+        if (!frame_.EndEditsUnderWay()) return;
         if (doc_.OnFileSave() && onSaved) onSaved(doc_.GetPathName());
     });
     OnCommand(cmd::kFileSaveAs, [this] { SaveAs(); });
@@ -381,6 +382,7 @@ void CDocCommands::ShowUncheckedConnections() {
 }
 
 bool CDocCommands::SaveAs() {
+    if (!frame_.EndEditsUnderWay()) return false;
     ProjectDialogs* dialogs = CurrentProjectDialogs();
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;

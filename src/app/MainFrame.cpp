@@ -23,6 +23,8 @@
 #include "app/AreaDialogBar.h"
 #include "app/CommandIds.h"
 #include "app/MenuLayout.h"
+#include "app/NotizDlg.h"
+#include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "app/ToolbarArt.h"
@@ -87,6 +89,12 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
 // there the status bar's longest prompt shows whole beside its panes.
 QSize CMainFrame::OpeningSize(const QSize& room) {
     return QSize(1280, 800).boundedTo(room);
+}
+
+bool CMainFrame::EndEditsUnderWay() {
+    const bool taken = view_->Plan()->TakeLabelEdit();
+    for (CNotizDlg* note : findChildren<CNotizDlg*>()) note->EndEdit();
+    return taken;
 }
 
 CMainFrame::~CMainFrame() {

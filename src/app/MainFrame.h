@@ -33,6 +33,10 @@ public:
     static QSize OpeningSize(const QSize& room);
 
     CZinkoView* View() const { return view_; }
+    // Typing under way, in a note or a device's name on the plan, is taken as it stands: before
+    // the history moves, the project is saved or asked about.
+    // False when a name typed on the plan was refused: the user may want to shorten it first.
+    bool EndEditsUnderWay();
     CommandRouter& Router() const { return router_; }
 
     // The full menu (true) or the one-item blank menu (false).

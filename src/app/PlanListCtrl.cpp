@@ -1028,8 +1028,17 @@ void CPlanListCtrl::EditLabel(int item) {
     update();
 }
 
-void CPlanListCtrl::TakeLabelEdit() {
-    if (labelEdit_) EndLabelEdit(labelEdit_->text());
+namespace {
+bool FitsAsLabel(const std::string& name) {
+    return static_cast<int>(ToSingleByte(name).size()) <= CPlanListCtrl::kMaxLabelChars;
+}
+}  // namespace
+
+bool CPlanListCtrl::TakeLabelEdit() {
+    if (!labelEdit_) return true;
+    const QString text = labelEdit_->text();
+    EndLabelEdit(text);
+    return FitsAsLabel(StdStr(text));
 }
 
 bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
@@ -1044,7 +1053,7 @@ bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
     bool taken = false;
     if (comp && text) {
         const std::string name = StdStr(*text);
-        if (static_cast<int>(ToSingleByte(name).size()) > kMaxLabelChars) {
+        if (!FitsAsLabel(name)) {
             ShowMessage(shell_text::kNameTooLong, MB_OK | MB_ICONWARNING, kMaxLabelChars);
         } else if (!name.empty()) {
             comp->name = name;

@@ -119,8 +119,8 @@ public:
     bool IsEditingLabel() const { return labelEdit_ != nullptr; }
     // Ends the edit with the text (nothing: cancelled). Returns whether the name was taken.
     bool EndLabelEdit(std::optional<QString> text);
-    // Ends an edit under way as Enter does.
-    void TakeLabelEdit();
+    // Ends an edit under way as Enter does; false when the typed name was refused as too long.
+    bool TakeLabelEdit();
     // Moves the icon so that its label stays inside the plan.
     void EnsureLabelRoom(int item);
     // The same after the component (shown by `item`) took `newName`; the views follow a move.

@@ -16,7 +16,6 @@
 #include "app/FirmwareDownloadDlg.h"
 #include "app/GatewayDialogs.h"
 #include "app/MainFrame.h"
-#include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ProgramDeviceDialogs.h"
@@ -255,7 +254,8 @@ bool CZinkoApp::MayCloseMainWindow() {
 }
 
 bool CZinkoApp::SaveModifiedProject() {
-    EndEditsUnderWay();
+    // A refused name stops the close, "Neu" or "Öffnen": the user may type a shorter one.
+    if (!EndEditsUnderWay()) return false;
     return doc_->SaveModified();
 }
 
@@ -429,13 +429,8 @@ void CZinkoApp::WinHelp(quintptr data, int command) {
 
 // --- commands -----------------------------------------------------------------------------------
 
-// Text typed into a note that still has the focus becomes its own step before the history moves.
-// Typing under way, in a note or a device's name on the plan, is taken as it stands before the
-// history moves or the project is asked about.
-void CZinkoApp::EndEditsUnderWay() {
-    if (!frame_) return;
-    frame_->View()->Plan()->TakeLabelEdit();
-    for (CNotizDlg* note : frame_->findChildren<CNotizDlg*>()) note->EndEdit();
+bool CZinkoApp::EndEditsUnderWay() {
+    return !frame_ || frame_->EndEditsUnderWay();
 }
 
 void CZinkoApp::RegisterCommands() {

@@ -105,7 +105,7 @@ private:
     bool ProcessCommandLine(const QStringList& arguments);
     void InstallIdleDriver();
     void RegisterCommands();
-    void EndEditsUnderWay();
+    bool EndEditsUnderWay();
     void UpdateRecentFileActions();
     void ResetViewForProject();
     void OnFileOpen();

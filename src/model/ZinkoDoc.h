@@ -336,7 +336,8 @@ public:
     // The project file as it was when it was opened or last saved: a save asks before it replaces
     // a file that another program has changed since. Size and modification time alone miss a copy
     // that keeps them (cp -p, rsync -t, a restore): the file's identity and its change time, which
-    // no program sets, catch that, and the content catches a change within the clock's step.
+    // no program sets, catch that. Where they differ, the content decides, so that a new mode,
+    // time or name alone asks nothing.
     struct DiskStamp {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;

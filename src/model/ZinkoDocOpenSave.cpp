@@ -149,6 +149,10 @@ bool MayReplaceProjectFile(const CZinkoDoc& doc, const std::filesystem::path& pa
     if (!doc.diskStamp) return true;
     const auto now = DiskStampOf(path);
     if (!now || *now == *doc.diskStamp) return true;
+    // A new mode, time, name or identical copy changes the stamp but not what the file holds:
+    // replacing it loses nothing of another program's.
+    if (now->size == doc.diskStamp->size && now->contentHash == doc.diskStamp->contentHash)
+        return true;
     return AskYesNoDefaultNo(doc_text::kFileChangedOnDisk, path);
 }
 

@@ -28,6 +28,7 @@
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DocServiceTextIds.h"
@@ -157,6 +158,67 @@ TEST_F(UnsavedWorkTest, ANameTypedOnThePlanIsTakenBeforeACloseANewProjectOrARedr
         EXPECT_TRUE(c.asks || NewAsks());
         EXPECT_TRUE(frame->isVisible());
     }
+}
+
+// A name too long for the plan, typed and not confirmed, is refused with the message Enter gives;
+// the close, "Neu" or "Speichern" that took it then stops, so that the user may type a shorter one.
+TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> act;
+    };
+    const Case cases[] = {
+        {"closing the window", [this](QLineEdit&) { EXPECT_FALSE(frame->close()); }},
+        {"Strg+N", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier); }},
+        {"Strg+S", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_S, Qt::ControlModifier); }},
+    };
+    const auto path = SavedProject("lang.vyr");
+    const auto kept = FileBytes(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->SetModifiedFlag();
+        LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+        LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+        Key(plan, Qt::Key_F2);
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* e : plan->findChildren<QLineEdit*>()) {
+            if (e->isVisible()) edit = e;
+        }
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Badezimmer Heizung Ost");  // 22 characters
+        ui.calls.clear();
+        ui.Answer(IDYES);
+        c.act(*edit);
+        ui.answers.clear();
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kNameTooLong});
+        EXPECT_TRUE(frame->isVisible());
+        ASSERT_EQ(doc->comps.size(), 1u);
+        EXPECT_EQ(doc->comps[0]->name, "Licht");
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(FileBytes(path), kept);
+    }
+}
+
+// Strg+S while a name is typed on the plan saves the name as the plan shows it, and the project
+// is then unmodified: what is on disk is what the user sees.
+TEST_F(UnsavedWorkTest, StrgSWhileANameIsTypedOnThePlanSavesThatName) {
+    const auto path = SavedProject("getippt.vyr");
+    LeftMouse(plan, QEvent::MouseButtonPress, IconCentre(0), Qt::LeftButton);
+    LeftMouse(plan, QEvent::MouseButtonRelease, IconCentre(0), Qt::NoButton);
+    Key(plan, Qt::Key_F2);
+    ASSERT_TRUE(plan->IsEditingLabel());
+    auto* edit = plan->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "Deckenlicht Flur");
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(plan->IsEditingLabel());
+    ASSERT_EQ(doc->comps.size(), 1u);
+    EXPECT_EQ(doc->comps[0]->name, "Deckenlicht Flur");
+    EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Going back or forth in the history leaves the state on disk: the project is modified.
@@ -413,6 +475,82 @@ TEST_F(UnsavedWorkTest, SavingAFileWithASecondNameAsksFirst) {
     EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
     EXPECT_EQ(FileBytes(second), old);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// What another program did to the file without changing its content (a new mode, a new time, a
+// second name, an identical copy put in its place) is no reason to ask whether to overwrite it:
+// "Speichern" replaces it without that question, and a second "Speichern" asks nothing either.
+TEST_F(UnsavedWorkTest, AFileTouchedButNotChangedOnDiskIsSavedWithoutTheChangeQuestion) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> touch;
+        std::vector<int> asked;  // the questions the first save asks, answered "Ja"
+    };
+    const Case cases[] = {
+        {"chmod",
+         [](const fs::path& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         {}},
+        {"touch",
+         [](const fs::path& p) {
+             const timespec later[2] = {{0, UTIME_OMIT}, {4102444800, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), later, 0), 0);
+         },
+         {}},
+        {"an identical copy",
+         [](const fs::path& p) {
+             const fs::path copy = p.string() + ".neu";
+             fs::copy_file(p, copy);
+             fs::rename(copy, p);
+         },
+         {}},
+        {"a second name",
+         [](const fs::path& p) { fs::create_hard_link(p, p.string() + ".zweit"); },
+         {doc_text::kFileHasMoreNames}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = SavedProject("unveraendert" + std::to_string(n++) + ".vyr");
+        ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+        c.touch(path);
+        for (const std::vector<int>& asked : {c.asked, std::vector<int>{}}) {
+            Place(17, 200, 100, "Jalousie");
+            doc->SetModifiedFlag();
+            ui.calls.clear();
+            for (std::size_t i = 0; i < asked.size(); ++i) ui.Answer(IDYES);
+            Trigger(cmd::kFileSave);
+            ui.answers.clear();
+            EXPECT_EQ(ui.MessageIds(), asked);
+            EXPECT_EQ(FileBytes(path), doc->WriteProjectBytes());
+            EXPECT_FALSE(doc->IsModified());
+        }
+    }
+}
+
+// Closing with unsaved work whose file was made read-only meanwhile: "Ja" to the save question,
+// then "Nein" to the offer of another name, leaves the window open and the work in it.
+TEST_F(UnsavedWorkTest, ClosingWithWorkForAReadOnlyFileKeepsTheWindowAndTheWork) {
+    namespace fs = std::filesystem;
+    const auto path = SavedProject("schreibschutz.vyr");
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+    const auto kept = FileBytes(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+    ui.calls.clear();
+    ui.Answer(IDYES);
+    ui.Answer(IDNO);
+    EXPECT_FALSE(frame->close());
+    ui.answers.clear();
+    EXPECT_EQ(ui.MessageIds(),
+              (std::vector<int>{docsvc_text::kAskToSave, doc_text::kFileReadOnly}));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->comps.size(), 2u);
+    EXPECT_EQ(FileBytes(path), kept);
 }
 
 // Links of other shapes: a relative one from another folder, a link to a link, and a link whose
