@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +53,8 @@
 #include "tools/TestOperationDlg.h"
 #include "tools/TestValuesDlg.h"
 #include "ui/Commands.h"
+#include "ui/PropertySheet.h"
+#include "ui/ScreenRoom.h"
 
 namespace {
 
@@ -489,6 +494,62 @@ TEST_F(DeviceMenuTest, AScrollingMenuKeepsItsHighlightInView) {
     EXPECT_GE(scrolledByNotch, 3);
 }
 
+// Every key that moves the highlight of a scrolling menu, and the wheel either way, leaves it on
+// an entry the user sees.
+TEST_F(DeviceMenuTest, EveryKeyAndTheWheelKeepTheHighlightOfAScrollingMenuInView) {
+    OpenGateway();
+    const CComp& gateway = Real(70);
+    struct Move {
+        const char* what;
+        Qt::Key key;  // Qt::Key_unknown: a notch of the wheel
+        int wheel;
+    };
+    const std::vector<Move> moves = {
+        {"down to the first", Qt::Key_Down, 0},     {"end", Qt::Key_End, 0},
+        {"page up", Qt::Key_PageUp, 0},             {"home", Qt::Key_Home, 0},
+        {"page down", Qt::Key_PageDown, 0},         {"page down again", Qt::Key_PageDown, 0},
+        {"wheel down twice", Qt::Key_unknown, -240}, {"wheel up", Qt::Key_unknown, 120},
+        {"wheel up far", Qt::Key_unknown, 1200},    {"up from the first", Qt::Key_Up, 0},
+        {"wheel down far", Qt::Key_unknown, -1200}, {"down from the last", Qt::Key_Down, 0},
+        {"end again", Qt::Key_End, 0},              {"page down at the end", Qt::Key_PageDown, 0},
+        {"home again", Qt::Key_Home, 0},            {"page up at the top", Qt::Key_PageUp, 0},
+    };
+    std::vector<std::string> outOfView;
+    bool scrolls = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look.stop();
+        scrolls = menu->sizeHint().height() > menu->height();
+        const int arrow = menu->fontMetrics().height();
+        for (const Move& move : moves) {
+            if (move.key != Qt::Key_unknown) {
+                QTest::keyClick(menu, move.key);
+            } else {
+                const QPoint inside = menu->rect().center();
+                QWheelEvent notch(inside, menu->mapToGlobal(inside), QPoint(),
+                                  QPoint(0, move.wheel), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(menu, &notch);
+            }
+            QAction* active = menu->activeAction();
+            const bool moreAbove = menu->actionGeometry(menu->actions().first()).top() < 0;
+            const bool moreBelow =
+                menu->actionGeometry(menu->actions().last()).bottom() >= menu->height();
+            const QRect view =
+                menu->rect().adjusted(0, moreAbove ? arrow : 0, 0, moreBelow ? -arrow : 0);
+            if (!active || !view.contains(menu->actionGeometry(active)))
+                outOfView.push_back(move.what);
+        }
+        menu->close();
+    });
+    look.start(10);
+    RightClickOn(gateway);
+    EXPECT_TRUE(scrolls);
+    EXPECT_EQ(outOfView, std::vector<std::string>{});
+}
+
 TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
     CComp& comp = Real(16);
     // Without its dialog the entry is greyed.
@@ -902,6 +963,39 @@ TEST_F(DeviceMenuTest, SettingsOpenTheDispatchOfTheKind) {
     EXPECT_EQ(opened, &comp);
     EXPECT_NE(comp.pendingMask, 0u);  // the kind's follow-up marked its blocks
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Every page of every settings sheet scrolls only the way the screen lacks room for it: a page
+// that scrolls down still has its width beside the scroll bar, and the other way round.
+TEST_F(DeviceMenuTest, EverySheetsPagesScrollOnlyWhereTheScreenLacksRoom) {
+    for (const int type : {50, 62, 66, 71}) {
+        SCOPED_TRACE(type);
+        CComp& comp = Real(type);
+        bool seen = false;
+        WhenUp<PropertySheet>(
+            [&](PropertySheet& sheet) {
+                const QSize room = RoomOnScreen(sheet);
+                EXPECT_GT(sheet.PageCount(), 0);
+                for (int i = 0; i < sheet.PageCount(); ++i) {
+                    sheet.findChild<QTabWidget*>()->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    SCOPED_TRACE(sheet.Page(i)->Caption().toStdString());
+                    const auto* area = qobject_cast<const QScrollArea*>(
+                        sheet.Page(i)->parentWidget()->parentWidget());
+                    ASSERT_NE(area, nullptr);
+                    if (sheet.width() < room.width()) {
+                        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+                    }
+                    if (sheet.height() < room.height()) {
+                        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+                    }
+                }
+                sheet.Control<QPushButton>(IDCANCEL)->click();
+            },
+            &seen);
+        Command(comp, "Einstellungen");
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(DeviceMenuTest, ConnectionWizardConnectsTheChosenActuators) {
