@@ -398,9 +398,8 @@ bool CRfSettingsDlg::ReadThresholds(RfTransceiverSettings& rf) {
         if (!mv) return false;
         const auto millivolts = static_cast<std::int32_t>(*mv);
         if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) {
-            RefuseThreshold(
-                Control<QLineEdit>(id), label, range,
-                rfsettings::NearestThresholds(comp_->type, comp_->swMajor, millivolts));
+            RefuseThreshold(Control<QLineEdit>(id), label, range,
+                            rfsettings::NearestThresholds(comp_->type, comp_->swMajor, millivolts));
             return false;
         }
         rf.batteryThresholds[std::size_t(i)] = static_cast<std::uint8_t>(

@@ -528,8 +528,8 @@ TEST_F(EntryEditorTest, ASlotTimeSharingItsByteWithFlagsIsRefusedPastWhatTheByte
         int slot;
         const char* typed;
         bool taken;
-    } cases[] = {{0, "6", true}, {0, "7", false}, {1, "12", true}, {1, "13", false},
-                 {3, "25", false}};
+    } cases[] = {
+        {0, "6", true}, {0, "7", false}, {1, "12", true}, {1, "13", false}, {3, "25", false}};
     for (const auto& t : cases) {
         const QString heading = QString("%1.BZ").arg(t.slot + 1);
         SCOPED_TRACE((heading + " " + t.typed).toStdString());
@@ -546,8 +546,8 @@ TEST_F(EntryEditorTest, ASlotTimeSharingItsByteWithFlagsIsRefusedPastWhatTheByte
             EXPECT_EQ(dimmer.sensorEntries[0]->BZ[t.slot], QString(t.typed).toInt());
         } else {
             ASSERT_EQ(ui.MessageIds().size(), 1u);
-            EXPECT_TRUE(QString::fromStdString(ui.calls[0].text)
-                            .startsWith(heading + ", Zeile 1:\n"))
+            EXPECT_TRUE(
+                QString::fromStdString(ui.calls[0].text).startsWith(heading + ", Zeile 1:\n"))
                 << ui.calls[0].text;
             edit->setText("0");
             QTest::keyClick(edit, Qt::Key_Return);

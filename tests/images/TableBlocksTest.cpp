@@ -172,8 +172,8 @@ TEST(ImageSensorTable, TheLargestKeptSlotTimesSurviveTheLoad) {
         int type;
         int swMajor;
     };
-    for (const Case& k : {Case{16, 0}, Case{17, 6}, Case{17, 5}, Case{25, 7}, Case{18, 0},
-                          Case{27, 0}}) {
+    for (const Case& k :
+         {Case{16, 0}, Case{17, 6}, Case{17, 5}, Case{25, 7}, Case{18, 0}, Case{27, 0}}) {
         for (const bool flags : {false, true}) {
             SCOPED_TRACE(testing::Message() << k.type << " V" << k.swMajor << " " << flags);
             CComp c = deviceimage::Component(k.type, k.swMajor);
