@@ -38,6 +38,12 @@ bool HasTimeFlags(const CComp& c) {
     return (c.type == 17 && c.swMajor >= 6) || (c.type == 25 && c.swMajor >= 7);
 }
 
+// The bits of a slot's time byte that hold its time, ten times over.
+std::uint8_t TimeBits(const CComp& c, int s) {
+    if (!HasTimeFlags(c)) return 0xFF;
+    return s == 0 ? 0x3F : 0x7F;
+}
+
 // The inverse of PercentToByte: the nearest percentage.
 std::int32_t ByteToPercent(std::uint8_t value) {
     return (value * 100 + 127) / 255;
@@ -72,13 +78,10 @@ void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int
                      std::size_t at) {
     e.Funktion[s] = ImageGetByte(image, at);
     const std::uint8_t time = ImageGetByte(image, at + 1);
+    e.BZ[s] = (time & TimeBits(c, s)) / 10;
     if (HasTimeFlags(c)) {
-        const std::uint8_t timeBits = s == 0 ? 0x3F : 0x7F;
-        e.BZ[s] = (time & timeBits) / 10;
         e.Reserve[s] = (time & kTimeFlag) ? 1 : 0;
         if (s == 0) e.DAndimmen = (time & kTimeFurtherFlag) ? 1 : 0;
-    } else {
-        e.BZ[s] = time / 10;
     }
     e.EZ[s] = ImageGetU16(image, at + 2);
     if (IsBlind(c.type) && e.EZ[s] == 0) e.EZ[s] = kBlindDefaultTime;
@@ -126,6 +129,16 @@ void PutRoutingEntry(ImageBytes image, const CRoutingEntry* e, std::size_t at) {
 }
 
 }  // namespace
+
+std::int32_t LargestSlotTime(const CComp& c, int slot) {
+    if (c.type == 27) return 0xFFFF;
+    return TimeBits(c, slot) / 10;
+}
+
+std::int32_t LargestSlotEndTime(const CComp& c) {
+    // The blind actuator's 0xFFFF reads back as its endless time.
+    return c.type == 27 ? 0xFFFE : 0xFFFF;
+}
 
 // --- build ---
 

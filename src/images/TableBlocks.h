@@ -3,7 +3,14 @@
 // count the device type fixes and at the end of the image, whatever the component's tables or
 // its target-slot count say (those come from files and devices).
 
+#include <cstdint>
+
 class CComp;
+
+// The largest start time ("BZ") and end time ("EZ") of a function slot the sensor table keeps as
+// it is; the start time shares its byte with flags on some devices.
+std::int32_t LargestSlotTime(const CComp& comp, int slot);
+std::int32_t LargestSlotEndTime(const CComp& comp);
 
 // Build steps, in the order the builder runs them; each checks its own block bit.
 void BuildSensorTable(CComp& comp);

@@ -1,5 +1,6 @@
 #include "model/RfSettings.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "model/Comp.h"
@@ -167,6 +168,16 @@ std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
     return 0;
 }
 
+namespace {
+
+// Whether the device's byte for these millivolts stands for exactly them again.
+bool ReadsBackAsGiven(int type, int swMajor, std::int32_t mv) {
+    const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
+    return raw >= 0 && raw <= kLargestRaw && RawToMillivolts(type, swMajor, raw) == mv;
+}
+
+}  // namespace
+
 MillivoltRange ThresholdRange(int type, int swMajor) {
     MillivoltRange range;
     if (!HasBatteryThresholds(type, swMajor)) return range;
@@ -176,8 +187,7 @@ MillivoltRange ThresholdRange(int type, int swMajor) {
                 kThermostatStep};
     }
     for (std::int32_t mv = 0; mv <= kHighestMillivolts; ++mv) {
-        const std::int32_t raw = MillivoltsToRaw(type, swMajor, mv);
-        if (raw < 0 || raw > kLargestRaw) continue;
+        if (!ReadsBackAsGiven(type, swMajor, mv)) continue;
         if (range.lowest > range.highest) range.lowest = mv;
         range.highest = mv;
     }
@@ -186,7 +196,21 @@ MillivoltRange ThresholdRange(int type, int swMajor) {
 
 bool ThresholdFits(int type, int swMajor, std::int32_t mv) {
     const MillivoltRange range = ThresholdRange(type, swMajor);
-    return mv >= range.lowest && mv <= range.highest && (mv - range.lowest) % range.step == 0;
+    return mv >= range.lowest && mv <= range.highest && (mv - range.lowest) % range.step == 0 &&
+           ReadsBackAsGiven(type, swMajor, mv);
+}
+
+MillivoltRange NearestThresholds(int type, int swMajor, std::int32_t mv) {
+    const MillivoltRange range = ThresholdRange(type, swMajor);
+    MillivoltRange nearest{range.lowest, range.highest, range.step};
+    for (std::int32_t raw = 0; raw <= kLargestRaw; ++raw) {
+        const std::int32_t kept = RawToMillivolts(type, swMajor, raw);
+        if (kept < range.lowest || kept > range.highest || !ReadsBackAsGiven(type, swMajor, kept))
+            continue;
+        if (kept <= mv) nearest.lowest = std::max(nearest.lowest, kept);
+        if (kept >= mv) nearest.highest = std::min(nearest.highest, kept);
+    }
+    return nearest;
 }
 
 bool HasValidFrequencies(const FrequencyInput& in) {

@@ -67,6 +67,8 @@ struct MillivoltRange {
 };
 MillivoltRange ThresholdRange(int type, int swMajor);
 bool ThresholdFits(int type, int swMajor, std::int32_t millivolts);
+// The thresholds the device keeps exactly next below and above `millivolts` (within the range).
+MillivoltRange NearestThresholds(int type, int swMajor, std::int32_t millivolts);
 
 // The frequency inputs' range in kHz; the products of the calculators stay far from overflow.
 inline constexpr std::int64_t kMaxFrequencyKHz = 9999999;

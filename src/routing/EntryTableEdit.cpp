@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "images/TableBlocks.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -19,6 +20,8 @@ struct Column {
     std::int64_t minimum = 0;
     std::int64_t maximum = 0;
     int partner = -1;  // an address's channel column, a channel's address column
+    // What the device's block keeps of the field, where that is narrower than the field itself.
+    std::function<EntryRange(const CComp&)> held = {};
 };
 
 template <class Entry>
@@ -57,9 +60,25 @@ Column<Entry> FlagColumn(std::string heading, std::uint32_t bit) {
             1};
 }
 
+using HeldRange = std::function<EntryRange(const CComp&)>;
+
+HeldRange HeldUpTo(std::int64_t highest) {
+    return [highest](const CComp&) { return EntryRange{0, highest}; };
+}
+
+template <class Entry>
+Column<Entry> Held(Column<Entry> column, HeldRange held) {
+    column.held = std::move(held);
+    return column;
+}
+
+constexpr std::int64_t kByteMaximum = 0xFF;
+constexpr std::int64_t kPercentMaximum = 100;
+
 // One of the four function slots of a sensor entry.
 Column<CSensorEntry> SlotColumn(int slot, const char* name,
-                                std::int32_t (CSensorEntry::*values)[CSensorEntry::kSlots]) {
+                                std::int32_t (CSensorEntry::*values)[CSensorEntry::kSlots],
+                                HeldRange held) {
     const auto k = static_cast<std::size_t>(slot);
     return {FormatV("%d.%s", slot + 1, name),
             EntryCellKind::Number,
@@ -68,7 +87,9 @@ Column<CSensorEntry> SlotColumn(int slot, const char* name,
                 (e.*values)[k] = static_cast<std::int32_t>(v);
             },
             std::numeric_limits<std::int32_t>::min(),
-            std::numeric_limits<std::int32_t>::max()};
+            std::numeric_limits<std::int32_t>::max(),
+            -1,
+            std::move(held)};
 }
 
 const TableLayout<CRoutingEntry>& RoutingLayout() {
@@ -96,7 +117,7 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
         IndexColumn<E>(), FieldColumn("Adress", K::Address, &E::Adress, 2),
         FieldColumn("ChannelSensor", K::Channel, &E::ChannelSensor, 1),
         // The receiver's own channel or data point: no address beside it names a device.
-        FieldColumn("ChannelAktor", K::Number, &E::ChannelAktor),
+        Held(FieldColumn("ChannelAktor", K::Number, &E::ChannelAktor), HeldUpTo(kByteMaximum)),
         FlagColumn<E>("Resender", E::kFlagResender), FlagColumn<E>("Answer IND", E::kFlagAnswerInd),
         FlagColumn<E>("Homemanager", E::kFlagHomemanager),
         FlagColumn<E>("Netzversorgt", E::kFlagMainsPowered),
@@ -106,13 +127,17 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
         FlagColumn<E>("v. Bugfix needed", E::kFlagBugfixNeeded),
         FlagColumn<E>("v. Bugfix done", E::kFlagBugfixDone)};
     for (int slot = 0; slot < E::kSlots; ++slot) {
-        columns.push_back(SlotColumn(slot, "Funktion", &E::Funktion));
-        columns.push_back(SlotColumn(slot, "BZ", &E::BZ));
-        columns.push_back(SlotColumn(slot, "EZ", &E::EZ));
-        columns.push_back(SlotColumn(slot, "D-Preset", &E::DPreset));
-        columns.push_back(SlotColumn(slot, "D-Speed", &E::DSpeed));
+        columns.push_back(SlotColumn(slot, "Funktion", &E::Funktion, HeldUpTo(kByteMaximum)));
+        columns.push_back(SlotColumn(slot, "BZ", &E::BZ, [slot](const CComp& c) {
+            return EntryRange{0, LargestSlotTime(c, slot)};
+        }));
+        columns.push_back(SlotColumn(slot, "EZ", &E::EZ, [](const CComp& c) {
+            return EntryRange{0, LargestSlotEndTime(c)};
+        }));
+        columns.push_back(SlotColumn(slot, "D-Preset", &E::DPreset, HeldUpTo(kPercentMaximum)));
+        columns.push_back(SlotColumn(slot, "D-Speed", &E::DSpeed, HeldUpTo(kByteMaximum)));
     }
-    columns.push_back(FieldColumn("D-andimmen", K::Number, &E::DAndimmen));
+    columns.push_back(Held(FieldColumn("D-andimmen", K::Number, &E::DAndimmen), HeldUpTo(1)));
     return columns;
 }
 
@@ -223,13 +248,15 @@ public:
 
     EntryRange Range(int column) const override {
         const Column<Entry>& c = At(column);
-        return {c.minimum, c.maximum};
+        return c.held ? c.held(comp_) : EntryRange{c.minimum, c.maximum};
     }
 
     bool SetCell(int row, int column, std::int64_t value) override {
         if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return false;
         const Column<Entry>& c = At(column);
-        if (c.kind == EntryCellKind::Index || value < c.minimum || value > c.maximum) return false;
+        const EntryRange range = Range(column);
+        if (c.kind == EntryCellKind::Index || value < range.lowest || value > range.highest)
+            return false;
         Entry& entry = Row(row);
         c.set(entry, value);
         if (c.kind == EntryCellKind::Address && c.partner >= 0) KeepChannelValid(row, c.partner);

@@ -95,6 +95,17 @@ void RefuseOffStep(QLineEdit* edit, const QString& label, const rfsettings::Mill
     edit->selectAll();
 }
 
+// A threshold the device's byte cannot stand for exactly: the user learns the steps of a curve
+// that counts in even steps, or else the kept values next to it.
+void RefuseThreshold(QLineEdit* edit, const QString& label, const rfsettings::MillivoltRange& range,
+                     const rfsettings::MillivoltRange& nearest) {
+    if (range.step > 1) {
+        RefuseOffStep(edit, label, range);
+        return;
+    }
+    RefuseInexact(edit, QString::number(nearest.lowest), QString::number(nearest.highest));
+}
+
 // Another number than the device's own waits for the next load; its own number withdraws a new
 // one still waiting (`shown`), so that the load leaves the device's number as it is.
 void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
@@ -387,7 +398,8 @@ bool CRfSettingsDlg::ReadThresholds(RfTransceiverSettings& rf) {
         if (!mv) return false;
         const auto millivolts = static_cast<std::int32_t>(*mv);
         if (!rfsettings::ThresholdFits(comp_->type, comp_->swMajor, millivolts)) {
-            RefuseOffStep(Control<QLineEdit>(id), label, range);
+            RefuseThreshold(Control<QLineEdit>(id), label, range,
+                            rfsettings::NearestThresholds(comp_->type, comp_->swMajor, millivolts));
             return false;
         }
         rf.batteryThresholds[std::size_t(i)] = static_cast<std::uint8_t>(

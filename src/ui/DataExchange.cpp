@@ -207,6 +207,13 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
     if (named) FocusOnField(named);
 }
 
+void RefuseInexact(QWidget* field, const QString& below, const QString& above) {
+    const QString text =
+        NamedFieldMessage(field, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
+    CurrentUi().MessageBox(kStrInexact, StdStr(text), MB_OK | MB_ICONWARNING);
+    FocusOnField(field);
+}
+
 DataExchange::DataExchange(QWidget* window, bool saveAndValidate)
     : window_(window), saving_(saveAndValidate) {}
 

@@ -125,6 +125,9 @@ private:
 // (the first of them when that is not one or none was typed), which takes the focus; `type`
 // gives the message box's buttons and icon.
 void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned type);
+// Refuses a value the field's storage cannot keep exactly, naming the field and the values next
+// to it that it keeps.
+void RefuseInexact(QWidget* field, const QString& below, const QString& above);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
 // ("21,5"), blanks around; false for anything else, and for what is not finite.

@@ -384,7 +384,7 @@ TEST_F(EntryEditorTest, NumbersAreTypedAndOnlyNumbersTaken) {
     const struct {
         const char* typed;
         std::int32_t stored;
-    } cases[] = {{"33", 33}, {" -7 ", -7}, {"+8", 8}};
+    } cases[] = {{"33", 33}, {" 7 ", 7}, {"+8", 8}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.typed);
         OpenCell(*editor, 0, function2);
@@ -435,9 +435,20 @@ TEST_F(EntryEditorTest, TextThatIsNoNumberIsRefusedNamingTheCell) {
     }
 }
 
+// The values the actuator's sensor table keeps of each number cell (function and time in a byte
+// each, the end time in 16 bits, a percentage, a speed byte, a flag).
+long long HighestKept(const QString& heading) {
+    const QString field = heading.section('.', -1);
+    if (field == "BZ") return 25;
+    if (field == "EZ") return 0xFFFF;
+    if (field == "D-Preset") return 100;
+    if (field == "D-andimmen") return 1;
+    return 0xFF;
+}
+
 // Every number cell of the sensor editor: letters, a number with a letter in it, two signs, one
-// past each end of what the entry's field holds and a decimal are refused naming the cell, the
-// cell editor keeping the text and nothing changing; both ends of the field are taken exactly.
+// past each end of what the device's table keeps and a decimal are refused naming the cell, the
+// cell editor keeping the text and nothing changing; both ends are taken exactly.
 TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedByName) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(*actuator);
@@ -464,11 +475,8 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
         ++numberColumns;
         const QString heading = list->horizontalHeaderItem(column)->text();
         SCOPED_TRACE(heading.toStdString());
-        // The receiver's channel is unsigned; the slots' values and "D-andimmen" are signed.
-        const bool channel = heading == "ChannelAktor";
-        const long long lowest = channel ? 0 : std::numeric_limits<std::int32_t>::min();
-        const long long highest = channel ? std::numeric_limits<std::uint32_t>::max()
-                                          : std::numeric_limits<std::int32_t>::max();
+        const long long lowest = 0;
+        const long long highest = HighestKept(heading);
         const QString shown = list->item(0, column)->text();
         for (const QString& typed :
              {QString("xyz"), QString("12o4"), QString("+-5"), QString::number(lowest - 1),
@@ -499,9 +507,52 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
     EXPECT_EQ(numberColumns, 22);  // the receiver's channel, 4 slots of 5 values, "D-andimmen"
     EXPECT_EQ(names.size(), 22u);
     const CSensorEntry& entry = *actuator->sensorEntries[0];
-    EXPECT_EQ(entry.ChannelAktor, std::numeric_limits<std::uint32_t>::max());
-    EXPECT_EQ(entry.Funktion[3], std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(entry.DAndimmen, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(entry.ChannelAktor, 0xFFu);
+    EXPECT_EQ(entry.Funktion[3], 0xFF);
+    EXPECT_EQ(entry.BZ[3], 25);
+    EXPECT_EQ(entry.EZ[3], 0xFFFF);
+    EXPECT_EQ(entry.DAndimmen, 1);
+}
+
+// A dimmer keeps flags in the upper bits of a slot's time byte: the first slot's start time ends
+// at 6, the others' at 12; a larger time is refused by the cell's name and not cut at the load.
+TEST_F(EntryEditorTest, ASlotTimeSharingItsByteWithFlagsIsRefusedPastWhatTheByteKeeps) {
+    CComp& dimmer = Place(17, "Dimmer");
+    dimmer.swMajor = 6;
+    dimmer.sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(dimmer);
+    editor->show();
+    QTableWidget* list = List(*editor);
+    auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+    const struct {
+        int slot;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {0, "6", true}, {0, "7", false}, {1, "12", true}, {1, "13", false}, {3, "25", false}};
+    for (const auto& t : cases) {
+        const QString heading = QString("%1.BZ").arg(t.slot + 1);
+        SCOPED_TRACE((heading + " " + t.typed).toStdString());
+        int column = 0;
+        while (list->horizontalHeaderItem(column)->text() != heading) ++column;
+        ui.calls.clear();
+        OpenCell(*editor, 0, column);
+        ASSERT_TRUE(edit->isVisible());
+        edit->setText(t.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (t.taken) {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            Click(editor.get(), CEntryEditorDlg::kButtonApply);
+            EXPECT_EQ(dimmer.sensorEntries[0]->BZ[t.slot], QString(t.typed).toInt());
+        } else {
+            ASSERT_EQ(ui.MessageIds().size(), 1u);
+            EXPECT_TRUE(
+                QString::fromStdString(ui.calls[0].text).startsWith(heading + ", Zeile 1:\n"))
+                << ui.calls[0].text;
+            edit->setText("0");
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
 }
 
 TEST_F(EntryEditorTest, OnlyAClickIntoTheSelectedRowOpensACellEditor) {

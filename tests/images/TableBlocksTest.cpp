@@ -4,6 +4,7 @@
 #include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
+#include "images/TableBlocks.h"
 #include "model/Comp.h"
 #include "model/PercentToByte.h"
 #include "support/ArchiveTestUtil.h"
@@ -159,6 +160,39 @@ TEST(ImageSensorTable, PresetPercentagesSurviveTheByteForm) {
         for (std::size_t i = 0; i < 15; ++i) {
             for (int s = 0; s < CSensorEntry::kSlots; ++s) {
                 EXPECT_EQ(back.sensorEntries[i]->DPreset[s], c.sensorEntries[i]->DPreset[s]);
+            }
+        }
+    }
+}
+
+// The largest times the table keeps for each kind of slot come back from the device as they
+// were given, flags set beside them or not; one more would not.
+TEST(ImageSensorTable, TheLargestKeptSlotTimesSurviveTheLoad) {
+    struct Case {
+        int type;
+        int swMajor;
+    };
+    for (const Case& k :
+         {Case{16, 0}, Case{17, 6}, Case{17, 5}, Case{25, 7}, Case{18, 0}, Case{27, 0}}) {
+        for (const bool flags : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.type << " V" << k.swMajor << " " << flags);
+            CComp c = deviceimage::Component(k.type, k.swMajor);
+            auto e = DistinctEntry(0x30005);
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                e->BZ[s] = LargestSlotTime(c, s);
+                e->EZ[s] = LargestSlotEndTime(c);
+                e->Reserve[s] = flags && k.type != 27 && k.swMajor >= 6;
+            }
+            e->DAndimmen = flags && k.type != 27 && k.swMajor >= 6;
+            c.sensorEntries.push_back(std::move(e));
+            BuildBlocks(c, kSensorTable);
+            CComp back = deviceimage::Component(k.type, k.swMajor);
+            back.parameterImage = c.parameterImage;
+            DecodeParameterImage(back, kSensorTable);
+            ASSERT_EQ(back.sensorEntries.size(), 1u);
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                EXPECT_EQ(back.sensorEntries[0]->BZ[s], c.sensorEntries[0]->BZ[s]) << s;
+                EXPECT_EQ(back.sensorEntries[0]->EZ[s], c.sensorEntries[0]->EZ[s]) << s;
             }
         }
     }

@@ -148,8 +148,8 @@ TEST(RfSettings, ThresholdsTakeTheMillivoltsThatFitTheDevicesByte) {
     };
     const Case cases[] = {
         {65, 0, 2000, 4550},  // byte 0 is 2000 mV; from 4551 mV the raw value would be 597
-        {1, 137, 20, 3602},   // push buttons
-        {68, 0, 2342, 5159},  // the curve rises again below 2400 mV
+        {1, 137, 26, 3596},   // push buttons: byte n is 14 n + 26 mV
+        {68, 0, 2346, 3382},  // the stepped curve reads back exactly only from 2346 to 3382 mV
     };
     for (const Case& c : cases) {
         const MillivoltRange range = ThresholdRange(c.type, c.version);
@@ -176,6 +176,27 @@ TEST(RfSettings, EveryThermostatThresholdTakenReadsBackAsTyped) {
         EXPECT_EQ(RawToMillivolts(65, 3, raw), mv);
     }
     EXPECT_EQ(taken, 256);
+}
+
+// Every threshold taken on the push-button and stepped curves reads back as given, so that the
+// device gets what the user typed; the neighbours of one refused are both taken.
+TEST(RfSettings, EveryCurveThresholdTakenReadsBackAsGiven) {
+    for (const auto& [type, version] : {std::pair{1, 137}, std::pair{20, 5}, std::pair{68, 0}}) {
+        SCOPED_TRACE(type);
+        const MillivoltRange range = ThresholdRange(type, version);
+        for (std::int32_t mv = range.lowest; mv <= range.highest; ++mv) {
+            if (ThresholdFits(type, version, mv)) {
+                EXPECT_EQ(RawToMillivolts(type, version, MillivoltsToRaw(type, version, mv)), mv);
+                continue;
+            }
+            const MillivoltRange nearest = NearestThresholds(type, version, mv);
+            EXPECT_LT(nearest.lowest, mv);
+            EXPECT_GT(nearest.highest, mv);
+            EXPECT_TRUE(ThresholdFits(type, version, nearest.lowest)) << mv;
+            EXPECT_TRUE(ThresholdFits(type, version, nearest.highest)) << mv;
+        }
+    }
+    EXPECT_FALSE(ThresholdFits(1, 137, 3000));  // byte 212 stands for 2994
 }
 
 // Registers at 177, firmware parameters at 84, thresholds at 216 of the device's memory image;

@@ -234,7 +234,7 @@ TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
     Ctl<QCheckBox>(Dlg::kCheckDate)->click();
     EXPECT_FALSE(list->isColumnHidden(kColumnDifference));
     EXPECT_TRUE(list->isColumnHidden(kColumnDate));
-    EXPECT_EQ(list->topLevelItem(1)->text(kColumnDifference), "+2.0000");
+    EXPECT_EQ(list->topLevelItem(1)->text(kColumnDifference), "+2,0000");
 
     Ctl<QCheckBox>(Dlg::kCheckColoured)->click();
     EXPECT_EQ(list->topLevelItem(0)->foreground(kColumnMessage).color(), QColor(0, 0, 128));
@@ -441,7 +441,7 @@ TEST_F(MonitorDialog, SavingWritesTheRowsAndHidesSecrets) {
     const std::string date = StdStr(List(dialog.get())->topLevelItem(0)->text(kColumnDate));
     const std::string time = StdStr(List(dialog.get())->topLevelItem(0)->text(kColumnTime));
     EXPECT_EQ(text.substr(0, text.find('\n') + 1),
-              date + "\t" + time + "\t0.0104\t\t\t<ON> -> Gateway\t-62.0\n");
+              date + "\t" + time + "\t0,0104\t\t\t<ON> -> Gateway\t-62,0\n");
     EXPECT_NE(text.find("Z\xE4hler (Adr: 222, Len: 2, Daten: **,**,)"), std::string::npos);
     EXPECT_EQ(text.find("5e"), std::string::npos);
     EXPECT_EQ(saveDialogs, 2);

@@ -490,6 +490,48 @@ TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
     EXPECT_TRUE(seen);
 }
 
+// The push-button curve keeps every 14th millivolt, the stepped curve far fewer: a value between
+// two kept ones is refused naming the field and both neighbours; a kept one is stored and shown
+// again as typed.
+TEST_F(ServiceDialogs, CurveThresholdsBetweenTwoKeptValuesAreRefusedWithBoth) {
+    struct Case {
+        int type;
+        int swMajor;
+        const char* between;
+        const char* told;  // the neighbours the message names
+        const char* kept;
+        std::uint8_t byte;
+    };
+    const Case cases[] = {
+        {1, 137, "3000", "2994 oder 3008", "2994", 212},
+        {68, 0, "3001", "3000 oder 3200", "3200", 187},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CComp& device = Device(c.type, true, c.swMajor);
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            QLineEdit* edit = Edit(&d, CRfSettingsDlg::kFirstThreshold + 2);
+            edit->setText(c.between);
+            ui.calls.clear();
+            FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{48106});
+            EXPECT_EQ(NamedField(ui.calls[0].text), "Batterieschwelle3") << ui.calls[0].text;
+            EXPECT_NE(ui.calls[0].text.find(c.told), std::string::npos) << ui.calls[0].text;
+            EXPECT_EQ(RunningDialog<CRfSettingsDlg>(CRfSettingsDlg::kResource), &d);
+            edit->setText(c.kept);
+            FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadLater)->click();
+        });
+        Command(device, "RF-Parameter");
+        EXPECT_EQ(ImageBytes(device, 218, 1), (sim::Bytes{c.byte}));
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            EXPECT_EQ(Edit(&d, CRfSettingsDlg::kFirstThreshold + 2)->text(), c.kept);
+            FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        Command(device, "RF-Parameter");
+        EXPECT_TRUE(seen);
+    }
+}
+
 // The older family's calculator finds no reference divider for 100 MHz: it says so, as the newer
 // generation's does for a word out of range, and the registers stay.
 TEST_F(ServiceDialogs, OlderFamilyCalculatorSaysWhenNoDividerFits) {

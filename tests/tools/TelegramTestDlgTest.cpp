@@ -323,7 +323,9 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
         {"21,5,3", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"+-5", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
-        {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3.40282", 2.0f},
+        {"1e39",
+         "Float:\nGeben Sie bitte eine Zahl zwischen -340282346638528859811704183484516925440",
+         2.0f},
     };
     for (const Case& c : cases) {
         CComp& device = Device();
