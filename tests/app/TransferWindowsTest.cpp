@@ -109,6 +109,8 @@ protected:
         CComp& comp = AddComp(*doc, 70, x, 60, name);
         comp.planned = 0;
         comp.ethernetCI.ipAddress = {10, 0, 0, static_cast<std::uint8_t>(x)};
+        // an address of either kind, whichever the options of earlier tests left chosen
+        comp.ethernetCI.ipv6Address = {0xfd00, 0, 0, 0, 0, 0, 0, static_cast<std::uint16_t>(x)};
         return comp;
     }
 

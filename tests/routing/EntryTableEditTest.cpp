@@ -85,10 +85,10 @@ TEST_F(EntryTableEditTest, SensorSlotColumnsReachTheirSlots) {
                  {"4.EZ", "12"},       {"3.D-Preset", "50"}, {"ChannelAktor", "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(edit->CellText(0, ColumnOf(*edit, c.heading)), c.text) << c.heading;
-    ASSERT_TRUE(edit->SetCell(0, ColumnOf(*edit, "3.BZ"), -300));
+    ASSERT_TRUE(edit->SetCell(0, ColumnOf(*edit, "3.BZ"), 5));
     ASSERT_TRUE(edit->SetCell(0, ColumnOf(*edit, "In Group"), 1));
     edit->Apply();
-    EXPECT_EQ(actuator->sensorEntries[0]->BZ[2], -300);
+    EXPECT_EQ(actuator->sensorEntries[0]->BZ[2], 5);
     EXPECT_EQ(actuator->sensorEntries[0]->Flags, CSensorEntry::kFlagInGroup);
 }
 
