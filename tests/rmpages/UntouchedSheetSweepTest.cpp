@@ -34,7 +34,7 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
 }
 
 // Pages that keep every read-in set, looked at alone: every byte of the memory at one value.
-constexpr int kPagesKeepingEveryReadIn[] = {page::kMiscellaneous};
+constexpr int kPagesKeepingEveryReadIn[] = {page::kPresence, page::kMiscellaneous};
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
