@@ -33,8 +33,12 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
     rm.roomManager.softwareVersion[0] = version;
 }
 
-// Pages that keep every read-in set, looked at alone: every byte of the memory at one value.
-constexpr int kPagesKeepingEveryReadIn[] = {page::kPresence, page::kMiscellaneous};
+// Pages that keep every read-in set, every byte of the memory at one value; looked at without the
+// pages that do not yet.
+const std::vector<int> kPagesKeepingEveryReadIn{
+    page::kVentilation,  page::kOutputs,        page::kInputs,
+    page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
+    page::kPresence,     page::kModemAlarms,    page::kModemCalls};
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
@@ -49,8 +53,6 @@ std::vector<untouched::StoredSet> SweptSets() {
 
 class UntouchedSheetSweep : public RmSheetFixture, public ::testing::WithParamInterface<int> {
 protected:
-    static constexpr int kEveryPage = -1;
-
     CComp& PlaceFilled(int version, int type, const untouched::StoredSet& set) {
         CComp& rm = PlaceRoomManager(version, type);
         ConnectEverything(rm);
@@ -71,10 +73,11 @@ protected:
         Feed(rm, 62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
     }
 
-    // Opens the sheet, shows every page (or only the first and `onlyPage`), presses "Übernehmen"
-    // (as its button does, lit or not) and then "OK"; expects nothing changed and nothing said.
+    // Opens the sheet, shows every page (or only the first and `onlyPages`), presses
+    // "Übernehmen" (as its button does, lit or not) and then "OK"; expects nothing changed and
+    // nothing said.
     void ExpectUntouchedSheetChangesNothing(CComp& rm, const std::string& what,
-                                            int onlyPage = kEveryPage) {
+                                            const std::vector<int>& onlyPages = {}) {
         SCOPED_TRACE(what);
         const Bytes storedBefore = Record(rm);
         const Bytes imageBefore = Image(rm);
@@ -83,7 +86,10 @@ protected:
         OpenSheet(rm, [&](PropertySheet& sheet) {
             for (int i = 0; i < sheet.PageCount(); ++i) {
                 const int resource = sheet.Page(i)->objectName().toInt();
-                if (onlyPage != kEveryPage && i != 0 && resource != onlyPage) continue;
+                if (!onlyPages.empty() && i != 0 &&
+                    std::find(onlyPages.begin(), onlyPages.end(), resource) == onlyPages.end()) {
+                    continue;
+                }
                 EXPECT_TRUE(sheet.SetActivePage(i)) << sheet.Page(i)->Caption().toStdString();
                 shown.push_back(resource);
             }
@@ -102,7 +108,7 @@ protected:
             page::kEnergyMeter,     page::kEnergyOverview, page::kModemGeneral,
             page::kModemAlarms,     page::kModemTemplates, page::kModemCalls,
             page::kMiscellaneous};
-        for (int resource : onlyPage == kEveryPage ? everyPage : std::vector<int>{onlyPage}) {
+        for (int resource : onlyPages.empty() ? everyPage : onlyPages) {
             EXPECT_NE(std::find(shown.begin(), shown.end(), resource), shown.end())
                 << "page " << resource << " not in the sheet";
         }
@@ -126,18 +132,15 @@ TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     }
 }
 
-TEST_P(UntouchedSheetSweep, PagesLookedAtAloneKeepEveryReadInSet) {
+TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
     const int version = GetParam();
     for (int type : {26, 67}) {
         for (const untouched::StoredSet& set : untouched::StoredSets()) {
-            for (int resource : kPagesKeepingEveryReadIn) {
-                CComp& rm = PlaceFilled(version, type, set);
-                ExpectUntouchedSheetChangesNothing(rm,
-                                                   "page " + std::to_string(resource) + ", type " +
-                                                       std::to_string(type) + " version " +
-                                                       std::to_string(version) + ", " + set.name,
-                                                   resource);
-            }
+            CComp& rm = PlaceFilled(version, type, set);
+            ExpectUntouchedSheetChangesNothing(rm,
+                                               "type " + std::to_string(type) + " version " +
+                                                   std::to_string(version) + ", " + set.name,
+                                               kPagesKeepingEveryReadIn);
         }
     }
 }
