@@ -17,6 +17,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 CPropPageRMAnwesenheit::CPropPageRMAnwesenheit(const DevicePageRequest& request)
     : RmPage(kResource, rm_text::kPresence, request) {}
@@ -81,6 +82,7 @@ bool CPropPageRMAnwesenheit::OnInitDialog() {
     FillKinds();
     FillObjects();
     FillStates();
+    for (QWidget* combo : {kind_, object_, state_}) MarkFilled(combo);
     UpdateEnabling();
     UpdateData(false);
     return true;
@@ -222,11 +224,15 @@ void CPropPageRMAnwesenheit::OnOK() {
     if (!UpdateData(true)) return;
     CRoomManager& rm = Rm();
     CRMVar& release = rm.presenceSimulation.release;
-    StoreSelection(kind_, release.kind);
-    StoreSelection(object_, release.index);
-    StoreSelection(state_, release.sub);
+    // The release's kind, object and state go together: all stored once the user changed one.
+    if (AnyTouched({kind_, object_, state_})) {
+        StoreSelection(kind_, release.kind);
+        StoreSelection(object_, release.index);
+        StoreSelection(state_, release.sub);
+    }
     StoreShowPageBit();
     for (int i = 0; i < kOutputs; ++i) {
+        if (!UserTouched(outputBoxes_[static_cast<size_t>(i)])) continue;
         if (CRMAusgang* output = RMElement(rm.outputs, i)) {
             output->presence = takesPart_[static_cast<size_t>(i)] != 0 ? 1 : 0;
         }

@@ -20,6 +20,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ bool CPropPageRMDiverses::OnInitDialog() {
     trendReset_ = rm.trendReset;
     resetTime_->setTime(
         QTime(std::clamp(rm.trendResetHour, 0, 23), std::clamp(rm.trendResetMinute, 0, 59)));
+    MarkFilled(resetTime_);
     furtherFunctions_ = rm.UsesFurtherFunctions() || rm.furtherFunctions != 0 ? 1 : 0;
     showOutside_ = rm.displayPageMask & 1;
     showTime_ = (rm.displayPageMask >> 1) & 1;
@@ -217,6 +219,10 @@ bool CPropPageRMDiverses::OnInitDialog() {
     versionStatus_ =
         versionCheckText_.isEmpty() ? Text(rm_text::kVersionStatusPlaceholder) : versionCheckText_;
     FillSwitchOverSources();
+    for (QWidget* combo :
+         {source_, display1_.kind, display1_.object, display2_.kind, display2_.object}) {
+        MarkFilled(combo);
+    }
     UpdateData(false);
     UpdateEnabling();
     return true;
@@ -285,6 +291,13 @@ void CPropPageRMDiverses::FillDisplayObjects(const Display& display, int index) 
     if (object->count() > 0 && !SelectComboByData(object, index)) object->setCurrentIndex(0);
 }
 
+// A display's kind and object go together: both are stored once the user changed either.
+void CPropPageRMDiverses::StoreDisplay(const Display& display, CRMVar& stored) {
+    if (!AnyTouched({display.kind, display.object})) return;
+    StoreSelection(display.kind, stored.kind);
+    StoreSelection(display.object, stored.index);
+}
+
 void CPropPageRMDiverses::RefillDisplayObjects(const Display& display) {
     FillDisplayObjects(display, SelectedComboData(display.object));
     UpdateEnabling();
@@ -349,16 +362,15 @@ void CPropPageRMDiverses::OnOK() {
     rm.askCode = askCode_;
     rm.backlightSeconds = backlight_;
     rm.trendReset = trendReset_;
-    rm.trendResetHour = resetTime_->time().hour();
-    rm.trendResetMinute = resetTime_->time().minute();
+    rm.trendResetHour = TouchedValue(resetTime_, rm.trendResetHour, resetTime_->time().hour());
+    rm.trendResetMinute =
+        TouchedValue(resetTime_, rm.trendResetMinute, resetTime_->time().minute());
     rm.furtherFunctions = furtherFunctions_;
-    StoreSelection(source_, rm.switchOverSource);
+    if (UserTouched(source_)) StoreSelection(source_, rm.switchOverSource);
     const std::int32_t bits = showOutside_ | (showTime_ << 1) | (showBattery_ << 2);
     rm.displayPageMask = (rm.displayPageMask & ~std::int32_t{7}) | bits;
-    StoreSelection(display1_.kind, rm.additionalDisplay1.kind);
-    StoreSelection(display1_.object, rm.additionalDisplay1.index);
-    StoreSelection(display2_.kind, rm.additionalDisplay2.kind);
-    StoreSelection(display2_.object, rm.additionalDisplay2.index);
+    StoreDisplay(display1_, rm.additionalDisplay1);
+    StoreDisplay(display2_, rm.additionalDisplay2);
     if (changed_) {
         m_pComp->pendingMask |= kConfigurationBlock;
         RequestUndoSnapshot();

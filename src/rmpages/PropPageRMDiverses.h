@@ -81,6 +81,7 @@ private:
     // Lists the objects of the selected kind and selects `index` (the first when it is absent).
     void FillDisplayObjects(const Display& display, int index);
     void RefillDisplayObjects(const Display& display);
+    void StoreDisplay(const Display& display, CRMVar& stored);
     void FillSwitchOverSources();
     bool SensorButtonsOffered() const;
     void UpdateEnabling();

@@ -136,9 +136,9 @@ TEST_F(AnwesenheitPage, AnInputReleaseShowsTheInputsTextsAndNoSwitchingInputMean
         EXPECT_EQ(ItemData(Object(page)), std::vector<int>{2457});
         EXPECT_EQ(State(page)->count(), 0);
     });
-    // Kind and state without a selection keep what was stored.
+    // A release the user left alone keeps what was stored.
     EXPECT_EQ(m.presenceSimulation.release.kind, CRMVar::kInput);
-    EXPECT_EQ(m.presenceSimulation.release.index, 2457);
+    EXPECT_EQ(m.presenceSimulation.release.index, 2);
     EXPECT_EQ(m.presenceSimulation.release.sub, 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(AnwesenheitPage, LookingAtAnotherObjectLightsNoApplyButtonAStateDoes) {
     EXPECT_EQ(rm.roomManager.presenceSimulation.release.sub, 1);
 }
 
-TEST_F(AnwesenheitPage, OnlyConnectedOutputsTakePart) {
+TEST_F(AnwesenheitPage, OnlyConnectedOutputsAreOfferedAndOnlyABoxClickedIsStored) {
     CComp& rm = PlaceWithFurtherFunctions(37);
     CRoomManager& m = rm.roomManager;
     m.presenceSimulation.release = CRMVar(5, 0, 0);
@@ -171,8 +171,9 @@ TEST_F(AnwesenheitPage, OnlyConnectedOutputsTakePart) {
         Output(page, 6)->click();
         Output(page, 6)->click();
     });
+    // The box clicked stores what it shows; the others, left alone, keep their stored mark.
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(m.outputs[static_cast<std::size_t>(i)]->presence, i == 6) << i;
+        EXPECT_EQ(m.outputs[static_cast<std::size_t>(i)]->presence, 1) << i;
     EXPECT_EQ(m.outputs[6]->changed, 1);
     EXPECT_EQ(m.outputs[0]->changed, 0);
 }

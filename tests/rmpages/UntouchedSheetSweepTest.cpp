@@ -33,9 +33,16 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
     rm.roomManager.softwareVersion[0] = version;
 }
 
+// Pages that keep every read-in set, every byte of the memory at one value; looked at without the
+// pages that do not yet.
+const std::vector<int> kPagesKeepingEveryReadIn{
+    page::kVentilation,  page::kOutputs,        page::kInputs,
+    page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
+    page::kPresence,     page::kModemAlarms,    page::kModemCalls};
+
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
-// this change); they join once those pages keep untouched values.
+// this change); they join once those pages keep untouched values (kPagesKeepingEveryReadIn).
 std::vector<untouched::StoredSet> SweptSets() {
     std::vector<untouched::StoredSet> sets;
     for (const untouched::StoredSet& set : untouched::StoredSets()) {
@@ -46,6 +53,14 @@ std::vector<untouched::StoredSet> SweptSets() {
 
 class UntouchedSheetSweep : public RmSheetFixture, public ::testing::WithParamInterface<int> {
 protected:
+    CComp& PlaceFilled(int version, int type, const untouched::StoredSet& set) {
+        CComp& rm = PlaceRoomManager(version, type);
+        ConnectEverything(rm);
+        FillWith(rm, set);
+        rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+        return rm;
+    }
+
     // Devices on every data point that opens a page.
     void ConnectEverything(CComp& rm) {
         for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) Target(rm, point);
@@ -58,9 +73,11 @@ protected:
         Feed(rm, 62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
     }
 
-    // Opens the sheet, shows every page, presses "Übernehmen" (as its button does, lit or not)
-    // and then "OK"; expects nothing changed and nothing said.
-    void ExpectUntouchedSheetChangesNothing(CComp& rm, const std::string& what) {
+    // Opens the sheet, shows every page (or only the first and `onlyPages`), presses
+    // "Übernehmen" (as its button does, lit or not) and then "OK"; expects nothing changed and
+    // nothing said.
+    void ExpectUntouchedSheetChangesNothing(CComp& rm, const std::string& what,
+                                            const std::vector<int>& onlyPages = {}) {
         SCOPED_TRACE(what);
         const Bytes storedBefore = Record(rm);
         const Bytes imageBefore = Image(rm);
@@ -68,8 +85,13 @@ protected:
         std::vector<int> shown;
         OpenSheet(rm, [&](PropertySheet& sheet) {
             for (int i = 0; i < sheet.PageCount(); ++i) {
+                const int resource = sheet.Page(i)->objectName().toInt();
+                if (!onlyPages.empty() && i != 0 &&
+                    std::find(onlyPages.begin(), onlyPages.end(), resource) == onlyPages.end()) {
+                    continue;
+                }
                 EXPECT_TRUE(sheet.SetActivePage(i)) << sheet.Page(i)->Caption().toStdString();
-                shown.push_back(sheet.Page(i)->objectName().toInt());
+                shown.push_back(resource);
             }
             sheet.OnCommand(kIdApply);
             EXPECT_EQ(FirstDifference(storedBefore, Record(rm)), "") << "after Übernehmen";
@@ -77,14 +99,16 @@ protected:
             EXPECT_FALSE(sheet.isVisible()) << "OK refused";
         });
         EXPECT_FALSE(stayedOpen);
-        for (int resource : {page::kVentilation,     page::kShading,        page::kInputs,
-                             page::kOutputs,         page::kModeSwitchOver, page::kTimeSwitches,
-                             page::kPresence,        page::kLogic,          page::kScenes,
-                             page::kSecurityGeneral, page::kSecurityInputs, page::kSmokeDetectors,
-                             page::kEnergyImpulse,   page::kEnergySensor,   page::kEnergyInterface,
-                             page::kEnergyMeter,     page::kEnergyOverview, page::kModemGeneral,
-                             page::kModemAlarms,     page::kModemTemplates, page::kModemCalls,
-                             page::kMiscellaneous}) {
+        const std::vector<int> everyPage{
+            page::kVentilation,     page::kShading,        page::kInputs,
+            page::kOutputs,         page::kModeSwitchOver, page::kTimeSwitches,
+            page::kPresence,        page::kLogic,          page::kScenes,
+            page::kSecurityGeneral, page::kSecurityInputs, page::kSmokeDetectors,
+            page::kEnergyImpulse,   page::kEnergySensor,   page::kEnergyInterface,
+            page::kEnergyMeter,     page::kEnergyOverview, page::kModemGeneral,
+            page::kModemAlarms,     page::kModemTemplates, page::kModemCalls,
+            page::kMiscellaneous};
+        for (int resource : onlyPages.empty() ? everyPage : onlyPages) {
             EXPECT_NE(std::find(shown.begin(), shown.end(), resource), shown.end())
                 << "page " << resource << " not in the sheet";
         }
@@ -101,12 +125,22 @@ TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     const int version = GetParam();
     for (int type : {26, 67}) {
         for (const untouched::StoredSet& set : SweptSets()) {
-            CComp& rm = PlaceRoomManager(version, type);
-            ConnectEverything(rm);
-            FillWith(rm, set);
-            rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+            CComp& rm = PlaceFilled(version, type, set);
             ExpectUntouchedSheetChangesNothing(rm, "type " + std::to_string(type) + " version " +
                                                        std::to_string(version) + ", " + set.name);
+        }
+    }
+}
+
+TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
+    const int version = GetParam();
+    for (int type : {26, 67}) {
+        for (const untouched::StoredSet& set : untouched::StoredSets()) {
+            CComp& rm = PlaceFilled(version, type, set);
+            ExpectUntouchedSheetChangesNothing(rm,
+                                               "type " + std::to_string(type) + " version " +
+                                                   std::to_string(version) + ", " + set.name,
+                                               kPagesKeepingEveryReadIn);
         }
     }
 }
