@@ -37,6 +37,14 @@ CNameDlg::CNameDlg(QWidget* parent) : Dialog(kResource, parent) {
     layout->addLayout(MakeOkCancelRow());
 }
 
+// The old name comes selected, so that typing replaces it instead of adding to it (the focus the
+// window gets on activation selects nothing by itself).
+bool CNameDlg::OnInitDialog() {
+    const bool result = Dialog::OnInitDialog();
+    Control<QLineEdit>(kEditName)->selectAll();
+    return result;
+}
+
 void CNameDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(kEditName, text);
     dx.MaxChars(text, kMaxChars);

@@ -33,6 +33,7 @@ public:
     std::string title;  // for the caller's own use
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
 };
 

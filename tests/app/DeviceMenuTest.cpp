@@ -923,6 +923,8 @@ TEST_F(DeviceMenuTest, RenamingKeepsTheLabelOnThePlanAndLoadsTheName) {
     bool seen = false;
     WhenUp<CNameDlg>(
         [](CNameDlg& d) {
+            // offered selected: what is typed replaces the old name
+            EXPECT_EQ(d.Control<QLineEdit>(CNameDlg::kEditName)->selectedText(), "L");
             d.Control<QLineEdit>(CNameDlg::kEditName)->setText("Wohnzimmer Decke");
             d.Control<QPushButton>(IDOK)->click();
         },
