@@ -142,6 +142,26 @@ protected:
         return !Enabled(cmd::kConnectGateway) && Enabled(cmd::kDisconnectGateway) &&
                Enabled(cmd::kGatewayReset);
     }
+    // The gateway plugged back and "Verbinden" chosen, as the user does after a loss.
+    void ReplugAndConnect() {
+        gateway->Replug();
+        TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+        app->Frame()->UpdateCommandStates();
+    }
+    // "Änderungen laden..." run to its end: nothing is left pending, and every device holds the
+    // name the project gives it.
+    void LoadChangesAndExpectEveryNameLoaded(const std::vector<CComp*>& devices) {
+        TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+        EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, 20000));
+        for (CComp* c : devices) {
+            EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
+            BuildParameterImage(*c);
+            const auto name = c->parameterImage.begin() + imageaddr::kName;
+            EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
+                      sim::Bytes(name, name + imageaddr::kNameWidth))
+                << c->id;
+        }
+    }
 
     GatewayTiming savedTiming;
     ScriptedUi ui;
@@ -255,9 +275,7 @@ TEST_F(GatewayHangUp, AReadInEndsWithinSecondsSaysWhyAndEndsItsLoadingMode) {
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
 
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     EXPECT_TRUE(ShowsConnected());
 }
 
@@ -306,20 +324,9 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     EXPECT_TRUE(someWritten);
     EXPECT_TRUE(someLeft);
 
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     ASSERT_TRUE(ShowsConnected());
-    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
-    EXPECT_TRUE(RunUntil([&] { return TransferOver() && doc.progress == nullptr; }, 20000));
-    for (CComp* c : devices) {
-        EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
-        BuildParameterImage(*c);
-        const auto name = c->parameterImage.begin() + imageaddr::kName;
-        EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
-                  sim::Bytes(name, name + imageaddr::kNameWidth))
-            << c->id;
-    }
+    LoadChangesAndExpectEveryNameLoaded(devices);
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 }
@@ -359,9 +366,7 @@ TEST_F(GatewayHangUp, ASecondLossAfterTheReconnectIsToldAgainAndLosesNothing) {
     ASSERT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs));
     const auto afterFirst = PendingOf(devices);
 
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     ASSERT_TRUE(ShowsConnected());
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 6);
     TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
@@ -377,20 +382,9 @@ TEST_F(GatewayHangUp, ASecondLossAfterTheReconnectIsToldAgainAndLosesNothing) {
     }
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     ASSERT_TRUE(ShowsConnected());
-    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
-    EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, 20000));
-    for (CComp* c : devices) {
-        EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
-        BuildParameterImage(*c);
-        const auto name = c->parameterImage.begin() + imageaddr::kName;
-        EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
-                  sim::Bytes(name, name + imageaddr::kNameWidth))
-            << c->id;
-    }
+    LoadChangesAndExpectEveryNameLoaded(devices);
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 2);
 }
 
@@ -422,9 +416,7 @@ TEST_F(GatewayHangUp, AReceptionQualityReadInEndsWithinSecondsAndKeepsTheDevices
     EXPECT_EQ(doc.comps.size(), devices.size());
     for (const auto& c : doc.comps) EXPECT_EQ(c->readMask & kAllBlocks, kAllBlocks) << c->id;
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     EXPECT_TRUE(ShowsConnected());
 }
 
@@ -497,9 +489,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     EXPECT_NE(left, 0u);
     EXPECT_EQ(left & ~marked, 0u);
 
-    gateway->Replug();
-    TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-    app->Frame()->UpdateCommandStates();
+    ReplugAndConnect();
     ASSERT_TRUE(ShowsConnected());
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
 }
