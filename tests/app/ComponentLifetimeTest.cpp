@@ -581,9 +581,11 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
             break;
     }
     frame->View()->UpdateAllViews();
+    RunLoop(20);  // the plan drawn and the idle turn run before the gesture starts
     PushUndoSnapshot(false);
     doc->SetModifiedFlag(false);
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
+    QWidget* const modalBefore = QApplication::activeModalWidget();
 
     Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     Mouse(plan, QEvent::MouseMove, from + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
@@ -591,11 +593,13 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     choices = {"Projekt-Notiz erstellen"};
     Mouse(plan, QEvent::MouseButtonPress, to, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     Mouse(plan, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton);
-    bool dialogShown = false;
+    const std::size_t menusAtRightPress = menusShown.size();
+    QString dialogShown;
     Soon(
-        [&dialogShown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                dialogShown = true;
+        [&dialogShown, modalBefore] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != modalBefore) {
+                dialogShown = modal->metaObject()->className();
                 modal->close();
             }
         },
@@ -603,9 +607,11 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     Mouse(plan, QEvent::MouseMove, to + QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
     Mouse(plan, QEvent::MouseButtonRelease, to + QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
     RunLoop(200);
-    EXPECT_TRUE(menusShown.empty());
-    EXPECT_FALSE(dialogShown) << "the release finished the gesture";
-    EXPECT_EQ(doc->WriteProjectBytes(), before);
+    EXPECT_EQ(menusAtRightPress, 0u) << "the right press opened a menu";
+    EXPECT_TRUE(menusShown.empty()) << "the release opened a menu";
+    EXPECT_TRUE(dialogShown.isEmpty())
+        << "the release finished the gesture: " << dialogShown.toStdString();
+    EXPECT_EQ(doc->WriteProjectBytes(), before) << "the project changed";
     EXPECT_TRUE(doc->notes.empty());
     EXPECT_EQ(plan->DragItem(), -1);
     EXPECT_EQ(SelectedItems(), 0);
@@ -615,7 +621,7 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     if (GetParam().gesture == LeftGesture::SelectionBand) Trigger(cmd::kSelectionMode);
     choices = {};
     RightClickPlanAt(QPoint(300, 500));
-    EXPECT_EQ(menusShown.size(), 1u);
+    EXPECT_EQ(menusShown.size(), 1u) << "the plan's own menu after the gesture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
