@@ -1,6 +1,7 @@
 #include "model/TestTelegram.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -283,6 +284,74 @@ std::string WeekdayName(int weekday) {
 }
 
 }  // namespace
+
+unsigned PayloadFields(int dataType) {
+    switch (dataType) {
+        case PROZENT:
+            return kPercentField;
+        case DATA_TYPE_UCHAR:
+        case ALLIVE_FILTER:
+            return kByteValueField;
+        case ANSI_FLOAT:
+            return kRealField;
+        case MEMORY:
+        case MEMORY_REQ:
+            return kAddress16Field | kCountField;
+        case MEMORY32:
+        case MEMORY32_REQ:
+            return kAddress32Field | kCountField;
+        case RC_DATEN:
+            return kValueField | kValue2Field;
+        case DATA_TYPE_TIME:
+            return kTimeFields;
+        case DATA_TYPE_DATE:
+            return kDateFields;
+        case DIMPLEX_DATEN:
+            return kValueField | kByteValueField;
+        case NO_DATA:
+        case DATA_TYPE_PAKET:
+        case ARRAY:
+            return 0;
+        default:
+            return PayloadSize(dataType, 0) > 0 ? unsigned{kValueField} : 0u;
+    }
+}
+
+int DataBytesCarried(int dataType, int count) {
+    switch (dataType) {
+        case MEMORY:
+        case MEMORY32:
+            return DataBytes(count);
+        case DATA_TYPE_PAKET:
+            return 4;
+        case ARRAY:
+            return kMaxDataBytes;
+        default:
+            return 0;
+    }
+}
+
+ValueRange NumberRange(int dataType) {
+    switch (dataType) {
+        case USHORT_NO_KOMMA:
+        case USHORT_1KOMMA:
+        case USHORT_2KOMMA:
+        case USHORT_3KOMMA:
+            return {0, UINT16_MAX};
+        case DATA_TYPE_UNSIGNED_LONG:
+        case DATA_TYPE_ULONG_1KOMMA:
+        case DATA_TYPE_ULONG_2KOMMA:
+        case DATA_TYPE_ULONG_3KOMMA:
+            return {0, UINT32_MAX};
+        case DATA_TYPE_SLONG_NO_KOMMA:
+        case DATA_TYPE_SLONG_1KOMMA:
+        case DATA_TYPE_SLONG_2KOMMA:
+        case DATA_TYPE_SLONG_3KOMMA:
+            return {INT32_MIN, INT32_MAX};
+        default:
+            return {INT16_MIN, INT16_MAX};
+    }
+}
 
 int PayloadSize(int dataType, int count) {
     switch (dataType) {

@@ -95,7 +95,8 @@ private:
     void FillAddresses(QComboBox* combo, const char* firstEntry);
     void FillChannels(int channelCombo, std::uint32_t address);
     void ExchangeAddress(DataExchange& dx, int id, std::uint32_t& address);
-    void ExchangeFloat(DataExchange& dx);
+    void ExchangeNumber(DataExchange& dx);
+    int ChosenDataType() const;
 
     void LoadTemplate(int index);
     void OnTemplateChosen();
@@ -117,5 +118,4 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
-    QString shownReal_;  // the float's text as last filled in
 };

@@ -1,6 +1,7 @@
 // The test device's telegram composer, opened from the plan's settings command.
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <QComboBox>
@@ -124,10 +125,13 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
         EXPECT_FALSE(Enabled(d, D::kByte0 + 16));
 
         Tick(d, D::kActive);
-        for (int id : {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kPercent,
-                       D::kSentOnly}) {
+        for (int id :
+             {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kSentOnly}) {
             EXPECT_TRUE(Enabled(d, id)) << id;
         }
+        // NO_DATA carries no payload: its fields stay locked.
+        for (int id : {D::kPercent, D::kValue, D::kReal, D::kCount, D::kDataByte0, D::kYear})
+            EXPECT_FALSE(Enabled(d, id)) << id;
         EXPECT_EQ(Bytes(d, 17, 21), "ee f7 - -");
         EXPECT_EQ(Field(d, D::kByte0 + 39 - 1), "");
 
@@ -218,8 +222,10 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         Type(d, D::kCount, "12");
         EXPECT_EQ(Field(d, D::kCount), "8");
         EXPECT_EQ(Field(d, D::kLength), "31");
+        // A count below 0 is no count: the telegram stays as it was.
         Type(d, D::kCount, "-1");
-        EXPECT_EQ(Field(d, D::kPreview), "???");
+        EXPECT_EQ(Field(d, D::kLength), "31");
+        Type(d, D::kCount, "0");
 
         // A field that is no number yet leaves the telegram as it was.
         Type(d, D::kLength, "");
@@ -276,9 +282,11 @@ TEST_F(TelegramTestDlgTest, FloatPayloadsStayExact) {
     }
 }
 
-// Makes the device's first template a float telegram holding 2.0; `fields` are its fields.
+// Makes the device's first template an active float telegram holding 2.0; `fields` are its
+// fields.
 void MakeFloatTemplate(CComp& device, testtelegram::Fields& fields) {
     testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+    fields.active = 1;
     fields.dataType = 4;
     fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
     fields.real = 2.0f;
@@ -295,7 +303,6 @@ TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
         ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
         ui.calls.clear();
         OpenSettings(device, [&, typed = typed](DeviceDialog& d) {
-            Tick(d, D::kActive);
             Type(d, D::kReal, typed);
             Press(d, D::kOkOnly);
         });
@@ -323,9 +330,10 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
         {"21,5,3", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"+-5", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
-        {"1e39",
-         "Float:\nGeben Sie bitte eine Zahl zwischen -340282346638528859811704183484516925440",
+        // The float's limits as one reads them, and as they may be typed.
+        {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein.",
          2.0f},
+        {"-3,4028235E+38", nullptr, -std::numeric_limits<float>::max()},
     };
     for (const Case& c : cases) {
         CComp& device = Device();
@@ -416,7 +424,7 @@ TEST_F(TelegramTestDlgTest, AStoredTelegramTooLongForItsTemplateMustBeMadeSmalle
     stored[41] = 0x80;
     const CTestgerat::Template before = stored;
     OpenSettings(device, [&](DeviceDialog& d) {
-        EXPECT_EQ(Field(d, D::kLength), "41");
+        EXPECT_EQ(Field(d, D::kLength), "19");     // as stored
         EXPECT_EQ(Field(d, D::kByte0 + 2), "13");  // the bytes as stored
         Choose(d, D::kTarget, static_cast<int>(other.id));
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
@@ -487,6 +495,7 @@ TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
     CComp& device = Device();
     device.testgerat.templates[0][41] = 0x80;
     OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 31);  // DATA_TYPE_DATE
         Type(d, D::kYear, "1800");
         EXPECT_TRUE(ui.MessageIds().empty());  // not while typing
         Press(d, DeviceDialog::kOkOnly);
