@@ -178,10 +178,10 @@ std::pair<double, double> NearestFloats(double typed) {
     return {below, above};
 }
 
-// A range's end in a message: as a field shows it, or, where that takes more digits than anyone
-// reads (the float's limit), with its digits and a power of ten ("3,4028235E+38"), which the
-// fields read as well.
-QString RangeEndText(double value, int digits) {
+// A number in a message (a range's end, a value to type instead): as a field shows it, or, where
+// that takes more digits than anyone reads (the float's limit), with its digits and a power of
+// ten ("3,4028235E+38"), which the fields read as well.
+QString MessageNumber(double value, int digits) {
     constexpr double kLongestShown = 1e15;
     if (std::fabs(value) < kLongestShown) return RealText(value, digits);
     std::array<char, 40> text{};
@@ -363,12 +363,12 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
         return false;
     }
     if (parsed < minimum || parsed > maximum) {
-        FailWith(kStrRealRange, RangeEndText(minimum, digits), RangeEndText(maximum, digits));
+        FailWith(kStrRealRange, MessageNumber(minimum, digits), MessageNumber(maximum, digits));
         return false;
     }
     if (digits <= std::numeric_limits<float>::digits10 && !FitsFloat(parsed)) {
         const auto [below, above] = NearestFloats(parsed);
-        FailWith(kStrInexact, RealText(below, digits), RealText(above, digits));
+        FailWith(kStrInexact, MessageNumber(below, digits), MessageNumber(above, digits));
         return false;
     }
     value = parsed;
@@ -430,14 +430,14 @@ void DataExchange::MinMax(long long value, long long minimum, long long maximum)
 void DataExchange::MinMaxFloat(float value, float minimum, float maximum) {
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
-        FailWith(kStrRealRange, RangeEndText(minimum, 6), RangeEndText(maximum, 6));
+        FailWith(kStrRealRange, MessageNumber(minimum, 6), MessageNumber(maximum, 6));
     }
 }
 
 void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
-        FailWith(kStrRealRange, RangeEndText(minimum, 15), RangeEndText(maximum, 15));
+        FailWith(kStrRealRange, MessageNumber(minimum, 15), MessageNumber(maximum, 15));
     }
 }
 
