@@ -349,6 +349,8 @@ ValueRange NumberRange(int dataType) {
         case DATA_TYPE_SLONG_3KOMMA:
             return {INT32_MIN, INT32_MAX};
         default:
+            // A type without the number leaves it out of the telegram: any 32 bits do.
+            if ((PayloadFields(dataType) & kValueField) == 0) return {INT32_MIN, UINT32_MAX};
             return {INT16_MIN, INT16_MAX};
     }
 }
@@ -410,6 +412,16 @@ int BytesNeeded(const Fields& f) {
 bool LimitCount(Fields& f) {
     if (!IsCounted(f.dataType) || f.count <= kMaxDataBytes) return false;
     f.count = kMaxDataBytes;
+    return true;
+}
+
+bool LimitNumber(Fields& f) {
+    if ((PayloadFields(f.dataType) & kValueField) == 0) return false;
+    const ValueRange range = NumberRange(f.dataType);
+    // The unsigned 32-bit types read the number's bits as unsigned: every number fits.
+    if (range.maximum > INT32_MAX || (f.value >= range.minimum && f.value <= range.maximum))
+        return false;
+    f.value = 0;
     return true;
 }
 

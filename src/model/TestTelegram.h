@@ -83,7 +83,8 @@ unsigned PayloadFields(int dataType);
 // How many of the eight data bytes the payload carries.
 int DataBytesCarried(int dataType, int count);
 
-// The values the number of the 16- and 32-bit types can take: its width and sign by data type.
+// The values the number of the 16- and 32-bit types can take: its width and sign by data type;
+// any 32 bits, signed or not, for a type that does not carry it.
 struct ValueRange {
     long long minimum;
     long long maximum;
@@ -100,6 +101,9 @@ int BytesNeeded(const Fields& fields);
 // MEMORY and MEMORY32 carry at most 8 data bytes: a larger count is set back to 8. Returns
 // whether the count was changed.
 bool LimitCount(Fields& fields);
+// A number the data type cannot carry (one kept for a wider type chosen before) starts again at 0.
+// Returns whether the number was changed.
+bool LimitNumber(Fields& fields);
 // Whether the telegram fits into its template (its length and the bytes it needs).
 bool FitsTemplate(const Fields& fields);
 

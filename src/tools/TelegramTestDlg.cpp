@@ -217,8 +217,9 @@ bool IsNumberInRange(const QString& text, long long minimum, long long maximum) 
 
 // The number as the field shows it: the unsigned 32-bit types read their bits as unsigned.
 long long ShownNumber(std::int32_t value, const testtelegram::ValueRange& range) {
-    return range.maximum > INT32_MAX ? static_cast<long long>(static_cast<std::uint32_t>(value))
-                                     : value;
+    return range.minimum >= 0 && range.maximum > INT32_MAX
+               ? static_cast<long long>(static_cast<std::uint32_t>(value))
+               : value;
 }
 
 }  // namespace
@@ -596,6 +597,7 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
 void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
     using namespace testtelegram;
     if (LimitCount(form_)) SetNumber(kCount, form_.count);
+    if (LimitNumber(form_)) SetNumber(kValue, form_.value);
     bool lengthFollows = false;
     switch (id) {
         case kMsgType:
