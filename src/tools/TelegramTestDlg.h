@@ -4,6 +4,9 @@
 // its bytes, so the user sees the telegram with its CRC as the device will send it. Switching the
 // template keeps the shown one in the working copy; "OK" and "OK + Laden" store all five.
 //
+// Only the payload fields of the chosen data type are open (the template keeps nothing else), and
+// a locked field is not read. A template opens with the length it holds.
+//
 // A change that would make the telegram reach the template's send rules (byte 39 on) is refused
 // with a message and the fields go back to the last telegram that fitted.
 
