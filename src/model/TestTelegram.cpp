@@ -1,6 +1,7 @@
 #include "model/TestTelegram.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -284,6 +285,76 @@ std::string WeekdayName(int weekday) {
 
 }  // namespace
 
+unsigned PayloadFields(int dataType) {
+    switch (dataType) {
+        case PROZENT:
+            return kPercentField;
+        case DATA_TYPE_UCHAR:
+        case ALLIVE_FILTER:
+            return kByteValueField;
+        case ANSI_FLOAT:
+            return kRealField;
+        case MEMORY:
+        case MEMORY_REQ:
+            return kAddress16Field | kCountField;
+        case MEMORY32:
+        case MEMORY32_REQ:
+            return kAddress32Field | kCountField;
+        case RC_DATEN:
+            return kValueField | kValue2Field;
+        case DATA_TYPE_TIME:
+            return kTimeFields;
+        case DATA_TYPE_DATE:
+            return kDateFields;
+        case DIMPLEX_DATEN:
+            return kValueField | kByteValueField;
+        case NO_DATA:
+        case DATA_TYPE_PAKET:
+        case ARRAY:
+            return 0;
+        default:
+            return PayloadSize(dataType, 0) > 0 ? unsigned{kValueField} : 0u;
+    }
+}
+
+int DataBytesCarried(int dataType, int count) {
+    switch (dataType) {
+        case MEMORY:
+        case MEMORY32:
+            return DataBytes(count);
+        case DATA_TYPE_PAKET:
+            return 4;
+        case ARRAY:
+            return kMaxDataBytes;
+        default:
+            return 0;
+    }
+}
+
+ValueRange NumberRange(int dataType) {
+    switch (dataType) {
+        case USHORT_NO_KOMMA:
+        case USHORT_1KOMMA:
+        case USHORT_2KOMMA:
+        case USHORT_3KOMMA:
+            return {0, UINT16_MAX};
+        case DATA_TYPE_UNSIGNED_LONG:
+        case DATA_TYPE_ULONG_1KOMMA:
+        case DATA_TYPE_ULONG_2KOMMA:
+        case DATA_TYPE_ULONG_3KOMMA:
+            return {0, UINT32_MAX};
+        case DATA_TYPE_SLONG_NO_KOMMA:
+        case DATA_TYPE_SLONG_1KOMMA:
+        case DATA_TYPE_SLONG_2KOMMA:
+        case DATA_TYPE_SLONG_3KOMMA:
+            return {INT32_MIN, INT32_MAX};
+        default:
+            // A type without the number leaves it out of the telegram: any 32 bits do.
+            if ((PayloadFields(dataType) & kValueField) == 0) return {INT32_MIN, UINT32_MAX};
+            return {INT16_MIN, INT16_MAX};
+    }
+}
+
 int PayloadSize(int dataType, int count) {
     switch (dataType) {
         case PROZENT:
@@ -341,6 +412,16 @@ int BytesNeeded(const Fields& f) {
 bool LimitCount(Fields& f) {
     if (!IsCounted(f.dataType) || f.count <= kMaxDataBytes) return false;
     f.count = kMaxDataBytes;
+    return true;
+}
+
+bool LimitNumber(Fields& f) {
+    if ((PayloadFields(f.dataType) & kValueField) == 0) return false;
+    const ValueRange range = NumberRange(f.dataType);
+    // The unsigned 32-bit types read the number's bits as unsigned: every number fits.
+    if (range.maximum > INT32_MAX || (f.value >= range.minimum && f.value <= range.maximum))
+        return false;
+    f.value = 0;
     return true;
 }
 

@@ -66,6 +66,31 @@ struct Fields {
     int triggerOffset = 0;
 };
 
+// The payload fields a data type carries, as bits; the data bytes go by DataBytesCarried.
+enum PayloadField : unsigned {
+    kPercentField = 1u << 0,
+    kByteValueField = 1u << 1,
+    kValueField = 1u << 2,
+    kValue2Field = 1u << 3,
+    kRealField = 1u << 4,
+    kAddress16Field = 1u << 5,
+    kAddress32Field = 1u << 6,
+    kCountField = 1u << 7,
+    kTimeFields = 1u << 8,  // hour, minute, second, summer time
+    kDateFields = 1u << 9,  // day, month, year, weekday
+};
+unsigned PayloadFields(int dataType);
+// How many of the eight data bytes the payload carries.
+int DataBytesCarried(int dataType, int count);
+
+// The values the number of the 16- and 32-bit types can take: its width and sign by data type;
+// any 32 bits, signed or not, for a type that does not carry it.
+struct ValueRange {
+    long long minimum;
+    long long maximum;
+};
+ValueRange NumberRange(int dataType);
+
 // The payload's size; counted types take min(count, 8) data bytes (none for a negative count).
 int PayloadSize(int dataType, int count);
 // The length the composer sets when the data type changes: header, data type, payload and CRC.
@@ -76,6 +101,9 @@ int BytesNeeded(const Fields& fields);
 // MEMORY and MEMORY32 carry at most 8 data bytes: a larger count is set back to 8. Returns
 // whether the count was changed.
 bool LimitCount(Fields& fields);
+// A number the data type cannot carry (one kept for a wider type chosen before) starts again at 0.
+// Returns whether the number was changed.
+bool LimitNumber(Fields& fields);
 // Whether the telegram fits into its template (its length and the bytes it needs).
 bool FitsTemplate(const Fields& fields);
 

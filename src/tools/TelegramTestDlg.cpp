@@ -1,10 +1,7 @@
 #include "tools/TelegramTestDlg.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <span>
 #include <tuple>
 
@@ -126,7 +123,8 @@ constexpr Named kBatteryStates[] = {
 constexpr int kStrMonday = 48500;  // the weekday names, Monday to Sunday
 
 // The number fields with their members and ranges, read by the data exchange (with the platform's
-// messages) and by the quiet check that runs while the user types.
+// messages) and by the quiet check that runs while the user types. The 16- or 32-bit number takes
+// the range of the chosen data type (NumberRange).
 struct NumberRow {
     int id;
     int Fields::*member;
@@ -140,17 +138,33 @@ const NumberRow kNumberRows[] = {
     {D::kLength, &Fields::length, 0, 42},
     {D::kTriggerOffset, &Fields::triggerOffset, 0, 15},
     {D::kPercent, &Fields::percent, 0, 100},
-    {D::kValue, &Fields::value, INT_MIN, INT_MAX},
     {D::kValue2, &Fields::value2, SHRT_MIN, SHRT_MAX},
     {D::kByteValue, &Fields::byteValue, 0, 255},
     {D::kAddress16, &Fields::address16, 0, 65535},
-    {D::kCount, &Fields::count, INT_MIN, INT_MAX},
+    {D::kCount, &Fields::count, 0, 255},  // a byte
     {D::kHour, &Fields::hour, 0, 23},
     {D::kMinute, &Fields::minute, 0, 59},
     {D::kSecond, &Fields::second, 0, 59},
     {D::kDay, &Fields::day, 1, 31},
     {D::kMonth, &Fields::month, 1, 12},
     {D::kYear, &Fields::year, 1900, 3000},
+};
+
+// The payload's controls and the data types that carry them (PayloadFields); the others are
+// locked, since the template keeps nothing typed into them.
+struct PayloadRow {
+    int id;
+    unsigned field;
+};
+const PayloadRow kPayloadRows[] = {
+    {D::kPercent, testtelegram::kPercentField},     {D::kValue, testtelegram::kValueField},
+    {D::kValue2, testtelegram::kValue2Field},       {D::kReal, testtelegram::kRealField},
+    {D::kByteValue, testtelegram::kByteValueField}, {D::kAddress16, testtelegram::kAddress16Field},
+    {D::kAddress32, testtelegram::kAddress32Field}, {D::kCount, testtelegram::kCountField},
+    {D::kHour, testtelegram::kTimeFields},          {D::kMinute, testtelegram::kTimeFields},
+    {D::kSecond, testtelegram::kTimeFields},        {D::kSummerTime, testtelegram::kTimeFields},
+    {D::kDay, testtelegram::kDateFields},           {D::kMonth, testtelegram::kDateFields},
+    {D::kYear, testtelegram::kDateFields},          {D::kWeekday, testtelegram::kDateFields},
 };
 
 // The check boxes and the combos chosen by item data, with their members.
@@ -181,16 +195,13 @@ const MemberRow kComboRows[] = {
     {D::kWeekday, &Fields::weekday},
 };
 
-// Everything "Aktiv" switches, besides the payload fields.
+// Everything "Aktiv" switches besides the payload's controls.
 constexpr int kActiveControls[] = {
     D::kDelay,         D::kDelayText,     D::kMsgType,       D::kLength,  D::kClass,
     D::kTelNumber,     D::kTriggerOffset, D::kFromTrigger,   D::kRequest, D::kConfirm,
     D::kResend,        D::kEndToEnd,      D::kOrigin,        D::kBattery, D::kSource,
     D::kSourceChannel, D::kTarget,        D::kTargetChannel, D::kSender,  D::kReceiver,
-    D::kDataType,      D::kPercent,       D::kValue,         D::kValue2,  D::kReal,
-    D::kByteValue,     D::kAddress16,     D::kAddress32,     D::kCount,   D::kHour,
-    D::kMinute,        D::kSecond,        D::kSummerTime,    D::kDay,     D::kMonth,
-    D::kYear,          D::kWeekday,
+    D::kDataType,
 };
 
 constexpr int kRoutedFirstByte = 16;
@@ -204,17 +215,11 @@ bool IsNumberInRange(const QString& text, long long minimum, long long maximum) 
     return ok && value >= minimum && value <= maximum;
 }
 
-// The shortest text that reads back as exactly this float.
-QString FloatText(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return QString::fromLatin1(text, static_cast<int>(written.ptr - text));
-}
-
-// Read as the exchange reads it on OK, the decimal comma included.
-bool ParseFloat(const QString& text) {
-    double value = 0;
-    return ReadDecimal(text, value) && std::fabs(value) <= FLT_MAX;
+// The number as the field shows it: the unsigned 32-bit types read their bits as unsigned.
+long long ShownNumber(std::int32_t value, const testtelegram::ValueRange& range) {
+    return range.minimum >= 0 && range.maximum > INT32_MAX
+               ? static_cast<long long>(static_cast<std::uint32_t>(value))
+               : value;
 }
 
 }  // namespace
@@ -487,47 +492,57 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
     ExchangeAddress(dx, kTarget, form_.target);
     ExchangeAddress(dx, kSender, form_.sender);
     ExchangeAddress(dx, kReceiver, form_.receiver);
+    // A locked field is not read: it shows what the template holds.
+    const auto read = [this, &dx](int id) { return !dx.Saving() || Control(id)->isEnabled(); };
     for (const NumberRow& row : kNumberRows) {
+        if (!read(row.id)) continue;
         dx.Text(row.id, form_.*row.member);
         dx.MinMax(form_.*row.member, row.minimum, row.maximum);
     }
+    if (read(kValue)) ExchangeNumber(dx);
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
+        if (!read(kDataByte0 + i)) continue;
         dx.Text(kDataByte0 + i, form_.dataBytes[i]);
         dx.MinMax(form_.dataBytes[i], 0, kByteMaximum);
     }
-    dx.Text(kAddress32, form_.address32);
-    ExchangeFloat(dx);
+    if (read(kAddress32)) dx.Text(kAddress32, form_.address32);
+    if (read(kReal)) dx.Text(kReal, form_.real);
     dx.Slider(kDelay, form_.delay);
 }
 
-// The float is shown exactly; a text the user has not changed leaves the value as it was, and a
-// typed one is converted once, to the float nearest to it.
-void CTelegramTestDlg::ExchangeFloat(DataExchange& dx) {
-    if (dx.Failed()) return;
-    auto* edit = Control<QLineEdit>(kReal);
-    if (!dx.Saving()) {
-        shownReal_ = FloatText(form_.real);
-        edit->setText(shownReal_);
-        return;
+// The 16- or 32-bit number, signed or not by the data type.
+void CTelegramTestDlg::ExchangeNumber(DataExchange& dx) {
+    const testtelegram::ValueRange range = testtelegram::NumberRange(form_.dataType);
+    long long shown = ShownNumber(form_.value, range);
+    dx.Text(kValue, shown);
+    dx.MinMax(shown, range.minimum, range.maximum);
+    if (dx.Saving() && !dx.Failed()) {
+        form_.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(shown));
     }
-    if (edit->text() == shownReal_) return;
-    double typed = form_.real;
-    dx.Text(kReal, typed);
-    dx.MinMaxDouble(typed, -FLT_MAX, FLT_MAX);
-    if (!dx.Failed()) form_.real = static_cast<float>(typed);
 }
 
 // The same checks as the exchange, without telling: while the user is still typing, a field that
 // is not yet a number leaves the telegram as it was.
 bool CTelegramTestDlg::EditsAreValid() const {
-    auto text = [this](int id) { return Control<QLineEdit>(id)->text(); };
+    const auto valid = [this](int id, const testtelegram::ValueRange& range) {
+        return !Control(id)->isEnabled() ||
+               IsNumberInRange(Control<QLineEdit>(id)->text(), range.minimum, range.maximum);
+    };
     for (const NumberRow& row : kNumberRows) {
-        if (!IsNumberInRange(text(row.id), row.minimum, row.maximum)) return false;
+        if (!valid(row.id, {row.minimum, row.maximum})) return false;
     }
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
-        if (!IsNumberInRange(text(kDataByte0 + i), 0, kByteMaximum)) return false;
+        if (!valid(kDataByte0 + i, {0, kByteMaximum})) return false;
     }
-    return IsNumberInRange(text(kAddress32), 0, UINT32_MAX) && ParseFloat(text(kReal));
+    float real = 0;
+    return valid(kValue, testtelegram::NumberRange(ChosenDataType())) &&
+           valid(kAddress32, {0, UINT32_MAX}) &&
+           (!Control(kReal)->isEnabled() || ReadFloat(Control<QLineEdit>(kReal)->text(), real));
+}
+
+int CTelegramTestDlg::ChosenDataType() const {
+    const auto* combo = Control<QComboBox>(kDataType);
+    return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
 // --- changes ------------------------------------------------------------------------------------
@@ -539,7 +554,6 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     unbuiltEdit_ = false;
     testtelegram::ReadTemplate(buffer_, form_);
     testtelegram::LimitCount(form_);
-    form_.length = testtelegram::AutomaticLength(form_.dataType, form_.count, form_.msgClass);
     FillChannels(kSourceChannel, form_.source);
     FillChannels(kTargetChannel, form_.target);
     loading_ = true;
@@ -583,6 +597,7 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
 void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
     using namespace testtelegram;
     if (LimitCount(form_)) SetNumber(kCount, form_.count);
+    if (LimitNumber(form_)) SetNumber(kValue, form_.value);
     bool lengthFollows = false;
     switch (id) {
         case kMsgType:
@@ -659,8 +674,12 @@ void CTelegramTestDlg::ShowBytes() {
 void CTelegramTestDlg::ApplyEnableRules() {
     const bool active = form_.active != 0;
     for (int id : kActiveControls) EnableControl(this, id, active);
+    const unsigned carried = testtelegram::PayloadFields(form_.dataType);
+    for (const PayloadRow& row : kPayloadRows)
+        EnableControl(this, row.id, active && (carried & row.field) != 0);
+    const int dataBytes = testtelegram::DataBytesCarried(form_.dataType, form_.count);
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i)
-        EnableControl(this, kDataByte0 + i, active);
+        EnableControl(this, kDataByte0 + i, active && i < dataBytes);
     EnableControl(this, kSentOnly, active && current_ == 0);
 
     const bool fromTrigger = form_.fromTriggerNumber != 0;

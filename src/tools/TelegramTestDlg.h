@@ -4,6 +4,9 @@
 // its bytes, so the user sees the telegram with its CRC as the device will send it. Switching the
 // template keeps the shown one in the working copy; "OK" and "OK + Laden" store all five.
 //
+// Only the payload fields of the chosen data type are open (the template keeps nothing else), and
+// a locked field is not read. A template opens with the length it holds.
+//
 // A change that would make the telegram reach the template's send rules (byte 39 on) is refused
 // with a message and the fields go back to the last telegram that fitted.
 
@@ -95,7 +98,8 @@ private:
     void FillAddresses(QComboBox* combo, const char* firstEntry);
     void FillChannels(int channelCombo, std::uint32_t address);
     void ExchangeAddress(DataExchange& dx, int id, std::uint32_t& address);
-    void ExchangeFloat(DataExchange& dx);
+    void ExchangeNumber(DataExchange& dx);
+    int ChosenDataType() const;
 
     void LoadTemplate(int index);
     void OnTemplateChosen();
@@ -117,5 +121,4 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
-    QString shownReal_;  // the float's text as last filled in
 };

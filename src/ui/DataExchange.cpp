@@ -1,6 +1,7 @@
 #include "ui/DataExchange.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -149,18 +150,52 @@ QString RealText(double value, int digits) {
                                          : DecimalText(value));
 }
 
+// The largest float as a field shows it: a user who types it gets the largest float.
+double FloatLimit() {
+    return ShortestDecimal(std::numeric_limits<float>::max());
+}
+
 // Whether a typed number is a float's value as the field shows it, so that it is stored as typed.
+// Only for numbers within the float limit.
 bool FitsFloat(double typed) {
     return ShortestDecimal(static_cast<float>(typed)) == typed;
 }
 
-// The floats on either side of a number a float cannot hold.
+// The floats on either side of a number a float cannot hold; past the largest float, the two
+// below it.
 std::pair<double, double> NearestFloats(double typed) {
     const float nearest = static_cast<float>(typed);
     const float infinity = std::numeric_limits<float>::infinity();
-    const float below = nearest <= typed ? nearest : std::nextafter(nearest, -infinity);
-    const float above = nearest >= typed ? nearest : std::nextafter(nearest, infinity);
+    float below = nearest <= typed ? nearest : std::nextafter(nearest, -infinity);
+    float above = nearest >= typed ? nearest : std::nextafter(nearest, infinity);
+    if (std::isinf(above)) {
+        above = below;
+        below = std::nextafter(below, -infinity);
+    } else if (std::isinf(below)) {
+        below = above;
+        above = std::nextafter(above, infinity);
+    }
     return {below, above};
+}
+
+// A number in a message (a range's end, a value to type instead): as a field shows it, or, where
+// that takes more digits than anyone reads (the float's limit), with its digits and a power of
+// ten ("3,4028235E+38"), which the fields read as well.
+QString MessageNumber(double value, int digits) {
+    constexpr double kLongestShown = 1e15;
+    if (std::fabs(value) < kLongestShown) return RealText(value, digits);
+    std::array<char, 40> text{};
+    const bool single = digits <= std::numeric_limits<float>::digits10;
+    const auto [end, ec] =
+        single ? std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(value),
+                               std::chars_format::scientific)
+               : std::to_chars(text.data(), text.data() + text.size(), value,
+                               std::chars_format::scientific);
+    if (ec != std::errc()) return RealText(value, digits);
+    QString shown = QString::fromLatin1(text.data(), end - text.data());
+    shown.replace(QLatin1Char('.'), QLatin1Char(','));
+    shown.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return shown;
 }
 
 // The text of an edit selected, so that typing replaces it.
@@ -323,13 +358,17 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     }
     if (KeepsMember(control)) return false;
     double parsed = 0;
-    if (!ParseReal(ReadText(control), parsed) || parsed < minimum || parsed > maximum) {
+    if (!ParseReal(ReadText(control), parsed)) {
         FailWith(kStrParseReal);
+        return false;
+    }
+    if (parsed < minimum || parsed > maximum) {
+        FailWith(kStrRealRange, MessageNumber(minimum, digits), MessageNumber(maximum, digits));
         return false;
     }
     if (digits <= std::numeric_limits<float>::digits10 && !FitsFloat(parsed)) {
         const auto [below, above] = NearestFloats(parsed);
-        FailWith(kStrInexact, RealText(below, digits), RealText(above, digits));
+        FailWith(kStrInexact, MessageNumber(below, digits), MessageNumber(above, digits));
         return false;
     }
     value = parsed;
@@ -347,15 +386,22 @@ void DataExchange::Text(QWidget* control, double& value) {
 }
 
 void DataExchange::Text(int id, float& value) {
-    const double limit = std::numeric_limits<float>::max();
     double wide = value;
-    if (ExchangeReal(id, wide, 6, -limit, limit)) value = static_cast<float>(wide);
+    if (ExchangeReal(id, wide, 6, -FloatLimit(), FloatLimit())) value = static_cast<float>(wide);
 }
 
 void DataExchange::Text(QWidget* control, float& value) {
-    const double limit = std::numeric_limits<float>::max();
     double wide = value;
-    if (ExchangeReal(control, wide, 6, -limit, limit)) value = static_cast<float>(wide);
+    if (ExchangeReal(control, wide, 6, -FloatLimit(), FloatLimit()))
+        value = static_cast<float>(wide);
+}
+
+bool ReadFloat(const QString& text, float& value) {
+    double typed = 0;
+    if (!ParseReal(text, typed) || std::fabs(typed) > FloatLimit() || !FitsFloat(typed))
+        return false;
+    value = static_cast<float>(typed);
+    return true;
 }
 
 // --- Validations --------------------------------------------------------------------------------
@@ -384,14 +430,14 @@ void DataExchange::MinMax(long long value, long long minimum, long long maximum)
 void DataExchange::MinMaxFloat(float value, float minimum, float maximum) {
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
-        FailWith(kStrRealRange, RealText(minimum, 6), RealText(maximum, 6));
+        FailWith(kStrRealRange, MessageNumber(minimum, 6), MessageNumber(maximum, 6));
     }
 }
 
 void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
-        FailWith(kStrRealRange, RealText(minimum, 15), RealText(maximum, 15));
+        FailWith(kStrRealRange, MessageNumber(minimum, 15), MessageNumber(maximum, 15));
     }
 }
 

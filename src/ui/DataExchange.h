@@ -132,6 +132,9 @@ void RefuseInexact(QWidget* field, const QString& below, const QString& above);
 // A decimal number as the exchange reads it: with a point or the comma German users type
 // ("21,5"), blanks around; false for anything else, and for what is not finite.
 bool ReadDecimal(const QString& text, double& value);
+// A float as the exchange takes it: a decimal (as ReadDecimal) within the float's range that a
+// float holds as typed; false otherwise, without a word.
+bool ReadFloat(const QString& text, float& value);
 
 // Replaces %1 and %2 of a message pattern (the data-exchange messages use numbered placeholders).
 QString FormatNumbered(const QString& pattern, const QString& arg1, const QString& arg2 = {});

@@ -1,6 +1,7 @@
 // The analog input's dialog, opened by the plan's settings command.
 
 #include <algorithm>
+#include <limits>
 
 #include <QComboBox>
 #include <QPixmap>
@@ -263,6 +264,45 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
     EXPECT_FALSE(stayedOpen);
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(input.pendingMask, kBlock5);
+}
+
+// The ends of a measuring range are floats: past the largest float the message names the float's
+// range in digits one reads, which typed back give the largest float; a number just inside it
+// that no float holds names the two floats below it.
+TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
+    struct Case {
+        const char* typed;
+        const char* message;  // null: taken
+    };
+    const Case cases[] = {
+        {"1e39", "Geben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein."},
+        {"-400000000000000000000000000000000000000",
+         "Geben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein."},
+        {"340282349000000000000000000000000000000",
+         "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte 3,4028233E+38 oder "
+         "3,4028235E+38 ein."},
+        {"3,4028235E+38", nullptr},
+    };
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput();
+        CAnalogIn before;
+        before.CopyFrom(input.analogIn);
+        ui.calls.clear();
+        OpenSettings(input, [&](DeviceDialog& d) {
+            Type(d, "maximumA", c.typed);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        if (!c.message) {
+            EXPECT_FALSE(stayedOpen) << c.typed;
+            EXPECT_EQ(input.analogIn.field23, std::numeric_limits<float>::max()) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(stayedOpen) << c.typed;
+        ASSERT_EQ(ui.calls.size(), 1u) << c.typed;
+        EXPECT_EQ(ui.calls[0].text, std::string("Messwert bis Kanal A:\n") + c.message) << c.typed;
+        EXPECT_EQ(input.analogIn.field23, before.field23) << c.typed;
+        EXPECT_EQ(input.pendingMask, 0u) << c.typed;
+    }
 }
 
 // Up to version 5 the device knows neither the PT 1000 nor the percentage.

@@ -20,6 +20,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "platform/Archive.h"
 #include "platform/Decimal.h"
+#include "tools/TelegramTestDlg.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
 
@@ -31,7 +32,7 @@ using namespace devdlg;
 namespace ds = devicesettings;
 
 constexpr int kLastType = 80;
-// The test device's window is the telegram composer, a tool swept with the tools.
+// The test device's window, the telegram composer, shows other payload fields for each data type.
 constexpr int kTelegramComposer = 58;
 
 // What every field gets typed; the field's own range adds its ends and one past them.
@@ -89,6 +90,19 @@ void Choose(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
+// A combo that stands in the walk more than once is walked entry by entry, each entry a state of
+// its own.
+bool WalksEveryEntry(const QList<QPointer<QWidget>>& controls, int index) {
+    return qobject_cast<QComboBox*>(controls[index]) && controls.count(controls[index]) > 1;
+}
+
+// The composer's data type: every entry in turn.
+void WalkEveryDataType(Dialog& window, QList<QPointer<QWidget>>& controls) {
+    auto* combo = window.Control<QComboBox>(CTelegramTestDlg::kDataType);
+    const qsizetype at = controls.indexOf(combo);
+    for (int i = 2; i < combo->count(); ++i) controls.insert(at, combo);
+}
+
 // Step `index` of the walk through a window's states: a tab of a sheet, then every check box and
 // radio button clicked, every combo box set to its last entry.
 void ApplyStep(QWidget& window, const QList<QPointer<QWidget>>& controls, int index) {
@@ -100,7 +114,10 @@ void ApplyStep(QWidget& window, const QList<QPointer<QWidget>>& controls, int in
         return;
     }
     if (!control || !control->isVisibleTo(&window) || !control->isEnabled()) return;
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (auto* combo = qobject_cast<QComboBox*>(control);
+        combo && WalksEveryEntry(controls, index)) {
+        Choose(combo, (combo->currentIndex() + 1) % combo->count());
+    } else if (combo) {
         if (combo->count() > 1) Choose(combo, combo->currentIndex() == 0 ? combo->count() - 1 : 0);
     } else {
         static_cast<QAbstractButton*>(control)->click();
@@ -168,7 +185,8 @@ protected:
                 return;
             }
             opened = true;
-            const QList<QPointer<QWidget>> controls = ModeControls(*window);
+            QList<QPointer<QWidget>> controls = ModeControls(*window);
+            if (window_.type == kTelegramComposer) WalkEveryDataType(*window, controls);
             for (int i = 0; i < steps; ++i) ApplyStep(*window, controls, i);
             act(*window, controls);
             if (window->isVisible()) static_cast<QDialog*>(window)->reject();
@@ -189,14 +207,19 @@ protected:
         return nullptr;
     }
 
-    // The first walk: every state's number fields, their names unique within the window.
+    // The first walk: every state's number fields, their names unique within the window. A field
+    // that an entry of a combo walked entry by entry shows is probed again in each such entry.
     std::vector<QStringList> WalkNames() {
         std::vector<QStringList> namesByStep;
         Open(0, [&](Dialog& window, const QList<QPointer<QWidget>>& controls) {
             std::map<QString, const QWidget*> owners;
-            std::set<QString> seen;
+            std::set<QString> seen, beforeEntries;
+            bool inEntries = false;
             for (int step = 0; step <= controls.size(); ++step) {
                 if (step > 0) ApplyStep(window, controls, step - 1);
+                const bool entry = step > 0 && WalksEveryEntry(controls, step - 1);
+                if (entry && !inEntries) beforeEntries = seen;
+                inEntries = entry;
                 QStringList fresh;
                 for (QWidget* field : NumberFields(window)) {
                     const QString name = FieldName(field);
@@ -205,7 +228,8 @@ protected:
                         << field->objectName().toStdString() << " named " << name.toStdString();
                     auto [it, added] = owners.emplace(name, field);
                     EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
-                    if (seen.insert(name).second) fresh << name;
+                    if (seen.insert(name).second || (entry && !beforeEntries.count(name)))
+                        fresh << name;
                 }
                 namesByStep.push_back(fresh);
             }
@@ -342,7 +366,7 @@ TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                            rule->form == ds::SettingsForm::DisplayRemoteSheet ||
                                            rule->form == ds::SettingsForm::MeterSheet ||
                                            rule->form == ds::SettingsForm::HeatingSheet);
-        if (!dialog || type == 26 || type == 67 || type == kTelegramComposer) continue;
+        if (!dialog || type == 26 || type == 67) continue;
         SCOPED_TRACE(QString("%1 %2").arg(type).arg(oem ? "OEM" : "settings").toStdString());
         Sweep(type, oem);
     }

@@ -1,6 +1,8 @@
 // The test device's telegram composer, opened from the plan's settings command.
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <QComboBox>
@@ -124,10 +126,13 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
         EXPECT_FALSE(Enabled(d, D::kByte0 + 16));
 
         Tick(d, D::kActive);
-        for (int id : {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kPercent,
-                       D::kSentOnly}) {
+        for (int id :
+             {D::kMsgType, D::kLength, D::kDelay, D::kSource, D::kDataType, D::kSentOnly}) {
             EXPECT_TRUE(Enabled(d, id)) << id;
         }
+        // NO_DATA carries no payload: its fields stay locked.
+        for (int id : {D::kPercent, D::kValue, D::kReal, D::kCount, D::kDataByte0, D::kYear})
+            EXPECT_FALSE(Enabled(d, id)) << id;
         EXPECT_EQ(Bytes(d, 17, 21), "ee f7 - -");
         EXPECT_EQ(Field(d, D::kByte0 + 39 - 1), "");
 
@@ -218,8 +223,10 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         Type(d, D::kCount, "12");
         EXPECT_EQ(Field(d, D::kCount), "8");
         EXPECT_EQ(Field(d, D::kLength), "31");
+        // A count below 0 is no count: the telegram stays as it was.
         Type(d, D::kCount, "-1");
-        EXPECT_EQ(Field(d, D::kPreview), "???");
+        EXPECT_EQ(Field(d, D::kLength), "31");
+        Type(d, D::kCount, "0");
 
         // A field that is no number yet leaves the telegram as it was.
         Type(d, D::kLength, "");
@@ -230,6 +237,117 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         EXPECT_EQ(Field(d, D::kByte0 + 20), "");
         Press(d, IDCANCEL);
     });
+}
+
+// Each data type opens the payload fields its telegram carries and locks the others, whose
+// values the template could not keep; the counted types open as many data bytes as they count.
+TEST_F(TelegramTestDlgTest, EachDataTypeOpensOnlyTheFieldsItsTelegramCarries) {
+    const std::vector<int> payload = {
+        D::kPercent,   D::kValue,      D::kValue2,        D::kReal,          D::kByteValue,
+        D::kAddress16, D::kAddress32,  D::kCount,         D::kHour,          D::kMinute,
+        D::kSecond,    D::kSummerTime, D::kDay,           D::kMonth,         D::kYear,
+        D::kWeekday,   D::kDataByte0,  D::kDataByte0 + 3, D::kDataByte0 + 4, D::kDataByte0 + 7};
+    struct Case {
+        int dataType;
+        const char* count;  // typed after choosing the type; null: none
+        std::vector<int> open;
+    };
+    const Case cases[] = {
+        {0, nullptr, {}},
+        {1, nullptr, {D::kPercent}},
+        {12, nullptr, {D::kByteValue}},
+        {13, nullptr, {D::kValue}},
+        {23, nullptr, {D::kValue, D::kValue2}},
+        {4, nullptr, {D::kReal}},
+        {7, nullptr, {D::kAddress16, D::kCount}},
+        {6, "4", {D::kAddress16, D::kCount, D::kDataByte0, D::kDataByte0 + 3}},
+        {26,
+         "8",
+         {D::kAddress32, D::kCount, D::kDataByte0, D::kDataByte0 + 3, D::kDataByte0 + 4,
+          D::kDataByte0 + 7}},
+        {30, nullptr, {D::kHour, D::kMinute, D::kSecond, D::kSummerTime}},
+        {31, nullptr, {D::kDay, D::kMonth, D::kYear, D::kWeekday}},
+        {32, nullptr, {D::kDataByte0, D::kDataByte0 + 3}},
+        {45, nullptr, {D::kValue, D::kByteValue}},
+        {240, nullptr, {D::kDataByte0, D::kDataByte0 + 3, D::kDataByte0 + 4, D::kDataByte0 + 7}},
+        {38, nullptr, {D::kValue}},
+    };
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        for (const Case& c : cases) {
+            Choose(d, D::kDataType, c.dataType);
+            if (c.count) Type(d, D::kCount, c.count);
+            for (int id : payload) {
+                const bool open = std::find(c.open.begin(), c.open.end(), id) != c.open.end();
+                EXPECT_EQ(Enabled(d, id), open) << c.dataType << " " << id;
+            }
+        }
+        Tick(d, D::kActive);  // off: all locked
+        for (int id : payload) EXPECT_FALSE(Enabled(d, id)) << id;
+        Press(d, IDCANCEL);
+    });
+}
+
+// The number takes its data type's width: a typed one the type cannot carry is refused on OK by
+// the type's range; one kept from a wider type chosen before starts again at 0; the unsigned
+// 32-bit types take numbers past the signed ones.
+TEST_F(TelegramTestDlgTest, TheNumberTakesItsDataTypesWidth) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 46);  // DATA_TYPE_SLONG_NO_KOMMA
+        Type(d, D::kValue, "100000");
+        EXPECT_EQ(Bytes(d, 18, 22), "a0 86 01 00");
+        Choose(d, D::kDataType, 1);   // PROZENT: the number is locked
+        Choose(d, D::kDataType, 50);  // DATA_TYPE_SSHORT_NO_KOMMA
+        EXPECT_EQ(Field(d, D::kValue), "0");
+        EXPECT_EQ(Bytes(d, 18, 20), "00 00");
+
+        Type(d, D::kValue, "-5");
+        Choose(d, D::kDataType, 13);  // USHORT_NO_KOMMA: -5 is none of its numbers
+        EXPECT_TRUE(ui.MessageIds().empty());
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text,
+                  "Wert:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein.");
+
+        Choose(d, D::kDataType, 37);  // DATA_TYPE_UNSIGNED_LONG
+        Type(d, D::kValue, "4294967295");
+        EXPECT_EQ(Field(d, D::kPreview), "4294967295");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_FALSE(stayedOpen);
+    testtelegram::Fields fields;
+    testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+    EXPECT_EQ(fields.dataType, 37);
+    EXPECT_EQ(static_cast<std::uint32_t>(fields.value), 4294967295u);
+    // Opened again, it shows as typed.
+    OpenSettings(device, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, D::kValue), "4294967295");
+        Press(d, IDCANCEL);
+    });
+}
+
+// A length the user typed is the telegram's: the window opened again shows it, and a later change
+// of another field keeps it.
+TEST_F(TelegramTestDlgTest, ATypedLengthStaysWhenTheWindowOpensAgain) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Type(d, D::kLength, "25");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(device.testgerat.templates[0][2], 25);
+    OpenSettings(device, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, D::kLength), "25");
+        Type(d, D::kTelNumber, "7");
+        EXPECT_EQ(Field(d, D::kByte0 + 2), "19");  // hexadecimal
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(device.testgerat.templates[0][2], 25);
+    EXPECT_EQ(device.testgerat.templates[0][3], 0x17);
 }
 
 // A float payload is shown exactly: a change of another field keeps its four bytes, and a typed
@@ -276,9 +394,11 @@ TEST_F(TelegramTestDlgTest, FloatPayloadsStayExact) {
     }
 }
 
-// Makes the device's first template a float telegram holding 2.0; `fields` are its fields.
+// Makes the device's first template an active float telegram holding 2.0; `fields` are its
+// fields.
 void MakeFloatTemplate(CComp& device, testtelegram::Fields& fields) {
     testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+    fields.active = 1;
     fields.dataType = 4;
     fields.length = testtelegram::AutomaticLength(4, 0, fields.msgClass);
     fields.real = 2.0f;
@@ -295,7 +415,6 @@ TEST_F(TelegramTestDlgTest, AFloatTypedWithACommaIsStoredExactly) {
         ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
         ui.calls.clear();
         OpenSettings(device, [&, typed = typed](DeviceDialog& d) {
-            Tick(d, D::kActive);
             Type(d, D::kReal, typed);
             Press(d, D::kOkOnly);
         });
@@ -323,9 +442,10 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
         {"21,5,3", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"+-5", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
-        {"1e39",
-         "Float:\nGeben Sie bitte eine Zahl zwischen -340282346638528859811704183484516925440",
+        // The float's limits as one reads them, and as they may be typed.
+        {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein.",
          2.0f},
+        {"-3,4028235E+38", nullptr, -std::numeric_limits<float>::max()},
     };
     for (const Case& c : cases) {
         CComp& device = Device();
@@ -416,7 +536,7 @@ TEST_F(TelegramTestDlgTest, AStoredTelegramTooLongForItsTemplateMustBeMadeSmalle
     stored[41] = 0x80;
     const CTestgerat::Template before = stored;
     OpenSettings(device, [&](DeviceDialog& d) {
-        EXPECT_EQ(Field(d, D::kLength), "41");
+        EXPECT_EQ(Field(d, D::kLength), "19");     // as stored
         EXPECT_EQ(Field(d, D::kByte0 + 2), "13");  // the bytes as stored
         Choose(d, D::kTarget, static_cast<int>(other.id));
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
@@ -487,6 +607,7 @@ TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
     CComp& device = Device();
     device.testgerat.templates[0][41] = 0x80;
     OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 31);  // DATA_TYPE_DATE
         Type(d, D::kYear, "1800");
         EXPECT_TRUE(ui.MessageIds().empty());  // not while typing
         Press(d, DeviceDialog::kOkOnly);
