@@ -38,7 +38,17 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
 const std::vector<int> kPagesKeepingEveryReadIn{
     page::kVentilation,  page::kOutputs,        page::kInputs,
     page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
-    page::kPresence,     page::kModemAlarms,    page::kModemCalls};
+    page::kPresence,     page::kModemAlarms,    page::kModemCalls,
+    page::kSecurityGeneral,
+    page::kSecurityInputs,
+    page::kSmokeDetectors,
+    page::kEnergyImpulse,
+    page::kEnergySensor,
+    page::kEnergyInterface,
+    page::kEnergyMeter,
+    page::kEnergyOverview,
+    page::kModemGeneral,
+    page::kModemTemplates};
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
