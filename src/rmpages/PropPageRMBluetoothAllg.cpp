@@ -301,7 +301,7 @@ void CPropPageRMBluetoothAllg::OnOK() {
     settings.SetPasskey(StdStr(passkey_));
     settings.SetSmsPassword(StdStr(password_));
     settings.smsControl = smsControl_;
-    settings.visible = TouchedValue(Control(kVisible), settings.visible, visible_ != 0 ? 1 : 0);
+    settings.visible = visible_ != 0 ? 1 : 0;
     settings.passkeyGenerated = passkeyGenerated_;
     settings.flagsBySms = flagsBySms_;
     settings.shadingBySms = shadingBySms_;
