@@ -296,13 +296,13 @@ void CPropPageRMRauchmelder::OnOK() {
         input->cyclicReception = row.cyclic;
     }
     CRMRauchAllg& general = Rm().smokeGeneral;
-    // The boxes show a stored flag as set or not; what the user left alone stays as stored.
-    general.actionOn = TouchedValue(Control(kAction), general.actionOn, action_);
-    general.beeperOn = TouchedValue(Control(kBeeper), general.beeperOn, beeper_);
+    general.actionOn = action_;
+    general.beeperOn = beeper_;
     general.actionMinutes = actionMinutes_;
     general.beeperMinutes = beeperMinutes_;
     std::int32_t& flags = Rm().securityGeneral.valueR;
     flags = showPage_ != 0 ? (flags | kShowPageFlag) : (flags & ~kShowPageFlag);
+    // The box shows a stored byte as set or not; left alone, the byte stays as stored.
     general.beeperOnFaults =
         TouchedValue(Control(kBeeperOnFaults), general.beeperOnFaults, beeperOnFaults_);
     // The target follows the action once the user switched it or chose an output.
