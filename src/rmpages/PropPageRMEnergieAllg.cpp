@@ -333,7 +333,7 @@ void CPropPageRMEnergieAllg::OnOK() {
         }
         used[n] = LineUsed(line);
         StoreSelection(periods_[n], stored.thirdValue);
-        stored.flag = TouchedValue(Control(kTrend[n]), stored.flag, trend_[n]);
+        stored.flag = trend_[n];
         GraphFlag(g, line) = TouchedValue(Control(kGraph[n]), GraphFlag(g, line), graph_[n]);
     }
     if (sourcesChosen) g.value55 = energy::LineUsageMask(used);
