@@ -545,12 +545,9 @@ void CPropPageRMEnergieImp::StoreCounting(CRMEnergie& input) {
         input.SetTotalUnit(energy::TotalUnitText(input.value27));
     }
     StoreSelection(format_, input.value8);
-    // The scaled base value is computed back once the user changed it or what scales it.
-    if (!features_.scaledBaseValue) {
-        input.value6 = wholeBaseValue_;
-    } else if (AnyTouched({Control(kBaseValue), format_, Control(kCountConstant)})) {
-        input.value6 = energy::StoredBaseValue(baseValue_, input.value8, countConstant_);
-    }
+    input.value6 = features_.scaledBaseValue
+                       ? energy::StoredBaseValue(baseValue_, input.value8, countConstant_)
+                       : wholeBaseValue_;
 }
 
 void CPropPageRMEnergieImp::StoreLimitTarget(CRMEnergie& input) const {
