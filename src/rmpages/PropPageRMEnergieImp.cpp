@@ -567,11 +567,12 @@ void CPropPageRMEnergieImp::StoreLines(CRMEnergie& input) const {
 void CPropPageRMEnergieImp::OnOK() {
     CRMEnergie* input = Input();
     if (!input || !UpdateData(true)) return;
-    if (UserTouched(Control(kName))) input->SetName(StdStr(name_));
-    if (UserTouched(Control(kCurrency))) input->SetCurrency(StdStr(currency_));
-    // The money words are written as typed; the reserved word beside them with them.
+    input->SetName(StdStr(name_));
+    input->value10 = energy::HundredthsOf(basicCost_);
+    // The reserved word beside the money is cleared, and the second tariff word set to the tariff,
+    // once the user typed money; a device's own words stay otherwise.
     if (AnyTouched({Control(kBasicCost), Control(kTariff)})) input->value11 = 0;
-    if (UserTouched(Control(kBasicCost))) input->value10 = energy::HundredthsOf(basicCost_);
+    input->SetCurrency(StdStr(currency_));
     if (UserTouched(Control(kTariff))) {
         input->value12 = input->value13 = energy::HundredthsOf(tariff_);
     }
