@@ -296,8 +296,7 @@ void CPropPageRMEnergieAllg::ShowForVersion() {
     }
 }
 
-// An empty line has nothing to name or to show over time; a cost line has no graph page (its box
-// is cleared once the user chose the line's sources).
+// An empty line has nothing to name or to show over time; a cost line has no graph page.
 void CPropPageRMEnergieAllg::UpdateLineEnabling() {
     for (int line = 0; line < kLines; ++line) {
         const auto n = static_cast<std::size_t>(line);
@@ -306,7 +305,7 @@ void CPropPageRMEnergieAllg::UpdateLineEnabling() {
         auto* graph = Control<QCheckBox>(kGraph[n]);
         const bool cost = Content(line).cost;
         graph->setEnabled(used && !cost);
-        if (used && cost && SourceTouched(line)) graph->setChecked(false);
+        if (used && cost) graph->setChecked(false);
     }
 }
 

@@ -292,31 +292,17 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
     }
 }
 
-// Stored states the one-byte read-ins cannot make: a device's second tariff word apart from the
-// first, a cost line with its graph box set. An untouched OK keeps them.
-TEST_F(SheetTouch, StatesNoFilledMemoryMakesAreKept) {
-    struct Case {
-        const char* what;
-        int page;
-        std::function<void(CComp&)> store;
-    } cases[] = {
-        {"second tariff word", page::kEnergyImpulse,
-         [](CComp& rm) {
-             FirstEnergyInput(rm).value12 = 7;
-             FirstEnergyInput(rm).value13 = 9;
-         }},
-        {"cost line with graph", page::kEnergyOverview,
-         [](CComp& rm) {
-             CRMEnergieAllg::Line& line = rm.roomManager.energyGeneral.lines[0];
-             line.dataPointInUse = CPropPageRMEnergieAllg::kCostKind;
-             line.dataPoint = 0;
-             rm.roomManager.energyGeneral.fourValues[2] = 1;  // line 1's graph box
-         }},
-    };
-    for (const Case& c : cases) {
+// A device's second tariff word apart from the first, which no memory filled with one byte makes,
+// is kept by an untouched OK of every energy input page.
+TEST_F(SheetTouch, ADevicesOwnSecondTariffWordIsKept) {
+    for (int energyPage :
+         {page::kEnergyImpulse, page::kEnergySensor, page::kEnergyInterface, page::kEnergyMeter}) {
         CComp& rm = PlaceFilled(39, 26, untouched::StoredSets().front());
-        c.store(rm);
-        ExpectUntouchedSheetChangesNothing(rm, c.what, {c.page});
+        for (int i = 0; i < CRoomManager::kEnergyInputs; ++i) {
+            RMElement(rm.roomManager.energyInputs, i)->value12 = 7;
+            RMElement(rm.roomManager.energyInputs, i)->value13 = 9;
+        }
+        ExpectUntouchedSheetChangesNothing(rm, "page " + std::to_string(energyPage), {energyPage});
     }
 }
 
