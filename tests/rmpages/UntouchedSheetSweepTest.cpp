@@ -292,6 +292,66 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
     }
 }
 
+// A code no list holds is shown as its number, so that the user sees what the device holds.
+TEST_F(SheetTouch, ACodeNoListHoldsShowsAsItsNumber) {
+    using Allg = CPropPageRMSicherheitAllg;
+    using Smoke = CPropPageRMRauchmelder;
+    const struct Case {
+        const char* what;
+        int page;
+        int combo;
+        Field stored;
+    } cases[] = {
+        {"arming source kind", page::kSecurityGeneral, Allg::SourceId(0, Allg::kKind),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].type;
+         }},
+        {"arming source object", page::kSecurityGeneral, Allg::SourceId(0, Allg::kObject),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].source;
+         }},
+        {"arming source value", page::kSecurityGeneral, Allg::SourceId(0, Allg::kValue),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].activeAt;
+         }},
+        {"arming source zone", page::kSecurityGeneral, Allg::SourceId(0, Allg::kZone),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].zone;
+         }},
+        {"security input zone", page::kSecurityInputs, CPropPageRMSicherheit::kInputRows[0].zone,
+         [](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).zone; }},
+        {"security input alarm state", page::kSecurityInputs,
+         CPropPageRMSicherheit::kInputRows[0].alarmState,
+         [](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).alarmState; }},
+        {"window contact room", page::kSecurityInputs, CPropPageRMSicherheit::kWindowRowIds[0].room,
+         [](CComp& rm) -> std::int32_t& {
+             return RMElement(rm.roomManager.windowContacts, 0)->valueG;
+         }},
+        {"smoke alarm state", page::kSmokeDetectors, Smoke::RowId(0, Smoke::kAlarmState),
+         [](CComp& rm) -> std::int32_t& { return FirstSmokeInput(rm).alarmState; }},
+        {"limit period", page::kEnergyImpulse, CPropPageRMEnergieImp::kLimitPeriod,
+         [](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).value17; }},
+        {"overview period", page::kEnergyOverview, CPropPageRMEnergieAllg::kPeriod[0],
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.energyGeneral.lines[0].thirdValue;
+         }},
+        {"phone maker", page::kModemGeneral, CPropPageRMBluetoothAllg::kMaker,
+         [](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.maker; }},
+    };
+    const untouched::StoredSet twoHundred = untouched::StoredSets().back();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceFilled(39, 26, twoHundred);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* shown = ShowPage(sheet, c.page);
+            ASSERT_NE(shown, nullptr);
+            const QComboBox* combo = ComboOf(*shown, c.combo);
+            EXPECT_EQ(combo->currentIndex(), -1);
+            EXPECT_EQ(combo->placeholderText(), QString::number(c.stored(rm)));
+        });
+    }
+}
+
 // A device's second tariff word apart from the first, which no memory filled with one byte makes,
 // is kept by an untouched OK of every energy input page.
 TEST_F(SheetTouch, ADevicesOwnSecondTariffWordIsKept) {
