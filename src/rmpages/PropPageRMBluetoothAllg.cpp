@@ -21,6 +21,7 @@
 #include "roommanager/PhoneMakerData.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ void CPropPageRMBluetoothAllg::FillMakers() {
             if (!name.empty()) AddComboItem(maker_, QStr(name), i);
         }
     }
-    if (!SelectComboByData(maker_, storedMaker_)) maker_->setCurrentIndex(0);
+    SelectComboShowingCode(maker_, storedMaker_);
 }
 
 void CPropPageRMBluetoothAllg::FillModels() {
@@ -237,7 +238,7 @@ void CPropPageRMBluetoothAllg::FillModels() {
             }
         }
     }
-    if (!SelectComboByData(model_, storedModel_)) model_->setCurrentIndex(0);
+    SelectComboShowingCode(model_, storedModel_);
 }
 
 void CPropPageRMBluetoothAllg::UpdateEnabling() {

@@ -14,6 +14,7 @@
 #include "rmpages/RmPageNumbers.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 CPropPageRMBluetoothTextvorlagen::CPropPageRMBluetoothTextvorlagen(const DevicePageRequest& request)
     : RmPage(kResource, modem_page_text::kTemplatesCaption, request) {}
@@ -79,7 +80,8 @@ bool CPropPageRMBluetoothTextvorlagen::OnInitDialog() {
 void CPropPageRMBluetoothTextvorlagen::OnOK() {
     if (!UpdateData(true)) return;
     if (CRMBluetoothTextvorlagen* first = RMElement(Rm().textTemplates, 0)) {
-        first->eighthValue = statusIntroduction_ != 0 ? 1 : 0;
+        first->eighthValue = TouchedValue(Control(kStatusIntroduction), first->eighthValue,
+                                          statusIntroduction_ != 0 ? 1 : 0);
     }
     for (int t = 0; t < kTemplates; ++t) {
         CRMBluetoothTextvorlagen* entry = RMElement(Rm().textTemplates, t);

@@ -24,6 +24,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ bool CPropPageRMEnergieAllg::OnInitDialog() {
         CRMEnergieAllg::Line& stored = g.lines[n];
         names_[n] = QStr(stored.name);
         for (int s = 0; s < kSourcesPerLine; ++s) {
-            FillSource(line, s, ItemOf(SourceKind(stored, s), SourceIndex(stored, s)));
+            FillSource(line, s, StoredSource(line, s), true);
+            MarkFilled(Source(line, s));
         }
         FillPeriod(line, stored.thirdValue);
         trend_[n] = stored.flag != 0 ? 1 : 0;
@@ -183,6 +185,18 @@ CPropPageRMEnergieAllg::LineContent CPropPageRMEnergieAllg::Content(int line) co
     return OtherSources(line, -1);
 }
 
+bool CPropPageRMEnergieAllg::SourceTouched(int line) const {
+    for (int s = 0; s < kSourcesPerLine; ++s) {
+        if (UserTouched(Source(line, s))) return true;
+    }
+    return false;
+}
+
+int CPropPageRMEnergieAllg::StoredSource(int line, int source) const {
+    CRMEnergieAllg::Line& stored = Rm().energyGeneral.lines[static_cast<std::size_t>(line)];
+    return ItemOf(SourceKind(stored, source), SourceIndex(stored, source));
+}
+
 bool CPropPageRMEnergieAllg::LineUsed(int line) const {
     for (int s = 0; s < kSourcesPerLine; ++s) {
         const int item = SelectedComboData(Source(line, s));
@@ -193,7 +207,7 @@ bool CPropPageRMEnergieAllg::LineUsed(int line) const {
 
 // Every input in use with the device that feeds it; the other sources of the line decide
 // whether energy or cost values are offered.
-void CPropPageRMEnergieAllg::FillSource(int line, int source, int data) {
+void CPropPageRMEnergieAllg::FillSource(int line, int source, int data, bool keepStored) {
     QComboBox* combo = Source(line, source);
     const LineContent others = OtherSources(line, source);
     const bool full = VersionFrom(kFullVersion);
@@ -235,13 +249,17 @@ void CPropPageRMEnergieAllg::FillSource(int line, int source, int data) {
             if (full && !others.energy) add(cost, kCostKind);
         }
     }
-    if (!SelectComboByData(combo, data)) combo->setCurrentIndex(0);
+    SelectWish(combo, data, keepStored);
 }
 
 void CPropPageRMEnergieAllg::FillSources() {
     for (int line = 0; line < kLines; ++line) {
         for (int s = 0; s < kSourcesPerLine; ++s) {
-            FillSource(line, s, SelectedComboData(Source(line, s)));
+            // Asked before the refill changes what the combo shows.
+            const bool keepStored = !UserTouched(Source(line, s));
+            FillSource(line, s,
+                       keepStored ? StoredSource(line, s) : SelectedComboData(Source(line, s)),
+                       keepStored);
         }
     }
 }
@@ -254,7 +272,7 @@ void CPropPageRMEnergieAllg::FillPeriod(int line, std::int32_t period) {
     } else {
         for (const Period& p : kOldPeriods) AddItem(combo, p.text, p.code);
     }
-    if (!SelectComboByData(combo, period)) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, period);
 }
 
 // --- rules ---------------------------------------------------------------------------------------
@@ -300,12 +318,14 @@ void CPropPageRMEnergieAllg::OnOK() {
     g.SetLine2Name(StdStr(names_[1]));
     g.SetLine3Name(StdStr(names_[2]));
     std::array<bool, kLines> used{};
+    bool sourcesChosen = false;
     for (int line = 0; line < kLines; ++line) {
         const auto n = static_cast<std::size_t>(line);
         CRMEnergieAllg::Line& stored = g.lines[n];
+        sourcesChosen |= SourceTouched(line);
         for (int s = 0; s < kSourcesPerLine; ++s) {
             QComboBox* combo = Source(line, s);
-            if (combo->currentIndex() < 0) continue;
+            if (!UserTouched(combo) || combo->currentIndex() < 0) continue;
             const int item = SelectedComboData(combo);
             SourceIndex(stored, s) = IndexOf(item);
             SourceKind(stored, s) = KindOf(item);
@@ -313,10 +333,10 @@ void CPropPageRMEnergieAllg::OnOK() {
         used[n] = LineUsed(line);
         StoreSelection(periods_[n], stored.thirdValue);
         stored.flag = trend_[n];
-        GraphFlag(g, line) = graph_[n];
+        GraphFlag(g, line) = TouchedValue(Control(kGraph[n]), GraphFlag(g, line), graph_[n]);
     }
-    g.value55 = energy::LineUsageMask(used);
-    ShowOverviewFlag(g) = showOverview_;
+    if (sourcesChosen) g.value55 = energy::LineUsageMask(used);
+    ShowOverviewFlag(g) = TouchedValue(Control(kShowOverview), ShowOverviewFlag(g), showOverview_);
     if (IsModified()) {
         g.changed = 1;
         RequestUndoSnapshot();

@@ -63,8 +63,13 @@ private:
     LineContent OtherSources(int line, int source) const;
     LineContent Content(int line) const;
     bool LineUsed(int line) const;
+    // The user chose a source of the line.
+    bool SourceTouched(int line) const;
+    // The stored source as the combos' item data.
+    int StoredSource(int line, int source) const;
 
-    void FillSource(int line, int source, int data);
+    // `keepStored`: a code the list lacks is shown as its number and kept.
+    void FillSource(int line, int source, int data, bool keepStored);
     void FillSources();
     void FillPeriod(int line, std::int32_t period);
     void Refresh();

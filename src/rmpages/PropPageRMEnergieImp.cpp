@@ -24,6 +24,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -328,6 +329,7 @@ bool CPropPageRMEnergieImp::OnInitDialog() {
     graphPage_ = input->value29;
     textMessages_ = input->value25;
     alarm_ = input->value18;
+    ShowStoredCodes(*Input());
     UpdateEnabling();
     UpdateLimitUnit();
     UpdateData(false);
@@ -341,6 +343,29 @@ void CPropPageRMEnergieImp::LoadCounting(const CRMEnergie& input) {
     wholeBaseValue_ = input.value6;
     SelectComboByData(unit_, input.value27);
     SelectComboByData(format_, input.value8);
+}
+
+// A stored code a list lacks shows as its number and is kept; the fillers above chose a stand-in.
+void CPropPageRMEnergieImp::ShowStoredCodes(CRMEnergie& input) {
+    for (auto [combo, code] : {std::pair{mode_, input.value31},
+                               {unit_, input.value27},
+                               {format_, input.value8},
+                               {limitPeriod_, input.value17},
+                               {kind_, input.reference.kind},
+                               {target_, input.reference.index},
+                               {value_, input.reference.sub}}) {
+        if (!combo) continue;
+        SelectComboShowingCode(combo, code);
+        MarkFilled(combo);
+    }
+    for (int line = 0; line < 3; ++line) {
+        const auto n = static_cast<std::size_t>(line);
+        SelectComboShowingCode(lineData_[n], LineData(input, line));
+        // A line without periods keeps its empty list.
+        if (linePeriod_[n]->count() > 0) {
+            SelectComboShowingCode(linePeriod_[n], LinePeriod(input, line));
+        }
+    }
 }
 
 // --- limit supervision ---------------------------------------------------------------------------
@@ -513,9 +538,12 @@ void CPropPageRMEnergieImp::OnModeChanged() {
 
 void CPropPageRMEnergieImp::StoreCounting(CRMEnergie& input) {
     input.value9 = countConstant_;
-    StoreSelection(unit_, input.value27);
-    input.SetUnit(energy::UnitText(input.value27));
-    input.SetTotalUnit(energy::TotalUnitText(input.value27));
+    // The unit texts follow a unit the user chose; a stored unit left alone keeps its texts.
+    if (UserTouched(unit_)) {
+        StoreSelection(unit_, input.value27);
+        input.SetUnit(energy::UnitText(input.value27));
+        input.SetTotalUnit(energy::TotalUnitText(input.value27));
+    }
     StoreSelection(format_, input.value8);
     input.value6 = features_.scaledBaseValue
                        ? energy::StoredBaseValue(baseValue_, input.value8, countConstant_)
@@ -541,9 +569,13 @@ void CPropPageRMEnergieImp::OnOK() {
     if (!input || !UpdateData(true)) return;
     input->SetName(StdStr(name_));
     input->value10 = energy::HundredthsOf(basicCost_);
-    input->value11 = 0;
+    // The reserved word beside the money is cleared, and the second tariff word set to the tariff,
+    // once the user typed money; a device's own words stay otherwise.
+    if (AnyTouched({Control(kBasicCost), Control(kTariff)})) input->value11 = 0;
     input->SetCurrency(StdStr(currency_));
-    input->value12 = input->value13 = energy::HundredthsOf(tariff_);
+    if (UserTouched(Control(kTariff))) {
+        input->value12 = input->value13 = energy::HundredthsOf(tariff_);
+    }
     input->value7 = limit_;
     if (features_.counting) StoreCounting(*input);
     StoreSelection(limitPeriod_, input->value17);
@@ -567,9 +599,10 @@ void CPropPageRMEnergieImp::OnOK() {
         input->changed = 1;
         RequestUndoSnapshot();
     }
-    // The overview and general pages write their sources too, maybe after this page: the input
-    // leaves them once every page has written.
-    if (features_.volumeLeavesGeneral && energy::IsVolumeUnit(input->value27)) {
+    // The overview and general pages write their sources too, maybe after this page: an input the
+    // user gave a volume unit leaves them once every page has written.
+    if (features_.volumeLeavesGeneral && UserTouched(unit_) &&
+        energy::IsVolumeUnit(input->value27)) {
         AfterAllPagesApplied([this] { Rm().energyGeneral.RemoveReference(Index()); });
     }
     RmPage::OnOK();

@@ -129,6 +129,7 @@ private:
     void CreateLimitBox(QVBoxLayout* layout);
     void CreateLinesBox(QVBoxLayout* layout);
     void ConnectHandlers();
+    void ShowStoredCodes(CRMEnergie& input);
     void LoadCounting(const CRMEnergie& input);
     static void CheckMoney(DataExchange& dx, double money, int captionId);
     void FillKinds();

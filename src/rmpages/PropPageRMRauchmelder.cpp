@@ -13,6 +13,7 @@
 #include "rmpages/RmReleaseCombos.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void CPropPageRMRauchmelder::FillStateCombo(QComboBox* combo, const QString& onT
     combo->clear();
     AddComboItem(combo, offText, kStateOff);
     AddComboItem(combo, onText, kStateOn);
-    if (!SelectComboByData(combo, state)) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, state);
 }
 
 void CPropPageRMRauchmelder::FillObjectCombo(QComboBox* combo, int kind, int index,
@@ -225,6 +226,7 @@ bool CPropPageRMRauchmelder::OnInitDialog() {
     // until the user changes the action.
     if (action_ != 0) {
         FillObjectCombo(Combo(kOutput), CRMVar::kOutput, general.actionTarget.index, 0);
+        SelectComboShowingCode(Combo(kOutput), general.actionTarget.index);
     } else {
         FillObjectCombo(Combo(kOutput), CRMVar::kNone, general.actionTarget.index,
                         rm_release::kSwitchingOnly);
@@ -233,6 +235,7 @@ bool CPropPageRMRauchmelder::OnInitDialog() {
         Control<QLineEdit>(RowId(r, kSource))->setText(QStr(DescribeSource(kFirstSmokeInput + r)));
     }
     UpdateData(false);
+    MarkFilled(Control(kOutput));
     UpdateControls();
     return true;
 }
@@ -258,7 +261,8 @@ void CPropPageRMRauchmelder::UpdateControls() {
 void CPropPageRMRauchmelder::OnStateText(int r) {
     InputChanged(r);
     QComboBox* state = Combo(RowId(r, kAlarmState));
-    const int selected = SelectedComboData(state);
+    const CRMRauchEingang* input = RMElement(Rm().smokeInputs, r);
+    const int selected = HeldCode(state, input ? input->alarmState : kStateOff);
     FillStateCombo(state, Control<QLineEdit>(RowId(r, kOnText))->text(),
                    Control<QLineEdit>(RowId(r, kOffText))->text(), selected);
 }
@@ -298,9 +302,14 @@ void CPropPageRMRauchmelder::OnOK() {
     general.beeperMinutes = beeperMinutes_;
     std::int32_t& flags = Rm().securityGeneral.valueR;
     flags = showPage_ != 0 ? (flags | kShowPageFlag) : (flags & ~kShowPageFlag);
-    general.beeperOnFaults = beeperOnFaults_;
-    general.actionTarget.kind = action_ != 0 ? CRMVar::kOutput : CRMVar::kNone;
-    StoreSelection(Combo(kOutput), general.actionTarget.index);
+    // The box shows a stored byte as set or not; left alone, the byte stays as stored.
+    general.beeperOnFaults =
+        TouchedValue(Control(kBeeperOnFaults), general.beeperOnFaults, beeperOnFaults_);
+    // The target follows the action once the user switched it or chose an output.
+    if (AnyTouched({Control(kAction), Control(kOutput)})) {
+        general.actionTarget.kind = action_ != 0 ? CRMVar::kOutput : CRMVar::kNone;
+        StoreSelection(Combo(kOutput), general.actionTarget.index);
+    }
     RequestUndoSnapshot();
     RmPage::OnOK();
 }

@@ -200,7 +200,7 @@ void CPropPageRMSicherheit::DoDataExchange(DataExchange& dx) {
 void CPropPageRMSicherheit::FillZoneCombo(QComboBox* combo, int zone) {
     combo->clear();
     for (int z = 1; z <= kZones; ++z) AddItem(combo, lt::kZone1 + z - 1, z);
-    SelectComboByData(combo, zone);
+    SelectComboShowingCode(combo, zone);
 }
 
 void CPropPageRMSicherheit::FillAlarmStateCombo(QComboBox* combo, const QString& first,
@@ -209,7 +209,7 @@ void CPropPageRMSicherheit::FillAlarmStateCombo(QComboBox* combo, const QString&
     AddComboItem(combo, second, 0);
     AddComboItem(combo, first, 1);
     AddDashes(combo, kNoAlarm);
-    if (!SelectComboByData(combo, state)) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, state);
 }
 
 void CPropPageRMSicherheit::FillRoomCombo(QComboBox* combo, int room, int row) {
@@ -228,13 +228,14 @@ void CPropPageRMSicherheit::FillRoomCombo(QComboBox* combo, int room, int row) {
         const CRMRaum* model = RMElement(Rm().rooms, r);
         if (model && contact && !watched) AddComboItem(combo, QStr(model->name), r);
     }
-    if (!SelectComboByData(combo, room)) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, room);
 }
 
-// While the page is being filled the combos are still empty: the stored rooms count.
+// While the page is being filled the combos are still empty, and a room the list lacks shows as
+// its number: the stored rooms count.
 int CPropPageRMSicherheit::ChosenRoom(int w) const {
-    const QComboBox* combo = Combo(kWindowRowIds[static_cast<size_t>(w)].room);
-    return combo->count() > 0 ? SelectedComboData(combo) : storedRooms_[static_cast<size_t>(w)];
+    return HeldCode(Combo(kWindowRowIds[static_cast<size_t>(w)].room),
+                    storedRooms_[static_cast<size_t>(w)]);
 }
 
 // --- filling -------------------------------------------------------------------------------------
@@ -296,7 +297,9 @@ void CPropPageRMSicherheit::OnInputTextEdited(int i) {
     inputs_[n].off = Control<QLineEdit>(ids.offText)->text();
     InputChanged(i);
     QComboBox* states = Combo(ids.alarmState);
-    FillAlarmStateCombo(states, inputs_[n].on, inputs_[n].off, SelectedComboData(states));
+    const CRMSicherheit* input = RMElement(Rm().securityInputs, i);
+    FillAlarmStateCombo(states, inputs_[n].on, inputs_[n].off,
+                        HeldCode(states, input ? input->alarmState : 0));
 }
 
 void CPropPageRMSicherheit::OnWindowTextEdited(int w) {
@@ -306,7 +309,9 @@ void CPropPageRMSicherheit::OnWindowTextEdited(int w) {
     windows_[n].off = Control<QLineEdit>(ids.openText)->text();
     WindowChanged(w);
     QComboBox* states = Combo(ids.alarmState);
-    FillAlarmStateCombo(states, windows_[n].on, windows_[n].off, SelectedComboData(states));
+    CRMSiFenster* contact = RMElement(Rm().windowContacts, w);
+    FillAlarmStateCombo(states, windows_[n].on, windows_[n].off,
+                        HeldCode(states, contact ? AlarmState(*contact) : 0));
 }
 
 void CPropPageRMSicherheit::OnRoomChosen(int w) {
@@ -314,7 +319,7 @@ void CPropPageRMSicherheit::OnRoomChosen(int w) {
     for (int other = 0; other < kWindowRows; ++other) {
         if (other == w) continue;
         QComboBox* rooms = Combo(kWindowRowIds[static_cast<size_t>(other)].room);
-        FillRoomCombo(rooms, SelectedComboData(rooms), other);
+        FillRoomCombo(rooms, ChosenRoom(other), other);
     }
     UpdateControls();
 }
@@ -330,7 +335,7 @@ void CPropPageRMSicherheit::UpdateControls() {
     ShowControl(this, kShowPage, VersionAbove(kFullVersion - 1));
     for (int w = 0; w < kWindowRows; ++w) {
         const WindowIds& ids = kWindowRowIds[static_cast<size_t>(w)];
-        const bool watching = SelectedComboData(Combo(ids.room)) != kNoObject;
+        const bool watching = ChosenRoom(w) != kNoObject;
         for (int id : {ids.closedText, ids.openText, ids.delayed, ids.minutes, ids.zone}) {
             EnableControl(this, id, watching);
         }

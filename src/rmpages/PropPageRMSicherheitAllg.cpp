@@ -19,6 +19,7 @@
 #include "rmpages/RmSceneTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -190,7 +191,9 @@ bool CPropPageRMSicherheitAllg::OnInitDialog() {
         const CRMSicherheitVar& stored = s.armingSources[static_cast<std::size_t>(source)];
         FillSourceKindCombo(Combo(source, kKind), stored.type);
         FillSourceObjects(source);
+        SelectComboShowingCode(Combo(source, kObject), stored.source);
         FillSourceValues(source);
+        SelectComboShowingCode(Combo(source, kValue), stored.activeAt);
         CPropPageRMSicherheit::FillZoneCombo(Combo(source, kZone), stored.zone);
     }
     alarm1_ = s.alarmOutput1;
@@ -205,7 +208,15 @@ bool CPropPageRMSicherheitAllg::OnInitDialog() {
     beeperForGood_ = s.beeperForGood;
     lowBatteryBeeper_ = s.lowBatteryBeeper;
     UpdateData(false);
-    for (const OutputAction& action : kOutputActions) FillOutputs(action);
+    for (const OutputAction& action : kOutputActions) {
+        FillOutputs(action);
+        // A stored output the list lacks shows as its number while its action is on.
+        if (Checked(action.box)) {
+            SelectComboShowingCode(Combo(action.output),
+                                   s.references[static_cast<std::size_t>(action.reference)].index);
+        }
+        MarkFilled(Control(action.output));
+    }
     UpdateControls();
     return true;
 }
@@ -219,14 +230,14 @@ void CPropPageRMSicherheitAllg::FillSourceKindCombo(QComboBox* combo, int kind) 
     if (VersionAbove(kSensorButtonsAbove)) {
         AddItem(combo, rm_text::kSensorButtons, CRMSicherheitVar::kSensorButton);
     }
-    if (!SelectComboByData(combo, kind)) combo->setCurrentIndex(0);
+    SelectComboShowingCode(combo, kind);
 }
 
 void CPropPageRMSicherheitAllg::FillSourceObjects(int source) {
     const CRMSicherheitVar& stored =
         Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
     rm_scene::FillObjectCombo(*m_pComp, Combo(source, kObject),
-                              SelectedComboData(Combo(source, kKind)), stored.source,
+                              HeldCode(Combo(source, kKind), stored.type), stored.source,
                               rm_scene::kSwitchingOnly);
 }
 
@@ -234,8 +245,8 @@ void CPropPageRMSicherheitAllg::FillSourceValues(int source) {
     const CRMSicherheitVar& stored =
         Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
     rm_scene::FillValueCombo(*m_pComp, Combo(source, kValue),
-                             SelectedComboData(Combo(source, kKind)),
-                             SelectedComboData(Combo(source, kObject)), stored.activeAt, 0);
+                             HeldCode(Combo(source, kKind), stored.type),
+                             HeldCode(Combo(source, kObject), stored.source), stored.activeAt, 0);
 }
 
 // While its action is off an output list offers only "-------------".
@@ -322,6 +333,8 @@ void CPropPageRMSicherheitAllg::OnOK() {
     s.beeperForGood = beeperForGood_;
     s.lowBatteryBeeper = lowBatteryBeeper_;
     for (const OutputAction& action : kOutputActions) {
+        // The reference follows its action once the user switched the action or chose an output.
+        if (!AnyTouched({Control(action.box), Control(action.output)})) continue;
         CRMVar& reference = s.references[static_cast<std::size_t>(action.reference)];
         reference.kind = Checked(action.box) ? CRMVar::kOutput : CRMVar::kNone;
         StoreSelection(Combo(action.output), reference.index);

@@ -151,7 +151,9 @@ TEST_F(EnergyOverviewPage, BelowVersion37ThereAreTrendsAndTwoPeriods) {
     OnPage(rm, [&](Page& page) {
         EXPECT_EQ(Items(page.Control<QComboBox>(Page::kPeriod[0])),
                   (QStringList{"24 Stunden", "Seit Mitternacht"}));
-        EXPECT_EQ(page.Control<QComboBox>(Page::kPeriod[0])->currentText(), "24 Stunden");
+        // A period this version does not list shows as its number.
+        EXPECT_EQ(page.Control<QComboBox>(Page::kPeriod[0])->currentIndex(), -1);
+        EXPECT_EQ(page.Control<QComboBox>(Page::kPeriod[0])->placeholderText(), "5");
         for (int id : {Page::kLineName[0], Page::kGraph[0], Page::kShowOverview, Page::kInfoSums,
                        Page::SourceId(0, 1)}) {
             EXPECT_TRUE(page.Control(id)->isHidden()) << id;

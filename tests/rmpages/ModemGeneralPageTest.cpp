@@ -131,7 +131,8 @@ TEST_F(ModemGeneralPage, CancelLeavesPhoneDataAndChoiceTogether) {
     EXPECT_EQ(rm.roomManager.phoneData.GetText1(0), "");
 }
 
-TEST_F(ModemGeneralPage, WithoutAUsableFileBothCombosOfferNothingAndStoreNone) {
+// The stored phone is shown as its numbers and kept until the user chooses.
+TEST_F(ModemGeneralPage, WithoutAUsableFileBothCombosOfferNothingAndKeepTheStoredPhone) {
     struct Case {
         const char* what;
         const char* file;  // nullptr: no file
@@ -153,11 +154,13 @@ TEST_F(ModemGeneralPage, WithoutAUsableFileBothCombosOfferNothingAndStoreNone) {
             EXPECT_EQ(Items(Model(page)), QStringList{"-------------"}) << c.what;
             EXPECT_FALSE(Maker(page)->isEnabled()) << c.what;
             EXPECT_FALSE(Model(page)->isEnabled()) << c.what;
+            EXPECT_EQ(Maker(page)->placeholderText(), "1") << c.what;
+            EXPECT_EQ(Model(page)->placeholderText(), "3") << c.what;
         });
         EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{})
             << c.what;
-        EXPECT_EQ(rm.roomManager.modemSettings.maker, kNone) << c.what;
-        EXPECT_EQ(rm.roomManager.modemSettings.model, kNone) << c.what;
+        EXPECT_EQ(rm.roomManager.modemSettings.maker, 1) << c.what;
+        EXPECT_EQ(rm.roomManager.modemSettings.model, 3) << c.what;
     }
 }
 

@@ -90,6 +90,7 @@ TEST_F(RauchmelderPage, TypedStateTextsRenameTheAlarmStatesAtOnceAndKeepTheSelec
     EXPECT_EQ(rm.roomManager.smokeGeneral.changed, 0);
 }
 
+// A stored target stays while the action is left alone; switching the action stores its state.
 TEST_F(RauchmelderPage, WithTheActionOffTheOutputIsNoneAndStoredAsKindZero) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 180);
@@ -100,6 +101,15 @@ TEST_F(RauchmelderPage, WithTheActionOffTheOutputIsNoneAndStoredAsKindZero) {
         EXPECT_FALSE(Output(page)->isEnabled());
         EXPECT_FALSE(page.Control(Page::kActionMinutes)->isEnabled());
         Type(Edit(page, 0, Page::kDisplayText), "Flur");
+    });
+    EXPECT_EQ(rm.roomManager.smokeGeneral.actionOn, 0);
+    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.kind, CRMVar::kOutput);
+    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.index, 2);
+
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        auto* action = page.Control<QCheckBox>(Page::kAction);
+        action->click();
+        action->click();
     });
     EXPECT_EQ(rm.roomManager.smokeGeneral.actionOn, 0);
     EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.kind, CRMVar::kNone);

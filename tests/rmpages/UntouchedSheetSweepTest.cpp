@@ -3,9 +3,18 @@
 // image built from it, and no message comes. Walked for every software version the pages tell
 // apart, for both Divo-Zovavez types, and for the sweep's stored sets (UntouchedSweep.h).
 
+#include <QCheckBox>
+
 #include "RmSheetFixture.h"
 #include "dialogs/UntouchedSweep.h"
 #include "model/RoomManagerDataPoints.h"
+#include "rmpages/PropPageRMBluetoothAllg.h"
+#include "rmpages/PropPageRMBluetoothTextvorlagen.h"
+#include "rmpages/PropPageRMEnergieAllg.h"
+#include "rmpages/PropPageRMEnergieImp.h"
+#include "rmpages/PropPageRMRauchmelder.h"
+#include "rmpages/PropPageRMSicherheit.h"
+#include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/RmModemTexts.h"
 #include "roommanager/RoomManagerObjects.h"
 
@@ -38,7 +47,17 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
 const std::vector<int> kPagesKeepingEveryReadIn{
     page::kVentilation,  page::kOutputs,        page::kInputs,
     page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
-    page::kPresence,     page::kModemAlarms,    page::kModemCalls};
+    page::kPresence,     page::kModemAlarms,    page::kModemCalls,
+    page::kSecurityGeneral,
+    page::kSecurityInputs,
+    page::kSmokeDetectors,
+    page::kEnergyImpulse,
+    page::kEnergySensor,
+    page::kEnergyInterface,
+    page::kEnergyMeter,
+    page::kEnergyOverview,
+    page::kModemGeneral,
+    page::kModemTemplates};
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
@@ -146,6 +165,206 @@ TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, UntouchedSheetSweep, ::testing::ValuesIn(kVersions));
+
+// --- what the user does change lands, and nothing beside it ------------------------------------
+
+using Field = std::function<std::int32_t&(CComp&)>;
+
+// The sweep's sheet without its versions.
+class SheetTouch : public UntouchedSheetSweep {};
+
+struct TouchCase {
+    const char* what;
+    int page;
+    std::function<void(PropertyPage&)> touch;
+    // The values the touch changes (the element's changed word among them) and what they become.
+    std::vector<std::pair<Field, std::int32_t>> changes;
+};
+
+QComboBox* ComboOf(PropertyPage& page, int id) {
+    return page.Control<QComboBox>(id);
+}
+void ClickBox(PropertyPage& page, int id) {
+    page.Control<QCheckBox>(id)->click();
+}
+
+CRMSicherheit& FirstSecurityInput(CComp& rm) {
+    return *RMElement(rm.roomManager.securityInputs, 0);
+}
+CRMRauchEingang& FirstSmokeInput(CComp& rm) {
+    return *RMElement(rm.roomManager.smokeInputs, 0);
+}
+CRMEnergie& FirstEnergyInput(CComp& rm) {
+    return *RMElement(rm.roomManager.energyInputs, 0);
+}
+CRMBluetoothTextvorlagen& FirstTemplate(CComp& rm) {
+    return *RMElement(rm.roomManager.textTemplates, 0);
+}
+
+TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
+    // One control of each page kind changed on a device read in with codes no list holds: its value
+    // and its element's changed word are stored, every other byte stays.
+    const TouchCase cases[] = {
+        {"arming source zone",
+         page::kSecurityGeneral,
+         [](PropertyPage& p) {
+             Choose(ComboOf(p, CPropPageRMSicherheitAllg::SourceId(
+                                   0, CPropPageRMSicherheitAllg::kZone)),
+                    2);
+         },
+         {{[](CComp& rm) -> std::int32_t& {
+               return rm.roomManager.securityGeneral.armingSources[0].zone;
+           },
+           2},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.securityGeneral.changed; }, 1}}},
+        {"security input zone",
+         page::kSecurityInputs,
+         [](PropertyPage& p) { Choose(ComboOf(p, CPropPageRMSicherheit::kInputRows[0].zone), 3); },
+         {{[](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).zone; }, 3},
+          {[](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).changed; }, 1}}},
+        {"smoke alarm state",
+         page::kSmokeDetectors,
+         [](PropertyPage& p) {
+             Choose(
+                 ComboOf(p, CPropPageRMRauchmelder::RowId(0, CPropPageRMRauchmelder::kAlarmState)),
+                 1);
+         },
+         {{[](CComp& rm) -> std::int32_t& { return FirstSmokeInput(rm).alarmState; }, 1},
+          {[](CComp& rm) -> std::int32_t& { return FirstSmokeInput(rm).changed; }, 1}}},
+        {"typed tariff",
+         page::kEnergyImpulse,
+         [](PropertyPage& p) {
+             Type(p.Control<QLineEdit>(CPropPageRMEnergieImp::kTariff), "1,25");
+         },
+         {{[](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).value12; }, 125},
+          {[](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).value13; }, 125},
+          {[](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).value11; }, 0},
+          {[](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).changed; }, 1}}},
+        {"overview page box",
+         page::kEnergyOverview,
+         [](PropertyPage& p) { ClickBox(p, CPropPageRMEnergieAllg::kShowOverview); },
+         {{[](CComp& rm) -> std::int32_t& { return rm.roomManager.energyGeneral.fourValues[3]; },
+           0},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.energyGeneral.changed; }, 1}}},
+        // Without a phone file only "-------------" is offered: choosing it drops maker and model.
+        {"phone maker",
+         page::kModemGeneral,
+         [](PropertyPage& p) {
+             Choose(ComboOf(p, CPropPageRMBluetoothAllg::kMaker), CRMBluetoothAllg::kNoPhoneChoice);
+         },
+         {{[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.maker; },
+           CRMBluetoothAllg::kNoPhoneChoice},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.model; },
+           CRMBluetoothAllg::kNoPhoneChoice},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.changed; }, 1},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.phoneData.changed; }, 1}}},
+        {"status introduction",
+         page::kModemTemplates,
+         [](PropertyPage& p) { ClickBox(p, CPropPageRMBluetoothTextvorlagen::kStatusIntroduction); },
+         {{[](CComp& rm) -> std::int32_t& { return FirstTemplate(rm).eighthValue; }, 0},
+          {[](CComp& rm) -> std::int32_t& { return FirstTemplate(rm).changed; }, 1}}},
+    };
+    const untouched::StoredSet twoHundred = untouched::StoredSets().back();
+    ASSERT_EQ(twoHundred.name, "twoHundred");
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceFilled(39, 26, twoHundred);
+        const Bytes before = Record(rm);
+        std::vector<std::int32_t> old;
+        for (const auto& [field, value] : c.changes) old.push_back(field(rm));
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* shown = ShowPage(sheet, c.page);
+            ASSERT_NE(shown, nullptr);
+            c.touch(*shown);
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        std::vector<int> messages = ui.MessageIds();
+        std::erase(messages, modem_page_text::kNoCallers);
+        EXPECT_EQ(messages, std::vector<int>{});
+        for (std::size_t i = 0; i < c.changes.size(); ++i) {
+            const auto& [field, value] = c.changes[i];
+            EXPECT_EQ(field(rm), value) << "value " << i;
+            field(rm) = old[i];
+        }
+        EXPECT_EQ(FirstDifference(before, Record(rm)), "") << "beside the touched value";
+    }
+}
+
+// A code no list holds is shown as its number, so that the user sees what the device holds.
+TEST_F(SheetTouch, ACodeNoListHoldsShowsAsItsNumber) {
+    using Allg = CPropPageRMSicherheitAllg;
+    using Smoke = CPropPageRMRauchmelder;
+    const struct Case {
+        const char* what;
+        int page;
+        int combo;
+        Field stored;
+    } cases[] = {
+        {"arming source kind", page::kSecurityGeneral, Allg::SourceId(0, Allg::kKind),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].type;
+         }},
+        {"arming source object", page::kSecurityGeneral, Allg::SourceId(0, Allg::kObject),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].source;
+         }},
+        {"arming source value", page::kSecurityGeneral, Allg::SourceId(0, Allg::kValue),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].activeAt;
+         }},
+        {"arming source zone", page::kSecurityGeneral, Allg::SourceId(0, Allg::kZone),
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.securityGeneral.armingSources[0].zone;
+         }},
+        {"security input zone", page::kSecurityInputs, CPropPageRMSicherheit::kInputRows[0].zone,
+         [](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).zone; }},
+        {"security input alarm state", page::kSecurityInputs,
+         CPropPageRMSicherheit::kInputRows[0].alarmState,
+         [](CComp& rm) -> std::int32_t& { return FirstSecurityInput(rm).alarmState; }},
+        {"window contact room", page::kSecurityInputs, CPropPageRMSicherheit::kWindowRowIds[0].room,
+         [](CComp& rm) -> std::int32_t& {
+             return RMElement(rm.roomManager.windowContacts, 0)->valueG;
+         }},
+        {"smoke alarm state", page::kSmokeDetectors, Smoke::RowId(0, Smoke::kAlarmState),
+         [](CComp& rm) -> std::int32_t& { return FirstSmokeInput(rm).alarmState; }},
+        {"limit period", page::kEnergyImpulse, CPropPageRMEnergieImp::kLimitPeriod,
+         [](CComp& rm) -> std::int32_t& { return FirstEnergyInput(rm).value17; }},
+        {"overview period", page::kEnergyOverview, CPropPageRMEnergieAllg::kPeriod[0],
+         [](CComp& rm) -> std::int32_t& {
+             return rm.roomManager.energyGeneral.lines[0].thirdValue;
+         }},
+        {"phone maker", page::kModemGeneral, CPropPageRMBluetoothAllg::kMaker,
+         [](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.maker; }},
+    };
+    const untouched::StoredSet twoHundred = untouched::StoredSets().back();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceFilled(39, 26, twoHundred);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* shown = ShowPage(sheet, c.page);
+            ASSERT_NE(shown, nullptr);
+            const QComboBox* combo = ComboOf(*shown, c.combo);
+            EXPECT_EQ(combo->currentIndex(), -1);
+            EXPECT_EQ(combo->placeholderText(), QString::number(c.stored(rm)));
+        });
+    }
+}
+
+// A device's second tariff word apart from the first, which no memory filled with one byte makes,
+// is kept by an untouched OK of every energy input page.
+TEST_F(SheetTouch, ADevicesOwnSecondTariffWordIsKept) {
+    for (int energyPage :
+         {page::kEnergyImpulse, page::kEnergySensor, page::kEnergyInterface, page::kEnergyMeter}) {
+        CComp& rm = PlaceFilled(39, 26, untouched::StoredSets().front());
+        for (int i = 0; i < CRoomManager::kEnergyInputs; ++i) {
+            RMElement(rm.roomManager.energyInputs, i)->value12 = 7;
+            RMElement(rm.roomManager.energyInputs, i)->value13 = 9;
+        }
+        ExpectUntouchedSheetChangesNothing(rm, "page " + std::to_string(energyPage), {energyPage});
+    }
+}
 
 }  // namespace
 
