@@ -280,7 +280,8 @@ TEST_F(RaumPage, VersionAndSwitchOverSourceGateTheDisplayOptions) {
         EXPECT_FALSE(keys->isChecked());
         page.Control<QCheckBox>(RmPage::kShowPage)->click();
     });
-    EXPECT_EQ(Room(rm, 0).localKeys, 0);
+    // Shown cleared while the sensor buttons switch the mode, but what the room holds is kept.
+    EXPECT_EQ(Room(rm, 0).localKeys, 1);
     EXPECT_EQ(Room(rm, 0).showPage, 0);
 }
 
