@@ -374,6 +374,9 @@ TEST_F(SzenePage, AnUntouchedOkKeepsGapsEnableWordsAndStartsTheListsLack) {
         EXPECT_EQ(Combo(page, 0, Page::kStartObject)->placeholderText(), "6");
     });
     EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    EXPECT_EQ(first.inUse, 2);
+    ExpectVar(first.actions[0], CRMVar::kNone, 3, 4);
+    ExpectVar(first.release, CRMVar::kOutput, 6, 1);
     EXPECT_EQ(rm.roomManager.timeSwitches[2]->changed, 0);
 }
 
