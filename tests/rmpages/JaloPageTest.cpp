@@ -243,6 +243,9 @@ TEST_F(JaloPage, AReleaseTheListsLackIsShownAsItsNumberAndKept) {
         {"an analog output's percentage", CRMVar(CRMVar::kOutput, 1, 0), 150, Page::kValueCombo,
          "150"},
         {"a direction", CRMVar(CRMVar::kOutsideTemperature, 0, 7), 2.5F, Page::kDirection, "7"},
+        // Shown as the entry below it, kept as it is.
+        {"a percentage between entries", CRMVar(CRMVar::kOutput, 1, 0), 40.5F, Page::kValueCombo,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,6 +261,10 @@ TEST_F(JaloPage, AReleaseTheListsLackIsShownAsItsNumberAndKept) {
         const untouched::Bytes before = untouched::Record(rm);
         OnPage(rm, [&](Page& page, PropertySheet&) {
             QComboBox* combo = Combo(page, 0, c.shownAsNumber);
+            if (!c.number) {
+                EXPECT_EQ(combo->currentText(), "40 %");
+                return;
+            }
             EXPECT_EQ(combo->currentIndex(), -1);
             EXPECT_EQ(combo->placeholderText(), c.number);
         });
