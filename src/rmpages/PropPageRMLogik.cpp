@@ -374,29 +374,24 @@ void CPropPageRMLogik::OnOK() {
     RmPage::OnOK();
 }
 
-// An operand is stored as a whole once the user changed any of its combos; one left alone keeps
-// what it holds, a code no combo lists included. A combo without a selection (a code this version
-// does not offer) keeps the stored value.
+// A combo without a selection (a code this version does not offer, or one the lists lack, shown
+// as its number) keeps the stored value.
 void CPropPageRMLogik::StoreRow(int r) {
     CRMLogik& link = *RMElement(Rm().logicLinks, r);
     const Row& row = rows_[static_cast<size_t>(r)];
     link.SetName(StdStr(row.name));
     link.inUse = row.released;
-    if (UserTouched(Combo(r, kOperator))) StoreSelection(Combo(r, kOperator), link.logicOperator);
+    StoreSelection(Combo(r, kOperator), link.logicOperator);
     for (Operand operand : {kTarget, kA, kB}) {
-        if (!OperandTouched(r, operand)) continue;
         const OperandParts parts = PartsOf(operand);
         CRMVar& reference = Reference(link, operand);
         StoreSelection(Combo(r, parts.kind), reference.kind);
         StoreSelection(Combo(r, parts.object), reference.index);
         if (operand != kB) StoreSelection(Combo(r, parts.value), reference.sub);
     }
-    const bool bTouched = OperandTouched(r, kB);
     if (link.operand2.kind == CRMVar::kFixedValue) {
-        if (bTouched || UserTouched(Control(RowId(r, kValueEdit)))) {
-            link.fixedValue = static_cast<float>(row.value);
-        }
-    } else if (bTouched) {
+        link.fixedValue = static_cast<float>(row.value);
+    } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);
     }
     // A time switch that the user chose as an operand is loaded with the link.
