@@ -23,6 +23,7 @@
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -157,26 +158,38 @@ void CPropPageRMJalo::LoadRow(int g) {
     rm_release::FillKindCombo(*m_pComp, Combo(g, kKind), true, release.kind);
     const int kind = SelectedComboData(Combo(g, kKind));
     rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), kind, release.index, ObjectFlags());
+    ShowStoredCode(Combo(g, kObject), release.index);
     const int index = SelectedComboData(Combo(g, kObject));
-    rm_release::FillValueCombo(*m_pComp, Combo(g, kValueCombo), kind, index, release.sub);
+    QComboBox* values = Combo(g, kValueCombo);
+    rm_release::FillValueCombo(*m_pComp, values, kind, index, release.sub);
+    ShowStoredCode(values, release.sub);
     rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
+    ShowStoredCode(Combo(g, kDirection), release.sub);
     row.hysteresis = group.hysteresis * 0.1;
     row.minimumTime = group.minimumTime;
-    QComboBox* values = Combo(g, kValueCombo);
     if (values->count() > 0 && analog) {
-        rm_release::FillValueCombo(*m_pComp, values, kind, index,
-                                   static_cast<int>(group.releaseValue));
+        const int percentage = static_cast<int>(group.releaseValue);
+        rm_release::FillValueCombo(*m_pComp, values, kind, index, percentage);
+        ShowStoredCode(values, percentage);
     } else if (values->count() == 0) {
         row.value = ShortestDecimal(group.releaseValue);
     }
+    for (QWidget* combo : ReleaseCombos(g)) MarkFilled(combo);
+}
+
+std::array<QWidget*, 4> CPropPageRMJalo::ReleaseCombos(int g) const {
+    return {Combo(g, kKind), Combo(g, kObject), Combo(g, kValueCombo), Combo(g, kDirection)};
 }
 
 bool CPropPageRMJalo::OnSetActive() {
     // Names changed on other pages appear.
     for (int g = 0; g < Groups(); ++g) {
-        QComboBox* objects = Combo(g, kObject);
-        rm_release::FillObjectCombo(*m_pComp, objects, SelectedComboData(Combo(g, kKind)),
-                                    SelectedComboData(objects), ObjectFlags());
+        const int kind = SelectedComboData(Combo(g, kKind));
+        RefillKeeping(Combo(g, kObject), RMElement(Rm().shadingGroups, g)->release.index,
+                      [&](std::int32_t index) {
+                          rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), kind, index,
+                                                      ObjectFlags());
+                      });
     }
     UpdateUnitTexts();
     return RmPage::OnSetActive();
@@ -251,28 +264,43 @@ void CPropPageRMJalo::OnOK() {
         const Row& row = rows_[static_cast<size_t>(g)];
         group.SetName(StdStr(row.name));
         group.cyclicSending = row.cyclic;
-        StoreSelection(Combo(g, kKind), group.release.kind);
-        StoreSelection(Combo(g, kObject), group.release.index);
-        QComboBox* values = Combo(g, kValueCombo);
-        if (values->count() > 0) {
-            if (rm_release::IsAnalog(*m_pComp, group.release)) {
-                if (values->currentIndex() >= 0) {
-                    group.releaseValue = static_cast<float>(SelectedComboData(values));
-                }
-                StoreSelection(Combo(g, kDirection), group.release.sub);
-            } else {
-                StoreSelection(values, group.release.sub);
-            }
-        } else {
-            group.releaseValue = static_cast<float>(row.value);
-            StoreSelection(Combo(g, kDirection), group.release.sub);
-        }
+        StoreRelease(g);
         group.hysteresis = rm_page::Tenths(row.hysteresis);
         group.minimumTime = row.minimumTime;
         group.programme.CopyFrom(programmes_[static_cast<size_t>(g)]);
     }
     RequestUndoSnapshot();
     RmPage::OnOK();
+}
+
+// The release condition is stored as a whole once the user changed any of its choices; a typed
+// threshold alone changes only the value.
+void CPropPageRMJalo::StoreRelease(int g) {
+    CRMJalo& group = *RMElement(Rm().shadingGroups, g);
+    const Row& row = rows_[static_cast<size_t>(g)];
+    const std::array<QWidget*, 4> combos = ReleaseCombos(g);
+    if (std::none_of(combos.begin(), combos.end(), UserTouched)) {
+        if (UserTouched(Control(RowId(g, kValueEdit)))) {
+            group.releaseValue = static_cast<float>(row.value);
+        }
+        return;
+    }
+    StoreSelection(Combo(g, kKind), group.release.kind);
+    StoreSelection(Combo(g, kObject), group.release.index);
+    QComboBox* values = Combo(g, kValueCombo);
+    if (values->count() > 0) {
+        if (rm_release::IsAnalog(*m_pComp, group.release)) {
+            if (values->currentIndex() >= 0) {
+                group.releaseValue = static_cast<float>(SelectedComboData(values));
+            }
+            StoreSelection(Combo(g, kDirection), group.release.sub);
+        } else {
+            StoreSelection(values, group.release.sub);
+        }
+    } else {
+        group.releaseValue = static_cast<float>(row.value);
+        StoreSelection(Combo(g, kDirection), group.release.sub);
+    }
 }
 
 // --- week programmes -----------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -230,11 +231,12 @@ void CPropPageRMLogik::LoadRow(int r) {
         if (entry.fromFullVersion && !VersionFrom(kFullVersion)) continue;
         AddItem(operators, lt::kOr + static_cast<int>(&entry - kOperators), entry.code);
     }
-    // A code this version does not offer stays unselected and is kept on OK.
-    SelectComboByData(operators, link.logicOperator);
+    // A code this version does not offer is shown as it is and kept on OK.
+    SelectComboShowingCode(operators, link.logicOperator);
     FillOperand(r, kA, link.operand1);
     FillOperand(r, kB, link.operand2);
     FillOperand(r, kTarget, link.target);
+    MarkFilled(operators);
     row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
     if (link.operand2.kind == CRMVar::kFixedValue) row.value = ShortestDecimal(link.fixedValue);
@@ -246,19 +248,30 @@ void CPropPageRMLogik::FillOperand(int r, Operand operand, const CRMVar& referen
     const int kind = SelectedComboData(Combo(r, parts.kind));
     rel::FillLogicObjectCombo(*m_pComp, Combo(r, parts.object), kind, reference.index,
                               ObjectFlags(r, operand));
+    ShowStoredCode(Combo(r, parts.object), reference.index);
     rel::FillLogicValueCombo(*m_pComp, Combo(r, parts.value), kind,
                              SelectedComboData(Combo(r, parts.object)), reference.sub,
                              ValueFlags(r, operand));
+    ShowStoredCode(Combo(r, parts.value), reference.sub);
+    for (Part part : {parts.kind, parts.object, parts.value}) MarkFilled(Combo(r, part));
+}
+
+bool CPropPageRMLogik::OperandTouched(int r, Operand operand) const {
+    const OperandParts parts = PartsOf(operand);
+    return AnyTouched({Combo(r, parts.kind), Combo(r, parts.object), Combo(r, parts.value)});
 }
 
 // Names edited on other pages appear.
 bool CPropPageRMLogik::OnSetActive() {
     for (int r = 0; r < Rows(); ++r) {
+        CRMLogik& link = *RMElement(Rm().logicLinks, r);
         for (Operand operand : {kA, kB}) {
             const OperandParts parts = PartsOf(operand);
             QComboBox* objects = Combo(r, parts.object);
-            rel::FillLogicObjectCombo(*m_pComp, objects, SelectedComboData(Combo(r, parts.kind)),
-                                      SelectedComboData(objects), ObjectFlags(r, operand));
+            const int kind = SelectedComboData(Combo(r, parts.kind));
+            RefillKeeping(objects, Reference(link, operand).index, [&](std::int32_t index) {
+                rel::FillLogicObjectCombo(*m_pComp, objects, kind, index, ObjectFlags(r, operand));
+            });
         }
     }
     UpdateControls();
@@ -286,9 +299,11 @@ void CPropPageRMLogik::OnReleaseClicked(int r) {
 }
 
 void CPropPageRMLogik::OnOperatorChanged(int r) {
+    CRMLogik& link = *RMElement(Rm().logicLinks, r);
     for (Operand operand : {kA, kB}) {
         QComboBox* kinds = Combo(r, PartsOf(operand).kind);
-        rel::FillLogicKindCombo(*m_pComp, kinds, KindFlags(r, operand), SelectedComboData(kinds));
+        rel::FillLogicKindCombo(*m_pComp, kinds, KindFlags(r, operand),
+                                HeldCode(kinds, Reference(link, operand).kind));
     }
     OnKindChanged(r, kA);
     OnKindChanged(r, kB);
@@ -359,7 +374,8 @@ void CPropPageRMLogik::OnOK() {
     RmPage::OnOK();
 }
 
-// A combo without a selection (a code this version does not offer) keeps the stored value.
+// A combo without a selection (a code this version does not offer, or one the lists lack, shown
+// as its number) keeps the stored value.
 void CPropPageRMLogik::StoreRow(int r) {
     CRMLogik& link = *RMElement(Rm().logicLinks, r);
     const Row& row = rows_[static_cast<size_t>(r)];
@@ -378,11 +394,12 @@ void CPropPageRMLogik::StoreRow(int r) {
     } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);
     }
-    // A time switch that a link uses is loaded with it.
-    for (const CRMVar* operand : {&link.operand1, &link.operand2}) {
-        if (operand->kind != CRMVar::kTimeSwitch) continue;
-        if (operand->index >= 0 && operand->index < CRoomManager::kTimeSwitches) {
-            if (CRMSchaltuhr* timeSwitch = RMElement(Rm().timeSwitches, operand->index)) {
+    // A time switch that the user chose as an operand is loaded with the link.
+    for (Operand operand : {kA, kB}) {
+        const CRMVar& chosen = Reference(link, operand);
+        if (!OperandTouched(r, operand) || chosen.kind != CRMVar::kTimeSwitch) continue;
+        if (chosen.index >= 0 && chosen.index < CRoomManager::kTimeSwitches) {
+            if (CRMSchaltuhr* timeSwitch = RMElement(Rm().timeSwitches, chosen.index)) {
                 timeSwitch->changed = 1;
             }
         }

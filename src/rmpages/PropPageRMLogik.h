@@ -93,6 +93,8 @@ private:
     void BuildRow(QGridLayout* grid, int r);
     void LoadRow(int r);
     void FillOperand(int r, Operand operand, const CRMVar& reference);
+    // The user changed the operand's kind, object or value combo.
+    bool OperandTouched(int r, Operand operand) const;
     void OnReleaseClicked(int r);
     void OnOperatorChanged(int r);
     void OnKindChanged(int r, Operand operand);

@@ -22,6 +22,7 @@
 #include "rmpages/RmRoomTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ void CPropPageRMRaum::FillConnectionTexts() {
     } else {
         SetText(kRoomTemperatureText, DescribeSource(roomTemperature));
     }
+    MarkFilled(source_);
     SetText(kHumidityText, DescribeSource(Point(rm_page::kFirstHumidity)));
     SetText(kHeatingSumText, ListReceivers(kHeatingSumDemand));
     SetText(kCoolingSumText, ListReceivers(kCoolingSumDemand));
@@ -277,7 +279,7 @@ void CPropPageRMRaum::FillInertiaCombo(QComboBox* combo, int value) {
     AddItem(combo, rt::kInertiaFast, CRMRaum::kInertiaFast);
     AddItem(combo, rt::kInertiaFast + 1, CRMRaum::kInertiaMedium);
     AddItem(combo, rt::kInertiaFast + 2, CRMRaum::kInertiaSlow);
-    if (!SelectComboByData(combo, value)) combo->setCurrentIndex(-1);
+    SelectComboShowingCode(combo, value);
 }
 
 void CPropPageRMRaum::FillTemperatureSourceCombo() {
@@ -398,7 +400,8 @@ void CPropPageRMRaum::StoreRoom(int index) {
                               &room.coolingNight,    &room.heatProtection};
     for (int i = 0; i < kSetPoints; ++i)
         *fields[i] = rm_page::Tenths(setPoints_[static_cast<std::size_t>(i)]);
-    if (Control(kOffset)->isHidden()) offset_ = 0;
+    // Choosing a thermostat as the source hides the offset of the room's own sensor and clears it.
+    if (Control(kOffset)->isHidden() && UserTouched(source_)) offset_ = 0;
     room.actualTemperatureOffset = rm_page::Tenths(offset_);
     room.optimiseSwitchOn = optimise_;
     room.heatingActuator = heatingActuator_;
@@ -407,13 +410,17 @@ void CPropPageRMRaum::StoreRoom(int index) {
     room.externalSetPoint = externalSetPoint_;
     StoreSelection(inertia_, room.inertia);
     room.showPage = showPage_;
-    room.localKeys = localKeys_;
+    // Shown cleared while the sensor buttons switch the mode; kept unless the user clicked it.
+    room.localKeys = TouchedValue(Control(kLocalKeys), room.localKeys, localKeys_);
 
     // The thermostat chosen as the room's source sends its own temperature, the others stop.
     // Only where the choice was offered: below that version the thermostats keep their setting.
+    // A choice the user left alone leaves the thermostats as they are.
     const bool offered = !source_->isHidden() && source_->currentIndex() >= 0;
-    if (heatingValve_ == 0 || StrictlyInUse(rm_page::kFirstRoomTemperature + index) || !offered)
+    if (heatingValve_ == 0 || StrictlyInUse(rm_page::kFirstRoomTemperature + index) || !offered ||
+        !UserTouched(source_)) {
         return;
+    }
     const int chosen = SelectedComboData(source_);
     for (int i = 0; i < kValvesPerRoom; ++i) {
         std::uint32_t channel = 0;

@@ -23,6 +23,7 @@
 #include "rmpages/RmSceneTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -155,14 +156,18 @@ void CPropPageRMSzene::LoadScene(int s) {
             scene.actions[static_cast<std::size_t>(scene.count++)] = action;
     }
     FillActionList(s);
+    MarkFilled(List(s));
 
     const CRMVar& start = model->release;
     rm_scene::FillKindCombo(*m_pComp, Combo(s, kStartKind), rm_scene::kStartCondition, start.kind);
     const int startKind = SelectedComboData(Combo(s, kStartKind));
     rm_scene::FillObjectCombo(*m_pComp, Combo(s, kStartObject), startKind, start.index,
                               rm_scene::kSwitchingOnly);
+    ShowStoredCode(Combo(s, kStartObject), start.index);
     rm_scene::FillValueCombo(*m_pComp, Combo(s, kStartValue), startKind,
                              SelectedComboData(Combo(s, kStartObject)), start.sub, 0);
+    ShowStoredCode(Combo(s, kStartValue), start.sub);
+    for (Part part : {kStartKind, kStartObject, kStartValue}) MarkFilled(Combo(s, part));
 
     rm_scene::FillKindCombo(*m_pComp, Combo(s, kActionKind), rm_scene::kAction, CRMVar::kOutput);
     OnActionKindChanged(s);
@@ -251,6 +256,7 @@ void CPropPageRMSzene::OnEnableClicked(int s) {
 
 void CPropPageRMSzene::OnAddAction(int s) {
     Changed(s);
+    MarkTouched(List(s));
     Scene& scene = scenes_[static_cast<std::size_t>(s)];
     if (scene.count >= kActions) return;
     scene.actions[static_cast<std::size_t>(scene.count++)] =
@@ -262,6 +268,7 @@ void CPropPageRMSzene::OnAddAction(int s) {
 
 void CPropPageRMSzene::OnRemoveAction(int s) {
     Changed(s);
+    MarkTouched(List(s));
     Scene& scene = scenes_[static_cast<std::size_t>(s)];
     const int row = List(s)->currentRow();
     if (row < 0 || row >= scene.count) return;
@@ -297,9 +304,6 @@ void CPropPageRMSzene::OnOK() {
     if (!UpdateData(true)) return;
     StoreShowPageBit();
     for (int s = 0; s < ShownScenes(); ++s) StoreScene(s);
-    for (int s = 0; s < kScenes; ++s) {
-        if (const CRMSzene* model = Model(s)) MarkTimeSwitchUsed(model->release);
-    }
     RequestUndoSnapshot();
     RmPage::OnOK();
 }
@@ -309,11 +313,19 @@ void CPropPageRMSzene::StoreScene(int s) {
     if (!model) return;
     const Scene& scene = scenes_[static_cast<std::size_t>(s)];
     model->SetName(StdStr(scene.name));
-    model->inUse = scene.enabled != 0 ? 1 : 0;
-    StoreSelection(Combo(s, kStartKind), model->release.kind);
-    StoreSelection(Combo(s, kStartObject), model->release.index);
-    StoreSelection(Combo(s, kStartValue), model->release.sub);
-    model->actions = scene.actions;
+    model->inUse =
+        TouchedValue(Control(SceneId(s, kEnable)), model->inUse, scene.enabled != 0 ? 1 : 0);
+    // The start condition is stored as a whole once the user changed any of its combos; one
+    // left alone keeps what it holds, a code no combo lists included.
+    if (AnyTouched({Combo(s, kStartKind), Combo(s, kStartObject), Combo(s, kStartValue)})) {
+        StoreSelection(Combo(s, kStartKind), model->release.kind);
+        StoreSelection(Combo(s, kStartObject), model->release.index);
+        StoreSelection(Combo(s, kStartValue), model->release.sub);
+        MarkTimeSwitchUsed(model->release);
+    }
+    // The list shows the actions gap-free; stored ones are rewritten only once the user added
+    // or removed one.
+    if (UserTouched(List(s))) model->actions = scene.actions;
 }
 
 // A time switch that starts a scene is sent to the device with the configuration, and the sheet

@@ -16,6 +16,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 RmPage::RmPage(int resource, int captionId, const DevicePageRequest& request)
     : PropertyPage(resource, request.caption.isEmpty() ? Text(captionId) : request.caption),
@@ -138,6 +139,20 @@ std::int32_t RmPage::HeldCode(const QComboBox* combo, std::int32_t stored) {
 
 void RmPage::StoreSelection(const QComboBox* combo, std::int32_t& field) {
     if (combo->currentIndex() >= 0) field = SelectedComboData(combo);
+}
+
+void RmPage::ShowStoredCode(QComboBox* combo, std::int32_t code) {
+    if (combo->count() > 0) SelectComboShowingCode(combo, code);
+}
+
+void RmPage::RefillKeeping(QComboBox* combo, std::int32_t stored,
+                           const std::function<void(std::int32_t wanted)>& fill) {
+    const bool touched = UserTouched(combo);
+    const std::int32_t held = HeldCode(combo, stored);
+    fill(held);
+    if (touched) return;
+    ShowStoredCode(combo, held);
+    MarkFilled(combo);
 }
 
 QString RmPage::Text(int id) {

@@ -96,6 +96,14 @@ protected:
     static std::int32_t HeldCode(const QComboBox* combo, std::int32_t stored);
     // The selected item's data into `field`; nothing when no item is selected.
     static void StoreSelection(const QComboBox* combo, std::int32_t& field);
+    // After a filler chose an entry for a stored code: the code's entry, or the code itself shown
+    // when no entry carries it (kept on OK). A combo left without entries stays blank.
+    static void ShowStoredCode(QComboBox* combo, std::int32_t code);
+    // Refills a list whose names may have changed on another page (`fill` selects the wanted
+    // code, else the first entry). A list the user did not touch keeps showing what it showed,
+    // a stored code it does not list included, and stays untouched.
+    static void RefillKeeping(QComboBox* combo, std::int32_t stored,
+                              const std::function<void(std::int32_t wanted)>& fill);
 
     static QString Text(int id);
     QLabel* MakeLabel(int textId);

@@ -6,8 +6,9 @@
 #include <QLabel>
 
 #include "RmSheetFixture.h"
-#include "ui/DataExchange.h"
+#include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMJalo.h"
+#include "ui/DataExchange.h"
 
 namespace jalo_page_test {
 
@@ -224,6 +225,69 @@ TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
         EXPECT_FLOAT_EQ(Group(rm, 0).releaseValue, 20.0F);
         EXPECT_EQ(Group(rm, 0).name, CRMJalo::DefaultName(0));
     }
+}
+
+// A release whose object, state, percentage or direction the lists lack (a read-in device, an
+// output no longer connected) is shown by its number, and an untouched OK keeps every byte.
+TEST_F(JaloPage, AReleaseTheListsLackIsShownAsItsNumberAndKept) {
+    struct Case {
+        const char* what;
+        CRMVar release;
+        float value;
+        Page::Part shownAsNumber;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"an output not connected", CRMVar(CRMVar::kOutput, 7, 1), 0, Page::kObject, "7"},
+        {"a flag's state", CRMVar(CRMVar::kFlag, 3, 5), 0, Page::kValueCombo, "5"},
+        {"an analog output's percentage", CRMVar(CRMVar::kOutput, 1, 0), 150, Page::kValueCombo,
+         "150"},
+        {"a direction", CRMVar(CRMVar::kOutsideTemperature, 0, 7), 2.5F, Page::kDirection, "7"},
+        // Shown as the entry below it, kept as it is.
+        {"a percentage between entries", CRMVar(CRMVar::kOutput, 1, 0), 40.5F, Page::kValueCombo,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, 50);
+        Target(rm, 120);
+        Target(rm, 121);
+        rm.roomManager.outputs[1]->analog = 1;
+        Feed(rm, 24, 10, "Außenfühler");
+        Group(rm, 0).release = c.release;
+        Group(rm, 0).releaseValue = c.value;
+        VersionIntoText(rm);
+        const untouched::Bytes before = untouched::Record(rm);
+        OnPage(rm, [&](Page& page, PropertySheet&) {
+            QComboBox* combo = Combo(page, 0, c.shownAsNumber);
+            if (!c.number) {
+                EXPECT_EQ(combo->currentText(), "40 %");
+                return;
+            }
+            EXPECT_EQ(combo->currentIndex(), -1);
+            EXPECT_EQ(combo->placeholderText(), c.number);
+        });
+        EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    }
+}
+
+// A typed threshold alone changes the threshold, not the direction no list holds.
+TEST_F(JaloPage, ATypedThresholdIsTheOnlyChange) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    CRMJalo& group = Group(rm, 0);
+    group.release = CRMVar(CRMVar::kOutsideTemperature, 4, 7);
+    group.releaseValue = 2.5F;
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) { Type(Edit(page, 0, Page::kValueEdit), "18,5"); });
+    EXPECT_FLOAT_EQ(group.releaseValue, 18.5F);
+    EXPECT_EQ(group.changed, 1);
+    group.releaseValue = 2.5F;
+    group.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMLogik.h"
 #include "rmpages/RmLogicTexts.h"
@@ -376,6 +377,59 @@ TEST_F(LogikPage, Draws) {
     OnPage(
         rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); },
         IDCANCEL);
+}
+
+// Links read in with codes the lists lack (an operator, an output no longer connected, a flag
+// beyond the tenth, a state) are shown by their numbers; an untouched OK keeps every byte and
+// marks no time switch an operand names.
+TEST_F(LogikPage, CodesTheListsLackAreShownAsNumbersAndKept) {
+    CComp& rm = Zentrale(37);
+    CRMLogik& first = Link(rm, 0);
+    first.inUse = 1;
+    first.logicOperator = 99;
+    first.operand1 = CRMVar(CRMVar::kOutput, 6, 0);
+    first.target = CRMVar(CRMVar::kFlag, 12, 1);
+    CRMLogik& second = Link(rm, 1);
+    second.inUse = 1;
+    second.logicOperator = CRMLogik::kOr;
+    second.operand1 = CRMVar(CRMVar::kTimeSwitch, 1, 1);
+    second.operand2 = CRMVar(CRMVar::kFlag, 0, 7);
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        const std::pair<QComboBox*, const char*> shown[] = {
+            {Combo(page, 0, Page::kOperator), "99"},
+            {Combo(page, 0, Page::kAObject), "6"},
+            {Combo(page, 0, Page::kTargetObject), "12"},
+            {Combo(page, 1, Page::kBValue), "7"},
+        };
+        for (const auto& [combo, number] : shown) {
+            EXPECT_EQ(combo->currentIndex(), -1) << number;
+            EXPECT_EQ(combo->placeholderText(), number);
+        }
+    });
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    EXPECT_EQ(rm.roomManager.timeSwitches[1]->changed, 0);
+}
+
+// One action chosen for a link's target: only that action and the link's changed word are new;
+// the operands' codes no list holds stay, and the time switch an operand names is not marked.
+TEST_F(LogikPage, OneChosenActionIsTheOnlyChange) {
+    CComp& rm = Zentrale(37);
+    CRMLogik& link = Link(rm, 1);
+    link.inUse = 1;
+    link.logicOperator = CRMLogik::kOr;
+    link.operand1 = CRMVar(CRMVar::kTimeSwitch, 1, 1);
+    link.operand2 = CRMVar(CRMVar::kFlag, 0, 7);
+    link.target = CRMVar(CRMVar::kOutput, 0, 1);
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) { Choose(Combo(page, 1, Page::kAction), 0); });
+    EXPECT_EQ(link.target.sub, 0);
+    EXPECT_EQ(link.changed, 1);
+    link.target.sub = 1;
+    link.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "dialogs/UntouchedSweep.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
 #include "platform/Archive.h"
@@ -280,7 +281,8 @@ TEST_F(RaumPage, VersionAndSwitchOverSourceGateTheDisplayOptions) {
         EXPECT_FALSE(keys->isChecked());
         page.Control<QCheckBox>(RmPage::kShowPage)->click();
     });
-    EXPECT_EQ(Room(rm, 0).localKeys, 0);
+    // Shown cleared while the sensor buttons switch the mode, but what the room holds is kept.
+    EXPECT_EQ(Room(rm, 0).localKeys, 1);
     EXPECT_EQ(Room(rm, 0).showPage, 0);
 }
 
@@ -363,6 +365,60 @@ TEST_F(RaumPage, CancelAfterEditingEveryRoomAndSchedulePageLeavesTheConfiguratio
     EXPECT_EQ(m.shadingGroups[0]->release.kind, CRMVar::kNone);
     EXPECT_EQ(m.timeSwitches[0]->name, CRMSchaltuhr::DefaultName(0));
     EXPECT_EQ(m.ventilations[0]->name, CRMLuftung::DefaultName(0));
+}
+
+// Looking at a room changes nothing it holds: neither the offset of a sensor the page hides
+// (a thermostat is the source), nor the thermostats' own-temperature flags (two of them set),
+// nor an inertia the list lacks, which the combo shows as its number.
+TEST_F(RaumPage, AnUntouchedRoomKeepsItsHiddenOffsetThermostatsAndInertia) {
+    CComp& rm = PlaceRoomManager(39);
+    CRMRaum& room = Room(rm, 0);
+    room.heatingValve = 1;
+    room.optimiseSwitchOn = 1;
+    room.actualTemperatureOffset = 15;
+    room.inertia = 4;
+    CComp& a = Feed(rm, kRadiatorThermostat, 220, "Ventil A");
+    CComp& b = Feed(rm, kRadiatorThermostat, 222, "Ventil B");
+    CComp& c = Feed(rm, kRadiatorThermostat, 223, "Ventil C");
+    a.heizVentil.SetSendOwnTemperature(0);
+    b.heizVentil.SetSendOwnTemperature(1);
+    c.heizVentil.SetSendOwnTemperature(1);
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(Source(page)->currentText(), "Ventil B");
+        EXPECT_FALSE(Shown(page, Page::kOffset));
+        auto* inertia = page.Control<QComboBox>(Page::kInertia);
+        EXPECT_EQ(inertia->currentIndex(), -1);
+        EXPECT_EQ(inertia->placeholderText(), "4");
+    });
+    EXPECT_EQ(room.actualTemperatureOffset, 15);
+    EXPECT_EQ(room.inertia, 4);
+    EXPECT_EQ(c.heizVentil.GetSendOwnTemperature(), 1);
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    EXPECT_EQ((a.pendingMask | b.pendingMask | c.pendingMask) & 0x20u, 0u);
+}
+
+// One set point typed on a room full of values the page cannot show (a hidden offset, an
+// inertia no entry lists, local keys shown cleared): only that set point and the room's changed
+// word are new.
+TEST_F(RaumPage, OneTypedSetPointIsTheOnlyChange) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    rm.roomManager.switchOverSource = 1;
+    CRMRaum& room = Room(rm, 1);
+    Target(rm, 81);
+    room.actualTemperatureOffset = -23;
+    room.inertia = 7;
+    room.localKeys = 1;
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnRoom(rm, 1, [&](Page& page, PropertySheet&) { Type(SetPoint(page, 1), "19,5"); });
+    EXPECT_EQ(room.heatingStandby, 195);
+    EXPECT_EQ(room.changed, 1);
+    room.heatingStandby = 200;
+    room.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 }
 
 }  // namespace

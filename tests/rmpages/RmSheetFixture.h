@@ -72,6 +72,12 @@ protected:
         rm.roomManager.softwareVersion[0] = version;
         return rm;
     }
+    // The version text says the version too, as a device's does: writing the project record
+    // takes the numbers from the text.
+    static void VersionIntoText(CComp& rm) {
+        rm.roomManager.versionText =
+            "0,0,0,0,0, " + std::to_string(rm.roomManager.softwareVersion[0]) + ",0,0,0";
+    }
     // A device of the type that sends to the Divo-Zovavez's data point on its channel.
     CComp& Feed(CComp& rm, int type, int dataPoint, const std::string& name,
                 std::uint32_t channel = 0) {

@@ -6,9 +6,10 @@
 #include <QListWidget>
 
 #include "RmSheetFixture.h"
+#include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMSzene.h"
-#include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmLogicTexts.h"
+#include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
 
 namespace szene_page_test {
@@ -351,6 +352,57 @@ TEST_F(SzenePage, RendersTidily) {
     OnPage(
         rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet271.png"); },
         IDCANCEL);
+}
+
+// Scenes read in as the device keeps them: an enable word of 2, an empty action slot before a
+// used one (with leftovers in its index and value), a start on an output no longer connected, a
+// start on a time switch. An untouched OK keeps every byte and marks no time switch.
+TEST_F(SzenePage, AnUntouchedOkKeepsGapsEnableWordsAndStartsTheListsLack) {
+    CComp& rm = Device(37);
+    CRMSzene& first = Scene(rm, 0);
+    first.inUse = 2;
+    first.actions[0] = CRMVar(CRMVar::kNone, 3, 4);
+    first.actions[1] = CRMVar(CRMVar::kFlag, 1, 1);
+    first.release = CRMVar(CRMVar::kOutput, 6, 1);
+    Scene(rm, 1).inUse = 1;
+    Scene(rm, 1).release = CRMVar(CRMVar::kTimeSwitch, 2, 1);
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(Rows(page, 0).size(), 1);
+        EXPECT_EQ(Combo(page, 0, Page::kStartKind)->placeholderText(), "10");
+        EXPECT_EQ(Combo(page, 0, Page::kStartObject)->placeholderText(), "6");
+    });
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    EXPECT_EQ(first.inUse, 2);
+    ExpectVar(first.actions[0], CRMVar::kNone, 3, 4);
+    ExpectVar(first.release, CRMVar::kOutput, 6, 1);
+    EXPECT_EQ(rm.roomManager.timeSwitches[2]->changed, 0);
+}
+
+// An action added: the actions are written again, gap-free, and nothing else of the scene.
+TEST_F(SzenePage, AnAddedActionRewritesOnlyTheActions) {
+    CComp& rm = Device(37);
+    CRMSzene& scene = Scene(rm, 0);
+    scene.inUse = 2;
+    scene.actions[0] = CRMVar(CRMVar::kNone, 3, 4);
+    scene.actions[1] = CRMVar(CRMVar::kFlag, 1, 1);
+    scene.release = CRMVar(CRMVar::kOutput, 6, 1);
+    const auto stored = scene.actions;
+    VersionIntoText(rm);
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        Choose(Combo(page, 0, Page::kActionKind), CRMVar::kFlag);
+        Choose(Combo(page, 0, Page::kActionObject), 4);
+        Click(page, 0, Page::kAddAction);
+    });
+    ExpectVar(scene.actions[0], CRMVar::kFlag, 1, 1);
+    ExpectVar(scene.actions[1], CRMVar::kFlag, 4, 1);
+    ExpectVar(scene.actions[2], CRMVar::kNone, 0, 0);
+    EXPECT_EQ(scene.changed, 1);
+    scene.actions = stored;
+    scene.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ void FillWith(CComp& rm, const untouched::StoredSet& set) {
 
 // Pages that keep every read-in set, every byte of the memory at one value; looked at without the
 // pages that do not yet.
+// clang-format off
 const std::vector<int> kPagesKeepingEveryReadIn{
     page::kVentilation,  page::kOutputs,        page::kInputs,
     page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
@@ -57,7 +58,13 @@ const std::vector<int> kPagesKeepingEveryReadIn{
     page::kEnergyMeter,
     page::kEnergyOverview,
     page::kModemGeneral,
-    page::kModemTemplates};
+    page::kModemTemplates,
+    page::kRoom,
+    page::kShading,
+    page::kLogic,
+    page::kScenes,
+};
+// clang-format on
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
