@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceDialogFixture.h"
+#include "UntouchedSweep.h"
 #include "platform/Decimal.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
@@ -48,6 +50,8 @@ inline const QStringList& FixedProbes() {
 
 inline bool IsNumberField(const QWidget* w, const QWidget& window) {
     if (!w->isVisibleTo(&window) || !w->isEnabled()) return false;
+    // A time or date is picked part by part, never read as a number.
+    if (qobject_cast<const QDateTimeEdit*>(w)) return false;
     if (qobject_cast<const QAbstractSpinBox*>(w)) return true;
     const auto* line = qobject_cast<const QLineEdit*>(w);
     if (!line || line->isReadOnly()) return false;
@@ -123,6 +127,16 @@ inline void PressOk(Dialog& window) {
 inline QString Bare(QString name) {
     if (name.endsWith(QLatin1Char(':'))) name.chop(1);
     return name.trimmed();
+}
+
+// Every edit and spin box of the window, in a fixed order: a field's place among them finds it
+// again in the next opening (other children, such as a combo box's list, come and go).
+inline QList<QWidget*> Inputs(QWidget& window) {
+    QList<QWidget*> inputs;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) inputs << w;
+    }
+    return inputs;
 }
 
 inline QString FieldText(const QWidget* field) {
@@ -248,7 +262,7 @@ private:
         int next = 0;
         while (next < probes.size()) {
             QString accepted, shown;
-            qsizetype place = -1;  // of the field among the window's widgets
+            qsizetype place = -1;  // of the field among the window's inputs
             bool found = true;
             Open(step, [&](Dialog& window, QWidget& scope, const Steps&) {
                 QWidget* field = FieldNamed(scope, name);
@@ -259,10 +273,12 @@ private:
                 for (; next < probes.size(); ++next) {
                     const QString probe = probes[next];
                     if (!tried.insert(probe).second) continue;
-                    const std::vector<std::uint8_t> before = target_.stored();
                     TypeInto(field, probe);
+                    // What typing marks at once (an element's changed word) is no stored value:
+                    // the refusal is measured from the press of OK.
+                    const std::vector<std::uint8_t> before = target_.stored();
                     const QString seen = FieldText(field);
-                    const qsizetype fieldPlace = scope.findChildren<QWidget*>().indexOf(field);
+                    const qsizetype fieldPlace = Inputs(scope).indexOf(field);
                     ui_.calls.clear();
                     PressOk(window);
                     const std::string what =
@@ -271,7 +287,8 @@ private:
                         const QString message = Messages();
                         EXPECT_FALSE(message.isEmpty()) << what << ": refused without a word";
                         ExpectNamed(message, name);
-                        EXPECT_EQ(target_.stored(), before) << what << ": refused but stored";
+                        EXPECT_EQ(untouched::FirstDifference(before, target_.stored()), "")
+                            << what << ": refused but stored";
                         for (const QString& more : RangeProbes(message)) {
                             if (!probes.contains(more)) probes << more;
                         }
@@ -299,19 +316,25 @@ private:
     void ExpectShownAgain(int step, qsizetype place, const QString& name, const QString& accepted,
                           const QString& shown) {
         double typed = 0;
-        EXPECT_TRUE(ReadDecimal(shown, typed))
+        // A field showing a text that is no number holds a text (a passkey of digits or letters):
+        // it is stored exactly when it comes back as it was typed.
+        const bool text = !ReadDecimal(shown, typed);
+        EXPECT_TRUE(!text || shown == accepted)
             << name.toStdString() << " <- " << accepted.toStdString() << " taken as "
             << shown.toStdString();
         Open(step, [&](Dialog&, QWidget& scope, const Steps&) {
-            const QList<QWidget*> widgets = scope.findChildren<QWidget*>();
-            QWidget* field = place >= 0 && place < widgets.size() ? widgets[place] : nullptr;
-            if (!field ||
-                (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QAbstractSpinBox*>(field))) {
+            const QList<QWidget*> inputs = Inputs(scope);
+            QWidget* field = place >= 0 && place < inputs.size() ? inputs[place] : nullptr;
+            if (!field) {
                 ADD_FAILURE() << name.toStdString() << " gone after " << accepted.toStdString();
                 return;
             }
             double stored = 0;
             const QString now = FieldText(field);
+            if (text) {
+                EXPECT_EQ(now.toStdString(), shown.toStdString()) << name.toStdString();
+                return;
+            }
             EXPECT_FALSE(now.contains(QLatin1Char('.')))
                 << "shown with a point: " << now.toStdString();
             EXPECT_TRUE(ReadDecimal(now, stored) && stored == typed)

@@ -73,6 +73,9 @@ protected:
 TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     const auto [device, swept] = GetParam();
     CComp& rm = PlaceRoomManager(device.version, device.type);
+    // The version as the device reports it: the stored record keeps it in the version text.
+    rm.roomManager.versionText = "0,0,0,0,0, " + std::to_string(device.version) + ",0,0,0";
+    rm.roomManager.ParseVersionText();
     ConnectEveryPage(rm);
     rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
     const CComp original(rm);
