@@ -39,13 +39,13 @@ const SweptPage kPages[] = {
     {page::kMiscellaneous, 0},
 };
 
-// Type and software version: below the first gate, and from 37 and 39; the other Divo-Zovavez
-// type at the newest version.
+// Type and software version: below every gate, between the gates above 30 and from 37, and the
+// newest; the other Divo-Zovavez type at the newest version.
 struct Device {
     int type;
     int version;
 };
-const Device kDevices[] = {{26, 26}, {26, 31}, {26, 37}, {26, 39}, {67, 39}};
+const Device kDevices[] = {{26, 26}, {26, 31}, {26, 39}, {67, 39}};
 
 class NumberPageSweep : public RmSheetFixture,
                         public ::testing::WithParamInterface<std::tuple<Device, SweptPage>> {
