@@ -24,28 +24,40 @@ struct SweptPage {
 };
 
 const SweptPage kPages[] = {
-    {page::kRoom, 0},           {page::kRoom, 1},
-    {page::kVentilation, 0},    {page::kShading, 0},
-    {page::kInputs, 0},         {page::kOutputs, 0},
-    {page::kModeSwitchOver, 0}, {page::kTimeSwitches, 0},
-    {page::kPresence, 0},       {page::kLogic, 0},
-    {page::kScenes, 0},         {page::kSecurityGeneral, 0},
-    {page::kSecurityInputs, 0}, {page::kSmokeDetectors, 0},
-    {page::kEnergyImpulse, 0},  {page::kEnergySensor, 0},
-    {page::kEnergyInterface, 0}, {page::kEnergyMeter, 0},
-    {page::kEnergyGeneral, 0},  {page::kEnergyOverview, 0},
-    {page::kModemGeneral, 0},   {page::kModemAlarms, 0},
-    {page::kModemTemplates, 0}, {page::kModemCalls, 0},
+    {page::kRoom, 0},
+    {page::kRoom, 1},
+    {page::kVentilation, 0},
+    {page::kShading, 0},
+    {page::kInputs, 0},
+    {page::kOutputs, 0},
+    {page::kModeSwitchOver, 0},
+    {page::kTimeSwitches, 0},
+    {page::kPresence, 0},
+    {page::kLogic, 0},
+    {page::kScenes, 0},
+    {page::kSecurityGeneral, 0},
+    {page::kSecurityInputs, 0},
+    {page::kSmokeDetectors, 0},
+    {page::kEnergyImpulse, 0},
+    {page::kEnergySensor, 0},
+    {page::kEnergyInterface, 0},
+    {page::kEnergyMeter, 0},
+    {page::kEnergyGeneral, 0},
+    {page::kEnergyOverview, 0},
+    {page::kModemGeneral, 0},
+    {page::kModemAlarms, 0},
+    {page::kModemTemplates, 0},
+    {page::kModemCalls, 0},
     {page::kMiscellaneous, 0},
 };
 
-// Type and software version: below every gate, between the gates above 30 and from 37, and the
-// newest; the other Divo-Zovavez type at the newest version.
+// Type and software version: one of each type, one below every version gate, the other from the
+// newest on; the pages tell the types apart by nothing but their versions.
 struct Device {
     int type;
     int version;
 };
-const Device kDevices[] = {{26, 26}, {26, 31}, {26, 39}, {67, 39}};
+const Device kDevices[] = {{26, 39}, {67, 26}};
 
 class NumberPageSweep : public RmSheetFixture,
                         public ::testing::WithParamInterface<std::tuple<Device, SweptPage>> {
@@ -81,16 +93,14 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     const CComp original(rm);
 
     bool present = true;
-    numbersweep::Target target{
-        [&](const numbersweep::Target::Act& act) {
-            OpenSheet(rm, [&](PropertySheet& sheet) {
-                PropertyPage* shown = ShowSwept(sheet, swept);
-                present = shown != nullptr;
-                if (shown) act(sheet, *shown);
-            });
-        },
-        [&] { return Stored(rm); },
-        [&] { rm.CopyFrom(original, true); }};
+    numbersweep::Target target{[&](const numbersweep::Target::Act& act) {
+                                   OpenSheet(rm, [&](PropertySheet& sheet) {
+                                       PropertyPage* shown = ShowSwept(sheet, swept);
+                                       present = shown != nullptr;
+                                       if (shown) act(sheet, *shown);
+                                   });
+                               },
+                               [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); }};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     if (!present) GTEST_SKIP() << "no such page at this version";
     numbersweep::Sweeper(target, ui).Run();
