@@ -117,6 +117,10 @@ void CPropPageRMBluetoothAlarme::CreateAlarm(QGridLayout* grid, int a) {
     }
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(3, 1);
+    // Both waits of every alarm are captioned alike: their minutes are named by wait and alarm.
+    const QString wait = Text(modem_page_text::kWaitForConfirmation);
+    NameInRow(minutes1, wait + QStringLiteral(" 1"), a);
+    NameInRow(minutes2, wait + QStringLiteral(" 2"), a);
 
     for (QCheckBox* box : {enable, wait1, wait2}) {
         OnUserChange(box, [this, a] { OnEnableOrWaitClicked(a); });

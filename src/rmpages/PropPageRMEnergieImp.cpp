@@ -1,5 +1,8 @@
 #include "rmpages/PropPageRMEnergieImp.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,6 +27,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 #include "ui/UserTouch.h"
 
 namespace {
@@ -36,6 +40,7 @@ constexpr int kMaxPercent = 100;
 constexpr int kMaxLimit = 9999999;
 constexpr int kMaxCountConstant = 65534;
 constexpr double kMaxBaseValue = 4e9;
+constexpr double kMaxStoredBaseValue = 4294967295.0;
 
 constexpr Period kLimitPeriods[] = {
     {et::kHour, 9}, {et::k24Hours, 0}, {et::k7Days, 2}, {et::k30Days, 4}};
@@ -276,7 +281,7 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     CheckMoney(dx, basicCost_, et::kBasicCost);
     if (features_.counting && features_.scaledBaseValue) {
         dx.Text(kBaseValue, baseValue_);
-        dx.MinMaxDouble(baseValue_, 0, kMaxBaseValue);
+        CheckBaseValue(dx);
     } else if (features_.counting) {
         dx.Text(kBaseValue, wholeBaseValue_);
         dx.MinMax(wholeBaseValue_, 0, kMaxLimit);
@@ -291,14 +296,49 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     if (features_.counting) dx.Text(kCountText, countText_);
 }
 
-// Money goes into a 32-bit word of hundredths: what does not fit is refused, naming the field.
+// Money goes into a 32-bit word of hundredths: what does not fit is refused, naming the field as
+// the user finds it (the energy input's page among the others), and so are fractions of a
+// hundredth.
 void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId) {
-    if (!dx.Saving() || dx.Failed() || energy::FitsHundredths(money)) return;
-    const std::string text = Format(LoadString(et::kMoneyRange), LoadString(captionId).c_str(),
-                                    DecimalText(energy::kLowestMoney, 2).c_str(),
-                                    DecimalText(energy::kHighestMoney, 2).c_str());
-    CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
+    if (!dx.Saving() || dx.Failed()) return;
+    if (!energy::FitsHundredths(money)) {
+        const QString name = FieldName(dx.LastControl());
+        const std::string text =
+            Format(LoadString(et::kMoneyRange),
+                   name.isEmpty() ? LoadString(captionId).c_str() : StdStr(name).c_str(),
+                   DecimalText(energy::kLowestMoney, 2).c_str(),
+                   DecimalText(energy::kHighestMoney, 2).c_str());
+        CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
+        dx.Fail();
+        return;
+    }
+    CheckSteps(dx, money, 100);
+}
+
+// A typed value the stored steps cannot keep (a third decimal of money, a fraction of the base
+// value's scale) is refused with the nearest values they keep, rather than cut at OK.
+void CPropPageRMEnergieImp::CheckSteps(DataExchange& dx, double value, double stepsPerUnit) {
+    if (!dx.Saving() || dx.Failed() || !UserTouched(dx.LastControl())) return;
+    constexpr double kTolerance = 1e-6;  // what the stored conversion rounds away
+    const double steps = std::fabs(value) * stepsPerUnit;
+    const double whole = std::floor(steps + kTolerance);
+    if (steps - whole <= kTolerance) return;
+    const double sign = value < 0 ? -1 : 1;
+    const double near = sign * whole / stepsPerUnit;
+    const double far = sign * (whole + 1) / stepsPerUnit;
+    RefuseInexact(dx.LastControl(), QString::fromStdString(DecimalText(std::min(near, far))),
+                  QString::fromStdString(DecimalText(std::max(near, far))));
     dx.Fail();
+}
+
+// The base value is stored times its scale in an unsigned 32-bit word: the range shrinks with
+// the scale the count constant and format just typed choose, and what falls between the steps is
+// refused.
+void CPropPageRMEnergieImp::CheckBaseValue(DataExchange& dx) const {
+    const double divisor =
+        energy::BaseValueDivisor(HeldCode(format_, Input()->value8), countConstant_);
+    dx.MinMaxDouble(baseValue_, 0, std::min(kMaxBaseValue, kMaxStoredBaseValue / divisor));
+    CheckSteps(dx, baseValue_, divisor);
 }
 
 bool CPropPageRMEnergieImp::OnInitDialog() {

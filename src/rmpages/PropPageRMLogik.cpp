@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +170,12 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
     grid->addWidget(combo(kBObject), 1, 6, 1, 2);
     grid->addWidget(edit(kValueEdit, 100), 1, 6, 1, 2);
     grid->addWidget(combo(kBValue), 1, 8);
+    // The rows' frames carry only their number: the number fields name their row.
+    for (auto [part, textId] : {std::pair{kHysteresis, rt::kHysteresis},
+                                {kMinimumTime, rt::kMinimumTime},
+                                {kValueEdit, lt::kFixedValue}}) {
+        NameInRow(Control(RowId(r, part)), Text(textId), r);
+    }
 
     grid->addWidget(label(lt::kThen, kThenLabel), 2, 0);
     grid->addWidget(combo(kTargetKind), 2, 1);

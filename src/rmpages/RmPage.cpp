@@ -162,3 +162,9 @@ QString RmPage::Text(int id) {
 QLabel* RmPage::MakeLabel(int textId) {
     return new QLabel(Text(textId), this);
 }
+
+void RmPage::NameInRow(QWidget* field, const QString& caption, int row) {
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    field->setAccessibleName(QStringLiteral("%1, Zeile %2").arg(name).arg(row + 1));
+}

@@ -107,6 +107,9 @@ protected:
 
     static QString Text(int id);
     QLabel* MakeLabel(int textId);
+    // Names a field whose caption repeats in every numbered row of the page by its caption and
+    // row ("Mindestzeit, Zeile 2"), the name a refusal gives it.
+    static void NameInRow(QWidget* field, const QString& caption, int row);
 
     CComp* m_pComp;
     CZinkoDoc* m_pDoc;

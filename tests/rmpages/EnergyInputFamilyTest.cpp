@@ -107,14 +107,14 @@ TEST_F(EnergyInputFamily, NameAndMoneyAreStoredByEveryMember) {
             EXPECT_EQ(EditOf(*page, Base::kDevice)->text().left(6), "Zähler");
             Type(EditOf(*page, Base::kName), "Hauptzähler");
             Type(EditOf(*page, Base::kBasicCost), "0.29");
-            Type(EditOf(*page, Base::kTariff), "0.075");
+            Type(EditOf(*page, Base::kTariff), "0.57");
             Button(sheet, IDOK);
         });
         const CRMEnergie& e = Input(rm);
         EXPECT_EQ(e.name, "Hauptzähler") << c.type;
         EXPECT_EQ(e.value10, 29) << c.type;
-        EXPECT_EQ(e.value12, 7) << c.type;
-        EXPECT_EQ(e.value13, 7) << c.type;
+        EXPECT_EQ(e.value12, 57) << c.type;
+        EXPECT_EQ(e.value13, 57) << c.type;
         EXPECT_EQ(e.changed, 1) << c.type;
     }
 }

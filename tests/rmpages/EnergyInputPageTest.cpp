@@ -39,7 +39,7 @@ TEST_F(PulseInputPage, MoneyIsEditedInCurrencyUnitsAndStoredInHundredths) {
         QString basicCost, tariff;
         std::int32_t storedCost, storedTariff;
     };
-    const Case cases[] = {{"15.00", "0.075", 1500, 7},
+    const Case cases[] = {{"15.00", "0,08", 1500, 8},
                           {"0.29", "0.57", 29, 57},
                           {"99.99", "0.01", 9999, 1},
                           {"-1.50", "-0.29", -150, -29},

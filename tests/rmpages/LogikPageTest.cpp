@@ -356,7 +356,7 @@ TEST_F(LogikPage, OutOfRangeValuesKeepThePageOpen) {
     });
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48103});
     EXPECT_EQ(ui.calls.back().text,
-              "Mindestzeit:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein.");
+              "Mindestzeit, Zeile 1:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein.");
     EXPECT_EQ(Link(rm, 0).minimumTime, 0);
 }
 

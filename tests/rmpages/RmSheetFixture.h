@@ -21,6 +21,8 @@
 
 #include "dialogs/DeviceDialogFixture.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/RoomManagerDataPoints.h"
+#include "roommanager/RoomManagerObjects.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
 
@@ -88,6 +90,20 @@ protected:
     // The Divo-Zovavez sends from the data point to some device.
     static void Target(CComp& rm, int dataPoint) {
         rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
+    }
+
+    // Devices on every data point that opens a page: every room, ventilation, operating-mode
+    // switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
+    // energy input of each kind.
+    void ConnectEveryPage(CComp& rm) {
+        for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) Target(rm, point);
+        for (int room = 1; room < CRoomManager::kRooms; ++room) {
+            Target(rm, rmpoints::kFirstRoomTemperature + room);
+        }
+        Feed(rm, 53, RMEnergyInputNumber(0), "Impulszähler");
+        Feed(rm, 54, RMEnergyInputNumber(1), "Energiesensor");
+        Feed(rm, 63, RMEnergyInputNumber(2), "Gateway Strom");
+        Feed(rm, 62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
     }
 
     // Opens the settings of the Divo-Zovavez; `act` works on the sheet while it is up and may

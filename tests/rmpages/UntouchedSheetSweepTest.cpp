@@ -16,7 +16,6 @@
 #include "rmpages/PropPageRMSicherheit.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/RmModemTexts.h"
-#include "roommanager/RoomManagerObjects.h"
 
 namespace untouched_sheet_sweep_test {
 
@@ -81,22 +80,10 @@ class UntouchedSheetSweep : public RmSheetFixture, public ::testing::WithParamIn
 protected:
     CComp& PlaceFilled(int version, int type, const untouched::StoredSet& set) {
         CComp& rm = PlaceRoomManager(version, type);
-        ConnectEverything(rm);
+        ConnectEveryPage(rm);
         FillWith(rm, set);
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
         return rm;
-    }
-
-    // Devices on every data point that opens a page.
-    void ConnectEverything(CComp& rm) {
-        for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) Target(rm, point);
-        for (int room = 1; room < CRoomManager::kRooms; ++room) {
-            Target(rm, rmpoints::kFirstRoomTemperature + room);
-        }
-        Feed(rm, 53, RMEnergyInputNumber(0), "Impulszähler");
-        Feed(rm, 54, RMEnergyInputNumber(1), "Energiesensor");
-        Feed(rm, 63, RMEnergyInputNumber(2), "Gateway Strom");
-        Feed(rm, 62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
     }
 
     // Opens the sheet, shows every page (or only the first and `onlyPages`), presses

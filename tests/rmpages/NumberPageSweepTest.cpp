@@ -1,0 +1,122 @@
+// Every number field of every page of the Divo-Zovavez's sheet goes through the number-field
+// sweep (dialogs/NumberFieldSweep.h): in every state the page can show it in, each typed value is
+// stored exactly and shown again the same, or refused by a message naming the field, with nothing
+// stored. Both Divo-Zovavez types, at the software versions the pages tell apart, with devices on
+// every data point that opens a page.
+
+#include <tuple>
+
+#include "RmSheetFixture.h"
+#include "dialogs/NumberFieldSweep.h"
+#include "dialogs/UntouchedSweep.h"
+
+namespace number_page_sweep_test {
+
+namespace {
+
+using namespace rmsheet;
+namespace page = devicesettings::page;
+
+// A page of the sheet: its resource and which of the pages with that resource (the rooms).
+struct SweptPage {
+    int resource;
+    int occurrence;
+};
+
+const SweptPage kPages[] = {
+    {page::kRoom, 0},
+    {page::kRoom, 1},
+    {page::kVentilation, 0},
+    {page::kShading, 0},
+    {page::kInputs, 0},
+    {page::kOutputs, 0},
+    {page::kModeSwitchOver, 0},
+    {page::kTimeSwitches, 0},
+    {page::kPresence, 0},
+    {page::kLogic, 0},
+    {page::kScenes, 0},
+    {page::kSecurityGeneral, 0},
+    {page::kSecurityInputs, 0},
+    {page::kSmokeDetectors, 0},
+    {page::kEnergyImpulse, 0},
+    {page::kEnergySensor, 0},
+    {page::kEnergyInterface, 0},
+    {page::kEnergyMeter, 0},
+    {page::kEnergyGeneral, 0},
+    {page::kEnergyOverview, 0},
+    {page::kModemGeneral, 0},
+    {page::kModemAlarms, 0},
+    {page::kModemTemplates, 0},
+    {page::kModemCalls, 0},
+    {page::kMiscellaneous, 0},
+};
+
+// Type and software version: one of each type, one below every version gate, the other from the
+// newest on; the pages tell the types apart by nothing but their versions.
+struct Device {
+    int type;
+    int version;
+};
+const Device kDevices[] = {{26, 39}, {67, 26}};
+
+class NumberPageSweep : public RmSheetFixture,
+                        public ::testing::WithParamInterface<std::tuple<Device, SweptPage>> {
+protected:
+    // Shows the page on the sheet as a tab click does; null when the sheet has no such page.
+    static PropertyPage* ShowSwept(PropertySheet& sheet, const SweptPage& swept) {
+        int seen = 0;
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            if (sheet.Page(i)->objectName() != QString::number(swept.resource)) continue;
+            if (seen++ < swept.occurrence) continue;
+            return sheet.SetActivePage(i) ? sheet.Page(i) : nullptr;
+        }
+        return nullptr;
+    }
+
+    std::vector<std::uint8_t> Stored(CComp& rm) {
+        std::vector<std::uint8_t> bytes = untouched::Record(rm);
+        const std::uint32_t mask = rm.pendingMask;
+        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&mask),
+                     reinterpret_cast<const std::uint8_t*>(&mask) + sizeof mask);
+        return bytes;
+    }
+};
+
+TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
+    const auto [device, swept] = GetParam();
+    CComp& rm = PlaceRoomManager(device.version, device.type);
+    // The version as the device reports it: the stored record keeps it in the version text.
+    rm.roomManager.versionText = "0,0,0,0,0, " + std::to_string(device.version) + ",0,0,0";
+    rm.roomManager.ParseVersionText();
+    ConnectEveryPage(rm);
+    rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+    const CComp original(rm);
+
+    bool present = true;
+    numbersweep::Target target{[&](const numbersweep::Target::Act& act) {
+                                   OpenSheet(rm, [&](PropertySheet& sheet) {
+                                       PropertyPage* shown = ShowSwept(sheet, swept);
+                                       present = shown != nullptr;
+                                       if (shown) act(sheet, *shown);
+                                   });
+                               },
+                               [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); }};
+    OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
+    if (!present) GTEST_SKIP() << "no such page at this version";
+    numbersweep::Sweeper(target, ui).Run();
+}
+
+std::string PageName(const ::testing::TestParamInfo<std::tuple<Device, SweptPage>>& info) {
+    const auto& [device, swept] = info.param;
+    return "type" + std::to_string(device.type) + "v" + std::to_string(device.version) + "page" +
+           std::to_string(swept.resource) + "n" + std::to_string(swept.occurrence);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, NumberPageSweep,
+                         ::testing::Combine(::testing::ValuesIn(kDevices),
+                                            ::testing::ValuesIn(kPages)),
+                         PageName);
+
+}  // namespace
+
+}  // namespace number_page_sweep_test
