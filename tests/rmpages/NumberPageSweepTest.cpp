@@ -100,7 +100,8 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                        if (shown) act(sheet, *shown);
                                    });
                                },
-                               [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); }};
+                               [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); },
+                               nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     if (!present) GTEST_SKIP() << "no such page at this version";
     numbersweep::Sweeper(target, ui).Run();
