@@ -267,8 +267,8 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
 }
 
 // The ends of a measuring range are floats: past the largest float the message names the float's
-// range in digits one reads, which typed back give the largest float; a number just inside it
-// that no float holds names the two floats below it.
+// range in digits one reads, which typed back give the largest float, as do all its digits; a
+// number just inside it that no float holds names the two floats below it.
 TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
     struct Case {
         const char* typed;
@@ -282,6 +282,7 @@ TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
          "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte 3,4028233E+38 oder "
          "3,4028235E+38 ein."},
         {"3,4028235E+38", nullptr},
+        {"340282346638528859811704183484516925440", nullptr},  // all its digits, as shown
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();

@@ -815,6 +815,38 @@ TEST_F(TelegramTestDlgTest, AStoredNumberIsTakenAsShownByANewDataTypeOrRefused) 
     }
 }
 
+// A float the field shows, however long its digits, is the float: typed back as shown it is
+// taken as it was, and the field never shows an exponent.
+TEST_F(TelegramTestDlgTest, AFloatTypedBackAsTheFieldShowsItIsTaken) {
+    const float cases[] = {1e11f,
+                           1e20f,
+                           -3.4e38f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(),
+                           0.1f,
+                           -0.0f};
+    for (const float stored : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
+        fields.real = stored;
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ui.calls.clear();
+        QString shown;
+        OpenSettings(device, [&](DeviceDialog& d) {
+            shown = Field(d, D::kReal);
+            EXPECT_FALSE(shown.contains('e', Qt::CaseInsensitive)) << shown.toStdString();
+            Type(d, D::kReal, shown);
+            Press(d, D::kOkOnly);
+            if (stayedOpen) Press(d, IDCANCEL);
+        });
+        EXPECT_TRUE(ui.calls.empty())
+            << shown.toStdString() << ": " << (ui.calls.empty() ? "" : ui.calls[0].text);
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(std::memcmp(&fields.real, &stored, sizeof stored), 0) << shown.toStdString();
+    }
+}
+
 // The float's preview reads like every other decimal of the program, with a comma.
 TEST_F(TelegramTestDlgTest, TheFloatsPreviewShowsADecimalComma) {
     CComp& device = Device();
