@@ -46,7 +46,7 @@ std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, dou
 }
 
 double ShownOffset(std::int32_t stored) {
-    return stored * 0.1;
+    return stored / 10.0;
 }
 
 std::int32_t StoredOffset(double shown) {

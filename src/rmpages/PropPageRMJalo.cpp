@@ -160,7 +160,7 @@ void CPropPageRMJalo::LoadRow(int g) {
     const int index = SelectedComboData(Combo(g, kObject));
     rm_release::FillValueCombo(*m_pComp, Combo(g, kValueCombo), kind, index, release.sub);
     rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
-    row.hysteresis = group.hysteresis * 0.1;
+    row.hysteresis = group.hysteresis / 10.0;
     row.minimumTime = group.minimumTime;
     QComboBox* values = Combo(g, kValueCombo);
     if (values->count() > 0 && analog) {

@@ -98,6 +98,26 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     }
 }
 
+// A PT 1000's tenths show with the one decimal they hold, never with the binary remainder of a
+// tenth; OK without a change keeps them.
+TEST_F(AnalogInDlgTest, APt1000sTenthsShowWithTheirOneDecimal) {
+    CComp& input = PlaceInput();
+    CAnalogIn& a = input.analogIn;
+    a.field20 = kPt1000;
+    a.field9 = 503;  // switch point 0.3
+    a.field7 = 7;    // hysteresis 0.7
+    a.field29 = -3;  // offset -0.3
+    OpenSettings(input, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, "switchPointA"), "0,3");
+        EXPECT_EQ(Field(d, "hysteresisA"), "0,7");
+        EXPECT_EQ(Field(d, "offsetA"), "-0,3");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(a.field9, 503);
+    EXPECT_EQ(a.field7, 7);
+    EXPECT_EQ(a.field29, -3);
+}
+
 // Opening shows the stored units in the value range; OK without a change stores them again.
 TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
     CComp& input = PlaceInput();
