@@ -98,6 +98,55 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     }
 }
 
+// A switch point the device's units cannot hold as typed, or one a new value range would move, is
+// refused naming the two nearest values the units hold, which are taken; nothing is stored on a
+// refusal.
+TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValues) {
+    struct Case {
+        int range;
+        const char* maximum;  // typed; null: left alone (100)
+        const char* typed;    // the switch point; null: left alone (17,75)
+        const char* nearest;  // null: taken
+        std::int32_t stored;
+    };
+    const Case cases[] = {
+        {kVolt, "7", "1,23", "1,2285 oder 1,23025", 0},   {kVolt, "7", "1,23025", nullptr, 703},
+        {kVolt, "70", nullptr, "17,745 oder 17,7625", 0}, {kVolt, "71", nullptr, nullptr, 1000},
+        {kPt1000, nullptr, "21,55", "21,5 oder 21,6", 0}, {kPt1000, nullptr, "21,6", nullptr, 716},
+    };
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field20 = c.range;
+        a.field22 = 0;
+        a.field23 = 100;
+        a.field9 = 710;  // 17,75 of 0..100; 21 for the PT 1000
+        const std::int32_t before = a.field9;
+        ui.calls.clear();
+        OpenSettings(input, [&](DeviceDialog& d) {
+            if (c.maximum) Type(d, "maximumA", c.maximum);
+            if (c.typed) Type(d, "switchPointA", c.typed);
+            Press(d, DeviceDialog::kOkOnly);
+            if (stayedOpen) Press(d, IDCANCEL);
+        });
+        const std::string what =
+            std::string(c.maximum ? c.maximum : "-") + " " + (c.typed ? c.typed : "-");
+        if (!c.nearest) {
+            EXPECT_TRUE(ui.calls.empty()) << what;
+            EXPECT_EQ(a.field9, c.stored) << what;
+            continue;
+        }
+        ASSERT_EQ(ui.calls.size(), 1u) << what;
+        EXPECT_EQ(ui.calls[0].text,
+                  std::string("Schaltpunkt Kanal A:\nDieser Wert lässt sich nicht genau speichern. "
+                              "Geben Sie bitte ") +
+                      c.nearest + " ein.")
+            << what;
+        EXPECT_EQ(a.field9, before) << what;
+        EXPECT_EQ(input.pendingMask, 0u) << what;
+    }
+}
+
 // A PT 1000's tenths show with the one decimal they hold, never with the binary remainder of a
 // tenth; OK without a change keeps them.
 TEST_F(AnalogInDlgTest, APt1000sTenthsShowWithTheirOneDecimal) {
