@@ -428,12 +428,12 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     return CheckSwitchPointHeld(channel);
 }
 
-// A switch point stored anew (typed, or under a new value range) that the device's units do not
-// hold is refused with the two nearest values they hold, as the field would show them.
+// A typed switch point that the device's units do not hold is refused with the two nearest values
+// they hold, as the field would show them.
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint})) return true;
+    if (!UserTouched(c.switchPoint)) return true;
     const int range = SelectedRange(channel);
     const auto shownOf = [&](std::int32_t units) {
         return ShownSwitchPoint(range, s.minimum, s.maximum, units);

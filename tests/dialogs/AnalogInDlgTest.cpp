@@ -98,20 +98,19 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     }
 }
 
-// A switch point the device's units cannot hold as typed, or one a new value range would move, is
-// refused naming the two nearest values the units hold, which are taken; nothing is stored on a
-// refusal.
+// A typed switch point the device's units cannot hold is refused naming the two nearest values
+// the units hold, which are taken; nothing is stored on a refusal.
 TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValues) {
     struct Case {
         int range;
         const char* maximum;  // typed; null: left alone (100)
-        const char* typed;    // the switch point; null: left alone (17,75)
+        const char* typed;    // the switch point; null: left alone (21 for the PT 1000)
         const char* nearest;  // null: taken
         std::int32_t stored;
     };
     const Case cases[] = {
         {kVolt, "7", "1,23", "1,2285 oder 1,23025", 0},   {kVolt, "7", "1,23025", nullptr, 703},
-        {kVolt, "70", nullptr, "17,745 oder 17,7625", 0}, {kVolt, "71", nullptr, nullptr, 1000},
+        {kVolt, "70", "17.75", "17,745 oder 17,7625", 0}, {kVolt, "71", "17.75", nullptr, 1000},
         {kPt1000, nullptr, "21,55", "21,5 oder 21,6", 0}, {kPt1000, nullptr, "21,6", nullptr, 716},
     };
     for (const Case& c : cases) {
