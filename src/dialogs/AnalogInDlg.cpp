@@ -39,6 +39,12 @@ std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, do
     return IntegerPart((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5);
 }
 
+double SwitchPointUnits(int rangeType, double minimum, double maximum, double shown) {
+    if (rangeType == kPt1000) return (shown + 50.0) * 10.0;
+    const DeviceUnits u = UnitsOf(rangeType);
+    return (shown - minimum) * u.scale / (maximum - minimum) + u.base;
+}
+
 std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, double shown) {
     if (rangeType == kPt1000) return StoredTenths(shown);
     const double units = shown * UnitsOf(rangeType).scale / (maximum - minimum);
@@ -46,7 +52,7 @@ std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, dou
 }
 
 double ShownOffset(std::int32_t stored) {
-    return stored * 0.1;
+    return stored / 10.0;
 }
 
 std::int32_t StoredOffset(double shown) {
@@ -407,7 +413,7 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                          MB_OK | MB_ICONWARNING);
             return false;
         }
-        return true;
+        return CheckSwitchPointHeld(channel);
     }
     if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
         RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
@@ -419,7 +425,29 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                      MB_OK | MB_ICONWARNING);
         return false;
     }
-    return true;
+    return CheckSwitchPointHeld(channel);
+}
+
+// A typed switch point that the device's units do not hold is refused with the two nearest values
+// they hold, as the field would show them.
+bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
+    const Shown& s = shown_[channel];
+    const Channel& c = channels_[channel];
+    if (!UserTouched(c.switchPoint)) return true;
+    const int range = SelectedRange(channel);
+    const auto shownOf = [&](std::int32_t units) {
+        return ShownSwitchPoint(range, s.minimum, s.maximum, units);
+    };
+    const std::int32_t stored = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
+    // Within a millionth of a unit: what the arithmetic of the conversion leaves over.
+    const double unit = std::fabs(shownOf(stored + 1) - shownOf(stored));
+    if (std::fabs(shownOf(stored) - s.switchPoint) <= unit * 1e-6) return true;
+    const double units = SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint);
+    const auto text = [&](double whole) {
+        return QString::fromStdString(DecimalText(shownOf(IntegerPart(whole))));
+    };
+    RefuseInexact(c.switchPoint, text(std::floor(units)), text(std::ceil(units)));
+    return false;
 }
 
 // What the user typed or chose on the channel: its checks apply only then.

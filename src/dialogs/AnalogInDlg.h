@@ -27,6 +27,8 @@ class QRadioButton;
 namespace analog_units {
 
 std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, double shown);
+// The device units a shown switch point stands for, before they are made whole.
+double SwitchPointUnits(int rangeType, double minimum, double maximum, double shown);
 // At least 1 on the voltage and current ranges.
 std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, double shown);
 double ShownOffset(std::int32_t stored);
@@ -109,6 +111,7 @@ private:
     std::array<GroupUse, kChannels> UseInGroup(bool& mixedVersions) const;
 
     bool CheckChannel(int channel) const;
+    bool CheckSwitchPointHeld(int channel) const;
     bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;

@@ -57,6 +57,13 @@ QLineEdit* Edit(int id, QWidget* parent) {
     return edit;
 }
 
+// A temperature in degrees, stored in tenths.
+QLineEdit* TemperatureEdit(int id, QWidget* parent) {
+    QLineEdit* edit = Edit(id, parent);
+    ShowTenthsAsStoredWhenLeft(edit);
+    return edit;
+}
+
 void SetEnabled(std::initializer_list<QWidget*> widgets, bool enable) {
     for (QWidget* w : widgets) w->setEnabled(enable);
 }
@@ -110,7 +117,7 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildMeasuring() {
     for (auto [caption, id] : {std::pair{thermo_text::kOffset, int{kOffset}},
                                std::pair{thermo_text::kFrostProtection, int{kFrostProtection}}}) {
         grid->addWidget(Caption(caption, this), row, 0);
-        grid->addWidget(Edit(id, this), row, 1);
+        grid->addWidget(TemperatureEdit(id, this), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, this), row++, 2);
     }
 
@@ -148,7 +155,7 @@ QGroupBox* CHeizkoerperthermostatDlg::BuildAutonomous() {
     auto heading = [&](int text) { grid->addWidget(Caption(text, group), row++, 0, 1, 3); };
     auto setpoint = [&](int text, int id) {
         grid->addWidget(Caption(text, group), row, 0);
-        grid->addWidget(Edit(id, group), row, 1);
+        grid->addWidget(TemperatureEdit(id, group), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, group), row++, 2);
     };
     heading(thermo_text::kAutomatic);

@@ -40,8 +40,10 @@ std::int32_t IntegerPart(double value) {
 
 // --- conversions --------------------------------------------------------------------------------
 
+// Tenths are divided, not multiplied by 0.1: the quotient is the double nearest the tenth, which
+// a field shows with its one decimal ("7,1", not "7,1000000000000005").
 double ShownSwitchPoint(std::int32_t stored) {
-    return (stored - 500) * 0.1;
+    return (stored - 500) / 10.0;
 }
 
 double ShownSwitchPoint16(std::int32_t stored) {
@@ -57,7 +59,7 @@ std::int32_t StoredSwitchPointPlain(double shown) {
 }
 
 double ShownTenths(std::int32_t stored) {
-    return stored * 0.1;
+    return stored / 10.0;
 }
 
 std::int32_t StoredTenths(double shown) {
@@ -126,6 +128,18 @@ void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value) {
         row.edit->setText(TenthsText(value));
         MarkFilled(row.edit);
     }
+}
+
+void ShowTenthsAsStoredWhenLeft(QLineEdit* edit) {
+    // Past this the tenths leave the stored range: the number stays as typed for OK to refuse.
+    constexpr double kLargestShown = std::numeric_limits<std::int32_t>::max() / 10.0 - 1;
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+        double typed = 0;
+        if (!ReadDecimal(edit->text(), typed) || std::fabs(typed) > kLargestShown) return;
+        const QString stored =
+            QString::fromStdString(DecimalText(ShownTenths(StoredTenths(typed))));
+        if (stored != edit->text()) edit->setText(stored);
+    });
 }
 
 ModeRadios MakeModeRadios(QWidget* owner, QWidget* parent, int firstId, int valuesText) {

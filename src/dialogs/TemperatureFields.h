@@ -62,6 +62,9 @@ void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double
                     double maximum);
 // The same without a range (the OEM set points).
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value);
+// A temperature typed into `edit` finer than the tenths StoredTenths keeps shows, once the edit
+// is left, as it will be stored ("21,51" becomes "21,6").
+void ShowTenthsAsStoredWhenLeft(QLineEdit* edit);
 
 // "Schaltbefehle senden" (index 0) and the value-sending button (index 1), numbered `firstId`
 // and `firstId` + 1, one radio group of `owner`.

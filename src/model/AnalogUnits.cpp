@@ -18,14 +18,14 @@ DeviceUnits UnitsOf(int rangeType) {
 double ShownSwitchPoint(int rangeType, double minimum, double maximum, std::int32_t stored) {
     if (rangeType == kPt1000) {
         const auto raw = static_cast<std::int16_t>(static_cast<std::uint16_t>(stored));
-        return (raw - kPt1000Zero) * 0.1;
+        return (raw - kPt1000Zero) / 10.0;
     }
     const DeviceUnits u = UnitsOf(rangeType);
     return minimum + (stored - u.base) * (maximum - minimum) / u.scale;
 }
 
 double ShownHysteresis(int rangeType, double minimum, double maximum, std::int32_t stored) {
-    if (rangeType == kPt1000) return stored * 0.1;
+    if (rangeType == kPt1000) return stored / 10.0;
     return stored * (maximum - minimum) / UnitsOf(rangeType).scale;
 }
 

@@ -9,6 +9,7 @@
 #include "model/Dimmer.h"
 #include "model/PercentToByte.h"
 #include "platform/Crc16.h"
+#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 
@@ -415,12 +416,18 @@ bool LimitCount(Fields& f) {
     return true;
 }
 
-bool LimitNumber(Fields& f) {
+long long NumberValue(std::int32_t bits, int dataType) {
+    const ValueRange range = NumberRange(dataType);
+    return range.minimum >= 0 && range.maximum > INT32_MAX
+               ? static_cast<long long>(static_cast<std::uint32_t>(bits))
+               : bits;
+}
+
+bool LimitNumber(Fields& f, int numberType) {
     if ((PayloadFields(f.dataType) & kValueField) == 0) return false;
     const ValueRange range = NumberRange(f.dataType);
-    // The unsigned 32-bit types read the number's bits as unsigned: every number fits.
-    if (range.maximum > INT32_MAX || (f.value >= range.minimum && f.value <= range.maximum))
-        return false;
+    const long long number = NumberValue(f.value, numberType);
+    if (number >= range.minimum && number <= range.maximum) return false;
     f.value = 0;
     return true;
 }
@@ -529,7 +536,7 @@ std::string PreviewText(const Fields& f) {
         case SSHORT_1KOMMA:
             return Decimal(Signed16(f.value), 1);
         case ANSI_FLOAT:
-            return FormatV("%f", static_cast<double>(f.real));
+            return DecimalText(static_cast<double>(f.real), 6);  // as the monitor shows it
         case USHORT_NO_KOMMA:
             return FormatV("%d", Unsigned16(f.value));
         case RC_DATEN:

@@ -101,9 +101,12 @@ int BytesNeeded(const Fields& fields);
 // MEMORY and MEMORY32 carry at most 8 data bytes: a larger count is set back to 8. Returns
 // whether the count was changed.
 bool LimitCount(Fields& fields);
-// A number the data type cannot carry (one kept for a wider type chosen before) starts again at 0.
-// Returns whether the number was changed.
-bool LimitNumber(Fields& fields);
+// The number the bits of the 16- or 32-bit value are for a data type: unsigned for the unsigned
+// 32-bit types, signed otherwise.
+long long NumberValue(std::int32_t bits, int dataType);
+// A number the data type cannot carry (one kept for a wider type chosen before, read as the type
+// `numberType` that last carried it) starts again at 0. Returns whether the number was changed.
+bool LimitNumber(Fields& fields, int numberType);
 // Whether the telegram fits into its template (its length and the bytes it needs).
 bool FitsTemplate(const Fields& fields);
 

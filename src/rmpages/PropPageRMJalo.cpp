@@ -165,7 +165,7 @@ void CPropPageRMJalo::LoadRow(int g) {
     ShowStoredCode(values, release.sub);
     rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
     ShowStoredCode(Combo(g, kDirection), release.sub);
-    row.hysteresis = group.hysteresis * 0.1;
+    row.hysteresis = group.hysteresis / 10.0;
     row.minimumTime = group.minimumTime;
     if (values->count() > 0 && analog) {
         const int percentage = static_cast<int>(group.releaseValue);

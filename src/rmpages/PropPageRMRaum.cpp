@@ -249,8 +249,8 @@ void CPropPageRMRaum::LoadRoom(int index) {
     const std::int32_t stored[] = {room.heatingComfort,  room.heatingStandby, room.heatingNight,
                                    room.frostProtection, room.coolingComfort, room.coolingStandby,
                                    room.coolingNight,    room.heatProtection};
-    for (int i = 0; i < kSetPoints; ++i) setPoints_[static_cast<std::size_t>(i)] = stored[i] * 0.1;
-    offset_ = room.actualTemperatureOffset * 0.1;
+    for (int i = 0; i < kSetPoints; ++i) setPoints_[static_cast<std::size_t>(i)] = stored[i] / 10.0;
+    offset_ = room.actualTemperatureOffset / 10.0;
     optimise_ = room.optimiseSwitchOn;
     heatingActuator_ = room.heatingActuator;
     externalActual_ = room.externalActualValue;

@@ -24,6 +24,7 @@
 #include "tools/FieldLimits.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -213,13 +214,6 @@ bool IsNumberInRange(const QString& text, long long minimum, long long maximum) 
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
     return ok && value >= minimum && value <= maximum;
-}
-
-// The number as the field shows it: the unsigned 32-bit types read their bits as unsigned.
-long long ShownNumber(std::int32_t value, const testtelegram::ValueRange& range) {
-    return range.minimum >= 0 && range.maximum > INT32_MAX
-               ? static_cast<long long>(static_cast<std::uint32_t>(value))
-               : value;
 }
 
 }  // namespace
@@ -510,14 +504,17 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
     dx.Slider(kDelay, form_.delay);
 }
 
-// The 16- or 32-bit number, signed or not by the data type.
+// The 16- or 32-bit number, signed or not by the data type. A number shown for another data type
+// is read as typed: the chosen type takes the number the field shows, or refuses it.
 void CTelegramTestDlg::ExchangeNumber(DataExchange& dx) {
     const testtelegram::ValueRange range = testtelegram::NumberRange(form_.dataType);
-    long long shown = ShownNumber(form_.value, range);
+    if (dx.Saving() && form_.dataType != numberType_) MarkTouched(Control(kValue));
+    long long shown = testtelegram::NumberValue(form_.value, form_.dataType);
     dx.Text(kValue, shown);
     dx.MinMax(shown, range.minimum, range.maximum);
     if (dx.Saving() && !dx.Failed()) {
         form_.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(shown));
+        KeepNumberType();
     }
 }
 
@@ -540,6 +537,12 @@ bool CTelegramTestDlg::EditsAreValid() const {
            (!Control(kReal)->isEnabled() || ReadFloat(Control<QLineEdit>(kReal)->text(), real));
 }
 
+// A data type that carries the number reads it from now on.
+void CTelegramTestDlg::KeepNumberType() {
+    if ((testtelegram::PayloadFields(form_.dataType) & testtelegram::kValueField) != 0)
+        numberType_ = form_.dataType;
+}
+
 int CTelegramTestDlg::ChosenDataType() const {
     const auto* combo = Control<QComboBox>(kDataType);
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
@@ -554,6 +557,7 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     unbuiltEdit_ = false;
     testtelegram::ReadTemplate(buffer_, form_);
     testtelegram::LimitCount(form_);
+    numberType_ = form_.dataType;
     FillChannels(kSourceChannel, form_.source);
     FillChannels(kTargetChannel, form_.target);
     loading_ = true;
@@ -579,11 +583,13 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     unbuiltEdit_ = true;
     if (!EditsAreValid()) return;
     const Fields before = form_;
+    const int numberTypeBefore = numberType_;
     if (!UpdateData(true)) return;
     ApplyChangeRules(id, before);
     unbuiltEdit_ = false;
     if (!Rebuild()) {
         form_ = before;
+        numberType_ = numberTypeBefore;
         FillChannels(kSourceChannel, form_.source);
         FillChannels(kTargetChannel, form_.target);
         loading_ = true;
@@ -594,44 +600,42 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
 }
 
 // What a change of one field does to others.
+// A choice the live check held back (another field was no number yet) takes effect with the edit
+// that lets it through: a rule follows its field's edit or a change of its member.
 void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
     using namespace testtelegram;
+    const auto changed = [&]<class T>(T Fields::*member, int field) {
+        return id == field || form_.*member != before.*member;
+    };
     if (LimitCount(form_)) SetNumber(kCount, form_.count);
-    if (LimitNumber(form_)) SetNumber(kValue, form_.value);
-    bool lengthFollows = false;
-    switch (id) {
-        case kMsgType:
-            form_.request = RequestFor(form_.msgType) ? 1 : 0;
-            form_.confirm = ConfirmFor(form_.msgType) ? 1 : 0;
-            SetChecked(kRequest, form_.request);
-            SetChecked(kConfirm, form_.confirm);
-            break;
-        case kSource:
-            FillChannels(kSourceChannel, form_.source);
-            form_.sourceChannel = 0;
-            break;
-        case kTarget:
-            FillChannels(kTargetChannel, form_.target);
-            form_.targetChannel = 0;
-            break;
-        case kClass:
-            if (form_.msgClass == kRoutedClass && before.msgClass != kRoutedClass) {
-                form_.sender = form_.receiver = 0;
-                Control<QComboBox>(kSender)->setCurrentIndex(0);
-                Control<QComboBox>(kReceiver)->setCurrentIndex(0);
-            }
-            lengthFollows = true;
-            break;
-        case kDataType:
-            lengthFollows = true;
-            break;
-        case kCount:
-            // The counted data bytes are part of the automatic length.
-            lengthFollows = form_.dataType == MEMORY || form_.dataType == MEMORY32;
-            break;
-        default:
-            break;
+    if (LimitNumber(form_, numberType_)) SetNumber(kValue, form_.value);
+    KeepNumberType();
+    if (changed(&Fields::msgType, kMsgType)) {
+        form_.request = RequestFor(form_.msgType) ? 1 : 0;
+        form_.confirm = ConfirmFor(form_.msgType) ? 1 : 0;
+        SetChecked(kRequest, form_.request);
+        SetChecked(kConfirm, form_.confirm);
     }
+    if (changed(&Fields::source, kSource)) {
+        FillChannels(kSourceChannel, form_.source);
+        form_.sourceChannel = 0;
+    }
+    if (changed(&Fields::target, kTarget)) {
+        FillChannels(kTargetChannel, form_.target);
+        form_.targetChannel = 0;
+    }
+    bool lengthFollows = changed(&Fields::dataType, kDataType);
+    if (changed(&Fields::msgClass, kClass)) {
+        if (form_.msgClass == kRoutedClass && before.msgClass != kRoutedClass) {
+            form_.sender = form_.receiver = 0;
+            Control<QComboBox>(kSender)->setCurrentIndex(0);
+            Control<QComboBox>(kReceiver)->setCurrentIndex(0);
+        }
+        lengthFollows = true;
+    }
+    // The counted data bytes are part of the automatic length.
+    if (changed(&Fields::count, kCount) && (form_.dataType == MEMORY || form_.dataType == MEMORY32))
+        lengthFollows = true;
     if (lengthFollows) {
         form_.length = AutomaticLength(form_.dataType, form_.count, form_.msgClass);
         SetNumber(kLength, form_.length);

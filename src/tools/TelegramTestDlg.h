@@ -99,6 +99,7 @@ private:
     void FillChannels(int channelCombo, std::uint32_t address);
     void ExchangeAddress(DataExchange& dx, int id, std::uint32_t& address);
     void ExchangeNumber(DataExchange& dx);
+    void KeepNumberType();
     int ChosenDataType() const;
 
     void LoadTemplate(int index);
@@ -121,4 +122,6 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
+    // The data type that last carried the number, which reads its bits.
+    int numberType_ = 0;
 };

@@ -155,10 +155,12 @@ double FloatLimit() {
     return ShortestDecimal(std::numeric_limits<float>::max());
 }
 
-// Whether a typed number is a float's value as the field shows it, so that it is stored as typed.
-// Only for numbers within the float limit.
+// Whether a typed number is a float's value, so that it is stored as typed: its shortest decimal
+// or all its digits, as a field shows a large float ("99999997952"). Only for numbers within the
+// float limit.
 bool FitsFloat(double typed) {
-    return ShortestDecimal(static_cast<float>(typed)) == typed;
+    const float nearest = static_cast<float>(typed);
+    return static_cast<double>(nearest) == typed || ShortestDecimal(nearest) == typed;
 }
 
 // The floats on either side of a number a float cannot hold; past the largest float, the two

@@ -98,6 +98,74 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     }
 }
 
+// A typed switch point the device's units cannot hold is refused naming the two nearest values
+// the units hold, which are taken; nothing is stored on a refusal.
+TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValues) {
+    struct Case {
+        int range;
+        const char* maximum;  // typed; null: left alone (100)
+        const char* typed;    // the switch point; null: left alone (21 for the PT 1000)
+        const char* nearest;  // null: taken
+        std::int32_t stored;
+    };
+    const Case cases[] = {
+        {kVolt, "7", "1,23", "1,2285 oder 1,23025", 0},   {kVolt, "7", "1,23025", nullptr, 703},
+        {kVolt, "70", "17.75", "17,745 oder 17,7625", 0}, {kVolt, "71", "17.75", nullptr, 1000},
+        {kPt1000, nullptr, "21,55", "21,5 oder 21,6", 0}, {kPt1000, nullptr, "21,6", nullptr, 716},
+    };
+    for (const Case& c : cases) {
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field20 = c.range;
+        a.field22 = 0;
+        a.field23 = 100;
+        a.field9 = 710;  // 17,75 of 0..100; 21 for the PT 1000
+        const std::int32_t before = a.field9;
+        ui.calls.clear();
+        OpenSettings(input, [&](DeviceDialog& d) {
+            if (c.maximum) Type(d, "maximumA", c.maximum);
+            if (c.typed) Type(d, "switchPointA", c.typed);
+            Press(d, DeviceDialog::kOkOnly);
+            if (stayedOpen) Press(d, IDCANCEL);
+        });
+        const std::string what =
+            std::string(c.maximum ? c.maximum : "-") + " " + (c.typed ? c.typed : "-");
+        if (!c.nearest) {
+            EXPECT_TRUE(ui.calls.empty()) << what;
+            EXPECT_EQ(a.field9, c.stored) << what;
+            continue;
+        }
+        ASSERT_EQ(ui.calls.size(), 1u) << what;
+        EXPECT_EQ(ui.calls[0].text,
+                  std::string("Schaltpunkt Kanal A:\nDieser Wert lässt sich nicht genau speichern. "
+                              "Geben Sie bitte ") +
+                      c.nearest + " ein.")
+            << what;
+        EXPECT_EQ(a.field9, before) << what;
+        EXPECT_EQ(input.pendingMask, 0u) << what;
+    }
+}
+
+// A PT 1000's tenths show with the one decimal they hold, never with the binary remainder of a
+// tenth; OK without a change keeps them.
+TEST_F(AnalogInDlgTest, APt1000sTenthsShowWithTheirOneDecimal) {
+    CComp& input = PlaceInput();
+    CAnalogIn& a = input.analogIn;
+    a.field20 = kPt1000;
+    a.field9 = 503;  // switch point 0.3
+    a.field7 = 7;    // hysteresis 0.7
+    a.field29 = -3;  // offset -0.3
+    OpenSettings(input, [&](DeviceDialog& d) {
+        EXPECT_EQ(Field(d, "switchPointA"), "0,3");
+        EXPECT_EQ(Field(d, "hysteresisA"), "0,7");
+        EXPECT_EQ(Field(d, "offsetA"), "-0,3");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(a.field9, 503);
+    EXPECT_EQ(a.field7, 7);
+    EXPECT_EQ(a.field29, -3);
+}
+
 // Opening shows the stored units in the value range; OK without a change stores them again.
 TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
     CComp& input = PlaceInput();
@@ -267,8 +335,8 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
 }
 
 // The ends of a measuring range are floats: past the largest float the message names the float's
-// range in digits one reads, which typed back give the largest float; a number just inside it
-// that no float holds names the two floats below it.
+// range in digits one reads, which typed back give the largest float, as do all its digits; a
+// number just inside it that no float holds names the two floats below it.
 TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
     struct Case {
         const char* typed;
@@ -282,6 +350,7 @@ TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
          "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte 3,4028233E+38 oder "
          "3,4028235E+38 ein."},
         {"3,4028235E+38", nullptr},
+        {"340282346638528859811704183484516925440", nullptr},  // all its digits, as shown
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();

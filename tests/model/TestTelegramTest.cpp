@@ -111,7 +111,7 @@ TEST(TestTelegram, PayloadsAndPreviewsByDataType) {
         {2, [](Fields& f) { f.byteValue = 7; }, {7}, "  7"},
         {3, [](Fields& f) { f.value = -15; }, {0xF1, 0xFF}, "-1,5"},
         {3, [](Fields& f) { f.value = -5; }, {0xFB, 0xFF}, "-0,5"},
-        {4, [](Fields& f) { f.real = 1.5f; }, {0, 0, 0xC0, 0x3F}, "1.500000"},
+        {4, [](Fields& f) { f.real = 1.5f; }, {0, 0, 0xC0, 0x3F}, "1,500000"},
         {6,
          [](Fields& f) {
              f.address16 = 0x1234;

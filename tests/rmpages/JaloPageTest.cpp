@@ -104,6 +104,20 @@ TEST_F(JaloPage, OutsideTemperatureIsATypedThresholdInDegrees) {
     EXPECT_EQ(group.changed, 1);
 }
 
+// A stored hysteresis shows with the one decimal it holds, never with the binary remainder of a
+// tenth.
+TEST_F(JaloPage, AStoredHysteresisShowsWithItsOneDecimal) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    Group(rm, 0).release.kind = CRMVar::kOutsideTemperature;
+    Group(rm, 0).hysteresis = 7;
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(Edit(page, 0, Page::kHysteresis)->text(), "0,7");
+    });
+    EXPECT_EQ(Group(rm, 0).hysteresis, 7);
+}
+
 TEST_F(JaloPage, TheHysteresisIsStoredInTenthsTruncatedTowardZero) {
     struct Case {
         const char* typed;

@@ -140,6 +140,23 @@ TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
     EXPECT_EQ(Room(rm, 0).changed, 1);
 }
 
+// Stored tenths show with the one decimal they hold, never with the binary remainder of a tenth.
+TEST_F(RaumPage, StoredTenthsShowWithTheirOneDecimal) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    Room(rm, 0).heatingComfort = 214;
+    Room(rm, 0).frostProtection = 7;
+    Room(rm, 0).actualTemperatureOffset = -3;
+    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
+        EXPECT_EQ(SetPoint(page, 0)->text(), "21,4");
+        EXPECT_EQ(SetPoint(page, 3)->text(), "0,7");
+        EXPECT_EQ(Edit(page, Page::kOffset)->text(), "-0,3");
+    });
+    EXPECT_EQ(Room(rm, 0).heatingComfort, 214);
+    EXPECT_EQ(Room(rm, 0).frostProtection, 7);
+    EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, -3);
+}
+
 TEST_F(RaumPage, OutOfRangeValuesKeepThePage) {
     struct Case {
         int id;

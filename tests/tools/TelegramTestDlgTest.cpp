@@ -708,4 +708,157 @@ TEST_F(TelegramTestLoad, OkAndLadenStoresTheTemplateAndLoadsIt) {
               (std::vector<int>{81, 0, 19}));
 }
 
+// A number is the value its data type reads: passing through a type that locks it, it is never
+// shown as another type's reading of the same bits, and one the new type cannot carry starts
+// again at 0.
+TEST_F(TelegramTestDlgTest, ANumberKeptThroughALockedTypeIsNeverReadAsOtherBits) {
+    struct Case {
+        int from;
+        const char* typed;
+        int to;
+        const char* shown;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {46, "-5", 37, "0", "00 00 00 00"},           // SLONG to UNSIGNED_LONG
+        {37, "4000000000", 46, "0", "00 00 00 00"},   // UNSIGNED_LONG to SLONG
+        {37, "4000000000", 13, "0", "00 00"},         // UNSIGNED_LONG to USHORT
+        {46, "-70000", 50, "0", "00 00"},             // SLONG to SSHORT
+        {37, "123456", 46, "123456", "40 e2 01 00"},  // fits both
+        {46, "-5", 50, "-5", "fb ff"},                // fits both
+    };
+    for (const Case& c : cases) {
+        CComp& device = Device();
+        device.testgerat.templates[0][41] = 0x80;
+        OpenSettings(device, [&](DeviceDialog& d) {
+            Choose(d, D::kDataType, c.from);
+            Type(d, D::kValue, c.typed);
+            Choose(d, D::kDataType, 1);  // PROZENT: the number is locked
+            Choose(d, D::kDataType, c.to);
+            EXPECT_EQ(Field(d, D::kValue), c.shown) << c.from << " " << c.typed << " " << c.to;
+            const int width = c.to == 13 || c.to == 50 ? 2 : 4;
+            EXPECT_EQ(Bytes(d, 18, 18 + width), c.bytes) << c.from << " " << c.typed << " " << c.to;
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+// A data type chosen while the number does not fit it yet takes effect, with the length that
+// follows it, once the number is mended.
+TEST_F(TelegramTestDlgTest, ADataTypeChosenBeforeTheNumberFitsBringsItsLength) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 50);  // DATA_TYPE_SSHORT_NO_KOMMA
+        const QString shortLength = Field(d, D::kLength);
+        Choose(d, D::kDataType, 46);  // DATA_TYPE_SLONG_NO_KOMMA
+        ASSERT_NE(Field(d, D::kLength), shortLength);
+        Type(d, D::kValue, "100000");
+        Choose(d, D::kDataType, 50);  // 100000 is none of its numbers
+        Type(d, D::kValue, "5");
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(Field(d, D::kLength), shortLength);
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_FALSE(stayedOpen);
+    testtelegram::Fields fields;
+    testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+    EXPECT_EQ(fields.dataType, 50);
+    EXPECT_EQ(fields.value, 5);
+    EXPECT_EQ(fields.length, testtelegram::AutomaticLength(50, 0, fields.msgClass));
+}
+
+// A stored number the user did not touch is the number its field shows: a data type chosen
+// afterwards takes it as that number or refuses it by the field's name on OK, never as the
+// other type's reading of its bits.
+TEST_F(TelegramTestDlgTest, AStoredNumberIsTakenAsShownByANewDataTypeOrRefused) {
+    struct Case {
+        int stored;
+        std::int32_t bits;
+        int chosen;
+        const char* message;  // null: taken as the same number
+    };
+    const Case cases[] = {
+        {46, -5, 37, "Wert:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 4294967295 ein."},
+        {13, 40000, 50, "Wert:\nGeben Sie bitte eine ganze Zahl zwischen -32768 und 32767 ein."},
+        {37, -1, 46,
+         "Wert:\nGeben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
+        {46, 1234, 37, nullptr},
+        {37, 70000, 46, nullptr},
+    };
+    for (const Case& c : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        fields.active = 1;
+        fields.dataType = c.stored;
+        fields.value = c.bits;
+        fields.length = testtelegram::AutomaticLength(c.stored, 0, fields.msgClass);
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        const CTestgerat::Template before = device.testgerat.templates[0];
+        ui.calls.clear();
+        OpenSettings(device, [&](DeviceDialog& d) {
+            Choose(d, D::kDataType, c.chosen);
+            Press(d, DeviceDialog::kOkOnly);
+            if (stayedOpen) Press(d, IDCANCEL);
+        });
+        if (c.message) {
+            ASSERT_EQ(ui.calls.size(), 1u) << c.stored << " " << c.chosen;
+            EXPECT_EQ(ui.calls[0].text, c.message);
+            EXPECT_EQ(device.testgerat.templates[0], before);
+            continue;
+        }
+        EXPECT_TRUE(ui.calls.empty()) << c.stored << " " << c.chosen;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(fields.dataType, c.chosen);
+        EXPECT_EQ(fields.value, c.bits);
+    }
+}
+
+// A float the field shows, however long its digits, is the float: typed back as shown it is
+// taken as it was, and the field never shows an exponent.
+TEST_F(TelegramTestDlgTest, AFloatTypedBackAsTheFieldShowsItIsTaken) {
+    const float cases[] = {1e11f,
+                           1e20f,
+                           -3.4e38f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(),
+                           0.1f,
+                           -0.0f};
+    for (const float stored : cases) {
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        ASSERT_NO_FATAL_FAILURE(MakeFloatTemplate(device, fields));
+        fields.real = stored;
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ui.calls.clear();
+        QString shown;
+        OpenSettings(device, [&](DeviceDialog& d) {
+            shown = Field(d, D::kReal);
+            EXPECT_FALSE(shown.contains('e', Qt::CaseInsensitive)) << shown.toStdString();
+            Type(d, D::kReal, shown);
+            Press(d, D::kOkOnly);
+            if (stayedOpen) Press(d, IDCANCEL);
+        });
+        EXPECT_TRUE(ui.calls.empty())
+            << shown.toStdString() << ": " << (ui.calls.empty() ? "" : ui.calls[0].text);
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        EXPECT_EQ(std::memcmp(&fields.real, &stored, sizeof stored), 0) << shown.toStdString();
+    }
+}
+
+// The float's preview reads like every other decimal of the program, with a comma.
+TEST_F(TelegramTestDlgTest, TheFloatsPreviewShowsADecimalComma) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 4);  // ANSI_FLOAT
+        for (auto [typed, preview] : {std::pair{"21,5", "21,500000"}, {"-0.25", "-0,250000"}}) {
+            Type(d, D::kReal, typed);
+            EXPECT_EQ(Field(d, D::kPreview), preview) << typed;
+        }
+        Press(d, IDCANCEL);
+    });
+}
+
 }  // namespace
