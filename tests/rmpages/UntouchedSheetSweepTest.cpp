@@ -39,25 +39,17 @@ constexpr int kVersions[] = {26, 27, 30, 31, 36, 37, 39};
 void FillWith(CComp& rm, const untouched::StoredSet& set) {
     const std::int32_t version = rm.roomManager.softwareVersion[0];
     set.make(rm);
-    rm.roomManager.softwareVersion[0] = version;
+    SetSoftwareVersion(rm, version);
 }
 
 // Pages that keep every read-in set, every byte of the memory at one value; looked at without the
 // pages that do not yet.
 const std::vector<int> kPagesKeepingEveryReadIn{
-    page::kVentilation,  page::kOutputs,        page::kInputs,
-    page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
-    page::kPresence,     page::kModemAlarms,    page::kModemCalls,
-    page::kSecurityGeneral,
-    page::kSecurityInputs,
-    page::kSmokeDetectors,
-    page::kEnergyImpulse,
-    page::kEnergySensor,
-    page::kEnergyInterface,
-    page::kEnergyMeter,
-    page::kEnergyOverview,
-    page::kModemGeneral,
-    page::kModemTemplates};
+    page::kVentilation,    page::kOutputs,         page::kInputs,          page::kTimeSwitches,
+    page::kModeSwitchOver, page::kMiscellaneous,   page::kPresence,        page::kModemAlarms,
+    page::kModemCalls,     page::kSecurityGeneral, page::kSecurityInputs,  page::kSmokeDetectors,
+    page::kEnergyImpulse,  page::kEnergySensor,    page::kEnergyInterface, page::kEnergyMeter,
+    page::kEnergyOverview, page::kEnergyGeneral,   page::kModemGeneral,    page::kModemTemplates};
 
 // A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
 // sets, every byte at one value, still find pages that rewrite what they show (see the note of
@@ -124,10 +116,15 @@ protected:
             page::kPresence,        page::kLogic,          page::kScenes,
             page::kSecurityGeneral, page::kSecurityInputs, page::kSmokeDetectors,
             page::kEnergyImpulse,   page::kEnergySensor,   page::kEnergyInterface,
-            page::kEnergyMeter,     page::kEnergyOverview, page::kModemGeneral,
-            page::kModemAlarms,     page::kModemTemplates, page::kModemCalls,
-            page::kMiscellaneous};
+            page::kEnergyMeter,     page::kEnergyOverview, page::kEnergyGeneral,
+            page::kModemGeneral,    page::kModemAlarms,    page::kModemTemplates,
+            page::kModemCalls,      page::kMiscellaneous};
         for (int resource : onlyPages.empty() ? everyPage : onlyPages) {
+            // The energy main page comes with the full capacity only.
+            if (resource == page::kEnergyGeneral &&
+                rm.roomManager.SoftwareVersion() < CRoomManager::kVersionFullCapacity) {
+                continue;
+            }
             EXPECT_NE(std::find(shown.begin(), shown.end(), resource), shown.end())
                 << "page " << resource << " not in the sheet";
         }
