@@ -148,10 +148,31 @@ TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     }
 }
 
+// A device read in whose memory repeats `pattern`: neighbouring values differ, flags and codes
+// get unlike bytes.
+untouched::StoredSet ReadInPattern(const std::string& name, std::vector<std::uint8_t> pattern) {
+    return {name, [pattern](CComp& comp) {
+                for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
+                    comp.parameterImage[i] = pattern[i % pattern.size()];
+                }
+                untouched::ReadIn(comp);
+                untouched::FillSlots(comp, pattern.front());
+            }};
+}
+
+std::vector<untouched::StoredSet> ReadInSets() {
+    std::vector<untouched::StoredSet> sets = untouched::StoredSets();
+    sets.push_back(ReadInPattern("alternating", {0x55, 0xAA}));
+    sets.push_back(ReadInPattern("onesAndZeros", {0xFF, 0x00}));
+    sets.push_back(ReadInPattern("zerosAndOnes", {0x00, 0xFF}));
+    sets.push_back(ReadInPattern("mixed", {0x00, 0xFF, 0x02, 0x79, 0xC8, 0x01, 0x80}));
+    return sets;
+}
+
 TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
     const int version = GetParam();
     for (int type : {26, 67}) {
-        for (const untouched::StoredSet& set : untouched::StoredSets()) {
+        for (const untouched::StoredSet& set : ReadInSets()) {
             CComp& rm = PlaceFilled(version, type, set);
             ExpectUntouchedSheetChangesNothing(rm,
                                                "type " + std::to_string(type) + " version " +
