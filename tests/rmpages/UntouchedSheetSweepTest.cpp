@@ -384,6 +384,58 @@ TEST_F(SheetTouch, ADevicesOwnSecondTariffWordIsKept) {
     }
 }
 
+// An input renamed and applied on its own page, then the overview and main pages looked at, left
+// and looked at again: OK stores the name and nothing the user left alone on the other pages.
+TEST_F(SheetTouch, ARenamedInputChangesOnlyItsNameOverPageChanges) {
+    for (const char* setName : {"defaults", "twoHundred", "between"}) {
+        SCOPED_TRACE(setName);
+        untouched::StoredSet set;
+        for (const untouched::StoredSet& s : untouched::StoredSets()) {
+            if (s.name == setName) set = s;
+        }
+        CComp& rm = PlaceFilled(39, 26, set);
+        // The overview's first line shows the renamed input's energy; its line mask as stored.
+        CRMEnergieAllg::Line& line = rm.roomManager.energyGeneral.lines[0];
+        line.dataPoint = 0;
+        line.dataPointInUse = CPropPageRMEnergieAllg::kEnergyKind;
+        CRMEnergie& input = FirstEnergyInput(rm);
+        const Bytes before = Record(rm);
+        const std::string oldName = input.Name();
+        const std::int32_t oldChanged = input.changed;
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            const auto lookAtSums = [&]() -> QString {
+                PropertyPage* overview = ShowPage(sheet, page::kEnergyOverview);
+                EXPECT_NE(ShowPage(sheet, page::kEnergyGeneral), nullptr);
+                if (!overview) return "no overview";
+                return ComboOf(*overview, CPropPageRMEnergieAllg::SourceId(0, 0))->currentText();
+            };
+            lookAtSums();
+            PropertyPage* inputPage = ShowPage(sheet, page::kEnergyImpulse);
+            ASSERT_NE(inputPage, nullptr);
+            Type(inputPage->Control<QLineEdit>(CPropPageRMEnergieImp::kName), "Wasser");
+            sheet.OnCommand(kIdApply);
+            for (int round = 0; round < 2; ++round) {
+                const QString shown = lookAtSums();
+                if (set.name == "defaults") {
+                    EXPECT_TRUE(shown.contains("Wasser")) << round;
+                }
+                ASSERT_NE(ShowPage(sheet, page::kEnergySensor), nullptr);
+            }
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        std::vector<int> messages = ui.MessageIds();
+        std::erase(messages, modem_page_text::kNoCallers);
+        EXPECT_EQ(messages, std::vector<int>{});
+        EXPECT_EQ(input.Name(), "Wasser");
+        EXPECT_EQ(input.changed, 1);
+        input.SetName(oldName);
+        input.changed = oldChanged;
+        EXPECT_EQ(FirstDifference(before, Record(rm)), "") << "beside the name";
+    }
+}
+
 }  // namespace
 
 }  // namespace untouched_sheet_sweep_test
