@@ -260,6 +260,8 @@ void CPropPageRMEnergieAllg::FillSources() {
             FillSource(line, s,
                        keepStored ? StoredSource(line, s) : SelectedComboData(Source(line, s)),
                        keepStored);
+            // A new name of the input the source shows is no choice of the user's.
+            if (keepStored) MarkFilled(Source(line, s));
         }
     }
 }

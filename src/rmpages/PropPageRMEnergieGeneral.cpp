@@ -29,6 +29,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void CPropPageRMEnergieGeneral::CreateControls() {
     OnUserChange(Control(kRangesActive), [this] {
         rangesActive_ = Control<QCheckBox>(kRangesActive)->isChecked() ? 1 : 0;
         UpdateEnabling();
-        FillPosition3(SelectedComboData(position3_));
+        FillPosition3(HeldCode(position3_, StoredPosition3()), KeepsUnlistedCode(position3_));
         Touch();
     });
 }
@@ -173,12 +174,12 @@ bool CPropPageRMEnergieGeneral::OnInitDialog() {
     const CRMEnergieAllg& g = Rm().energyGeneral;
     name_ = QStr(g.name);
     rangesActive_ = g.value56 != 0 ? 1 : 0;
-    FillSources(KindLowItem(g.graphicsDataPoint, g.graphicsDataPointInUse));
+    FillSources(StoredSource(), true);
     mode_ = SourceMode();
-    FillPosition1(g.value51);
-    FillPosition2(g.value50);
-    FillPeriod(g.value47);
-    FillPosition3(g.value49 == kRoom ? KindLowItem(kRoom, g.value46) : g.value49);
+    FillPosition1(g.value51, true);
+    FillPosition2(g.value50, true);
+    FillPeriod(g.value47, true);
+    FillPosition3(StoredPosition3(), true);
     showMainPage_ = g.graphicsPageShown != 0 ? 1 : 0;
     for (int range = 1; range <= 4; ++range) {
         const CRMVar& output = g.references[static_cast<std::size_t>(range - 1)];
@@ -187,13 +188,52 @@ bool CPropPageRMEnergieGeneral::OnInitDialog() {
     FillSignCombos();
     SetRanges(g.lowerLimit2, g.value59, g.upperLimit2);
     UpdateData(false);
+    for (QWidget* combo : FilledCombos()) MarkFilled(combo);
     UpdateEnabling();
     return true;
 }
 
+// The stored codes as the combos' item data.
+int CPropPageRMEnergieGeneral::StoredSource() const {
+    const CRMEnergieAllg& g = Rm().energyGeneral;
+    return KindLowItem(g.graphicsDataPoint, g.graphicsDataPointInUse);
+}
+
+int CPropPageRMEnergieGeneral::StoredPosition3() const {
+    const CRMEnergieAllg& g = Rm().energyGeneral;
+    return g.value49 == kRoom ? KindLowItem(kRoom, g.value46) : g.value49;
+}
+
+std::vector<QWidget*> CPropPageRMEnergieGeneral::FilledCombos() const {
+    std::vector<QWidget*> combos{source_, position1_, position2_, period_, position3_};
+    for (const auto* row : {&lowerSign_, &upperSign_, &outputs_}) {
+        combos.insert(combos.end(), row->begin(), row->end());
+    }
+    return combos;
+}
+
+// The combo still shows a stored code its list never held: a refill keeps it.
+bool CPropPageRMEnergieGeneral::KeepsUnlistedCode(const QComboBox* combo) {
+    return combo->currentIndex() < 0 && !UserTouched(combo);
+}
+
+// The shown boundaries and signs differ from the stored ones: the user typed, switched a sign or
+// chose a source that put the ranges in order anew.
+bool CPropPageRMEnergieGeneral::RangesTouched() const {
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (AnyTouched({Control(kLower[k]), Control(kUpper[k]), lowerSign_[k], upperSign_[k]})) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CPropPageRMEnergieGeneral::OnSetActive() {
-    // An input page may have changed an input's name or mode meanwhile.
-    FillSources(SelectedComboData(source_));
+    // An input page may have changed an input's name or mode meanwhile; a source left alone stays
+    // the stored one.
+    const bool keepStored = !UserTouched(source_);
+    FillSources(keepStored ? StoredSource() : SelectedComboData(source_), keepStored);
+    if (keepStored) MarkFilled(source_);
     return RmPage::OnSetActive();
 }
 
@@ -217,7 +257,7 @@ bool CPropPageRMEnergieGeneral::eventFilter(QObject* watched, QEvent* event) {
 // --- sources and positions -----------------------------------------------------------------------
 
 // Every input in use whose device sends its power, then the sum of them when there are two or more.
-void CPropPageRMEnergieGeneral::FillSources(int data) {
+void CPropPageRMEnergieGeneral::FillSources(int data, bool keepStored) {
     source_->clear();
     int listed = 0;
     for (int i = 0; i < CRoomManager::kEnergyInputs; ++i) {
@@ -233,7 +273,7 @@ void CPropPageRMEnergieGeneral::FillSources(int data) {
     }
     if (listed >= 2)
         AddComboItem(source_, Joined(Text(eo::kPower), " ", Text(eo::kTotal)), kSumOfAll);
-    if (!SelectComboByData(source_, data) && source_->count() > 0) source_->setCurrentIndex(0);
+    SelectWish(source_, data, keepStored);
 }
 
 RangeMode CPropPageRMEnergieGeneral::SourceMode() const {
@@ -249,15 +289,18 @@ bool CPropPageRMEnergieGeneral::MeterInterfaceSource() const {
     return data >= 0 && data != kSumOfAll && (data & kMeterInterfaceSource) != 0;
 }
 
-void CPropPageRMEnergieGeneral::FillPosition1(std::int32_t code) {
+void CPropPageRMEnergieGeneral::FillPosition1(std::int32_t code, bool keepStored) {
     position1_->clear();
     AddItem(position1_, eo::kCurrentPower, MeterInterfaceSource() ? kMeterPower : kCurrentPower);
-    if (!SelectComboByData(position1_, code)) position1_->setCurrentIndex(0);
+    SelectWish(position1_, code, keepStored);
 }
 
-void CPropPageRMEnergieGeneral::FillPosition2(std::int32_t code) {
+void CPropPageRMEnergieGeneral::FillPosition2(std::int32_t code, bool keepStored) {
     position2_->clear();
-    if (source_->currentIndex() < 0) return;
+    if (source_->currentIndex() < 0) {
+        position2_->setPlaceholderText(keepStored ? QString::number(code) : QString());
+        return;
+    }
     switch (mode_) {
         case RangeMode::Consumer:
             AddItem(position2_, et::kEnergyUse, kEnergy);
@@ -270,11 +313,11 @@ void CPropPageRMEnergieGeneral::FillPosition2(std::int32_t code) {
                          kEnergy);
             break;
     }
-    if (!SelectComboByData(position2_, code)) position2_->setCurrentIndex(0);
+    SelectWish(position2_, code, keepStored);
 }
 
 // The periods follow the position-2 code; without an entry there the stored code decides.
-void CPropPageRMEnergieGeneral::FillPeriod(std::int32_t period) {
+void CPropPageRMEnergieGeneral::FillPeriod(std::int32_t period, bool keepStored) {
     const std::int32_t code = position2_->currentIndex() >= 0 ? SelectedComboData(position2_)
                                                               : Rm().energyGeneral.value50;
     period_->clear();
@@ -285,10 +328,11 @@ void CPropPageRMEnergieGeneral::FillPeriod(std::int32_t period) {
         for (const auto& p : rm_energy_period::kAll) AddItem(period_, p.text, p.code);
     }
     period_->setEnabled(!none);
-    if (!SelectComboByData(period_, period) && period_->count() > 0) period_->setCurrentIndex(0);
+    // Without periods the list stays empty.
+    if (period_->count() > 0) SelectWish(period_, period, keepStored);
 }
 
-void CPropPageRMEnergieGeneral::FillPosition3(int data) {
+void CPropPageRMEnergieGeneral::FillPosition3(int data, bool keepStored) {
     position3_->clear();
     const int source = SelectedComboData(source_);
     if (MeterInterfaceSource() && InUse(RMEnergyInputNumber(LowByte(source)) + kTariffObject)) {
@@ -303,9 +347,7 @@ void CPropPageRMEnergieGeneral::FillPosition3(int data) {
         AddComboItem(position3_, QStr(text), KindLowItem(kRoom, k));
     }
     if (InUse(rm_page::kOutsideTemperature)) AddItem(position3_, eo::kOutsideTemperature, kOutside);
-    if (!SelectComboByData(position3_, data) && position3_->count() > 0) {
-        position3_->setCurrentIndex(0);
-    }
+    SelectWish(position3_, data, keepStored);
 }
 
 // No output, the ten flags, then every output in use that switches (not those taking a value).
@@ -323,7 +365,7 @@ void CPropPageRMEnergieGeneral::FillOutputs(int range, int data) {
             AddComboItem(combo, QStr(output->Name()), KindLowItem(CRMVar::kOutput, k));
         }
     }
-    SelectComboByData(combo, data);
+    SelectComboShowingCode(combo, data);
 }
 
 void CPropPageRMEnergieGeneral::OnSourceChanged() {
@@ -333,10 +375,13 @@ void CPropPageRMEnergieGeneral::OnSourceChanged() {
     const std::int32_t b3 = EditedBoundary(3);
     typed_ = {};
     mode_ = SourceMode();
-    FillPosition1(SelectedComboData(position1_));
-    FillPosition2(SelectedComboData(position2_));
-    FillPeriod(SelectedComboData(period_));
-    FillPosition3(SelectedComboData(position3_));
+    // Position 1 follows the new source; the others keep their choice where the new lists hold it
+    // and a stored code no list held, else take their first entry.
+    const CRMEnergieAllg& g = Rm().energyGeneral;
+    FillPosition1(HeldCode(position1_, g.value51), false);
+    FillPosition2(HeldCode(position2_, g.value50), KeepsUnlistedCode(position2_));
+    FillPeriod(HeldCode(period_, g.value47), KeepsUnlistedCode(period_));
+    FillPosition3(HeldCode(position3_, StoredPosition3()), KeepsUnlistedCode(position3_));
     FillSignCombos();
     SetRanges(b1, b2, b3);
     UpdateEnabling();
@@ -453,29 +498,30 @@ void CPropPageRMEnergieGeneral::OnOK() {
     if (!UpdateData(true)) return;
     CRMEnergieAllg& g = Rm().energyGeneral;
     g.SetName(StdStr(name_));
-    StoreSelection(position1_, g.value51);
-    StoreSelection(position2_, g.value50);
-    if (position3_->currentIndex() >= 0) {
+    // A position follows a new source, the third also the ranges box; else only its own choice.
+    const bool sourceChosen = UserTouched(source_);
+    const auto chosen = [sourceChosen](const QWidget* combo, const QWidget* other = nullptr) {
+        return sourceChosen || UserTouched(combo) || (other && UserTouched(other));
+    };
+    if (chosen(position1_)) StoreSelection(position1_, g.value51);
+    if (chosen(position2_)) StoreSelection(position2_, g.value50);
+    if (chosen(position3_, Control(kRangesActive)) && position3_->currentIndex() >= 0) {
         const int data = SelectedComboData(position3_);
         g.value49 = LowByte(data);
         if (g.value49 == kRoom) g.value46 = HighByte(data);
     }
-    StoreSelection(period_, g.value47);
-    g.graphicsPageShown = showMainPage_;
-    g.value56 = rangesActive_;
-    if (source_->currentIndex() >= 0) {
+    if (chosen(period_, position2_)) StoreSelection(period_, g.value47);
+    g.graphicsPageShown =
+        TouchedValue(Control(kShowMainPage), g.graphicsPageShown, std::int32_t{showMainPage_});
+    g.value56 = TouchedValue(Control(kRangesActive), g.value56, std::int32_t{rangesActive_});
+    if (sourceChosen && source_->currentIndex() >= 0) {
         const int data = SelectedComboData(source_);
         g.graphicsDataPoint = LowByte(data);
         g.graphicsDataPointInUse = HighByte(data);
     }
-    const auto sign = [](const QComboBox* combo) { return SelectedComboData(combo); };
-    g.lowerLimit1 = sign(lowerSign_[0]) == energy::kProducedSign ? -kMaxPower : 0;
-    g.lowerLimit2 = energy::SignedWatts(upper_[0], sign(upperSign_[0]));
-    g.value59 = energy::SignedWatts(upper_[1], sign(upperSign_[1]));
-    g.upperLimit2 = energy::SignedWatts(upper_[2], sign(upperSign_[2]));
-    g.upperLimit1 = sign(upperSign_[3]) == energy::kProducedSign ? 0 : kMaxPower;
+    if (sourceChosen || RangesTouched()) StoreRanges(g);
     for (std::size_t k = 0; k < 4; ++k) {
-        if (outputs_[k]->currentIndex() < 0) continue;
+        if (!UserTouched(outputs_[k]) || outputs_[k]->currentIndex() < 0) continue;
         const int data = SelectedComboData(outputs_[k]);
         g.references[k] = CRMVar(LowByte(data), HighByte(data), 1);
     }
@@ -484,4 +530,14 @@ void CPropPageRMEnergieGeneral::OnOK() {
         RequestUndoSnapshot();
     }
     RmPage::OnOK();
+}
+
+// The five boundaries as the page shows them.
+void CPropPageRMEnergieGeneral::StoreRanges(CRMEnergieAllg& g) const {
+    const auto sign = [](const QComboBox* combo) { return SelectedComboData(combo); };
+    g.lowerLimit1 = sign(lowerSign_[0]) == energy::kProducedSign ? -kMaxPower : 0;
+    g.lowerLimit2 = energy::SignedWatts(upper_[0], sign(upperSign_[0]));
+    g.value59 = energy::SignedWatts(upper_[1], sign(upperSign_[1]));
+    g.upperLimit2 = energy::SignedWatts(upper_[2], sign(upperSign_[2]));
+    g.upperLimit1 = sign(upperSign_[3]) == energy::kProducedSign ? 0 : kMaxPower;
 }

@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 
 #include "rmpages/RmPage.h"
 #include "roommanager/EnergyValues.h"
 
+class CRMEnergieAllg;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -64,13 +66,20 @@ private:
     QLineEdit* UpperEdit(int n) const;
 
     // --- sources and positions ---
-    void FillSources(int data);
+    // The stored source and third position as item data.
+    int StoredSource() const;
+    int StoredPosition3() const;
+    // Every combo the page fills from the stored settings.
+    std::vector<QWidget*> FilledCombos() const;
+    // `keepStored`: a code the list lacks is shown as its number and kept; else the first entry
+    // stands in.
+    void FillSources(int data, bool keepStored);
     energy::RangeMode SourceMode() const;
     bool MeterInterfaceSource() const;
-    void FillPosition1(std::int32_t code);
-    void FillPosition2(std::int32_t code);
-    void FillPeriod(std::int32_t period);
-    void FillPosition3(int data);
+    void FillPosition1(std::int32_t code, bool keepStored);
+    void FillPosition2(std::int32_t code, bool keepStored);
+    void FillPeriod(std::int32_t period, bool keepStored);
+    void FillPosition3(int data, bool keepStored);
     void FillOutputs(int range, int data);
     void OnSourceChanged();
 
@@ -84,6 +93,9 @@ private:
     bool CheckTypedUppers();
     void OnUpperSignChanged(int n);
     void UpdateEnabling();
+    static bool KeepsUnlistedCode(const QComboBox* combo);
+    bool RangesTouched() const;
+    void StoreRanges(CRMEnergieAllg& g) const;
 
     QComboBox* source_ = nullptr;
     QComboBox* position1_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "dialogs/UntouchedSweep.h"
 #include "model/DeviceTypes.h"
 #include "rmpages/PropPageRMEnergieGeneral.h"
 #include "rmpages/RmEnergyOverviewTexts.h"
@@ -22,6 +23,14 @@ using devicetypes::kEnergySensor;
 using devicetypes::kMeterInterface;
 constexpr int kProducer = 9;
 
+void StoreBoundariesOf(CRMEnergieAllg& g, const energy::Boundaries& b) {
+    g.lowerLimit1 = b[0];
+    g.lowerLimit2 = b[1];
+    g.value59 = b[2];
+    g.upperLimit2 = b[3];
+    g.upperLimit1 = b[4];
+}
+
 class EnergyGeneralPage : public RmSheetFixture {
 protected:
     // An energy sensor sending its power to energy input i.
@@ -36,11 +45,7 @@ protected:
         return {g.lowerLimit1, g.lowerLimit2, g.value59, g.upperLimit2, g.upperLimit1};
     }
     static void StoreBoundaries(CRMEnergieAllg& g, const energy::Boundaries& b) {
-        g.lowerLimit1 = b[0];
-        g.lowerLimit2 = b[1];
-        g.value59 = b[2];
-        g.upperLimit2 = b[3];
-        g.upperLimit1 = b[4];
+        StoreBoundariesOf(g, b);
     }
 
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
@@ -79,7 +84,8 @@ TEST_F(EnergyGeneralPage, TheSourceDecidesTheOuterBoundsAndTheRangesAreSpreadIns
          -1,
          {"verbraucht 0 | verbraucht 250", "verbraucht 251 | verbraucht 500",
           "verbraucht 501 | verbraucht 1000", "verbraucht 1001 | verbraucht max."},
-         {0, 250, 500, 1000, 25000}},
+         // Shown in order; left alone they stay as stored.
+         defaults},
         {"the defaults with the sum of all inputs",
          Page::kSumOfAll,
          defaults,
@@ -114,6 +120,7 @@ TEST_F(EnergyGeneralPage, TheSourceDecidesTheOuterBoundsAndTheRangesAreSpreadIns
 
 TEST_F(EnergyGeneralPage, SourcesAreTheInputsThatSendPowerAndTheirSumFromTwoOn) {
     CComp& rm = PlaceRoomManager(37);
+    General(rm).graphicsDataPoint = 0;
     Sensor(rm, 0, "Hausanschluss");
     Input(rm, 0).SetName("Haus");
     Sensor(rm, 1).energieMS.transmitPower = 0;  // sends no power
@@ -147,6 +154,7 @@ TEST_F(EnergyGeneralPage, SourcesAreTheInputsThatSendPowerAndTheirSumFromTwoOn) 
     Sensor(single, 3);
     OnPage(single, [&](Page& page) {
         EXPECT_EQ(ItemData(ComboOf(page, Page::kSource)), std::vector<int>{3});
+        Choose(ComboOf(page, Page::kSource), 3);
     });
     EXPECT_EQ(General(single).graphicsDataPoint, 3);
 }
@@ -155,6 +163,8 @@ TEST_F(EnergyGeneralPage, PositionThreeListsWhatIsConnected) {
     CComp& rm = PlaceRoomManager(37);
     Feed(rm, kMeterInterface, 190, "Zähler", 11);
     Sensor(rm, 1);
+    General(rm).graphicsDataPoint = 0;
+    General(rm).graphicsDataPointInUse = 1;  // the meter interface
     rm.roomManager.rooms[0]->SetName("Wohnen");
     OnPage(rm, [&](Page& page) {
         // Room 1's temperature is the device's own and always there.
@@ -371,6 +381,165 @@ TEST_F(EnergyGeneralPage, CancelWritesNothing) {
     EXPECT_EQ(General(rm).name, "Energie");
     EXPECT_EQ(General(rm).value56, 0);
     EXPECT_EQ(Stored(General(rm)), (energy::Boundaries{-25000, -1000, 0, 1000, 25000}));
+}
+
+// --- what the user leaves alone stays, what the user changes lands alone ------------------------
+
+using Field = std::function<std::int32_t&(CRMEnergieAllg&)>;
+
+// Stored settings a device's memory can hold: patterns, set flags beside zero codes, codes no list
+// holds and ranges out of order.
+struct StoredGeneral {
+    const char* what;
+    std::function<void(CRMEnergieAllg&)> fill;
+};
+
+const StoredGeneral kOddSettings[] = {
+    {"alternating bytes",
+     [](CRMEnergieAllg& g) {
+         g.graphicsPageShown = 0xAA;
+         g.value56 = 0x55;
+         g.graphicsDataPoint = 0x55;
+         g.graphicsDataPointInUse = 0xAA;
+         g.value51 = 0xAA;
+         g.value50 = 0x55;
+         g.value47 = 0xAA;
+         g.value49 = 0x55;
+         g.value46 = 0xAA;
+         StoreBoundariesOf(g, {0x55, -0x55, 0x5555, -0x2AAA, 0xAA});
+         for (CRMVar& r : g.references) r = CRMVar(0x55, 0xAA, 0x55);
+     }},
+    {"flags all ones, codes zero",
+     [](CRMEnergieAllg& g) {
+         g.graphicsPageShown = -1;
+         g.value56 = -1;
+         g.graphicsDataPoint = 0;
+         g.graphicsDataPointInUse = 0;
+         g.value51 = 0;
+         g.value50 = 0;
+         g.value47 = 0;
+         g.value49 = 0;
+         g.value46 = 0;
+         StoreBoundariesOf(g, {0, 0, 0, 0, 0});
+         for (CRMVar& r : g.references) r = CRMVar(0, 0, 0);
+     }},
+    {"a meter's position on an energy sensor, a room that is not there",
+     [](CRMEnergieAllg& g) {
+         g.graphicsDataPoint = 1;
+         g.value51 = 13;
+         g.value50 = 8;
+         g.value47 = 9;
+         g.value49 = 22;
+         g.value46 = 5;
+         g.value56 = 1;
+         StoreBoundariesOf(g, {-25000, 3000, 2000, 1000, 25000});
+         g.references[2] = CRMVar(CRMVar::kOutput, 7, 3);
+     }},
+};
+
+TEST_F(EnergyGeneralPage, AReadInLeftAloneKeepsEveryByteOverPageChangesAndOk) {
+    for (const StoredGeneral& set : kOddSettings) {
+        SCOPED_TRACE(set.what);
+        CComp& rm = PlaceRoomManager(39);
+        Sensor(rm, 0);
+        Sensor(rm, 1);
+        set.fill(General(rm));
+        const untouched::Bytes before = untouched::Record(rm);
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            ASSERT_NE(ShowPage(sheet, Page::kResource), nullptr);
+            ASSERT_NE(ShowPage(sheet, 1948), nullptr);
+            sheet.OnCommand(kIdApply);
+            ASSERT_NE(ShowPage(sheet, Page::kResource), nullptr);
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+        EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+    }
+}
+
+TEST_F(EnergyGeneralPage, CodesNoListHoldsShowAsTheirNumbers) {
+    CComp& rm = PlaceRoomManager(39);
+    Sensor(rm, 0);
+    Sensor(rm, 1);
+    kOddSettings[0].fill(General(rm));
+    OnPage(rm, [&](Page& page) {
+        for (auto [id, code] : {std::pair{Page::kSource, 0x55 + 256 * 0xAA},
+                                {Page::kPosition1, 0xAA},
+                                {Page::kPosition3, 0x55},
+                                {Page::kOutput[0], 0x55 + 256 * 0xAA}}) {
+            const QComboBox* combo = ComboOf(page, id);
+            EXPECT_EQ(combo->currentIndex(), -1) << id;
+            EXPECT_EQ(combo->placeholderText(), QString::number(code)) << id;
+        }
+    });
+}
+
+TEST_F(EnergyGeneralPage, ATouchedControlStoresItsValueAndNothingBeside) {
+    const struct Case {
+        const char* what;
+        std::function<void(Page&)> touch;
+        std::vector<std::pair<Field, std::int32_t>> changes;
+    } cases[] = {
+        {"main page box",
+         [](Page& p) { p.Control<QCheckBox>(Page::kShowMainPage)->click(); },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.graphicsPageShown; }, 0}}},
+        {"ranges box",
+         [](Page& p) { p.Control<QCheckBox>(Page::kRangesActive)->click(); },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.value56; }, 0}}},
+        {"second range output",
+         [](Page& p) { Choose(ComboOf(p, Page::kOutput[1]), CRMVar::kFlag + 256 * 4); },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.references[1].kind; }, CRMVar::kFlag},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.references[1].index; }, 4},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.references[1].sub; }, 1}}},
+        // The stored position-2 code offers the forecast periods.
+        {"period",
+         [](Page& p) { Choose(ComboOf(p, Page::kPeriod), 10); },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.value47; }, 10}}},
+        // The ranges go in as shown: the stored disorder put in order, the typed value in it.
+        {"third range's upper value",
+         [](Page& p) {
+             QApplication::setActiveWindow(p.window());
+             Type(EditOf(p, Page::kUpper[2]), "20000");
+             p.Control(Page::kName)->setFocus();
+         },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.lowerLimit1; }, 0},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.value59; }, 8250},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.upperLimit2; }, 20000}}},
+        // Position 1 and the ranges follow a chosen source; codes no list held stay.
+        {"source",
+         [](Page& p) { Choose(ComboOf(p, Page::kSource), 0); },
+         {{[](CRMEnergieAllg& g) -> std::int32_t& { return g.graphicsDataPoint; }, 0},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.value51; }, 4},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.lowerLimit1; }, 0},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.value59; }, 8250},
+          {[](CRMEnergieAllg& g) -> std::int32_t& { return g.upperLimit2; }, 13500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(39);
+        Sensor(rm, 0);
+        Sensor(rm, 1);
+        kOddSettings[2].fill(General(rm));
+        CRMEnergieAllg& g = General(rm);
+        const untouched::Bytes before = untouched::Record(rm);
+        std::vector<std::int32_t> old;
+        for (const auto& [field, value] : c.changes) old.push_back(field(g));
+        ui.calls.clear();
+        OnPage(rm, [&](Page& page) { c.touch(page); });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+        EXPECT_EQ(g.changed, 1);
+        g.changed = 0;
+        for (std::size_t i = 0; i < c.changes.size(); ++i) {
+            auto& [field, value] = c.changes[i];
+            EXPECT_EQ(field(g), value) << "value " << i;
+            field(g) = old[i];
+        }
+        EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "")
+            << "beside the touched value";
+    }
 }
 
 TEST_F(EnergyGeneralPage, EnergyPagesDraw) {

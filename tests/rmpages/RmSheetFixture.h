@@ -35,6 +35,17 @@ namespace rmsheet {
 
 using namespace devdlg;
 
+// The software version as the device reports it, in its version text: storing the configuration
+// reads the version back from that text.
+inline void SetSoftwareVersion(CComp& rm, int version) {
+    CRoomManager& m = rm.roomManager;
+    m.versionText = "0,0,0,0,0, " + std::to_string(version);
+    for (std::size_t i = 1; i < m.softwareVersion.size(); ++i) {
+        m.versionText += "," + std::to_string(m.softwareVersion[i]);
+    }
+    m.ParseVersionText();
+}
+
 // An empty page in place of one this program does not have yet.
 class StandInPage : public PropertyPage {
 public:
@@ -71,14 +82,12 @@ protected:
     // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected.
     CComp& PlaceRoomManager(int version, int type = 26, const std::string& name = "Zentrale") {
         CComp& rm = Place(type, name);
-        rm.roomManager.softwareVersion[0] = version;
+        SetSoftwareVersion(rm, version);
         return rm;
     }
-    // The version text says the version too, as a device's does: writing the project record
-    // takes the numbers from the text.
+    // The version text says the version set in the numbers, as a device's does.
     static void VersionIntoText(CComp& rm) {
-        rm.roomManager.versionText =
-            "0,0,0,0,0, " + std::to_string(rm.roomManager.softwareVersion[0]) + ",0,0,0";
+        SetSoftwareVersion(rm, rm.roomManager.softwareVersion[0]);
     }
     // A device of the type that sends to the Divo-Zovavez's data point on its channel.
     CComp& Feed(CComp& rm, int type, int dataPoint, const std::string& name,

@@ -38,7 +38,7 @@ constexpr int kVersions[] = {26, 27, 30, 31, 36, 37, 39};
 void FillWith(CComp& rm, const untouched::StoredSet& set) {
     const std::int32_t version = rm.roomManager.softwareVersion[0];
     set.make(rm);
-    rm.roomManager.softwareVersion[0] = version;
+    SetSoftwareVersion(rm, version);
 }
 
 // Pages that keep every read-in set, every byte of the memory at one value; looked at without the
@@ -56,6 +56,7 @@ const std::vector<int> kPagesKeepingEveryReadIn{
     page::kEnergyInterface,
     page::kEnergyMeter,
     page::kEnergyOverview,
+    page::kEnergyGeneral,
     page::kModemGeneral,
     page::kModemTemplates,
     page::kRoom,
@@ -118,10 +119,15 @@ protected:
             page::kPresence,        page::kLogic,          page::kScenes,
             page::kSecurityGeneral, page::kSecurityInputs, page::kSmokeDetectors,
             page::kEnergyImpulse,   page::kEnergySensor,   page::kEnergyInterface,
-            page::kEnergyMeter,     page::kEnergyOverview, page::kModemGeneral,
-            page::kModemAlarms,     page::kModemTemplates, page::kModemCalls,
-            page::kMiscellaneous};
+            page::kEnergyMeter,     page::kEnergyOverview, page::kEnergyGeneral,
+            page::kModemGeneral,    page::kModemAlarms,    page::kModemTemplates,
+            page::kModemCalls,      page::kMiscellaneous};
         for (int resource : onlyPages.empty() ? everyPage : onlyPages) {
+            // The energy main page comes with the full capacity only.
+            if (resource == page::kEnergyGeneral &&
+                rm.roomManager.SoftwareVersion() < CRoomManager::kVersionFullCapacity) {
+                continue;
+            }
             EXPECT_NE(std::find(shown.begin(), shown.end(), resource), shown.end())
                 << "page " << resource << " not in the sheet";
         }
@@ -145,10 +151,31 @@ TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     }
 }
 
+// A device read in whose memory repeats `pattern`: neighbouring values differ, flags and codes
+// get unlike bytes.
+untouched::StoredSet ReadInPattern(const std::string& name, std::vector<std::uint8_t> pattern) {
+    return {name, [pattern](CComp& comp) {
+                for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
+                    comp.parameterImage[i] = pattern[i % pattern.size()];
+                }
+                untouched::ReadIn(comp);
+                untouched::FillSlots(comp, pattern.front());
+            }};
+}
+
+std::vector<untouched::StoredSet> ReadInSets() {
+    std::vector<untouched::StoredSet> sets = untouched::StoredSets();
+    sets.push_back(ReadInPattern("alternating", {0x55, 0xAA}));
+    sets.push_back(ReadInPattern("onesAndZeros", {0xFF, 0x00}));
+    sets.push_back(ReadInPattern("zerosAndOnes", {0x00, 0xFF}));
+    sets.push_back(ReadInPattern("mixed", {0x00, 0xFF, 0x02, 0x79, 0xC8, 0x01, 0x80}));
+    return sets;
+}
+
 TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
     const int version = GetParam();
     for (int type : {26, 67}) {
-        for (const untouched::StoredSet& set : untouched::StoredSets()) {
+        for (const untouched::StoredSet& set : ReadInSets()) {
             CComp& rm = PlaceFilled(version, type, set);
             ExpectUntouchedSheetChangesNothing(rm,
                                                "type " + std::to_string(type) + " version " +
@@ -357,6 +384,58 @@ TEST_F(SheetTouch, ADevicesOwnSecondTariffWordIsKept) {
             RMElement(rm.roomManager.energyInputs, i)->value13 = 9;
         }
         ExpectUntouchedSheetChangesNothing(rm, "page " + std::to_string(energyPage), {energyPage});
+    }
+}
+
+// An input renamed and applied on its own page, then the overview and main pages looked at, left
+// and looked at again: OK stores the name and nothing the user left alone on the other pages.
+TEST_F(SheetTouch, ARenamedInputChangesOnlyItsNameOverPageChanges) {
+    for (const char* setName : {"defaults", "twoHundred", "between"}) {
+        SCOPED_TRACE(setName);
+        untouched::StoredSet set;
+        for (const untouched::StoredSet& s : untouched::StoredSets()) {
+            if (s.name == setName) set = s;
+        }
+        CComp& rm = PlaceFilled(39, 26, set);
+        // The overview's first line shows the renamed input's energy; its line mask as stored.
+        CRMEnergieAllg::Line& line = rm.roomManager.energyGeneral.lines[0];
+        line.dataPoint = 0;
+        line.dataPointInUse = CPropPageRMEnergieAllg::kEnergyKind;
+        CRMEnergie& input = FirstEnergyInput(rm);
+        const Bytes before = Record(rm);
+        const std::string oldName = input.Name();
+        const std::int32_t oldChanged = input.changed;
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            const auto lookAtSums = [&]() -> QString {
+                PropertyPage* overview = ShowPage(sheet, page::kEnergyOverview);
+                EXPECT_NE(ShowPage(sheet, page::kEnergyGeneral), nullptr);
+                if (!overview) return "no overview";
+                return ComboOf(*overview, CPropPageRMEnergieAllg::SourceId(0, 0))->currentText();
+            };
+            lookAtSums();
+            PropertyPage* inputPage = ShowPage(sheet, page::kEnergyImpulse);
+            ASSERT_NE(inputPage, nullptr);
+            Type(inputPage->Control<QLineEdit>(CPropPageRMEnergieImp::kName), "Wasser");
+            sheet.OnCommand(kIdApply);
+            for (int round = 0; round < 2; ++round) {
+                const QString shown = lookAtSums();
+                if (set.name == "defaults") {
+                    EXPECT_TRUE(shown.contains("Wasser")) << round;
+                }
+                ASSERT_NE(ShowPage(sheet, page::kEnergySensor), nullptr);
+            }
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        std::vector<int> messages = ui.MessageIds();
+        std::erase(messages, modem_page_text::kNoCallers);
+        EXPECT_EQ(messages, std::vector<int>{});
+        EXPECT_EQ(input.Name(), "Wasser");
+        EXPECT_EQ(input.changed, 1);
+        input.SetName(oldName);
+        input.changed = oldChanged;
+        EXPECT_EQ(FirstDifference(before, Record(rm)), "") << "beside the name";
     }
 }
 
