@@ -66,14 +66,15 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected.
+    // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected. The version
+    // text says it too, as a device's does: writing the record takes the numbers from the text.
     CComp& PlaceRoomManager(int version, int type = 26, const std::string& name = "Zentrale") {
         CComp& rm = Place(type, name);
         rm.roomManager.softwareVersion[0] = version;
+        VersionIntoText(rm);
         return rm;
     }
-    // The version text says the version too, as a device's does: writing the project record
-    // takes the numbers from the text.
+    // The version text says the version (the first software number) too.
     static void VersionIntoText(CComp& rm) {
         rm.roomManager.versionText =
             "0,0,0,0,0, " + std::to_string(rm.roomManager.softwareVersion[0]) + ",0,0,0";

@@ -33,15 +33,6 @@ namespace page = devicesettings::page;
 // 37 and from 39.
 constexpr int kVersions[] = {26, 27, 30, 31, 36, 37, 39};
 
-// The sweep's stored sets (a new device, its memory read in at zeros, ones, the signed bounds,
-// values between slider steps, off the send steps and codes no list holds), the software version
-// kept: a read-in takes the version from the memory.
-void FillWith(CComp& rm, const untouched::StoredSet& set) {
-    const std::int32_t version = rm.roomManager.softwareVersion[0];
-    set.make(rm);
-    rm.roomManager.softwareVersion[0] = version;
-}
-
 // Pages that keep every read-in set, every byte of the memory at one value; looked at without the
 // pages that do not yet.
 // clang-format off
@@ -82,7 +73,11 @@ protected:
     CComp& PlaceFilled(int version, int type, const untouched::StoredSet& set) {
         CComp& rm = PlaceRoomManager(version, type);
         ConnectEverything(rm);
-        FillWith(rm, set);
+        // A read-in takes the version, numbers and text, from the memory; writing the record
+        // takes the numbers back from the text. The case's version is kept.
+        set.make(rm);
+        rm.roomManager.softwareVersion = {version, 0, 0, 0};
+        VersionIntoText(rm);
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
         return rm;
     }
