@@ -12,9 +12,12 @@
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 #include "rmpages/PropPageRMEnergieAllg.h"
 #include "rmpages/PropPageRMEnergieImp.h"
+#include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRauchmelder.h"
+#include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSicherheit.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
+#include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmModemTexts.h"
 #include "roommanager/RoomManagerObjects.h"
 
@@ -166,6 +169,39 @@ TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
     }
 }
 
+// Memories no single byte makes: neighbouring bytes apart (a set flag beside a zero code and the
+// other way round), every byte its own value, and scattered bytes.
+std::vector<untouched::StoredSet> PatternedReadIns() {
+    const auto readIn = [](const char* name, std::function<std::uint8_t(std::size_t)> byteAt) {
+        return untouched::StoredSet{name, [byteAt](CComp& rm) {
+                                        for (std::size_t i = 0; i < rm.parameterImage.size(); ++i) {
+                                            rm.parameterImage[i] = byteAt(i);
+                                        }
+                                        untouched::ReadIn(rm);
+                                    }};
+    };
+    return {
+        readIn("flagsThenZeros", [](std::size_t i) -> std::uint8_t { return i % 2 ? 0 : 0xFF; }),
+        readIn("zerosThenFlags", [](std::size_t i) -> std::uint8_t { return i % 2 ? 0xFF : 0; }),
+        readIn("alternating", [](std::size_t i) -> std::uint8_t { return i % 2 ? 0xAA : 0x55; }),
+        readIn("ascending", [](std::size_t i) { return static_cast<std::uint8_t>(i); }),
+        readIn("scattered",
+               [](std::size_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 13); })};
+}
+
+TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepPatternedMemories) {
+    const int version = GetParam();
+    for (int type : {26, 67}) {
+        for (const untouched::StoredSet& set : PatternedReadIns()) {
+            CComp& rm = PlaceFilled(version, type, set);
+            ExpectUntouchedSheetChangesNothing(rm,
+                                               "type " + std::to_string(type) + " version " +
+                                                   std::to_string(version) + ", " + set.name,
+                                               kPagesKeepingEveryReadIn);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVersion, UntouchedSheetSweep, ::testing::ValuesIn(kVersions));
 
 // --- what the user does change lands, and nothing beside it ------------------------------------
@@ -291,6 +327,73 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
             field(rm) = old[i];
         }
         EXPECT_EQ(FirstDifference(before, Record(rm)), "") << "beside the touched value";
+    }
+}
+
+// What the user changed and then left for another page is stored all the same when the sheet's
+// OK comes after coming back (showing the page again fills it from what it kept).
+TEST_F(SheetTouch, AChangeSurvivesAVisitToAnotherPage) {
+    const struct Case {
+        const char* what;
+        std::function<void(CComp&)> setUp;
+        int page;
+        std::function<void(PropertyPage&)> touch;
+        std::function<void(CComp&)> expect;
+    } cases[] = {
+        {"typed shading threshold",
+         [this](CComp& rm) {
+             Target(rm, 50);
+             Feed(rm, 24, 10, "Außenfühler");
+             RMElement(rm.roomManager.shadingGroups, 0)->release =
+                 CRMVar(CRMVar::kOutsideTemperature, 4, 7);
+             RMElement(rm.roomManager.shadingGroups, 0)->releaseValue = 2.5F;
+         },
+         page::kShading,
+         [](PropertyPage& p) {
+             Type(p.Control<QLineEdit>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kValueEdit)),
+                  "18,5");
+         },
+         [](CComp& rm) {
+             EXPECT_EQ(RMElement(rm.roomManager.shadingGroups, 0)->releaseValue, 18.5F);
+         }},
+        {"scene switched on",
+         [](CComp& rm) {
+             rm.roomManager.furtherFunctions = 1;
+             RMElement(rm.roomManager.scenes, 0)->inUse = 0;
+         },
+         page::kScenes,
+         [](PropertyPage& p) {
+             p.Control<QCheckBox>(CPropPageRMSzene::SceneId(0, CPropPageRMSzene::kEnable))->click();
+         },
+         [](CComp& rm) { EXPECT_EQ(RMElement(rm.roomManager.scenes, 0)->inUse, 1); }},
+        {"typed tariff",
+         [this](CComp& rm) { Feed(rm, 53, RMEnergyInputNumber(0), "Impulszähler"); },
+         page::kEnergyImpulse,
+         [](PropertyPage& p) {
+             Type(p.Control<QLineEdit>(CPropPageRMEnergieImp::kTariff), "1,25");
+         },
+         [](CComp& rm) { EXPECT_EQ(FirstEnergyInput(rm).value12, 125); }},
+        {"room's local keys", [](CComp& rm) { RMElement(rm.roomManager.rooms, 0)->localKeys = 0; },
+         page::kRoom, [](PropertyPage& p) { ClickBox(p, CPropPageRMRaum::kLocalKeys); },
+         [](CComp& rm) { EXPECT_EQ(RMElement(rm.roomManager.rooms, 0)->localKeys, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        c.setUp(rm);
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* shown = ShowPage(sheet, c.page);
+            ASSERT_NE(shown, nullptr);
+            c.touch(*shown);
+            const int other = sheet.Page(0) == shown ? 1 : 0;
+            ASSERT_TRUE(sheet.SetActivePage(other));
+            ASSERT_EQ(ShowPage(sheet, c.page), shown);
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+        c.expect(rm);
     }
 }
 
