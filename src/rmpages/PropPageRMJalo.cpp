@@ -290,7 +290,10 @@ void CPropPageRMJalo::StoreRelease(int g) {
     QComboBox* values = Combo(g, kValueCombo);
     if (values->count() > 0) {
         if (rm_release::IsAnalog(*m_pComp, group.release)) {
-            if (values->currentIndex() >= 0) {
+            // A percentage between the entries, shown as the one below it, stays while only the
+            // direction was chosen.
+            if (values->currentIndex() >= 0 &&
+                AnyTouched({Combo(g, kKind), Combo(g, kObject), values})) {
                 group.releaseValue = static_cast<float>(SelectedComboData(values));
             }
             StoreSelection(Combo(g, kDirection), group.release.sub);

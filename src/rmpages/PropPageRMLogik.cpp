@@ -397,7 +397,10 @@ void CPropPageRMLogik::StoreRow(int r) {
         if (operand != kB) StoreSelection(Combo(r, parts.value), reference.sub);
     }
     if (link.operand2.kind == CRMVar::kFixedValue) {
-        link.fixedValue = static_cast<float>(row.value);
+        // A value neither typed nor newly chosen stays as the device holds it, bit for bit.
+        if (UserTouched(Control(RowId(r, kValueEdit))) || OperandTouched(r, kB)) {
+            link.fixedValue = static_cast<float>(row.value);
+        }
     } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);
     }

@@ -376,13 +376,17 @@ bool CPropPageRMRaum::CheckSetPoints() {
     const bool heating = InUse(kFirstHeatingDemand + r) || InUse(kHeatingSumDemand);
     const bool cooling = InUse(kFirstCoolingDemand + r) || InUse(kCoolingSumDemand);
     if (!heating || !cooling) return true;
+    // Only pairs the user typed in are checked: stored set points are kept as they are.
     for (int i = 0; i < 4; ++i) {
-        if (setPoints_[static_cast<std::size_t>(i)] + kMinimumGap <=
-            setPoints_[static_cast<std::size_t>(i + 4)]) {
+        QWidget* heatingEdit = Control(kSetPointEdits[static_cast<std::size_t>(i)]);
+        QWidget* coolingEdit = Control(kSetPointEdits[static_cast<std::size_t>(i + 4)]);
+        if (!AnyTouched({heatingEdit, coolingEdit}) ||
+            setPoints_[static_cast<std::size_t>(i)] + kMinimumGap <=
+                setPoints_[static_cast<std::size_t>(i + 4)]) {
             continue;
         }
         ShowMessage(rt::kHeatingBelowCooling, MB_OK | MB_ICONWARNING);
-        Control(kSetPointEdits[static_cast<std::size_t>(i)])->setFocus();
+        (UserTouched(heatingEdit) ? heatingEdit : coolingEdit)->setFocus();
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "platform/Ui.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 // --- PropertyPage -------------------------------------------------------------------------------
 
@@ -73,9 +75,17 @@ bool PropertyPage::OnInitDialog() {
 }
 
 // The first activation follows OnInitDialog, which has filled the controls; a later one shows the
-// members again, which the page's last OnKillActive stored.
+// members again, which the page's last OnKillActive stored. What the user changed before leaving
+// the page stays changed: showing it again is no fill from the stored values.
 bool PropertyPage::OnSetActive() {
-    if (shownBefore_) UpdateData(false);
+    if (shownBefore_) {
+        std::vector<QWidget*> touched;
+        for (QWidget* control : findChildren<QWidget*>()) {
+            if (UserTouched(control)) touched.push_back(control);
+        }
+        UpdateData(false);
+        for (QWidget* control : touched) MarkTouched(control);
+    }
     shownBefore_ = true;
     return true;
 }

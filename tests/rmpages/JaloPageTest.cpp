@@ -286,6 +286,31 @@ TEST_F(JaloPage, AReleaseTheListsLackIsShownAsItsNumberAndKept) {
     }
 }
 
+// A direction chosen for an analog output's release changes the direction only: the stored
+// percentage between the list's entries, shown as the entry below it, stays.
+TEST_F(JaloPage, AChosenDirectionLeavesAPercentageBetweenEntries) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Target(rm, 120);
+    Target(rm, 121);
+    rm.roomManager.outputs[1]->analog = 1;
+    CRMJalo& group = Group(rm, 0);
+    group.release = CRMVar(CRMVar::kOutput, 1, 0);
+    group.releaseValue = 40.5F;
+    const untouched::Bytes before = untouched::Record(rm);
+    OnPage(rm, [&](Page& page, PropertySheet&) {
+        QComboBox* direction = Combo(page, 0, Page::kDirection);
+        ASSERT_EQ(direction->count(), 2);
+        Choose(direction, direction->itemData(1).toInt());
+    });
+    EXPECT_EQ(group.releaseValue, 40.5F);
+    EXPECT_NE(group.release.sub, 0);
+    EXPECT_EQ(group.changed, 1);
+    group.release.sub = 0;
+    group.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+}
+
 // A typed threshold alone changes the threshold, not the direction no list holds.
 TEST_F(JaloPage, ATypedThresholdIsTheOnlyChange) {
     CComp& rm = PlaceRoomManager(37);

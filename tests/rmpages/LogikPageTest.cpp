@@ -3,6 +3,7 @@
 // "Abbrechen" leave in the configuration.
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <QCheckBox>
@@ -171,6 +172,24 @@ TEST_F(LogikPage, AnUntouchedOkKeepsEveryStoredValue) {
         }
     }
     EXPECT_EQ(Link(rm, 0).fixedValue, 1234.567F);
+}
+
+// A fixed value read in from the device is kept bit for bit by an untouched OK, whatever float
+// the memory holds: a signalling NaN, infinities, a negative zero, the smallest float.
+TEST_F(LogikPage, AnUntouchedFixedValueKeepsItsBits) {
+    for (std::uint32_t bits :
+         {0x7F800001u, 0xFFFFFFFFu, 0xFF800000u, 0x80000000u, 0x00000001u, 0x7F7FFFFFu}) {
+        SCOPED_TRACE(bits);
+        CComp& rm = Zentrale(37);
+        Link(rm, 0).inUse = 1;
+        Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
+        std::memcpy(&Link(rm, 0).fixedValue, &bits, sizeof bits);
+        const untouched::Bytes before = untouched::Record(rm);
+        ui.calls.clear();
+        OnPage(rm, [](Page&, PropertySheet&) {});
+        EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+    }
 }
 
 // What is typed with one decimal is stored as typed; more decimals go to the nearest tenth.

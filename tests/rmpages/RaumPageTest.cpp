@@ -122,6 +122,47 @@ TEST_F(RaumPage, AFailingLaterPairFocusesItsHeatingEditAndLeavingTheTabIsRefused
     EXPECT_EQ(ui.MessageIds(), std::vector<int>(2, rm_room_text::kHeatingBelowCooling));
 }
 
+// A device read in with set points the check would refuse (a factory-fresh memory holds 0 °C in
+// all of them): leaving the page and OK take them as they are; a typed set point is checked with
+// its partner only, and is the only change.
+TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    Target(rm, 70);
+    CRMRaum& room = Room(rm, 0);
+    for (std::int32_t* setPoint :
+         {&room.heatingComfort, &room.heatingStandby, &room.heatingNight, &room.frostProtection,
+          &room.coolingComfort, &room.coolingStandby, &room.coolingNight, &room.heatProtection}) {
+        *setPoint = 0;
+    }
+    const untouched::Bytes before = untouched::Record(rm);
+    OnRoom(rm, 0, [&](Page& page, PropertySheet& sheet) {
+        EXPECT_TRUE(sheet.SetActivePage(sheet.PageCount() - 1));
+        ASSERT_EQ(ShowRoom(sheet, 0), &page);
+        Type(SetPoint(page, 5), "24");  // cooling standby against heating standby 0
+    });
+    EXPECT_TRUE(ui.MessageIds().empty());
+    EXPECT_EQ(room.coolingStandby, 240);
+    room.coolingStandby = 0;
+    room.changed = 0;
+    EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
+
+    // A cooling set point typed below its heating partner is refused at the typed field.
+    int focused = 0;
+    OnRoom(
+        rm, 0,
+        [&](Page& page, PropertySheet& sheet) {
+            Type(SetPoint(page, 6), "0,3");
+            Button(sheet, IDOK);
+            EXPECT_TRUE(sheet.isVisible());
+            focused = ControlId(page.focusWidget());
+        },
+        IDCANCEL);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
+    EXPECT_EQ(focused, Page::kSetPointEdits[6]);
+    EXPECT_EQ(room.coolingNight, 0);
+}
+
 TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 60);

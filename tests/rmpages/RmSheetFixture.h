@@ -79,7 +79,8 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected.
+    // A Divo-Zovavez (type 26 or 67) of the software version, nothing connected. The version
+    // text says it too, as a device's does: writing the record takes the numbers from the text.
     CComp& PlaceRoomManager(int version, int type = 26, const std::string& name = "Zentrale") {
         CComp& rm = Place(type, name);
         SetSoftwareVersion(rm, version);

@@ -12,9 +12,12 @@
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
 #include "rmpages/PropPageRMEnergieAllg.h"
 #include "rmpages/PropPageRMEnergieImp.h"
+#include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRauchmelder.h"
+#include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSicherheit.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
+#include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmModemTexts.h"
 
 namespace untouched_sheet_sweep_test {
@@ -32,57 +35,16 @@ namespace page = devicesettings::page;
 // 37 and from 39.
 constexpr int kVersions[] = {26, 27, 30, 31, 36, 37, 39};
 
-// The sweep's stored sets (a new device, its memory read in at zeros, ones, the signed bounds,
-// values between slider steps, off the send steps and codes no list holds), the software version
-// kept: a read-in takes the version from the memory.
-void FillWith(CComp& rm, const untouched::StoredSet& set) {
-    const std::int32_t version = rm.roomManager.softwareVersion[0];
-    set.make(rm);
-    SetSoftwareVersion(rm, version);
-}
-
-// Pages that keep every read-in set, every byte of the memory at one value; looked at without the
-// pages that do not yet.
-// clang-format off
-const std::vector<int> kPagesKeepingEveryReadIn{
-    page::kVentilation,  page::kOutputs,        page::kInputs,
-    page::kTimeSwitches, page::kModeSwitchOver, page::kMiscellaneous,
-    page::kPresence,     page::kModemAlarms,    page::kModemCalls,
-    page::kSecurityGeneral,
-    page::kSecurityInputs,
-    page::kSmokeDetectors,
-    page::kEnergyImpulse,
-    page::kEnergySensor,
-    page::kEnergyInterface,
-    page::kEnergyMeter,
-    page::kEnergyOverview,
-    page::kEnergyGeneral,
-    page::kModemGeneral,
-    page::kModemTemplates,
-    page::kRoom,
-    page::kShading,
-    page::kLogic,
-    page::kScenes,
-};
-// clang-format on
-
-// A new device and a factory-fresh one read in (its memory all zeros). The sweep's other read-in
-// sets, every byte at one value, still find pages that rewrite what they show (see the note of
-// this change); they join once those pages keep untouched values (kPagesKeepingEveryReadIn).
-std::vector<untouched::StoredSet> SweptSets() {
-    std::vector<untouched::StoredSet> sets;
-    for (const untouched::StoredSet& set : untouched::StoredSets()) {
-        if (set.name == "defaults" || set.name == "zeros") sets.push_back(set);
-    }
-    return sets;
-}
-
 class UntouchedSheetSweep : public RmSheetFixture, public ::testing::WithParamInterface<int> {
 protected:
     CComp& PlaceFilled(int version, int type, const untouched::StoredSet& set) {
         CComp& rm = PlaceRoomManager(version, type);
         ConnectEveryPage(rm);
-        FillWith(rm, set);
+        // A read-in takes the version, numbers and text, from the memory; writing the record
+        // takes the numbers back from the text. The case's version is kept.
+        set.make(rm);
+        rm.roomManager.softwareVersion = {version, 0, 0, 0};
+        VersionIntoText(rm);
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
         return rm;
     }
@@ -140,17 +102,6 @@ protected:
     }
 };
 
-TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
-    const int version = GetParam();
-    for (int type : {26, 67}) {
-        for (const untouched::StoredSet& set : SweptSets()) {
-            CComp& rm = PlaceFilled(version, type, set);
-            ExpectUntouchedSheetChangesNothing(rm, "type " + std::to_string(type) + " version " +
-                                                       std::to_string(version) + ", " + set.name);
-        }
-    }
-}
-
 // A device read in whose memory repeats `pattern`: neighbouring values differ, flags and codes
 // get unlike bytes.
 untouched::StoredSet ReadInPattern(const std::string& name, std::vector<std::uint8_t> pattern) {
@@ -163,24 +114,42 @@ untouched::StoredSet ReadInPattern(const std::string& name, std::vector<std::uin
             }};
 }
 
-std::vector<untouched::StoredSet> ReadInSets() {
+// A device read in whose memory holds `byteAt(i)` at every place i.
+untouched::StoredSet ReadInBytes(const char* name,
+                                 std::function<std::uint8_t(std::size_t)> byteAt) {
+    return {name, [byteAt](CComp& rm) {
+                for (std::size_t i = 0; i < rm.parameterImage.size(); ++i) {
+                    rm.parameterImage[i] = byteAt(i);
+                }
+                untouched::ReadIn(rm);
+            }};
+}
+
+// The sweep's stored sets (a new device, its memory read in at zeros, ones, the signed bounds,
+// values between slider steps, off the send steps and codes no list holds), and memories no single
+// byte makes: neighbouring bytes apart (a set flag beside a zero code and the other way round),
+// every byte its own value, and scattered bytes.
+std::vector<untouched::StoredSet> SweptSets() {
     std::vector<untouched::StoredSet> sets = untouched::StoredSets();
     sets.push_back(ReadInPattern("alternating", {0x55, 0xAA}));
     sets.push_back(ReadInPattern("onesAndZeros", {0xFF, 0x00}));
     sets.push_back(ReadInPattern("zerosAndOnes", {0x00, 0xFF}));
     sets.push_back(ReadInPattern("mixed", {0x00, 0xFF, 0x02, 0x79, 0xC8, 0x01, 0x80}));
+    sets.push_back(
+        ReadInBytes("ascending", [](std::size_t i) { return static_cast<std::uint8_t>(i); }));
+    sets.push_back(ReadInBytes("scattered", [](std::size_t i) {
+        return static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }));
     return sets;
 }
 
-TEST_P(UntouchedSheetSweep, PagesKeepingReadInsKeepEveryReadInSet) {
+TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     const int version = GetParam();
     for (int type : {26, 67}) {
-        for (const untouched::StoredSet& set : ReadInSets()) {
+        for (const untouched::StoredSet& set : SweptSets()) {
             CComp& rm = PlaceFilled(version, type, set);
-            ExpectUntouchedSheetChangesNothing(rm,
-                                               "type " + std::to_string(type) + " version " +
-                                                   std::to_string(version) + ", " + set.name,
-                                               kPagesKeepingEveryReadIn);
+            ExpectUntouchedSheetChangesNothing(rm, "type " + std::to_string(type) + " version " +
+                                                       std::to_string(version) + ", " + set.name);
         }
     }
 }
@@ -310,6 +279,73 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
             field(rm) = old[i];
         }
         EXPECT_EQ(FirstDifference(before, Record(rm)), "") << "beside the touched value";
+    }
+}
+
+// What the user changed and then left for another page is stored all the same when the sheet's
+// OK comes after coming back (showing the page again fills it from what it kept).
+TEST_F(SheetTouch, AChangeSurvivesAVisitToAnotherPage) {
+    const struct Case {
+        const char* what;
+        std::function<void(CComp&)> setUp;
+        int page;
+        std::function<void(PropertyPage&)> touch;
+        std::function<void(CComp&)> expect;
+    } cases[] = {
+        {"typed shading threshold",
+         [this](CComp& rm) {
+             Target(rm, 50);
+             Feed(rm, 24, 10, "Außenfühler");
+             RMElement(rm.roomManager.shadingGroups, 0)->release =
+                 CRMVar(CRMVar::kOutsideTemperature, 4, 7);
+             RMElement(rm.roomManager.shadingGroups, 0)->releaseValue = 2.5F;
+         },
+         page::kShading,
+         [](PropertyPage& p) {
+             Type(p.Control<QLineEdit>(CPropPageRMJalo::RowId(0, CPropPageRMJalo::kValueEdit)),
+                  "18,5");
+         },
+         [](CComp& rm) {
+             EXPECT_EQ(RMElement(rm.roomManager.shadingGroups, 0)->releaseValue, 18.5F);
+         }},
+        {"scene switched on",
+         [](CComp& rm) {
+             rm.roomManager.furtherFunctions = 1;
+             RMElement(rm.roomManager.scenes, 0)->inUse = 0;
+         },
+         page::kScenes,
+         [](PropertyPage& p) {
+             p.Control<QCheckBox>(CPropPageRMSzene::SceneId(0, CPropPageRMSzene::kEnable))->click();
+         },
+         [](CComp& rm) { EXPECT_EQ(RMElement(rm.roomManager.scenes, 0)->inUse, 1); }},
+        {"typed tariff",
+         [this](CComp& rm) { Feed(rm, 53, RMEnergyInputNumber(0), "Impulszähler"); },
+         page::kEnergyImpulse,
+         [](PropertyPage& p) {
+             Type(p.Control<QLineEdit>(CPropPageRMEnergieImp::kTariff), "1,25");
+         },
+         [](CComp& rm) { EXPECT_EQ(FirstEnergyInput(rm).value12, 125); }},
+        {"room's local keys", [](CComp& rm) { RMElement(rm.roomManager.rooms, 0)->localKeys = 0; },
+         page::kRoom, [](PropertyPage& p) { ClickBox(p, CPropPageRMRaum::kLocalKeys); },
+         [](CComp& rm) { EXPECT_EQ(RMElement(rm.roomManager.rooms, 0)->localKeys, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& rm = PlaceRoomManager(37);
+        c.setUp(rm);
+        ui.calls.clear();
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            PropertyPage* shown = ShowPage(sheet, c.page);
+            ASSERT_NE(shown, nullptr);
+            c.touch(*shown);
+            const int other = sheet.Page(0) == shown ? 1 : 0;
+            ASSERT_TRUE(sheet.SetActivePage(other));
+            ASSERT_EQ(ShowPage(sheet, c.page), shown);
+            Button(sheet, IDOK);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+        c.expect(rm);
     }
 }
 
