@@ -43,9 +43,13 @@ double ShownSetPoint(std::int32_t stored) {
     return DecodeTemperature(static_cast<std::int16_t>(stored & 0xffff));
 }
 
+// The device keeps tenths of a degree: a finer set point is refused with the tenths beside it
+// rather than cut at OK ("21,57" is not 21,5).
 void ExchangeSetPoint(DataExchange& dx, QLineEdit* edit, double& value) {
+    constexpr double kTenthsPerDegree = 10.0;
     dx.Text(edit, value);
     dx.MinMaxDouble(value, heating::kMinSetPoint, heating::kMaxSetPoint);
+    dx.InSteps(value, kTenthsPerDegree);
 }
 
 QWidget* BuildComfortRow(QWidget* owner, QSlider*& slider, QLabel*& text) {

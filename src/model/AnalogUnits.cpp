@@ -1,5 +1,7 @@
 #include "model/AnalogUnits.h"
 
+#include <cmath>
+
 namespace analog_units {
 
 namespace {
@@ -7,6 +9,20 @@ namespace {
 constexpr int kFourToTwentyMilliamps = 2;
 // Pt 1000 switch points are kept as (°C + 50) * 10.
 constexpr double kPt1000Zero = 500.0;
+
+// The value of whole device units as a user reads it: the exact product of a fractional range
+// start and the unit's width carries a binary remainder ("17,731750000000005"); the fewest
+// decimals within a ten-millionth of a unit drop it, and read back as the same units.
+double Readable(double exact, double unit) {
+    constexpr int kMostDecimals = 15;
+    const double tolerance = std::fabs(unit) * 1e-7;
+    double scale = 1;
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals, scale *= 10) {
+        const double rounded = std::round(exact * scale) / scale;
+        if (std::fabs(rounded - exact) <= tolerance) return rounded;
+    }
+    return exact;
+}
 
 }  // namespace
 
@@ -21,12 +37,14 @@ double ShownSwitchPoint(int rangeType, double minimum, double maximum, std::int3
         return (raw - kPt1000Zero) / 10.0;
     }
     const DeviceUnits u = UnitsOf(rangeType);
-    return minimum + (stored - u.base) * (maximum - minimum) / u.scale;
+    const double unit = (maximum - minimum) / u.scale;
+    return Readable(minimum + (stored - u.base) * (maximum - minimum) / u.scale, unit);
 }
 
 double ShownHysteresis(int rangeType, double minimum, double maximum, std::int32_t stored) {
     if (rangeType == kPt1000) return stored / 10.0;
-    return stored * (maximum - minimum) / UnitsOf(rangeType).scale;
+    const double scale = UnitsOf(rangeType).scale;
+    return Readable(stored * (maximum - minimum) / scale, (maximum - minimum) / scale);
 }
 
 }  // namespace analog_units

@@ -2,7 +2,8 @@
 // How the analog input's settings dialog shows a channel's switch point and hysteresis, which the
 // installation overview prints the same way. Range types 0..2 count in device units (scale 4000,
 // or 3200 above a base of 800 for 4..20 mA) mapped onto the channel's value range; the PT 1000
-// counts in tenths of a degree, its switch point from -50 °C.
+// counts in tenths of a degree, its switch point from -50 °C. Either is shown with the fewest
+// decimals that still stand for its whole device units, without binary remainders.
 
 #include <cstdint>
 

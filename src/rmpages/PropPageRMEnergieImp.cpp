@@ -312,23 +312,8 @@ void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int capti
         dx.Fail();
         return;
     }
-    CheckSteps(dx, money, 100);
-}
-
-// A typed value the stored steps cannot keep (a third decimal of money, a fraction of the base
-// value's scale) is refused with the nearest values they keep, rather than cut at OK.
-void CPropPageRMEnergieImp::CheckSteps(DataExchange& dx, double value, double stepsPerUnit) {
-    if (!dx.Saving() || dx.Failed() || !UserTouched(dx.LastControl())) return;
-    constexpr double kTolerance = 1e-6;  // what the stored conversion rounds away
-    const double steps = std::fabs(value) * stepsPerUnit;
-    const double whole = std::floor(steps + kTolerance);
-    if (steps - whole <= kTolerance) return;
-    const double sign = value < 0 ? -1 : 1;
-    const double near = sign * whole / stepsPerUnit;
-    const double far = sign * (whole + 1) / stepsPerUnit;
-    RefuseInexact(dx.LastControl(), QString::fromStdString(DecimalText(std::min(near, far))),
-                  QString::fromStdString(DecimalText(std::max(near, far))));
-    dx.Fail();
+    // A third decimal is refused with the nearest values the hundredths keep, not cut at OK.
+    dx.InSteps(money, 100);
 }
 
 // The base value is stored times its scale in an unsigned 32-bit word: the range shrinks with
@@ -338,7 +323,7 @@ void CPropPageRMEnergieImp::CheckBaseValue(DataExchange& dx) const {
     const double divisor =
         energy::BaseValueDivisor(HeldCode(format_, Input()->value8), countConstant_);
     dx.MinMaxDouble(baseValue_, 0, std::min(kMaxBaseValue, kMaxStoredBaseValue / divisor));
-    CheckSteps(dx, baseValue_, divisor);
+    dx.InSteps(baseValue_, divisor);
 }
 
 bool CPropPageRMEnergieImp::OnInitDialog() {

@@ -132,7 +132,6 @@ private:
     void ShowStoredCodes(CRMEnergie& input);
     void LoadCounting(const CRMEnergie& input);
     static void CheckMoney(DataExchange& dx, double money, int captionId);
-    static void CheckSteps(DataExchange& dx, double value, double stepsPerUnit);
     void CheckBaseValue(DataExchange& dx) const;
     void FillKinds();
     void FillTargets();

@@ -129,6 +129,7 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
         dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
+        dx.InSteps(row.hysteresis, rm_page::kTenthsPerUnit);
         dx.Text(RowId(g, kMinimumTime), row.minimumTime);
         dx.MinMax(row.minimumTime, 0, rm_page::kMinimumTimeMax);
     }

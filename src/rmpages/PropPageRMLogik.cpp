@@ -211,6 +211,7 @@ void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
         dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(r, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
+        dx.InSteps(row.hysteresis, rm_page::kTenthsPerUnit);
         dx.Text(RowId(r, kMinimumTime), row.minimumTime);
         dx.MinMax(row.minimumTime, 0, rm_page::kMinimumTimeMax);
     }

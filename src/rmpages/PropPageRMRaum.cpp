@@ -194,9 +194,11 @@ void CPropPageRMRaum::DoDataExchange(DataExchange& dx) {
         double& value = setPoints_[static_cast<std::size_t>(i)];
         dx.Text(kSetPointEdits[static_cast<std::size_t>(i)], value);
         dx.MinMaxDouble(value, kSetPointMin, kSetPointMax);
+        dx.InSteps(value, rm_page::kTenthsPerUnit);
     }
     dx.Text(kOffset, offset_);
     dx.MinMaxDouble(offset_, -kOffsetLimit, kOffsetLimit);
+    dx.InSteps(offset_, rm_page::kTenthsPerUnit);
     dx.Check(kOptimise, optimise_);
     dx.Check(kHeatingActuator, heatingActuator_);
     dx.Check(kExternalActual, externalActual_);

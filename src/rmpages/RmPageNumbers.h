@@ -39,7 +39,8 @@ inline constexpr double kHysteresisMax = 3276.0;
 inline constexpr int kMinimumTimeMax = 65535;
 
 // A value edited as a double, in tenths truncated toward zero: a float would turn 0.7 into 6
-// tenths.
+// tenths. What is typed finer is refused at the exchange (DataExchange::InSteps), not cut here.
+inline constexpr double kTenthsPerUnit = 10.0;
 inline std::int32_t Tenths(double value) {
     return static_cast<std::int32_t>(value * 10.0);
 }

@@ -443,6 +443,20 @@ void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
     }
 }
 
+void DataExchange::InSteps(double value, double stepsPerUnit) {
+    if (!Checking()) return;
+    constexpr double kTolerance = 1e-6;  // what the arithmetic of a stored conversion leaves over
+    const double steps = std::fabs(value) * stepsPerUnit;
+    const double whole = std::floor(steps + kTolerance);
+    if (steps - whole <= kTolerance) return;
+    const double sign = value < 0 ? -1 : 1;
+    const double near = sign * whole / stepsPerUnit;
+    const double far = sign * (whole + 1) / stepsPerUnit;
+    RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
+                  QString::fromStdString(DecimalText(std::max(near, far))));
+    failed_ = true;
+}
+
 // --- Other controls -----------------------------------------------------------------------------
 
 void DataExchange::Check(int id, int& value) {

@@ -76,6 +76,9 @@ public:
     void MinMax(long long value, long long minimum, long long maximum);
     void MinMaxFloat(float value, float minimum, float maximum);
     void MinMaxDouble(double value, double minimum, double maximum);
+    // A value kept in whole steps (`stepsPerUnit` of them to the unit: 10 for tenths): one
+    // between two steps is refused with the two steps beside it (RefuseInexact).
+    void InSteps(double value, double stepsPerUnit);
 
     // --- Other controls
     // --------------------------------------------------------------------------- Check box: 0

@@ -856,7 +856,10 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     Reopen();
     doc->comps.front()->pendingMask = 0x800;
     TriggerEnabled(*frame, cmd::kLoadChanges);
-    RunLoop(100);
+    // The load's first turn gives the delay classes; the sweep starts after it, on a busy machine
+    // too, so that no command is blamed for it.
+    for (int i = 0; i < 500 && LoadProcess().IsFirstTurn(); ++i) RunLoop(10);
+    ASSERT_FALSE(LoadProcess().IsFirstTurn());
     ASSERT_TRUE(IsLoadActive());
     SweepAll();
     EXPECT_TRUE(IsLoadActive());

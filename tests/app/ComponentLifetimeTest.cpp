@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -611,7 +612,17 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     EXPECT_TRUE(menusShown.empty()) << "the release opened a menu";
     EXPECT_TRUE(dialogShown.isEmpty())
         << "the release finished the gesture: " << dialogShown.toStdString();
-    EXPECT_EQ(doc->WriteProjectBytes(), before) << "the project changed";
+    const std::vector<std::uint8_t> after = doc->WriteProjectBytes();
+    const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    EXPECT_TRUE(differs.first == before.end() && differs.second == after.end())
+        << "the project changed at byte " << (differs.first - before.begin()) << " of "
+        << before.size() << " (now " << after.size() << ")" << [&] {
+               std::string t;
+               const std::size_t at = static_cast<std::size_t>(differs.first - before.begin());
+               for (std::size_t i = at >= 24 ? at - 24 : 0; i < std::min(before.size(), at + 24); ++i)
+                   t += " " + std::to_string(before[i]) + "/" + std::to_string(after[i]);
+               return t;
+           }();
     EXPECT_TRUE(doc->notes.empty());
     EXPECT_EQ(plan->DragItem(), -1);
     EXPECT_EQ(SelectedItems(), 0);

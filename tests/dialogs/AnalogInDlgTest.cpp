@@ -146,6 +146,49 @@ TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValue
     }
 }
 
+// On a value range with a fractional start, the switch point and hysteresis show the value their
+// device units hold with the decimals a user reads, never a binary remainder; an untouched OK
+// keeps the units, and the shown text typed back is taken as the same units without a word.
+TEST_F(AnalogInDlgTest, UnitsOfAFractionalRangeShowAsAUserReadsThem) {
+    struct Case {
+        int range;
+        float minimum, maximum;
+        std::int32_t point, hysteresis;
+        const char* shownPoint;
+        const char* shownHysteresis;
+    };
+    const Case cases[] = {
+        {kVolt, 2.7F, 100, 1, 9, "2,724325", "0,218925"},
+        {kFourTo20, -12.3F, 35.7F, 802, 3, "-12,27", "0,045"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownPoint);
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field20 = c.range;
+        a.field22 = c.minimum;
+        a.field23 = c.maximum;
+        a.field9 = c.point;
+        a.field7 = c.hysteresis;
+        for (bool typeBack : {false, true}) {
+            ui.calls.clear();
+            OpenSettings(input, [&](DeviceDialog& d) {
+                EXPECT_EQ(Field(d, "switchPointA"), c.shownPoint);
+                EXPECT_EQ(Field(d, "hysteresisA"), c.shownHysteresis);
+                if (typeBack) {
+                    Type(d, "switchPointA", c.shownPoint);
+                    Type(d, "hysteresisA", c.shownHysteresis);
+                }
+                Press(d, DeviceDialog::kOkOnly);
+            });
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(ui.calls.empty());
+            EXPECT_EQ(a.field9, c.point);
+            EXPECT_EQ(a.field7, c.hysteresis);
+        }
+    }
+}
+
 // A PT 1000's tenths show with the one decimal they hold, never with the binary remainder of a
 // tenth; OK without a change keeps them.
 TEST_F(AnalogInDlgTest, APt1000sTenthsShowWithTheirOneDecimal) {

@@ -12,6 +12,7 @@
 #include "dialogs/HeizungsaktorDlg.h"
 #include "model/DeviceTypes.h"
 #include "routing/RoutingRecords.h"
+#include "ui/FieldName.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 
@@ -47,8 +48,8 @@ protected:
     }
 };
 
-// Set points are shown from (°C + 50) × 10 and stored as typed, cut to the tenth; the range is
-// 5.0 .. 30.0 °C.
+// Set points are shown from (°C + 50) × 10 and stored as typed in tenths; a finer value is
+// refused, and so is one outside 5.0 .. 30.0 °C.
 TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
     struct Case {
         std::int32_t stored;
@@ -62,7 +63,9 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
         {0, "-50", "30", 800},
         {0x10000 + 715, "21,5", "5", 550},  // only the low 16 bits count
         {680, "18", "21,3", 713},
-        {680, "18", "21,57", 715},
+        {680, "18", "21,57", -1, kStrInexact},
+        {680, "18", "29.95", -1, kStrInexact},
+        {680, "18", "21,300", 713},
         {680, "18", "30,1", -1, kStrRealRange},
         {680, "18", "4,9", -1, kStrRealRange},
         {680, "18", "warm", -1, kStrParseReal},
@@ -89,6 +92,53 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
             EXPECT_EQ(h.pendingMask, 0u);
         }
         EXPECT_FALSE(LoadArmed());
+    }
+}
+
+// A set point finer than the tenths the device keeps is refused in either window, naming the
+// tenths beside it; the field the user typed into is the one named, and nothing is stored.
+TEST_F(HeizungsaktorDlgTest, ASetPointFinerThanATenthIsRefusedWithTheTenthsBesideIt) {
+    struct Case {
+        bool oem;
+        const char* field;
+        const char* typed;
+        const char* nearest;
+    };
+    const Case cases[] = {
+        {false, "modeSetPoint", "21,57", "21,5 oder 21,6"},
+        {false, "windowSetPoint", "5.01", "5 oder 5,1"},
+        {true, "modeSetPoint", "21,55", "21,5 oder 21,6"},
+        {true, "windowSetPoint", "29,99", "29,9 oder 30"},
+    };
+    for (const Case& c : cases) {
+        CComp& h = Actuator();
+        h.heizungsaktor.oemModeSetpoint = 710;
+        h.heizungsaktor.oemWindowSetpoint = 600;
+        const CHeizungsaktor before = h.heizungsaktor;
+        ui.calls.clear();
+        QString named;
+        OpenSettings(
+            h,
+            [&](DeviceDialog& d) {
+                Type(d, c.field, c.typed);
+                named = NamedFieldMessage(Named<QLineEdit>(d, c.field), {});
+                Press(d, DeviceDialog::kOkOnly);
+                EXPECT_TRUE(d.isVisible()) << c.typed;
+                EXPECT_EQ(Field(d, c.field), c.typed);  // left as typed for the user to mend
+            },
+            c.oem);
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrInexact}) << c.typed;
+        const std::string& text = ui.calls[0].text;
+        EXPECT_FALSE(named.isEmpty());
+        EXPECT_EQ(text.rfind(StdStr(named), 0), 0u) << text;
+        EXPECT_NE(text.find(std::string("Geben Sie bitte ") + c.nearest + " ein."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(h.heizungsaktor.modeSetpoint, before.modeSetpoint) << c.typed;
+        EXPECT_EQ(h.heizungsaktor.windowSetpoint, before.windowSetpoint) << c.typed;
+        EXPECT_EQ(h.heizungsaktor.oemModeSetpoint, before.oemModeSetpoint) << c.typed;
+        EXPECT_EQ(h.heizungsaktor.oemWindowSetpoint, before.oemWindowSetpoint) << c.typed;
+        EXPECT_EQ(h.pendingMask, 0u) << c.typed;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 
 namespace jalo_page_test {
 
@@ -91,7 +92,7 @@ TEST_F(JaloPage, OutsideTemperatureIsATypedThresholdInDegrees) {
         EXPECT_TRUE(Combo(page, 0, Page::kDirection)->isEnabled());
         EXPECT_TRUE(Edit(page, 0, Page::kHysteresis)->isEnabled());
         Type(Edit(page, 0, Page::kValueEdit), "18.5");
-        Type(Edit(page, 0, Page::kHysteresis), "0.55");
+        Type(Edit(page, 0, Page::kHysteresis), "0.5");
         Type(Edit(page, 0, Page::kMinimumTime), "300");
         Choose(Combo(page, 0, Page::kDirection), 1);
     });
@@ -118,21 +119,40 @@ TEST_F(JaloPage, AStoredHysteresisShowsWithItsOneDecimal) {
     EXPECT_EQ(Group(rm, 0).hysteresis, 7);
 }
 
-TEST_F(JaloPage, TheHysteresisIsStoredInTenthsTruncatedTowardZero) {
+// The hysteresis is kept in tenths: a typed tenth is stored as typed, a finer value keeps the
+// page with the tenths beside it named and stores nothing.
+TEST_F(JaloPage, TheHysteresisIsStoredInTenthsAndAFinerValueIsRefused) {
     struct Case {
         const char* typed;
+        const char* nearest;  // null: taken
         std::int32_t tenths;
     };
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 50);
     Feed(rm, 24, 10, "Außenfühler");
     rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
-    for (const Case& c : {Case{"0.55", 5}, Case{"0.7", 7}, Case{"2.3", 23}, Case{"3276", 32760}}) {
+    const Case cases[] = {{"0.7", nullptr, 7},
+                          {"2,3", nullptr, 23},
+                          {"3276", nullptr, 32760},
+                          {"0.55", "0,5 oder 0,6", 0},
+                          {"3275,99", "3275,9 oder 3276", 0}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        ui.calls.clear();
+        const std::int32_t before = Group(rm, 0).hysteresis;
+        QString name;
         OnPage(rm, [&](Page& page, PropertySheet&) {
             Type(Edit(page, 0, Page::kHysteresis), c.typed);
+            name = NamedFieldMessage(Edit(page, 0, Page::kHysteresis), {});
         });
-        EXPECT_EQ(Group(rm, 0).hysteresis, c.tenths);
+        EXPECT_EQ(stayedOpen, c.nearest != nullptr);
+        if (c.nearest) {
+            ExpectRefusedAsInexact(name, c.nearest);
+            EXPECT_EQ(Group(rm, 0).hysteresis, before);
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Group(rm, 0).hysteresis, c.tenths);
+        }
     }
     // Shown again as it was typed.
     OnPage(

@@ -13,6 +13,7 @@
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMLogik.h"
 #include "rmpages/RmLogicTexts.h"
+#include "ui/FieldName.h"
 
 namespace logik_page_test {
 
@@ -142,7 +143,7 @@ TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
         EXPECT_TRUE(Shown(page, 0, Page::kValueEdit));
         EXPECT_TRUE(Enabled(page, 0, Page::kHysteresis));
         Type(Edit(page, 0, Page::kValueEdit), "-12.5");
-        Type(Edit(page, 0, Page::kHysteresis), "0.55");  // to the nearest tenth
+        Type(Edit(page, 0, Page::kHysteresis), "0.6");
         Type(Edit(page, 0, Page::kMinimumTime), "90");
     });
     const CRMLogik& link = Link(rm, 0);
@@ -193,21 +194,42 @@ TEST_F(LogikPage, AnUntouchedFixedValueKeepsItsBits) {
 }
 
 // What is typed with one decimal is stored as typed; more decimals go to the nearest tenth.
-TEST_F(LogikPage, ATypedHysteresisIsStoredAsTyped) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"0.7", 7},   {"2.3", 23}, {"12.7", 127},  {"409.9", 4099},
-        {"3276", 32760}, {"0.04", 0}, {"0.05", 1},    {"1.26", 13}};
-    for (const auto& [typed, tenths] : cases) {
+// The hysteresis is kept in tenths: a typed tenth is stored as typed; a finer value is neither
+// rounded nor cut but refused with the tenths beside it, and the link keeps its hysteresis.
+TEST_F(LogikPage, ATypedHysteresisIsStoredAsTypedOrRefusedWithItsNeighbours) {
+    struct Case {
+        const char* typed;
+        const char* nearest;  // null: taken
+        std::int32_t tenths;
+    };
+    const Case cases[] = {
+        {"0.7", nullptr, 7},       {"2.3", nullptr, 23},        {"12,7", nullptr, 127},
+        {"409.9", nullptr, 4099},  {"3276", nullptr, 32760},    {"0.04", "0 oder 0,1", 0},
+        {"0,05", "0 oder 0,1", 0}, {"1.26", "1,2 oder 1,3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.calls.clear();
         CComp& rm = Zentrale(37);
         Feed(rm, 24, 10, "Außenfühler");
         Link(rm, 0).inUse = 1;
         Link(rm, 0).logicOperator = CRMLogik::kGreater;
         Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
-        OnPage(rm, [typed = typed](Page& page, PropertySheet&) {
+        const std::int32_t before = Link(rm, 0).hysteresis;
+        QString name;
+        OnPage(rm, [&](Page& page, PropertySheet&) {
             ASSERT_TRUE(Enabled(page, 0, Page::kHysteresis));
-            Type(Edit(page, 0, Page::kHysteresis), typed);
+            Type(Edit(page, 0, Page::kHysteresis), c.typed);
+            name = NamedFieldMessage(Edit(page, 0, Page::kHysteresis), {});
         });
-        EXPECT_EQ(Link(rm, 0).hysteresis, tenths) << typed;
+        EXPECT_EQ(stayedOpen, c.nearest != nullptr);
+        if (c.nearest) {
+            ExpectRefusedAsInexact(name, c.nearest);
+            EXPECT_EQ(Link(rm, 0).hysteresis, before);
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Link(rm, 0).hysteresis, c.tenths);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/RmRoomTexts.h"
+#include "ui/FieldName.h"
 
 namespace raum_page_test {
 
@@ -163,22 +164,59 @@ TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
     EXPECT_EQ(room.coolingNight, 0);
 }
 
-TEST_F(RaumPage, DegreesAreStoredInTenthsTruncatedTowardZero) {
-    CComp& rm = PlaceRoomManager(37);
-    Target(rm, 60);
-    OnRoom(rm, 0, [&](Page& page, PropertySheet&) {
-        EXPECT_EQ(SetPoint(page, 0)->text(), "22");
-        // Room 1 without a sensor of its own measures itself: its offset is offered.
-        EXPECT_TRUE(Shown(page, Page::kOffset));
-        EXPECT_EQ(Edit(page, Page::kRoomTemperatureText)->text(), "Interner Temperatursensor");
-        Type(SetPoint(page, 0), "21.55");
-        Type(SetPoint(page, 3), "-4.99");
-        Type(Edit(page, Page::kOffset), "-0.35");
-    });
-    EXPECT_EQ(Room(rm, 0).heatingComfort, 215);
-    EXPECT_EQ(Room(rm, 0).frostProtection, -49);
-    EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, -3);
-    EXPECT_EQ(Room(rm, 0).changed, 1);
+// Set points and the offset are kept in tenths: a typed tenth is stored as typed, a finer value
+// keeps the page with the tenths beside it named, and nothing of the room changes.
+TEST_F(RaumPage, DegreesAreStoredInTenthsAndAFinerValueIsRefusedWithItsNeighbours) {
+    struct Case {
+        int id;
+        std::int32_t CRMRaum::*field;
+        const char* typed;
+        const char* nearest;  // null: taken
+        std::int32_t stored;
+    };
+    const int comfort = Page::kSetPointEdits[0];
+    const int frost = Page::kSetPointEdits[3];
+    const Case cases[] = {
+        {comfort, &CRMRaum::heatingComfort, "21.5", nullptr, 215},
+        {comfort, &CRMRaum::heatingComfort, "21,3", nullptr, 213},
+        {frost, &CRMRaum::frostProtection, "-4,9", nullptr, -49},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0.3", nullptr, -3},
+        {comfort, &CRMRaum::heatingComfort, "21.55", "21,5 oder 21,6", 0},
+        {comfort, &CRMRaum::heatingComfort, "98,99", "98,9 oder 99", 0},
+        {frost, &CRMRaum::frostProtection, "-4.99", "-5 oder -4,9", 0},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0,35", "-0,4 oder -0,3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.calls.clear();
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, 60);
+        const std::int32_t before = Room(rm, 0).*c.field;
+        QString name;
+        bool stayed = false;
+        OnRoom(
+            rm, 0,
+            [&](Page& page, PropertySheet& sheet) {
+                Type(Edit(page, c.id), c.typed);
+                name = NamedFieldMessage(Edit(page, c.id), {});
+                Button(sheet, IDOK);
+                stayed = sheet.isVisible();
+                if (stayed) {
+                    EXPECT_EQ(ControlId(page.focusWidget()), c.id);
+                    EXPECT_EQ(Edit(page, c.id)->text(), c.typed);
+                }
+            },
+            IDCANCEL);
+        if (!c.nearest) {
+            EXPECT_FALSE(stayed);
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Room(rm, 0).*c.field, c.stored);
+            continue;
+        }
+        EXPECT_TRUE(stayed);
+        ExpectRefusedAsInexact(name, c.nearest);
+        EXPECT_EQ(Room(rm, 0).*c.field, before);
+    }
 }
 
 // Stored tenths show with the one decimal they hold, never with the binary remainder of a tenth.

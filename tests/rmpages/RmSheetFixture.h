@@ -25,6 +25,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
+#include "ui/UiStrings.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -204,6 +205,15 @@ protected:
         for (const QChar ch : text) {
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
+    }
+    // The only message refused a value between the stored steps: under `heading`, the field's
+    // name as messages give it (NamedFieldMessage), it offers `nearest` ("21,5 oder 21,6").
+    void ExpectRefusedAsInexact(const QString& heading, const char* nearest) const {
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrInexact});
+        ASSERT_FALSE(heading.isEmpty());
+        EXPECT_EQ(QString::fromStdString(ui.calls[0].text),
+                  heading + "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte " +
+                      QString::fromUtf8(nearest) + " ein.");
     }
     static std::vector<int> ItemData(const QComboBox* combo) {
         std::vector<int> data;
