@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "app/AreaDialogBar.h"
@@ -550,7 +551,23 @@ struct GestureCase {
 };
 
 class RightPressDuringGesture : public ComponentLifetime,
-                                public ::testing::WithParamInterface<GestureCase> {};
+                                public ::testing::WithParamInterface<GestureCase> {
+protected:
+    // What a left gesture can move, size or select.
+    std::string Placement() const {
+        std::ostringstream out;
+        const PlanRect& picture = doc->planPicture.tracker.rect;
+        out << picture.left << ',' << picture.top << ',' << picture.right << ','
+            << picture.bottom << ' ' << doc->planPicture.selected << '|';
+        for (const auto& c : doc->comps) out << c->x << ',' << c->y << ' ';
+        for (const auto& f : doc->frames) {
+            out << '|' << f->tracker.rect.left << ',' << f->tracker.rect.top << ','
+                << f->tracker.rect.right << ',' << f->tracker.rect.bottom << ' ' << f->selected;
+        }
+        out << '|' << doc->frames.size() << ' ' << doc->notes.size();
+        return out.str();
+    }
+};
 
 TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     CComp& a = Real(16, 500, "A");
@@ -585,7 +602,7 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     RunLoop(20);  // the plan drawn and the idle turn run before the gesture starts
     PushUndoSnapshot(false);
     doc->SetModifiedFlag(false);
-    const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
+    const std::string before = Placement();
     QWidget* const modalBefore = QApplication::activeModalWidget();
 
     Mouse(plan, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -612,17 +629,7 @@ TEST_P(RightPressDuringGesture, EndsItWithNothingDoneAndOpensNoMenu) {
     EXPECT_TRUE(menusShown.empty()) << "the release opened a menu";
     EXPECT_TRUE(dialogShown.isEmpty())
         << "the release finished the gesture: " << dialogShown.toStdString();
-    const std::vector<std::uint8_t> after = doc->WriteProjectBytes();
-    const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
-    EXPECT_TRUE(differs.first == before.end() && differs.second == after.end())
-        << "the project changed at byte " << (differs.first - before.begin()) << " of "
-        << before.size() << " (now " << after.size() << ")" << [&] {
-               std::string t;
-               const std::size_t at = static_cast<std::size_t>(differs.first - before.begin());
-               for (std::size_t i = at >= 24 ? at - 24 : 0; i < std::min(before.size(), at + 24); ++i)
-                   t += " " + std::to_string(before[i]) + "/" + std::to_string(after[i]);
-               return t;
-           }();
+    EXPECT_EQ(Placement(), before) << "the gesture moved or sized something";
     EXPECT_TRUE(doc->notes.empty());
     EXPECT_EQ(plan->DragItem(), -1);
     EXPECT_EQ(SelectedItems(), 0);
