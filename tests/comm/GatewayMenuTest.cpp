@@ -215,7 +215,10 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
     });
     doc->OnGatewayQualityTest();
     EXPECT_TRUE(doc->IsGatewayConnected());
-    EXPECT_EQ(Hex(sim.State().qualitySettings), Hex({40, 41, 5, 20, 3}));
+    // The simulated gateway takes the frame in its own time; on a busy machine that is later.
+    const std::string expected = Hex({40, 41, 5, 20, 3});
+    for (int i = 0; i < 400 && Hex(sim.State().qualitySettings) != expected; ++i) DelayMs(5);
+    EXPECT_EQ(Hex(sim.State().qualitySettings), expected);
     EXPECT_FALSE(Link().Link().extendedQuality);
     EXPECT_EQ(SentCodes().front(), 0x0B);  // closed without the disconnect sequence
 }

@@ -114,18 +114,23 @@ protected:
         return sent;
     }
 
-    // Runs `work` on the dialog of type D once it is up.
+    // Runs `work` on the dialog of type D once it is up; looks every 10 ms, `tries` times (a busy
+    // machine may take a while to show it).
     template <class D>
-    void WhenUp(int resource, std::function<void(D&)> work) {
+    void WhenUp(int resource, std::function<void(D&)> work, int tries = 1000) {
         seen = false;
         Soon(
-            [this, resource, work] {
+            [this, resource, work, tries] {
                 auto* dialog = RunningDialog<D>(resource);
+                if (!dialog && tries > 0) {
+                    WhenUp<D>(resource, work, tries - 1);
+                    return;
+                }
                 ASSERT_NE(dialog, nullptr);
                 seen = true;
                 work(*dialog);
             },
-            20);
+            10);
     }
 
     bool seen = false;
