@@ -445,12 +445,16 @@ void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
 
 void DataExchange::InSteps(double value, double stepsPerUnit) {
     if (!Checking()) return;
-    constexpr double kTolerance = 1e-6;  // what the arithmetic of a stored conversion leaves over
+    // What the arithmetic of a stored conversion leaves over: a few units in the last place, never
+    // a digit the user typed ("21,50000001" is finer than a tenth).
+    constexpr double kRelativeTolerance = 1e-12;
     const double steps = std::fabs(value) * stepsPerUnit;
-    const double whole = std::floor(steps + kTolerance);
-    if (steps - whole <= kTolerance) return;
+    const double tolerance = kRelativeTolerance * std::max(1.0, steps);
+    const double whole = std::floor(steps + tolerance);
+    if (steps - whole <= tolerance) return;
     const double sign = value < 0 ? -1 : 1;
-    const double near = sign * whole / stepsPerUnit;
+    // "+ 0.0" shows the zero beside "-0,05" as "0", not "-0".
+    const double near = sign * whole / stepsPerUnit + 0.0;
     const double far = sign * (whole + 1) / stepsPerUnit;
     RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
                   QString::fromStdString(DecimalText(std::max(near, far))));

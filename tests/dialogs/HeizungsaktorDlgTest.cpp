@@ -66,6 +66,9 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
         {680, "18", "21,57", -1, kStrInexact},
         {680, "18", "29.95", -1, kStrInexact},
         {680, "18", "21,300", 713},
+        {680, "18", "21,30000001", -1, kStrInexact},  // a digit far behind the tenth
+        {680, "18", "30,0", 800},
+        {680, "18", "5.0", 550},
         {680, "18", "30,1", -1, kStrRealRange},
         {680, "18", "4,9", -1, kStrRealRange},
         {680, "18", "warm", -1, kStrParseReal},

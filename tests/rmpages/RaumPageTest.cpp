@@ -219,6 +219,57 @@ TEST_F(RaumPage, DegreesAreStoredInTenthsAndAFinerValueIsRefusedWithItsNeighbour
     }
 }
 
+// Around zero and past the tenth: a refusal offers "0", never "-0", a typed "-0" and trailing
+// zeros are taken, and a digit far behind the tenth is still finer than a tenth.
+TEST_F(RaumPage, TenthsNearZeroAndFarBehindTheTenthAreJudgedExactly) {
+    struct Case {
+        int id;
+        std::int32_t CRMRaum::*field;
+        const char* typed;
+        const char* nearest;  // null: taken
+        std::int32_t stored;
+    };
+    const int comfort = Page::kSetPointEdits[0];
+    const Case cases[] = {
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0", nullptr, 0},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-10,0", nullptr, -100},
+        {comfort, &CRMRaum::heatingComfort, "21,500", nullptr, 215},
+        {comfort, &CRMRaum::heatingComfort, "-49", nullptr, -490},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0,05", "-0,1 oder 0", 0},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0.05", "0 oder 0,1", 0},
+        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0,0000001", "0 oder 0,1", 0},
+        {comfort, &CRMRaum::heatingComfort, "21,50000001", "21,5 oder 21,6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.calls.clear();
+        CComp& rm = PlaceRoomManager(37);
+        Target(rm, 60);
+        Room(rm, 0).actualTemperatureOffset = 7;
+        const std::int32_t before = Room(rm, 0).*c.field;
+        QString name;
+        bool stayed = false;
+        OnRoom(
+            rm, 0,
+            [&](Page& page, PropertySheet& sheet) {
+                Type(Edit(page, c.id), c.typed);
+                name = NamedFieldMessage(Edit(page, c.id), {});
+                Button(sheet, IDOK);
+                stayed = sheet.isVisible();
+            },
+            IDCANCEL);
+        if (!c.nearest) {
+            EXPECT_FALSE(stayed);
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Room(rm, 0).*c.field, c.stored);
+            continue;
+        }
+        EXPECT_TRUE(stayed);
+        ExpectRefusedAsInexact(name, c.nearest);
+        EXPECT_EQ(Room(rm, 0).*c.field, before);
+    }
+}
+
 // Stored tenths show with the one decimal they hold, never with the binary remainder of a tenth.
 TEST_F(RaumPage, StoredTenthsShowWithTheirOneDecimal) {
     CComp& rm = PlaceRoomManager(37);
