@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include <optional>
+
 #include "RmSheetFixture.h"
 #include "dialogs/UntouchedSweep.h"
 #include "dialogs/WeekProgramDlg.h"
@@ -56,6 +58,53 @@ protected:
     static QComboBox* Source(Page& p) { return p.Control<QComboBox>(Page::kRoomTemperatureCombo); }
     static bool Shown(Page& p, int id) { return !p.Control(id)->isHidden(); }
     static CRMRaum& Room(CComp& rm, int index) { return *RMElement(rm.roomManager.rooms, index); }
+
+    // A value typed into a tenths field of room 1: taken and stored as `stored`, or (with
+    // `nearest`) refused with the tenths beside it named, the page kept, the focus on the field and
+    // nothing of the room changed.
+    struct TenthsCase {
+        int id;
+        std::int32_t CRMRaum::*field;
+        const char* typed;
+        const char* nearest;  // null: taken
+        std::int32_t stored;
+    };
+
+    void ExpectTenths(std::initializer_list<TenthsCase> cases,
+                      std::optional<std::int32_t> offset = {}) {
+        for (const TenthsCase& c : cases) {
+            SCOPED_TRACE(c.typed);
+            ui.calls.clear();
+            CComp& rm = PlaceRoomManager(37);
+            Target(rm, 60);
+            if (offset) Room(rm, 0).actualTemperatureOffset = *offset;
+            const std::int32_t before = Room(rm, 0).*c.field;
+            QString name;
+            bool stayed = false;
+            OnRoom(
+                rm, 0,
+                [&](Page& page, PropertySheet& sheet) {
+                    Type(Edit(page, c.id), c.typed);
+                    name = NamedFieldMessage(Edit(page, c.id), {});
+                    Button(sheet, IDOK);
+                    stayed = sheet.isVisible();
+                    if (stayed) {
+                        EXPECT_EQ(ControlId(page.focusWidget()), c.id);
+                        EXPECT_EQ(Edit(page, c.id)->text(), c.typed);
+                    }
+                },
+                IDCANCEL);
+            if (!c.nearest) {
+                EXPECT_FALSE(stayed);
+                EXPECT_TRUE(ui.MessageIds().empty());
+                EXPECT_EQ(Room(rm, 0).*c.field, c.stored);
+                continue;
+            }
+            EXPECT_TRUE(stayed);
+            ExpectRefusedAsInexact(name, c.nearest);
+            EXPECT_EQ(Room(rm, 0).*c.field, before);
+        }
+    }
 };
 
 TEST_F(RaumPage, HeatingMustStayHalfADegreeBelowCoolingWhileBothAreConnected) {
@@ -167,16 +216,9 @@ TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
 // Set points and the offset are kept in tenths: a typed tenth is stored as typed, a finer value
 // keeps the page with the tenths beside it named, and nothing of the room changes.
 TEST_F(RaumPage, DegreesAreStoredInTenthsAndAFinerValueIsRefusedWithItsNeighbours) {
-    struct Case {
-        int id;
-        std::int32_t CRMRaum::*field;
-        const char* typed;
-        const char* nearest;  // null: taken
-        std::int32_t stored;
-    };
     const int comfort = Page::kSetPointEdits[0];
     const int frost = Page::kSetPointEdits[3];
-    const Case cases[] = {
+    ExpectTenths({
         {comfort, &CRMRaum::heatingComfort, "21.5", nullptr, 215},
         {comfort, &CRMRaum::heatingComfort, "21,3", nullptr, 213},
         {frost, &CRMRaum::frostProtection, "-4,9", nullptr, -49},
@@ -185,89 +227,25 @@ TEST_F(RaumPage, DegreesAreStoredInTenthsAndAFinerValueIsRefusedWithItsNeighbour
         {comfort, &CRMRaum::heatingComfort, "98,99", "98,9 oder 99", 0},
         {frost, &CRMRaum::frostProtection, "-4.99", "-5 oder -4,9", 0},
         {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0,35", "-0,4 oder -0,3", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        ui.calls.clear();
-        CComp& rm = PlaceRoomManager(37);
-        Target(rm, 60);
-        const std::int32_t before = Room(rm, 0).*c.field;
-        QString name;
-        bool stayed = false;
-        OnRoom(
-            rm, 0,
-            [&](Page& page, PropertySheet& sheet) {
-                Type(Edit(page, c.id), c.typed);
-                name = NamedFieldMessage(Edit(page, c.id), {});
-                Button(sheet, IDOK);
-                stayed = sheet.isVisible();
-                if (stayed) {
-                    EXPECT_EQ(ControlId(page.focusWidget()), c.id);
-                    EXPECT_EQ(Edit(page, c.id)->text(), c.typed);
-                }
-            },
-            IDCANCEL);
-        if (!c.nearest) {
-            EXPECT_FALSE(stayed);
-            EXPECT_TRUE(ui.MessageIds().empty());
-            EXPECT_EQ(Room(rm, 0).*c.field, c.stored);
-            continue;
-        }
-        EXPECT_TRUE(stayed);
-        ExpectRefusedAsInexact(name, c.nearest);
-        EXPECT_EQ(Room(rm, 0).*c.field, before);
-    }
+    });
 }
 
 // Around zero and past the tenth: a refusal offers "0", never "-0", a typed "-0" and trailing
 // zeros are taken, and a digit far behind the tenth is still finer than a tenth.
 TEST_F(RaumPage, TenthsNearZeroAndFarBehindTheTenthAreJudgedExactly) {
-    struct Case {
-        int id;
-        std::int32_t CRMRaum::*field;
-        const char* typed;
-        const char* nearest;  // null: taken
-        std::int32_t stored;
-    };
     const int comfort = Page::kSetPointEdits[0];
-    const Case cases[] = {
-        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0", nullptr, 0},
-        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-10,0", nullptr, -100},
-        {comfort, &CRMRaum::heatingComfort, "21,500", nullptr, 215},
-        {comfort, &CRMRaum::heatingComfort, "-49", nullptr, -490},
-        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0,05", "-0,1 oder 0", 0},
-        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0.05", "0 oder 0,1", 0},
-        {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0,0000001", "0 oder 0,1", 0},
-        {comfort, &CRMRaum::heatingComfort, "21,50000001", "21,5 oder 21,6", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        ui.calls.clear();
-        CComp& rm = PlaceRoomManager(37);
-        Target(rm, 60);
-        Room(rm, 0).actualTemperatureOffset = 7;
-        const std::int32_t before = Room(rm, 0).*c.field;
-        QString name;
-        bool stayed = false;
-        OnRoom(
-            rm, 0,
-            [&](Page& page, PropertySheet& sheet) {
-                Type(Edit(page, c.id), c.typed);
-                name = NamedFieldMessage(Edit(page, c.id), {});
-                Button(sheet, IDOK);
-                stayed = sheet.isVisible();
-            },
-            IDCANCEL);
-        if (!c.nearest) {
-            EXPECT_FALSE(stayed);
-            EXPECT_TRUE(ui.MessageIds().empty());
-            EXPECT_EQ(Room(rm, 0).*c.field, c.stored);
-            continue;
-        }
-        EXPECT_TRUE(stayed);
-        ExpectRefusedAsInexact(name, c.nearest);
-        EXPECT_EQ(Room(rm, 0).*c.field, before);
-    }
+    ExpectTenths(
+        {
+            {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0", nullptr, 0},
+            {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-10,0", nullptr, -100},
+            {comfort, &CRMRaum::heatingComfort, "21,500", nullptr, 215},
+            {comfort, &CRMRaum::heatingComfort, "-49", nullptr, -490},
+            {Page::kOffset, &CRMRaum::actualTemperatureOffset, "-0,05", "-0,1 oder 0", 0},
+            {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0.05", "0 oder 0,1", 0},
+            {Page::kOffset, &CRMRaum::actualTemperatureOffset, "0,0000001", "0 oder 0,1", 0},
+            {comfort, &CRMRaum::heatingComfort, "21,50000001", "21,5 oder 21,6", 0},
+        },
+        7);
 }
 
 // Stored tenths show with the one decimal they hold, never with the binary remainder of a tenth.
