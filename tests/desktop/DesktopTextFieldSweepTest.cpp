@@ -180,6 +180,7 @@ protected:
     void SweepWindow(QWidget* window) {
         ++windowsSwept;
         const std::string name = current + " / " + window->windowTitle().toStdString();
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "%s\n", name.c_str());
         for (QWidget* field : window->findChildren<QWidget*>()) {
             if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QPlainTextEdit*>(field) &&
                 !qobject_cast<QTextEdit*>(field)) {
@@ -267,26 +268,26 @@ protected:
         Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
-    // Every enabled entry of the device's menu on the plan; each right click finds it anew.
-    void SweepDeviceMenu(std::uint32_t id) {
-        CComp* comp = doc->FindCompById(id);
-        ASSERT_NE(comp, nullptr);
+    // Every enabled entry of the menu of a device of the kind on the plan; a device that an entry
+    // removed is placed again for the next one.
+    void SweepDeviceMenu(int type) {
+        std::uint32_t id = Place(type).id;
         std::vector<std::pair<std::string, int>> entries;
         PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
-            Flatten(menu, "Gerätemenü " + std::to_string(comp->type), entries);
+            Flatten(menu, "Gerätemenü " + std::to_string(type), entries);
             return 0;
         });
-        RightClickOn(*comp);
+        RightClickOn(*doc->FindCompById(id));
         PopupMenu::SetTrackHook({});
-        ASSERT_FALSE(entries.empty()) << "the device menu of kind " << comp->type << " did not open";
+        ASSERT_FALSE(entries.empty()) << "the device menu of kind " << type << " did not open";
         for (const auto& [path, chosen] : entries) {
+            if (!doc->FindCompById(id)) id = Place(type).id;
             Run(path, [&, chosen = chosen] {
-                CComp* again = doc->FindCompById(id);
-                if (!again) return;
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
-                RightClickOn(*again);
+                RightClickOn(*doc->FindCompById(id));
                 PopupMenu::SetTrackHook({});
             });
+            Modes() = PlanModes{};
         }
     }
 
@@ -335,10 +336,8 @@ TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
 // Every enabled entry of the main menu, and of the plan's menus of a switching actuator and a
 // push button read in.
 TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
-    const std::uint32_t actuator = Place(16).id;
-    const std::uint32_t button = Place(1).id;
-    SweepDeviceMenu(actuator);
-    SweepDeviceMenu(button);
+    SweepDeviceMenu(16);
+    SweepDeviceMenu(1);
     Modes() = PlanModes{};
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainEntries()) {
