@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -13,7 +19,13 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "app/OptionsDialogs.h"
 
 namespace {
 
@@ -23,11 +35,15 @@ protected:
         REQUIRE_DESKTOP();
         app = StartProgram(&ui);
         ASSERT_NE(app, nullptr);
+        Show();
+    }
+    void TearDown() override { Modes() = PlanModes{}; }
+
+    void Show() {
         ShowMainWindow(*app);
         plan = app->Frame()->View()->Plan();
         ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
     }
-    void TearDown() override { Modes() = PlanModes{}; }
 
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
@@ -52,6 +68,76 @@ TEST_F(DesktopCpu, PickWaitingForItsClickSleeps) {
             QTest::keyClick(plan, Qt::Key_Escape);
         });
     EXPECT_TRUE(waited) << "the pick was not waiting";
+    EXPECT_LT(cpu, kMaxWaitingCpuSecondsPerSecond);
+}
+
+// With the simulated gateway connected.
+class DesktopCpuWithGateway : public DesktopCpu {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        WriteSettings(0);
+        UseGatewayPort(sim.PortPath());
+        Modes() = PlanModes{};
+        app = std::make_unique<CZinkoApp>(&ui);
+        app->showMainWindow = false;
+        ASSERT_TRUE(app->InitInstance({}));
+        Show();
+        if (!GatewayIsOpen()) app->Document()->OnConnectGateway();
+        ASSERT_TRUE(ProcessUntil([] { return GatewayIsOpen(); }));
+    }
+    void TearDown() override {
+        if (IsTransferRunning()) {
+            SetAbortRequested(true);
+            ProcessUntil([] { return !IsTransferRunning(); }, 30000);
+            SetAbortRequested(false);
+        }
+        app.reset();
+        GatewayClosePort();
+        DesktopCpu::TearDown();
+    }
+
+    sim::SimGateway sim;
+};
+
+// A read-in searches the radio where no device answers: it waits for answers.
+TEST_F(DesktopCpuWithGateway, ReadInWaitingForAnswersSleeps) {
+    // The read-in's first question, the project's settings, is taken as it stands.
+    WhenShown<CProjectSettingsDlg>([](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
+    TriggerEnabled(*app->Frame(), cmd::kReadIn);
+    ASSERT_TRUE(ProcessUntil([] { return IsReadInActive(); }));
+    EXPECT_LT(CpuSecondsIdle(), kMaxWaitingCpuSecondsPerSecond);
+    EXPECT_TRUE(IsReadInActive());
+}
+
+// "Aufzeichnen..." open, and nothing on the radio.
+TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
+    std::set<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) before.insert(w);
+    }
+    const auto opened = [&]() -> QWidget* {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) return w;
+        }
+        return nullptr;
+    };
+    QWidget* monitor = nullptr;
+    bool ended = false;
+    QEventLoop open;
+    const double cpu = CpuSecondsDuringWait(
+        [&] {
+            TriggerEnabled(*app->Frame(), cmd::kRecord);
+            if (!ended) open.exec();  // a window of its own: the program runs on
+        },
+        [&] {
+            monitor = opened();
+            if (monitor) monitor->close();
+            ended = true;
+            open.quit();
+        });
+    ASSERT_NE(monitor, nullptr) << "no monitor window opened";
     EXPECT_LT(cpu, kMaxWaitingCpuSecondsPerSecond);
 }
 
