@@ -268,28 +268,36 @@ protected:
         Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
-    // Every enabled entry of the menu of a device of the kind on the plan; a device that an entry
-    // removed is placed again for the next one.
-    void SweepDeviceMenu(int type) {
-        std::uint32_t id = Place(type).id;
+    // Every enabled entry of the plan's menu that `open` opens with a right click; `open` is
+    // called again for each entry and places again what an entry removed.
+    void SweepPlanMenu(const std::string& name, const std::function<void()>& open) {
         std::vector<std::pair<std::string, int>> entries;
         PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
-            Flatten(menu, "Gerätemenü " + std::to_string(type), entries);
+            Flatten(menu, name, entries);
             return 0;
         });
-        RightClickOn(*doc->FindCompById(id));
+        open();
         PopupMenu::SetTrackHook({});
-        ASSERT_FALSE(entries.empty()) << "the device menu of kind " << type << " did not open";
+        Modes() = PlanModes{};
+        ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
-            if (!doc->FindCompById(id)) id = Place(type).id;
+            if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
             Run(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
-                RightClickOn(*doc->FindCompById(id));
+                open();
                 PopupMenu::SetTrackHook({});
             });
             Modes() = PlanModes{};
         }
     }
+    // The device of the kind on the plan, placed (again) when it is not there.
+    std::uint32_t DeviceOfKind(int type) {
+        for (const auto& comp : doc->comps) {
+            if (comp->type == type) return comp->id;
+        }
+        return Place(type).id;
+    }
+    void RightClickOnKind(int type) { RightClickOn(*doc->FindCompById(DeviceOfKind(type))); }
 
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
@@ -333,12 +341,25 @@ TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
     std::printf("%d kinds, %d windows, %d fields\n", kinds, windowsSwept, fieldsSwept);
 }
 
-// Every enabled entry of the main menu, and of the plan's menus of a switching actuator and a
-// push button read in.
+// Every enabled entry of the plan's menus (of a switching actuator, of a push button, of a
+// selection and of the plan itself) and of the main menu.
 TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
-    SweepDeviceMenu(16);
-    SweepDeviceMenu(1);
-    Modes() = PlanModes{};
+    for (int type : {16, 1}) {
+        SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); });
+    }
+    SweepPlanMenu("Selektionsmenü", [&] {
+        DeviceOfKind(16);
+        DeviceOfKind(1);
+        Modes().selection = true;
+        plan->SetMultipleSelection(true);
+        for (int i = 0; i < plan->ItemCount(); ++i) plan->SelectItem(i, true);
+        RightClickOnKind(16);
+    });
+    SweepPlanMenu("Planmenü", [&] {
+        const QPoint empty(plan->width() - 20, plan->height() - 20);
+        Mouse(plan, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+    });
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainEntries()) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
