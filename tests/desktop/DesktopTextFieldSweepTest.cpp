@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
@@ -30,6 +32,7 @@
 #include "app/ZinkoView.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/Level.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
@@ -299,6 +302,62 @@ protected:
     }
     void RightClickOnKind(int type) { RightClickOn(*doc->FindCompById(DeviceOfKind(type))); }
 
+    // The area bar's menu of an area "Keller" that holds a device: a plain menu, whose entry is
+    // chosen with the keyboard.
+    void OpenAreaMenu(const std::function<void(QMenu&)>& act) {
+        if (doc->comps.empty() || doc->comps.front()->area1 != 1) {
+            doc->FindCompById(DeviceOfKind(16))->area1 = 1;
+            doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
+        }
+        frame->ShowAreaBar(true);
+        frame->RefreshAreaTree();
+        RunLoop(1);
+        QTreeWidget* tree = frame->AreaTree();
+        QTreeWidgetItem* project = tree->topLevelItem(0);
+        QTreeWidgetItem* area = nullptr;
+        for (int i = 0; project && i < project->childCount(); ++i) {
+            if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
+        }
+        ASSERT_NE(area, nullptr) << "no area in the area bar";
+        bool opened = false;
+        Soon([&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                act(*menu);
+            }
+        });
+        const QPoint at = tree->visualItemRect(area).center();
+        Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        EXPECT_TRUE(opened) << "the area menu did not open";
+    }
+    void SweepAreaMenu() {
+        std::vector<std::string> entries;
+        OpenAreaMenu([&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (!action->isSeparator() && action->isEnabled()) {
+                    entries.push_back(Plain(action->text()).toStdString());
+                }
+            }
+            menu.close();
+        });
+        for (const std::string& text : entries) {
+            Run("Bereichsmenü/" + text, [&] {
+                OpenAreaMenu([&](QMenu& menu) {
+                    for (QAction* action : menu.actions()) {
+                        if (Plain(action->text()).toStdString() != text) continue;
+                        menu.setActiveAction(action);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QApplication::sendEvent(&menu, &enter);
+                        return;
+                    }
+                    menu.close();
+                });
+            });
+            Modes() = PlanModes{};
+        }
+    }
+
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
     CMainFrame* frame = nullptr;
@@ -342,7 +401,7 @@ TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
 }
 
 // Every enabled entry of the plan's menus (of a switching actuator, of a push button, of a
-// selection and of the plan itself) and of the main menu.
+// selection and of the plan itself), of the area bar's menu and of the main menu.
 TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     for (int type : {16, 1}) {
         SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); });
@@ -360,6 +419,8 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
         Mouse(plan, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
         Mouse(plan, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
     });
+    SweepAreaMenu();
+    frame->ShowAreaBar(false);
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainEntries()) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
