@@ -237,3 +237,9 @@ double CpuSecondsIdle(int spanMs) {
     QEventLoop loop;
     return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
 }
+
+// On an X server Qt's platform plugin talks to the session bus; the bus library keeps a buffer
+// until the process ends, which the leak checker would count against this program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
