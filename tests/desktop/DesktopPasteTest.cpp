@@ -14,6 +14,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/PlanDecorations.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 
@@ -64,6 +65,19 @@ TEST_F(DesktopNotePaste, NothingCopiedPastesNothing) {
     RealKeys("ctrl+v");
     RealClick(edit, QPoint(10, 10), 2);
     EXPECT_EQ(edit->toPlainText(), "Flur");
+}
+
+// A note keeps at most 255 characters as stored (a line break stored as two), however much is
+// pasted.
+TEST_F(DesktopNotePaste, VeryLongTextIsCutAtTheNotesLimit) {
+    QPlainTextEdit* edit = PlaceNote();
+    ASSERT_NE(edit, nullptr);
+    SetClipboardText(VeryLongText());
+    RealKeys("ctrl+v");
+    const QString stored = QString::fromStdString(app->Document()->notes.back()->text);
+    EXPECT_GT(stored.size(), 200);
+    EXPECT_LE(stored.size(), 255);
+    EXPECT_TRUE(VeryLongText().startsWith(edit->toPlainText()));
 }
 
 }  // namespace

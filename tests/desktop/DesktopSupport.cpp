@@ -203,7 +203,8 @@ void SetClipboardText(const QString& text) {
 
 QString VeryLongText() {
     QString text;
-    for (int line = 0; line < 2000; ++line) {
+    // About 6000 characters: many times the longest text any field of the program keeps.
+    for (int line = 0; line < 100; ++line) {
         text += QStringLiteral("Zeile %1 äöü ÄÖÜ ß 0123456789 abcdefghijklmnopqrstuvwxyz\n").arg(line);
     }
     return text;

@@ -73,7 +73,7 @@ void SetClipboardImageOnly();
 void SetClipboardHtmlOnly();
 // A plain text.
 void SetClipboardText(const QString& text);
-// A text far longer than any field of the program takes, with line breaks.
+// A text many times longer than any field of the program takes, with line breaks.
 QString VeryLongText();
 
 // --- CPU time -----------------------------------------------------------------------------------

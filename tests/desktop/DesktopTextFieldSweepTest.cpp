@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -180,33 +181,38 @@ protected:
         if (Modes().placement) Key(plan, Qt::Key_Escape);
     }
 
+    // Each clipboard state is set once for all the window's fields, as the user leaves it while
+    // going from field to field.
     void SweepWindow(QWidget* window) {
         ++windowsSwept;
         const std::string name = current + " / " + window->windowTitle().toStdString();
         if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "%s\n", name.c_str());
+        std::vector<std::pair<QPointer<QWidget>, QString>> fields;
         for (QWidget* field : window->findChildren<QWidget*>()) {
-            if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QPlainTextEdit*>(field) &&
-                !qobject_cast<QTextEdit*>(field)) {
-                continue;
-            }
-            if (!field->isEnabled()) continue;
-            SweepField(field, name + " / field " + field->objectName().toStdString());
+            const bool text = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+                              qobject_cast<QTextEdit*>(field);
+            if (text && field->isEnabled()) fields.emplace_back(field, TextOf(field));
         }
-    }
-
-    void SweepField(QWidget* field, const std::string& where) {
-        ++fieldsSwept;
-        const QString before = TextOf(field);
+        fieldsSwept += static_cast<int>(fields.size());
+        const auto where = [&](const QWidget* field) {
+            return name + " / field '" + field->objectName().toStdString() + "'";
+        };
         for (const ClipboardState& state : kNothingToPaste) {
             state.set();
-            PasteEveryWay(field);
-            EXPECT_EQ(TextOf(field), before) << where << ", pasting " << state.name;
+            for (const auto& [field, before] : fields) {
+                if (!field) continue;
+                PasteEveryWay(field);
+                EXPECT_EQ(TextOf(field), before) << where(field) << ", pasting " << state.name;
+            }
         }
         SetClipboardText(longText);
-        CursorToEnd(field);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        if (const std::optional<int> limit = LimitOf(field)) {
-            EXPECT_LE(StoredLength(field), *limit) << where << ", pasting a very long text";
+        for (const auto& [field, before] : fields) {
+            if (!field) continue;
+            CursorToEnd(field);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            if (const std::optional<int> limit = LimitOf(field)) {
+                EXPECT_LE(StoredLength(field), *limit) << where(field) << ", pasting a very long text";
+            }
         }
     }
 
