@@ -1,4 +1,5 @@
-// A waiting program uses no processor time: left idle, or with a pick waiting for its click.
+// A waiting program uses no processor time: left idle, with a pick waiting for its click, with a
+// read-in waiting for answers and with a monitor open on a quiet radio.
 
 #include <gtest/gtest.h>
 
