@@ -153,7 +153,9 @@ bool FocusForRealInput(QWidget* widget) {
 }
 
 void RealKeys(const char* keys) {
-    RunTool("xdotool", {"key", QString::fromLatin1(keys)});
+    QStringList arguments{"key"};
+    arguments += QString::fromLatin1(keys).split(' ', Qt::SkipEmptyParts);
+    RunTool("xdotool", arguments);
     TakeInputUpToShiftTap();
 }
 

@@ -52,8 +52,8 @@ std::string RunTool(const QString& program, const QStringList& arguments);
 // Makes the widget's window the active one and gives the widget the keyboard focus, waiting until
 // the X server and the window manager agree; false when that did not happen.
 bool FocusForRealInput(QWidget* widget);
-// Sends keys through the X server (xdotool's names: "ctrl+v", "Escape", "Return") to the focused
-// window and lets the program take them.
+// Sends keys through the X server to the focused window, one after the other, and lets the
+// program take them: xdotool's names separated by spaces ("ctrl+v", "Escape Return", "F l u r").
 void RealKeys(const char* keys);
 // Moves the pointer to `at` in the widget and clicks the button (1 left, 2 middle, 3 right) through
 // the X server, and lets the program take the click.
