@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -156,6 +157,7 @@ protected:
         SCOPED_TRACE(what);
         current = what;
         ui.answers.assign(8, IDCANCEL);
+        ui.calls.clear();
         const int before = windowsSwept;
         std::set<QWidget*> shownBefore = Shown();
         command();
@@ -167,6 +169,15 @@ protected:
             window->close();
         }
         return windowsSwept > before;
+    }
+    // An entry that promises a window ("...") opens one, or says why not.
+    void RunEntry(const std::string& path, const std::function<void()>& command) {
+        const bool opened = Run(path, command);
+        const bool said = std::any_of(ui.calls.begin(), ui.calls.end(),
+                                      [](const auto& call) { return call.kind == "message"; });
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, "...") == 0) {
+            EXPECT_TRUE(opened || said) << path << " opened no window and said nothing";
+        }
     }
 
     void SweepWhatOpened() {
@@ -291,7 +302,7 @@ protected:
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
-            Run(path, [&, chosen = chosen] {
+            RunEntry(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
                 open();
                 PopupMenu::SetTrackHook({});
@@ -348,7 +359,7 @@ protected:
             menu.close();
         });
         for (const std::string& text : entries) {
-            Run("Bereichsmenü/" + text, [&] {
+            RunEntry("Bereichsmenü/" + text, [&] {
                 OpenAreaMenu([&](QMenu& menu) {
                     for (QAction* action : menu.actions()) {
                         if (Plain(action->text()).toStdString() != text) continue;
@@ -431,7 +442,7 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     for (const auto& [path, action] : MainEntries()) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
         if (!action->isEnabled()) continue;
-        Run(path, [action = action] { action->trigger(); });
+        RunEntry(path, [action = action] { action->trigger(); });
     }
     EXPECT_GT(windowsSwept, 0);
     EXPECT_GT(fieldsSwept, 0);
