@@ -22,6 +22,7 @@
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -311,7 +312,31 @@ void CAnalogInDlg::OnRangeChosen(int channel) {
     Channel& c = channels_[channel];
     if (SelectedRange(channel) == kPt1000 && SelectedSendMode(channel) == kSendPercentage)
         c.sendModes[kSendSwitching]->setChecked(true);
+    ShowHeldInChosenRange(channel);
     ApplyVisibility();
+}
+
+// The switch point and the hysteresis keep their numbers in a newly chosen range; where its units
+// do not hold them they show at once what OK will store, not change unseen at OK.
+void CAnalogInDlg::ShowHeldInChosenRange(int channel) {
+    Channel& c = channels_[channel];
+    const int range = SelectedRange(channel);
+    double minimum = 0, maximum = 0, value = 0;
+    if (range != kPt1000 && !(ReadDecimal(c.minimum->text(), minimum) &&
+                              ReadDecimal(c.maximum->text(), maximum) && minimum < maximum))
+        return;
+    const auto show = [](QLineEdit* edit, double held) {
+        const QString text = QString::fromStdString(DecimalText(held));
+        if (text != edit->text()) edit->setText(text);
+    };
+    if (ReadDecimal(c.switchPoint->text(), value)) {
+        const std::int32_t units = StoredSwitchPoint(range, minimum, maximum, value);
+        show(c.switchPoint, ShownSwitchPoint(range, minimum, maximum, units));
+    }
+    if (ReadDecimal(c.hysteresis->text(), value)) {
+        const std::int32_t units = StoredHysteresis(range, minimum, maximum, value);
+        show(c.hysteresis, ShownHysteresis(range, minimum, maximum, units));
+    }
 }
 
 void CAnalogInDlg::ApplyVisibility() {
@@ -433,40 +458,61 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
 
 namespace {
 
-// A value the device keeps in whole units from `lowest` up: one that lies between two of them is
-// refused with the two nearest it keeps, as the field would show them.
+// The two values nearest `units` that the device's whole units (from `lowest` up) hold, as a
+// field shows them; none when `shown` is such a value.
+struct HeldNeighbours {
+    bool held = true;
+    QString below, above;
+};
+
 template <class ShownOf>
-bool HeldInWholeUnits(QLineEdit* field, double shown, double units, std::int32_t lowest,
-                      ShownOf shownOf) {
+HeldNeighbours NearestHeld(double shown, double units, std::int32_t lowest, ShownOf shownOf) {
     const std::int32_t nearest = IntegerPart(std::round(units));
     // What the arithmetic of the conversion leaves over: within a millionth of a unit and within
     // the value's own last digits (a unit far wider than the value would pass any value).
     const double unit = std::fabs(shownOf(nearest + 1) - shownOf(nearest));
     const double slack = std::min(unit * 1e-6, 1e-12 * std::max(1.0, std::fabs(shown)));
-    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack) return true;
+    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack) return {};
     const std::int32_t below = std::max(lowest, IntegerPart(std::floor(units)));
     const std::int32_t above = std::max(below + 1, IntegerPart(std::ceil(units)));
     const auto text = [&](std::int32_t whole) {
         return QString::fromStdString(DecimalText(shownOf(whole)));
     };
-    RefuseInexact(field, text(below), text(above));
+    return {false, text(below), text(above)};
+}
+
+// A typed value is refused by its own field's name. One the user left alone that a typed range
+// end (`minimum`, `maximum`) moved off the units is refused by the name of that range field,
+// saying which value it is.
+bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, int movedText,
+                      const HeldNeighbours& nearest) {
+    if (nearest.held) return true;
+    if (UserTouched(field) || !AnyTouched({minimum, maximum})) {
+        RefuseInexact(field, nearest.below, nearest.above);
+        return false;
+    }
+    QLineEdit* rangeEnd = UserTouched(minimum) ? minimum : maximum;
+    const std::string text = Format(LoadString(movedText), StdStr(field->text()).c_str(),
+                                    StdStr(nearest.below).c_str(), StdStr(nearest.above).c_str());
+    RefuseField(rangeEnd, movedText, QStr(text));
     return false;
 }
 
 }  // namespace
 
 // A switch point and a hysteresis the device's units do not hold are refused with the two nearest
-// values they hold: typed ones, and shown ones whose units a new range end would move.
+// values they hold: typed ones, and shown ones whose units a typed range end would move.
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
     if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
-    return HeldInWholeUnits(c.switchPoint, s.switchPoint,
-                            SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
-                            std::numeric_limits<std::int32_t>::min(), [&](std::int32_t units) {
-                                return ShownSwitchPoint(range, s.minimum, s.maximum, units);
-                            });
+    const HeldNeighbours nearest = NearestHeld(
+        s.switchPoint, SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
+        std::numeric_limits<std::int32_t>::min(),
+        [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
+    return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
+                            nearest);
 }
 
 // On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
@@ -479,10 +525,12 @@ bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const bool pt1000 = range == kPt1000;
     const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
                                 : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
-    return HeldInWholeUnits(c.hysteresis, s.hysteresis, units, pt1000 ? 0 : 1,
-                            [&](std::int32_t whole) {
-                                return ShownHysteresis(range, s.minimum, s.maximum, whole);
-                            });
+    const HeldNeighbours nearest =
+        NearestHeld(s.hysteresis, units, pt1000 ? 0 : 1, [&](std::int32_t whole) {
+            return ShownHysteresis(range, s.minimum, s.maximum, whole);
+        });
+    return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,
+                            nearest);
 }
 
 bool CAnalogInDlg::RangeTouched(int channel) const {

@@ -104,6 +104,7 @@ private:
     int SelectedRange(int channel) const;
     int SelectedSendMode(int channel) const;
     void OnRangeChosen(int channel);
+    void ShowHeldInChosenRange(int channel);
     void ApplyVisibility();
     void ApplyChannelVisibility(int channel);
     void ApplyGroupRules();

@@ -245,9 +245,12 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
 }
 
 void RefuseInexact(QWidget* field, const QString& below, const QString& above) {
-    const QString text =
-        NamedFieldMessage(field, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
-    CurrentUi().MessageBox(kStrInexact, StdStr(text), MB_OK | MB_ICONWARNING);
+    RefuseField(field, kStrInexact, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
+}
+
+void RefuseField(QWidget* field, int stringId, const QString& message) {
+    const QString text = NamedFieldMessage(field, message);
+    CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     FocusOnField(field);
 }
 

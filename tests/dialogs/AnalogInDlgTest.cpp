@@ -152,49 +152,66 @@ TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValue
     }
 }
 
-// A new range end or range moves the device units of a switch point and a hysteresis the user
-// left alone: what the new units cannot hold is refused like a typed value, naming the field and
-// the two nearest values they hold, and nothing is stored. A hysteresis below the one unit the
-// device keeps at least is refused too, as is a PT 1000's offset finer than a tenth.
+// A typed range end moves the device units of a switch point and a hysteresis the user left
+// alone: what the new units cannot hold is refused, naming the range end typed, the value and the
+// two nearest values the units hold, and nothing is stored; a typed value is refused by its own
+// name. A hysteresis below the one unit the device keeps at least is refused too, as is a PT 1000's
+// offset finer than a tenth. A range chosen in the list shows at once what it will store.
 TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved) {
     struct Case {
         const char* what;
         int range;  // stored; switch point 50 (2000 units), hysteresis 1 (40 units) of 0..100
         std::vector<std::pair<const char*, const char*>> typed;
-        int chosenRange;              // -1: left alone
-        const char* refusal;          // null: taken
+        int chosenRange;      // -1: left alone
+        std::string refusal;  // empty: taken
         std::int32_t point, hysteresis, offset;  // stored when taken
         float maximum;
     };
-    const char* inexact = "\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte ";
+    const auto inexact = [](const char* name, const char* nearest) {
+        return std::string(name) +
+               "\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte " + nearest +
+               " ein.";
+    };
+    const auto moved = [](const char* name, const char* article, const char* value,
+                          const char* shown, const char* below, const char* above) {
+        return std::string(name) + "\n" + article + " " + value + " " + shown +
+               " lässt sich in diesem Messbereich nicht genau speichern. Geben Sie bitte als " +
+               value + " " + below + " oder " + above + " ein oder ändern Sie den Messbereich.";
+    };
     const Case cases[] = {
         {"maximum 96 moves the point", kVolt, {{"maximumA", "96"}}, -1,
-         "Schaltpunkt Kanal A:|49,992 oder 50,016", 0, 0, 0, 0},
+         moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "49,992", "50,016"), 0, 0, 0,
+         0},
         {"maximum 96 moves the hysteresis", kVolt, {{"maximumA", "96"}, {"switchPointA", "49,992"}},
-         -1, "Hysterese Kanal A:|0,984 oder 1,008", 0, 0, 0, 0},
+         -1, moved("Messwert bis Kanal A:", "Die", "Hysterese", "1", "0,984", "1,008"), 0, 0, 0, 0},
         {"maximum 96, both typed", kVolt,
-         {{"maximumA", "96"}, {"switchPointA", "49,992"}, {"hysteresisA", "1,008"}}, -1, nullptr,
-         2083, 42, 0, 96},
-        {"maximum 200 holds both", kVolt, {{"maximumA", "200"}}, -1, nullptr, 1000, 20, 0, 200},
-        {"4..20 mA holds both", kVolt, {}, kFourTo20, nullptr, 2400, 32, 0, 100},
+         {{"maximumA", "96"}, {"switchPointA", "49,992"}, {"hysteresisA", "1,008"}}, -1, "", 2083,
+         42, 0, 96},
+        {"maximum 96, a typed point off the units", kVolt,
+         {{"maximumA", "96"}, {"switchPointA", "50,0"}}, -1,
+         inexact("Schaltpunkt Kanal A:", "49,992 oder 50,016"), 0, 0, 0, 0},
+        {"maximum 200 holds both", kVolt, {{"maximumA", "200"}}, -1, "", 1000, 20, 0, 200},
         {"minimum 0,5 moves the point", kVolt, {{"minimumA", "0,5"}}, -1,
-         "Schaltpunkt Kanal A:|49,976375 oder 50,00125", 0, 0, 0, 0},
+         moved("Messwert Kanal A:", "Der", "Schaltpunkt", "50", "49,976375", "50,00125"), 0, 0, 0,
+         0},
         {"a range so wide that its first unit passes the point", kVolt,
          {{"maximumA", "3,4028235E+38"}}, -1,
-         "Schaltpunkt Kanal A:|0 oder 85070587500000002365915763635650560", 0, 0, 0, 0},
-        {"hysteresis 0", kVolt, {{"hysteresisA", "0"}}, -1, "Hysterese Kanal A:|0,025 oder 0,05",
+         moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "0",
+               "85070587500000002365915763635650560"),
          0, 0, 0, 0},
+        {"4..20 mA chosen holds both", kVolt, {}, kFourTo20, "", 2400, 32, 0, 100},
+        {"hysteresis 0", kVolt, {{"hysteresisA", "0"}}, -1,
+         inexact("Hysterese Kanal A:", "0,025 oder 0,05"), 0, 0, 0, 0},
         {"hysteresis 0,001", kVolt, {{"hysteresisA", "0,001"}}, -1,
-         "Hysterese Kanal A:|0,025 oder 0,05", 0, 0, 0, 0},
-        {"hysteresis 0,025", kVolt, {{"hysteresisA", "0,025"}}, -1, nullptr, 2000, 1, 0, 100},
-        {"PT 1000 offset", kPt1000, {{"offsetA", "12,31"}}, -1, "Offset:|12,3 oder 12,4", 0, 0, 0,
-         0},
-        {"PT 1000 offset below zero", kPt1000, {{"offsetA", "-0,05"}}, -1, "Offset:|-0,1 oder 0", 0,
-         0, 0, 0},
-        {"PT 1000 offset in tenths", kPt1000, {{"offsetA", "12,3"}}, -1, nullptr, 710, 10, 123,
-         100},
+         inexact("Hysterese Kanal A:", "0,025 oder 0,05"), 0, 0, 0, 0},
+        {"hysteresis 0,025", kVolt, {{"hysteresisA", "0,025"}}, -1, "", 2000, 1, 0, 100},
+        {"PT 1000 offset", kPt1000, {{"offsetA", "12,31"}}, -1, inexact("Offset:", "12,3 oder 12,4"),
+         0, 0, 0, 0},
+        {"PT 1000 offset below zero", kPt1000, {{"offsetA", "-0,05"}}, -1,
+         inexact("Offset:", "-0,1 oder 0"), 0, 0, 0, 0},
+        {"PT 1000 offset in tenths", kPt1000, {{"offsetA", "12,3"}}, -1, "", 710, 10, 123, 100},
         {"PT 1000 hysteresis", kPt1000, {{"hysteresisA", "0,25"}}, -1,
-         "Hysterese Kanal A:|0,2 oder 0,3", 0, 0, 0, 0},
+         inexact("Hysterese Kanal A:", "0,2 oder 0,3"), 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,7 +230,7 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
             Press(d, DeviceDialog::kOkOnly);
             for (const auto& [field, text] : c.typed) shownAfter[field] = Field(d, field);
         });
-        if (!c.refusal) {
+        if (c.refusal.empty()) {
             EXPECT_FALSE(stayedOpen);
             EXPECT_TRUE(ui.calls.empty()) << (ui.calls.empty() ? "" : ui.calls[0].text);
             EXPECT_EQ(a.field9, c.point);
@@ -222,12 +239,9 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
             EXPECT_EQ(a.field23, c.maximum);
             continue;
         }
-        const std::string refusal = c.refusal;
-        const std::string name = refusal.substr(0, refusal.find('|'));
-        const std::string nearest = refusal.substr(refusal.find('|') + 1);
         EXPECT_TRUE(stayedOpen);
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text, name + inexact + nearest + " ein.");
+        EXPECT_EQ(ui.calls[0].text, c.refusal);
         for (const auto& [field, text] : c.typed) {
             EXPECT_EQ(shownAfter[field], QString::fromUtf8(text)) << field;
         }
@@ -550,10 +564,9 @@ TEST_F(AnalogInDlgTest, TheSendModeAndTheRangeShowTheirSettings) {
         EXPECT_TRUE(Shown(d, "offsetA"));
         EXPECT_FALSE(Shown(d, "minimumA"));
         EXPECT_FALSE(Shown(d, "stepA"));
+        // 0,25 of the voltage range is no tenth of a degree: the field shows what OK stores.
+        EXPECT_EQ(Field(d, "hysteresisA"), "0,3");
         Type(d, "switchPointA", "25");
-        // 0,25 of the voltage range is no tenth of a degree.
-        EXPECT_EQ(Field(d, "hysteresisA"), "0,25");
-        Type(d, "hysteresisA", "0,3");
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(input.analogIn.field20, kPt1000);
