@@ -46,6 +46,9 @@ inline constexpr int kOldValue = 9;
 inline constexpr int kBlinkOnWeakBattery = 10;
 inline constexpr int kUnknownFunction = 11;
 
+// Why nothing can be set: no sensor on the plan is linked with the actuator.
+inline constexpr int kNoSensorLinked = 48895;
+
 // Appended to a function that is the sensor's standard.
 inline constexpr int kStandardSuffix = 48888;
 

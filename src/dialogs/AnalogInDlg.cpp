@@ -22,6 +22,7 @@
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -75,6 +76,8 @@ constexpr int kSendPercentage = 2;
 constexpr std::int32_t kLastOldFirmware = 5;
 
 constexpr double kMaxInputOffset = 99.0;
+// The PT 1000's offset and hysteresis are kept in tenths of a degree.
+constexpr double kTenthsPerDegree = 10.0;
 
 // Where a channel's settings live in the model.
 struct ChannelFields {
@@ -288,6 +291,7 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
         dx.Check(c.invert, s.invert);
         dx.Text(c.offset, s.offset);
         dx.MinMaxDouble(s.offset, -kMaxInputOffset, kMaxInputOffset);
+        dx.InSteps(s.offset, kTenthsPerDegree);
         dx.Check(c.cyclic.cyclic, s.cyclic);
         dx.Slider(c.step.slider, s.step);
     }
@@ -308,7 +312,31 @@ void CAnalogInDlg::OnRangeChosen(int channel) {
     Channel& c = channels_[channel];
     if (SelectedRange(channel) == kPt1000 && SelectedSendMode(channel) == kSendPercentage)
         c.sendModes[kSendSwitching]->setChecked(true);
+    ShowHeldInChosenRange(channel);
     ApplyVisibility();
+}
+
+// The switch point and the hysteresis keep their numbers in a newly chosen range; where its units
+// do not hold them they show at once what OK will store, not change unseen at OK.
+void CAnalogInDlg::ShowHeldInChosenRange(int channel) {
+    Channel& c = channels_[channel];
+    const int range = SelectedRange(channel);
+    double minimum = 0, maximum = 0, value = 0;
+    if (range != kPt1000 && !(ReadDecimal(c.minimum->text(), minimum) &&
+                              ReadDecimal(c.maximum->text(), maximum) && minimum < maximum))
+        return;
+    const auto show = [](QLineEdit* edit, double held) {
+        const QString text = QString::fromStdString(DecimalText(held));
+        if (text != edit->text()) edit->setText(text);
+    };
+    if (ReadDecimal(c.switchPoint->text(), value)) {
+        const std::int32_t units = StoredSwitchPoint(range, minimum, maximum, value);
+        show(c.switchPoint, ShownSwitchPoint(range, minimum, maximum, units));
+    }
+    if (ReadDecimal(c.hysteresis->text(), value)) {
+        const std::int32_t units = StoredHysteresis(range, minimum, maximum, value);
+        show(c.hysteresis, ShownHysteresis(range, minimum, maximum, units));
+    }
 }
 
 void CAnalogInDlg::ApplyVisibility() {
@@ -413,7 +441,7 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                          MB_OK | MB_ICONWARNING);
             return false;
         }
-        return CheckSwitchPointHeld(channel);
+        return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
     }
     if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
         RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
@@ -425,29 +453,89 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                      MB_OK | MB_ICONWARNING);
         return false;
     }
-    return CheckSwitchPointHeld(channel);
+    return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
 }
 
-// A typed switch point that the device's units do not hold is refused with the two nearest values
-// they hold, as the field would show them.
+namespace {
+
+// The two values nearest `units` that the device's whole units (from `lowest` up) hold, as a
+// field shows them; none when `shown` is such a value.
+struct HeldNeighbours {
+    bool held = true;
+    QString below, above;
+};
+
+template <class ShownOf>
+HeldNeighbours NearestHeld(double shown, double units, std::int32_t lowest, ShownOf shownOf) {
+    const std::int32_t nearest = IntegerPart(std::round(units));
+    // What the arithmetic of the conversion leaves over: within a millionth of a unit and within
+    // the value's own last digits (a unit far wider than the value would pass any value).
+    const double unit = std::fabs(shownOf(nearest + 1) - shownOf(nearest));
+    const double slack = std::min(unit * 1e-6, 1e-12 * std::max(1.0, std::fabs(shown)));
+    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack) return {};
+    const std::int32_t below = std::max(lowest, IntegerPart(std::floor(units)));
+    const std::int32_t above = std::max(below + 1, IntegerPart(std::ceil(units)));
+    const auto text = [&](std::int32_t whole) {
+        return QString::fromStdString(DecimalText(shownOf(whole)));
+    };
+    return {false, text(below), text(above)};
+}
+
+// A typed value is refused by its own field's name. One the user left alone that a typed range
+// end (`minimum`, `maximum`) moved off the units is refused by the name of that range field,
+// saying which value it is.
+bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, int movedText,
+                      const HeldNeighbours& nearest) {
+    if (nearest.held) return true;
+    if (UserTouched(field) || !AnyTouched({minimum, maximum})) {
+        RefuseInexact(field, nearest.below, nearest.above);
+        return false;
+    }
+    QLineEdit* rangeEnd = UserTouched(minimum) ? minimum : maximum;
+    const std::string text = Format(LoadString(movedText), StdStr(field->text()).c_str(),
+                                    StdStr(nearest.below).c_str(), StdStr(nearest.above).c_str());
+    RefuseField(rangeEnd, movedText, QStr(text));
+    return false;
+}
+
+}  // namespace
+
+// A switch point and a hysteresis the device's units do not hold are refused with the two nearest
+// values they hold: typed ones, and shown ones whose units a typed range end would move.
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!UserTouched(c.switchPoint)) return true;
+    if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
-    const auto shownOf = [&](std::int32_t units) {
-        return ShownSwitchPoint(range, s.minimum, s.maximum, units);
-    };
-    const std::int32_t stored = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
-    // Within a millionth of a unit: what the arithmetic of the conversion leaves over.
-    const double unit = std::fabs(shownOf(stored + 1) - shownOf(stored));
-    if (std::fabs(shownOf(stored) - s.switchPoint) <= unit * 1e-6) return true;
-    const double units = SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint);
-    const auto text = [&](double whole) {
-        return QString::fromStdString(DecimalText(shownOf(IntegerPart(whole))));
-    };
-    RefuseInexact(c.switchPoint, text(std::floor(units)), text(std::ceil(units)));
-    return false;
+    const HeldNeighbours nearest = NearestHeld(
+        s.switchPoint, SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
+        std::numeric_limits<std::int32_t>::min(),
+        [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
+    return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
+                            nearest);
+}
+
+// On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
+// refused too, not stored as one unit.
+bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
+    const Shown& s = shown_[channel];
+    const Channel& c = channels_[channel];
+    if (!UserTouched(c.hysteresis) && !RangeTouched(channel)) return true;
+    const int range = SelectedRange(channel);
+    const bool pt1000 = range == kPt1000;
+    const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
+                                : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
+    const HeldNeighbours nearest =
+        NearestHeld(s.hysteresis, units, pt1000 ? 0 : 1, [&](std::int32_t whole) {
+            return ShownHysteresis(range, s.minimum, s.maximum, whole);
+        });
+    return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,
+                            nearest);
+}
+
+bool CAnalogInDlg::RangeTouched(int channel) const {
+    const Channel& c = channels_[channel];
+    return AnyTouched({c.range, c.minimum, c.maximum});
 }
 
 // What the user typed or chose on the channel: its checks apply only then.
@@ -499,7 +587,7 @@ CAnalogIn CAnalogInDlg::Values() const {
         // What the user left alone keeps its stored value, also one the controls cannot show;
         // the switch point and the hysteresis follow the range they are stored in.
         const int range = SelectedRange(channel);
-        const bool rangeTouched = AnyTouched({c.range, c.minimum, c.maximum});
+        const bool rangeTouched = RangeTouched(channel);
         v.*f.rangeType = TouchedValue(c.range, v.*f.rangeType, range);
         v.*f.minimum = TouchedValue(c.minimum, v.*f.minimum, static_cast<float>(s.minimum));
         v.*f.maximum = TouchedValue(c.maximum, v.*f.maximum, static_cast<float>(s.maximum));

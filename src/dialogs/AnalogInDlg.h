@@ -104,6 +104,7 @@ private:
     int SelectedRange(int channel) const;
     int SelectedSendMode(int channel) const;
     void OnRangeChosen(int channel);
+    void ShowHeldInChosenRange(int channel);
     void ApplyVisibility();
     void ApplyChannelVisibility(int channel);
     void ApplyGroupRules();
@@ -112,6 +113,9 @@ private:
 
     bool CheckChannel(int channel) const;
     bool CheckSwitchPointHeld(int channel) const;
+    bool CheckHysteresisHeld(int channel) const;
+    // Whether the user chose the range or typed one of its ends.
+    bool RangeTouched(int channel) const;
     bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;

@@ -36,6 +36,10 @@ inline constexpr int kPercentMin = 49081;
 inline constexpr int kPercentMax = 49082;
 inline constexpr int kInvert = 49083;
 inline constexpr int kOffset = 49084;
+// A switch point or hysteresis the user left alone that a typed range end moves off the device's
+// units: the value shown and the two nearest values the units hold.
+inline constexpr int kSwitchPointMoved = 49085;
+inline constexpr int kHysteresisMoved = 49086;
 
 // The analog input's refusals, channel A (channel B has the next number).
 inline constexpr int kBadRangeA = 62322;

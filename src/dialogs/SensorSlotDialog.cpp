@@ -123,6 +123,11 @@ QString SensorSlotDialog::Standard(const std::string& text) {
 }
 
 void SensorSlotDialog::BuildList(QVBoxLayout* column) {
+    noSensorNote_ = new QLabel(QStr(LoadString(act_text::kNoSensorLinked)), listSide_);
+    noSensorNote_->setObjectName(QStringLiteral("noSensorNote"));
+    noSensorNote_->setWordWrap(true);
+    noSensorNote_->hide();
+    column->addWidget(noSensorNote_);
     list_ = new QListWidget(listSide_);
     list_->setObjectName(QStringLiteral("sensorList"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -321,9 +326,13 @@ void SensorSlotDialog::AddRow(const CComp& sensor, CSensorEntry* entry) {
     if (icons) item->setIcon(QIcon(icons(DeviceIconIndex(sensor), kListIconSize, false)));
 }
 
+// Without a linked sensor there is nothing to set: the window says so, and the list and the slot
+// side, captions included, show greyed.
 void SensorSlotDialog::DisableEditing() {
+    noSensorNote_->show();
     list_->setEnabled(false);
     selectAll_->setEnabled(false);
+    slotSide_->setEnabled(false);
     for (QRadioButton* b : slotButtons_) b->setEnabled(false);
     for (QToolButton* p : pictures_) p->setEnabled(false);
     functions_->setEnabled(false);

@@ -212,6 +212,7 @@ private:
 
     QWidget* listSide_ = nullptr;
     QWidget* slotSide_ = nullptr;
+    QLabel* noSensorNote_ = nullptr;  // shown while no sensor of the plan is linked
     QListWidget* list_ = nullptr;
     QPushButton* selectAll_ = nullptr;
     QPushButton* assignAll_ = nullptr;

@@ -245,9 +245,12 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
 }
 
 void RefuseInexact(QWidget* field, const QString& below, const QString& above) {
-    const QString text =
-        NamedFieldMessage(field, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
-    CurrentUi().MessageBox(kStrInexact, StdStr(text), MB_OK | MB_ICONWARNING);
+    RefuseField(field, kStrInexact, FormatNumbered(QStr(LoadString(kStrInexact)), below, above));
+}
+
+void RefuseField(QWidget* field, int stringId, const QString& message) {
+    const QString text = NamedFieldMessage(field, message);
+    CurrentUi().MessageBox(stringId, StdStr(text), MB_OK | MB_ICONWARNING);
     FocusOnField(field);
 }
 
@@ -459,6 +462,10 @@ void DataExchange::InSteps(double value, double stepsPerUnit) {
     RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
                   QString::fromStdString(DecimalText(std::max(near, far))));
     failed_ = true;
+}
+
+void DataExchange::CheckKeptValue() {
+    kept_ = false;
 }
 
 // --- Other controls -----------------------------------------------------------------------------

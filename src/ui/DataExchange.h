@@ -79,6 +79,9 @@ public:
     // A value kept in whole steps (`stepsPerUnit` of them to the unit: 10 for tenths): one
     // between two steps is refused with the two steps beside it (RefuseInexact).
     void InSteps(double value, double stepsPerUnit);
+    // The validations that follow check the value just exchanged even when the user left its
+    // control alone: a field typed elsewhere changed how it is stored (a new scale).
+    void CheckKeptValue();
 
     // --- Other controls
     // --------------------------------------------------------------------------- Check box: 0
@@ -131,6 +134,9 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
 // Refuses a value the field's storage cannot keep exactly, naming the field and the values next
 // to it that it keeps.
 void RefuseInexact(QWidget* field, const QString& below, const QString& above);
+// Refuses what a window's own check found wrong with `field`: the message (string-table text
+// `stringId`, filled in) with the field's name before it; the focus goes to the field.
+void RefuseField(QWidget* field, int stringId, const QString& message);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
 // ("21,5"), blanks around; false for anything else, and for what is not finite.
