@@ -2,7 +2,8 @@
 # Installs the Debian packages the program and its tests need (asks for root through sudo).
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
-          libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n)
+          libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
+          xvfb openbox xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/TextEdit.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CNotizDlg::CNotizDlg(CNotiz& note, Host host, QWidget* parent)
     setMouseTracking(true);
     setWindowTitle(QStr(note.secondText));
 
-    edit_ = new QPlainTextEdit(this);
+    edit_ = new PlainTextEdit(this);
     edit_->setFrameShape(QFrame::NoFrame);
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit_->installEventFilter(this);

@@ -1112,8 +1112,11 @@ bool CPlanListCtrl::WaitForPlacementClick(QPoint& point, bool) {
     setFocus();
     {
         const IdlePause pause;
+        // Sleeps until the next event: the click, Escape or the window going all come as one.
+        // A time limit would make each call return at once when nothing is pending, and the
+        // wait would keep a core busy for as long as the user takes.
         while (placing_ && isVisible()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         }
     }
     placing_ = false;

@@ -26,6 +26,7 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "ui/QtUi.h"
+#include "ui/TextEdit.h"
 
 // --- CNameDlg -----------------------------------------------------------------------------------
 
@@ -57,7 +58,7 @@ void CNameDlg::DoDataExchange(DataExchange& dx) {
 
 CTextEditDlg::CTextEditDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Ändern");
-    auto* edit = Numbered(new QPlainTextEdit(this), kEditText);
+    auto* edit = Numbered(new PlainTextEdit(this), kEditText);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setMinimumSize(320, 120);
     connect(edit, &QPlainTextEdit::textChanged, this, [this] { UpdateScrollBar(); });
@@ -198,7 +199,7 @@ void CRenameDeviceDlg::OnCancel() {
 
 CInformationDlg::CInformationDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Information");
-    auto* edit = Numbered(new QPlainTextEdit(this), kEditText);
+    auto* edit = Numbered(new PlainTextEdit(this), kEditText);
     edit->setReadOnly(true);
     edit->setMinimumSize(460, 240);
     auto* more = CommandButton(new QPushButton("Weitere Informationen...", this), kButtonMore);

@@ -1,0 +1,90 @@
+#pragma once
+// Helpers of the desktop tests, which run the program under a real X server with openbox
+// (scripts/with-desktop.sh starts both): the window manager's view of a window, real input
+// through the X server, the clipboard's odd states, and the process's CPU time.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Whether the test program runs on an X server (QT_QPA_PLATFORM=xcb with a display).
+bool OnDesktop();
+// Whether the run is in CI, where a desktop test that cannot run fails instead of being skipped.
+bool InContinuousIntegration();
+
+// The first line of every desktop test: skips it with a message without an X server, and fails it
+// so in CI.
+#define REQUIRE_DESKTOP()                                                                   \
+    do {                                                                                    \
+        if (!OnDesktop()) {                                                                 \
+            if (InContinuousIntegration()) FAIL() << "no X server: the desktop tests must run in CI"; \
+            GTEST_SKIP() << "no X server; run through scripts/with-desktop.sh WIDTHxHEIGHT";\
+        }                                                                                   \
+    } while (false)
+
+// --- the window manager's view --------------------------------------------------------------------
+// The X window of a top-level widget (its own, not the frame the window manager put around it).
+unsigned long XWindow(const QWidget* window);
+// The window named by WM_TRANSIENT_FOR of the widget's X window; none when it has no such hint.
+std::optional<unsigned long> TransientFor(const QWidget* window);
+// The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING of the root window).
+std::vector<unsigned long> StackingOrder();
+// Whether `upper` is stacked above `lower` by the window manager; false when either is not managed.
+bool StackedAbove(const QWidget* upper, const QWidget* lower);
+// The window's outer rectangle on the screen, the window manager's frame included.
+QRect FrameOnScreen(const QWidget* window);
+// The screen's rectangle.
+QRect ScreenRect();
+// Runs an X tool and returns what it printed; empty when it failed.
+std::string RunTool(const QString& program, const QStringList& arguments);
+
+// --- real input ---------------------------------------------------------------------------------
+// Makes the widget's window the active one and gives the widget the keyboard focus, waiting until
+// the X server and the window manager agree; false when that did not happen.
+bool FocusForRealInput(QWidget* widget);
+// Sends keys through the X server (xdotool's names: "ctrl+v", "Escape", "Return") to the focused
+// window and lets the program take them.
+void RealKeys(const char* keys);
+// Moves the pointer to `at` in the widget and clicks the button (1 left, 2 middle, 3 right) through
+// the X server, and lets the program take the click.
+void RealClick(QWidget* widget, QPoint at, int button = 1);
+// Lets the event loop run until the condition holds, looking after every event batch; false when it
+// did not within `maxMs` (a failure guard only, never a measure).
+bool ProcessUntil(const std::function<bool()>& condition, int maxMs = 5000);
+
+// --- the clipboard (both the clipboard and the middle-button selection) -----------------------------
+// Nothing copied on the display: no program owns the clipboard.
+void SetClipboardEmpty();
+// Clipboard data without a single format, as an owner that offers nothing.
+void SetClipboardWithoutFormats();
+// An image only, no text.
+void SetClipboardImageOnly();
+// HTML only, no plain text.
+void SetClipboardHtmlOnly();
+// A plain text.
+void SetClipboardText(const QString& text);
+// A text far longer than any field of the program takes, with line breaks.
+QString VeryLongText();
+
+// --- CPU time -----------------------------------------------------------------------------------
+// The CPU time this process used so far, every thread, in seconds.
+double ProcessCpuSeconds();
+// The CPU time used while `wait` runs its own event loop: measured from 100 ms after the wait
+// began, over `spanMs`; then `endWait` is called from within the wait's loop to end it.
+// A wait that sleeps uses next to nothing; one that spins uses the whole span.
+double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
+                            int spanMs = 1000);
+// The CPU time the program uses over `spanMs` in the event loop, nothing else running.
+double CpuSecondsIdle(int spanMs = 1000);
+// The most CPU time a waiting program may use in a second of waiting. A spinning wait uses the
+// whole second, whatever the load of the machine; a sleeping one a few milliseconds.
+constexpr double kMaxWaitingCpuSecondsPerSecond = 0.3;

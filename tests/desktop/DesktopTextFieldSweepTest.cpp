@@ -1,0 +1,356 @@
+// Every text field of every window the program opens, pasted into on a real desktop: with nothing
+// copied on the display, with data that carries no format, with an image only, with HTML only and
+// with a very long text. The windows come from the program's own registries: the device settings
+// and OEM windows of every kind, every entry of the main menu and of the plan's menus. Nothing of
+// the first four may change a field; the long text must stay within the field's limit.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "AppTestSupport.h"
+#include "DesktopSupport.h"
+#include "app/MainFrame.h"
+#include "app/MenuLayout.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/Comp.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
+#include "support/ScriptedUi.h"
+#include "ui/Commands.h"
+
+namespace desktop_text_field_sweep {
+
+namespace {
+
+QString Plain(const QString& text) {
+    QString plain = text.section('\t', 0, 0);
+    return plain.remove('&');
+}
+
+QString TextOf(const QWidget* field) {
+    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(field)) return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(field)) return rich->toPlainText();
+    return {};
+}
+
+// The field's own limit in characters as the program stored it (a line break counts two, as in
+// the stored text); none for a multi-line field that checks its length only when accepted.
+std::optional<int> LimitOf(const QWidget* field) {
+    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->maxLength();
+    const QVariant limit = field->property("zkMaxChars");
+    if (limit.isValid()) return limit.toInt();
+    return std::nullopt;
+}
+
+int StoredLength(const QWidget* field) {
+    const QString text = TextOf(field);
+    if (qobject_cast<const QLineEdit*>(field)) return static_cast<int>(text.size());
+    return static_cast<int>(text.size() + text.count('\n'));
+}
+
+// The widget a click on the field lands on.
+QWidget* ClickTarget(QWidget* field) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->viewport();
+    if (auto* rich = qobject_cast<QTextEdit*>(field)) return rich->viewport();
+    return field;
+}
+
+// Puts the cursor at the end with nothing selected: a paste of nothing over a selection would
+// rightly remove the selection.
+void CursorToEnd(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->deselect();
+        line->end(false);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        plain->moveCursor(QTextCursor::End);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(field)) {
+        rich->moveCursor(QTextCursor::End);
+    }
+}
+
+QMenu* StandardContextMenu(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->createStandardContextMenu();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->createStandardContextMenu();
+    if (auto* rich = qobject_cast<QTextEdit*>(field)) return rich->createStandardContextMenu();
+    return nullptr;
+}
+
+// Strg+V, the middle button and the context menu's "Einfügen" (when it is offered).
+void PasteEveryWay(QWidget* field) {
+    CursorToEnd(field);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    CursorToEnd(field);
+    QTest::mouseClick(ClickTarget(field), Qt::MiddleButton, Qt::NoModifier, QPoint(4, 4));
+    CursorToEnd(field);
+    const std::unique_ptr<QMenu> menu(StandardContextMenu(field));
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") && action->isEnabled()) {
+            action->trigger();
+        }
+    }
+}
+
+struct ClipboardState {
+    const char* name;
+    void (*set)();
+};
+constexpr ClipboardState kNothingToPaste[] = {
+    {"nothing copied", SetClipboardEmpty},
+    {"data without formats", SetClipboardWithoutFormats},
+    {"an image only", SetClipboardImageOnly},
+    {"HTML only", SetClipboardHtmlOnly},
+};
+
+class DesktopTextFieldSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
+        ShowMainWindow(*app);
+        frame = app->Frame();
+        plan = frame->View()->Plan();
+        doc = app->Document();
+        ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
+        // A close is asked about and refused, so that the walk goes on.
+        realCanClose = frame->canClose;
+        frame->canClose = [] { return false; };
+        longText = VeryLongText();
+        QObject::connect(&watcher, &QTimer::timeout, [this] { SweepWhatOpened(); });
+        watcher.start(5);
+    }
+    void TearDown() override {
+        watcher.stop();
+        PopupMenu::SetTrackHook({});
+        Modes() = PlanModes{};
+        if (frame) frame->canClose = realCanClose;
+        SetClipboardEmpty();
+    }
+
+    // Runs the command as the user starts it; every window it opens is swept and closed.
+    // Whether a window opened.
+    bool Run(const std::string& what, const std::function<void()>& command) {
+        SCOPED_TRACE(what);
+        current = what;
+        ui.answers.assign(8, IDCANCEL);
+        const int before = windowsSwept;
+        std::set<QWidget*> shownBefore = Shown();
+        command();
+        RunLoop(1);
+        // A window of its own that is not modal (a monitor, a list) is swept as it stands.
+        for (QWidget* window : Shown()) {
+            if (shownBefore.count(window)) continue;
+            SweepWindow(window);
+            window->close();
+        }
+        return windowsSwept > before;
+    }
+
+    void SweepWhatOpened() {
+        if (sweeping) return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            sweeping = true;
+            SweepWindow(modal);
+            modal->close();
+            sweeping = false;
+            return;
+        }
+        if (Modes().placement) Key(plan, Qt::Key_Escape);
+    }
+
+    void SweepWindow(QWidget* window) {
+        ++windowsSwept;
+        const std::string name = current + " / " + window->windowTitle().toStdString();
+        for (QWidget* field : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QPlainTextEdit*>(field) &&
+                !qobject_cast<QTextEdit*>(field)) {
+                continue;
+            }
+            if (!field->isEnabled()) continue;
+            SweepField(field, name + " / field " + field->objectName().toStdString());
+        }
+    }
+
+    void SweepField(QWidget* field, const std::string& where) {
+        ++fieldsSwept;
+        const QString before = TextOf(field);
+        for (const ClipboardState& state : kNothingToPaste) {
+            state.set();
+            PasteEveryWay(field);
+            EXPECT_EQ(TextOf(field), before) << where << ", pasting " << state.name;
+        }
+        SetClipboardText(longText);
+        CursorToEnd(field);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        if (const std::optional<int> limit = LimitOf(field)) {
+            EXPECT_LE(StoredLength(field), *limit) << where << ", pasting a very long text";
+        }
+    }
+
+    std::set<QWidget*> Shown() const {
+        std::set<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !qobject_cast<QMenu*>(w)) shown.insert(w);
+        }
+        return shown;
+    }
+
+    // --- the registries -------------------------------------------------------------------------
+
+    CComp& Place(int type) {
+        CComp& comp = AddComp(*doc, type, 100 + 60 * static_cast<int>(doc->comps.size() % 10),
+                              100 + 60 * static_cast<int>(doc->comps.size() / 10), "Gerät");
+        comp.swMajor = 200;
+        comp.readMask = kAllBlocks;
+        comp.pendingMask = 0;
+        frame->View()->UpdateAllViews();
+        return comp;
+    }
+
+    std::vector<std::pair<std::string, QAction*>> MainEntries() {
+        std::vector<std::pair<std::string, QAction*>> entries;
+        for (const MenuItem& popup : MainMenuLayout()) {
+            QMenu* menu = frame->Popup(QString::fromStdString(popup.text));
+            if (menu) Collect(*menu, "Menü/" + Plain(menu->title()).toStdString(), entries);
+        }
+        return entries;
+    }
+    void Collect(QMenu& menu, const std::string& path,
+                 std::vector<std::pair<std::string, QAction*>>& entries) {
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const std::string entry = path + "/" + Plain(action->text()).toStdString();
+            if (QMenu* sub = action->menu()) {
+                Collect(*sub, entry, entries);
+            } else {
+                entries.emplace_back(entry, action);
+            }
+        }
+    }
+
+    static void Flatten(const PopupMenu& menu, const std::string& path,
+                        std::vector<std::pair<std::string, int>>& out) {
+        for (const PopupMenu::Entry& e : menu.Entries()) {
+            if (e.separator) continue;
+            const std::string entry = path + "/" + Plain(e.text).toStdString();
+            if (e.submenu) {
+                Flatten(*e.submenu, entry, out);
+            } else if (e.enabled) {
+                out.emplace_back(entry, e.id);
+            }
+        }
+    }
+    void RightClickOn(const CComp& comp) {
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    }
+    // Every enabled entry of the device's menu on the plan; each right click finds it anew.
+    void SweepDeviceMenu(std::uint32_t id) {
+        CComp* comp = doc->FindCompById(id);
+        ASSERT_NE(comp, nullptr);
+        std::vector<std::pair<std::string, int>> entries;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            Flatten(menu, "Gerätemenü " + std::to_string(comp->type), entries);
+            return 0;
+        });
+        RightClickOn(*comp);
+        PopupMenu::SetTrackHook({});
+        ASSERT_FALSE(entries.empty()) << "the device menu of kind " << comp->type << " did not open";
+        for (const auto& [path, chosen] : entries) {
+            Run(path, [&, chosen = chosen] {
+                CComp* again = doc->FindCompById(id);
+                if (!again) return;
+                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                RightClickOn(*again);
+                PopupMenu::SetTrackHook({});
+            });
+        }
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CMainFrame* frame = nullptr;
+    CPlanListCtrl* plan = nullptr;
+    CZinkoDoc* doc = nullptr;
+    std::function<bool()> realCanClose;
+    QTimer watcher;
+    QString longText;
+    std::string current;
+    bool sweeping = false;
+    int windowsSwept = 0;
+    int fieldsSwept = 0;
+};
+
+constexpr int kHighestKind = 255;
+
+// The settings and OEM windows of every kind of device the program has a window for.
+TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
+    namespace ds = devicesettings;
+    int kinds = 0;
+    for (int type = 0; type <= kHighestKind; ++type) {
+        const bool settings = ds::SettingsRuleOf(type) != nullptr;
+        const bool oem = ds::OemRuleOf(type) != nullptr;
+        if (!settings && !oem) continue;
+        ++kinds;
+        const std::uint32_t id = Place(type).id;
+        const std::string kind = "Gerät " + std::to_string(type);
+        if (settings) {
+            EXPECT_TRUE(Run(kind + " Einstellungen",
+                            [&] { plan->OpenDeviceSettings(*doc->FindCompById(id)); }))
+                << kind << ": the settings window did not open";
+        }
+        if (oem) {
+            EXPECT_TRUE(Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
+                << kind << ": the OEM window did not open";
+        }
+    }
+    EXPECT_GT(kinds, 0);
+    EXPECT_GT(fieldsSwept, 0);
+    std::printf("%d kinds, %d windows, %d fields\n", kinds, windowsSwept, fieldsSwept);
+}
+
+// Every enabled entry of the main menu, and of the plan's menus of a switching actuator and a
+// push button read in.
+TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
+    const std::uint32_t actuator = Place(16).id;
+    const std::uint32_t button = Place(1).id;
+    SweepDeviceMenu(actuator);
+    SweepDeviceMenu(button);
+    Modes() = PlanModes{};
+    frame->UpdateCommandStates();
+    for (const auto& [path, action] : MainEntries()) {
+        for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
+        if (!action->isEnabled()) continue;
+        Run(path, [action = action] { action->trigger(); });
+    }
+    EXPECT_GT(windowsSwept, 0);
+    EXPECT_GT(fieldsSwept, 0);
+    std::printf("%d windows, %d fields\n", windowsSwept, fieldsSwept);
+}
+
+}  // namespace
+
+}  // namespace desktop_text_field_sweep
