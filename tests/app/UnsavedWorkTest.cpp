@@ -416,9 +416,8 @@ TEST_F(UnsavedWorkTest, SpeichernRefusesAReadOnlyFileAndOffersSpeichernUnter) {
 // under the name the user then gives.
 TEST_F(UnsavedWorkTest, SpeichernIntoAReadOnlyFolderOffersSpeichernUnter) {
     namespace fs = std::filesystem;
-    const auto folder = TempFolder() / "nurlesen";
-    fs::create_directories(folder);
-    const auto path = SavedProject("nurlesen/projekt.vyr");
+    const auto path = SavedProject("projekt.vyr");
+    const auto folder = path.parent_path();
     const auto kept = FileBytes(path);
     fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write |
                                 fs::perms::others_write, fs::perm_options::remove);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -43,6 +45,18 @@ namespace desktop_stacking {
 namespace {
 
 constexpr int kWindowManagerMs = 3000;  // a failure guard for the window manager's answer
+
+// Runs event loops until `done` holds (the program's idle turns run in them, which drive its
+// transfers); false when it still does not after `ms`, a failure guard only.
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= ms) return false;
+        RunLoop(5);
+    }
+    return true;
+}
 
 bool IsManaged(const QWidget* window) {
     const std::vector<unsigned long> order = StackingOrder();
@@ -115,12 +129,11 @@ protected:
         ASSERT_TRUE(ProcessUntil([&] { return main->isVisible() && IsManaged(main); },
                                  kWindowManagerMs));
         watch = std::make_unique<WindowWatch>(main);
-        attendant.setInterval(20);
-        QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });
-        attendant.start();
+        attendant = std::make_unique<QObject>();
+        Attend();
     }
     void TearDown() override {
-        attendant.stop();
+        attendant.reset();
         watch.reset();
         SetAbortRequested(false);
         SetLoadActive(false);
@@ -132,33 +145,43 @@ protected:
         GatewayClosePort();
     }
 
-    // One look: the windows opened since, then the modal window in front.
+    // One look: the windows opened since, those answered that went, then the modal window in
+    // front. Looks nest: a check's own wait runs the program, which may open the next window.
     void Attend() {
-        if (attending) return;
-        attending = true;
-        for (WindowWatch::Opened& o : watch->opened) {
-            if (!o.checked && o.window && o.window->isVisible()) CheckOpened(o);
+        // The next look, a timer of its own, comes also while this one waits.
+        QTimer::singleShot(20, attendant.get(), [this] { Attend(); });
+        Look();
+    }
+    void Look() {
+        for (std::size_t i = 0; i < watch->opened.size(); ++i) {
+            if (watch->opened[i].checked) continue;
+            const WindowWatch::Opened o = watch->opened[i];  // the list grows meanwhile
+            if (!o.window || !o.window->isVisible()) continue;
+            watch->opened[i].checked = true;
+            CheckOpened(o);
+            done.push_back(o.window);
         }
-        std::erase_if(closing, [this](const QPointer<QWidget>& w) {
+        std::vector<QPointer<QWidget>> gone;
+        std::erase_if(closing, [&gone](const QPointer<QWidget>& w) {
             if (w && w->isVisible()) return false;
-            CheckStillInFront(w);
+            gone.push_back(w);
             return true;
         });
+        for (const QPointer<QWidget>& w : gone) CheckStillInFront(w);
         QWidget* modal = QApplication::activeModalWidget();
         const bool seen = std::find(answered.begin(), answered.end(), modal) != answered.end();
-        if (modal && modal->isVisible() && !seen) {
+        const bool looked = std::find(done.begin(), done.end(), modal) != done.end();
+        if (modal && modal->isVisible() && looked && !seen) {
             answered.push_back(modal);
             closing.push_back(modal);
             // Answered from the event loop: the answer may open the next window, whose own
             // loop runs the next look.
             QTimer::singleShot(0, modal, [this, modal] { Answer(modal); });
         }
-        attending = false;
     }
 
     // The window, once managed: named owner, in front of it, inside the screen.
-    void CheckOpened(WindowWatch::Opened& o) {
-        o.checked = true;
+    void CheckOpened(const WindowWatch::Opened& o) {
         SCOPED_TRACE(o.what);
         ASSERT_TRUE(ProcessUntil([&] { return !o.window || IsManaged(o.window); },
                                  kWindowManagerMs))
@@ -171,10 +194,10 @@ protected:
                                  kWindowManagerMs))
             << "behind " << o.owner->metaObject()->className();
         if (o.window) {
-            EXPECT_TRUE(ScreenRect().contains(FrameOnScreen(o.window)))
-                << "frame " << FrameOnScreen(o.window).x() << "," << FrameOnScreen(o.window).y()
-                << " " << FrameOnScreen(o.window).width() << "x"
-                << FrameOnScreen(o.window).height();
+            const QRect frame = FrameOnScreen(o.window);
+            EXPECT_TRUE(ScreenRect().contains(frame))
+                << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                << frame.height();
         }
         ++checkedWindows;
     }
@@ -182,7 +205,8 @@ protected:
     // After `closed` went: every window still open stands in front of the one it belongs to.
     void CheckStillInFront(const QPointer<QWidget>& closed) {
         if (closed) ProcessUntil([&] { return !closed || !IsManaged(closed); }, kWindowManagerMs);
-        for (const WindowWatch::Opened& o : watch->opened) {
+        for (std::size_t i = 0; i < watch->opened.size(); ++i) {
+            const WindowWatch::Opened o = watch->opened[i];  // the list grows meanwhile
             if (!o.window || !o.owner || !o.window->isVisible() || !o.owner->isVisible()) continue;
             EXPECT_TRUE(ProcessUntil([&] { return !o.window || StackedAbove(o.window, o.owner); },
                                      kWindowManagerMs))
@@ -234,6 +258,12 @@ protected:
         modal->close();
     }
 
+    // The windows opened so far, for a failure's message.
+    std::string Opened() const {
+        std::string list;
+        for (const WindowWatch::Opened& o : watch->opened) list += o.what + "; ";
+        return list;
+    }
     CTransferProgressDlg* ProgressWindow() const {
         return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
                              : nullptr;
@@ -246,9 +276,9 @@ protected:
     CZinkoDoc* doc = nullptr;
     CMainFrame* main = nullptr;
     std::unique_ptr<WindowWatch> watch;
-    QTimer attendant;
-    bool attending = false;
+    std::unique_ptr<QObject> attendant;  // the looks' timers end with it
     std::vector<QPointer<QWidget>> answered;  // a destroyed window's place may be taken again
+    std::vector<QPointer<QWidget>> done;  // checked: the user may answer them now
     std::vector<QPointer<QWidget>> closing;  // answered, to look at once they went
     QMessageBox::ButtonRole boxAnswer = QMessageBox::NoRole;
     int renameBoxes = 0;
@@ -258,20 +288,23 @@ protected:
 // "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
 // window, a rename box per device and the questions at the end, then "Beenden".
 TEST_F(DesktopStacking, ReadInWithRenaming) {
-    for (std::uint32_t id : {196608u, 196609u}) installation.AddDevice(id, 16, 7, 0, 7, 1);
-    installation.SetMesh({{196608u, 196609u, 70}});
+    installation.AddDevice(196608u, 16, 7, 0, 7, 1);
+    installation.AddDevice(196609u, 19, 8, 0, 7, 2);
+    installation.AddDevice(196610u, 52, 7, 0, 7, 0);
+    installation.SetMesh({{196608u, 196609u, 62}, {196608u, 196610u, 70}, {196609u, 196610u, 81}});
     TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(ProcessUntil([&] { return renameBoxes == 2 && !QApplication::activeModalWidget(); },
+    ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
                              30000))
-        << renameBoxes << " rename boxes";
+        << renameBoxes << " rename boxes; opened: " << Opened() << " devices "
+        << doc->comps.size() << " renaming " << ReadInProcess().renameAfterwards;
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
     // The user can still reach the progress window's buttons: it is in front of the main window.
     EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));
     progress->Control<QPushButton>(IDOK)->click();  // "Beenden"
-    ASSERT_TRUE(ProcessUntil([&] { return TransferOver(); }, 30000));
-    Attend();
-    EXPECT_GE(checkedWindows, 4);  // settings, progress window, two rename boxes
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    Look();
+    EXPECT_GE(checkedWindows, 5);  // settings, progress window, three rename boxes
 }
 
 // "Änderungen laden..." for devices whose names changed: the progress window and whatever the
@@ -287,8 +320,8 @@ TEST_F(DesktopStacking, LoadChanges) {
         c.pendingMask |= 0x800;
     }
     TriggerEnabled(*main, cmd::kLoadChanges);
-    ASSERT_TRUE(ProcessUntil([&] { return TransferOver(); }, 30000));
-    Attend();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    Look();
     EXPECT_GE(checkedWindows, 1);
 }
 
@@ -298,7 +331,7 @@ TEST_F(DesktopStacking, SaveQuestionAndItsFileDialog) {
     doc->SetModifiedFlag();
     boxAnswer = QMessageBox::YesRole;
     TriggerEnabled(*main, cmd::kFileNew);
-    Attend();
+    Look();
     EXPECT_GE(checkedWindows, 2);  // the question and the file dialog
 }
 
@@ -308,7 +341,7 @@ TEST_F(DesktopStacking, CloseQuestion) {
     doc->SetModifiedFlag();
     boxAnswer = QMessageBox::RejectRole;
     EXPECT_FALSE(main->close());
-    Attend();
+    Look();
     EXPECT_GE(checkedWindows, 1);
     EXPECT_TRUE(main->isVisible());
 }
