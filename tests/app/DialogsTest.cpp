@@ -230,7 +230,7 @@ TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
     bool seen = false;
     WhenUp<CRenameDeviceDlg>(
         [](CRenameDeviceDlg& d) {
-            auto* typedInto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            auto* typedInto = qobject_cast<QLineEdit*>(d.focusWidget());
             ASSERT_EQ(typedInto, d.Control<QLineEdit>(CRenameDeviceDlg::kEditName));
             QTest::keyClicks(typedInto, "Flurlicht");
             d.Control<QPushButton>(IDOK)->click();

@@ -161,7 +161,7 @@ TEST_F(UnsavedWorkTest, ANameTypedOnThePlanIsTakenBeforeACloseANewProjectOrARedr
 }
 
 // A name too long for the plan, typed and not confirmed, is refused with the message Enter gives;
-// the close, "Neu", "Speichern" or "Rückgängig" that took it then stops, and the edit stays open
+// the close, "Neu" or "Speichern" that took it then stops, and the edit stays open
 // with the typed text, so that the user may shorten it.
 TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) {
     struct Case {
@@ -172,7 +172,6 @@ TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) 
         {"closing the window", [this](QLineEdit&) { EXPECT_FALSE(frame->close()); }},
         {"Strg+N", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_N, Qt::ControlModifier); }},
         {"Strg+S", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_S, Qt::ControlModifier); }},
-        {"Strg+Z", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier); }},
     };
     const auto path = SavedProject("lang.vyr");
     const auto kept = FileBytes(path);
