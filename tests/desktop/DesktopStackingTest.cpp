@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -229,7 +230,14 @@ protected:
             return;
         }
         if (auto* rename = qobject_cast<CRenameDeviceDlg*>(modal)) {
-            ++renameBoxes;
+            // The first name is typed on the keyboard, as the user types it into the box.
+            if (++renameBoxes == 1) {
+                auto* name = rename->Control<QLineEdit>(CRenameDeviceDlg::kEditName);
+                EXPECT_TRUE(FocusForRealInput(name));
+                RunTool("xdotool", {"type", "--delay", "20", "Flurlicht"});
+                RealKeys("shift");  // taken once the program took what came before
+                typedName = name->text();
+            }
             rename->Control<QPushButton>(IDOK)->click();
             return;
         }
@@ -282,11 +290,13 @@ protected:
     std::vector<QPointer<QWidget>> closing;  // answered, to look at once they went
     QMessageBox::ButtonRole boxAnswer = QMessageBox::NoRole;
     int renameBoxes = 0;
+    QString typedName;  // what the first rename box held after the typing
     int checkedWindows = 0;
 };
 
 // "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
-// window, a rename box per device and the questions at the end, then "Beenden".
+// window, a rename box per device (the first name typed on the keyboard) and the questions at
+// the end, then "Beenden".
 TEST_F(DesktopStacking, ReadInWithRenaming) {
     installation.AddDevice(196608u, 16, 7, 0, 7, 1);
     installation.AddDevice(196609u, 19, 8, 0, 7, 2);
@@ -297,6 +307,8 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
                              30000))
         << renameBoxes << " rename boxes; opened: " << Opened() << " devices "
         << doc->comps.size() << " renaming " << ReadInProcess().renameAfterwards;
+    // The old name came selected: the typing replaced it.
+    EXPECT_EQ(typedName, "Flurlicht");
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
     // The user can still reach the progress window's buttons: it is in front of the main window.

@@ -261,9 +261,10 @@ TEST(Commands, TheWheelOnAScrollingMenuOpensNoSubmenuAndKeepsAHighlight) {
     PopupMenu menu;
     std::vector<PopupMenu*> submenus;
     for (int i = 0; i < 150; ++i) {
-        if (i % 3 == 1) {
+        if (i % 7 != 0) {  // mostly submenus: the wheel lands on one
             PopupMenu& sub = menu.AddSubmenu(QString("Bereich %1").arg(i));
-            for (int k = 0; k < 100; ++k) sub.Add(1000 + k, QString("Raum %1").arg(k));
+            const int rooms = submenus.empty() ? 100 : 2;  // the first one as tall as the screen
+            for (int k = 0; k < rooms; ++k) sub.Add(1000 + k, QString("Raum %1").arg(k));
             submenus.push_back(&sub);
         } else {
             menu.Add(i + 1, QString("Eintrag %1").arg(i));
