@@ -82,7 +82,7 @@ std::optional<std::string> AskExportPath(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix("txt");
     dialog.selectFile("Anlagenkonfiguration");
-    SizeFileDialog(dialog);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdStr(dialog.selectedFiles().front());
 }

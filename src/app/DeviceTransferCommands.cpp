@@ -29,7 +29,7 @@ bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SizeFileDialog(dialog);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = StdStr(dialog.selectedFiles().front());
     return true;

@@ -251,6 +251,7 @@ void CDownloadProgressDlg::Show() {
     bar->setVisible(showBar);
     SetRange(0);
     SetPos(0);
+    NameOwnerWindow(*this);
     show();
     raise();
     repaint();

@@ -92,7 +92,7 @@ QSize CMainFrame::OpeningSize(const QSize& room) {
 }
 
 bool CMainFrame::EndEditsUnderWay() {
-    const bool taken = view_->Plan()->TakeLabelEdit();
+    const bool taken = view_->Plan()->TakeLabelEditOrKeepRefused();
     for (CNotizDlg* note : findChildren<CNotizDlg*>()) note->EndEdit();
     return taken;
 }

@@ -35,7 +35,8 @@ public:
     CZinkoView* View() const { return view_; }
     // Typing under way, in a note or a device's name on the plan, is taken as it stands: before
     // the history moves, the project is saved or asked about.
-    // False when a name typed on the plan was refused: the user may want to shorten it first.
+    // False when a name typed on the plan was refused: its edit stays open with the typed text,
+    // for the user to shorten.
     bool EndEditsUnderWay();
     CommandRouter& Router() const { return router_; }
 

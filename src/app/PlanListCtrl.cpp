@@ -984,7 +984,7 @@ bool CPlanListCtrl::eventFilter(QObject* watched, QEvent* event) {
             EndLabelEdit(std::nullopt);
             return true;
         }
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut && !tellingLabelRefused_) {
             QMetaObject::invokeMethod(
                 this, [this] { TakeLabelEdit(); }, Qt::QueuedConnection);
         }
@@ -1041,6 +1041,23 @@ bool CPlanListCtrl::TakeLabelEdit() {
     return FitsAsLabel(StdStr(text));
 }
 
+bool CPlanListCtrl::TakeLabelEditOrKeepRefused() {
+    if (!labelEdit_) return true;
+    const QString text = labelEdit_->text();
+    if (FitsAsLabel(StdStr(text))) {
+        EndLabelEdit(text);
+        return true;
+    }
+    TellLabelTooLong();
+    if (labelEdit_) labelEdit_->setFocus();
+    return false;
+}
+
+void CPlanListCtrl::TellLabelTooLong() {
+    const QScopedValueRollback telling(tellingLabelRefused_, true);
+    ShowMessage(shell_text::kNameTooLong, MB_OK | MB_ICONWARNING, kMaxLabelChars);
+}
+
 bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
     if (!labelEdit_) return false;
     QLineEdit* edit = labelEdit_;
@@ -1054,7 +1071,7 @@ bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
     if (comp && text) {
         const std::string name = StdStr(*text);
         if (!FitsAsLabel(name)) {
-            ShowMessage(shell_text::kNameTooLong, MB_OK | MB_ICONWARNING, kMaxLabelChars);
+            TellLabelTooLong();
         } else if (!name.empty()) {
             comp->name = name;
             comp->pendingMask |= kBlockName;

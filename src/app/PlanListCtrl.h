@@ -121,6 +121,10 @@ public:
     bool EndLabelEdit(std::optional<QString> text);
     // Ends an edit under way as Enter does; false when the typed name was refused as too long.
     bool TakeLabelEdit();
+    // The same for a command that stops on a refused name (closing, "Neu", "Speichern", ...): a
+    // name refused as too long keeps its edit open with the typed text, so that the user can
+    // shorten it.
+    bool TakeLabelEditOrKeepRefused();
     // Moves the icon so that its label stays inside the plan.
     void EnsureLabelRoom(int item);
     // The same after the component (shown by `item`) took `newName`; the views follow a move.
@@ -267,6 +271,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The message of a name too long for the plan; the edit keeps its text meanwhile.
+    void TellLabelTooLong();
     friend class DeviceMenuCommands;
     struct Item {
         CComp* comp;
@@ -386,6 +392,7 @@ private:
     int pendingMultiDrag_ = -1;  // item pressed in selection mode until the drag starts
     QString savedLabel_;
     QLineEdit* labelEdit_ = nullptr;
+    bool tellingLabelRefused_ = false;  // the edit loses the focus to the message meanwhile
     int labelItem_ = -1;
     int labelCandidate_ = -1;  // a selected item whose label was clicked
     QPoint lastUpPoint_;

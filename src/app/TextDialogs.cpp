@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "app/SwitchTelegrams.h"
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "comm/GatewayStringIds.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -133,20 +136,41 @@ CRenameDeviceDlg::CRenameDeviceDlg(CComp& comp, CZinkoDoc* doc, QWidget* parent)
     layout->addLayout(buttons);
 }
 
+// The old name comes selected, as in "Umbenennen...": typing replaces it.
 bool CRenameDeviceDlg::OnInitDialog() {
     setWindowTitle(QStr(Format("'%s' umbenennen", comp_.GetName())));
     Control<QLabel>(kTypeText)->setText(QStr(comp_.GetTypeName()));
-    Control<QLineEdit>(kEditName)->setText(QStr(comp_.GetName()));
+    auto* edit = Control<QLineEdit>(kEditName);
+    edit->setText(QStr(comp_.GetName()));
+    edit->selectAll();
+    edit->setFocus();
     Control<QCheckBox>(kCheckFurther)->setChecked(true);
     ShowControl(this, kButtonIdentify, comp_.IsMainsPowered());
     return true;
 }
 
+namespace {
+
+// Why a telegram cannot go out: the gateway went away (named by its port), or none is connected.
+void TellWhyNoTelegramGoesOut() {
+    if (IsGatewayLost()) {
+        ShowMessage(gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
+    } else {
+        ShowMessage(gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
+    }
+}
+
+}  // namespace
+
 bool CRenameDeviceDlg::OnCommand(int id) {
     if (id == kButtonIdentify) {
-        if (doc_)
+        if (!doc_) return true;
+        if (!doc_->IsGatewayConnected()) {
+            TellWhyNoTelegramGoesOut();
+        } else {
             doc_->SendSwitchCommand(comp_, switch_telegram::kToggleEvent, 0, 0,
                                     switch_telegram::kAnswerWait);
+        }
         return true;
     }
     return Dialog::OnCommand(id);

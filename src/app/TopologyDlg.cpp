@@ -360,7 +360,7 @@ void TopologyDlg::OnImport() {
     files.setFileMode(QFileDialog::ExistingFile);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setOption(QFileDialog::DontUseNativeDialog);
-    SizeFileDialog(files);
+    PrepareFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     EndPaste();
     if (!editor_->Import(StdStr(files.selectedFiles().front()))) return;
@@ -374,7 +374,7 @@ void TopologyDlg::OnExport() {
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix("top");
     files.setOption(QFileDialog::DontUseNativeDialog);
-    SizeFileDialog(files);
+    PrepareFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
     editor_->Export(StdStr(files.selectedFiles().front()));
 }

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 #include "model/ProgressEciText.h"
 #include "tools/NetworkTestDlg.h"
 #include "ui/QtUi.h"
+#include "ui/ScreenRoom.h"
 
 namespace {
 
@@ -323,8 +325,17 @@ ProgressBar& CTransferProgressDlg::Bar() {
     return *bar_;
 }
 
+// The shift never takes the window, frame included, past the screen's edge: on a small screen
+// its buttons would be out of reach.
 void CTransferProgressDlg::MoveBy(int dx, int dy) {
-    move(pos() + QPoint(dx, dy));
+    QPoint to = pos() + QPoint(dx, dy);
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        const QSize room = RoomOnScreen(*this);
+        to.setX(std::max(area.left(), std::min(to.x(), area.left() + room.width() - width())));
+        to.setY(std::max(area.top(), std::min(to.y(), area.top() + room.height() - height())));
+    }
+    move(to);
 }
 
 // --- QtTransferWindows ---------------------------------------------------------------------------

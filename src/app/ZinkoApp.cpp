@@ -151,6 +151,7 @@ void CZinkoApp::ReadSettings() {
 void CZinkoApp::CreateDocumentTemplate() {
     InstallGatewayLink();
     frame_ = std::make_unique<CMainFrame>(router_);
+    SetMainWindow(frame_.get());
     if (ownUi_) {
         ownUi_->SetParentWindow(frame_.get());
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
@@ -434,13 +435,12 @@ bool CZinkoApp::EndEditsUnderWay() {
 }
 
 void CZinkoApp::RegisterCommands() {
+    // A refused name stays in its edit: the step waits until the user shortened it.
     OnCommand(cmd::kEditUndo, [this] {
-        EndEditsUnderWay();
-        UndoSteps(1);
+        if (EndEditsUnderWay()) UndoSteps(1);
     });
     OnCommand(cmd::kEditRedo, [this] {
-        EndEditsUnderWay();
-        RedoSteps(1);
+        if (EndEditsUnderWay()) RedoSteps(1);
     });
     for (int id : {cmd::kEditUndo, cmd::kEditRedo}) {
         OnUpdate(id, [this, id](CmdUI& ui) {

@@ -34,7 +34,7 @@ QString AskFile(QWidget* parent, bool save) {
     files.setFileMode(QFileDialog::AnyFile);
     files.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     files.setOption(QFileDialog::DontUseNativeDialog);
-    SizeFileDialog(files);
+    PrepareFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
     return files.selectedFiles().front();
 }

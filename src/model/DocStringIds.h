@@ -10,6 +10,7 @@ inline constexpr int kFileNotSaved = 45805;      // the file could not be saved 
 inline constexpr int kFileChangedOnDisk = 45806;  // changed since opened or saved: overwrite?
 inline constexpr int kFileReadOnly = 45807;       // write-protected: save under another name?
 inline constexpr int kFileHasMoreNames = 45808;   // hard links would keep the old project: save?
+inline constexpr int kFolderReadOnly = 45809;     // nothing may be written in the folder: another name?
 inline constexpr int kFirstSenderCount = 45810;  // "Taster 1-fach: %d" and the other senders
 inline constexpr int kFirstReceiverCount = 45830;  // "Schaltaktor: %d" and the other receivers
 inline constexpr int kNewerFileVersion = 62369;

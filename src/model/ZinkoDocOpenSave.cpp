@@ -164,13 +164,39 @@ bool IsWriteProtected(const std::filesystem::path& path) {
     return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-// The file to save to: `path`, or, while that one is write-protected, the one the user names
-// instead; nothing when the user saves nowhere.
+// The folder a save writes into: that of the file at the end of the path's links.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec) file = path;
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// A folder no file can be saved in: the save writes the new file beside the old one before it
+// takes its place. Protected as a file is (its owner may not write it, or this user may not);
+// a folder that is not there is no protection, its save fails with its own message.
+bool IsFolderWriteProtected(const std::filesystem::path& path) {
+    const std::filesystem::path folder = FolderOf(path);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(folder.c_str(), W_OK | X_OK) != 0;
+}
+
+// Asks whether to save under another name, since `path` cannot be written; whether to.
+bool AskForAnotherName(const std::filesystem::path& path) {
+    if (IsWriteProtected(path)) {
+        return ShowMessage(doc_text::kFileReadOnly, MB_YESNO | MB_ICONWARNING,
+                           path.filename().string()) == IDYES;
+    }
+    return ShowMessage(doc_text::kFolderReadOnly, MB_YESNO | MB_ICONWARNING,
+                       FolderOf(path).string(), path.filename().string()) == IDYES;
+}
+
+// The file to save to: `path`, or, while that one or its folder is write-protected, the one the
+// user names instead; nothing when the user saves nowhere.
 std::optional<std::filesystem::path> UnprotectedPath(std::filesystem::path path) {
-    while (IsWriteProtected(path)) {
-        if (ShowMessage(doc_text::kFileReadOnly, MB_YESNO | MB_ICONWARNING,
-                        path.filename().string()) != IDYES)
-            return std::nullopt;
+    while (IsWriteProtected(path) || IsFolderWriteProtected(path)) {
+        if (!AskForAnotherName(path)) return std::nullopt;
         ProjectDialogs* dialogs = CurrentProjectDialogs();
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return std::nullopt;
     }

@@ -1,9 +1,11 @@
 #include "platform/Archive.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -79,30 +81,89 @@ CArchive CArchive::OpenForReading(const std::filesystem::path& path) {
     return CArchive(std::move(bytes));
 }
 
+namespace {
+
+// Writes all of `data` to `fd` and flushes it to the disk.
+bool WriteAndSync(int fd, const std::vector<std::uint8_t>& data) {
+    for (std::size_t done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            return false;  // a write that takes nothing would never finish
+        }
+    }
+    return ::fsync(fd) == 0;
+}
+
+// `pattern` with its trailing "XXXXXX" replaced by letters and digits drawn at random.
+std::string FillPattern(std::string pattern) {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 draw{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[pick(draw)];
+    return pattern;
+}
+
+// Gives the file without a name that `fd` holds a free name after `pattern` (mkstemp's), for the
+// rename that puts it in place. False where it cannot (no /proc, names all taken).
+bool NameUnnamedFile(int fd, std::string& pattern) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = FillPattern(pattern);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            pattern = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// The new content in a file without a name in `dir`, named after `pattern` only once all of it
+// is on the disk: a save cut short, even by a kill, leaves nothing behind. False (and nothing
+// left) where the file system has no files without a name.
+bool WriteUnnamedThenName(const std::filesystem::path& dir, const std::vector<std::uint8_t>& data,
+                          mode_t mode, std::string& pattern) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAndSync(fd, data) && NameUnnamedFile(fd, pattern);
+    if (::close(fd) != 0 && ok) {
+        std::remove(pattern.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+// The same through a named temporary file, for file systems without unnamed ones.
+bool WriteNamedTemporary(const std::vector<std::uint8_t>& data, mode_t mode,
+                         std::string& pattern) {
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAndSync(fd, data);
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) std::remove(pattern.c_str());
+    return ok;
+}
+
+}  // namespace
+
 void CArchive::SaveTo(const std::filesystem::path& named) const {
     // Through a symbolic link the file it names is replaced; the link stays.
     const std::filesystem::path path = FollowLinks(named);
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) throw ArchiveError("Die Datei " + named.string() + " kann nicht angelegt werden.");
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < data_.size();) {
-        const ssize_t n = ::write(fd, data_.data() + done, data_.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n == 0 || errno != EINTR) {
-            ok = false;  // a write that takes nothing would never finish
-        }
+    const std::string pattern = (dir / (path.filename().string() + ".XXXXXX")).string();
+    const mode_t mode = PermissionsFor(path);
+    std::string temp = pattern;
+    bool written = WriteUnnamedThenName(dir, data_, mode, temp);
+    if (!written) {
+        temp = pattern;
+        written = WriteNamedTemporary(data_, mode, temp);
     }
-    if (ok) ::fchmod(fd, PermissionsFor(path));
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) {
-        std::remove(tmpl.c_str());
+    if (!written) throw ArchiveError("Fehler beim Schreiben von " + named.string() + ".");
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
         throw ArchiveError("Fehler beim Schreiben von " + named.string() + ".");
     }
 }

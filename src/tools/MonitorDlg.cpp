@@ -56,7 +56,7 @@ std::optional<std::string> AskSavePath(QWidget* parent) {
     // The toolkit's dialog adds the suffix before it asks about replacing a file; a desktop's
     // dialog asks about the name without it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    SizeFileDialog(dialog);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdStr(dialog.selectedFiles().front());
 }

@@ -192,7 +192,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         QMenu::keyPressEvent(event);
         QAction* active = activeAction();
-        if (active && isVisible() && !InView(active)) setActiveAction(active);
+        if (active && isVisible() && !InView(active)) HighlightWithoutOpening(active);
     }
     void wheelEvent(QWheelEvent* event) override {
         const int delta = event->angleDelta().y();
@@ -234,6 +234,18 @@ private:
         }
         return nullptr;
     }
+    // Highlights the entry as the keyboard does: a submenu's entry does not open its submenu
+    // (the menu's own highlighting would open it at once). Without its submenu for a moment
+    // the entry is a plain one; the menu takes the size it had back.
+    void HighlightWithoutOpening(QAction* action) {
+        QMenu* submenu = action->menu();
+        if (!submenu) return setActiveAction(action);
+        const QSize size = this->size();
+        action->setMenu(static_cast<QMenu*>(nullptr));
+        setActiveAction(action);
+        action->setMenu(submenu);
+        resize(size);
+    }
     // Entries up (positive) or down; the menu's own wheel step is one entry.
     void Scroll(int entries) {
         const QPoint inside = rect().center();
@@ -246,9 +258,9 @@ private:
     }
     // Highlights the entry where it stands: the menu's own highlighting centres it.
     void HighlightInPlace(QAction* action) {
-        if (!action) return setActiveAction(nullptr);
+        if (!action) return;  // nothing usable in view: the highlight stays where it was
         const int top = actionGeometry(action).top();
-        setActiveAction(action);
+        HighlightWithoutOpening(action);
         // Back towards where it stood, an entry at a time, while that brings it closer.
         for (int now = actionGeometry(action).top(); now != top;) {
             Scroll(now < top ? 1 : -1);

@@ -19,6 +19,7 @@
 
 #include "platform/Ui.h"
 #include "ui/IdleDriver.h"
+#include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 
@@ -101,23 +102,19 @@ Dialog::Dialog(int resourceId, QWidget* parent) : QDialog(parent), WindowBase(th
 Dialog::~Dialog() = default;
 
 int Dialog::DoModal() {
-    // Without an owner of its own the dialog stays above the active window while it runs, and
-    // only then: its lifetime stays the caller's.
-    const bool borrowsOwner = !parentWidget();
-    if (borrowsOwner) {
-        if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
-            setParent(owner, windowFlags());
-        }
-    }
     const IdlePause pause;
     modal_ = true;
     ended_ = false;
     initialized_ = false;
     result_ = IDCANCEL;
     Initialize();
-    if (!ended_) QDialog::exec();
+    if (!ended_) {
+        // The window manager keeps it above the window it belongs to; its lifetime stays the
+        // caller's.
+        NameOwnerWindow(*this);
+        QDialog::exec();
+    }
     modal_ = false;
-    if (borrowsOwner && parentWidget()) setParent(nullptr, windowFlags());
     return result_;
 }
 
@@ -128,7 +125,10 @@ void Dialog::Create(QWidget* parent, bool deleteOnDestroy) {
     ended_ = false;
     initialized_ = false;
     Initialize();
-    if (!ended_) show();
+    if (!ended_) {
+        NameOwnerWindow(*this);
+        show();
+    }
 }
 
 void Dialog::Initialize() {

@@ -12,12 +12,14 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include "ui/QtUi.h"
+
 namespace {
 
 constexpr int kDateColumn = 3;
 
 QString Run(QFileDialog& dialog) {
-    SizeFileDialog(dialog);
+    PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }
@@ -100,7 +102,7 @@ QString SaveFileName(QWidget* parent, const QString& title, const QString& offer
 
 // Room for the places bar beside the detailed list with its four columns; a dialog opened at
 // its own small default cuts the type and date columns.
-void SizeFileDialog(QFileDialog& dialog) {
+void PrepareFileDialog(QFileDialog& dialog) {
     const QFontMetrics metrics(dialog.font());
     QSize wanted(metrics.averageCharWidth() * 120, metrics.lineSpacing() * 30);
     const QWidget& anchor = dialog.parentWidget() ? *dialog.parentWidget()->window() : dialog;
@@ -109,4 +111,5 @@ void SizeFileDialog(QFileDialog& dialog) {
     }
     dialog.resize(wanted.expandedTo(dialog.sizeHint()));
     WidenColumns(dialog);
+    NameOwnerWindow(dialog);
 }

@@ -23,5 +23,6 @@ QString SaveFileName(QWidget* parent, const QString& title, const QString& offer
 FileNameCompletion AppendSuffixUnlessThere(const QString& suffix);
 // The completion that adds ".suffix" to a name without any extension.
 FileNameCompletion AppendSuffixWithoutExtension(const QString& suffix);
-// Gives a file dialog its caller built the size of these (within the screen).
-void SizeFileDialog(QFileDialog& dialog);
+// Gives a file dialog its caller built the size of these (within the screen) and names the
+// window it belongs to (NameOwnerWindow); called just before it runs.
+void PrepareFileDialog(QFileDialog& dialog);

@@ -19,6 +19,11 @@ QString AppTitle() {
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
+void QtUi::SetParentWindow(QWidget* parent) {
+    parent_ = parent;
+    SetMainWindow(parent);
+}
+
 namespace {
 
 QMessageBox::Icon IconOf(unsigned type) {
@@ -83,6 +88,7 @@ int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, un
     for (const auto& choice : choices) buttons.push_back(box.addButton(choice.label, choice.role));
     const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
+    NameOwnerWindow(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (box.clickedButton() == buttons[i]) return choices[i].answer;
@@ -165,6 +171,57 @@ private:
 };
 
 }  // namespace
+
+// --- owner windows ------------------------------------------------------------------------------
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+// A window on the screen other than `except`.
+bool IsShownWindow(const QWidget* w, const QWidget* except) {
+    return w && w != except && w->isWindow() && w->isVisible();
+}
+
+// Whether `window` stands above `below` by its owners (transient parents), however many.
+bool IsOwnedBy(const QWidget* window, const QWidget* below) {
+    const QWindow* owner = window->windowHandle() ? window->windowHandle()->transientParent()
+                                                  : nullptr;
+    if (!owner && window->parentWidget()) owner = window->parentWidget()->window()->windowHandle();
+    for (int depth = 0; owner && depth < 32; ++depth, owner = owner->transientParent()) {
+        if (owner == below->windowHandle()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetMainWindow(QWidget* window) {
+    g_mainWindow = window;
+}
+
+QWidget* OwnerWindow(const QWidget* window, QWidget* named) {
+    QWidget* namedWindow = named ? named->window() : nullptr;
+    if (namedWindow == window) namedWindow = nullptr;
+    QWidget* top = QApplication::activeModalWidget();
+    if (!IsShownWindow(top, window)) top = g_transferInputWindow;
+    if (IsShownWindow(top, window)) {
+        const bool namedAbove = IsShownWindow(namedWindow, window) && IsOwnedBy(namedWindow, top);
+        return namedAbove ? namedWindow : top;
+    }
+    if (IsShownWindow(namedWindow, window)) return namedWindow;
+    if (QWidget* active = QApplication::activeWindow(); IsShownWindow(active, window))
+        return active;
+    return g_mainWindow != window ? g_mainWindow.data() : nullptr;
+}
+
+void NameOwnerWindow(QWidget& window) {
+    if (!window.isWindow()) return;
+    QWidget* owner = OwnerWindow(&window, window.parentWidget());
+    if (!owner || !owner->windowHandle()) return;
+    window.winId();  // the native window, which carries its owner's name
+    if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
 
 void SetTransferInputWindow(QWidget* window) {
     g_transferInputWindow = window;

@@ -31,8 +31,9 @@ public:
     QtUi();
     ~QtUi() override;
 
-    // The window that owns message boxes and the progress window (may be null).
-    void SetParentWindow(QWidget* parent) { parent_ = parent; }
+    // The main window: it owns message boxes and the progress window unless another window
+    // stands above it (see OwnerWindow); may be null.
+    void SetParentWindow(QWidget* parent);
     // Without a factory the progress calls show nothing.
     void SetProgressWindowFactory(ProgressWindowFactory factory) {
         progressFactory_ = std::move(factory);
@@ -85,6 +86,20 @@ QWidget* TransferInputWindow();
 // Whether the user closed the window while such a wait dropped it; the close is then the
 // program's to repeat once the wait is over. Asking forgets it.
 bool TakeCloseDroppedInWait(const QWidget* window);
+
+// The window a new window or message box belongs to, which a window manager keeps it above:
+// the modal dialog that runs, else a transfer's progress window while it is up (the window
+// that takes the user's input stands above the rest, and a new one must stand above it), else
+// `named`'s window (the owner the caller chose), else the active window, else the main window.
+// `window` itself is never its own owner. May be null when there is no main window.
+QWidget* OwnerWindow(const QWidget* window, QWidget* named = nullptr);
+// Names `window`'s owner (OwnerWindow with its parent as the named owner) to the window system,
+// as the window's transient parent, without making it a child of that owner (its lifetime stays
+// its creator's). Without an owner a window manager puts a dialog above a hidden window of the
+// toolkit's, and the dialog can go behind the main window. Call it before the window shows.
+void NameOwnerWindow(QWidget& window);
+// The program's main window, the owner of last resort (set by the program once it exists).
+void SetMainWindow(QWidget* window);
 
 // Makes a window the input window for its lifetime and gives the place back afterwards.
 class TransferInputScope {

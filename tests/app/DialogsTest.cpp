@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <QSettings>
+#include <QTest>
 
 #include "AppTestSupport.h"
 #include "app/AppSettings.h"
@@ -16,6 +18,8 @@
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "comm/Gateway.h"
+#include "comm/GatewayStringIds.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "model/Comp.h"
 #include "support/ScriptedUi.h"
@@ -214,6 +218,42 @@ TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
     rename.OnCommand(IDOK);
     EXPECT_EQ(comp.name, std::string(22, 'n'));
     EXPECT_TRUE(comp.pendingMask & 0x800);
+}
+
+// The read-in's renaming offers the old name selected, as "Umbenennen..." does: what the user
+// types replaces it instead of being added to it.
+TEST(NameDialogs, TheTransferRenamingOffersTheOldNameSelectedForTyping) {
+    ScriptedUi ui;
+    CComp comp(16, 196608, true, 0);
+    comp.name = "Licht Flur";
+    CRenameDeviceDlg rename(comp, nullptr);
+    bool seen = false;
+    WhenUp<CRenameDeviceDlg>(
+        [](CRenameDeviceDlg& d) {
+            auto* typedInto = qobject_cast<QLineEdit*>(d.focusWidget());
+            ASSERT_EQ(typedInto, d.Control<QLineEdit>(CRenameDeviceDlg::kEditName));
+            QTest::keyClicks(typedInto, "Flurlicht");
+            d.Control<QPushButton>(IDOK)->click();
+        },
+        &seen);
+    rename.DoModal();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(comp.name, "Flurlicht");
+}
+
+// "Identifizieren" with no gateway connected cannot reach the device: it says so with the port
+// instead of doing nothing without a word.
+TEST(NameDialogs, IdentifyingWithoutAGatewaySaysWhyNothingHappens) {
+    ScriptedUi ui;
+    CZinkoDoc doc(true);
+    CComp comp(16, 196608, true, 0);
+    comp.batteryState = 7;  // mains powered: the button shows
+    CRenameDeviceDlg rename(comp, &doc);
+    rename.Initialize();
+    rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
+    EXPECT_NE(ui.calls[0].text.find("( " + GatewayPortName() + " )"), std::string::npos)
+        << ui.calls[0].text;
 }
 
 TEST(NameDialogs, SkippingKeepsTheNameAndStillRecordsTheBox) {

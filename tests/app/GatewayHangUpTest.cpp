@@ -27,6 +27,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -492,6 +493,28 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     ReplugAndConnect();
     ASSERT_TRUE(ShowsConnected());
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+}
+
+// The read-in's rename box, with the gateway pulled after it opened: "Identifizieren", quiet
+// while the gateway is there, now says why it cannot reach the device (the loss message with the
+// port) instead of doing nothing without a word.
+TEST_F(GatewayHangUp, TheRenameBoxesIdentifySaysWhyItCannotOnceTheGatewayWent) {
+    sim::SimInstallation installation{*gateway};
+    UseStablePort();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    CZinkoDoc& doc = *app->Document();
+    CComp& device = *AddInstalledDevices(installation, doc)[0];
+    CRenameDeviceDlg rename(device, &doc);
+    rename.Initialize();
+    rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
+    EXPECT_TRUE(ui.MessageIds().empty());
+
+    gateway->Unplug();
+    ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kNoticeMs));
+    ui.calls.clear();
+    rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
+    ExpectLossToldWithThePort();
 }
 
 }  // namespace

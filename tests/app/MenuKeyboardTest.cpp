@@ -9,12 +9,15 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
+#include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -28,6 +31,63 @@ QChar MnemonicOf(const QString& text) {
 // Presses Alt+letter the way the keyboard does, so that the menu bar's shortcuts see it.
 void PressAlt(QWidget& window, QChar letter) {
     QTest::keyClick(&window, static_cast<Qt::Key>(letter.toUpper().unicode()), Qt::AltModifier);
+}
+
+// The menu entry as the user reads it: without its '&' and its shortcut.
+std::string ShownText(const std::string& text) {
+    std::string shown = text.substr(0, text.find('\t'));
+    std::erase(shown, '&');
+    return shown;
+}
+
+// Whether the main menu holds the path "Menu => Entry => ...".
+bool MenuHasPath(const std::vector<MenuItem>& items, const std::vector<std::string>& path,
+                 std::size_t from = 0) {
+    if (from == path.size()) return true;
+    for (const MenuItem& item : items) {
+        if (ShownText(item.text) != path[from]) continue;
+        if (from + 1 == path.size() ? !item.IsPopup() : MenuHasPath(item.children, path, from + 1))
+            return true;
+    }
+    return false;
+}
+
+// Every text of the program that sends the user to a menu entry ('Menu => Entry') names one
+// that the main menu has.
+TEST(MenuKeyboard, EveryMenuPathThatATextNamesExists) {
+    const QRegularExpression menuPath("'([^']+ => [^']+)'");
+    const QRegularExpression id("^(\\d+)\t", QRegularExpression::MultilineOption);
+    int named = 0;
+    for (const StringTableSource& source : EmbeddedStringTableSources()) {
+        auto ids = id.globalMatch(QString::fromUtf8(source.content));
+        while (ids.hasNext()) {
+            const int number = ids.next().captured(1).toInt();
+            const QString text = QString::fromStdString(LoadString(number));
+            auto paths = menuPath.globalMatch(text);
+            while (paths.hasNext()) {
+                std::vector<std::string> path;
+                for (const QString& part : paths.next().captured(1).split(" => "))
+                    path.push_back(part.toStdString());
+                ++named;
+                EXPECT_TRUE(MenuHasPath(MainMenuLayout(), path))
+                    << number << ": " << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
+// The notice about a missing password counts its points as "1. Text", "2. Text".
+TEST(MenuKeyboard, ThePasswordNoticeNumbersItsPointsWithASpace) {
+    const QString notice = QString::fromStdString(LoadString(shell_text::kNoPasswordHint));
+    const QRegularExpression point("^\\d\\.", QRegularExpression::MultilineOption);
+    int points = 0;
+    for (auto found = point.globalMatch(notice); found.hasNext();) {
+        const auto match = found.next();
+        ++points;
+        EXPECT_EQ(notice.mid(match.capturedEnd(), 1), " ") << notice.toStdString();
+    }
+    EXPECT_EQ(points, 2);
 }
 
 TEST(MenuKeyboard, EveryTopLevelMenuHasItsOwnLetter) {

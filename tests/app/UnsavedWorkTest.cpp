@@ -161,7 +161,8 @@ TEST_F(UnsavedWorkTest, ANameTypedOnThePlanIsTakenBeforeACloseANewProjectOrARedr
 }
 
 // A name too long for the plan, typed and not confirmed, is refused with the message Enter gives;
-// the close, "Neu" or "Speichern" that took it then stops, so that the user may type a shorter one.
+// the close, "Neu" or "Speichern" that took it then stops, and the edit stays open
+// with the typed text, so that the user may shorten it.
 TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) {
     struct Case {
         const char* what;
@@ -198,6 +199,13 @@ TEST_F(UnsavedWorkTest, ANameTooLongTypedOnThePlanStopsTheCloseNeuAndSpeichern) 
         EXPECT_EQ(doc->GetPathName(), path);
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(FileBytes(path), kept);
+        RunLoop(20);  // whatever the message's focus changes queued
+        ASSERT_TRUE(plan->IsEditingLabel());
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->text(), "Badezimmer Heizung Ost");
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kNameTooLong});
+        Key(edit, Qt::Key_Escape);
+        EXPECT_FALSE(plan->IsEditingLabel());
     }
 }
 
@@ -400,6 +408,44 @@ TEST_F(UnsavedWorkTest, SpeichernRefusesAReadOnlyFileAndOffersSpeichernUnter) {
     EXPECT_EQ(doc->GetPathName(), copy);
     EXPECT_EQ(FileBytes(copy), doc->WriteProjectBytes());
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A writable file in a folder where nothing may be written: "Speichern" cannot put the new file
+// there, and says so with the offer of "Speichern unter" instead of only failing; "Ja" saves
+// under the name the user then gives.
+TEST_F(UnsavedWorkTest, SpeichernIntoAReadOnlyFolderOffersSpeichernUnter) {
+    namespace fs = std::filesystem;
+    const auto path = SavedProject("projekt.vyr");
+    const auto folder = path.parent_path();
+    const auto kept = FileBytes(path);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write, fs::perm_options::remove);
+    Place(17, 200, 100, "Jalousie");
+    doc->SetModifiedFlag();
+
+    ui.calls.clear();
+    ui.Answer(IDNO);
+    Trigger(cmd::kFileSave);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{doc_text::kFolderReadOnly});
+    EXPECT_NE(ui.calls.back().text.find("\"" + folder.string() + "\""), std::string::npos)
+        << ui.calls.back().text;
+    EXPECT_EQ(ui.calls.back().type & 0xF, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(FileBytes(path), kept);
+    EXPECT_TRUE(doc->IsModified());
+
+    const auto copy = TempFolder() / "woanders.vyr";
+    ui.Answer(IDYES);
+    WhenShown<QFileDialog>([&](QFileDialog& files) {
+        files.selectFile(QString::fromStdString(copy.string()));
+        AcceptFileDialog(files, copy);
+    });
+    Trigger(cmd::kFileSave);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(FileBytes(path), kept);
+    EXPECT_EQ(doc->GetPathName(), copy);
+    EXPECT_EQ(FileBytes(copy), doc->WriteProjectBytes());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // Another program's copy that kept the file's size and modification time (cp -p writes into

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/ArchiveTestUtil.h"
 
@@ -233,6 +239,44 @@ TEST(ArchiveObjects, FailedSaveKeepsTheOldFile) {
     CArchive ar;
     ar.WriteDword(1);
     EXPECT_THROW(ar.SaveTo(dir / "x.vyr"), ArchiveError);
+}
+
+// A save killed half-way (here by the file-size limit, whose signal ends the process in the
+// middle of a write) leaves the old file as it was and nothing beside it.
+TEST(ArchiveObjects, ASaveKilledHalfWayLeavesNothingBesideTheOldFile) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zk_archive_killed_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const auto path = dir / "projekt.vyr";
+    std::ofstream(path, std::ios::binary) << "alt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        CArchive ar;
+        const std::vector<std::uint8_t> content(1 << 20, 0x5A);
+        ar.WriteBytes(content.data(), content.size());
+        try {
+            ar.SaveTo(path);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"projekt.vyr"});
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt");
+    std::filesystem::remove_all(dir);
 }
 
 // Malformed input fails with ArchiveError and never reads past the end.

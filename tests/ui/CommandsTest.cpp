@@ -4,7 +4,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
+#include <QWheelEvent>
+
+#include <set>
 
 #include "UiTestSupport.h"
 #include "ui/Commands.h"
@@ -248,4 +252,62 @@ TEST(Commands, PopupMenuReturnsTheChosenLocalNumber) {
         EXPECT_EQ(menu.Track(QPoint(100, 100)), c.expected);
         EXPECT_TRUE(pausedWhileOpen);
     }
+}
+
+// A menu taller than the screen whose entries include submenus: each notch of the wheel leaves
+// the highlight on an entry in view without opening a submenu by itself, however many notches
+// come; the submenus, as tall, scroll in one column too.
+TEST(Commands, TheWheelOnAScrollingMenuOpensNoSubmenuAndKeepsAHighlight) {
+    PopupMenu menu;
+    std::vector<PopupMenu*> submenus;
+    for (int i = 0; i < 150; ++i) {
+        if (i % 7 != 0) {  // mostly submenus: the wheel lands on one
+            PopupMenu& sub = menu.AddSubmenu(QString("Bereich %1").arg(i));
+            const int rooms = submenus.empty() ? 100 : 2;  // the first one as tall as the screen
+            for (int k = 0; k < rooms; ++k) sub.Add(1000 + k, QString("Raum %1").arg(k));
+            submenus.push_back(&sub);
+        } else {
+            menu.Add(i + 1, QString("Eintrag %1").arg(i));
+        }
+    }
+    std::vector<std::string> faults;
+    bool scrolls = false;
+    Soon(
+        [&] {
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!shown) return;
+            scrolls = shown->sizeHint().height() > shown->height();
+            PressKey(shown, Qt::Key_Down);
+            for (int notch = 1; notch <= 12; ++notch) {
+                const QPoint inside = shown->rect().center();
+                QWheelEvent wheel(inside, shown->mapToGlobal(inside), QPoint(),
+                                  QPoint(0, notch <= 8 ? -120 : 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(shown, &wheel);
+                QApplication::processEvents();
+                const std::string at = "notch " + std::to_string(notch);
+                QAction* active = shown->activeAction();
+                if (!active) faults.push_back(at + ": nothing highlighted");
+                else if (!shown->rect().contains(shown->actionGeometry(active)))
+                    faults.push_back(at + ": highlight out of view");
+                for (const PopupMenu* sub : submenus) {
+                    if (sub->Menu()->isVisible()) faults.push_back(at + ": a submenu opened");
+                }
+            }
+            shown->close();
+        },
+        20);
+    EXPECT_EQ(menu.Track(QPoint(0, 0)), 0);
+    EXPECT_TRUE(scrolls);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+
+    // A submenu as tall as the screen scrolls in one column.
+    QMenu* sub = submenus.front()->Menu();
+    sub->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    std::set<int> lefts;
+    for (QAction* action : sub->actions()) lefts.insert(sub->actionGeometry(action).left());
+    EXPECT_EQ(lefts.size(), 1u);
+    EXPECT_LE(sub->height(), sub->screen()->availableGeometry().height());
+    sub->close();
 }

@@ -1,0 +1,362 @@
+// Every window and message box the program opens while the user reads in (renaming the devices),
+// loads, and answers the save and close questions stands in front of the window it belongs to,
+// names that window as its owner to the window manager (WM_TRANSIENT_FOR), stays in front of it
+// while other windows come and go, and lies inside the screen. Run under openbox with the real
+// message boxes, against the simulated gateway.
+//
+// The window a new one belongs to is the test's own bookkeeping: the window in front of the user
+// (the last one opened that is still shown) when the new one opens.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DesktopSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/TextDialogs.h"
+#include "app/TransferProgressDlg.h"
+#include "app/ZinkoApp.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "model/Comp.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+
+namespace desktop_stacking {
+namespace {
+
+constexpr int kWindowManagerMs = 3000;  // a failure guard for the window manager's answer
+
+// Runs event loops until `done` holds (the program's idle turns run in them, which drive its
+// transfers); false when it still does not after `ms`, a failure guard only.
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= ms) return false;
+        RunLoop(5);
+    }
+    return true;
+}
+
+bool IsManaged(const QWidget* window) {
+    const std::vector<unsigned long> order = StackingOrder();
+    return std::find(order.begin(), order.end(), XWindow(window)) != order.end();
+}
+
+// A window of the program's own that the user sees: a dialog, a message box, the main window.
+bool IsProgramWindow(const QWidget* w) {
+    return w->isWindow() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window);
+}
+
+// Notes each program window as it opens, with the window in front of the user at that moment.
+class WindowWatch final : public QObject {
+public:
+    struct Opened {
+        QPointer<QWidget> window;
+        QPointer<QWidget> owner;
+        std::string what;
+        bool checked = false;
+    };
+
+    explicit WindowWatch(QWidget* main) : front_{main} { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<Opened> opened;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w || !IsProgramWindow(w)) return false;
+        if (event->type() == QEvent::Show && std::find(front_.begin(), front_.end(), w) == front_.end()) {
+            opened.push_back({w, InFront(), What(w)});
+            front_.push_back(w);
+        } else if (event->type() == QEvent::Hide) {
+            std::erase_if(front_, [w](const QPointer<QWidget>& f) { return f == w || !f; });
+        }
+        return false;
+    }
+
+private:
+    QWidget* InFront() const {
+        for (auto it = front_.rbegin(); it != front_.rend(); ++it) {
+            if (*it && (*it)->isVisible()) return *it;
+        }
+        return nullptr;
+    }
+    static std::string What(const QWidget* w) {
+        const std::string title = w->windowTitle().toStdString();
+        return std::string(w->metaObject()->className()) + " '" + title + "'";
+    }
+
+    std::vector<QPointer<QWidget>> front_;
+};
+
+// Answers every modal window as the user would, and checks each window the watch saw opening
+// once the window manager has it.
+class DesktopStacking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        WriteSettings(0);
+        UseGatewayPort(gateway.PortPath());
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        app = std::make_unique<CZinkoApp>(nullptr);  // the real message boxes
+        app->showMainWindow = true;
+        ASSERT_TRUE(app->InitInstance({}));
+        doc = app->Document();
+        main = app->Frame();
+        ASSERT_TRUE(ProcessUntil([&] { return main->isVisible() && IsManaged(main); },
+                                 kWindowManagerMs));
+        watch = std::make_unique<WindowWatch>(main);
+        attendant = std::make_unique<QObject>();
+        Attend();
+    }
+    void TearDown() override {
+        attendant.reset();
+        watch.reset();
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        OperationState() = LongOperationState{};
+        ReadInProcess() = ReadInState{};
+        if (doc) doc->SetModifiedFlag(false);
+        app.reset();
+        GatewayClosePort();
+    }
+
+    // One look: the windows opened since, those answered that went, then the modal window in
+    // front. Looks nest: a check's own wait runs the program, which may open the next window.
+    void Attend() {
+        // The next look, a timer of its own, comes also while this one waits.
+        QTimer::singleShot(20, attendant.get(), [this] { Attend(); });
+        Look();
+    }
+    void Look() {
+        for (std::size_t i = 0; i < watch->opened.size(); ++i) {
+            if (watch->opened[i].checked) continue;
+            const WindowWatch::Opened o = watch->opened[i];  // the list grows meanwhile
+            if (!o.window || !o.window->isVisible()) continue;
+            watch->opened[i].checked = true;
+            CheckOpened(o);
+            done.push_back(o.window);
+        }
+        std::vector<QPointer<QWidget>> gone;
+        std::erase_if(closing, [&gone](const QPointer<QWidget>& w) {
+            if (w && w->isVisible()) return false;
+            gone.push_back(w);
+            return true;
+        });
+        for (const QPointer<QWidget>& w : gone) CheckStillInFront(w);
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool seen = std::find(answered.begin(), answered.end(), modal) != answered.end();
+        const bool looked = std::find(done.begin(), done.end(), modal) != done.end();
+        if (modal && modal->isVisible() && looked && !seen) {
+            answered.push_back(modal);
+            closing.push_back(modal);
+            // Answered from the event loop: the answer may open the next window, whose own
+            // loop runs the next look.
+            QTimer::singleShot(0, modal, [this, modal] { Answer(modal); });
+        }
+    }
+
+    // The window, once managed: named owner, in front of it, inside the screen.
+    void CheckOpened(const WindowWatch::Opened& o) {
+        SCOPED_TRACE(o.what);
+        ASSERT_TRUE(ProcessUntil([&] { return !o.window || IsManaged(o.window); },
+                                 kWindowManagerMs))
+            << "not managed";
+        if (!o.window || !o.window->isVisible()) return;
+        ASSERT_TRUE(o.owner) << "opened with nothing in front";
+        EXPECT_EQ(TransientFor(o.window), XWindow(o.owner))
+            << "owner should be " << o.owner->metaObject()->className();
+        EXPECT_TRUE(ProcessUntil([&] { return !o.window || StackedAbove(o.window, o.owner); },
+                                 kWindowManagerMs))
+            << "behind " << o.owner->metaObject()->className();
+        if (o.window) {
+            const QRect frame = FrameOnScreen(o.window);
+            EXPECT_TRUE(ScreenRect().contains(frame))
+                << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                << frame.height();
+        }
+        ++checkedWindows;
+    }
+
+    // After `closed` went: every window still open stands in front of the one it belongs to.
+    void CheckStillInFront(const QPointer<QWidget>& closed) {
+        if (closed) ProcessUntil([&] { return !closed || !IsManaged(closed); }, kWindowManagerMs);
+        for (std::size_t i = 0; i < watch->opened.size(); ++i) {
+            const WindowWatch::Opened o = watch->opened[i];  // the list grows meanwhile
+            if (!o.window || !o.owner || !o.window->isVisible() || !o.owner->isVisible()) continue;
+            EXPECT_TRUE(ProcessUntil([&] { return !o.window || StackedAbove(o.window, o.owner); },
+                                     kWindowManagerMs))
+                << o.what << " went behind " << o.owner->metaObject()->className();
+        }
+    }
+
+    // As the user answers: the read-in settings with renaming, every rename taken, every other
+    // question with its "no" or its cancel.
+    void Answer(QWidget* modal) {
+        if (auto* settings = qobject_cast<CProjectSettingsDlg*>(modal)) {
+            auto* ok = settings->Control<QPushButton>(IDOK);
+            if (ok->text() == "Einlesen") {
+                auto* rename = settings->Control<QCheckBox>(CProjectSettingsDlg::kCheckRename);
+                if (!rename->isChecked()) rename->click();
+                ok->click();
+            } else {
+                settings->Control<QPushButton>(IDCANCEL)->click();
+            }
+            return;
+        }
+        if (auto* rename = qobject_cast<CRenameDeviceDlg*>(modal)) {
+            // The first name is typed on the keyboard, as the user types it into the box.
+            if (++renameBoxes == 1) {
+                auto* name = rename->Control<QLineEdit>(CRenameDeviceDlg::kEditName);
+                EXPECT_TRUE(FocusForRealInput(name));
+                RunTool("xdotool", {"type", "--delay", "20", "Flurlicht"});
+                RealKeys("shift");  // taken once the program took what came before
+                typedName = name->text();
+            }
+            rename->Control<QPushButton>(IDOK)->click();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* choice = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                const auto role = box->buttonRole(button);
+                if (role == boxAnswer) choice = button;
+                if (!choice && (role == QMessageBox::NoRole || role == QMessageBox::RejectRole))
+                    choice = button;
+            }
+            (choice ? choice : box->buttons().first())->click();
+            return;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->reject();
+            return;
+        }
+        if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+            QPushButton* cancel = dialog->Control<QPushButton>(IDCANCEL);
+            QPushButton* button = cancel ? cancel : dialog->Control<QPushButton>(IDOK);
+            if (button) button->click();
+            return;
+        }
+        ADD_FAILURE() << "a window the test cannot answer: " << modal->metaObject()->className();
+        modal->close();
+    }
+
+    // The windows opened so far, for a failure's message.
+    std::string Opened() const {
+        std::string list;
+        for (const WindowWatch::Opened& o : watch->opened) list += o.what + "; ";
+        return list;
+    }
+    CTransferProgressDlg* ProgressWindow() const {
+        return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
+                             : nullptr;
+    }
+    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+
+    sim::SimGateway gateway;
+    sim::SimInstallation installation{gateway};
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CMainFrame* main = nullptr;
+    std::unique_ptr<WindowWatch> watch;
+    std::unique_ptr<QObject> attendant;  // the looks' timers end with it
+    std::vector<QPointer<QWidget>> answered;  // a destroyed window's place may be taken again
+    std::vector<QPointer<QWidget>> done;  // checked: the user may answer them now
+    std::vector<QPointer<QWidget>> closing;  // answered, to look at once they went
+    QMessageBox::ButtonRole boxAnswer = QMessageBox::NoRole;
+    int renameBoxes = 0;
+    QString typedName;  // what the first rename box held after the typing
+    int checkedWindows = 0;
+};
+
+// "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
+// window, a rename box per device (the first name typed on the keyboard) and the questions at
+// the end, then "Beenden".
+TEST_F(DesktopStacking, ReadInWithRenaming) {
+    installation.AddDevice(196608u, 16, 7, 0, 7, 1);
+    installation.AddDevice(196609u, 19, 8, 0, 7, 2);
+    installation.AddDevice(196610u, 52, 7, 0, 7, 0);
+    installation.SetMesh({{196608u, 196609u, 62}, {196608u, 196610u, 70}, {196609u, 196610u, 81}});
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
+                             30000))
+        << renameBoxes << " rename boxes; opened: " << Opened() << " devices "
+        << doc->comps.size() << " renaming " << ReadInProcess().renameAfterwards;
+    // The old name came selected: the typing replaced it.
+    EXPECT_EQ(typedName, "Flurlicht");
+    CTransferProgressDlg* progress = ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    // The user can still reach the progress window's buttons: it is in front of the main window.
+    EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));
+    progress->Control<QPushButton>(IDOK)->click();  // "Beenden"
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    Look();
+    EXPECT_GE(checkedWindows, 5);  // settings, progress window, three rename boxes
+}
+
+// "Änderungen laden..." for devices whose names changed: the progress window and whatever the
+// load tells at its end.
+TEST_F(DesktopStacking, LoadChanges) {
+    for (std::uint32_t id : {196608u, 196609u}) {
+        installation.AddDevice(id, 16, 7, 0, 7, 1);
+        CComp& c = AddComp(*doc, 16, 100 + static_cast<int>(id % 8) * 80, 100, "Raum");
+        c.swMajor = 7;
+        c.planned = 0;
+        c.batteryState = 7;
+        c.readMask = kAllBlocks;
+        c.pendingMask |= 0x800;
+    }
+    TriggerEnabled(*main, cmd::kLoadChanges);
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    Look();
+    EXPECT_GE(checkedWindows, 1);
+}
+
+// "Neu" with unsaved work: the save question, "Ja", and the file dialog for the name.
+TEST_F(DesktopStacking, SaveQuestionAndItsFileDialog) {
+    AddComp(*doc, 16, 100, 100, "Licht");
+    doc->SetModifiedFlag();
+    boxAnswer = QMessageBox::YesRole;
+    TriggerEnabled(*main, cmd::kFileNew);
+    Look();
+    EXPECT_GE(checkedWindows, 2);  // the question and the file dialog
+}
+
+// Closing the main window with unsaved work: the question, answered with "Abbrechen".
+TEST_F(DesktopStacking, CloseQuestion) {
+    AddComp(*doc, 16, 100, 100, "Licht");
+    doc->SetModifiedFlag();
+    boxAnswer = QMessageBox::RejectRole;
+    EXPECT_FALSE(main->close());
+    Look();
+    EXPECT_GE(checkedWindows, 1);
+    EXPECT_TRUE(main->isVisible());
+}
+
+}  // namespace
+}  // namespace desktop_stacking
