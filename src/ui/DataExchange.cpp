@@ -269,7 +269,26 @@ void DataExchange::FailWith(int stringId, const QString& arg1, const QString& ar
     Fail();
 }
 
+bool DataExchange::Active() {
+    if (pastStorage_) {
+        const auto [minimum, maximum] = *pastStorage_;
+        RefusePastStorage(minimum, maximum);
+    }
+    return !failed_;
+}
+
+bool DataExchange::Failed() {
+    Active();
+    return failed_;
+}
+
+void DataExchange::RefusePastStorage(long long minimum, long long maximum) {
+    pastStorage_.reset();
+    FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+}
+
 void DataExchange::Fail() {
+    pastStorage_.reset();  // the caller's own check has told the user
     failed_ = true;
     if (last_) FocusOnField(last_);
 }
@@ -338,7 +357,8 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
         return false;
     }
     if (overflow || parsed < minimum || parsed > maximum) {
-        FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+        // The user knows the field's range, not its storage's: a MinMax that follows names it.
+        pastStorage_ = {minimum, maximum};
         return false;
     }
     value = parsed;
@@ -423,6 +443,12 @@ void DataExchange::MaxChars(const std::string& value, int maxChars) {
 }
 
 void DataExchange::MinMax(long long value, long long minimum, long long maximum) {
+    if (pastStorage_) {
+        // What the storage keeps of the field's range, which may be the wider of the two.
+        const auto [lowest, highest] = *pastStorage_;
+        RefusePastStorage(std::max(minimum, lowest), std::min(maximum, highest));
+        return;
+    }
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));

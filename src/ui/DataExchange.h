@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -34,7 +36,9 @@ public:
     DataExchange(QWidget* window, bool saveAndValidate);
 
     bool Saving() const { return saving_; }
-    bool Failed() const { return failed_; }
+    // Whether the exchange failed; a number past its storage that no field range followed is
+    // refused now.
+    bool Failed();
     // The control of the last exchange (the one a failure puts the focus on).
     QWidget* LastControl() const { return last_; }
 
@@ -107,13 +111,16 @@ private:
     bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
     bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
-    bool Active() const { return !failed_; }
+    // Whether the exchange goes on; first refuses a number past its storage that no field range
+    // followed.
+    bool Active();
+    void RefusePastStorage(long long minimum, long long maximum);
     // After loading `control`: it counts as untouched from now on. While saving: whether the
     // member stays as it is (the user did not touch the control); the validations that follow
     // then pass.
     void Filled(QWidget* control);
     bool KeepsMember(QWidget* control);
-    bool Checking() const { return Active() && saving_ && !kept_; }
+    bool Checking() { return Active() && saving_ && !kept_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
     QWidget* window_;
@@ -121,6 +128,9 @@ private:
     bool saving_;
     bool failed_ = false;
     bool kept_ = false;
+    // The storage's range of the last number read when the number lay past it: refused with the
+    // field's own range when a MinMax follows, with the storage's otherwise.
+    std::optional<std::pair<long long, long long>> pastStorage_;
 };
 
 // Refuses what a window's own check after the exchange found wrong between fields (a lower limit

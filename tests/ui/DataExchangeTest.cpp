@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -166,8 +169,10 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         {&Form::count, "1.5", "Geben Sie bitte eine ganze Zahl ein."},
         {&Form::count, "101", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
         {&Form::count, "0", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
-        {&Form::count, "99999999999",
-         "Geben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
+        // Past the storage the field's own range is named, not the storage's.
+        {&Form::count, "99999999999", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
+        {&Form::count, "-99999999999999999999",
+         "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
         {&Form::level, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::level, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::count, "+-5", "Geben Sie bitte eine ganze Zahl ein."},
@@ -194,6 +199,63 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         EXPECT_EQ(ui.calls[0].text, c.message) << c.entry;
         EXPECT_EQ(ui.calls[0].type, MB_OK | MB_ICONWARNING);
         EXPECT_EQ(values.slider, 42) << c.entry;
+    }
+}
+
+// A number past its storage is refused with the range the field keeps: the field's own where one
+// follows (as far as the storage reaches), the storage's where none does.
+TEST(DataExchange, ANumberPastItsStorageNamesTheRangeTheFieldKeeps) {
+    struct Case {
+        bool byte;  // kept in a byte, else in 32 bits
+        const char* typed;
+        std::optional<std::pair<long long, long long>> fieldRange;
+        const char* range;  // as the message names it
+    };
+    const Case cases[] = {
+        {false, "99999999999", std::pair{-128LL, 127LL}, "-128 und 127"},
+        {false, "-99999999999999999999", std::pair{2000LL, 4550LL}, "2000 und 4550"},
+        {true, "300", std::pair{0LL, 1000LL}, "0 und 255"},  // the storage is the narrower
+        {true, "300", std::nullopt, "0 und 255"},
+        {true, "-1", std::nullopt, "0 und 255"},
+        {false, "2147483648", std::nullopt, "-2147483648 und 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* field = Numbered(new QLineEdit(&window), 1001);
+        auto* next = Numbered(new QLineEdit(&window), 1002);
+        std::uint8_t narrow = 7;
+        std::int32_t wide = 7;
+        int after = 5;
+        const auto exchange = [&](DataExchange& dx) {
+            if (c.byte) {
+                dx.Text(1001, narrow);
+            } else {
+                dx.Text(1001, wide);
+            }
+            const long long value = c.byte ? narrow : wide;
+            if (c.fieldRange) dx.MinMax(value, c.fieldRange->first, c.fieldRange->second);
+            dx.Text(1002, after);
+        };
+        {
+            DataExchange load(&window, false);
+            exchange(load);
+        }
+        field->setText(c.typed);
+        MarkTouched(field);
+        next->setText("6");
+        MarkTouched(next);
+        ScriptedUi ui;
+        DataExchange save(&window, true);
+        exchange(save);
+        EXPECT_TRUE(save.Failed());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text,
+                  std::string("Geben Sie bitte eine ganze Zahl zwischen ") + c.range + " ein.");
+        EXPECT_EQ(narrow, 7);
+        EXPECT_EQ(wide, 7);
+        EXPECT_EQ(after, 5);  // the exchange stopped at the refused field
+        EXPECT_EQ(save.LastControl(), field);
     }
 }
 
