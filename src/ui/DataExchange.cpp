@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QWidget>
@@ -120,8 +121,9 @@ bool ParseInteger(const QString& text, long long& value, bool& overflow) {
 }
 
 // A decimal number with a point (the stored and shown form) or with the comma German users type
-// ("21,5"), with blanks around; nothing else.
+// ("21,5"), with blanks around; nothing else, and no thousands grouped with points.
 bool ParseReal(const QString& text, double& value) {
+    if (ThousandsPoint(text)) return false;
     QString number = text.trimmed();
     if (number.count(QLatin1Char(',')) == 1 && !number.contains(QLatin1Char('.'))) {
         number.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -135,6 +137,11 @@ bool ParseReal(const QString& text, double& value) {
 }
 
 }  // namespace
+
+bool ThousandsPoint(const QString& text) {
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    return grouped.match(text.trimmed()).hasMatch();
+}
 
 bool ReadDecimal(const QString& text, double& value) {
     return ParseReal(text, value);
@@ -380,7 +387,12 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     }
     if (KeepsMember(control)) return false;
     double parsed = 0;
-    if (!ParseReal(ReadText(control), parsed)) {
+    const QString typed = ReadText(control);
+    if (ThousandsPoint(typed)) {
+        FailWith(kStrThousandsPoint);
+        return false;
+    }
+    if (!ParseReal(typed, parsed)) {
         FailWith(kStrParseReal);
         return false;
     }

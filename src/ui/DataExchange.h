@@ -143,8 +143,13 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
 void RefuseInexact(QWidget* field, const QString& below, const QString& above);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
-// ("21,5"), blanks around; false for anything else, and for what is not finite.
+// ("21,5"), blanks around; false for anything else, and for what is not finite. A point that
+// groups thousands as German users write them ("1.000", "12.500") is no decimal point: such a
+// text is no number either (ThousandsPoint).
 bool ReadDecimal(const QString& text, double& value);
+// Whether the text groups thousands with points ("1.000", "-12.345.678"): a German user means a
+// thousand times more than the decimal point would read.
+bool ThousandsPoint(const QString& text);
 // A float as the exchange takes it: a decimal (as ReadDecimal) within the float's range that a
 // float holds as typed; false otherwise, without a word.
 bool ReadFloat(const QString& text, float& value);

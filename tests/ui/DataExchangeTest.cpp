@@ -156,6 +156,10 @@ TEST(DataExchange, SaveReadsTheControlsBack) {
     EXPECT_EQ(values.slider, 79);
 }
 
+constexpr const char* kThousandsPoint =
+    "Ein Punkt vor drei Ziffern trennt hier keine Tausender ab. Geben Sie bitte Tausender ohne "
+    "Punkt ein (1000) und Dezimalstellen mit Komma (1,000).";
+
 // Each bad entry gets its message; the exchange stops there and reports failure.
 TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
     struct Case {
@@ -185,6 +189,7 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         {&Form::setPoint, "warm", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "30.5", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
         {&Form::setPoint, "4.99", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+        {&Form::setPoint, "21.500", kThousandsPoint},
     };
     for (const Case& c : cases) {
         Form form;
@@ -256,6 +261,36 @@ TEST(DataExchange, ANumberPastItsStorageNamesTheRangeTheFieldKeeps) {
         EXPECT_EQ(wide, 7);
         EXPECT_EQ(after, 5);  // the exchange stopped at the refused field
         EXPECT_EQ(save.LastControl(), field);
+    }
+}
+
+// A point before three digits groups thousands for a German user: it is never read as a decimal
+// point, and the field refuses it with a message of its own; other points stay decimal points.
+TEST(DataExchange, APointBeforeThreeDigitsIsNoDecimalPoint) {
+    for (const char* typed : {"1.000", "12.500", "-1.000", "+999.000", "1.000.000", " 21.250 "}) {
+        SCOPED_TRACE(typed);
+        double read = 0;
+        EXPECT_FALSE(ReadDecimal(typed, read));
+        EXPECT_TRUE(ThousandsPoint(typed));
+        Form form;
+        Values values;
+        ASSERT_TRUE(Load(form, values));
+        form.setPoint->setText(typed);
+        ScriptedUi ui;
+        EXPECT_FALSE(Save(form, values));
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, kThousandsPoint);
+        EXPECT_EQ(values.setPoint, 21.5f);
+    }
+    const std::pair<const char*, double> decimals[] = {
+        {"0.125", 0.125}, {"1.5", 1.5},      {"1.0000", 1.0}, {"1234.567", 1234.567},
+        {"1,000", 1.0},   {"21,250", 21.25}, {".125", 0.125}, {"-0.500", -0.5}};
+    for (const auto& [typed, expected] : decimals) {
+        SCOPED_TRACE(typed);
+        double read = 0;
+        EXPECT_FALSE(ThousandsPoint(typed));
+        EXPECT_TRUE(ReadDecimal(typed, read));
+        EXPECT_EQ(read, expected);
     }
 }
 
