@@ -83,6 +83,9 @@ public:
     // A value kept in whole steps (`stepsPerUnit` of them to the unit: 10 for tenths): one
     // between two steps is refused with the two steps beside it (RefuseInexact).
     void InSteps(double value, double stepsPerUnit);
+    // A code of one to `digits` decimal digits (an operator code, typed unseen): anything else is
+    // refused with the range of such codes, never cut to its length or read in part.
+    void DecimalCode(const QString& value, int digits);
 
     // --- Other controls
     // --------------------------------------------------------------------------- Check box: 0
