@@ -138,6 +138,11 @@ bool ParseReal(const QString& text, double& value) {
 
 }  // namespace
 
+bool ReadInteger(const QString& text, long long& value) {
+    bool overflow = false;
+    return ParseInteger(text, value, overflow) && !overflow;
+}
+
 bool ThousandsPoint(const QString& text) {
     static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
     return grouped.match(text.trimmed()).hasMatch();

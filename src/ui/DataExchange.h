@@ -150,6 +150,9 @@ void RefuseInexact(QWidget* field, const QString& below, const QString& above);
 // groups thousands as German users write them ("1.000", "12.500") is no decimal point: such a
 // text is no number either (ThousandsPoint).
 bool ReadDecimal(const QString& text, double& value);
+// A whole number as the exchange reads it: optional sign and decimal digits, blanks around;
+// false for anything else and for what lies past a long long.
+bool ReadInteger(const QString& text, long long& value);
 // Whether the text groups thousands with points ("1.000", "-12.345.678"): a German user means a
 // thousand times more than the decimal point would read.
 bool ThousandsPoint(const QString& text);
