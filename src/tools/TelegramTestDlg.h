@@ -91,6 +91,7 @@ private:
     QWidget* BuildDataGroup();
     QWidget* BuildBytesGroup();
     QLineEdit* NumberEdit(int id, int chars);
+    void TakeWhenLeft(QLineEdit* edit, int id);
     QComboBox* Combo(int id);
     QLabel* Label(const char* text, int id = 0);
 
@@ -105,9 +106,11 @@ private:
     void LoadTemplate(int index);
     void OnTemplateChosen();
     void OnFieldChanged(int id);
+    bool TakeChange(int id, const testtelegram::Fields& before, int numberTypeBefore);
     void ApplyChangeRules(int id, const testtelegram::Fields& before);
     bool EditsAreValid() const;
-    bool Rebuild();
+    bool Rebuild(QWidget* changed);
+    void KeepRefusedText(QLineEdit* edit, const QString& text);
     void Refresh();
     void ShowBytes();
     void ApplyEnableRules();
@@ -122,6 +125,9 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
+    bool changing_ = false;  // a change is being taken (and perhaps told)
+    bool telling_ = false;   // a message about the telegram is up
+    int typedField_ = -1;    // the number field typed into last
     // The data type that last carried the number, which reads its bits.
     int numberType_ = 0;
 };

@@ -113,20 +113,32 @@ TEST(EnergyRanges, AnUpperBoundaryMustStayBetweenItsNeighbours) {
         bool ok;
         std::int32_t low, high;
     };
+    // The limits named are taken; one watt past them is not.
     const Case cases[] = {
-        {&consumer, 2, 700, true, 251, 999},
-        {&consumer, 2, 999, false, 251, 999},
-        {&consumer, 2, 251, false, 251, 999},
-        {&consumer, 1, 100, true, 0, 499},
-        {&consumer, 1, 0, false, 0, 499},
-        {&consumer, 3, 24998, true, 501, 24999},
-        {&consumer, 3, 24999, false, 501, 24999},
+        {&consumer, 2, 700, true, 252, 998},
+        {&consumer, 2, 998, true, 252, 998},
+        {&consumer, 2, 999, false, 252, 998},
+        {&consumer, 2, 252, true, 252, 998},
+        {&consumer, 2, 251, false, 252, 998},
+        {&consumer, 1, 100, true, 1, 498},
+        {&consumer, 1, 1, true, 1, 498},
+        {&consumer, 1, 0, false, 1, 498},
+        {&consumer, 1, 499, false, 1, 498},
+        {&consumer, 3, 24998, true, 502, 24998},
+        {&consumer, 3, 24999, false, 502, 24998},
+        {&consumer, 3, 501, false, 502, 24998},
         // Across the zero crossing a side sets no limit.
-        {&combined, 1, -500, true, 0, 25000},
-        {&combined, 2, -999, false, 0, 999},
-        {&combined, 2, 500, true, 0, 999},
-        {&producer, 2, -5000, true, 3126, 12499},
-        {&producer, 2, -3126, false, 3126, 12499},
+        {&combined, 1, -500, true, 0, 24999},
+        {&combined, 2, -998, true, 0, 998},
+        {&combined, 2, -999, false, 0, 998},
+        {&combined, 2, 500, true, 0, 998},
+        {&combined, 2, 998, true, 0, 998},
+        {&combined, 2, 999, false, 0, 998},
+        {&producer, 2, -5000, true, 3127, 12498},
+        {&producer, 2, -3127, true, 3127, 12498},
+        {&producer, 2, -3126, false, 3127, 12498},
+        {&producer, 2, -12498, true, 3127, 12498},
+        {&producer, 2, -12499, false, 3127, 12498},
     };
     for (const Case& c : cases) {
         const RangeCheck check = CheckUpperBoundary(*c.b, c.n, c.value);
