@@ -23,6 +23,7 @@
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -134,6 +135,8 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     EXPECT_TRUE(frame.actions().contains(save));
     EXPECT_FALSE(Enabled(cmd::kFileSave));
     SetReadInActive(false);
+    // The idle turns meanwhile began a read-in of their own; it ends with the flag.
+    ResetOperationStates();
     frame.ShowFullMenu(true);
     EXPECT_EQ(frame.ShownMenus(), full);
     EXPECT_TRUE(Enabled(cmd::kFileSave));

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
