@@ -304,11 +304,11 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     std::map<std::uint32_t, std::uint32_t> marked;
     for (CComp* c : devices) marked[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
-    // The marks ask for a load, which the next idle turn starts.
-    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
-
+    // The marks ask for a load, which the next idle turn starts; its twelfth telegram pulls the
+    // gateway, which stays pulled.
     EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
         << "still loading: " << IsLoadActive();
+    EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
@@ -344,9 +344,15 @@ TEST_F(GatewayHangUp, AProgramWhoseGatewayWasPulledRestsWhileIdle) {
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
     ASSERT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs));
     RunLoop(300);
-    const double before = CpuMs();
+    // A program that spins uses all the processor time it gets; one that rests uses a few
+    // milliseconds, on any machine. Half the time that passed parts the two.
+    const double cpuBefore = CpuMs();
+    const auto wallBefore = std::chrono::steady_clock::now();
     RunLoop(1500);
-    EXPECT_LT(CpuMs() - before, 300.0) << "the idle program burns a core after the loss";
+    const double wallMs = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - wallBefore)
+                              .count();
+    EXPECT_LT(CpuMs() - cpuBefore, wallMs / 2) << "the idle program burns a core after the loss";
     EXPECT_TRUE(ShowsClosed());
 }
 
@@ -476,13 +482,14 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     PopupMenu::SetTrackHook({});
     ASSERT_TRUE(offered);
-    // The entry marks the device's tables and asks for its load, which the next idle turn starts.
-    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
+    // The entry marks the device's tables and asks for its load, which the next idle turn starts;
+    // its sixth telegram pulls the gateway, which stays pulled.
     const std::uint32_t marked = device.pendingMask & CZinkoDoc::kLoadableBlocks;
     ASSERT_NE(marked, 0u);
 
     EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
         << "still loading: " << IsLoadActive();
+    EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
     const std::uint32_t left = device.pendingMask & CZinkoDoc::kLoadableBlocks;
