@@ -142,8 +142,9 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     EXPECT_TRUE(Enabled(cmd::kFileSave));
 }
 
-// The frame's own commands are choosable as their menus open; "Aufzeichnen..." has only the
-// frame's empty handler until the monitor comes, so it stays greyed rather than doing nothing.
+// The frame's own commands are choosable as their menus open; what nothing carries out stays
+// greyed rather than doing nothing, and so does "Aufzeichnen..." without a gateway (this program
+// has none), since its monitor could record nothing.
 TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
     Start();
     CMainFrame& frame = *app->Frame();
@@ -155,7 +156,7 @@ TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
     const Case cases[] = {{"&Ansicht", cmd::kToolbarStandard, true},
                           {"&Ansicht", cmd::kToolbarLarge, true},
                           {"&Ansicht", cmd::kAreaBar, true},
-                          {"&Gateway", cmd::kRecord, true},
+                          {"&Gateway", cmd::kRecord, false},
                           {"&Gateway", cmd::kGatewaySoftwareUpdate, false}};
     for (const Case& c : cases) {
         QMenu* menu = frame.Popup(c.menu);

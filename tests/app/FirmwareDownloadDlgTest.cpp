@@ -219,7 +219,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
     Soon(use);
     doc->OnGatewaySoftwareUpdate();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringSoftwareDownload});
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_NE(ui.calls.back().text.find("( " + sim.PortPath() + " )"), std::string::npos);
     EXPECT_FALSE(doc->IsGatewayConnected());
