@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -516,3 +518,86 @@ TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
 }
 
 }  // namespace data_exchange_field_names
+
+// A control the user changed and brought back to what it showed at opening is untouched: its OK
+// writes back the stored value, also one the control cannot show (255 shown ticked, a code no
+// list holds). A box shown three-state for a stored 2 comes back to it after three clicks.
+TEST(UserTouch, AControlBroughtBackToWhatItShowedIsUntouched) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> forthAndBack;
+    };
+    const Case cases[] = {
+        {"check box clicked twice",
+         [](Form& f) {
+             f.enabled->click();
+             f.enabled->click();
+         }},
+        {"line edit typed and typed back",
+         [](Form& f) {
+             f.count->setText("13");
+             emit f.count->textEdited("13");
+             f.count->setText("12");
+             emit f.count->textEdited("12");
+         }},
+        {"combo chosen and chosen back",
+         [](Form& f) {
+             const int shown = f.kinds->currentIndex();
+             f.kinds->setCurrentIndex(0);
+             emit f.kinds->activated(0);
+             f.kinds->setCurrentIndex(shown);
+             emit f.kinds->activated(shown);
+         }},
+        {"slider stepped and stepped back",
+         [](Form& f) {
+             f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             f.slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+         }},
+        {"radio clicked away and back",
+         [](Form& f) {
+             f.radioC->click();
+             f.radioB->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        Values values;
+        values.enabled = 255;
+        values.count = 12;
+        values.kind = 20;
+        ASSERT_TRUE(Load(form, values));
+        c.forthAndBack(form);
+        Values saved = values;
+        saved.enabled = -7;
+        saved.count = -7;
+        saved.kind = -7;
+        saved.slider = -7;
+        saved.radio = -7;
+        ASSERT_TRUE(Save(form, saved));
+        EXPECT_EQ(saved.enabled, 255);
+        EXPECT_EQ(saved.count, 12);
+        EXPECT_EQ(saved.kind, 20);
+        EXPECT_EQ(saved.slider, 42);
+        EXPECT_EQ(saved.radio, 1);
+    }
+}
+
+TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
+    const struct {
+        int clicks;
+        int stored;
+    } cases[] = {{1, 1}, {2, 0}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        Form form;
+        Values values;
+        values.enabled = 2;
+        ASSERT_TRUE(Load(form, values));
+        EXPECT_EQ(form.enabled->checkState(), Qt::PartiallyChecked);
+        for (int i = 0; i < c.clicks; ++i) form.enabled->click();
+        values.enabled = -7;
+        ASSERT_TRUE(Save(form, values));
+        EXPECT_EQ(values.enabled, c.stored);
+    }
+}
