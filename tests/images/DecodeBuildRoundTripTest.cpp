@@ -30,6 +30,7 @@ TEST_P(DecodeThenBuild, GivesBackEveryByte) {
             ImagePutByte(comp.parameterImage, 0, imageaddr::kSwMinor);
             ImagePutByte(comp.parameterImage, 2, imageaddr::kTargetSlots);
             DecodeEveryBlock(comp);
+            comp.planned = 0;  // read from the device
             const Bytes decoded = comp.parameterImage;
             comp.pendingMask = RoundTripBlocks(type);
             BuildParameterImage(comp);
