@@ -22,11 +22,14 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+
 #include "UntouchedSweep.h"
 #include "support/RoundTripWalk.h"
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
 #include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
@@ -127,6 +130,7 @@ protected:
             if (!window || opened) return;
             opened = true;
             LookAround(*window);
+            ClickEveryBoxBack(*window);
             PressOk(*window);
             EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
             if (window->isVisible()) static_cast<QDialog*>(window)->reject();
@@ -141,17 +145,51 @@ protected:
         return opened;
     }
 
-    // (c) "Änderungen laden...": the device's memory afterwards is what it held.
-    void ExpectLoadChangesKeepsTheMemory(const CComp& comp, const Bytes& held) {
-        const std::uint32_t serial = comp.id;
-        app->Frame()->UpdateCommandStates();
-        if (app->Router().Query(cmd::kLoadChanges).Enabled().value_or(false)) {
-            app->Router().Execute(cmd::kLoadChanges);
-            EXPECT_TRUE(IdleUntilLoaded());
+    // Every check box the user can reach, on every page, clicked round to what it showed: twice,
+    // a three-state box three times. The window's OK must take them as untouched.
+    static void ClickEveryBoxBack(Dialog& window) {
+        auto* tabs = window.findChild<QTabWidget*>();
+        const int pages = tabs ? tabs->count() : 1;
+        for (int page = 0; page < pages; ++page) {
+            if (tabs) tabs->setCurrentIndex(page);
+            for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+                if (!box->isVisibleTo(&window) || !box->isEnabled()) continue;
+                const int clicks = box->isTristate() ? 3 : 2;
+                for (int i = 0; i < clicks; ++i) box->click();
+            }
         }
-        const Bytes after = sim.DeviceMemory(serial, 0, held.size());
+        if (tabs) tabs->setCurrentIndex(0);
+    }
+
+    // "Änderungen laden..." as the user chooses it, when the menu offers it.
+    void LoadChanges() {
+        app->Frame()->UpdateCommandStates();
+        if (!app->Router().Query(cmd::kLoadChanges).Enabled().value_or(false)) return;
+        app->Router().Execute(cmd::kLoadChanges);
+        EXPECT_TRUE(IdleUntilLoaded());
+    }
+
+    // (c) "Änderungen laden...": the device's memory afterwards is what it held (or what the
+    // program's own rules make of it).
+    void ExpectLoadChangesKeepsTheMemory(const CComp& comp, const Bytes& held) {
+        LoadChanges();
+        const Bytes after = sim.DeviceMemory(comp.id, 0, held.size());
         const Bytes ruled = AfterProgramRules(comp, held);
-        EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "") << "device memory after the load";
+        EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "")
+            << "device memory after the load";
+    }
+
+    // Memory writes the device got from its `from`-th request on, as "address,count".
+    std::vector<std::string> MemoryWrites(std::uint32_t serial, std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const std::vector<sim::Telegram> requests = sim.DeviceRequests(serial);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const sim::Telegram& t = requests[i];
+            if (t.msgType != 49 || t.payload.size() < 3) continue;
+            out.push_back(std::to_string(sim::GetLE(t.payload.data(), 2)) + "," +
+                          std::to_string(t.payload[2]));
+        }
+        return out;
     }
 
     // Idle turns until no load is armed or running any more; false when one still is after a
@@ -183,9 +221,13 @@ protected:
         const Bytes held = AddDevice(serial, type, version, memory.bytes);
         CComp& comp = ReadIn(serial, type);
         ASSERT_EQ(readResult, 1) << "read-in failed";
-        ExpectBuildGivesBackTheMemory(comp);
-        OpenEveryWindow(comp);
-        ExpectBuildGivesBackTheMemory(comp);
+        // A memory whose version the program does not know (the Divo-Zovavez keeps it in its
+        // configuration) is set aside: off the plan, never written.
+        if (comp.badVersion == 0) {
+            ExpectBuildGivesBackTheMemory(comp);
+            OpenEveryWindow(comp);
+            ExpectBuildGivesBackTheMemory(comp);
+        }
         ExpectLoadChangesKeepsTheMemory(comp, held);
         Forget(comp);
     }

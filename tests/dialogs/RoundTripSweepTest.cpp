@@ -25,6 +25,55 @@ TEST_P(RoundTripSweep, ReadInUntouchedOkAndLoadGiveBackWhatTheDeviceHolds) {
 
 INSTANTIATE_TEST_SUITE_P(EveryType, RoundTripSweep, ::testing::ValuesIn(SweptTypes()));
 
+class RoundTripFixtures : public RoundTripFixture {};
+
+TEST_F(RoundTripFixtures, EveryFixtureDeviceComesBackAsItWas) {
+    for (const FixtureDevice& d : FixtureDevices()) {
+        RoundTrip(d.type, d.version, d.memory);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The switching, dimming and analog actuators read in with all ones, every window closed with OK:
+// "Änderungen laden..." sends the device no write at all.
+TEST_F(RoundTripFixtures, ActuatorsWithOnesGetNoWriteFromAnUntouchedRoundTrip) {
+    const Memory ones = Filled("ones", 0xFF);
+    for (const int type : {16, 17, 25}) {
+        for (const int version : LayoutVersions(type)) {
+            SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+            const std::uint32_t serial = nextSerial++;
+            AddDevice(serial, type, version, ones.bytes);
+            CComp& comp = ReadIn(serial, type);
+            ASSERT_EQ(readResult, 1);
+            const std::size_t before = sim.DeviceRequests(serial).size();
+            OpenEveryWindow(comp);
+            EXPECT_NE(comp.pendingMask, 0u) << "the windows' OK marks their blocks";
+            LoadChanges();
+            EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});
+            Forget(comp);
+        }
+    }
+}
+
+// A device of a version the program does not know is set aside by the read-in and never written.
+TEST_F(RoundTripFixtures, AnUnknownVersionIsSetAsideAndNeverWritten) {
+    const Memory ones = Filled("ones", 0xFF);
+    for (const int type : SweptTypes()) {
+        const int version = UnknownVersion(type);
+        if (version < 0) continue;
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, type, version, ones.bytes);
+        CComp& comp = ReadIn(serial, type);
+        EXPECT_NE(comp.badVersion, 0);
+        comp.pendingMask |= imageblocks::kParameters;  // as if a window had marked it
+        const std::size_t before = sim.DeviceRequests(serial).size();
+        LoadChanges();
+        EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});
+        Forget(comp);
+    }
+}
+
 }  // namespace
 
 }  // namespace round_trip_sweep_test

@@ -4,6 +4,7 @@
 // image tests and the program's sweep both walk it.
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -138,13 +139,17 @@ inline std::string Departures(const std::vector<MemoryRange>& ranges, const Byte
 //  - contact B's cyclic time of the two-contact inputs (228, 229): its minutes times 60 plus the
 //    addend that the operating mode, the sending of both contacts and the power supply give;
 //  - the heating actuator's power return (235): a code the device does not know becomes "on";
-//  - the input's operating mode (222), which the program writes and never reads back.
+//  - the input's operating mode (222), which the program writes and never reads back;
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
 inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
         held[at] = static_cast<std::uint8_t>(value & 0xFF);
         held[at + 1] = static_cast<std::uint8_t>(value >> 8);
     };
     const std::uint32_t contactB = held[228] | (held[229] << 8);
+    if (held[imageaddr::kDelayClass] == 0 && held[imageaddr::kDelayClass + 1] == 0) {
+        putU16(imageaddr::kDelayClass, static_cast<std::uint32_t>(c.delayClassCode));
+    }
     switch (c.type) {
         case 19:
         case 20:
@@ -166,6 +171,32 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
             break;
     }
     return held;
+}
+
+// A device of a fixture project, as its image is loaded into it: its type, software version and
+// memory.
+struct FixtureDevice {
+    int type = 0;
+    int version = 0;
+    Memory memory;
+};
+
+inline std::vector<FixtureDevice> FixtureDevices() {
+    std::vector<FixtureDevice> devices;
+    const std::filesystem::path folder = std::filesystem::path(ZK_FIXTURES_DIR) / "projects";
+    for (const char* file : {"v119-basic.vyr", "v153-basic.vyr", "v163-mixed.vyr"}) {
+        CZinkoDoc project(true);
+        if (!project.ReadProjectFile(folder / file)) continue;
+        for (const auto& comp : project.comps) {
+            comp->pendingMask = CZinkoDoc::kLoadableBlocks;
+            BuildParameterImage(*comp);
+            Bytes bytes = comp->parameterImage;
+            bytes.resize(kMemoryBytes, 0);
+            devices.push_back({comp->type, comp->swMajor,
+                               {std::string(file) + " " + comp->name, std::move(bytes)}});
+        }
+    }
+    return devices;
 }
 
 // --- the device types and versions ---------------------------------------------------------------

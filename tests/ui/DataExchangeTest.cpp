@@ -542,16 +542,16 @@ TEST(UserTouch, AControlBroughtBackToWhatItShowedIsUntouched) {
          }},
         {"combo chosen and chosen back",
          [](Form& f) {
-             const int shown = f.kinds->currentIndex();
-             f.kinds->setCurrentIndex(0);
-             emit f.kinds->activated(0);
-             f.kinds->setCurrentIndex(shown);
-             emit f.kinds->activated(shown);
+             const int shown = f.items->currentIndex();
+             f.items->setCurrentIndex(0);
+             emit f.items->activated(0);
+             f.items->setCurrentIndex(shown);
+             emit f.items->activated(shown);
          }},
         {"slider stepped and stepped back",
          [](Form& f) {
-             f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
              f.slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
          }},
         {"radio clicked away and back",
          [](Form& f) {
@@ -562,23 +562,20 @@ TEST(UserTouch, AControlBroughtBackToWhatItShowedIsUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Form form;
+        // Values the controls cannot show as they are: 255 in a box, a code no list holds, a
+        // slider position beyond its end.
         Values values;
         values.enabled = 255;
-        values.count = 12;
-        values.kind = 20;
+        values.kind = 77;
+        values.slider = 200;
         ASSERT_TRUE(Load(form, values));
         c.forthAndBack(form);
         Values saved = values;
-        saved.enabled = -7;
-        saved.count = -7;
-        saved.kind = -7;
-        saved.slider = -7;
-        saved.radio = -7;
         ASSERT_TRUE(Save(form, saved));
         EXPECT_EQ(saved.enabled, 255);
         EXPECT_EQ(saved.count, 12);
-        EXPECT_EQ(saved.kind, 20);
-        EXPECT_EQ(saved.slider, 42);
+        EXPECT_EQ(saved.kind, 77);
+        EXPECT_EQ(saved.slider, 200);
         EXPECT_EQ(saved.radio, 1);
     }
 }
@@ -596,7 +593,6 @@ TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
         ASSERT_TRUE(Load(form, values));
         EXPECT_EQ(form.enabled->checkState(), Qt::PartiallyChecked);
         for (int i = 0; i < c.clicks; ++i) form.enabled->click();
-        values.enabled = -7;
         ASSERT_TRUE(Save(form, values));
         EXPECT_EQ(values.enabled, c.stored);
     }
