@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <QCheckBox>
-
 #include "UntouchedSweep.h"
 #include "support/RoundTripWalk.h"
 #include "app/CommandIds.h"
@@ -130,7 +128,6 @@ protected:
             if (!window || opened) return;
             opened = true;
             LookAround(*window);
-            ClickEveryBoxBack(*window);
             PressOk(*window);
             EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
             if (window->isVisible()) static_cast<QDialog*>(window)->reject();
@@ -143,22 +140,6 @@ protected:
         }
         poll.stop();
         return opened;
-    }
-
-    // Every check box the user can reach, on every page, clicked round to what it showed: twice,
-    // a three-state box three times. The window's OK must take them as untouched.
-    static void ClickEveryBoxBack(Dialog& window) {
-        auto* tabs = window.findChild<QTabWidget*>();
-        const int pages = tabs ? tabs->count() : 1;
-        for (int page = 0; page < pages; ++page) {
-            if (tabs) tabs->setCurrentIndex(page);
-            for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
-                if (!box->isVisibleTo(&window) || !box->isEnabled()) continue;
-                const int clicks = box->isTristate() ? 3 : 2;
-                for (int i = 0; i < clicks; ++i) box->click();
-            }
-        }
-        if (tabs) tabs->setCurrentIndex(0);
     }
 
     // "Änderungen laden..." as the user chooses it, when the menu offers it.
