@@ -173,6 +173,28 @@ protected:
         return out;
     }
 
+    // The writes from the device's `from`-th request on that carry a byte other than the one
+    // the device held there, as "address: held -> written".
+    std::vector<std::string> ChangingWrites(std::uint32_t serial, std::size_t from,
+                                            const Bytes& held) const {
+        std::vector<std::string> out;
+        const std::vector<sim::Telegram> requests = sim.DeviceRequests(serial);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const sim::Telegram& t = requests[i];
+            if (t.msgType != 49 || t.payload.size() < 3) continue;
+            const std::size_t address = sim::GetLE(t.payload.data(), 2);
+            const std::size_t end = std::min<std::size_t>(t.payload.size(), 3u + t.payload[2]);
+            for (std::size_t k = 3; k < end; ++k) {
+                const std::size_t at = address + k - 3;
+                if (at < held.size() && held[at] == t.payload[k]) continue;
+                out.push_back(std::to_string(at) + ": " +
+                              (at < held.size() ? std::to_string(held[at]) : "?") + " -> " +
+                              std::to_string(t.payload[k]));
+            }
+        }
+        return out;
+    }
+
     // Idle turns until no load is armed or running any more; false when one still is after a
     // generous while.
     bool IdleUntilLoaded() {
