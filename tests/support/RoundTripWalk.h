@@ -36,10 +36,13 @@ inline Memory Filled(const std::string& name, std::uint8_t value) {
     return {name, Bytes(kMemoryBytes, value)};
 }
 
-// The bytes of the memories the walk reads in: all zeros, all ones, 0x55/0xAA alternating and
-// the other way round, ascending, and random memories from fixed seeds.
+// The bytes of the memories the walk reads in: all zeros, all ones, all tens and thirties, 0x55/0xAA
+// alternating and the other way round, ascending, and random memories from fixed seeds.
 inline std::vector<Memory> PatternMemories() {
-    std::vector<Memory> memories{Filled("zeros", 0x00), Filled("ones", 0xFF)};
+    // 10 and 30 in every byte: the actuators' standard, blind and shutter functions, which make
+    // slots of an entry unused, in every slot.
+    std::vector<Memory> memories{Filled("zeros", 0x00), Filled("ones", 0xFF), Filled("tens", 10),
+                                 Filled("thirties", 30)};
     Memory alternating{"55AA", Bytes(kMemoryBytes)};
     Memory inverse{"AA55", Bytes(kMemoryBytes)};
     Memory ascending{"ascending", Bytes(kMemoryBytes)};
