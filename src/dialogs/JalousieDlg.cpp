@@ -174,16 +174,18 @@ void CJalousieDlg::ApplyFunction(int code) {
     CSensorEntry& e = *CurrentEntry();
     const int slot = Slot();
     SelectFunction(code);
+    // Showing a slot applies the function it holds: the other slots stay as they were read.
+    const bool chosen = code != e.Funktion[slot];
     if (slot == 0) {
-        if (TakesAllSlots(code)) {
+        if (chosen && TakesAllSlots(code)) {
             std::fill(e.Funktion + 1, e.Funktion + 4, code);
-        } else if (slotZeroMemory) {
+        } else if (chosen && slotZeroMemory) {
             std::fill(e.Funktion + 1, e.Funktion + 4, kNone);
         }
         slotZeroMemory = TakesAllSlots(code);
     }
     e.Funktion[slot] = code;
-    HoldOnLongPress(e, slot);
+    if (chosen) HoldOnLongPress(e, slot);
 
     const bool locked = SlotLocked();
     EnableFunction(!locked);

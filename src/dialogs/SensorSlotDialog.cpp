@@ -1,6 +1,7 @@
 #include "dialogs/SensorSlotDialog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -595,7 +596,7 @@ void SensorSlotDialog::WriteBack() {
     withoutLoad = 1;
     WriteOwnSettings();
     for (const auto& entry : working_) {
-        PrepareForTable(*entry);
+        if (FunctionsChanged(*entry)) PrepareForTable(*entry);
         comp->ReplaceSensorEntry(*entry);
     }
     const CSensorEntry* current = CurrentEntry();
@@ -608,6 +609,18 @@ void SensorSlotDialog::WriteBack() {
     } else {
         CopyOwnToGroup();
     }
+}
+
+// Whether the user changed a function of the entry: only then is it made ready for the table.
+// An entry whose functions are as read goes back as the device holds it, even with codes the
+// clean-up would change.
+bool SensorSlotDialog::FunctionsChanged(const CSensorEntry& entry) const {
+    for (const auto& stored : comp->sensorEntries) {
+        if (stored->Adress != entry.Adress || stored->ChannelSensor != entry.ChannelSensor) continue;
+        return !std::equal(std::begin(entry.Funktion), std::end(entry.Funktion),
+                           std::begin(stored->Funktion));
+    }
+    return true;
 }
 
 void SensorSlotDialog::CopyToGroup(const CSensorEntry* current) {

@@ -196,6 +196,7 @@ private:
     bool Commit();
     void SetSlotButton(int slot);
 
+    bool FunctionsChanged(const CSensorEntry& entry) const;
     void CopyToGroup(const CSensorEntry* current);
     void CopyOwnToGroup();
 

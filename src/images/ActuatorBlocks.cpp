@@ -198,7 +198,12 @@ void DecodeBlindExtra(CComp& c) {
 
 void BuildHeating(CComp& c) {
     PutRows(c.parameterImage, c.heizungsaktor, kHeatingRows, c.swMajor);
-    ImagePutByte(c.parameterImage, c.aux27 != 0 ? 1 : 0, kHeatingAux27Flag);
+    // Any byte but 0 reads as set: the byte of a device (no longer only planned) that already
+    // says what the component holds stays.
+    const bool heldAsSet = ImageGetByte(c.parameterImage, kHeatingAux27Flag) != 0;
+    if (c.planned != 0 || heldAsSet != (c.aux27 != 0)) {
+        ImagePutByte(c.parameterImage, c.aux27 != 0 ? 1 : 0, kHeatingAux27Flag);
+    }
 }
 
 // A power-return code the device does not know becomes "on", and the corrected value is to be

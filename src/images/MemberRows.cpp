@@ -53,6 +53,14 @@ void PutValue(ImageBytes image, Width width, std::int64_t value, std::size_t add
     }
 }
 
+void PutMember(ImageBytes image, Width width, Scale scale, std::int32_t member,
+               std::size_t address) {
+    const std::size_t bytes = width == Width::U8 || width == Width::I8 ? 1 : 2;
+    const bool held = ImageFits(image, address, bytes) &&
+                      FromStored(scale, GetValue(image, width, address)) == member;
+    if (!held) PutValue(image, width, ToStored(scale, member), address);
+}
+
 std::int64_t GetValue(ConstImageBytes image, Width width, std::size_t address) {
     switch (width) {
         case Width::U8:

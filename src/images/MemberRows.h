@@ -51,11 +51,17 @@ std::int64_t GetValue(ConstImageBytes image, Width width, std::size_t address);
 template <class T>
 using Rows = std::type_identity_t<std::span<const Row<T>>>;
 
+// Writes the member's stored form, unless the bytes there already read back as the member: a
+// value read from the device and not changed goes back as the device holds it, also where the
+// conversion cannot make those bytes (an odd doubled count, seconds between whole minutes).
+void PutMember(ImageBytes image, Width width, Scale scale, std::int32_t member,
+               std::size_t address);
+
 template <class T>
 void PutRows(ImageBytes image, const T& data, Rows<T> rows, std::int32_t swMajor) {
     for (const Row<T>& row : rows) {
         if (swMajor < row.fromSwMajor) continue;
-        PutValue(image, row.width, ToStored(row.scale, data.*row.member), row.address);
+        PutMember(image, row.width, row.scale, data.*row.member, row.address);
     }
 }
 

@@ -103,7 +103,12 @@ void BuildExtra(CComp& c) {
     ImageBytes image = c.parameterImage;
     ImagePutU16(image, m.repetitionCount, kRepetitionCount);
     ImagePutU16(image, m.repetitionWait, kRepetitionWait);
+    // Any byte but 0 reads as confirmed: the byte of a device (no longer only planned) that
+    // already says what the interface holds stays.
+    const bool read = c.planned == 0;
     for (std::size_t o = 0; o < m.outputConfirmation.size(); ++o) {
+        const bool held = ImageGetByte(image, kOutputConfirmation + o) != 0;
+        if (read && held == (m.outputConfirmation[o] != 0)) continue;
         ImagePutByte(image, m.outputConfirmation[o], kOutputConfirmation + o);
     }
 }

@@ -229,7 +229,11 @@ void BuildPassword(CComp& c) {
 
 void BuildTypeParameters(CComp& c) {
     ImageBytes image = c.parameterImage;
-    if (c.type != devicetypes::kHeatingActuator) {
+    // Any byte but the clear mark reads as set: the byte of a device (no longer only planned)
+    // that already says what the component holds stays as the device has it.
+    const bool heldAsSet = ImageGetByte(image, imageaddr::kAux27Flag) != kAux27Clear;
+    const bool kept = c.planned == 0 && heldAsSet == (c.aux27 != 0);
+    if (c.type != devicetypes::kHeatingActuator && !kept) {
         ImagePutByte(image, c.aux27 != 0 ? kAux27Set : kAux27Clear, imageaddr::kAux27Flag);
     }
     if (c.type == devicetypes::kRadiatorThermostat) ImagePutByte(image, c.aux24, imageaddr::kAux24);

@@ -347,9 +347,8 @@ void DecodeImpulseInput(CComp& c) {
 
 void BuildEnergySensor(CComp& c) {
     CEnergieMS& e = c.energieMS;
-    ImagePutU16(c.parameterImage,
-                ToStored(Scale::Times60, EnergySensorMember(e, kEnergyCyclicTimeMember)),
-                kEnergyCyclicTime);
+    PutMember(c.parameterImage, memberrows::U16, Scale::Times60,
+              EnergySensorMember(e, kEnergyCyclicTimeMember), kEnergyCyclicTime);
     for (const MemberByte& b : kEnergySensorBytes) {
         ImagePutByte(c.parameterImage, EnergySensorMember(e, b.member), b.address);
     }

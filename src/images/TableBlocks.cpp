@@ -51,24 +51,41 @@ std::int32_t ByteToPercent(std::uint8_t value) {
 
 // --- sensor table ---
 
+void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int s,
+                     std::size_t at);
+
+// The time byte: the time ten times over, with the dimmer's two flags where the device has them.
+// Time bits that already read back as the slot's time stay as the device holds them.
+int SlotTimeByte(const CComp& c, const CSensorEntry& e, const CSensorEntry& held, int s,
+                 std::uint8_t heldByte) {
+    int time = held.BZ[s] == e.BZ[s] ? heldByte & TimeBits(c, s) : (e.BZ[s] * 10) & 0xFF;
+    if (HasTimeFlags(c)) {
+        if (e.Reserve[s] != 0) time |= kTimeFlag;
+        if (s == 0 && e.DAndimmen != 0) time |= kTimeFurtherFlag;
+    }
+    return time;
+}
+
+// Every field of the slot is written unless the bytes there already read back as its value: a
+// slot read from the device and left alone goes back as the device holds it (odd times, flags,
+// a zero end time that reads as the blind's default, a preset between two percentages).
 void PutFunctionSlot(const CComp& c, ImageBytes image, const CSensorEntry* e, int s,
                      std::size_t at) {
     if (!e) {
         ImageClear(image, at, IsDimmingOrAnalog(c.type) || c.type == 27 ? 6 : 4);
         return;
     }
-    int time = (e->BZ[s] * 10) & 0xFF;
-    if (HasTimeFlags(c)) {
-        if (e->Reserve[s] != 0) time |= kTimeFlag;
-        if (s == 0 && e->DAndimmen != 0) time |= kTimeFurtherFlag;
-    }
+    CSensorEntry held;
+    GetFunctionSlot(c, image, held, s, at);
     const bool endless = c.type == 27 && e->EZ[s] == kBlindEndlessTime;
     ImagePutByte(image, e->Funktion[s], at);
-    ImagePutByte(image, time, at + 1);
-    ImagePutU16(image, endless ? 0xFFFF : e->EZ[s], at + 2);
+    ImagePutByte(image, SlotTimeByte(c, *e, held, s, ImageGetByte(image, at + 1)), at + 1);
+    if (held.EZ[s] != e->EZ[s]) ImagePutU16(image, endless ? 0xFFFF : e->EZ[s], at + 2);
     if (IsDimmingOrAnalog(c.type)) {
         ImagePutByte(image, e->DSpeed[s], at + 4);
-        ImagePutByte(image, PercentToByte(e->DPreset[s]), at + 5);
+        if (held.DPreset[s] != e->DPreset[s]) {
+            ImagePutByte(image, PercentToByte(e->DPreset[s]), at + 5);
+        }
     } else if (c.type == 27) {
         ImagePutU16(image, e->BZ[s], at + 4);
     }

@@ -563,7 +563,10 @@ void DataExchange::Radio(int firstId, int& index) {
         const bool touched = std::any_of(buttons.begin(), buttons.end(),
                                          [](QAbstractButton* b) { return UserTouched(b); });
         kept_ = !touched;
-        if (touched) index = RadioIndex(group);
+        if (!touched) return;
+        index = RadioIndex(group);
+        // Once read, the index follows the buttons until the next fill, as other controls do.
+        for (QAbstractButton* b : buttons) MarkTouched(b);
     } else {
         SetRadioIndex(group, index);
         for (QAbstractButton* b : buttons) Filled(b);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kFilledState = "zkFilledState";
 constexpr const char* kTouched = "zkTouched";
-constexpr const char* kWatched = "zkTouchWatched";
 
 // What the user can change of the control, in one comparable text.
 QString StateOf(const QWidget* control) {
@@ -38,33 +37,10 @@ QString StateOf(const QWidget* control) {
     return control->property("text").toString();
 }
 
-// Signals that only user actions send set the mark.
-void WatchUserSignals(QWidget* control) {
-    if (control->property(kWatched).toBool()) return;
-    control->setProperty(kWatched, true);
-    auto touch = [control] { MarkTouched(control); };
-    if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        QObject::connect(line, &QLineEdit::textEdited, control, touch);
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        QObject::connect(combo, &QComboBox::activated, control, touch);
-        if (QLineEdit* edit = combo->lineEdit()) {
-            QObject::connect(edit, &QLineEdit::textEdited, control, touch);
-        }
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        QObject::connect(button, &QAbstractButton::clicked, control, touch);
-    } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
-        QObject::connect(slider, &QAbstractSlider::actionTriggered, control, touch);
-        QObject::connect(slider, &QAbstractSlider::sliderMoved, control, touch);
-    }
-    // Spin boxes and multi-line edits: a step or an edit changes their text, which the state
-    // comparison sees.
-}
-
 }  // namespace
 
 void MarkFilled(QWidget* control) {
     if (!control) return;
-    WatchUserSignals(control);
     control->setProperty(kTouched, false);
     control->setProperty(kFilledState, StateOf(control));
 }

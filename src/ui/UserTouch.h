@@ -14,10 +14,12 @@
 //   ...
 //   if (UserTouched(slider)) stored = TimeSliderValue(slider);
 //
-// A control counts as touched once the user typed into it, chose in it, clicked it, moved it or
-// stepped it, or when its state differs from the one it was filled with (the program changed it
-// on the user's behalf, e.g. a button that puts in defaults). A control never marked counts as
-// touched: it is read as before.
+// A control counts as touched while its state differs from the one it was filled with: what the
+// user typed, chose, clicked, moved or stepped, or what the program changed on the user's behalf
+// (a button that puts in defaults). A control the user brought back to what it showed is
+// untouched again: a box shown ticked from a stored 255 and clicked twice keeps the 255. A change
+// that leaves the state as filled counts only through MarkTouched. A control never marked counts
+// as touched: it is read as before.
 
 #include <initializer_list>
 

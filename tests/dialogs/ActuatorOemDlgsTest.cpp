@@ -45,10 +45,13 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
         const char* shownBlinks;
         bool shownLearning, shownPwm, shownPush;
         std::uint32_t blocks;
+        // A box shown ticked and left so leaves each set as it is.
+        std::array<std::int32_t, 5> first, second;
     };
     const Case cases[] = {
-        {5, "30", "3", false, true, false, kBlock5},
-        {6, "40", "4", true, false, true, kBlocks5And26},
+        {5, "30", "3", false, true, false, kBlock5, {65535, 127, 1, 1, 1}, {65535, 127, 1, 0, 1}},
+        {6, "40", "4", true, false, true, kBlocks5And26, {65535, 127, 0, 1, 0},
+         {65535, 127, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         CComp& actuator = Place(kSwitchActuator, "Licht");
@@ -71,7 +74,8 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
                 EXPECT_TRUE(Named<QLabel>(d, "valuesLostOnReset")->text().startsWith("ACHTUNG!"));
                 Type(d, "preWarningTime", "65535");
                 Type(d, "preWarningBlinks", "127");
-                // Each box clicked until it is ticked: a box already ticked twice.
+                // Each box shown unticked is ticked; one shown ticked is clicked round to it
+                // again, which is no change.
                 for (const char* box : {"pwmRestart", "basicModePush", "blinkWhenLearning"}) {
                     auto* check = Named<QCheckBox>(d, box);
                     if (check->isChecked()) check->click();
@@ -87,9 +91,8 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
         const std::array<std::int32_t, 5> second = {
             s.secondPreWarningTime, s.secondPreWarningBlinks, s.secondBlinkWhenLearning,
             s.secondPwmRestart, s.secondBasicModePush};
-        const std::array<std::int32_t, 5> expected = {65535, 127, 1, 1, 1};
-        EXPECT_EQ(first, expected) << c.version;
-        EXPECT_EQ(second, expected) << c.version;
+        EXPECT_EQ(first, c.first) << c.version;
+        EXPECT_EQ(second, c.second) << c.version;
         EXPECT_EQ(actuator.pendingMask, c.blocks) << c.version;
         EXPECT_FALSE(LoadArmed());
         EXPECT_EQ(UndoIndex(), undoBefore + 1);

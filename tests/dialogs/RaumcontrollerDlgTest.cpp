@@ -42,7 +42,8 @@ protected:
 };
 
 // A stored point outside the dialog's range opens as it is; "Abbrechen" and an untouched OK keep
-// it; a point the user types is checked against the range.
+// it, and so does typing the text it shows again; a point the user types is checked against the
+// range.
 TEST_F(RaumcontrollerDlgTest, APointOutsideTheRangeIsShownAsItIsAndKeptUntilTyped) {
     struct Case {
         const char* name;
@@ -73,7 +74,16 @@ TEST_F(RaumcontrollerDlgTest, APointOutsideTheRangeIsShownAsItIsAndKeptUntilType
             EXPECT_TRUE(ui.MessageIds().empty()) << c.name;
         }
         OpenSettings(controller, [&](DeviceDialog& d) {
+            Type(d, field, "0");
             Type(d, field, c.shown1);
+            Press(d, DeviceDialog::kOkOnly);
+            EXPECT_FALSE(d.isVisible()) << c.name;
+        });
+        EXPECT_EQ(r.setPoint1, c.point1) << c.name;
+        EXPECT_EQ(r.setPoint2, c.point2) << c.name;
+        EXPECT_TRUE(ui.MessageIds().empty()) << c.name;
+        OpenSettings(controller, [&](DeviceDialog& d) {
+            Type(d, field, c.shown1 == std::string("21,0") ? "21,5" : "99,0");
             Press(d, DeviceDialog::kOkOnly);
             EXPECT_EQ(d.isVisible(), c.point1 != 710) << c.name;
         });

@@ -213,7 +213,6 @@ protected:
         ADD_FAILURE() << "no OK button";
     }
 
-private:
     // Every page of a sheet shown, every slot of a slot window chosen: looking, not touching.
     static void LookAround(Dialog& window) {
         if (auto* tabs = window.findChild<QTabWidget*>()) {
@@ -227,6 +226,7 @@ private:
         }
     }
 
+private:
     std::uint32_t SensorId() {
         if (!sensor_) sensor_ = &Place(2, "Taster");
         return sensor_->id;

@@ -62,9 +62,13 @@ TEST_F(ModemPages, AlarmWaitingTimesAreStoredInSecondsWithThirtyForZero) {
     EXPECT_EQ(alarm.firstWaitingSeconds, 90);
     EXPECT_EQ(alarm.secondWaitingSeconds, 30);
 
+    // Typing the minute shown again is no change.
     OnPage<Alarms>(rm,
                    [](Alarms& page, PropertySheet&) { Type(Edit(page, Row(0).minutes1), "1"); });
-    EXPECT_EQ(alarm.firstWaitingSeconds, 60);
+    EXPECT_EQ(alarm.firstWaitingSeconds, 90);
+    OnPage<Alarms>(rm,
+                   [](Alarms& page, PropertySheet&) { Type(Edit(page, Row(0).minutes1), "2"); });
+    EXPECT_EQ(alarm.firstWaitingSeconds, 120);
 
     OnPage<Alarms>(rm,
                    [](Alarms& page, PropertySheet&) { Type(Edit(page, Row(0).minutes1), "0"); });

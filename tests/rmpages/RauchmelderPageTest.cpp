@@ -111,9 +111,10 @@ TEST_F(RauchmelderPage, WithTheActionOffTheOutputIsNoneAndStoredAsKindZero) {
         action->click();
         action->click();
     });
+    // Clicked round to what it showed, the box is untouched: the target stays as it was.
     EXPECT_EQ(rm.roomManager.smokeGeneral.actionOn, 0);
-    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.kind, CRMVar::kNone);
-    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.index, 0);
+    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.kind, CRMVar::kOutput);
+    EXPECT_EQ(rm.roomManager.smokeGeneral.actionTarget.index, 2);
 }
 
 TEST_F(RauchmelderPage, AStoredActionOffersEveryOutputAClickOnlyTheSwitchingOnes) {

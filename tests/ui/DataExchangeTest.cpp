@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -613,3 +614,82 @@ TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
 }
 
 }  // namespace data_exchange_field_names
+
+// A control the user changed and brought back to what it showed at opening is untouched: its OK
+// writes back the stored value, also one the control cannot show (255 shown ticked, a code no
+// list holds). A box shown three-state for a stored 2 comes back to it after three clicks.
+TEST(UserTouch, AControlBroughtBackToWhatItShowedIsUntouched) {
+    struct Case {
+        const char* what;
+        std::function<void(Form&)> forthAndBack;
+    };
+    const Case cases[] = {
+        {"check box clicked twice",
+         [](Form& f) {
+             f.enabled->click();
+             f.enabled->click();
+         }},
+        {"line edit typed and typed back",
+         [](Form& f) {
+             f.count->setText("13");
+             emit f.count->textEdited("13");
+             f.count->setText("12");
+             emit f.count->textEdited("12");
+         }},
+        {"combo chosen and chosen back",
+         [](Form& f) {
+             const int shown = f.items->currentIndex();
+             f.items->setCurrentIndex(0);
+             emit f.items->activated(0);
+             f.items->setCurrentIndex(shown);
+             emit f.items->activated(shown);
+         }},
+        {"slider stepped and stepped back",
+         [](Form& f) {
+             f.slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+        {"radio clicked away and back",
+         [](Form& f) {
+             f.radioC->click();
+             f.radioB->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        // Values the controls cannot show as they are: 255 in a box, a code no list holds, a
+        // slider position beyond its end.
+        Values values;
+        values.enabled = 255;
+        values.kind = 77;
+        values.slider = 200;
+        ASSERT_TRUE(Load(form, values));
+        c.forthAndBack(form);
+        Values saved = values;
+        ASSERT_TRUE(Save(form, saved));
+        EXPECT_EQ(saved.enabled, 255);
+        EXPECT_EQ(saved.count, 12);
+        EXPECT_EQ(saved.kind, 77);
+        EXPECT_EQ(saved.slider, 200);
+        EXPECT_EQ(saved.radio, 1);
+    }
+}
+
+TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
+    const struct {
+        int clicks;
+        int stored;
+    } cases[] = {{1, 1}, {2, 0}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        Form form;
+        Values values;
+        values.enabled = 2;
+        ASSERT_TRUE(Load(form, values));
+        EXPECT_EQ(form.enabled->checkState(), Qt::PartiallyChecked);
+        for (int i = 0; i < c.clicks; ++i) form.enabled->click();
+        ASSERT_TRUE(Save(form, values));
+        EXPECT_EQ(values.enabled, c.stored);
+    }
+}

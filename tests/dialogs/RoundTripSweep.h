@@ -1,0 +1,244 @@
+#pragma once
+// The round-trip sweep: a device read in from the simulated gateway goes back to it as it was.
+// Whatever its memory holds (zeros, ones, patterns, random bytes, a real project's image), the
+// device is read in; then
+//  - the load image built without opening a window gives back the memory in every block the
+//    read-in took from it;
+//  - every window the user can open for it (from the program's own rules of device windows),
+//    looked at and closed with OK untouched, changes no byte of that image either;
+//  - "Änderungen laden..." leaves the simulated device's memory as it was.
+// A memory the read-in cannot take (a version the program does not know) is set aside and never
+// written.
+//
+// The walk (types, versions, memories) and the steps are here; a test adds windows to the walk by
+// overriding OpenEveryWindow.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UntouchedSweep.h"
+#include "support/RoundTripWalk.h"
+#include "app/CommandIds.h"
+#include "comm/DeviceLoader.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "images/ParameterImage.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
+#include "model/LongOperations.h"
+#include "model/TransferStates.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/OperationStates.h"
+
+namespace roundtrip {
+
+// --- the fixture ---------------------------------------------------------------------------------
+
+class RoundTripFixture : public untouched::UntouchedSweepFixture {
+protected:
+    void SetUp() override {
+        ResetOperationStates();
+        StartProgram(sim.PortPath());
+        ASSERT_TRUE(doc->IsGatewayConnected());
+    }
+    void TearDown() override {
+        SetAbortRequested(false);
+        SetLoadActive(false);
+        SetReadInActive(false);
+        ResetOperationStates();
+        ProgramFixture::TearDown();
+        GatewayClosePort();
+    }
+
+    // A mains-powered device of the type and version holding the memory joins the installation;
+    // what it holds, identification included.
+    Bytes AddDevice(std::uint32_t serial, int type, int version, const Bytes& memory) {
+        installation.AddDevice(serial, static_cast<std::uint16_t>(type),
+                               static_cast<std::uint8_t>(version), 0, 7, 2);
+        Bytes held = memory;
+        const Bytes identification = sim.DeviceMemory(
+            serial, kIdentificationFirst, kIdentificationEnd - kIdentificationFirst);
+        std::copy(identification.begin(), identification.end(),
+                  held.begin() + static_cast<std::ptrdiff_t>(kIdentificationFirst));
+        sim.SetDeviceMemory(serial, 0, held);
+        return held;
+    }
+
+    // The device read in as the read-in reads a device it found: every block, on the plan.
+    CComp& ReadIn(std::uint32_t serial, int type) {
+        auto made = std::make_unique<CComp>(type, serial, true, 0);
+        made->x = 100;
+        made->y = 100;
+        made->placed = 1;
+        made->planned = 0;
+        made->foundOnRadio = 0;
+        made->batteryState = 7;
+        made->readMask = 0;
+        made->pendingMask = 0;
+        doc->comps.push_back(std::move(made));
+        CComp& comp = *doc->comps.back();
+        CDeviceLoader loader(*doc);
+        readResult = loader.ReadComponent(comp, true);
+        app->Frame()->View()->UpdateAllViews();
+        return comp;
+    }
+
+    // (a) The load image of every block the read-in took, built without a window: the bytes the
+    // device holds. The image before the build is what the read-in fetched.
+    void ExpectBuildGivesBackTheMemory(CComp& comp) {
+        CArchive ar(untouched::Record(comp));
+        ar.fileVersion = CZinkoDoc::kFileVersion;
+        CComp copy(comp.type, comp.id, true, 0);
+        copy.Serialize(ar);
+        const Bytes fetched = copy.parameterImage;
+        copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);
+        BuildParameterImage(copy);
+        EXPECT_EQ(Departures(RoundTripRanges(copy), AfterProgramRules(copy, fetched),
+                             copy.parameterImage),
+                  "")
+            << "load image against what was read";
+    }
+
+    // (b) Every window the user can open for the device, looked at and closed with OK untouched.
+    // A window the rules offer that does not come up fails the sweep.
+    virtual void OpenEveryWindow(CComp& comp) {
+        namespace ds = devicesettings;
+        if (ds::SettingsRuleOf(comp.type)) {
+            EXPECT_TRUE(OpenAndPressOk(comp, false)) << "settings window did not open";
+        }
+        if (const ds::OemRule* oem = ds::OemRuleOf(comp.type); oem && comp.swMajor >= oem->minVersion) {
+            EXPECT_TRUE(OpenAndPressOk(comp, true)) << "OEM window did not open";
+        }
+    }
+
+    // Opens the settings (or OEM) window as the plan does, looks at every page and slot and
+    // presses OK. False when no window came.
+    bool OpenAndPressOk(CComp& comp, bool oem) {
+        bool opened = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            LookAround(*window);
+            PressOk(*window);
+            EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
+            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        if (oem) {
+            plan->OpenDeviceOemSettings(comp);
+        } else {
+            plan->OpenDeviceSettings(comp);
+        }
+        poll.stop();
+        return opened;
+    }
+
+    // "Änderungen laden..." as the user chooses it, when the menu offers it.
+    void LoadChanges() {
+        app->Frame()->UpdateCommandStates();
+        if (!app->Router().Query(cmd::kLoadChanges).Enabled().value_or(false)) return;
+        app->Router().Execute(cmd::kLoadChanges);
+        EXPECT_TRUE(IdleUntilLoaded());
+    }
+
+    // (c) "Änderungen laden...": the device's memory afterwards is what it held (or what the
+    // program's own rules make of it).
+    void ExpectLoadChangesKeepsTheMemory(const CComp& comp, const Bytes& held) {
+        LoadChanges();
+        const Bytes after = sim.DeviceMemory(comp.id, 0, held.size());
+        const Bytes ruled = AfterProgramRules(comp, held);
+        EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "")
+            << "device memory after the load";
+    }
+
+    // Memory writes the device got from its `from`-th request on, as "address,count".
+    std::vector<std::string> MemoryWrites(std::uint32_t serial, std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const std::vector<sim::Telegram> requests = sim.DeviceRequests(serial);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const sim::Telegram& t = requests[i];
+            if (t.msgType != 49 || t.payload.size() < 3) continue;
+            out.push_back(std::to_string(sim::GetLE(t.payload.data(), 2)) + "," +
+                          std::to_string(t.payload[2]));
+        }
+        return out;
+    }
+
+    // The writes from the device's `from`-th request on that carry a byte other than the one
+    // the device held there, as "address: held -> written".
+    std::vector<std::string> ChangingWrites(std::uint32_t serial, std::size_t from,
+                                            const Bytes& held) const {
+        std::vector<std::string> out;
+        const std::vector<sim::Telegram> requests = sim.DeviceRequests(serial);
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            const sim::Telegram& t = requests[i];
+            if (t.msgType != 49 || t.payload.size() < 3) continue;
+            const std::size_t address = sim::GetLE(t.payload.data(), 2);
+            const std::size_t end = std::min<std::size_t>(t.payload.size(), 3u + t.payload[2]);
+            for (std::size_t k = 3; k < end; ++k) {
+                const std::size_t at = address + k - 3;
+                if (at < held.size() && held[at] == t.payload[k]) continue;
+                out.push_back(std::to_string(at) + ": " +
+                              (at < held.size() ? std::to_string(held[at]) : "?") + " -> " +
+                              std::to_string(t.payload[k]));
+            }
+        }
+        return out;
+    }
+
+    // Idle turns until no load is armed or running any more; false when one still is after a
+    // generous while.
+    bool IdleUntilLoaded() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            app->OnIdle(1);
+            QApplication::processEvents();
+            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
+                return true;
+        } while (std::chrono::steady_clock::now() < giveUp);
+        return false;
+    }
+
+    // Takes the component off the plan and the device out of the installation's use.
+    void Forget(const CComp& comp) {
+        auto& comps = doc->comps;
+        comps.erase(std::find_if(comps.begin(), comps.end(),
+                                 [&comp](const auto& c) { return c.get() == &comp; }));
+        app->Frame()->View()->UpdateAllViews();
+    }
+
+    // One device through the whole round trip.
+    void RoundTrip(int type, int version, const Memory& memory) {
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
+                     " memory " + memory.name);
+        const std::uint32_t serial = nextSerial++;
+        const Bytes held = AddDevice(serial, type, version, memory.bytes);
+        CComp& comp = ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1) << "read-in failed";
+        // A memory whose version the program does not know (the Divo-Zovavez keeps it in its
+        // configuration) is set aside: off the plan, never written.
+        if (comp.badVersion == 0) {
+            ExpectBuildGivesBackTheMemory(comp);
+            OpenEveryWindow(comp);
+            ExpectBuildGivesBackTheMemory(comp);
+        }
+        ExpectLoadChangesKeepsTheMemory(comp, held);
+        Forget(comp);
+    }
+
+    int readResult = 0;
+    std::uint32_t nextSerial = 0x30000;
+    sim::SimGateway sim;
+    sim::SimInstallation installation{sim};
+};
+
+}  // namespace roundtrip

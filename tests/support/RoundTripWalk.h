@@ -1,0 +1,282 @@
+#pragma once
+// The walk of the round-trip sweeps: every device type the read-in takes, the software versions
+// at which its memory image changes, and the memories a device is read in with. Core only: the
+// image tests and the program's sweep both walk it.
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "images/ParameterImage.h"
+#include "model/Comp.h"
+#include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
+#include "model/ZinkoDoc.h"
+
+namespace roundtrip {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The device memory the sweep fills: the whole image the program keeps of a device.
+inline constexpr std::size_t kMemoryBytes = CComp::kImageSize;
+// The identification block (type, software version, hardware words, target slots) comes from the
+// simulated device: it decides what device the memory belongs to.
+inline constexpr std::size_t kIdentificationFirst = 8;
+inline constexpr std::size_t kIdentificationEnd = 16;
+
+struct Memory {
+    std::string name;
+    Bytes bytes;
+};
+
+inline Memory Filled(const std::string& name, std::uint8_t value) {
+    return {name, Bytes(kMemoryBytes, value)};
+}
+
+// The bytes of the memories the walk reads in: all zeros, all ones, all tens and thirties, 0x55/0xAA
+// alternating and the other way round, ascending, and random memories from fixed seeds.
+inline std::vector<Memory> PatternMemories() {
+    // 10 and 30 in every byte: the actuators' standard, blind and shutter functions, which make
+    // slots of an entry unused, in every slot.
+    std::vector<Memory> memories{Filled("zeros", 0x00), Filled("ones", 0xFF), Filled("tens", 10),
+                                 Filled("thirties", 30)};
+    Memory alternating{"55AA", Bytes(kMemoryBytes)};
+    Memory inverse{"AA55", Bytes(kMemoryBytes)};
+    Memory ascending{"ascending", Bytes(kMemoryBytes)};
+    for (std::size_t i = 0; i < kMemoryBytes; ++i) {
+        alternating.bytes[i] = i % 2 == 0 ? 0x55 : 0xAA;
+        inverse.bytes[i] = i % 2 == 0 ? 0xAA : 0x55;
+        ascending.bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    memories.push_back(alternating);
+    memories.push_back(inverse);
+    memories.push_back(ascending);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        Memory m{"random" + std::to_string(seed), Bytes(kMemoryBytes)};
+        for (auto& b : m.bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
+        memories.push_back(std::move(m));
+    }
+    return memories;
+}
+
+// The blocks a read-in decodes, in its order.
+inline void DecodeEveryBlock(CComp& comp) {
+    using namespace imageblocks;
+    for (std::uint32_t block : {kIdentification, kPassword, kHeader, kPositionAndAreas, kName,
+                                kDelayClass, kTail, kSampleCase, kMeasurement, kParameters,
+                                kExtraParameters, kRoutingTable, kSensorTable, kTargetTable}) {
+        DecodeParameterImage(comp, block);
+    }
+}
+
+// The blocks a load writes after a read-in and the OK of the device's windows: what the
+// program's rules of its settings and OEM windows mark (the type's parameter and extra blocks,
+// the actuators' sensor table with the functions of the linked sensors).
+inline std::uint32_t RoundTripBlocks(int type) {
+    namespace ds = devicesettings;
+    std::uint32_t blocks = 0;
+    if (const ds::SettingsRule* rule = ds::SettingsRuleOf(type)) blocks |= rule->followUp.bits;
+    if (const ds::OemRule* rule = ds::OemRuleOf(type)) {
+        blocks |= rule->followUp.bits | rule->extraBits;
+    }
+    return blocks & (imageblocks::kParameters | imageblocks::kSensorTable |
+                     imageblocks::kExtraParameters | imageblocks::kMeasurement);
+}
+
+// The bytes of those blocks in the device's memory.
+struct MemoryRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+inline std::vector<MemoryRange> RoundTripRanges(const CComp& c) {
+    const auto range = [](int first, int count) {
+        return MemoryRange{static_cast<std::size_t>(std::max(first, 0)),
+                           static_cast<std::size_t>(std::max(count, 0))};
+    };
+    const std::uint32_t blocks = RoundTripBlocks(c.type);
+    std::vector<MemoryRange> ranges;
+    if (blocks & imageblocks::kParameters) {
+        if (c.type != devicetypes::kHeatingActuator) ranges.push_back({imageaddr::kAux27Flag, 1});
+        if (c.type == devicetypes::kRadiatorThermostat) ranges.push_back({imageaddr::kAux24, 1});
+        ranges.push_back(range(c.GetParameterBlockAddress(), c.GetParameterBlockLength()));
+    }
+    if (blocks & imageblocks::kExtraParameters) {
+        ranges.push_back(range(c.GetExtraBlockAddress(), c.GetExtraBlockLength()));
+    }
+    if ((blocks & imageblocks::kSensorTable) && c.HasSensorTable()) {
+        ranges.push_back(range(c.GetSensorTableAddress(), c.GetSensorTableSize()));
+    }
+    if (blocks & imageblocks::kMeasurement) {
+        ranges.push_back(range(static_cast<int>(imageaddr::kMeasurement), c.GetBlockAt280Length()));
+    }
+    return ranges;
+}
+
+// The bytes of the ranges where `built` departs from `expected` (and, where given, from `also`),
+// as text; empty when none. At most a few are named.
+inline std::string Departures(const std::vector<MemoryRange>& ranges, const Bytes& expected,
+                              const Bytes& built, const Bytes* also = nullptr) {
+    std::string out;
+    int named = 0;
+    for (const MemoryRange& r : ranges) {
+        const std::size_t end = std::min({r.first + r.count, expected.size(), built.size()});
+        for (std::size_t i = r.first; i < end; ++i) {
+            if (expected[i] == built[i] || (also && i < also->size() && (*also)[i] == built[i])) {
+                continue;
+            }
+            if (++named > 6) return out + " ...";
+            out += " " + std::to_string(i) + ": " + std::to_string(expected[i]) + " -> " +
+                   std::to_string(built[i]);
+        }
+    }
+    return out;
+}
+
+// What the device holds after a load of those blocks: what it held, except for the bytes the
+// program sets by its own rules after a read-in, whatever the device held there:
+//  - contact B's cyclic time of the two-contact inputs (228, 229): its minutes times 60 plus the
+//    addend that the operating mode, the sending of both contacts and the power supply give;
+//  - the heating actuator's power return (235): a code the device does not know becomes "on";
+//  - the input's operating mode (222), which the program writes and never reads back;
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
+inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
+    const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
+        held[at] = static_cast<std::uint8_t>(value & 0xFF);
+        held[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    const std::uint32_t contactB = held[228] | (held[229] << 8);
+    if (held[imageaddr::kDelayClass] == 0 && held[imageaddr::kDelayClass + 1] == 0) {
+        putU16(imageaddr::kDelayClass, static_cast<std::uint32_t>(c.delayClassCode));
+    }
+    switch (c.type) {
+        case 19:
+        case 20:
+        case 29:
+            putU16(228, contactB / 60 * 60 + static_cast<std::uint32_t>(
+                                                 c.binareingang.GetIntervalAddend(c.IsMainsPowered())));
+            break;
+        case 68:
+            putU16(228, contactB / 60 * 60 + static_cast<std::uint32_t>(
+                                                 c.celvanaSensor.GetSendTimeOffset(c.IsMainsPowered())));
+            break;
+        case devicetypes::kHeatingActuator:
+            if (held[235] != 1 && held[235] != 2) held[235] = 1;
+            break;
+        case 57:
+            held[222] = static_cast<std::uint8_t>(c.bosCos.operatingMode);
+            break;
+        default:
+            break;
+    }
+    return held;
+}
+
+// A device of a fixture project, as its image is loaded into it: its type, software version and
+// memory.
+struct FixtureDevice {
+    int type = 0;
+    int version = 0;
+    Memory memory;
+};
+
+inline std::vector<FixtureDevice> FixtureDevices() {
+    std::vector<FixtureDevice> devices;
+    const std::filesystem::path folder = std::filesystem::path(ZK_FIXTURES_DIR) / "projects";
+    for (const char* file : {"v119-basic.vyr", "v153-basic.vyr", "v163-mixed.vyr"}) {
+        CZinkoDoc project(true);
+        if (!project.ReadProjectFile(folder / file)) continue;
+        for (const auto& comp : project.comps) {
+            comp->pendingMask = CZinkoDoc::kLoadableBlocks;
+            BuildParameterImage(*comp);
+            Bytes bytes = comp->parameterImage;
+            bytes.resize(kMemoryBytes, 0);
+            devices.push_back({comp->type, comp->swMajor,
+                               {std::string(file) + " " + comp->name, std::move(bytes)}});
+        }
+    }
+    return devices;
+}
+
+// --- the device types and versions ---------------------------------------------------------------
+
+inline bool IsRoomManager(int type) {
+    return devicetypes::IsRoomManagerType(type);
+}
+
+inline bool Supports(int type, int version) {
+    CComp comp(type, 1, true, static_cast<std::uint16_t>(version));
+    comp.swMajor = version;
+    return comp.IsVersionSupported();
+}
+
+// What decides the memory image of a type at a version: the places of its blocks and tables and
+// the bytes its builder writes for values read from a patterned memory.
+inline std::vector<std::int64_t> LayoutOf(int type, int version) {
+    CComp comp(type, 1, true, static_cast<std::uint16_t>(version));
+    comp.swMajor = version;
+    comp.targetSlots = 2;
+    std::vector<std::int64_t> layout{comp.GetParameterBlockLength(), comp.GetParameterBlockAddress(),
+                                     comp.GetSensorEntrySize(),      comp.GetSensorCount(),
+                                     comp.GetSensorTableAddress(),   comp.GetTargetCount(),
+                                     comp.GetTargetTableAddress(),   comp.GetBlockAt280Length(),
+                                     comp.GetExtraBlockLength(),     comp.GetExtraBlockAddress(),
+                                     comp.GetMaxRoutingEntries(true), comp.GetRoutingTableAddress()};
+    std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), 0x5A);
+    DecodeEveryBlock(comp);
+    for (const std::uint8_t fill : {0x00, 0xFF}) {
+        std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
+        comp.pendingMask = CZinkoDoc::kLoadableBlocks;
+        BuildParameterImage(comp);
+        for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
+            if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));
+        }
+        layout.push_back(-1);
+    }
+    return layout;
+}
+
+// The versions at which the type's image changes, among those the program supports (the
+// Divo-Zovavez keeps its version in its own configuration: one entry).
+inline std::vector<int> LayoutVersions(int type) {
+    if (IsRoomManager(type)) return {0};
+    std::vector<int> versions;
+    std::vector<std::int64_t> last;
+    for (int version = 0; version <= 255; ++version) {
+        if (!Supports(type, version)) continue;
+        std::vector<std::int64_t> layout = LayoutOf(type, version);
+        if (versions.empty() || layout != last) versions.push_back(version);
+        last = std::move(layout);
+    }
+    return versions;
+}
+
+// The first version above the supported ones that the program does not know, if any.
+inline int UnknownVersion(int type) {
+    if (IsRoomManager(type)) return -1;
+    for (int version = 255; version >= 0; --version) {
+        if (Supports(type, version)) return version < 255 ? version + 1 : -1;
+    }
+    return -1;
+}
+
+// Every type of the type table that the read-in takes at some version.
+inline std::vector<int> SweptTypes() {
+    std::vector<int> types;
+    for (int type = 0; type <= 255; ++type) {
+        if (CComp::GetTypeNameById(type).empty()) continue;
+        for (int version = 0; version <= 255; ++version) {
+            if (IsRoomManager(type) || Supports(type, version)) {
+                types.push_back(type);
+                break;
+            }
+        }
+    }
+    return types;
+}
+
+}  // namespace roundtrip
