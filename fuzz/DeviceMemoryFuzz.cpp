@@ -12,6 +12,7 @@
 // bits 1..5: the position in the read order at which the device stops answering (27 and above:
 // never).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,11 +28,13 @@ namespace {
 constexpr std::uint32_t kSerial = 0x00031234;
 constexpr int kTypeCodes = 72;
 
-std::vector<std::uint8_t> MemoryFrom(const std::uint8_t* data, std::size_t size, bool asItStands) {
-    std::vector<std::uint8_t> memory(data, data + size);
+// Fills `memory` (kept between runs, so a run allocates nothing big) from the input.
+void FillMemory(std::vector<std::uint8_t>& memory, const std::uint8_t* data, std::size_t size,
+                bool asItStands) {
+    memory.assign(data, data + size);
     if (asItStands || memory.empty()) {
         if (memory.size() < CComp::kImageSize) memory.resize(CComp::kImageSize, 0);
-        return memory;
+        return;
     }
     // Doubling the repeated input keeps the copying short.
     while (memory.size() < CComp::kImageSize) {
@@ -40,7 +43,17 @@ std::vector<std::uint8_t> MemoryFrom(const std::uint8_t* data, std::size_t size,
         std::copy_n(memory.begin(), memory.size() - n,
                     memory.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    return memory;
+}
+
+// A device of the type as the search finds it, made once per type: each run starts from a copy.
+const CComp& FoundDevice(int type) {
+    static std::array<std::unique_ptr<CComp>, kTypeCodes> found;
+    auto& comp = found[static_cast<std::size_t>(type)];
+    if (!comp) {
+        comp = std::make_unique<CComp>(type, kSerial, false, 0);
+        comp->readMask = 0;
+    }
+    return *comp;
 }
 
 }  // namespace
@@ -50,17 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int type = data[0] % kTypeCodes;
     const bool asItStands = (data[1] & 1) != 0;
     const int failAt = (data[1] >> 1) & 0x1F;
-    std::vector<std::uint8_t> memory = MemoryFrom(data + 2, size - 2, asItStands);
+    static std::vector<std::uint8_t> memory;
+    FillMemory(memory, data + 2, size - 2, asItStands);
     memory[imageaddr::kType] = static_cast<std::uint8_t>(type);
     memory[imageaddr::kType + 1] = 0;
 
-    // One project for all runs; each run reads a device found by the search anew.
+    // One project for all runs, holding the one device being read in.
     static CZinkoDoc doc(true);
-    doc.comps.clear();
-    doc.comps.push_back(std::make_unique<CComp>(type, kSerial, false, 0));
-    CComp& comp = *doc.comps.back();
-    comp.readMask = 0;
-    comp.parameterImage = std::move(memory);
+    if (doc.comps.size() != 1) {
+        doc.comps.clear();
+        doc.comps.push_back(std::make_unique<CComp>(type, kSerial, false, 0));
+    }
+    CComp& comp = *doc.comps.front();
+    comp.CopyFrom(FoundDevice(type), true);
+    comp.parameterImage = memory;
 
     // The device's memory is in the image already: reading a block only says whether it came.
     int blocksRead = 0;
