@@ -1,7 +1,10 @@
 // Writes the seed inputs of the fuzz targets into <folder>/<target>/: projects whose components
 // hold sensor, target, routing and neighbour tables, the same records as archive inputs,
-// telegrams and gateway frames that the project's components send, and HID report descriptors.
+// telegrams and gateway frames that the project's components send, HID report descriptors, and
+// device memories (built for every type, and those of the fixture projects' devices when the
+// fixtures folder is given).
 // scripts/make-fuzz-corpus.sh runs it and adds the project fixtures.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +14,11 @@
 #include "FuzzSupport.h"
 #include "comm/IrdaDownload.h"
 #include "comm/TelegramTypes.h"
+#include "images/ParameterImage.h"
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerLayout.h"
 #include "model/Comp.h"
+#include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/Topology.h"
 #include "platform/Archive.h"
@@ -391,12 +396,78 @@ void WriteRoomManagerImages() {
     }
 }
 
+namespace {
+
+// --- device memories for the read-in ---
+
+// The memory decoder's input: type byte, control byte (as it stands, the device never stops
+// answering), the memory without its trailing zeros (the target fills them in again).
+Bytes DeviceMemoryInput(int type, Bytes memory) {
+    while (!memory.empty() && memory.back() == 0) memory.pop_back();
+    return Cat({{static_cast<std::uint8_t>(type), 0x3F}, memory});
+}
+
+// The identification a device reports, on the image built from a component's settings.
+Bytes BuiltMemory(CComp& comp) {
+    comp.pendingMask = devicetypes::kWorkingBlocks;
+    BuildParameterImage(comp);
+    Bytes memory = comp.parameterImage;
+    if (memory.size() <= imageaddr::kTargetSlots) return memory;
+    memory[imageaddr::kType] = static_cast<std::uint8_t>(comp.type);
+    memory[imageaddr::kSwMajor] = static_cast<std::uint8_t>(comp.swMajor);
+    memory[imageaddr::kSwMinor] = static_cast<std::uint8_t>(comp.swMinor);
+    return memory;
+}
+
+// Every type code with a name, at software versions on both sides of the layout changes, as a
+// new device of the project would be loaded; and two fill patterns the decoder must take as well.
+void WriteGeneratedDeviceMemories() {
+    for (int type = 0; type < 72; ++type) {
+        if (devicetypes::GetTypeNameById(type).empty()) continue;
+        for (const int version : {0, 2, 4, 6, 9, 13}) {
+            CComp comp(type, 0x30000 + static_cast<std::uint32_t>(type), true, 0);
+            comp.swMajor = version;
+            comp.swMinor = 1;
+            Write("DeviceMemoryFuzz",
+                  "type" + std::to_string(type) + "-v" + std::to_string(version) + ".bin",
+                  DeviceMemoryInput(type, BuiltMemory(comp)));
+        }
+    }
+    // Repeated over the whole memory (control bit 0 clear).
+    Write("DeviceMemoryFuzz", "actuator-ff.bin", {16, 0x3E, 0xFF});
+    Write("DeviceMemoryFuzz", "sensor-55aa.bin", {23, 0x3E, 0x55, 0xAA});
+}
+
+// The images the fixture projects' devices hold, as their devices would give them back.
+void WriteFixtureDeviceMemories(const fs::path& fixtures) {
+    std::vector<fs::path> projects;
+    for (const auto& entry : fs::directory_iterator(fixtures / "projects")) {
+        if (entry.path().extension() == ".vyr") projects.push_back(entry.path());
+    }
+    std::sort(projects.begin(), projects.end());
+    for (const fs::path& project : projects) {
+        CZinkoDoc doc(true);
+        if (!doc.ReadProjectFile(project)) continue;
+        int n = 0;
+        for (const auto& comp : doc.comps) {
+            Write("DeviceMemoryFuzz",
+                  project.stem().string() + "-" + std::to_string(++n) + "-type" +
+                      std::to_string(comp->type) + ".bin",
+                  DeviceMemoryInput(comp->type, comp->parameterImage));
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder> [fixtures folder]\n", argv[0]);
         return 2;
     }
     g_root = argv[1];
+    WriteGeneratedDeviceMemories();
+    if (argc == 3) WriteFixtureDeviceMemories(argv[2]);
     WriteProjects();
     WriteArchiveRecords();
     const std::vector<Bytes> telegrams = Telegrams();

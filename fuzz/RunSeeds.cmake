@@ -1,7 +1,7 @@
 # Writes the seed corpora and runs every fuzz target's seed runner over its own folder once.
 # Called by CTest with GENERATOR, RUNNER_DIR, TARGETS, CORPUS, FIXTURES and DATA set.
 file(REMOVE_RECURSE "${CORPUS}")
-execute_process(COMMAND "${GENERATOR}" "${CORPUS}" RESULT_VARIABLE result)
+execute_process(COMMAND "${GENERATOR}" "${CORPUS}" "${FIXTURES}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the corpus generator failed: ${result}")
 endif()
@@ -29,6 +29,13 @@ foreach(target IN LISTS TARGETS)
                     RESULT_VARIABLE result ERROR_VARIABLE errors)
     if(NOT result EQUAL 0)
         string(REGEX MATCH "failed on [^\n]*" input "${errors}")
+        if(NOT input)
+            # The runner names every input before it runs it: the last name is the culprit.
+            string(REGEX MATCHALL "running [^\n]*" inputs "${errors}")
+            list(POP_BACK inputs input)
+            string(REPLACE "running " "failed on " input "${input}")
+        endif()
+        string(REGEX REPLACE "running [^\n]*\n" "" errors "${errors}")
         message(FATAL_ERROR "${target} ${input} (${result})\n${errors}")
     endif()
 endforeach()

@@ -83,6 +83,10 @@ bool RunSeed(const fs::path& file) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     g_input = file.string();
+    // Named before it runs: a report that ends the process without our callback (a sanitizer's
+    // own, a hang) still has the input above it.
+    std::fprintf(stderr, "running %s\n", g_input.c_str());
+    std::fflush(stderr);
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     g_input.clear();
     return true;

@@ -12,14 +12,15 @@ if ! log=$(cmake --build "$build" --target make_fuzz_corpus 2>&1); then
     exit 1
 fi
 mkdir -p "$corpus"
-"$build/fuzz/make_fuzz_corpus" "$corpus"
 # The shared fixtures lie beside the repository (the same place the tests take them from), also
 # for a clone in another folder; ZK_FIXTURES names another place.
 fixtures=${ZK_FIXTURES:-$PWD/../shared/fixtures}
 if [ -d "$fixtures" ]; then
+    "$build/fuzz/make_fuzz_corpus" "$corpus" "$fixtures"
     cp "$fixtures"/projects/*.vyr "$fixtures"/bad/*.vyr "$corpus/ProjectOpenFuzz/"
 else
-    echo "no shared fixtures at $fixtures: ProjectOpenFuzz starts from the generated projects only" >&2
+    "$build/fuzz/make_fuzz_corpus" "$corpus"
+    echo "no shared fixtures at $fixtures: ProjectOpenFuzz and DeviceMemoryFuzz start from the generated inputs only" >&2
 fi
 # Reproducers of faults found earlier: tests/data/fuzz-<target>-<name>.
 for file in tests/data/fuzz-*; do

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 
 #include "comm/DeviceLoader.h"
 #include "comm/LinkSettings.h"
@@ -698,11 +699,16 @@ bool CDeviceLoader::ConfirmTablesOf(CComp& comp, int tries) {
 }
 
 bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet) {
+    return ReadUnreadBlocks(comp, quiet,
+                            [this](CComp& c, int bit) { return ReadDeviceBlock(c, bit); });
+}
+
+bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource& read) {
     if ((~comp.readMask & kDeviceBlockBits) == Bit(kBlockReachability)) quiet = true;
     for (const int bit : kReadOrder) {
         if ((comp.readMask & Bit(bit)) != 0) continue;
         if (IsAbortRequested() && bit != kBlockReceptionTable) continue;
-        if (!ReadDeviceBlock(comp, bit)) return false;
+        if (!read(comp, bit)) return false;
         const bool keepsAsking = bit == kBlockReachability && !comp.IsMainsPowered() &&
                                  OperationState().kind != OperationKind::ReceptionQuality;
         if (!keepsAsking) comp.readMask |= Bit(bit);

@@ -94,6 +94,10 @@ public:
     bool LoadPendingBlocks(CComp& comp, bool quiet);
     // Reads every block not yet known, bit 18 right after bit 4.
     bool ReadUnreadBlocks(CComp& comp, bool quiet);
+    // The same walk with another source of the blocks: `read` puts block `bit` into the
+    // component's image and says whether it came (the memory decoder's fuzz target feeds it).
+    using BlockSource = std::function<bool(CComp& comp, int bit)>;
+    bool ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource& read);
 
     // --- Divo-Zovavez and display remote (MultiBlockDevices.cpp) ---
     bool ReadRoomManagerBlocks(CComp& comp);

@@ -630,42 +630,49 @@ bool CAnalogInDlg::Visible(const QWidget* w) const {
     return w->isVisibleTo(this);
 }
 
+// What a member takes: of what the window shows, what the user changed, as the lead stored it
+// (a new range carries the values given in its units along); it keeps everything else.
 void CAnalogInDlg::CopyToMember(CComp& member) const {
-    for (int channel = 0; channel < kChannels; ++channel)
-        CopyChannelToMember(channel, member.analogIn);
+    CAnalogIn& m = member.analogIn;
+    const CAnalogIn& a = comp->analogIn;
+    for (int channel = 0; channel < kChannels; ++channel) CopyChannelToMember(channel, m);
+    auto shownStep = [this](int channel) -> const QSlider* {
+        const QSlider* slider = channels_[channel].step.slider;
+        return Visible(slider) ? slider : nullptr;
+    };
+    const std::vector<SendStepSet> sets{
+        {shownStep(0), {&m.sendStepA, &m.sendParam1A, &m.sendParam2A, &m.sendParam3A}},
+        {shownStep(1), {&m.sendStepB, &m.sendParam1B, &m.sendParam2B, &m.sendParam3B}}};
+    ApplyTouchedSendSteps(sets, [&m, &a] {
+        m.FindSliderLevels();
+        m.sendStepA = a.sendStepA;
+        m.sendStepB = a.sendStepB;
+        m.ApplySliderLevels();
+    });
 }
 
 void CAnalogInDlg::CopyChannelToMember(int channel, CAnalogIn& m) const {
     const CAnalogIn& a = comp->analogIn;
     const ChannelFields& f = kFields[channel];
     const Channel& c = channels_[channel];
-    if (Visible(c.range)) m.*f.rangeType = a.*f.rangeType;
-    if (Visible(c.offset)) m.*f.offset = a.*f.offset;
-    if (Visible(c.minimum)) {
+    auto changed = [this](const QWidget* w) { return w && Visible(w) && UserTouched(w); };
+    const bool newRange = changed(c.range);
+    if (newRange) m.*f.rangeType = a.*f.rangeType;
+    if (changed(c.offset)) m.*f.offset = a.*f.offset;
+    if (newRange || changed(c.minimum) || changed(c.maximum)) {
         m.*f.minimum = a.*f.minimum;
         m.*f.maximum = a.*f.maximum;
     }
-    if (Visible(c.sendModes[kSendValue]) &&
+    const bool modeChanged = std::any_of(c.sendModes.begin(), c.sendModes.end(), changed);
+    if (modeChanged && Visible(c.sendModes[kSendValue]) &&
         (a.*f.sendMode != kSendPercentage || Visible(c.sendModes[kSendPercentage]))) {
         m.*f.sendMode = a.*f.sendMode;
     }
-    if (Visible(c.switchPoint)) {
-        m.*f.switchPoint = a.*f.switchPoint;
-        m.*f.hysteresis = a.*f.hysteresis;
-    }
-    if (Visible(c.step.slider)) {
-        // The member's own levels first, so that its other channel keeps its send parameters.
-        m.FindSliderLevels();
-        m.*f.step = a.*f.step;
-        m.ApplySliderLevels();
-    }
-    if (Visible(c.percentMin)) {
-        m.*f.percentMin = a.*f.percentMin;
-        m.*f.percentMax = a.*f.percentMax;
-        m.*f.invert = a.*f.invert;
-    }
-    if (Visible(c.cyclic.cyclic)) {
-        m.*f.cyclic = a.*f.cyclic;
-        m.*f.cyclicTime = a.*f.cyclicTime;
-    }
+    if (newRange || changed(c.switchPoint)) m.*f.switchPoint = a.*f.switchPoint;
+    if (newRange || changed(c.hysteresis)) m.*f.hysteresis = a.*f.hysteresis;
+    if (changed(c.percentMin)) m.*f.percentMin = a.*f.percentMin;
+    if (changed(c.percentMax)) m.*f.percentMax = a.*f.percentMax;
+    if (changed(c.invert)) m.*f.invert = a.*f.invert;
+    if (changed(c.cyclic.cyclic)) m.*f.cyclic = a.*f.cyclic;
+    if (changed(c.cyclic.time)) m.*f.cyclicTime = a.*f.cyclicTime;
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/ActuatorDialogParts.h"
 #include "model/Comp.h"
 #include "routing/RoutingRecords.h"
 #include "ui/Controls.h"
@@ -103,14 +104,16 @@ void CAnalogaktorDlg::WriteOwnSettings() {
 }
 
 void CAnalogaktorDlg::CopyOwnSettings(CComp& member) const {
+    // A member takes what the user changed, as the lead stored it, and keeps the rest.
     const CAnalogaktor& a = comp->analogaktor;
     CAnalogaktor& other = member.analogaktor;
-    other.lowerLimit = a.lowerLimit;
-    other.upperLimit = a.upperLimit;
-    other.powerReturn = a.powerReturn;
-    other.blinkOnWeakBattery = a.blinkOnWeakBattery;
-    other.relaySwitchesAlong = a.relaySwitchesAlong;
-    other.characteristic = a.characteristic;
+    other.lowerLimit = TouchedValue(lowerLimit_, other.lowerLimit, a.lowerLimit);
+    other.upperLimit = TouchedValue(upperLimit_, other.upperLimit, a.upperLimit);
+    other.powerReturn = PowerReturn(other.powerReturn);
+    other.blinkOnWeakBattery = BlinkOnWeakBattery(other.blinkOnWeakBattery);
+    other.relaySwitchesAlong =
+        TouchedValue(relaySwitchesAlong_, other.relaySwitchesAlong, a.relaySwitchesAlong);
+    if (GroupTouched(output_.characteristic)) other.characteristic = a.characteristic;
 }
 
 // ---- initialisation and data exchange ----------------------------------------------------------

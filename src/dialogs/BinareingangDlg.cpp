@@ -1,5 +1,8 @@
 #include "dialogs/BinareingangDlg.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -270,25 +273,36 @@ bool CBinareingangDlg::Shown(const QWidget* w) const {
     return w->isVisibleTo(this);
 }
 
+// What a member takes: what the user changed where the window shows it, as the lead stored it;
+// it keeps everything else.
 void CBinareingangDlg::CopyToMember(CComp& member) const {
     const CBinareingang& b = comp->binareingang;
     CBinareingang& m = member.binareingang;
-    if (Shown(mode_)) {
+    if (Shown(mode_) && UserTouched(mode_)) {
         m.operatingMode = b.operatingMode;
         member.UpdateIconIndex();
         if (plan) plan->UpdateCompIcon(member);
     }
+    auto take = [this](const QWidget* control, std::int32_t& to, std::int32_t from) {
+        if (Shown(control) && UserTouched(control)) to = from;
+    };
+    auto kindTouched = [this](int contact) {
+        const QList<QAbstractButton*> buttons = contacts_[contact].kind->buttons();
+        return std::any_of(buttons.begin(), buttons.end(), [this](const QAbstractButton* button) {
+            return Shown(button) && UserTouched(button);
+        });
+    };
     if (Shown(contacts_[0].cyclic.time)) {
-        m.contactAKind = b.contactAKind;
-        m.cyclicSendA = b.cyclicSendA;
-        m.cyclicTimeA = b.cyclicTimeA;
+        if (kindTouched(0)) m.contactAKind = b.contactAKind;
+        take(contacts_[0].cyclic.cyclic, m.cyclicSendA, b.cyclicSendA);
+        take(contacts_[0].cyclic.time, m.cyclicTimeA, b.cyclicTimeA);
     }
     if (Shown(contacts_[1].cyclic.time)) {
-        m.contactBKind = b.contactBKind;
-        m.cyclicSendB = b.cyclicSendB;
-        m.cyclicTimeB = b.cyclicTimeB;
+        if (kindTouched(1)) m.contactBKind = b.contactBKind;
+        take(contacts_[1].cyclic.cyclic, m.cyclicSendB, b.cyclicSendB);
+        take(contacts_[1].cyclic.time, m.cyclicTimeB, b.cyclicTimeB);
     }
-    if (Shown(opening_)) m.openBehaviourLevel = b.openBehaviourLevel;
+    take(opening_, m.openBehaviourLevel, b.openBehaviourLevel);
 }
 
 // ==== BOS/COS interface ==========================================================================
@@ -332,11 +346,12 @@ void CBosCosDlg::WriteBack() {
     b.valueB = cyclic_[1];
     b.timeA = TouchedValue(sensors_[0].time, b.timeA, TimeSliderValue(sensors_[0].time));
     b.timeB = TouchedValue(sensors_[1].time, b.timeB, TimeSliderValue(sensors_[1].time));
-    ApplyToGroup([&b](CComp& member) {
+    // A member takes what the user changed, as the lead stored it, and keeps everything else.
+    ApplyToGroup([&b, this](CComp& member) {
         CBosCos& m = member.bosCos;
-        m.valueA = b.valueA;
-        m.valueB = b.valueB;
-        m.timeA = b.timeA;
-        m.timeB = b.timeB;
+        m.valueA = TouchedValue(sensors_[0].cyclic, m.valueA, b.valueA);
+        m.valueB = TouchedValue(sensors_[1].cyclic, m.valueB, b.valueB);
+        m.timeA = TouchedValue(sensors_[0].time, m.timeA, b.timeA);
+        m.timeB = TouchedValue(sensors_[1].time, m.timeB, b.timeB);
     });
 }

@@ -246,22 +246,30 @@ void CCelvanaSensorDlg::WriteBack() {
 
 void CCelvanaSensorDlg::CopyToMember(CComp& member, bool mode, bool contactA, bool contactB,
                                      bool reaction) {
+    // Of what the window shows, a member takes what the user changed, as the lead stored it.
     const CCelvanaSensor& s = comp->celvanaSensor;
     CCelvanaSensor& other = member.celvanaSensor;
-    if (mode) {
+    auto take = [this](int id, std::int32_t& to, std::int32_t from) {
+        to = TouchedValue(Control(id), to, from);
+    };
+    auto kindTouched = [this](int contact) {
+        return AnyTouched(
+            {Control(kBreakContact + 2 * contact), Control(kBreakContact + 2 * contact + 1)});
+    };
+    if (mode && UserTouched(Control(kMode))) {
         other.operatingMode = s.operatingMode;
         member.UpdateIconIndex();
         plan->UpdateCompIcon(member);
     }
     if (contactA) {
-        other.contactAKind = s.contactAKind;
-        other.cyclicSendA = s.cyclicSendA;
-        other.cyclicIntervalA = s.cyclicIntervalA;
+        if (kindTouched(0)) other.contactAKind = s.contactAKind;
+        take(kCyclic, other.cyclicSendA, s.cyclicSendA);
+        take(kInterval, other.cyclicIntervalA, s.cyclicIntervalA);
     }
     if (contactB) {
-        other.contactBKind = s.contactBKind;
-        other.cyclicSendB = s.cyclicSendB;
-        other.cyclicIntervalB = s.cyclicIntervalB;
+        if (kindTouched(1)) other.contactBKind = s.contactBKind;
+        take(kCyclic + 1, other.cyclicSendB, s.cyclicSendB);
+        take(kInterval + 1, other.cyclicIntervalB, s.cyclicIntervalB);
     }
-    if (reaction) other.reactionStep = s.reactionStep;
+    if (reaction) take(kReaction, other.reactionStep, s.reactionStep);
 }

@@ -137,12 +137,14 @@ void CDimmerDlg::WriteOwnSettings() {
     d.upperLimit = upperLimit;
 }
 
+// A member takes what the user changed, as the lead stored it, and keeps the rest.
 void CDimmerDlg::CopyOwnSettings(CComp& member) const {
     const CDimmer& d = comp->dimmer;
-    member.dimmer.lowerLimit = d.lowerLimit;
-    member.dimmer.upperLimit = d.upperLimit;
-    member.dimmer.powerReturn = d.powerReturn;
-    member.dimmer.blinkOnWeakBattery = d.blinkOnWeakBattery;
+    CDimmer& m = member.dimmer;
+    m.lowerLimit = TouchedValue(lowerLimit_, m.lowerLimit, d.lowerLimit);
+    m.upperLimit = TouchedValue(upperLimit_, m.upperLimit, d.upperLimit);
+    m.powerReturn = PowerReturn(m.powerReturn);
+    m.blinkOnWeakBattery = BlinkOnWeakBattery(m.blinkOnWeakBattery);
 }
 
 // Stored limits the user left alone pass as they are.

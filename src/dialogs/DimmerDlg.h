@@ -60,6 +60,10 @@ protected:
 
     static constexpr int kOldVersion = 5;
 
+    // The limit edits (a group member takes a limit only where the user changed it).
+    QLineEdit* lowerLimit_ = nullptr;
+    QLineEdit* upperLimit_ = nullptr;
+
 private:
     void BuildSlotControls();
     void BuildLimits();
@@ -73,6 +77,4 @@ private:
     QLineEdit* brightness_ = nullptr;
     QLabel* brightnessUnit_ = nullptr;
     QCheckBox* lastValue_ = nullptr;
-    QLineEdit* lowerLimit_ = nullptr;
-    QLineEdit* upperLimit_ = nullptr;
 };

@@ -236,7 +236,23 @@ void CEnergieMSDlg::WriteBack() {
     for (Sent q : {kPower, kVoltage, kCurrent}) Transmit(e, q) = transmit_[q];
     e.secondValue[0] =
         TouchedValue(energyInterval_, e.secondValue[0], TimeSliderValue(energyInterval_));
-    // Each quantity's set keeps its parameters until the user moves its slider.
+    ApplyMovedSteps(e);
+    std::copy(calibrationBytes_.begin(), calibrationBytes_.end(), std::begin(e.calibration));
+    // A member takes what the user changed, as the lead stored it, and keeps everything else.
+    ApplyToGroup([&e, this](CComp& member) {
+        CEnergieMS& other = member.energieMS;
+        other.secondValue[0] =
+            TouchedValue(energyInterval_, other.secondValue[0], e.secondValue[0]);
+        for (Sent q : {kPower, kVoltage, kCurrent}) {
+            Transmit(other, q) =
+                TouchedValue(quantities_[q].transmit, Transmit(other, q), Transmit(e, q));
+        }
+        ApplyMovedSteps(other);
+    });
+}
+
+// Each quantity's set keeps its parameters until the user moves its slider.
+void CEnergieMSDlg::ApplyMovedSteps(CEnergieMS& e) const {
     std::vector<SendStepSet> sets;
     for (std::size_t i = 0; i < CEnergieMS::kQuantities; ++i) {
         sets.push_back(
@@ -251,16 +267,6 @@ void CEnergieMSDlg::WriteBack() {
             e.sendStep[kQuantityIndex[q]] = quantities_[q].step.slider->value();
         }
         e.ApplySendSteps();
-    });
-    std::copy(calibrationBytes_.begin(), calibrationBytes_.end(), std::begin(e.calibration));
-    ApplyToGroup([&e](CComp& member) {
-        CEnergieMS& other = member.energieMS;
-        other.secondValue[0] = e.secondValue[0];
-        for (Sent q : {kPower, kVoltage, kCurrent}) {
-            Transmit(other, q) = Transmit(e, q);
-            other.sendStep[kQuantityIndex[q]] = e.sendStep[kQuantityIndex[q]];
-        }
-        other.ApplySendSteps();
     });
 }
 

@@ -58,6 +58,7 @@ private:
     bool SwitchesLocked() const;
     bool OffInSomeMember(Sent q) const;
     void ApplyEnableRule(Sent q);
+    void ApplyMovedSteps(CEnergieMS& e) const;
     static std::int32_t& Transmit(CEnergieMS& e, Sent q);
 
     QSlider* energyInterval_ = nullptr;

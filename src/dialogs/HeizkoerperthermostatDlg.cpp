@@ -283,7 +283,7 @@ void CHeizkoerperthermostatDlg::EditProgramme() {
         source->name = other->GetName();
         options.AddSource(*source);
     }
-    EditWeekProgram(programme_, options, this);
+    if (EditWeekProgram(programme_, options, this)) programmeEdited_ = true;
 }
 
 void CHeizkoerperthermostatDlg::DoDataExchange(DataExchange& dx) {
@@ -310,14 +310,7 @@ void CHeizkoerperthermostatDlg::DoDataExchange(DataExchange& dx) {
 void CHeizkoerperthermostatDlg::WriteBack() {
     CHeizVentil& v = comp->heizVentil;
     v.sendOwnTemperature = sendOwn_;
-    const QSlider* step = Control<QSlider>(kSendStep);
-    ApplyTouchedSendSteps({{step,
-                            {&v.profileStep, &v.profileValue1, &v.profileValue2, &v.profileValue3,
-                             &v.profileValue4}}},
-                          [&v, step] {
-                              v.profileStep = step->value();
-                              v.ApplySendStep();
-                          });
+    ApplyMovedStep(v);
     v.temperatureOffset = StoredTenths(offset_);
     v.frostProtectionTemp = StoredTenths(frost_);
     v.acceptedFlag = 1;
@@ -336,23 +329,43 @@ void CHeizkoerperthermostatDlg::WriteBack() {
     }
     v.timeProgramme.CopyFrom(programme_);
 
-    ApplyToGroup([this, &v](CComp& member) {
-        CHeizVentil& other = member.heizVentil;
-        other.profileStep = v.profileStep;
-        other.ApplySendStep();
-        other.temperatureOffset = v.temperatureOffset;
-        other.acceptedFlag = v.acceptedFlag;
-        other.daySetpoint = v.daySetpoint;
-        other.nightSetpoint = v.nightSetpoint;
-        other.manualSetpoint = v.manualSetpoint;
-        other.autoDaylightSaving = v.autoDaylightSaving;
-        other.controlCycleTime = v.controlCycleTime;
-        other.timeProgramme.CopyFrom(v.timeProgramme);
-        other.hrvFlags = v.hrvFlags;
-        member.aux24 = comp->aux24;
-        other.heatingPause = v.heatingPause;
+    ApplyToGroup([this, &v](CComp& member) { CopyToMember(v, member); });
+}
+
+// The profile step of the slider if the user moved it, with the values it decides; otherwise the
+// profile stays exactly as the thermostat holds it.
+void CHeizkoerperthermostatDlg::ApplyMovedStep(CHeizVentil& v) {
+    const QSlider* step = Control<QSlider>(kSendStep);
+    ApplyTouchedSendSteps({{step,
+                            {&v.profileStep, &v.profileValue1, &v.profileValue2, &v.profileValue3,
+                             &v.profileValue4}}},
+                          [&v, step] {
+                              v.profileStep = step->value();
+                              v.ApplySendStep();
+                          });
+}
+
+// What a member takes: what the user changed, as the lead stored it; it keeps everything else.
+void CHeizkoerperthermostatDlg::CopyToMember(const CHeizVentil& v, CComp& member) {
+    CHeizVentil& other = member.heizVentil;
+    other.acceptedFlag = v.acceptedFlag;  // as its own window's OK, every member learns it
+    ApplyMovedStep(other);
+    auto take = [this](int id, std::int32_t& to, std::int32_t from) {
+        to = TouchedValue(Control(id), to, from);
+    };
+    take(kOffset, other.temperatureOffset, v.temperatureOffset);
+    take(kDaySetpoint, other.daySetpoint, v.daySetpoint);
+    take(kNightSetpoint, other.nightSetpoint, v.nightSetpoint);
+    take(kManualSetpoint, other.manualSetpoint, v.manualSetpoint);
+    take(kDaylightSaving, other.autoDaylightSaving, v.autoDaylightSaving);
+    take(kCycleTime, other.controlCycleTime, v.controlCycleTime);
+    take(kHrvFlags, other.hrvFlags, v.hrvFlags);
+    take(kTimeBeforeAck, member.aux24, comp->aux24);
+    take(kHeatingPause, other.heatingPause, v.heatingPause);
+    if (programmeEdited_) other.timeProgramme.CopyFrom(v.timeProgramme);
+    if (AnyTouched({Control(kWindowOpen), Control(kWindowLevel)})) {
         other.SetWindowOpenSensitivity(v.GetWindowOpenSensitivity());
-    });
+    }
 }
 
 // --- OEM values --------------------------------------------------------------------------------

@@ -74,6 +74,8 @@ private:
     // Enables the level slider, the heating pause and the text while detection is ticked.
     void ApplyWindowOpenRules();
     void EditProgramme();
+    void ApplyMovedStep(CHeizVentil& v);
+    void CopyToMember(const CHeizVentil& v, CComp& member);
 
     // What the controls exchange (temperatures in degrees).
     int sendOwn_ = 0;
@@ -92,6 +94,8 @@ private:
 
     // The programme is edited on this copy; it reaches the thermostat only with OK.
     CZeitprogramm programme_;
+    // The user closed the programme's editor with OK (group members take the programme then).
+    bool programmeEdited_ = false;
 };
 
 // The valve drive's OEM values: motor currents, pulse counts, control factors, the display's

@@ -316,14 +316,23 @@ void CHeizungsaktorDlg::WriteBack() {
 }
 
 void CHeizungsaktorDlg::CopyToMember(CComp& member) const {
+    // Of what the window shows, a member takes what the user changed, as the lead stored it.
     const CHeizungsaktor& h = comp->heizungsaktor;
     CHeizungsaktor& other = member.heizungsaktor;
-    other.powerReturn = h.powerReturn;
-    other.comfortExtension = h.comfortExtension;
-    if (groupView_.actualTemperature) other.useAssignedActualTemp = h.useAssignedActualTemp;
-    if (groupView_.source) other.setpointSource = h.setpointSource;
-    if (groupView_.modeGroup) other.modeSetpoint = h.modeSetpoint;
-    if (groupView_.windowGroup) other.windowSetpoint = h.windowSetpoint;
+    other.powerReturn = TouchedValue(powerReturn_, other.powerReturn, h.powerReturn);
+    other.comfortExtension = TouchedValue(comfort_, other.comfortExtension, h.comfortExtension);
+    if (groupView_.actualTemperature) {
+        other.useAssignedActualTemp =
+            TouchedValue(useActual_, other.useAssignedActualTemp, h.useAssignedActualTemp);
+    }
+    if (groupView_.source && GroupTouched(source_)) other.setpointSource = h.setpointSource;
+    if (groupView_.modeGroup) {
+        other.modeSetpoint = TouchedValue(modeSetPoint_, other.modeSetpoint, h.modeSetpoint);
+    }
+    if (groupView_.windowGroup) {
+        other.windowSetpoint =
+            TouchedValue(windowSetPoint_, other.windowSetpoint, h.windowSetpoint);
+    }
 }
 
 // --- OEM dialog --------------------------------------------------------------------------------

@@ -121,11 +121,12 @@ void CImpulsInDlg::WriteBack() {
         TouchedValue(channels_[0].interval, in.cyclicTimeA, TimeSliderValue(channels_[0].interval));
     in.cyclicTimeB =
         TouchedValue(channels_[1].interval, in.cyclicTimeB, TimeSliderValue(channels_[1].interval));
-    ApplyToGroup([&in](CComp& member) {
+    // A member takes what the user changed, as the lead stored it, and keeps everything else.
+    ApplyToGroup([&in, this](CComp& member) {
         CImpulsIn& other = member.impulsIn;
-        other.sendOnA = in.sendOnA;
-        other.sendOnB = in.sendOnB;
-        other.cyclicTimeA = in.cyclicTimeA;
-        other.cyclicTimeB = in.cyclicTimeB;
+        other.sendOnA = TouchedValue(channels_[0].sendOn, other.sendOnA, in.sendOnA);
+        other.sendOnB = TouchedValue(channels_[1].sendOn, other.sendOnB, in.sendOnB);
+        other.cyclicTimeA = TouchedValue(channels_[0].interval, other.cyclicTimeA, in.cyclicTimeA);
+        other.cyclicTimeB = TouchedValue(channels_[1].interval, other.cyclicTimeB, in.cyclicTimeB);
     });
 }

@@ -238,10 +238,21 @@ void CRCFeuchteDlg::WriteBack() {
     h.humidityCyclicSending = humidityCyclicValue_;
     h.humidityCyclicInterval = TouchedValue(humidityCyclic_.slider, h.humidityCyclicInterval,
                                             TimeSliderValue(humidityCyclic_.slider));
-    // The scan intervals follow both steps; the OEM set keeps its own.
+    ApplyMovedSteps(h, false);
+    h.heatingActuatorMode = heating_;
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+// The steps of the sliders the user moved, with the parameters they decide; the scan intervals
+// follow both steps; every other set, the OEM set among them, stays as the controller holds it.
+// A group member takes only what a shown slider says.
+void CRCFeuchteDlg::ApplyMovedSteps(CRCFeuchte& h, bool member) const {
+    auto slider = [&](const SendStepSlider& step) {
+        return member ? ShownSlider(step, this) : step.slider;
+    };
     const std::vector<SendStepSet> sets{
-        {step_.slider, {&h.sendStep, &h.sendParameter1, &h.sendParameter2, &h.sendParameter3}},
-        {humidityStep_.slider,
+        {slider(step_), {&h.sendStep, &h.sendParameter1, &h.sendParameter2, &h.sendParameter3}},
+        {slider(humidityStep_),
          {&h.humiditySendStep, &h.humiditySendParameter1, &h.humiditySendParameter2,
           &h.humiditySendParameter3}},
         {nullptr,
@@ -253,30 +264,26 @@ void CRCFeuchteDlg::WriteBack() {
         h.humiditySendStep = humidityStep_.slider->value();
         h.ApplySendSteps();
     });
-    h.heatingActuatorMode = heating_;
-    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 
-// What a member takes: what is shown, and both offsets always.
+// What a member takes: what the user changed, as the lead stored it; it keeps everything else.
 void CRCFeuchteDlg::CopyToMember(CComp& member) const {
     const CRCFeuchte& from = comp->rcFeuchte;
     CRCFeuchte& to = member.rcFeuchte;
-    CopyShownSwitchSettings(from, to, this, mode_, switch1_, switch2_, eco_, cyclic_);
-    to.temperatureOffset = from.temperatureOffset;
-    to.humidityOffset = from.humidityOffset;
-    if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;
-    if (RadiosShown(humidityMode_, this)) to.humiditySendMode = from.humiditySendMode;
-    if (RowShown(humiditySwitch_, this)) {
-        to.humiditySwitchPoint = from.humiditySwitchPoint;
-        to.humidityHysteresis = from.humidityHysteresis;
-    }
-    if (CyclicShown(humidityCyclic_, this)) {
-        to.humidityCyclicSending = from.humidityCyclicSending;
-        to.humidityCyclicInterval = from.humidityCyclicInterval;
-    }
-    // The member's own steps first, so that a step not copied keeps its parameters.
-    to.FindSendSteps();
-    if (step_.slider->isVisibleTo(this)) to.sendStep = from.sendStep;
-    if (humidityStep_.slider->isVisibleTo(this)) to.humiditySendStep = from.humiditySendStep;
-    to.ApplySendSteps();
+    const bool heating = HeatingActuator();
+    CopyChangedSwitchSettings(from, to, this,
+                              {mode_, (heating ? comfort_ : switch1_).edit,
+                               (heating ? eco_ : switch2_).edit, hysteresis_.edit, cyclic_});
+    // Both offsets reach a member even where the dialog hides them.
+    to.temperatureOffset =
+        TouchedValue(temperatureOffset_.edit, to.temperatureOffset, from.temperatureOffset);
+    to.humidityOffset = TouchedValue(humidityOffset_.edit, to.humidityOffset, from.humidityOffset);
+    TakeChanged(dialOffset_.edit, this, to.wheelOffset, from.wheelOffset);
+    TakeChangedMode(humidityMode_, this, to.humiditySendMode, from.humiditySendMode);
+    TakeChanged(humiditySwitch_.edit, this, to.humiditySwitchPoint, from.humiditySwitchPoint);
+    TakeChanged(humidityHysteresis_.edit, this, to.humidityHysteresis, from.humidityHysteresis);
+    TakeChanged(humidityCyclic_.check, this, to.humidityCyclicSending, from.humidityCyclicSending);
+    TakeChanged(humidityCyclic_.slider, this, to.humidityCyclicInterval,
+                from.humidityCyclicInterval);
+    ApplyMovedSteps(to, true);
 }

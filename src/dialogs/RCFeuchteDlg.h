@@ -7,6 +7,8 @@
 
 #include "dialogs/TemperatureFields.h"
 
+class CRCFeuchte;
+
 class CRCFeuchteDlg : public DeviceDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ private:
     void ApplyVisibility();
     void ApplyGroupRules();
     void ApplyCyclicRules();
+    void ApplyMovedSteps(CRCFeuchte& h, bool member) const;
     void CopyToMember(CComp& member) const;
     bool HeatingActuator() const { return heating_ != 0; }
 

@@ -182,11 +182,7 @@ void CRaumcontrollerDlg::WriteBack() {
                                            StoredTenths(temperatureOffsetValue_));
     r.cyclicInterval =
         TouchedValue(cyclic_.slider, r.cyclicInterval, TimeSliderValue(cyclic_.slider));
-    ApplyTouchedSendSteps({FirstSendSet(r, step_.slider), SecondSendSet(r)}, [&r, this] {
-        r.FindSendSteps();
-        r.sendStep = step_.slider->value();
-        r.ApplySendSteps();
-    });
+    ApplyMovedSteps(r, false);
     r.setPoint2 = TouchedValue((heating ? eco_ : switch2_).edit, r.setPoint2,
                                StoredSwitchPointPlain(heating ? points_.eco : points_.switch2));
     r.wheelOffset = TouchedValue(dialOffset_.edit, r.wheelOffset, StoredTenths(dialOffsetValue_));
@@ -194,16 +190,29 @@ void CRaumcontrollerDlg::WriteBack() {
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 
-// What a member takes: what is shown, and the temperature offset always.
+// The step of the slider if the user moved it, with the parameters it decides; otherwise both
+// sets of send parameters stay exactly as the controller holds them. A group member takes only
+// what a shown slider says.
+void CRaumcontrollerDlg::ApplyMovedSteps(CRaumcontroller& r, bool member) const {
+    const QSlider* slider = member ? ShownSlider(step_, this) : step_.slider;
+    ApplyTouchedSendSteps({FirstSendSet(r, slider), SecondSendSet(r)}, [&r, this] {
+        r.FindSendSteps();
+        r.sendStep = step_.slider->value();
+        r.ApplySendSteps();
+    });
+}
+
+// What a member takes: what the user changed, as the lead stored it; it keeps everything else.
 void CRaumcontrollerDlg::CopyToMember(CComp& member) const {
     const CRaumcontroller& from = comp->raumcontroller;
     CRaumcontroller& to = member.raumcontroller;
-    CopyShownSwitchSettings(from, to, this, mode_, switch1_, switch2_, eco_, cyclic_);
-    if (step_.slider->isVisibleTo(this)) {
-        to.FindSendSteps();
-        to.sendStep = from.sendStep;
-        to.ApplySendSteps();
-    }
-    member.Aux(kOffsetValue) = comp->Aux(kOffsetValue);
-    if (RowShown(dialOffset_, this)) to.wheelOffset = from.wheelOffset;
+    const bool heating = HeatingActuator();
+    CopyChangedSwitchSettings(from, to, this,
+                              {mode_, (heating ? comfort_ : switch1_).edit,
+                               (heating ? eco_ : switch2_).edit, hysteresis_.edit, cyclic_});
+    ApplyMovedSteps(to, true);
+    // The temperature offset reaches a member even where the dialog hides it.
+    member.Aux(kOffsetValue) =
+        TouchedValue(temperatureOffset_.edit, member.Aux(kOffsetValue), comp->Aux(kOffsetValue));
+    TakeChanged(dialOffset_.edit, this, to.wheelOffset, from.wheelOffset);
 }

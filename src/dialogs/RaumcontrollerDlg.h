@@ -6,6 +6,8 @@
 
 #include "dialogs/TemperatureFields.h"
 
+class CRaumcontroller;
+
 class CRaumcontrollerDlg : public DeviceDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ private:
     void ApplyVisibility();
     void ApplyGroupRules();
     void ApplyCyclicRule();
+    void ApplyMovedSteps(CRaumcontroller& r, bool member) const;
     void CopyToMember(CComp& member) const;
     bool HeatingActuator() const { return heating_ != 0; }
 

@@ -113,7 +113,9 @@ void CSchaltaktorDlg::WriteOwnSettings() {
     comp->schaltaktor.powerReturn = PowerReturn(comp->schaltaktor.powerReturn);
 }
 
+// A member takes what the user changed (as the lead took it) and keeps the rest.
 void CSchaltaktorDlg::CopyOwnSettings(CComp& member) const {
-    member.schaltaktor.powerReturn = comp->schaltaktor.powerReturn;
-    member.schaltaktor.blinkOnWeakBattery = comp->schaltaktor.blinkOnWeakBattery;
+    member.schaltaktor.powerReturn = PowerReturn(member.schaltaktor.powerReturn);
+    member.schaltaktor.blinkOnWeakBattery =
+        BlinkOnWeakBattery(member.schaltaktor.blinkOnWeakBattery);
 }

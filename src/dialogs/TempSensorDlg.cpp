@@ -205,38 +205,42 @@ void CTempSensorDlg::WriteBack() {
         m.offset = TouchedValue(c.offset.edit, m.offset, StoredTenths(v.offset));
         m.interval = CyclicTime(channel);
     }
-    CTempSensor& t = comp->tempSensor;
+    ApplyMovedSteps(comp->tempSensor, false);
+    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
+}
+
+// The steps of the sliders the user moved, with the parameters they decide; every other set of
+// send parameters stays exactly as the sensor holds it, also one that lies on no step. A group
+// member takes only what a shown slider says.
+void CTempSensorDlg::ApplyMovedSteps(CTempSensor& t, bool member) const {
+    auto slider = [&](int channel) {
+        const SendStepSlider& step = channels_[channel].step;
+        return member ? ShownSlider(step, this) : step.slider;
+    };
     const std::vector<SendStepSet> sets{
-        {channels_[0].step.slider,
-         {&t.sendStepA, &t.sendParameter1A, &t.sendParameter2A, &t.sendParameter3A}},
-        {channels_[1].step.slider,
-         {&t.sendStepB, &t.sendParameter1B, &t.sendParameter2B, &t.sendParameter3B}}};
+        {slider(0), {&t.sendStepA, &t.sendParameter1A, &t.sendParameter2A, &t.sendParameter3A}},
+        {slider(1), {&t.sendStepB, &t.sendParameter1B, &t.sendParameter2B, &t.sendParameter3B}}};
     ApplyTouchedSendSteps(sets, [&t, this] {
         t.FindSendSteps();
         t.sendStepA = channels_[0].step.slider->value();
         t.sendStepB = channels_[1].step.slider->value();
         t.ApplySendSteps();
     });
-    ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 
-// What a member takes: the mode, the switch values and the step only where they are shown.
+// What a member takes: what the user changed, as the lead stored it; it keeps everything else.
 void CTempSensorDlg::CopyToMember(CComp& member) const {
-    // The member's own steps first, so that a channel not copied keeps its parameters.
-    member.tempSensor.FindSendSteps();
     for (int channel = 0; channel < kChannels; ++channel) {
         const Channel& c = channels_[channel];
         const ChannelModel from = ModelOf(*comp, channel);
         const ChannelModel to = ModelOf(member, channel);
-        if (RadiosShown(c.mode, this)) to.mode = from.mode;
-        if (RowShown(c.switchPoint, this)) {
-            to.switchPoint = from.switchPoint;
-            to.hysteresis = from.hysteresis;
-        }
-        if (c.step.slider->isVisibleTo(this)) to.step = from.step;
-        to.cyclic = from.cyclic;
-        to.interval = from.interval;
-        to.offset = from.offset;
+        TakeChangedMode(c.mode, this, to.mode, from.mode);
+        TakeChanged(c.switchPoint.edit, this, to.switchPoint, from.switchPoint);
+        TakeChanged(c.hysteresis.edit, this, to.hysteresis, from.hysteresis);
+        // Cyclic sending and the offset reach a member even where the dialog hides them.
+        to.cyclic = TouchedValue(c.cyclic.check, to.cyclic, from.cyclic);
+        to.interval = TouchedValue(c.cyclic.slider, to.interval, from.interval);
+        to.offset = TouchedValue(c.offset.edit, to.offset, from.offset);
     }
-    member.tempSensor.ApplySendSteps();
+    ApplyMovedSteps(member.tempSensor, true);
 }

@@ -9,6 +9,8 @@
 
 #include "dialogs/TemperatureFields.h"
 
+class CTempSensor;
+
 class CTempSensorDlg : public DeviceDialog {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ private:
     void ApplyGroupRules();
     void ApplyCyclicRule(int channel);
     int CyclicTime(int channel);
+    void ApplyMovedSteps(CTempSensor& t, bool member) const;
     void CopyToMember(CComp& member) const;
 
     std::array<Channel, kChannels> channels_;

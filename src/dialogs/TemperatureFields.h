@@ -11,19 +11,21 @@
 
 #include <cstdint>
 
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
 #include <QString>
+#include <QWidget>
 
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/SendStepSlider.h"
+#include "ui/UserTouch.h"
 
 class DataExchange;
-class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
-class QSlider;
 
 // --- conversions --------------------------------------------------------------------------------
 
@@ -90,27 +92,40 @@ CyclicRow AddCyclicRow(QGridLayout* grid, int row, QWidget* parent, const QStrin
 void HideCyclicRow(const CyclicRow& row);
 bool CyclicShown(const CyclicRow& row, const QWidget* dialog);
 
-// What a group member of a room controller takes of the send mode, the switch points and the
-// cyclic sending: only what `dialog` shows (the eco row stands for both set points).
+// A group member takes the lead's value only where the user changed the control that shows it,
+// and only where the dialog shows that control (what a member's connection fixes is hidden and
+// stays each member's own); it keeps everything else exactly as it holds it.
+template <class T>
+void TakeChanged(const QWidget* control, const QWidget* dialog, T& to, const T& from) {
+    if (control && control->isVisibleTo(dialog) && UserTouched(control)) to = from;
+}
+template <class T>
+void TakeChangedMode(const ModeRadios& mode, const QWidget* dialog, T& to, const T& from) {
+    if (RadiosShown(mode, dialog) && AnyTouched({mode.commands, mode.values})) to = from;
+}
+// The slider of a send-step set as a member's copy sees it: none while it is hidden.
+inline const QSlider* ShownSlider(const SendStepSlider& step, const QWidget* dialog) {
+    return step.slider && step.slider->isVisibleTo(dialog) ? step.slider : nullptr;
+}
+
+// What a group member of a room controller takes of the send mode, the set points, the
+// hysteresis and the cyclic sending (the edits that show the two set points in the current mode).
+struct SwitchSettingControls {
+    const ModeRadios& mode;
+    const QWidget* setPoint1;
+    const QWidget* setPoint2;
+    const QWidget* hysteresis;
+    const CyclicRow& cyclic;
+};
 template <class Controller>
-void CopyShownSwitchSettings(const Controller& from, Controller& to, const QWidget* dialog,
-                             const ModeRadios& mode, const ValueRow& switch1,
-                             const ValueRow& switch2, const ValueRow& eco,
-                             const CyclicRow& cyclic) {
-    if (RadiosShown(mode, dialog)) to.sendMode = from.sendMode;
-    if (RowShown(switch1, dialog)) {
-        to.setPoint1 = from.setPoint1;
-        to.hysteresis = from.hysteresis;
-    }
-    if (RowShown(switch2, dialog)) to.setPoint2 = from.setPoint2;
-    if (RowShown(eco, dialog)) {
-        to.setPoint1 = from.setPoint1;
-        to.setPoint2 = from.setPoint2;
-    }
-    if (CyclicShown(cyclic, dialog)) {
-        to.cyclicSending = from.cyclicSending;
-        to.cyclicInterval = from.cyclicInterval;
-    }
+void CopyChangedSwitchSettings(const Controller& from, Controller& to, const QWidget* dialog,
+                               const SwitchSettingControls& c) {
+    TakeChangedMode(c.mode, dialog, to.sendMode, from.sendMode);
+    TakeChanged(c.setPoint1, dialog, to.setPoint1, from.setPoint1);
+    TakeChanged(c.setPoint2, dialog, to.setPoint2, from.setPoint2);
+    TakeChanged(c.hysteresis, dialog, to.hysteresis, from.hysteresis);
+    TakeChanged(c.cyclic.check, dialog, to.cyclicSending, from.cyclicSending);
+    TakeChanged(c.cyclic.slider, dialog, to.cyclicInterval, from.cyclicInterval);
 }
 
 // The range of a temperature switch point, and the limits of a hysteresis and (either way) of an

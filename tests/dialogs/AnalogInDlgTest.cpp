@@ -588,7 +588,7 @@ TEST_F(AnalogInDlgTest, AConnectedChannelCannotChangeItsSendMode) {
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
-// Same versions: everything shown goes to the group; a member's level on the channel the dialog
+// Same versions: what the user changed goes to the group; a member's level on the channel the dialog
 // does not show keeps its send parameters.
 TEST_F(AnalogInDlgTest, SelectionModeCopiesTheShownSettingsToTheGroup) {
     CComp& opened = PlaceInput();
@@ -608,11 +608,12 @@ TEST_F(AnalogInDlgTest, SelectionModeCopiesTheShownSettingsToTheGroup) {
     EXPECT_EQ(title, "Gruppe (Analog)");
     CAnalogIn& m = member.analogIn;
     EXPECT_EQ(m.field20, kFourTo20);
-    EXPECT_EQ(m.field1, 1);
     EXPECT_FLOAT_EQ(m.field23, 50.0f);
     EXPECT_EQ(m.sendParam1A, opened.analogIn.sendParam1A);
-    EXPECT_EQ(m.sendParam1B, 20);  // its own level 7 kept
-    EXPECT_EQ(m.field2, 0);        // B's mode is the opened input's
+    // What the user left alone stays each member's own: A's mode, B's level 7 and mode.
+    EXPECT_EQ(m.field1, 0);
+    EXPECT_EQ(m.sendParam1B, 20);
+    EXPECT_EQ(m.field2, 1);
     EXPECT_EQ(member.pendingMask, kBlock5);
 }
 

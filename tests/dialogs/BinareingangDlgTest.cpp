@@ -332,12 +332,15 @@ TEST_F(BinareingangDlgTest, BosCosShowsBothSensorsAndCopiesThemToItsGroup) {
         Press(d, DeviceDialog::kOkOnly);
     });
     for (const CComp* c : {&opened, &member}) {
-        EXPECT_EQ(c->bosCos.valueA, 1) << c->name;
         EXPECT_EQ(c->bosCos.valueB, 1) << c->name;
-        EXPECT_EQ(c->bosCos.timeA, 1080) << c->name;
         EXPECT_EQ(c->bosCos.timeB, 14) << c->name;
         EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
     }
+    // Sensor A, left alone, stays each device's own.
+    EXPECT_EQ(opened.bosCos.valueA, 1);
+    EXPECT_EQ(opened.bosCos.timeA, 1080);
+    EXPECT_EQ(member.bosCos.valueA, 0);
+    EXPECT_EQ(member.bosCos.timeA, CComp(kBosCos, 1, true, 0).bosCos.timeA);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -394,11 +395,25 @@ TEST_F(ProjectFileTest, DamagedFilesFailCleanlyAndLeaveTheProject) {
     }
 }
 
+// The kept reproducer (also a seed of the project fuzz target): a map that stores key 24577
+// twice, each time with a new area of the class read before (tag 0x8005), and a later map that
+// refers back to the area the second pair replaced. Its shape is checked too, so that a harmless
+// file put in its place fails here instead of passing the seed run unnoticed.
 TEST_F(ProjectFileTest, AreaMapWithAKeyStoredTwiceIsRefused) {
+    const Bytes file = ReadFileBytes(std::filesystem::path(ZK_TEST_DATA_DIR) /
+                                     "fuzz-ProjectOpenFuzz-areamap-dupkey.vyr");
+    const Bytes newAreaUnderKey = Cat({LE16(24577), LE16(0x8005)});
+    int pairs = 0;
+    for (auto at = file.begin();; ++at) {
+        at = std::search(at, file.end(), newAreaUnderKey.begin(), newAreaUnderKey.end());
+        if (at == file.end()) break;
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 2) << "the reproducer's map no longer stores its key twice";
+
     live->comps = OneActuator();
     const Bytes before = live->WriteProjectBytes();
-    const auto file = std::filesystem::path(ZK_FIXTURES_DIR) / "bad" / "areamap-dupkey-uaf.vyr";
-    EXPECT_FALSE(live->ReadProjectFile(file));
+    EXPECT_FALSE(live->ReadProjectBytes(file, "x.vyr"));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({doc_text::kFileUnreadable}));
     EXPECT_EQ(live->WriteProjectBytes(), before);
 }

@@ -1,0 +1,308 @@
+// The group windows: in the plan's selection mode a device's settings window edits every selected
+// device of its kind at once ("Gruppe (...)"). Every kind with a settings window is swept with
+// three devices read in from different memories, each of them once the device whose window opens
+// (the lead) and otherwise a member:
+//  - OK without touching anything changes no byte of any of the three;
+//  - a value typed, moved, ticked or chosen in the lead's window reaches every member exactly as
+//    the member's own window stores the same input, and nothing else of the member changes; a
+//    window that edits only its own device (its kind copies nothing) leaves every member as it was.
+// The second check runs every input twice on devices placed alike (same ids, names and places):
+// once through the group window, once through each member's own window.
+
+#include <array>
+#include <optional>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "UntouchedSweep.h"
+
+namespace group_window_sweep_test {
+
+namespace {
+
+using namespace untouched;
+namespace ds = devicesettings;
+
+constexpr int kLastType = 80;
+constexpr std::size_t kGroupSize = 3;
+
+bool SweptHere(int type) {
+    const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
+    return rule && rule->form != ds::SettingsForm::RoomManagerSheet;
+}
+
+// Memories of all ones (send parameters on no step, every flag set), of 61 in every byte and of
+// zeros, as read in.
+const std::vector<StoredSet>& GroupSets() {
+    static const std::vector<StoredSet> sets = [] {
+        std::vector<StoredSet> chosen;
+        for (const char* name : {"ones", "sixtyOne", "zeros"}) {
+            for (const StoredSet& set : StoredSets()) {
+                if (set.name == name) chosen.push_back(set);
+            }
+        }
+        return chosen;
+    }();
+    return sets;
+}
+
+// One input of the lead's window, found by the control's name, and what it is set to.
+struct Input {
+    enum class Kind { Edit, Slider, Check, Radio } kind;
+    QString name;
+    QString text;      // Edit: the text typed
+    int position = 0;  // Slider: the position moved to; Check: the state clicked to
+};
+
+std::string Describe(const Input& input) {
+    return input.name.toStdString() + " -> " +
+           (input.kind == Input::Kind::Edit ? input.text.toStdString()
+                                            : std::to_string(input.position));
+}
+
+// Inputs that stay the lead's own by design: the radiator thermostat's frost protection is not
+// copied to its group.
+bool LeadOnly(int type, const Input& input) {
+    return type == 65 && input.name == QLatin1String("1008");
+}
+
+// Texts typed into an edit, tried in turn until the group window takes one.
+const QStringList& TypedTexts() {
+    static const QStringList texts{"5", "1", "20", "0,5", "21,5", "100", "0"};
+    return texts;
+}
+
+class GroupWindowSweep : public UntouchedSweepFixture, public ::testing::WithParamInterface<int> {
+protected:
+    using Group = std::array<CComp*, kGroupSize>;
+
+    // The three devices, placed in the same order every time (so with the same ids and places).
+    Group PlaceGroup(int type, int version) {
+        Group group{};
+        for (std::size_t i = 0; i < kGroupSize; ++i) {
+            group[i] = &PlaceWith(type, version, GroupSets()[i]);
+        }
+        return group;
+    }
+    void RemoveGroup(const Group& group) {
+        auto& comps = doc->comps;
+        for (const CComp* comp : group) {
+            comps.erase(std::find_if(comps.begin(), comps.end(),
+                                     [comp](const auto& c) { return c.get() == comp; }));
+        }
+        app->Frame()->View()->UpdateAllViews();
+    }
+
+    // Opens the device's settings as the plan does (in selection mode: the group window), lets
+    // `act` work on it and presses OK. Nothing when the kind offers no window at this version;
+    // else whether OK closed it without a message.
+    std::optional<bool> RunWindow(CComp& comp, const std::function<bool(Dialog&)>& act) {
+        ui.calls.clear();
+        bool opened = false;
+        bool closed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            title = window->windowTitle();
+            if (act(*window)) PressOk(*window);
+            closed = !window->isVisible();
+            if (!closed) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        plan->OpenDeviceSettings(comp);
+        poll.stop();
+        if (!opened) return std::nullopt;
+        const bool quiet = std::none_of(ui.calls.begin(), ui.calls.end(),
+                                        [](const auto& call) { return call.kind == "message"; });
+        return closed && quiet;
+    }
+
+    std::optional<bool> RunGroupWindow(const Group& group, std::size_t lead,
+                                       const std::function<bool(Dialog&)>& act) {
+        SetSelectionMode(true);
+        Select({group[0], group[1], group[2]});
+        const std::optional<bool> result = RunWindow(*group[lead], act);
+        SetSelectionMode(false);
+        return result;
+    }
+
+    // The inputs the lead's group window offers: every shown and enabled edit, slider, check box
+    // and radio button that is not chosen yet.
+    std::vector<Input> InputsOf(Dialog& window) {
+        std::vector<Input> inputs;
+        auto usable = [&window](const QWidget* w) {
+            return !w->objectName().isEmpty() && w->isVisibleTo(&window) && w->isEnabled();
+        };
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+            if (!usable(edit) || edit->isReadOnly()) continue;
+            inputs.push_back({Input::Kind::Edit, edit->objectName(), {}, 0});
+        }
+        for (const QSlider* slider : window.findChildren<QSlider*>()) {
+            if (!usable(slider)) continue;
+            const int to =
+                slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1;
+            inputs.push_back({Input::Kind::Slider, slider->objectName(), {}, to});
+        }
+        for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+            if (!usable(box)) continue;
+            inputs.push_back({Input::Kind::Check, box->objectName(), {}, box->isChecked() ? 0 : 1});
+        }
+        for (const QRadioButton* radio : window.findChildren<QRadioButton*>()) {
+            if (!usable(radio) || radio->isChecked()) continue;
+            inputs.push_back({Input::Kind::Radio, radio->objectName(), {}, 1});
+        }
+        return inputs;
+    }
+
+    // Gives the input as the user does; false when the window has no such control to use.
+    static bool Give(Dialog& window, const Input& input) {
+        QWidget* control = window.findChild<QWidget*>(input.name);
+        if (!control || !control->isVisibleTo(&window) || !control->isEnabled()) return false;
+        switch (input.kind) {
+            case Input::Kind::Edit:
+                Type(static_cast<QLineEdit*>(control), input.text);
+                return true;
+            case Input::Kind::Slider: {
+                auto* slider = static_cast<QSlider*>(control);
+                slider->setSliderPosition(input.position);
+                slider->triggerAction(QAbstractSlider::SliderMove);
+                return true;
+            }
+            case Input::Kind::Check: {
+                auto* box = static_cast<QCheckBox*>(control);
+                if (box->isChecked() != (input.position != 0)) box->click();
+                return true;
+            }
+            case Input::Kind::Radio:
+                static_cast<QRadioButton*>(control)->click();
+                return true;
+        }
+        return false;
+    }
+
+    struct Result {
+        std::array<Bytes, kGroupSize> records;
+        std::array<Bytes, kGroupSize> images;
+    };
+    struct Grouped {
+        Result before;
+        Result after;
+    };
+    static Result Take(const Group& group) {
+        Result result;
+        for (std::size_t i = 0; i < kGroupSize; ++i) {
+            result.records[i] = Record(*group[i]);
+            result.images[i] = Image(*group[i]);
+        }
+        return result;
+    }
+
+    // Runs the input through the lead's group window; the members' values afterwards, or nothing
+    // when the window does not take it.
+    std::optional<Grouped> ThroughGroup(int type, int version, const Input& input) {
+        const Group group = PlaceGroup(type, version);
+        const Result before = Take(group);
+        const std::optional<bool> taken =
+            RunGroupWindow(group, 0, [&](Dialog& w) { return Give(w, input); });
+        std::optional<Grouped> result;
+        if (taken.value_or(false)) result = Grouped{before, Take(group)};
+        RemoveGroup(group);
+        return result;
+    }
+
+    // The same input in each member's own window, on devices placed as before; a member whose
+    // window lacks the control or refuses the input is left out.
+    void ExpectMembersAsTheirOwnWindows(int type, int version, const Input& input,
+                                        const Grouped& run) {
+        const Result& grouped = run.after;
+        const Group group = PlaceGroup(type, version);
+        for (std::size_t m = 1; m < kGroupSize; ++m) {
+            SCOPED_TRACE("member read in from " + GroupSets()[m].name);
+            const bool kept = run.before.records[m] == grouped.records[m] &&
+                              run.before.images[m] == grouped.images[m];
+            if (kept) continue;  // the window edits only its own device
+            bool given = false;
+            const std::optional<bool> taken = RunWindow(*group[m], [&](Dialog& w) {
+                given = Give(w, input);
+                return given;
+            });
+            if (!given || !taken.value_or(false)) continue;
+            EXPECT_EQ(FirstDifference(Record(*group[m]), grouped.records[m]), "") << "record";
+            EXPECT_EQ(FirstDifference(Image(*group[m]), grouped.images[m]), "") << "image";
+        }
+        RemoveGroup(group);
+    }
+};
+
+TEST_P(GroupWindowSweep, AnUntouchedGroupOkChangesNoByteOfAnyDevice) {
+    const int type = GetParam();
+    if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
+    for (int version : SweptVersions()) {
+        for (std::size_t lead = 0; lead < kGroupSize; ++lead) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", lead read in from " +
+                         GroupSets()[lead].name);
+            const Group group = PlaceGroup(type, version);
+            // The radiator thermostat's OK tells the devices that their settings were accepted.
+            if (type == 65) {
+                for (CComp* comp : group) comp->heizVentil.acceptedFlag = 1;
+            }
+            const Result before = Take(group);
+            const std::optional<bool> taken =
+                RunGroupWindow(group, lead, [](Dialog&) { return true; });
+            if (taken) {
+                EXPECT_TRUE(*taken) << "OK was refused or said something";
+                const Result after = Take(group);
+                for (std::size_t i = 0; i < kGroupSize; ++i) {
+                    SCOPED_TRACE("device read in from " + GroupSets()[i].name);
+                    EXPECT_EQ(FirstDifference(before.records[i], after.records[i]), "");
+                    EXPECT_EQ(FirstDifference(before.images[i], after.images[i]), "");
+                }
+            }
+            RemoveGroup(group);
+        }
+    }
+}
+
+TEST_P(GroupWindowSweep, AnInputInTheLeadReachesEveryMemberAsItsOwnWindowStoresIt) {
+    const int type = GetParam();
+    if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
+    for (int version : {0, 7, 13}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        std::vector<Input> inputs;
+        {
+            const Group group = PlaceGroup(type, version);
+            RunGroupWindow(group, 0, [&](Dialog& w) {
+                inputs = InputsOf(w);
+                return false;
+            });
+            RemoveGroup(group);
+        }
+        for (Input input : inputs) {
+            if (LeadOnly(type, input)) continue;
+            std::optional<Grouped> grouped;
+            if (input.kind == Input::Kind::Edit) {
+                for (const QString& text : TypedTexts()) {
+                    input.text = text;
+                    grouped = ThroughGroup(type, version, input);
+                    if (grouped) break;
+                }
+            } else {
+                grouped = ThroughGroup(type, version, input);
+            }
+            if (!grouped) continue;  // the window refuses every such input here
+            SCOPED_TRACE(Describe(input));
+            ExpectMembersAsTheirOwnWindows(type, version, input, *grouped);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, GroupWindowSweep, ::testing::Range(0, kLastType + 1));
+
+}  // namespace
+
+}  // namespace group_window_sweep_test
