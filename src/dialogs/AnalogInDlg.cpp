@@ -75,6 +75,8 @@ constexpr int kSendPercentage = 2;
 constexpr std::int32_t kLastOldFirmware = 5;
 
 constexpr double kMaxInputOffset = 99.0;
+// The PT 1000's offset and hysteresis are kept in tenths of a degree.
+constexpr double kTenthsPerDegree = 10.0;
 
 // Where a channel's settings live in the model.
 struct ChannelFields {
@@ -288,6 +290,7 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
         dx.Check(c.invert, s.invert);
         dx.Text(c.offset, s.offset);
         dx.MinMaxDouble(s.offset, -kMaxInputOffset, kMaxInputOffset);
+        dx.InSteps(s.offset, kTenthsPerDegree);
         dx.Check(c.cyclic.cyclic, s.cyclic);
         dx.Slider(c.step.slider, s.step);
     }
@@ -413,7 +416,7 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                          MB_OK | MB_ICONWARNING);
             return false;
         }
-        return CheckSwitchPointHeld(channel);
+        return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
     }
     if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
         RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
@@ -425,29 +428,66 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
                      MB_OK | MB_ICONWARNING);
         return false;
     }
-    return CheckSwitchPointHeld(channel);
+    return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
 }
 
-// A typed switch point that the device's units do not hold is refused with the two nearest values
-// they hold, as the field would show them.
+namespace {
+
+// A value the device keeps in whole units from `lowest` up: one that lies between two of them is
+// refused with the two nearest it keeps, as the field would show them.
+template <class ShownOf>
+bool HeldInWholeUnits(QLineEdit* field, double shown, double units, std::int32_t lowest,
+                      ShownOf shownOf) {
+    const std::int32_t nearest = IntegerPart(std::round(units));
+    // What the arithmetic of the conversion leaves over: within a millionth of a unit and within
+    // the value's own last digits (a unit far wider than the value would pass any value).
+    const double unit = std::fabs(shownOf(nearest + 1) - shownOf(nearest));
+    const double slack = std::min(unit * 1e-6, 1e-12 * std::max(1.0, std::fabs(shown)));
+    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack) return true;
+    const std::int32_t below = std::max(lowest, IntegerPart(std::floor(units)));
+    const std::int32_t above = std::max(below + 1, IntegerPart(std::ceil(units)));
+    const auto text = [&](std::int32_t whole) {
+        return QString::fromStdString(DecimalText(shownOf(whole)));
+    };
+    RefuseInexact(field, text(below), text(above));
+    return false;
+}
+
+}  // namespace
+
+// A switch point and a hysteresis the device's units do not hold are refused with the two nearest
+// values they hold: typed ones, and shown ones whose units a new range end would move.
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!UserTouched(c.switchPoint)) return true;
+    if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
-    const auto shownOf = [&](std::int32_t units) {
-        return ShownSwitchPoint(range, s.minimum, s.maximum, units);
-    };
-    const std::int32_t stored = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
-    // Within a millionth of a unit: what the arithmetic of the conversion leaves over.
-    const double unit = std::fabs(shownOf(stored + 1) - shownOf(stored));
-    if (std::fabs(shownOf(stored) - s.switchPoint) <= unit * 1e-6) return true;
-    const double units = SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint);
-    const auto text = [&](double whole) {
-        return QString::fromStdString(DecimalText(shownOf(IntegerPart(whole))));
-    };
-    RefuseInexact(c.switchPoint, text(std::floor(units)), text(std::ceil(units)));
-    return false;
+    return HeldInWholeUnits(c.switchPoint, s.switchPoint,
+                            SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
+                            std::numeric_limits<std::int32_t>::min(), [&](std::int32_t units) {
+                                return ShownSwitchPoint(range, s.minimum, s.maximum, units);
+                            });
+}
+
+// On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
+// refused too, not stored as one unit.
+bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
+    const Shown& s = shown_[channel];
+    const Channel& c = channels_[channel];
+    if (!UserTouched(c.hysteresis) && !RangeTouched(channel)) return true;
+    const int range = SelectedRange(channel);
+    const bool pt1000 = range == kPt1000;
+    const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
+                                : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
+    return HeldInWholeUnits(c.hysteresis, s.hysteresis, units, pt1000 ? 0 : 1,
+                            [&](std::int32_t whole) {
+                                return ShownHysteresis(range, s.minimum, s.maximum, whole);
+                            });
+}
+
+bool CAnalogInDlg::RangeTouched(int channel) const {
+    const Channel& c = channels_[channel];
+    return AnyTouched({c.range, c.minimum, c.maximum});
 }
 
 // What the user typed or chose on the channel: its checks apply only then.
@@ -499,7 +539,7 @@ CAnalogIn CAnalogInDlg::Values() const {
         // What the user left alone keeps its stored value, also one the controls cannot show;
         // the switch point and the hysteresis follow the range they are stored in.
         const int range = SelectedRange(channel);
-        const bool rangeTouched = AnyTouched({c.range, c.minimum, c.maximum});
+        const bool rangeTouched = RangeTouched(channel);
         v.*f.rangeType = TouchedValue(c.range, v.*f.rangeType, range);
         v.*f.minimum = TouchedValue(c.minimum, v.*f.minimum, static_cast<float>(s.minimum));
         v.*f.maximum = TouchedValue(c.maximum, v.*f.maximum, static_cast<float>(s.maximum));

@@ -112,6 +112,9 @@ private:
 
     bool CheckChannel(int channel) const;
     bool CheckSwitchPointHeld(int channel) const;
+    bool CheckHysteresisHeld(int channel) const;
+    // Whether the user chose the range or typed one of its ends.
+    bool RangeTouched(int channel) const;
     bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;

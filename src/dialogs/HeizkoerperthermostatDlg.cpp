@@ -57,11 +57,13 @@ QLineEdit* Edit(int id, QWidget* parent) {
     return edit;
 }
 
-// A temperature in degrees, stored in tenths.
-QLineEdit* TemperatureEdit(int id, QWidget* parent) {
-    QLineEdit* edit = Edit(id, parent);
-    ShowTenthsAsStoredWhenLeft(edit);
-    return edit;
+// A temperature in degrees, stored in tenths: what is typed finer is refused with the tenths
+// beside it, not rounded at OK.
+void ExchangeTemperature(DataExchange& dx, int id, double& value, double minimum, double maximum) {
+    constexpr double kTenthsPerDegree = 10.0;
+    dx.Text(id, value);
+    dx.MinMaxDouble(value, minimum, maximum);
+    dx.InSteps(value, kTenthsPerDegree);
 }
 
 void SetEnabled(std::initializer_list<QWidget*> widgets, bool enable) {
@@ -117,7 +119,7 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildMeasuring() {
     for (auto [caption, id] : {std::pair{thermo_text::kOffset, int{kOffset}},
                                std::pair{thermo_text::kFrostProtection, int{kFrostProtection}}}) {
         grid->addWidget(Caption(caption, this), row, 0);
-        grid->addWidget(TemperatureEdit(id, this), row, 1);
+        grid->addWidget(Edit(id, this), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, this), row++, 2);
     }
 
@@ -155,7 +157,7 @@ QGroupBox* CHeizkoerperthermostatDlg::BuildAutonomous() {
     auto heading = [&](int text) { grid->addWidget(Caption(text, group), row++, 0, 1, 3); };
     auto setpoint = [&](int text, int id) {
         grid->addWidget(Caption(text, group), row, 0);
-        grid->addWidget(TemperatureEdit(id, group), row, 1);
+        grid->addWidget(Edit(id, group), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, group), row++, 2);
     };
     heading(thermo_text::kAutomatic);
@@ -286,14 +288,11 @@ void CHeizkoerperthermostatDlg::EditProgramme() {
 
 void CHeizkoerperthermostatDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(kSendOwnTemperature, sendOwn_);
-    dx.Text(kOffset, offset_);
-    dx.MinMaxDouble(offset_, -kOffsetLimit, kOffsetLimit);
-    dx.Text(kFrostProtection, frost_);
-    dx.MinMaxDouble(frost_, 0.0, kMaxFrostProtection);
+    ExchangeTemperature(dx, kOffset, offset_, -kOffsetLimit, kOffsetLimit);
+    ExchangeTemperature(dx, kFrostProtection, frost_, 0.0, kMaxFrostProtection);
     for (auto [id, value] : {std::pair{kDaySetpoint, &day_}, std::pair{kNightSetpoint, &night_},
                              std::pair{kManualSetpoint, &manual_}}) {
-        dx.Text(id, *value);
-        dx.MinMaxDouble(*value, kMinSetpoint, kMaxSetpoint);
+        ExchangeTemperature(dx, id, *value, kMinSetpoint, kMaxSetpoint);
     }
     dx.Check(kDaylightSaving, daylight_);
     dx.Text(kMotorInit, motorInit_);

@@ -73,10 +73,33 @@ std::int32_t StoredTenthsPlain(double shown) {
 // --- controls -----------------------------------------------------------------------------------
 
 namespace {
+
+constexpr double kTenthsPerUnit = 10.0;
+
 // A value as stored in tenths, with its one decimal ("21,5").
 QString TenthsText(double value) {
-    return QString::fromStdString(DecimalText(std::round(value * 10) / 10, 1));
+    return QString::fromStdString(
+        DecimalText(std::round(value * kTenthsPerUnit) / kTenthsPerUnit, 1));
 }
+
+// Loading shows the value with its one decimal; true when the exchange has nothing more to do.
+bool LoadTenths(DataExchange& dx, const ValueRow& row, double& value) {
+    if (dx.Failed()) return true;
+    if (dx.Saving()) return false;
+    row.edit->setText(TenthsText(value));
+    MarkFilled(row.edit);
+    return true;
+}
+
+// A typed value between two tenths is refused with both; one taken is set to its tenth exactly,
+// so that the stored forms, which cut toward zero, cannot fall one tenth short of it.
+void TakeWholeTenths(DataExchange& dx, const QLineEdit* edit, double& value) {
+    dx.InSteps(value, kTenthsPerUnit);
+    if (!dx.Failed() && UserTouched(edit)) {
+        value = std::round(value * kTenthsPerUnit) / kTenthsPerUnit;
+    }
+}
+
 }  // namespace
 
 ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionText, int editId,
@@ -87,11 +110,6 @@ ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionTex
     r.edit->setMaximumWidth(70);
     r.unit = new QLabel(Text(unitText), parent);
     r.caption->setBuddy(r.edit);
-    // A value typed finer than the tenths the device keeps shows at once as it will be stored.
-    QObject::connect(r.edit, &QLineEdit::editingFinished, r.edit, [edit = r.edit] {
-        double typed = 0;
-        if (ReadDecimal(edit->text(), typed)) edit->setText(TenthsText(typed));
-    });
     // The unit stands right behind the value, whatever the width of the column.
     auto* value = new QHBoxLayout;
     value->addWidget(r.edit);
@@ -112,34 +130,20 @@ bool RowShown(const ValueRow& row, const QWidget* dialog) {
     return row.edit->isVisibleTo(dialog);
 }
 
+// The field keeps what is typed: a value finer than a tenth is refused with the tenths beside it,
+// also when the click on OK is what leaves the field; nothing is rounded behind the user's back.
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double minimum,
                     double maximum) {
-    ExchangeTenths(dx, row, value);
+    if (LoadTenths(dx, row, value)) return;
+    dx.Text(ControlId(row.edit), value);
     dx.MinMaxDouble(value, minimum, maximum);
+    TakeWholeTenths(dx, row.edit, value);
 }
 
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value) {
-    if (dx.Failed()) return;
-    if (dx.Saving()) {
-        // What is typed finer than a tenth is stored as the field shows it once left.
-        dx.Text(ControlId(row.edit), value);
-        value = std::round(value * 10) / 10;
-    } else {
-        row.edit->setText(TenthsText(value));
-        MarkFilled(row.edit);
-    }
-}
-
-void ShowTenthsAsStoredWhenLeft(QLineEdit* edit) {
-    // Past this the tenths leave the stored range: the number stays as typed for OK to refuse.
-    constexpr double kLargestShown = std::numeric_limits<std::int32_t>::max() / 10.0 - 1;
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
-        double typed = 0;
-        if (!ReadDecimal(edit->text(), typed) || std::fabs(typed) > kLargestShown) return;
-        const QString stored =
-            QString::fromStdString(DecimalText(ShownTenths(StoredTenths(typed))));
-        if (stored != edit->text()) edit->setText(stored);
-    });
+    if (LoadTenths(dx, row, value)) return;
+    dx.Text(ControlId(row.edit), value);
+    TakeWholeTenths(dx, row.edit, value);
 }
 
 ModeRadios MakeModeRadios(QWidget* owner, QWidget* parent, int firstId, int valuesText) {

@@ -57,14 +57,12 @@ ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionTex
 void ShowRow(const ValueRow& row, bool show);
 // Whether the row's edit is shown in `dialog` (also before the dialog itself appears).
 bool RowShown(const ValueRow& row, const QWidget* dialog);
-// Loading shows the value with one decimal; saving reads it, checked against [minimum, maximum].
+// Loading shows the value with one decimal; saving reads it, checked against [minimum, maximum]
+// and refused with the tenths beside it when typed finer.
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double minimum,
                     double maximum);
 // The same without a range (the OEM set points).
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value);
-// A temperature typed into `edit` finer than the tenths StoredTenths keeps shows, once the edit
-// is left, as it will be stored ("21,51" becomes "21,6").
-void ShowTenthsAsStoredWhenLeft(QLineEdit* edit);
 
 // "Schaltbefehle senden" (index 0) and the value-sending button (index 1), numbered `firstId`
 // and `firstId` + 1, one radio group of `owner`.

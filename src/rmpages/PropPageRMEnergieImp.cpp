@@ -318,12 +318,22 @@ void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int capti
 
 // The base value is stored times its scale in an unsigned 32-bit word: the range shrinks with
 // the scale the count constant and format just typed choose, and what falls between the steps is
-// refused.
+// refused. A new scale rewrites the word also for a base value the user left alone, so the value
+// shown is checked then as well: a meter reading is never cut to the new steps without a word.
 void CPropPageRMEnergieImp::CheckBaseValue(DataExchange& dx) const {
-    const double divisor =
-        energy::BaseValueDivisor(HeldCode(format_, Input()->value8), countConstant_);
+    const double divisor = NewBaseValueDivisor();
+    if (divisor != StoredBaseValueDivisor()) dx.CheckKeptValue();
     dx.MinMaxDouble(baseValue_, 0, std::min(kMaxBaseValue, kMaxStoredBaseValue / divisor));
     dx.InSteps(baseValue_, divisor);
+}
+
+double CPropPageRMEnergieImp::StoredBaseValueDivisor() const {
+    return energy::BaseValueDivisor(Input()->value8, Input()->value9);
+}
+
+// The scale of the format chosen and the count constant as exchanged last.
+double CPropPageRMEnergieImp::NewBaseValueDivisor() const {
+    return energy::BaseValueDivisor(HeldCode(format_, Input()->value8), countConstant_);
 }
 
 bool CPropPageRMEnergieImp::OnInitDialog() {
@@ -562,17 +572,23 @@ void CPropPageRMEnergieImp::OnModeChanged() {
 // --- OK ------------------------------------------------------------------------------------------
 
 void CPropPageRMEnergieImp::StoreCounting(CRMEnergie& input) {
-    input.value9 = countConstant_;
     // The unit texts follow a unit the user chose; a stored unit left alone keeps its texts.
     if (UserTouched(unit_)) {
         StoreSelection(unit_, input.value27);
         input.SetUnit(energy::UnitText(input.value27));
         input.SetTotalUnit(energy::TotalUnitText(input.value27));
     }
+    // A base value left alone under its old scale stays the word it was.
+    const bool rescaled = UserTouched(Control(kBaseValue)) ||
+                          NewBaseValueDivisor() != StoredBaseValueDivisor();
+    if (!features_.scaledBaseValue) {
+        input.value6 = wholeBaseValue_;
+    } else if (rescaled) {
+        input.value6 = energy::StoredBaseValue(baseValue_, HeldCode(format_, input.value8),
+                                               countConstant_);
+    }
+    input.value9 = countConstant_;
     StoreSelection(format_, input.value8);
-    input.value6 = features_.scaledBaseValue
-                       ? energy::StoredBaseValue(baseValue_, input.value8, countConstant_)
-                       : wholeBaseValue_;
 }
 
 void CPropPageRMEnergieImp::StoreLimitTarget(CRMEnergie& input) const {

@@ -133,6 +133,9 @@ private:
     void LoadCounting(const CRMEnergie& input);
     static void CheckMoney(DataExchange& dx, double money, int captionId);
     void CheckBaseValue(DataExchange& dx) const;
+    // The power of ten the base value is shown divided by: as stored, and as the page now sets it.
+    double StoredBaseValueDivisor() const;
+    double NewBaseValueDivisor() const;
     void FillKinds();
     void FillTargets();
     void FillFlags(std::int32_t noneData);

@@ -461,6 +461,10 @@ void DataExchange::InSteps(double value, double stepsPerUnit) {
     failed_ = true;
 }
 
+void DataExchange::CheckKeptValue() {
+    kept_ = false;
+}
+
 // --- Other controls -----------------------------------------------------------------------------
 
 void DataExchange::Check(int id, int& value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include <QComboBox>
 #include <QPixmap>
@@ -72,9 +73,9 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
     };
     const Case cases[] = {
         {kFourTo20, 0, 100, "50", "1", 2400, 32, "50"},
-        {kVolt, 0, 100, "50", "0,01", 2000, 1, "50"},  // the hysteresis is at least 1
+        {kVolt, 0, 100, "50", "0,025", 2000, 1, "50"},  // one unit, the least hysteresis
         {kZeroTo20, -20, 80, "30", "2,5", 2000, 100, "30"},
-        {kFourTo20, 0, 100, "0", "0", 800, 1, "0"},
+        {kFourTo20, 0, 100, "0", "0,03125", 800, 1, "0"},
         {kPt1000, 0, 100, "-20,0", "0,5", 300, 5, "-20"},
         {kPt1000, 0, 100, "21,5", "0,7", 715, 7, "21,5"},
     };
@@ -103,15 +104,19 @@ TEST_F(AnalogInDlgTest, SwitchPointsAndHysteresesAreStoredInDeviceUnits) {
 TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValues) {
     struct Case {
         int range;
-        const char* maximum;  // typed; null: left alone (100)
-        const char* typed;    // the switch point; null: left alone (21 for the PT 1000)
-        const char* nearest;  // null: taken
+        const char* maximum;     // typed; null: left alone (100)
+        const char* hysteresis;  // typed with the maximum: 40 units of the new range
+        const char* typed;       // the switch point; null: left alone (21 for the PT 1000)
+        const char* nearest;     // null: taken
         std::int32_t stored;
     };
     const Case cases[] = {
-        {kVolt, "7", "1,23", "1,2285 oder 1,23025", 0},   {kVolt, "7", "1,23025", nullptr, 703},
-        {kVolt, "70", "17.75", "17,745 oder 17,7625", 0}, {kVolt, "71", "17.75", nullptr, 1000},
-        {kPt1000, nullptr, "21,55", "21,5 oder 21,6", 0}, {kPt1000, nullptr, "21,6", nullptr, 716},
+        {kVolt, "7", "0,07", "1,23", "1,2285 oder 1,23025", 0},
+        {kVolt, "7", "0,07", "1,23025", nullptr, 703},
+        {kVolt, "70", "0,7", "17.75", "17,745 oder 17,7625", 0},
+        {kVolt, "71", "0,71", "17.75", nullptr, 1000},
+        {kPt1000, nullptr, nullptr, "21,55", "21,5 oder 21,6", 0},
+        {kPt1000, nullptr, nullptr, "21,6", nullptr, 716},
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();
@@ -124,6 +129,7 @@ TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValue
         ui.calls.clear();
         OpenSettings(input, [&](DeviceDialog& d) {
             if (c.maximum) Type(d, "maximumA", c.maximum);
+            if (c.hysteresis) Type(d, "hysteresisA", c.hysteresis);
             if (c.typed) Type(d, "switchPointA", c.typed);
             Press(d, DeviceDialog::kOkOnly);
             if (stayedOpen) Press(d, IDCANCEL);
@@ -143,6 +149,95 @@ TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValue
             << what;
         EXPECT_EQ(a.field9, before) << what;
         EXPECT_EQ(input.pendingMask, 0u) << what;
+    }
+}
+
+// A new range end or range moves the device units of a switch point and a hysteresis the user
+// left alone: what the new units cannot hold is refused like a typed value, naming the field and
+// the two nearest values they hold, and nothing is stored. A hysteresis below the one unit the
+// device keeps at least is refused too, as is a PT 1000's offset finer than a tenth.
+TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved) {
+    struct Case {
+        const char* what;
+        int range;  // stored; switch point 50 (2000 units), hysteresis 1 (40 units) of 0..100
+        std::vector<std::pair<const char*, const char*>> typed;
+        int chosenRange;              // -1: left alone
+        const char* refusal;          // null: taken
+        std::int32_t point, hysteresis, offset;  // stored when taken
+        float maximum;
+    };
+    const char* inexact = "\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte ";
+    const Case cases[] = {
+        {"maximum 96 moves the point", kVolt, {{"maximumA", "96"}}, -1,
+         "Schaltpunkt Kanal A:|49,992 oder 50,016", 0, 0, 0, 0},
+        {"maximum 96 moves the hysteresis", kVolt, {{"maximumA", "96"}, {"switchPointA", "49,992"}},
+         -1, "Hysterese Kanal A:|0,984 oder 1,008", 0, 0, 0, 0},
+        {"maximum 96, both typed", kVolt,
+         {{"maximumA", "96"}, {"switchPointA", "49,992"}, {"hysteresisA", "1,008"}}, -1, nullptr,
+         2083, 42, 0, 96},
+        {"maximum 200 holds both", kVolt, {{"maximumA", "200"}}, -1, nullptr, 1000, 20, 0, 200},
+        {"4..20 mA holds both", kVolt, {}, kFourTo20, nullptr, 2400, 32, 0, 100},
+        {"minimum 0,5 moves the point", kVolt, {{"minimumA", "0,5"}}, -1,
+         "Schaltpunkt Kanal A:|49,976375 oder 50,00125", 0, 0, 0, 0},
+        {"a range so wide that its first unit passes the point", kVolt,
+         {{"maximumA", "3,4028235E+38"}}, -1,
+         "Schaltpunkt Kanal A:|0 oder 85070587500000002365915763635650560", 0, 0, 0, 0},
+        {"hysteresis 0", kVolt, {{"hysteresisA", "0"}}, -1, "Hysterese Kanal A:|0,025 oder 0,05",
+         0, 0, 0, 0},
+        {"hysteresis 0,001", kVolt, {{"hysteresisA", "0,001"}}, -1,
+         "Hysterese Kanal A:|0,025 oder 0,05", 0, 0, 0, 0},
+        {"hysteresis 0,025", kVolt, {{"hysteresisA", "0,025"}}, -1, nullptr, 2000, 1, 0, 100},
+        {"PT 1000 offset", kPt1000, {{"offsetA", "12,31"}}, -1, "Offset:|12,3 oder 12,4", 0, 0, 0,
+         0},
+        {"PT 1000 offset below zero", kPt1000, {{"offsetA", "-0,05"}}, -1, "Offset:|-0,1 oder 0", 0,
+         0, 0, 0},
+        {"PT 1000 offset in tenths", kPt1000, {{"offsetA", "12,3"}}, -1, nullptr, 710, 10, 123,
+         100},
+        {"PT 1000 hysteresis", kPt1000, {{"hysteresisA", "0,25"}}, -1,
+         "Hysterese Kanal A:|0,2 oder 0,3", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field20 = c.range;
+        a.field9 = c.range == kPt1000 ? 710 : 2000;
+        a.field7 = c.range == kPt1000 ? 10 : 40;
+        CAnalogIn before;
+        before.CopyFrom(a);
+        ui.calls.clear();
+        std::map<std::string, QString> shownAfter;
+        OpenSettings(input, [&](DeviceDialog& d) {
+            if (c.chosenRange >= 0) ChooseRange(d, "rangeA", c.chosenRange);
+            for (const auto& [field, text] : c.typed) Type(d, field, text);
+            Press(d, DeviceDialog::kOkOnly);
+            for (const auto& [field, text] : c.typed) shownAfter[field] = Field(d, field);
+        });
+        if (!c.refusal) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(ui.calls.empty()) << (ui.calls.empty() ? "" : ui.calls[0].text);
+            EXPECT_EQ(a.field9, c.point);
+            EXPECT_EQ(a.field7, c.hysteresis);
+            EXPECT_EQ(a.field29, c.offset);
+            EXPECT_EQ(a.field23, c.maximum);
+            continue;
+        }
+        const std::string refusal = c.refusal;
+        const std::string name = refusal.substr(0, refusal.find('|'));
+        const std::string nearest = refusal.substr(refusal.find('|') + 1);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, name + inexact + nearest + " ein.");
+        for (const auto& [field, text] : c.typed) {
+            EXPECT_EQ(shownAfter[field], QString::fromUtf8(text)) << field;
+        }
+        for (auto field : {&CAnalogIn::field7, &CAnalogIn::field9, &CAnalogIn::field20,
+                           &CAnalogIn::field29}) {
+            EXPECT_EQ(a.*field, before.*field);
+        }
+        EXPECT_EQ(a.field22, before.field22);
+        EXPECT_EQ(a.field23, before.field23);
+        EXPECT_EQ(input.pendingMask, 0u);
     }
 }
 
@@ -397,6 +492,7 @@ TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();
+        input.analogIn.field1 = 1;  // the value: no switch point in units of so wide a range
         CAnalogIn before;
         before.CopyFrom(input.analogIn);
         ui.calls.clear();
@@ -455,11 +551,15 @@ TEST_F(AnalogInDlgTest, TheSendModeAndTheRangeShowTheirSettings) {
         EXPECT_FALSE(Shown(d, "minimumA"));
         EXPECT_FALSE(Shown(d, "stepA"));
         Type(d, "switchPointA", "25");
+        // 0,25 of the voltage range is no tenth of a degree.
+        EXPECT_EQ(Field(d, "hysteresisA"), "0,25");
+        Type(d, "hysteresisA", "0,3");
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(input.analogIn.field20, kPt1000);
     EXPECT_EQ(input.analogIn.field1, 0);
     EXPECT_EQ(input.analogIn.field9, 750);
+    EXPECT_EQ(input.analogIn.field7, 3);
 }
 
 // A connected channel keeps what it sends.

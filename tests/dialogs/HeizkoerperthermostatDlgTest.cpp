@@ -119,7 +119,7 @@ TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisp
         Type(d, D::kOffset, "-0,5");
         Type(d, D::kFrostProtection, "25");
         Type(d, D::kDaySetpoint, "21,3");
-        Type(d, D::kNightSetpoint, "-18,95");
+        Type(d, D::kNightSetpoint, "-19");
         Type(d, D::kManualSetpoint, "150");
         Type(d, D::kHrvFlags, "255");
         Type(d, D::kTimeBeforeAck, "100");
@@ -163,40 +163,6 @@ TEST_F(HeizkoerperthermostatDlgTest, StoredTenthsShowWithTheirOneDecimal) {
         EXPECT_EQ(Shown(d, D::kManualSetpoint), "-0,3");
         Press(d, IDCANCEL);
     });
-}
-
-// A temperature typed finer than the tenths the thermostat keeps shows, once the field is left,
-// as it will be stored, with the decimal comma; OK stores what the field shows.
-TEST_F(HeizkoerperthermostatDlgTest, ATemperatureFinerThanATenthShowsAsStoredWhenLeft) {
-    struct Case {
-        int id;
-        const char* typed;
-        const char* shown;
-        std::int32_t CHeizVentil::*member;
-        std::int32_t stored;
-    };
-    const Case cases[] = {
-        {D::kDaySetpoint, "21,51", "21,6", &CHeizVentil::daySetpoint, 216},
-        {D::kNightSetpoint, "-18,95", "-19", &CHeizVentil::nightSetpoint, -190},
-        {D::kManualSetpoint, "19.5", "19,5", &CHeizVentil::manualSetpoint, 195},
-        {D::kOffset, "-0,55", "-0,6", &CHeizVentil::temperatureOffset, -6},
-        {D::kFrostProtection, "7,04", "7,1", &CHeizVentil::frostProtectionTemp, 71},
-        {D::kFrostProtection, "1e1", "10", &CHeizVentil::frostProtectionTemp, 100},
-    };
-    for (const Case& c : cases) {
-        CComp& thermostat = Place(kRadiatorThermostat, "Bad");
-        OpenSettings(thermostat, [&](DeviceDialog& d) {
-            QLineEdit* edit = Edit(d, c.id);
-            edit->selectAll();
-            QTest::keyClicks(edit, c.typed);
-            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(edit, &leave);
-            EXPECT_EQ(edit->text(), c.shown) << c.typed;
-            Press(d, DeviceDialog::kOkOnly);
-        });
-        EXPECT_FALSE(stayedOpen) << c.typed;
-        EXPECT_EQ(thermostat.heizVentil.*c.member, c.stored) << c.typed;
-    }
 }
 
 TEST_F(HeizkoerperthermostatDlgTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsWritten) {

@@ -127,24 +127,30 @@ TEST_F(RoomControllerOemDlgTest, AnUntouchedOkKeepsEverySetPoint) {
     }
 }
 
-// A typed set point is kept to its nearest tenth; what the device's 16-bit field cannot hold is
-// refused with the field named, and nothing is stored.
-TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredToTheNearestTenthOrRefused) {
+// A typed set point is stored as typed in tenths; one finer than a tenth is refused with the
+// tenths beside it, and what the device's 16-bit field cannot hold with the field's range. The
+// field is named and nothing is stored.
+TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredAsTypedOrRefused) {
     struct Case {
         const char* typed;
-        std::optional<std::int32_t> stored;  // none: refused
+        std::optional<std::int32_t> stored;  // none: refused with `message`
+        const char* message = "";
     };
+    const char* range = "Geben Sie bitte eine Zahl zwischen -3326,8 und 3226,7 ein.";
+    const char* inexact = "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte ";
+    const std::string finer21 = std::string(inexact) + "21,5 oder 21,6 ein.";
+    const std::string finer0 = std::string(inexact) + "-0,1 oder 0 ein.";
     const Case cases[] = {
         {"-49,7", 3},
         {"-32,2", 178},
-        {"21,56", 716},
-        {"-0,04", 500},
+        {"21,56", std::nullopt, finer21.c_str()},
+        {"-0,04", std::nullopt, finer0.c_str()},
         {"-3326,8", -32768},
         {"3226,7", 32767},
-        {"3226.74", 32767},  // rounds to a tenth that fits
-        {"-3326,84", -32768},
-        {"-3326,9", std::nullopt},
-        {"3226,8", std::nullopt},
+        {"3226.74", std::nullopt, range},
+        {"-3326,84", std::nullopt, range},
+        {"-3326,9", std::nullopt, range},
+        {"3226,8", std::nullopt, range},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -161,9 +167,7 @@ TEST_F(RoomControllerOemDlgTest, TypedSetPointsAreStoredToTheNearestTenthOrRefus
         if (!c.stored) {
             EXPECT_EQ(oem.comfort, 710);
             ASSERT_EQ(ui.calls.size(), 1u);
-            EXPECT_EQ(ui.calls[0].text,
-                      "Sollwert Comfort:\nGeben Sie bitte eine Zahl zwischen -3326,8 und 3226,7 "
-                      "ein.");
+            EXPECT_EQ(ui.calls[0].text, std::string("Sollwert Comfort:\n") + c.message);
         } else {
             EXPECT_EQ(oem.comfort, *c.stored);
             EXPECT_TRUE(ui.calls.empty());

@@ -101,24 +101,77 @@ TEST_F(PulseInputEntry, ValuesBetweenTheStoredStepsAreRefusedWithTheirNeighbours
     }
 }
 
-// A base value the user did not touch is not checked against the scale of a newly typed count
-// constant (shown as 0,5 in tenths, it lies between the whole units of count constant 1): only
-// what is typed is checked.
-TEST_F(PulseInputEntry, AnUntouchedBaseValueIsNotCheckedAgainstANewScale) {
-    CComp& rm = PulseFed();
-    Input(rm).value9 = 10;
-    Input(rm).value6 = 5;
-    ui.calls.clear();
-    OpenSheet(rm, [&](PropertySheet& sheet) {
-        Page* page = ShowPage<Page>(sheet, Page::kResource);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(EditOf(*page, Page::kBaseValue)->text(), "0,5");
-        Type(EditOf(*page, Page::kCountConstant), "1");
-        Button(sheet, IDOK);
-    });
-    EXPECT_FALSE(stayedOpen);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
-    EXPECT_EQ(Input(rm).value9, 1);
+// A new count constant or format rescales the stored base value also when the user left the base
+// value alone: the reading shown must fit the new steps and range, or OK refuses it by the base
+// value's name, with the focus and the shown text on it, and nothing is stored. A reading that
+// fits is stored at the new scale; without a new scale the stored word stays as it was.
+TEST_F(PulseInputEntry, ANewScaleChecksTheBaseValueTheUserLeftAlone) {
+    struct Case {
+        std::int32_t constant, format, stored;  // as the input holds them
+        QString typedConstant;                  // empty: left alone
+        int chosenFormat;                       // -1: left alone
+        QString shown;                          // the base value as the page shows it
+        std::string message;                    // empty: taken
+        std::int32_t storedAfter;
+    };
+    const std::string inexact = "Basiswert:\nDieser Wert lässt sich nicht genau speichern. "
+                                "Geben Sie bitte ";
+    const std::int32_t kPulses = 0, kUnits = 1;
+    const Case cases[] = {
+        // 0,5 in tenths has no whole unit: constant 10 -> 1.
+        {10, kPulses, 5, "1", -1, "0,5", inexact + "0 oder 1 ein.", 5},
+        // 123,45 in hundredths is no tenth: constant 100 -> 20.
+        {100, kPulses, 12345, "20", -1, "123,45", inexact + "123,4 oder 123,5 ein.", 12345},
+        // 5000000 whole units are past the word at thousandths: constant 1 -> 1000.
+        {1, kPulses, 5000000, "1000", -1, "5000000",
+         "Basiswert:\nGeben Sie bitte eine Zahl zwischen 0 und 4294967,295 ein.", 5000000},
+        // Units per pulse keep whole units only.
+        {10, kPulses, 123, "", kUnits, "12,3", inexact + "12 oder 13 ein.", 123},
+        // What fits the new scale is stored at it.
+        {10, kPulses, 120, "1", -1, "12", "", 12},
+        {1, kPulses, 7, "100", -1, "7", "", 700},
+        {100, kUnits, 42, "", kPulses, "42", "", 4200},
+        // Another constant of the same scale keeps the word as it is.
+        {10, kPulses, 5, "20", -1, "0,5", "", 5},
+        {1, kPulses, -1, "2", -1, "4294967295", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedConstant.toStdString() + " / " + std::to_string(c.chosenFormat) +
+                     " from " + c.shown.toStdString());
+        CComp& rm = PulseFed();
+        CRMEnergie& e = Input(rm);
+        e.value9 = c.constant;
+        e.value8 = c.format;
+        e.value6 = c.stored;
+        ui.calls.clear();
+        bool focusOnBase = false;
+        QString shownAfter;
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            Page* page = ShowPage<Page>(sheet, Page::kResource);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(EditOf(*page, Page::kBaseValue)->text(), c.shown);
+            if (!c.typedConstant.isEmpty()) {
+                Type(EditOf(*page, Page::kCountConstant), c.typedConstant);
+            }
+            if (c.chosenFormat >= 0) Choose(page->Control<QComboBox>(Page::kFormat), c.chosenFormat);
+            Button(sheet, IDOK);
+            focusOnBase = page->focusWidget() == EditOf(*page, Page::kBaseValue);
+            shownAfter = EditOf(*page, Page::kBaseValue)->text();
+        });
+        EXPECT_EQ(e.value6, c.storedAfter);
+        if (c.message.empty()) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
+            continue;
+        }
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(focusOnBase);
+        EXPECT_EQ(shownAfter, c.shown);
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, c.message);
+        EXPECT_EQ(e.value9, c.constant);
+        EXPECT_EQ(e.value8, c.format);
+    }
 }
 
 }  // namespace
