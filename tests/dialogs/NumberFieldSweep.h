@@ -354,8 +354,8 @@ private:
         return nullptr;
     }
 
-    // The fields of a state that no state before showed with the same text, their names unique
-    // within the window.
+    // The fields of a state that no state before showed with as many decimals (or empty), their
+    // names unique within the window.
     QStringList FreshFields(QWidget& scope, std::map<QString, const QWidget*>& owners) {
         QStringList fresh;
         for (QWidget* field : NumberFields(scope)) {
@@ -365,13 +365,15 @@ private:
                 << field->objectName().toStdString() << " named " << name.toStdString();
             auto [it, added] = owners.emplace(name, field);
             EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
-            if (probed_.insert(name + QChar(0) + FieldText(field)).second) fresh << name;
+            const QString text = FieldText(field);
+            const QString scale = text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
+            if (probed_.insert(name + QChar(0) + scale).second) fresh << name;
         }
         return fresh;
     }
 
     // The first walk: every state's fields. A field is probed in the first state that shows it,
-    // and again in each state that shows it with another value (a mode that changes its scale).
+    // and again in each state that shows it with other decimals (a mode that changes its scale).
     std::vector<std::pair<State, QStringList>> WalkNames() {
         std::vector<std::pair<State, QStringList>> walk;
         QList<State> states;
@@ -547,7 +549,7 @@ private:
 
     Target target_;
     ScriptedUi& ui_;
-    std::set<QString> probed_;  // name and value of each field probed
+    std::set<QString> probed_;  // name and decimals of each field probed
     int places_ = 0;            // of the field probed, as it opened
 };
 
