@@ -256,27 +256,38 @@ void CEntryEditorDlg::DeleteEntry() {
     CellChanged();
 }
 
-void CEntryEditorDlg::ApplyChanges() {
-    if (!edit_ || !TakeTypedNumber()) return;
+bool CEntryEditorDlg::ApplyChanges() {
+    if (!edit_ || !TakeTypedNumber()) return false;
     HideCellEditors();
     edit_->Apply();
     applied_ = true;
     RenumberRows();
     EnableControl(this, kButtonApply, false);
+    return true;
 }
 
 void CEntryEditorDlg::OnOK() {
     if (editRow_ >= 0 && numberEdit_->isVisible()) TakeTypedNumber();
 }
 
+// Changes the user keeps are applied before the window closes; while a cell holds a refused
+// number, nothing is applied and the window stays open on that cell with every change in it.
 void CEntryEditorDlg::OnCancel() {
     if (edit_ && edit_->Changed() &&
-        ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        ApplyChanges();
+        ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES &&
+        !ApplyChanges()) {
+        ReturnToRefusedCell();
+        return;
     }
     HideCellEditors();
     edit_.reset();
     Dialog::OnCancel();
+}
+
+void CEntryEditorDlg::ReturnToRefusedCell() {
+    if (!numberEdit_->isVisible()) return;
+    numberEdit_->setFocus(Qt::OtherFocusReason);
+    numberEdit_->selectAll();
 }
 
 std::unique_ptr<EntryTableEdit> CRoutingEntryEditor::MakeEdit() const {

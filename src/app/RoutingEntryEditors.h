@@ -78,7 +78,9 @@ private:
     void CellChanged();
     void NewEntry();
     void DeleteEntry();
-    void ApplyChanges();
+    // Whether the changes were written back; a refused number in the open cell stops it.
+    bool ApplyChanges();
+    void ReturnToRefusedCell();
 
     std::unique_ptr<EntryTableEdit> edit_;
     QTableWidget* list_ = nullptr;

@@ -283,23 +283,10 @@ void CPropPageFB_LCDDiverses::DoDataExchange(DataExchange& dx) {
     dx.Text(backlightEdit_, backlight_);
     dx.MinMax(backlight_, kMinBacklight, kMaxBacklight);
     dx.Text(codeEdit_, code_);
-    dx.MaxChars(code_, kCodeDigits);
-    const bool codeTyped = UserTouched(codeEdit_);
-    if (dx.Saving() && !dx.Failed() && codeTyped && !lcd::ParseOperatorCode(StdStr(code_))) {
-        RefuseCode(dx);
-    }
+    // The code is typed unseen: what is no code is refused, named, instead of being stored as
+    // something the user never typed.
+    dx.DecimalCode(code_, kCodeDigits);
     dx.Check(alwaysAskBox_, alwaysAsk_);
-}
-
-// The code is typed unseen: what is no code is refused, named, instead of being stored as
-// something the user never typed.
-void CPropPageFB_LCDDiverses::RefuseCode(DataExchange& dx) {
-    const QString largest(kCodeDigits, QLatin1Char('9'));
-    const QString message =
-        FormatNumbered(QStr(LoadString(kStrIntRange)), QStringLiteral("0"), largest);
-    CurrentUi().MessageBox(kStrIntRange, StdStr(NamedFieldMessage(codeEdit_, message)),
-                           MB_OK | MB_ICONWARNING);
-    dx.Fail();
 }
 
 void CPropPageFB_LCDDiverses::OnOK() {

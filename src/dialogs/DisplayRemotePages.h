@@ -113,8 +113,6 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
 
 private:
-    void RefuseCode(DataExchange& dx);
-
     QCheckBox* daylightBox_ = nullptr;
     QLineEdit* backlightEdit_ = nullptr;
     QLineEdit* codeEdit_ = nullptr;  // masked: the operator code is a secret

@@ -169,13 +169,16 @@ CMepCommParamsDlg::CMepCommParamsDlg(QWidget* parent)
     }
     Body()->addWidget(confirm);
 
-    // The meter's polling intervals: shown, but the interface keeps no setting for them.
+    // The meter's polling intervals: shown, but the interface keeps no setting for them, so
+    // nothing can be typed that would not be stored.
     auto* intervals = new QGroupBox(Text(net_text::kMeterIntervalsGroup), this);
     auto* intervalGrid = new QGridLayout(intervals);
     int row = 0;
     for (int caption : {net_text::kPriorityA, net_text::kPriorityB}) {
+        auto* interval = new QLineEdit(intervals);
+        interval->setReadOnly(true);
         intervalGrid->addWidget(new QLabel(Text(caption), intervals), row, 0);
-        intervalGrid->addWidget(new QLineEdit(intervals), row, 1);
+        intervalGrid->addWidget(interval, row, 1);
         intervalGrid->addWidget(new QLabel(Text(remote_text::kSeconds), intervals), row++, 2);
     }
     Body()->addWidget(intervals);

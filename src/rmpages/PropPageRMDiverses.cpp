@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -75,10 +74,8 @@ void CPropPageRMDiverses::BuildSettings(QGridLayout* grid) {
     grid->addWidget(Box(this, rm_text::kSendTime, kSendTime), 1, 2, 1, 2);
 
     auto* code = Numbered(new QLineEdit(this), kOperatorCode);
-    // A code is never shown; only digits make one.
+    // A code is never shown; what is no code is refused on OK, not filtered while it is typed.
     code->setEchoMode(QLineEdit::Password);
-    code->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code));
     grid->addWidget(MakeLabel(rm_text::kOperatorCode), 2, 0);
     grid->addWidget(code, 2, 1);
     grid->addWidget(Box(this, rm_text::kAskCode, kAskCode), 2, 2, 1, 2);
@@ -179,7 +176,7 @@ void CPropPageRMDiverses::DoDataExchange(DataExchange& dx) {
     dx.Check(kTakeTime, takeTime_);
     dx.Check(kSendTime, sendTime_);
     dx.Text(kOperatorCode, operatorCode_);
-    dx.MaxChars(operatorCode_, kOperatorCodeDigits);
+    dx.DecimalCode(operatorCode_, kOperatorCodeDigits);
     dx.Check(kAskCode, askCode_);
     dx.Text(kBacklight, backlight_);
     dx.MinMax(backlight_, 0, kBacklightMax);

@@ -1,6 +1,7 @@
 #include "rmpages/PropPageRMEnergieGeneral.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 #include "ui/UserTouch.h"
 
 namespace {
@@ -433,35 +435,50 @@ void CPropPageRMEnergieGeneral::ShowRanges() {
 // Upper boundary n as the edit and its sign combo show it; what the last check took when the
 // edit holds no number.
 std::int32_t CPropPageRMEnergieGeneral::EditedBoundary(int n) const {
-    bool ok = false;
-    const int shown = UpperEdit(n)->text().trimmed().toInt(&ok);
-    if (!ok || shown < 0 || shown > kMaxShown) return b_[static_cast<std::size_t>(n)];
-    return energy::SignedWatts(shown,
+    const std::optional<std::int32_t> shown = ShownUpper(n);
+    if (!shown) return b_[static_cast<std::size_t>(n)];
+    return energy::SignedWatts(*shown,
                                SelectedComboData(upperSign_[static_cast<std::size_t>(n - 1)]));
 }
 
+// The absolute value upper edit n shows, read as the data exchange reads it; none when the edit
+// holds no number of its range.
+std::optional<std::int32_t> CPropPageRMEnergieGeneral::ShownUpper(int n) const {
+    long long shown = 0;
+    if (!ReadInteger(UpperEdit(n)->text(), shown) || shown < 0 || shown > kMaxShown) return {};
+    return static_cast<std::int32_t>(shown);
+}
+
+// A boundary that breaks the order of the ranges is refused by its field's name; the field keeps
+// what was typed and the focus, and is checked again each time it is left.
 bool CPropPageRMEnergieGeneral::CheckUpper(int n) {
     const auto k = static_cast<std::size_t>(n - 1);
     if (!typed_[k]) return true;
-    bool ok = false;
-    const int shown = UpperEdit(n)->text().trimmed().toInt(&ok);
     // What is no number of the edit's range is the data exchange's to refuse.
-    if (!ok || shown < 0 || shown > kMaxShown) return true;
-    typed_[k] = false;
-    const std::int32_t value = energy::SignedWatts(shown, SelectedComboData(upperSign_[k]));
+    const std::optional<std::int32_t> shown = ShownUpper(n);
+    if (!shown) return true;
+    const std::int32_t value = energy::SignedWatts(*shown, SelectedComboData(upperSign_[k]));
     const energy::RangeCheck check = energy::CheckUpperBoundary(b_, n, value);
     if (!check.ok) {
-        ShowRanges();
-        CurrentUi().MessageBox(eo::kOutsideLimits,
-                               Format(LoadString(eo::kOutsideLimits), check.low, check.high),
-                               MB_OK | MB_ICONWARNING);
+        RefuseUpper(n, check);
         return false;
     }
+    typed_[k] = false;
     if (value != b_[static_cast<std::size_t>(n)]) Touch();
     b_[static_cast<std::size_t>(n)] = value;
     ShowRanges();
     UpdateEnabling();
     return true;
+}
+
+void CPropPageRMEnergieGeneral::RefuseUpper(int n, const energy::RangeCheck& check) {
+    QLineEdit* edit = UpperEdit(n);
+    const QString message =
+        QStr(Format(LoadString(eo::kOutsideLimits), check.low, check.high));
+    CurrentUi().MessageBox(eo::kOutsideLimits, StdStr(NamedFieldMessage(edit, message)),
+                           MB_OK | MB_ICONWARNING);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 bool CPropPageRMEnergieGeneral::CheckTypedUppers() {

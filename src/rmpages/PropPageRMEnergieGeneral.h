@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -88,6 +89,8 @@ private:
     void SetRanges(std::int32_t b1, std::int32_t b2, std::int32_t b3);
     void ShowRanges();
     std::int32_t EditedBoundary(int n) const;
+    std::optional<std::int32_t> ShownUpper(int n) const;
+    void RefuseUpper(int n, const energy::RangeCheck& check);
     // The check of a typed upper value of range n (1..3); false when it was refused.
     bool CheckUpper(int n);
     bool CheckTypedUppers();

@@ -24,6 +24,7 @@
 #include "tools/FieldLimits.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldName.h"
 #include "ui/UserTouch.h"
 
 namespace {
@@ -136,7 +137,8 @@ struct NumberRow {
 using D = CTelegramTestDlg;
 const NumberRow kNumberRows[] = {
     {D::kTelNumber, &Fields::telNumber, 0, 15},
-    {D::kLength, &Fields::length, 0, 42},
+    // A template keeps a telegram of at most its 39 bytes: a longer one is never built.
+    {D::kLength, &Fields::length, 0, testtelegram::kTelegramBytes},
     {D::kTriggerOffset, &Fields::triggerOffset, 0, 15},
     {D::kPercent, &Fields::percent, 0, 100},
     {D::kValue2, &Fields::value2, SHRT_MIN, SHRT_MAX},
@@ -249,8 +251,20 @@ QLineEdit* CTelegramTestDlg::NumberEdit(int id, int chars) {
     auto* edit = Numbered(new QLineEdit(this), id);
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 2) +
                           12);
-    OnUserChange(edit, [this, id] { OnFieldChanged(id); });
+    TakeWhenLeft(edit, id);
     return edit;
+}
+
+// A typed number takes effect when its field is left (or with OK), not at each keystroke: the
+// "4" on the way to "42" is never built into the telegram.
+void CTelegramTestDlg::TakeWhenLeft(QLineEdit* edit, int id) {
+    OnUserChange(edit, [this] {
+        if (!loading_) unbuiltEdit_ = true;
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, id] {
+        // Not while a message about the telegram is up, nor as the window closes.
+        if (unbuiltEdit_ && !telling_ && isVisible()) OnFieldChanged(id);
+    });
 }
 
 QComboBox* CTelegramTestDlg::Combo(int id) {
@@ -344,7 +358,7 @@ QWidget* CTelegramTestDlg::BuildDataGroup() {
     pair("Prozent:", NumberEdit(kPercent, 3), "Adresse:", NumberEdit(kByteValue, 3));
     pair("Wert:", NumberEdit(kValue, 11), "Stellrad:", NumberEdit(kValue2, 6));
     auto* real = Numbered(new QLineEdit(this), kReal);
-    OnUserChange(real, [this] { OnFieldChanged(kReal); });
+    TakeWhenLeft(real, kReal);
     pair("Float:", real, "", nullptr);
     pair("Adresse (16 Bit):", NumberEdit(kAddress16, 5), "Anzahl:", NumberEdit(kCount, 3));
     pair("Adresse (32 Bit):", NumberEdit(kAddress32, 10), "", nullptr);
@@ -587,7 +601,9 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     if (!UpdateData(true)) return;
     ApplyChangeRules(id, before);
     unbuiltEdit_ = false;
-    if (!Rebuild()) {
+    auto* typed = qobject_cast<QLineEdit*>(Control(id));
+    const QString typedText = typed ? typed->text() : QString();
+    if (!Rebuild(Control(id))) {
         form_ = before;
         numberType_ = numberTypeBefore;
         FillChannels(kSourceChannel, form_.source);
@@ -595,8 +611,19 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
         loading_ = true;
         UpdateData(false);
         loading_ = false;
+        if (typed) KeepRefusedText(typed, typedText);
     }
     Refresh();
+}
+
+// A typed number the telegram cannot take stays in its field, for the user to correct, and is
+// refused again when the field is left or OK is pressed.
+void CTelegramTestDlg::KeepRefusedText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    MarkTouched(edit);
+    unbuiltEdit_ = true;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 // What a change of one field does to others.
@@ -646,15 +673,20 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
 // the fields as OK has read them; an untouched template keeps its bytes as stored.
 bool CTelegramTestDlg::CheckValues() {
     if (!unbuiltEdit_) return true;
-    if (!Rebuild()) return false;
+    if (!Rebuild(nullptr)) return false;
     unbuiltEdit_ = false;
     return true;
 }
 
-bool CTelegramTestDlg::Rebuild() {
+// The message names the field whose change made the telegram too long, where there is one.
+bool CTelegramTestDlg::Rebuild(QWidget* changed) {
     if (testtelegram::BuildTemplate(form_, buffer_)) return true;
-    ShowMessage(kStrTooLong, MB_OK | MB_ICONWARNING,
-                std::max(form_.length, testtelegram::BytesNeeded(form_)));
+    const int needed = std::max(form_.length, testtelegram::BytesNeeded(form_));
+    const QString text = QStr(Format(LoadString(kStrTooLong), needed));
+    telling_ = true;
+    CurrentUi().MessageBox(kStrTooLong, StdStr(NamedFieldMessage(changed, text)),
+                           MB_OK | MB_ICONWARNING);
+    telling_ = false;
     return false;
 }
 

@@ -91,6 +91,7 @@ private:
     QWidget* BuildDataGroup();
     QWidget* BuildBytesGroup();
     QLineEdit* NumberEdit(int id, int chars);
+    void TakeWhenLeft(QLineEdit* edit, int id);
     QComboBox* Combo(int id);
     QLabel* Label(const char* text, int id = 0);
 
@@ -107,7 +108,8 @@ private:
     void OnFieldChanged(int id);
     void ApplyChangeRules(int id, const testtelegram::Fields& before);
     bool EditsAreValid() const;
-    bool Rebuild();
+    bool Rebuild(QWidget* changed);
+    void KeepRefusedText(QLineEdit* edit, const QString& text);
     void Refresh();
     void ShowBytes();
     void ApplyEnableRules();
@@ -122,6 +124,7 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
+    bool telling_ = false;  // a message about the telegram is up
     // The data type that last carried the number, which reads its bits.
     int numberType_ = 0;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QWidget>
@@ -120,8 +121,9 @@ bool ParseInteger(const QString& text, long long& value, bool& overflow) {
 }
 
 // A decimal number with a point (the stored and shown form) or with the comma German users type
-// ("21,5"), with blanks around; nothing else.
+// ("21,5"), with blanks around; nothing else, and no thousands grouped with points.
 bool ParseReal(const QString& text, double& value) {
+    if (ThousandsPoint(text)) return false;
     QString number = text.trimmed();
     if (number.count(QLatin1Char(',')) == 1 && !number.contains(QLatin1Char('.'))) {
         number.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -135,6 +137,16 @@ bool ParseReal(const QString& text, double& value) {
 }
 
 }  // namespace
+
+bool ReadInteger(const QString& text, long long& value) {
+    bool overflow = false;
+    return ParseInteger(text, value, overflow) && !overflow;
+}
+
+bool ThousandsPoint(const QString& text) {
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    return grouped.match(text.trimmed()).hasMatch();
+}
 
 bool ReadDecimal(const QString& text, double& value) {
     return ParseReal(text, value);
@@ -269,7 +281,26 @@ void DataExchange::FailWith(int stringId, const QString& arg1, const QString& ar
     Fail();
 }
 
+bool DataExchange::Active() {
+    if (pastStorage_) {
+        const auto [minimum, maximum] = *pastStorage_;
+        RefusePastStorage(minimum, maximum);
+    }
+    return !failed_;
+}
+
+bool DataExchange::Failed() {
+    Active();
+    return failed_;
+}
+
+void DataExchange::RefusePastStorage(long long minimum, long long maximum) {
+    pastStorage_.reset();
+    FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+}
+
 void DataExchange::Fail() {
+    pastStorage_.reset();  // the caller's own check has told the user
     failed_ = true;
     if (last_) FocusOnField(last_);
 }
@@ -338,7 +369,8 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
         return false;
     }
     if (overflow || parsed < minimum || parsed > maximum) {
-        FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
+        // The user knows the field's range, not its storage's: a MinMax that follows names it.
+        pastStorage_ = {minimum, maximum};
         return false;
     }
     value = parsed;
@@ -360,7 +392,12 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     }
     if (KeepsMember(control)) return false;
     double parsed = 0;
-    if (!ParseReal(ReadText(control), parsed)) {
+    const QString typed = ReadText(control);
+    if (ThousandsPoint(typed)) {
+        FailWith(kStrThousandsPoint);
+        return false;
+    }
+    if (!ParseReal(typed, parsed)) {
         FailWith(kStrParseReal);
         return false;
     }
@@ -423,6 +460,12 @@ void DataExchange::MaxChars(const std::string& value, int maxChars) {
 }
 
 void DataExchange::MinMax(long long value, long long minimum, long long maximum) {
+    if (pastStorage_) {
+        // What the storage keeps of the field's range, which may be the wider of the two.
+        const auto [lowest, highest] = *pastStorage_;
+        RefusePastStorage(std::max(minimum, lowest), std::min(maximum, highest));
+        return;
+    }
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
@@ -463,6 +506,14 @@ void DataExchange::InSteps(double value, double stepsPerUnit) {
 
 void DataExchange::CheckKeptValue() {
     kept_ = false;
+}
+
+void DataExchange::DecimalCode(const QString& value, int digits) {
+    if (!Checking()) return;
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const bool code = !value.isEmpty() && value.size() <= digits &&
+                      std::all_of(value.begin(), value.end(), isDigit);
+    if (!code) FailWith(kStrIntRange, QStringLiteral("0"), QString(digits, QLatin1Char('9')));
 }
 
 // --- Other controls -----------------------------------------------------------------------------

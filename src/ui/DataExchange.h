@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -34,7 +36,9 @@ public:
     DataExchange(QWidget* window, bool saveAndValidate);
 
     bool Saving() const { return saving_; }
-    bool Failed() const { return failed_; }
+    // Whether the exchange failed; a number past its storage that no field range followed is
+    // refused now.
+    bool Failed();
     // The control of the last exchange (the one a failure puts the focus on).
     QWidget* LastControl() const { return last_; }
 
@@ -82,6 +86,9 @@ public:
     // The validations that follow check the value just exchanged even when the user left its
     // control alone: a field typed elsewhere changed how it is stored (a new scale).
     void CheckKeptValue();
+    // A code of one to `digits` decimal digits (an operator code, typed unseen): anything else is
+    // refused with the range of such codes, never cut to its length or read in part.
+    void DecimalCode(const QString& value, int digits);
 
     // --- Other controls
     // --------------------------------------------------------------------------- Check box: 0
@@ -110,13 +117,16 @@ private:
     bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
     bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
-    bool Active() const { return !failed_; }
+    // Whether the exchange goes on; first refuses a number past its storage that no field range
+    // followed.
+    bool Active();
+    void RefusePastStorage(long long minimum, long long maximum);
     // After loading `control`: it counts as untouched from now on. While saving: whether the
     // member stays as it is (the user did not touch the control); the validations that follow
     // then pass.
     void Filled(QWidget* control);
     bool KeepsMember(QWidget* control);
-    bool Checking() const { return Active() && saving_ && !kept_; }
+    bool Checking() { return Active() && saving_ && !kept_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
     QWidget* window_;
@@ -124,6 +134,9 @@ private:
     bool saving_;
     bool failed_ = false;
     bool kept_ = false;
+    // The storage's range of the last number read when the number lay past it: refused with the
+    // field's own range when a MinMax follows, with the storage's otherwise.
+    std::optional<std::pair<long long, long long>> pastStorage_;
 };
 
 // Refuses what a window's own check after the exchange found wrong between fields (a lower limit
@@ -136,8 +149,16 @@ void RefuseFields(std::initializer_list<QWidget*> fields, int stringId, unsigned
 void RefuseInexact(QWidget* field, const QString& below, const QString& above);
 
 // A decimal number as the exchange reads it: with a point or the comma German users type
-// ("21,5"), blanks around; false for anything else, and for what is not finite.
+// ("21,5"), blanks around; false for anything else, and for what is not finite. A point that
+// groups thousands as German users write them ("1.000", "12.500") is no decimal point: such a
+// text is no number either (ThousandsPoint).
 bool ReadDecimal(const QString& text, double& value);
+// A whole number as the exchange reads it: optional sign and decimal digits, blanks around;
+// false for anything else and for what lies past a long long.
+bool ReadInteger(const QString& text, long long& value);
+// Whether the text groups thousands with points ("1.000", "-12.345.678"): a German user means a
+// thousand times more than the decimal point would read.
+bool ThousandsPoint(const QString& text);
 // A float as the exchange takes it: a decimal (as ReadDecimal) within the float's range that a
 // float holds as typed; false otherwise, without a word.
 bool ReadFloat(const QString& text, float& value);

@@ -8,6 +8,8 @@ inline constexpr int kStrIntRange = 48103;
 inline constexpr int kStrRealRange = 48104;
 inline constexpr int kStrMaxChars = 48105;
 inline constexpr int kStrInexact = 48106;
+// A point before three digits, as German users group thousands ("1.000").
+inline constexpr int kStrThousandsPoint = 48107;
 
 // Value texts of the time sliders.
 inline constexpr int kStrNoFunction = 48110;

@@ -356,6 +356,60 @@ TEST_F(EntryEditorTest, ClosingAsksAndOnlyJaDiscards) {
     }
 }
 
+// Closing with a refused number in the open cell: "Ja" discards everything without reading the
+// cell again; any other answer keeps the window open on the refused cell with every change still
+// in it, until the cell is corrected and the close applies them all.
+TEST_F(EntryEditorTest, ClosingWithARefusedCellDiscardsOnJaAndOtherwiseStaysOnTheCell) {
+    constexpr int kParseInt = 48101;
+    const int function2 = 19;  // "2.Funktion"
+    const struct {
+        int answer;
+        std::vector<int> messages;
+        bool stays;
+    } cases[] = {{IDYES, {kDiscardChanges}, false},
+                 {IDNO, {kDiscardChanges, kParseInt}, true},
+                 {IDCANCEL, {kDiscardChanges, kParseInt}, true}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.answer);
+        actuator->sensorEntries.clear();
+        actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+        actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 1, 0, 10, 0));
+        actuator->pendingMask = 0;
+        auto editor = Open<CSensorEntryEditor>(*actuator);
+        editor->show();
+        QApplication::setActiveWindow(editor.get());
+        ClickCell(*editor, 1, 1);
+        Click(editor.get(), CEntryEditorDlg::kButtonDelete);
+        OpenCell(*editor, 0, function2);
+        auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+        ASSERT_TRUE(edit->isVisible());
+        edit->setText("12x");
+        ui.calls.clear();
+        ui.Answer(t.answer);
+        Click(editor.get(), CEntryEditorDlg::kButtonClose);
+        EXPECT_EQ(ui.MessageIds(), t.messages);
+        EXPECT_EQ(editor->isVisible(), t.stays);
+        EXPECT_EQ(actuator->sensorEntries.size(), 2u);
+        EXPECT_EQ(actuator->pendingMask, 0u);
+        if (!t.stays) continue;
+        EXPECT_EQ(ui.calls.back().text, "2.Funktion, Zeile 1:\nGeben Sie bitte eine ganze Zahl ein.");
+        EXPECT_EQ(List(*editor)->rowCount(), 1);  // the deletion is still there
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->text(), "12x");
+        EXPECT_EQ(editor->focusWidget(), edit);
+
+        edit->setText("44");
+        ui.calls.clear();
+        ui.Answer(t.answer);
+        Click(editor.get(), CEntryEditorDlg::kButtonClose);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{kDiscardChanges});
+        EXPECT_FALSE(editor->isVisible());
+        ASSERT_EQ(actuator->sensorEntries.size(), 1u);
+        EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 44);
+        EXPECT_EQ(actuator->pendingMask, CComp::kBlockSensorTable);
+    }
+}
+
 TEST_F(EntryEditorTest, SensorAddressToADeviceWithFewerChannelsResetsTheChannel) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(fourfold->id, 3, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(*actuator);

@@ -232,7 +232,6 @@ TEST_F(DisplayRemoteSheetTest, VersionLineAndOperatorCodeInAMaskedField) {
         QLineEdit* code = On<QLineEdit>(page, "operatorCode");
         EXPECT_EQ(code->echoMode(), QLineEdit::Password);
         EXPECT_EQ(code->text(), "9157");
-        EXPECT_EQ(code->maxLength(), 4);
         Type(code, "12");
         On<QCheckBox>(page, "alwaysAskCode")->click();
         Snapshot(sheet, "sheet50_misc");
@@ -247,8 +246,8 @@ TEST_F(DisplayRemoteSheetTest, VersionLineAndOperatorCodeInAMaskedField) {
     });
 }
 
-// The code is typed unseen: what is not all digits is refused with the field named, and the
-// stored code stays; digits are taken exactly.
+// The code is typed unseen: every keystroke stays in the field; what is not one to four digits is
+// refused with the field named, and the stored code stays; digits are taken exactly.
 TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName) {
     struct Case {
         const char* typed;
@@ -256,7 +255,9 @@ TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName)
     };
     for (const Case& c :
          {Case{"12o4", 9157}, Case{"1 23", 9157}, Case{"x", 9157}, Case{"-5", 9157},
-          Case{"+5", 9157}, Case{"+-5", 9157}, Case{"0042", 42}, Case{"9999", 9999}, Case{"", 0}}) {
+          Case{"+5", 9157}, Case{"+-5", 9157}, Case{"10000", 9157}, Case{"5000abc", 9157},
+          Case{"00000", 9157}, Case{"", 9157}, Case{"0042", 42}, Case{"9999", 9999},
+          Case{"0", 0}}) {
         CComp& remote = Remote();
         remote.fbDisplay.operatorCode = 9157;
         ui.calls.clear();
@@ -265,7 +266,11 @@ TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName)
             code->selectAll();
             QTest::keyClick(code, Qt::Key_Delete);
             QTest::keyClicks(code, c.typed);
+            EXPECT_EQ(code->text(), c.typed);
             PressSheet(sheet, IDOK);
+            if (sheet.isVisible()) {
+                EXPECT_EQ(code->text(), c.typed);
+            }
         });
         const bool refused = c.stored == 9157;
         EXPECT_EQ(stayedOpen, refused) << c.typed;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
@@ -22,6 +23,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "ui/Commands.h"
+#include "ui/FieldName.h"
 
 namespace mep_dialogs_test {
 
@@ -331,6 +333,18 @@ TEST_F(MepDialogTest, CommunicationParametersOkMarksTheBlockAndLoads) {
             RunLoop(20);
             const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
             if (!folder.isEmpty()) d.grab().save(folder + "/dialog_2114.png");
+            // The polling intervals have no setting to go to: nothing can be typed into them.
+            for (const QString name : {"Priorität A:", "Priorität B:"}) {
+                SCOPED_TRACE(name.toStdString());
+                QLineEdit* interval = nullptr;
+                for (auto* edit : d.findChildren<QLineEdit*>()) {
+                    if (FieldName(edit) == name) interval = edit;
+                }
+                ASSERT_NE(interval, nullptr);
+                EXPECT_TRUE(interval->isReadOnly());
+                QTest::keyClicks(interval, "30");
+                EXPECT_EQ(interval->text(), "");
+            }
             Click(d, "confirm4");
             Named<QLineEdit>(d, "repetitions")->setText("7");
             Press(d, DeviceDialog::kOkAndLoad);

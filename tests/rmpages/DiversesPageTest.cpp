@@ -36,8 +36,6 @@ TEST_F(DiversesPage, TheOperatorCodeIsMaskedStoredAsItsNumberAndShownWithFourDig
         auto* code = page.Control<QLineEdit>(Page::kOperatorCode);
         EXPECT_EQ(code->echoMode(), QLineEdit::Password);
         EXPECT_EQ(code->text(), "0007");
-        Type(code, "12x345");  // letters are not taken, the fifth digit neither
-        EXPECT_EQ(code->text(), "1234");
         Type(code, "12");
     });
     EXPECT_EQ(rm.roomManager.operatorCode, 12);
@@ -46,6 +44,51 @@ TEST_F(DiversesPage, TheOperatorCodeIsMaskedStoredAsItsNumberAndShownWithFourDig
         rm,
         [](Page& page) { EXPECT_EQ(page.Control<QLineEdit>(Page::kOperatorCode)->text(), "0012"); },
         IDCANCEL);
+}
+
+// Every keystroke stays in the code field; OK takes one to four digits as their number and refuses
+// anything else by the field's name, with the typed text still there and nothing stored.
+TEST_F(DiversesPage, AnOperatorCodeIsStoredAsTypedOrRefusedByName) {
+    constexpr std::int32_t kRefused = -1;
+    const struct {
+        const char* typed;
+        std::int32_t stored;
+    } cases[] = {{"0", 0},           {"12", 12},        {"0042", 42},       {"9999", 9999},
+                 {"12o4", kRefused}, {"1,5", kRefused}, {"1e3", kRefused},  {"", kRefused},
+                 {"NaN", kRefused},  {"-99999", kRefused}, {"12345", kRefused}, {"00000", kRefused},
+                 {"+12", kRefused},  {" 12", kRefused}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        CComp& rm = PlaceRoomManager(37);
+        rm.roomManager.operatorCode = 7;
+        rm.pendingMask = 0;
+        ui.calls.clear();
+        bool staysOpen = false;
+        OnPageOf<Page>(
+            rm,
+            [&](Page& page, PropertySheet& sheet) {
+                auto* code = page.Control<QLineEdit>(Page::kOperatorCode);
+                Type(code, t.typed);
+                EXPECT_EQ(code->text(), t.typed);
+                Button(sheet, IDOK);
+                staysOpen = sheet.isVisible();
+                if (t.stored != kRefused) return;
+                EXPECT_EQ(code->text(), t.typed);
+                EXPECT_EQ(page.focusWidget(), code);
+            },
+            IDCANCEL);
+        const bool refused = t.stored == kRefused;
+        EXPECT_EQ(staysOpen, refused);
+        EXPECT_EQ(rm.roomManager.operatorCode, refused ? 7 : t.stored);
+        if (refused) {
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrIntRange});
+            EXPECT_EQ(ui.calls[0].text,
+                      "Bedienercode:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 9999 ein.");
+            EXPECT_EQ(rm.pendingMask, 0u);
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+        }
+    }
 }
 
 TEST_F(DiversesPage, WritesItsSettingsOnOkAndNothingOnCancel) {

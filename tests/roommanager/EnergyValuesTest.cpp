@@ -113,20 +113,31 @@ TEST(EnergyRanges, AnUpperBoundaryMustStayBetweenItsNeighbours) {
         bool ok;
         std::int32_t low, high;
     };
+    // The limits named are taken; one watt past them is not.
     const Case cases[] = {
         {&consumer, 2, 700, true, 251, 999},
-        {&consumer, 2, 999, false, 251, 999},
-        {&consumer, 2, 251, false, 251, 999},
+        {&consumer, 2, 999, true, 251, 999},
+        {&consumer, 2, 1000, false, 251, 999},
+        {&consumer, 2, 251, true, 251, 999},
+        {&consumer, 2, 250, false, 251, 999},
         {&consumer, 1, 100, true, 0, 499},
-        {&consumer, 1, 0, false, 0, 499},
-        {&consumer, 3, 24998, true, 501, 24999},
-        {&consumer, 3, 24999, false, 501, 24999},
+        {&consumer, 1, 0, true, 0, 499},
+        {&consumer, 1, 500, false, 0, 499},
+        {&consumer, 3, 24999, true, 501, 24999},
+        {&consumer, 3, 25000, false, 501, 24999},
+        {&consumer, 3, 500, false, 501, 24999},
         // Across the zero crossing a side sets no limit.
         {&combined, 1, -500, true, 0, 25000},
-        {&combined, 2, -999, false, 0, 999},
+        {&combined, 2, -999, true, 0, 999},
+        {&combined, 2, -1000, false, 0, 999},
         {&combined, 2, 500, true, 0, 999},
+        {&combined, 2, 999, true, 0, 999},
+        {&combined, 2, 1000, false, 0, 999},
         {&producer, 2, -5000, true, 3126, 12499},
-        {&producer, 2, -3126, false, 3126, 12499},
+        {&producer, 2, -3126, true, 3126, 12499},
+        {&producer, 2, -3125, false, 3126, 12499},
+        {&producer, 2, -12499, true, 3126, 12499},
+        {&producer, 2, -12500, false, 3126, 12499},
     };
     for (const Case& c : cases) {
         const RangeCheck check = CheckUpperBoundary(*c.b, c.n, c.value);

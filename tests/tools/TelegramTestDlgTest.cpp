@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
@@ -41,10 +42,12 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // Types the text and leaves the field, which takes it.
     static void Type(Dialog& d, int id, const QString& text) {
         auto* edit = d.Control<QLineEdit>(id);
         edit->setText(text);
         emit edit->textEdited(text);
+        emit edit->editingFinished();
     }
     static void Slide(Dialog& d, int position) {
         MoveTo(d, QByteArray::number(D::kDelay).constData(), position);
@@ -491,21 +494,36 @@ TEST_F(TelegramTestDlgTest, ATelegramReachingTheSendRulesIsRefused) {
         EXPECT_EQ(Field(d, D::kLength), "39");
         EXPECT_TRUE(ui.MessageIds().empty());
 
+        // A count the telegram cannot take is refused by the field's name when the field is
+        // left; the field keeps it for the user to correct, and OK refuses it again.
         for (auto [count, needed] : {std::pair{"7", 40}, {"8", 41}}) {
             ui.calls.clear();
             Type(d, D::kCount, count);
             ASSERT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong}) << count;
             EXPECT_EQ(ui.calls[0].text,
-                      "Das Telegramm wäre mit seiner CRC " + std::to_string(needed) +
+                      "Anzahl:\nDas Telegramm wäre mit seiner CRC " + std::to_string(needed) +
                           " Bytes lang, eine Vorlage hat aber nur Platz für 39 Bytes.\n"
                           "Die Änderung wird nicht übernommen.");
-            EXPECT_EQ(Field(d, D::kCount), "6");
+            EXPECT_EQ(Field(d, D::kCount), count);
             EXPECT_EQ(Field(d, D::kLength), "39");
+            EXPECT_EQ(d.focusWidget(), d.Control(D::kCount));
         }
         ui.calls.clear();
-        Type(d, D::kLength, "40");
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{D::kStrTooLong});
-        EXPECT_EQ(Field(d, D::kLength), "39");
+        Type(d, D::kCount, "6");
+        // A length past the template's room is no length the field keeps.
+        ui.calls.clear();
+        Type(d, D::kLength, "40");
+        EXPECT_TRUE(ui.MessageIds().empty());
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{48103});
+        EXPECT_EQ(ui.calls[0].text,
+                  "Message-Länge:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 39 ein.");
+        EXPECT_EQ(Field(d, D::kLength), "40");
+        Type(d, D::kLength, "39");
 
         // Routed MEMORY with 8 data bytes just fits.
         ui.calls.clear();
@@ -522,6 +540,45 @@ TEST_F(TelegramTestDlgTest, ATelegramReachingTheSendRulesIsRefused) {
     EXPECT_EQ(Crc16(stored.data(), 39), 0);
     EXPECT_EQ((std::vector<int>(stored.begin() + 39, stored.end())),
               (std::vector<int>{0x34, 0x12, 0x80, 1, 5, 0x77}));
+}
+
+// Typed keystroke by keystroke, the length takes effect only when the field is left: "42" is
+// never built as 4 on the way. OK stores what was typed or refuses it by the field's name with
+// the lengths a template keeps.
+TEST_F(TelegramTestDlgTest, ATypedLengthIsTakenAsAWholeWithinTheTemplatesRoom) {
+    constexpr int kRefused = -1;
+    const std::pair<const char*, int> cases[] = {
+        {"25", 25}, {"39", 39}, {"4", 4}, {"0", 0}, {"40", kRefused}, {"42", kRefused}};
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        CComp& device = Device();
+        device.testgerat.templates[0][41] = 0x80;
+        const CTestgerat::Template before = device.testgerat.templates[0];
+        ui.calls.clear();
+        OpenSettings(device, [&](DeviceDialog& d) {
+            auto* length = d.Control<QLineEdit>(D::kLength);
+            length->setFocus();
+            length->selectAll();
+            QTest::keyClick(length, Qt::Key_Delete);
+            QTest::keyClicks(length, typed);
+            EXPECT_EQ(length->text(), typed);
+            EXPECT_EQ(Field(d, D::kByte0 + 2), "13");  // the telegram is not built yet
+            EXPECT_TRUE(ui.MessageIds().empty());
+            Press(d, DeviceDialog::kOkOnly);
+            if (stored != kRefused) return;
+            EXPECT_EQ(length->text(), typed);
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{48103});
+            EXPECT_EQ(ui.calls[0].text,
+                      "Message-Länge:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 39 ein.");
+        });
+        EXPECT_EQ(stayedOpen, stored == kRefused);
+        if (stored == kRefused) {
+            EXPECT_EQ(device.testgerat.templates[0], before);
+        } else {
+            EXPECT_EQ(device.testgerat.templates[0][2], stored);
+            EXPECT_TRUE(ui.MessageIds().empty());
+        }
+    }
 }
 
 // A stored template that needs more than its 39 bytes refuses every change until a smaller

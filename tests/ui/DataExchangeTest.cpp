@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -153,6 +156,10 @@ TEST(DataExchange, SaveReadsTheControlsBack) {
     EXPECT_EQ(values.slider, 79);
 }
 
+constexpr const char* kThousandsPoint =
+    "Ein Punkt vor drei Ziffern trennt hier keine Tausender ab. Geben Sie bitte Tausender ohne "
+    "Punkt ein (1000) und Dezimalstellen mit Komma (1,000).";
+
 // Each bad entry gets its message; the exchange stops there and reports failure.
 TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
     struct Case {
@@ -166,8 +173,10 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         {&Form::count, "1.5", "Geben Sie bitte eine ganze Zahl ein."},
         {&Form::count, "101", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
         {&Form::count, "0", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
-        {&Form::count, "99999999999",
-         "Geben Sie bitte eine ganze Zahl zwischen -2147483648 und 2147483647 ein."},
+        // Past the storage the field's own range is named, not the storage's.
+        {&Form::count, "99999999999", "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
+        {&Form::count, "-99999999999999999999",
+         "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein."},
         {&Form::level, "256", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::level, "-1", "Geben Sie bitte eine ganze Zahl zwischen 0 und 255 ein."},
         {&Form::count, "+-5", "Geben Sie bitte eine ganze Zahl ein."},
@@ -180,6 +189,7 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         {&Form::setPoint, "warm", "Geben Sie bitte eine Zahl ein."},
         {&Form::setPoint, "30.5", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
         {&Form::setPoint, "4.99", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+        {&Form::setPoint, "21.500", kThousandsPoint},
     };
     for (const Case& c : cases) {
         Form form;
@@ -194,6 +204,93 @@ TEST(DataExchange, BadEntriesAreRefusedWithTheirMessage) {
         EXPECT_EQ(ui.calls[0].text, c.message) << c.entry;
         EXPECT_EQ(ui.calls[0].type, MB_OK | MB_ICONWARNING);
         EXPECT_EQ(values.slider, 42) << c.entry;
+    }
+}
+
+// A number past its storage is refused with the range the field keeps: the field's own where one
+// follows (as far as the storage reaches), the storage's where none does.
+TEST(DataExchange, ANumberPastItsStorageNamesTheRangeTheFieldKeeps) {
+    struct Case {
+        bool byte;  // kept in a byte, else in 32 bits
+        const char* typed;
+        std::optional<std::pair<long long, long long>> fieldRange;
+        const char* range;  // as the message names it
+    };
+    const Case cases[] = {
+        {false, "99999999999", std::pair{-128LL, 127LL}, "-128 und 127"},
+        {false, "-99999999999999999999", std::pair{2000LL, 4550LL}, "2000 und 4550"},
+        {true, "300", std::pair{0LL, 1000LL}, "0 und 255"},  // the storage is the narrower
+        {true, "300", std::nullopt, "0 und 255"},
+        {true, "-1", std::nullopt, "0 und 255"},
+        {false, "2147483648", std::nullopt, "-2147483648 und 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* field = Numbered(new QLineEdit(&window), 1001);
+        auto* next = Numbered(new QLineEdit(&window), 1002);
+        std::uint8_t narrow = 7;
+        std::int32_t wide = 7;
+        int after = 5;
+        const auto exchange = [&](DataExchange& dx) {
+            if (c.byte) {
+                dx.Text(1001, narrow);
+            } else {
+                dx.Text(1001, wide);
+            }
+            const long long value = c.byte ? narrow : wide;
+            if (c.fieldRange) dx.MinMax(value, c.fieldRange->first, c.fieldRange->second);
+            dx.Text(1002, after);
+        };
+        {
+            DataExchange load(&window, false);
+            exchange(load);
+        }
+        field->setText(c.typed);
+        MarkTouched(field);
+        next->setText("6");
+        MarkTouched(next);
+        ScriptedUi ui;
+        DataExchange save(&window, true);
+        exchange(save);
+        EXPECT_TRUE(save.Failed());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text,
+                  std::string("Geben Sie bitte eine ganze Zahl zwischen ") + c.range + " ein.");
+        EXPECT_EQ(narrow, 7);
+        EXPECT_EQ(wide, 7);
+        EXPECT_EQ(after, 5);  // the exchange stopped at the refused field
+        EXPECT_EQ(save.LastControl(), field);
+    }
+}
+
+// A point before three digits groups thousands for a German user: it is never read as a decimal
+// point, and the field refuses it with a message of its own; other points stay decimal points.
+TEST(DataExchange, APointBeforeThreeDigitsIsNoDecimalPoint) {
+    for (const char* typed : {"1.000", "12.500", "-1.000", "+999.000", "1.000.000", " 21.250 "}) {
+        SCOPED_TRACE(typed);
+        double read = 0;
+        EXPECT_FALSE(ReadDecimal(typed, read));
+        EXPECT_TRUE(ThousandsPoint(typed));
+        Form form;
+        Values values;
+        ASSERT_TRUE(Load(form, values));
+        form.setPoint->setText(typed);
+        ScriptedUi ui;
+        EXPECT_FALSE(Save(form, values));
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, kThousandsPoint);
+        EXPECT_EQ(values.setPoint, 21.5f);
+    }
+    const std::pair<const char*, double> decimals[] = {
+        {"0.125", 0.125}, {"1.5", 1.5},      {"1.0000", 1.0}, {"1234.567", 1234.567},
+        {"1,000", 1.0},   {"21,250", 21.25}, {".125", 0.125}, {"-0.500", -0.5}};
+    for (const auto& [typed, expected] : decimals) {
+        SCOPED_TRACE(typed);
+        double read = 0;
+        EXPECT_FALSE(ThousandsPoint(typed));
+        EXPECT_TRUE(ReadDecimal(typed, read));
+        EXPECT_EQ(read, expected);
     }
 }
 
