@@ -221,7 +221,8 @@ void CRCFeuchteDlg::WriteBack() {
     h.setPoint1 = TouchedValue(switch1_.edit, h.setPoint1, StoredSwitchPointPlain(points_.switch1));
     h.setPoint2 = TouchedValue(switch2_.edit, h.setPoint2, StoredSwitchPointPlain(points_.switch2));
     if (heating) {
-        h.setPoint1 = TouchedValue(comfort_.edit, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
+        h.setPoint1 =
+            TouchedValue(comfort_.edit, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
         h.setPoint2 = TouchedValue(eco_.edit, h.setPoint2, StoredSwitchPointPlain(points_.eco));
     }
     h.humiditySwitchPoint = TouchedValue(humiditySwitch_.edit, h.humiditySwitchPoint,

@@ -3,6 +3,7 @@
 // number field: "RF-Parameter", "Edit Empfangsqualität...", the network and service windows and
 // whatever a new entry opens. The settings and OEM windows have their own sweep; sheets too.
 
+#include <set>
 #include <tuple>
 
 #include "NumberFieldSweep.h"
@@ -69,7 +70,7 @@ protected:
             compId_ = again.id;
         }
         Comp()->CopyFrom(*original_, true);
-        if (Modes().placement) QTest::keyClick(plan, Qt::Key_Escape);
+        if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
         app->Frame()->View()->UpdateAllViews();
     }
 
@@ -93,6 +94,8 @@ protected:
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
+            // An entry that starts a pick on the plan waits for it: the sweep ends it.
+            if (!modal && IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
             if (!modal || opened) return;
             opened = true;
             act(*modal);
@@ -137,26 +140,32 @@ TEST_P(MenuWindowSweep, EveryNumberFieldOfAMenuWindowTakesExactlyOrRefusesByName
     std::vector<Entry> entries;
     CollectEntries(menu, {}, entries);
     for (const Entry& entry : entries) {
-        bool numbers = false;
+        QString kind;  // the window and its number fields; empty: nothing to sweep
         const bool opened = Choose(entry.id, [&](QWidget& window) {
             auto* dialog = qobject_cast<Dialog*>(&window);
-            numbers = dialog && !SweptElsewhere(window) && !numbersweep::NumberFields(*dialog).isEmpty();
+            if (!dialog || SweptElsewhere(window)) return;
+            QStringList names;
+            for (QWidget* field : numbersweep::NumberFields(*dialog)) names << FieldName(field);
+            if (!names.isEmpty()) kind = window.objectName() + ": " + names.join(", ");
         });
         Restore();
-        if (!opened || !numbers) continue;
+        // One window with the same fields is swept once per stored set: the same dialog opens for
+        // many types.
+        static std::set<std::pair<QString, int>> swept;
+        if (!opened || kind.isEmpty() || !swept.emplace(kind, set).second) continue;
         SCOPED_TRACE(entry.path.toStdString() + ", type " + std::to_string(type) + ", " +
                      SweptSet(set).name);
-        numbersweep::Target target{
-            [&](const numbersweep::Target::Act& act) {
-                bool up = false;
-                Choose(entry.id, [&](QWidget& window) {
-                    auto* dialog = qobject_cast<Dialog*>(&window);
-                    up = dialog != nullptr;
-                    if (dialog) act(*dialog, *dialog);
-                });
-                ASSERT_TRUE(up) << entry.path.toStdString() << " opened no window";
-            },
-            [this] { return Stored(); }, [this] { Restore(); }, nullptr};
+        numbersweep::Target target{[&](const numbersweep::Target::Act& act) {
+                                       bool up = false;
+                                       Choose(entry.id, [&](QWidget& window) {
+                                           auto* dialog = qobject_cast<Dialog*>(&window);
+                                           up = dialog != nullptr;
+                                           if (dialog) act(*dialog, *dialog);
+                                       });
+                                       ASSERT_TRUE(up)
+                                           << entry.path.toStdString() << " opened no window";
+                                   },
+                                   [this] { return Stored(); }, [this] { Restore(); }, nullptr};
         numbersweep::Sweeper(target, ui).Run();
         Restore();
     }

@@ -24,9 +24,9 @@
 
 #include <cctype>
 #include <cstdint>
-#include <optional>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,10 +47,10 @@ namespace numbersweep {
 // adds its ends, a step past them and one past them; its value adds digits finer than it shows.
 inline const QStringList& FixedProbes() {
     static const QStringList probes = {
-        "4294967296",  "abc",        "12o4",   "+-5",   "1,5",    "-1",   "128",
-        "-129",        "256",        "32768",  "-32769", "65536", "2147483648",
-        "-2147483649", "1.000",      "1e3",    "",      "NaN",    "-5",
-        "123456789012345678901234567890",
+        "4294967296", "abc",   "12o4",       "+-5",         "1,5",
+        "-1",         "128",   "-129",       "256",         "32768",
+        "-32769",     "65536", "2147483648", "-2147483649", "1.000",
+        "1e3",        "",      "NaN",        "-5",          "123456789012345678901234567890",
     };
     return probes;
 }
@@ -260,8 +260,12 @@ inline QStringList RangeProbes(const QString& message, int places) {
     if (!range) return {};
     const auto& [low, high] = *range;
     places = std::max({places, Places(low), Places(high)});
-    return {low, high, Shifted(low, -1, places), Shifted(high, 1, places),
-            Shifted(low, -1, 0), Shifted(high, 1, 0)};
+    return {low,
+            high,
+            Shifted(low, -1, places),
+            Shifted(high, 1, places),
+            Shifted(low, -1, 0),
+            Shifted(high, 1, 0)};
 }
 
 // Values finer than the field shows its value: a digit one, two and three places behind its
@@ -366,7 +370,8 @@ private:
             auto [it, added] = owners.emplace(name, field);
             EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
             const QString text = FieldText(field);
-            const QString scale = text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
+            const QString scale =
+                text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
             if (probed_.insert(name + QChar(0) + scale).second) fresh << name;
         }
         return fresh;
@@ -427,8 +432,8 @@ private:
                                    const std::string& what) {
         const QString shown = FieldText(field);
         for (const QString& message : Messages()) {
-            EXPECT_TRUE(Named(message, name)) << what << ": message while typing names "
-                                              << message.toStdString();
+            EXPECT_TRUE(Named(message, name))
+                << what << ": message while typing names " << message.toStdString();
             EXPECT_TRUE(shown == probe || (!shown.isEmpty() && message.contains(shown)))
                 << what << ": the message took away what was typed: " << message.toStdString();
         }
@@ -456,9 +461,25 @@ private:
         }
     }
 
+    // Whether OK is refused in the state before anything is typed: a mode the walk chose that a
+    // stored value does not fit. A value typed there cannot be told from that refusal.
+    bool RefusesUntouched(const State& state) {
+        const auto known = refusesUntouched_.find(state);
+        if (known != refusesUntouched_.end()) return known->second;
+        bool refused = false;
+        Open(state, [&](Dialog& window, QWidget&, const Steps&) {
+            PressOk(window);
+            refused = window.isVisible();
+        });
+        if (!refused) target_.restore();
+        refusesUntouched_[state] = refused;
+        return refused;
+    }
+
     // Types the probes into the field, one after the other, in one opening of the window while
     // they are refused; an accepted one ends the opening and is checked in the next.
     void ProbeField(const State& state, const QString& name) {
+        if (RefusesUntouched(state)) return;
         QStringList probes = FixedProbes();
         std::set<QString> tried;
         int next = 0;
@@ -526,8 +547,8 @@ private:
     // own reading: the same number, or the same text in a field that keeps a text.
     void ExpectStoredAsTyped(const State& state, qsizetype place, const QString& name,
                              const QString& accepted, const QString& shown, bool holdsText) {
-        const std::string what = (name + " <- \"" + accepted + "\" shown \"" + shown + "\" at OK")
-                                     .toStdString();
+        const std::string what =
+            (name + " <- \"" + accepted + "\" shown \"" + shown + "\" at OK").toStdString();
         Open(state, [&](Dialog&, QWidget& scope, const Steps&) {
             const QList<QWidget*> inputs = Inputs(scope);
             QWidget* field = place >= 0 && place < inputs.size() ? inputs[place] : nullptr;
@@ -551,6 +572,7 @@ private:
     ScriptedUi& ui_;
     std::set<QString> probed_;  // name and decimals of each field probed
     int places_ = 0;            // of the field probed, as it opened
+    std::map<State, bool> refusesUntouched_;
 };
 
 }  // namespace numbersweep

@@ -37,7 +37,8 @@ struct Window {
 const untouched::StoredSet& SweptSet(int index) {
     static const std::vector<untouched::StoredSet> sets = [] {
         std::vector<untouched::StoredSet> all = untouched::StoredSets();
-        return std::vector<untouched::StoredSet>{all[0], all[1], untouched::ReadInFilled("between", 0x79)};
+        return std::vector<untouched::StoredSet>{all[0], all[1],
+                                                 untouched::ReadInFilled("between", 0x79)};
     }();
     return sets[index];
 }

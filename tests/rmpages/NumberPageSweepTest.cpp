@@ -63,7 +63,8 @@ const Device kDevices[] = {{26, 39}, {67, 26}};
 // and one read in with neighbouring bytes apart (flags, codes and values of every size).
 const untouched::StoredSet& SweptSet(int index) {
     static const std::vector<untouched::StoredSet> sets = {
-        untouched::StoredSets()[0], untouched::StoredSets()[1],
+        untouched::StoredSets()[0],
+        untouched::StoredSets()[1],
         {"mixed", [](CComp& rm) {
              const std::uint8_t pattern[] = {0x00, 0xFF, 0x02, 0x79, 0xC8, 0x01, 0x80};
              for (std::size_t i = 0; i < rm.parameterImage.size(); ++i) {
@@ -77,8 +78,7 @@ const untouched::StoredSet& SweptSet(int index) {
 
 using Swept = std::tuple<Device, SweptPage, int>;
 
-class NumberPageSweep : public RmSheetFixture,
-                        public ::testing::WithParamInterface<Swept> {
+class NumberPageSweep : public RmSheetFixture, public ::testing::WithParamInterface<Swept> {
 protected:
     // Shows the page on the sheet as a tab click does; null when the sheet has no such page.
     static PropertyPage* ShowSwept(PropertySheet& sheet, const SweptPage& swept) {
@@ -137,8 +137,7 @@ std::string PageName(const ::testing::TestParamInfo<Swept>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, NumberPageSweep,
                          ::testing::Combine(::testing::ValuesIn(kDevices),
-                                            ::testing::ValuesIn(kPages),
-                                            ::testing::Range(0, 3)),
+                                            ::testing::ValuesIn(kPages), ::testing::Range(0, 3)),
                          PageName);
 
 }  // namespace
