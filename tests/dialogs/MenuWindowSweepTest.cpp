@@ -40,6 +40,14 @@ void CollectEntries(const PopupMenu& menu, const QString& path, std::vector<Entr
     }
 }
 
+// Windows whose typed values the component does not keep, so that opening them again cannot tell
+// what was stored: the data-point list is written to a file; the reception table's own row is
+// computed, not typed. They have tests of their own.
+bool LeftOut(const QString& path) {
+    return path == QStringLiteral("Datenpunktliste erstellen") ||
+           path == QStringLiteral("Edit Empfangsqualität...");
+}
+
 class MenuWindowSweep : public SheetFixture,
                         public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
@@ -140,6 +148,7 @@ TEST_P(MenuWindowSweep, EveryNumberFieldOfAMenuWindowTakesExactlyOrRefusesByName
     std::vector<Entry> entries;
     CollectEntries(menu, {}, entries);
     for (const Entry& entry : entries) {
+        if (LeftOut(entry.path)) continue;
         QString kind;  // the window and its number fields; empty: nothing to sweep
         const bool opened = Choose(entry.id, [&](QWidget& window) {
             auto* dialog = qobject_cast<Dialog*>(&window);

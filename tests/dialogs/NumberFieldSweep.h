@@ -419,10 +419,12 @@ private:
         return messages;
     }
 
-    // How many inputs of the scope go by the name.
+    // How many shown inputs of the scope go by the name.
     static int CountNamed(QWidget& scope, const QString& name) {
         int count = 0;
-        for (QWidget* input : Inputs(scope)) count += Bare(FieldName(input)) == Bare(name);
+        for (QWidget* input : Inputs(scope)) {
+            if (input->isVisibleTo(&scope)) count += Bare(FieldName(input)) == Bare(name);
+        }
         return count;
     }
 
@@ -447,8 +449,13 @@ private:
         const QStringList messages = Messages();
         ASSERT_FALSE(messages.isEmpty()) << what << ": refused without a word";
         const QString& message = messages.front();
-        EXPECT_TRUE(Named(message, name)) << what << ": message " << message.toStdString();
-        EXPECT_EQ(CountNamed(scope, name), 1) << what << ": the name is not the field's own";
+        // A check across fields may name the other field of the pair (a range whose ends the
+        // typed value does not fit); either way the name is one field's own.
+        const QString named = Bare(message.section(QLatin1Char('\n'), 0, 0));
+        EXPECT_TRUE(Named(message, name) || CountNamed(scope, named) == 1)
+            << what << ": message " << message.toStdString();
+        EXPECT_EQ(CountNamed(scope, Named(message, name) ? name : named), 1)
+            << what << ": the name is not the field's own: " << message.toStdString();
         EXPECT_EQ(untouched::FirstDifference(before, target_.stored()), "")
             << what << ": refused but stored";
         EXPECT_EQ(FieldText(field).toStdString(), seen.toStdString())

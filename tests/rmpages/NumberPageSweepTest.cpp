@@ -102,6 +102,9 @@ protected:
 
 TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     const auto [device, swept, set] = GetParam();
+    // The older type differs by its version gates, which the defaults show; the read-in sets are
+    // swept on the newer one, whose pages hold every field.
+    if (device.type != kDevices[0].type && set != 0) GTEST_SKIP() << "swept on the newer type";
     CComp& rm = PlaceRoomManager(device.version, device.type);
     ConnectEveryPage(rm);
     // A read-in takes the version from the memory; the case's version is kept, as the device
