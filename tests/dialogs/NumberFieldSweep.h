@@ -55,6 +55,13 @@ inline const QStringList& FixedProbes() {
     return probes;
 }
 
+// A probe just past a common storage width (a byte, 16, 32 bits, signed or not).
+inline bool PastAWidth(const QString& probe) {
+    static const QStringList widths = {"128",   "-129",       "256",         "32768",     "-32769",
+                                       "65536", "2147483648", "-2147483649", "4294967296"};
+    return widths.contains(probe);
+}
+
 // --- the test's own reading of what was typed ----------------------------------------------------
 
 // A decimal read exactly, as digits and a power of ten: "-21,5" is -215e-1, "1e3" is 1e3, and
@@ -328,7 +335,10 @@ public:
     using Steps = QList<QPointer<QWidget>>;
     using Act = std::function<void(Dialog&, QWidget&, const Steps&)>;
 
-    Sweeper(Target target, ScriptedUi& ui) : target_(std::move(target)), ui_(ui) {}
+    // `everyWidth`: the probes past the common storage widths as well; a window swept again in
+    // another stored set may leave them to its first sweep (they test the field, not the set).
+    Sweeper(Target target, ScriptedUi& ui, bool everyWidth = true)
+        : target_(std::move(target)), ui_(ui), everyWidth_(everyWidth) {}
 
     // Walks every state, checks the names and types the probes into every field.
     void Run() {
@@ -382,11 +392,11 @@ private:
     std::vector<std::pair<State, QStringList>> WalkNames() {
         std::vector<std::pair<State, QStringList>> walk;
         QList<State> states;
-        std::map<QString, const QWidget*> owners;
         Open({}, [&](Dialog&, QWidget& scope, const Steps& controls) {
             states = States(controls);
             for (int step = 0; step <= controls.size(); ++step) {
                 if (step > 0) ApplyStep(scope, controls, step - 1);
+                std::map<QString, const QWidget*> owners;  // names are unique within a state
                 walk.emplace_back(states[step], FreshFields(scope, owners));
             }
         });
@@ -488,6 +498,7 @@ private:
     void ProbeField(const State& state, const QString& name) {
         if (RefusesUntouched(state)) return;
         QStringList probes = FixedProbes();
+        if (!everyWidth_) probes.removeIf(PastAWidth);
         std::set<QString> tried;
         int next = 0;
         bool finer = false;
@@ -577,6 +588,7 @@ private:
 
     Target target_;
     ScriptedUi& ui_;
+    bool everyWidth_;
     std::set<QString> probed_;  // name and decimals of each field probed
     int places_ = 0;            // of the field probed, as it opened
     std::map<State, bool> refusesUntouched_;

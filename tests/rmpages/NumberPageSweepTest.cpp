@@ -128,7 +128,7 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     if (!present) GTEST_SKIP() << "no such page at this version";
-    numbersweep::Sweeper(target, ui).Run();
+    numbersweep::Sweeper(target, ui, set == 0).Run();
 }
 
 std::string PageName(const ::testing::TestParamInfo<Swept>& info) {
