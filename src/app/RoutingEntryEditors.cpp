@@ -274,8 +274,7 @@ void CEntryEditorDlg::OnOK() {
 // number, nothing is applied and the window stays open on that cell with every change in it.
 void CEntryEditorDlg::OnCancel() {
     if (edit_ && edit_->Changed() &&
-        ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES &&
-        !ApplyChanges()) {
+        ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES && !ApplyChanges()) {
         ReturnToRefusedCell();
         return;
     }

@@ -473,8 +473,7 @@ bool CPropPageRMEnergieGeneral::CheckUpper(int n) {
 
 void CPropPageRMEnergieGeneral::RefuseUpper(int n, const energy::RangeCheck& check) {
     QLineEdit* edit = UpperEdit(n);
-    const QString message =
-        QStr(Format(LoadString(eo::kOutsideLimits), check.low, check.high));
+    const QString message = QStr(Format(LoadString(eo::kOutsideLimits), check.low, check.high));
     CurrentUi().MessageBox(eo::kOutsideLimits, StdStr(NamedFieldMessage(edit, message)),
                            MB_OK | MB_ICONWARNING);
     edit->setFocus(Qt::OtherFocusReason);

@@ -113,15 +113,15 @@ RangeCheck CheckUpperBoundary(const Boundaries& b, int n, std::int32_t value) {
     const std::int32_t upper = at(n + 1) - 1;
     std::int32_t lowLimit = 0;
     std::int32_t highLimit = 0;
-    // The limits are the values the ranges beside keep at least one watt with, and both are
-    // taken: the message names them as values to type.
+    // The boundary lies strictly inside its room, as the ranges are spread when they are shown;
+    // the limits named are the nearest values taken, so that typing one of them is taken.
     if (Consumed(value) == Consumed(lower)) {
-        lowLimit = std::abs(lower);
-        if (value < lower) check.ok = false;
+        lowLimit = std::abs(lower + 1);
+        if (value <= lower) check.ok = false;
     }
     if (Consumed(value) == Consumed(at(n + 1))) {
-        highLimit = std::abs(upper);
-        if (value > upper) check.ok = false;
+        highLimit = std::abs(upper - 1);
+        if (value >= upper) check.ok = false;
     }
     check.low = std::min(lowLimit, highLimit);
     check.high = std::max(lowLimit, highLimit);

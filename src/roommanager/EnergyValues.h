@@ -53,7 +53,8 @@ Boundaries SpreadRanges(RangeMode mode, std::int32_t b1, std::int32_t b2, std::i
 // The check of a new upper boundary of range n (1..3) against its neighbours in `b`.
 struct RangeCheck {
     bool ok = true;
-    // The limits as the edits show them (absolute; 0 for a side that sets none), smaller first.
+    // The nearest values taken as the edits show them (absolute; 0 for a side that sets none),
+    // smaller first.
     std::int32_t low = 0;
     std::int32_t high = 0;
 };

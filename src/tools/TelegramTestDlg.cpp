@@ -258,12 +258,14 @@ QLineEdit* CTelegramTestDlg::NumberEdit(int id, int chars) {
 // A typed number takes effect when its field is left (or with OK), not at each keystroke: the
 // "4" on the way to "42" is never built into the telegram.
 void CTelegramTestDlg::TakeWhenLeft(QLineEdit* edit, int id) {
-    OnUserChange(edit, [this] {
-        if (!loading_) unbuiltEdit_ = true;
+    OnUserChange(edit, [this, id] {
+        if (loading_) return;
+        unbuiltEdit_ = true;
+        typedField_ = id;
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, id] {
-        // Not while a message about the telegram is up, nor as the window closes.
-        if (unbuiltEdit_ && !telling_ && isVisible()) OnFieldChanged(id);
+        // Not while a change is taken or told (its focus moves), nor as the window closes.
+        if (unbuiltEdit_ && !changing_ && !telling_ && isVisible()) OnFieldChanged(id);
     });
 }
 
@@ -598,7 +600,16 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     if (!EditsAreValid()) return;
     const Fields before = form_;
     const int numberTypeBefore = numberType_;
-    if (!UpdateData(true)) return;
+    changing_ = true;
+    const bool read = TakeChange(id, before, numberTypeBefore);
+    changing_ = false;
+    if (read) Refresh();
+}
+
+// Whether the fields were read; a telegram they make too long is refused and the fields go
+// back, all but a typed one.
+bool CTelegramTestDlg::TakeChange(int id, const Fields& before, int numberTypeBefore) {
+    if (!UpdateData(true)) return false;
     ApplyChangeRules(id, before);
     unbuiltEdit_ = false;
     auto* typed = qobject_cast<QLineEdit*>(Control(id));
@@ -613,7 +624,7 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
         loading_ = false;
         if (typed) KeepRefusedText(typed, typedText);
     }
-    Refresh();
+    return true;
 }
 
 // A typed number the telegram cannot take stays in its field, for the user to correct, and is
@@ -673,7 +684,8 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
 // the fields as OK has read them; an untouched template keeps its bytes as stored.
 bool CTelegramTestDlg::CheckValues() {
     if (!unbuiltEdit_) return true;
-    if (!Rebuild(nullptr)) return false;
+    // What is still pending at OK is a typed field's: the message names the one typed last.
+    if (!Rebuild(typedField_ >= 0 ? Control(typedField_) : nullptr)) return false;
     unbuiltEdit_ = false;
     return true;
 }

@@ -106,6 +106,7 @@ private:
     void LoadTemplate(int index);
     void OnTemplateChosen();
     void OnFieldChanged(int id);
+    bool TakeChange(int id, const testtelegram::Fields& before, int numberTypeBefore);
     void ApplyChangeRules(int id, const testtelegram::Fields& before);
     bool EditsAreValid() const;
     bool Rebuild(QWidget* changed);
@@ -124,7 +125,9 @@ private:
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
     bool unbuiltEdit_ = false;
-    bool telling_ = false;  // a message about the telegram is up
+    bool changing_ = false;  // a change is being taken (and perhaps told)
+    bool telling_ = false;   // a message about the telegram is up
+    int typedField_ = -1;    // the number field typed into last
     // The data type that last carried the number, which reads its bits.
     int numberType_ = 0;
 };

@@ -392,7 +392,8 @@ TEST_F(EntryEditorTest, ClosingWithARefusedCellDiscardsOnJaAndOtherwiseStaysOnTh
         EXPECT_EQ(actuator->sensorEntries.size(), 2u);
         EXPECT_EQ(actuator->pendingMask, 0u);
         if (!t.stays) continue;
-        EXPECT_EQ(ui.calls.back().text, "2.Funktion, Zeile 1:\nGeben Sie bitte eine ganze Zahl ein.");
+        EXPECT_EQ(ui.calls.back().text,
+                  "2.Funktion, Zeile 1:\nGeben Sie bitte eine ganze Zahl ein.");
         EXPECT_EQ(List(*editor)->rowCount(), 1);  // the deletion is still there
         EXPECT_TRUE(edit->isVisible());
         EXPECT_EQ(edit->text(), "12x");

@@ -220,18 +220,18 @@ TEST_F(EnergyGeneralPage, ATypedUpperValueIsCheckedWhenTheEditIsLeft) {
         // Focus moves only within the active window.
         QApplication::setActiveWindow(page.window());
         const auto leave = [&page] { page.Control(Page::kName)->setFocus(); };
-        // Range 2 runs from 251; its upper value may reach range 3's upper value 1000 - 1. A
-        // refusal names the field, leaves what was typed in it and keeps the focus there; each
-        // leaving checks again.
+        // Range 2 runs from 251 and ends below range 3's upper value 1000 - 1. A refusal names
+        // the field, leaves what was typed in it and keeps the focus there; each leaving checks
+        // again.
         QLineEdit* upper2 = EditOf(page, Page::kUpper[1]);
-        for (const char* typed : {"1200", "1000", "250"}) {
+        for (const char* typed : {"1200", "999", "251"}) {
             SCOPED_TRACE(typed);
             ui.calls.clear();
             Type(upper2, typed);
             leave();
             ASSERT_EQ(ui.MessageIds(), std::vector<int>{eo::kOutsideLimits});
             EXPECT_EQ(ui.calls.back().text,
-                      "Bereich 2, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 251 und 999 "
+                      "Bereich 2, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 252 und 998 "
                       "ein!");
             EXPECT_EQ(upper2->text(), typed);
             EXPECT_EQ(page.focusWidget(), upper2);
@@ -242,13 +242,13 @@ TEST_F(EnergyGeneralPage, ATypedUpperValueIsCheckedWhenTheEditIsLeft) {
         }
         // Both limits named are taken.
         ui.calls.clear();
-        Type(upper2, "999");
+        Type(upper2, "998");
         leave();
-        EXPECT_EQ(EditOf(page, Page::kLower[2])->text(), "1000");
+        EXPECT_EQ(EditOf(page, Page::kLower[2])->text(), "999");
         EXPECT_TRUE(page.IsModified());
-        Type(upper2, "251");
+        Type(upper2, "252");
         leave();
-        EXPECT_EQ(EditOf(page, Page::kLower[2])->text(), "252");
+        EXPECT_EQ(EditOf(page, Page::kLower[2])->text(), "253");
         EXPECT_TRUE(ui.MessageIds().empty());
         Type(upper2, "700");
         leave();
@@ -267,9 +267,9 @@ TEST_F(EnergyGeneralPage, OkRefusesAValueThatBreaksTheOrderOrTheEditsRange) {
     };
     const Case cases[] = {
         {"100", eo::kOutsideLimits,
-         "Bereich 3, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 501 und 24999 ein!"},
-        {"500", eo::kOutsideLimits,
-         "Bereich 3, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 501 und 24999 ein!"},
+         "Bereich 3, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 502 und 24998 ein!"},
+        {"501", eo::kOutsideLimits,
+         "Bereich 3, Spalte 2:\nGeben Sie einen Wert innerhalb der Grenzen 502 und 24998 ein!"},
         {"25000", 48103,
          "Bereich 3, Spalte 2:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 24999 ein."}};
     for (const Case& c : cases) {
