@@ -276,7 +276,9 @@ QGroupBox* CEthernetCINetDlg::BuildIpv6() {
     auto* form = new QFormLayout(group);
     ipv6Edit_ = NamedEdit(group, QStringLiteral("ipv6Address"), kIpv6Chars);
     ipv6Edit_->setMinimumWidth(310);
-    prefixEdit_ = NamedEdit(group, QStringLiteral("prefixLength"), 3);
+    // No keystroke limit: a longer number is refused by its range, never cut unseen.
+    prefixEdit_ = new QLineEdit(group);
+    prefixEdit_->setObjectName(QStringLiteral("prefixLength"));
     form->addRow(Text(net_text::kAddress), ipv6Edit_);
     form->addRow(Text(net_text::kPrefixLength), prefixEdit_);
     return group;

@@ -216,10 +216,15 @@ void CRCFeuchteDlg::WriteBack() {
     h.humiditySendMode = humidityModeValue_;
     // Fields the user left alone keep their stored values, also ones outside the typing range.
     const bool heating = HeatingActuator();
-    h.setPoint1 = TouchedValue((heating ? comfort_ : switch1_).edit, h.setPoint1,
-                               StoredSwitchPointPlain(heating ? points_.comfort : points_.switch1));
-    h.setPoint2 = TouchedValue((heating ? eco_ : switch2_).edit, h.setPoint2,
-                               StoredSwitchPointPlain(heating ? points_.eco : points_.switch2));
+    // With the heating-actuator flag, mode 0 shows a switch point beside the set point that keeps
+    // the same stored value: what the user typed into either is stored (the set point first).
+    h.setPoint1 = TouchedValue(switch1_.edit, h.setPoint1, StoredSwitchPointPlain(points_.switch1));
+    h.setPoint2 = TouchedValue(switch2_.edit, h.setPoint2, StoredSwitchPointPlain(points_.switch2));
+    if (heating) {
+        h.setPoint1 =
+            TouchedValue(comfort_.edit, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
+        h.setPoint2 = TouchedValue(eco_.edit, h.setPoint2, StoredSwitchPointPlain(points_.eco));
+    }
     h.humiditySwitchPoint = TouchedValue(humiditySwitch_.edit, h.humiditySwitchPoint,
                                          StoredTenthsPlain(humiditySwitchValue_));
     h.hysteresis =

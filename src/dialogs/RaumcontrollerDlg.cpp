@@ -175,16 +175,20 @@ void CRaumcontrollerDlg::WriteBack() {
     r.cyclicSending = cyclicValue_;
     // Fields the user left alone keep their stored values, also ones outside the typing range.
     const bool heating = HeatingActuator();
-    r.setPoint1 = TouchedValue((heating ? comfort_ : switch1_).edit, r.setPoint1,
-                               StoredSwitchPoint(heating ? points_.comfort : points_.switch1));
+    // With the heating-actuator flag, mode 0 shows a switch point beside the set point that keeps
+    // the same stored value: what the user typed into either is stored (the set point first).
+    r.setPoint1 = TouchedValue(switch1_.edit, r.setPoint1, StoredSwitchPoint(points_.switch1));
+    if (heating)
+        r.setPoint1 = TouchedValue(comfort_.edit, r.setPoint1, StoredSwitchPoint(points_.comfort));
     r.hysteresis = TouchedValue(hysteresis_.edit, r.hysteresis, StoredTenths(hysteresisValue_));
     comp->Aux(kOffsetValue) = TouchedValue(temperatureOffset_.edit, comp->Aux(kOffsetValue),
                                            StoredTenths(temperatureOffsetValue_));
     r.cyclicInterval =
         TouchedValue(cyclic_.slider, r.cyclicInterval, TimeSliderValue(cyclic_.slider));
     ApplyMovedSteps(r, false);
-    r.setPoint2 = TouchedValue((heating ? eco_ : switch2_).edit, r.setPoint2,
-                               StoredSwitchPointPlain(heating ? points_.eco : points_.switch2));
+    r.setPoint2 = TouchedValue(switch2_.edit, r.setPoint2, StoredSwitchPointPlain(points_.switch2));
+    if (heating)
+        r.setPoint2 = TouchedValue(eco_.edit, r.setPoint2, StoredSwitchPointPlain(points_.eco));
     r.wheelOffset = TouchedValue(dialOffset_.edit, r.wheelOffset, StoredTenths(dialOffsetValue_));
     r.heatingActuatorMode = heating_;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });

@@ -13,8 +13,10 @@ inline std::int32_t EncodeTemperature(double celsius) {
     return static_cast<std::int32_t>(std::lround((celsius + 50.0) * 10.0));
 }
 
+// The tenths are counted from 0 °C before the division, so that the result is the double nearest
+// the tenth (681 is 18.1, not 68.1 - 50 = 18.099999999999994, which a field would show).
 inline double DecodeTemperature(std::int32_t encoded) {
-    return encoded / 10.0 - 50.0;
+    return (static_cast<double>(encoded) - 500.0) / 10.0;
 }
 
 // The setting dialogs cut a typed temperature down to its tenth (21.57 °C is kept as 21.5 °C).

@@ -22,9 +22,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,13 +41,76 @@
 
 namespace numbersweep {
 
-// What every field gets typed; the field's own range adds its ends and one past them.
+// What every field gets typed: letters, a letter among digits, two signs, a leading minus,
+// values past the common storage widths, a point before three digits (a German thousands point),
+// an exponent, nothing, no number and a text longer than any field keeps. The field's own range
+// adds its ends, a step past them and one past them; its value adds digits finer than it shows.
 inline const QStringList& FixedProbes() {
     static const QStringList probes = {
-        "4294967296", "abc", "12o4",  "+-5",    "1,5",   "-1",         "128",
-        "-129",       "256", "32768", "-32769", "65536", "2147483648", "-2147483649",
+        "4294967296", "abc",   "12o4",       "+-5",         "1,5",
+        "-1",         "128",   "-129",       "256",         "32768",
+        "-32769",     "65536", "2147483648", "-2147483649", "1.000",
+        "1e3",        "",      "NaN",        "-5",          "123456789012345678901234567890",
     };
     return probes;
+}
+
+// A probe just past a common storage width (a byte, 16, 32 bits, signed or not).
+inline bool PastAWidth(const QString& probe) {
+    static const QStringList widths = {"128",   "-129",       "256",         "32768",     "-32769",
+                                       "65536", "2147483648", "-2147483649", "4294967296"};
+    return widths.contains(probe);
+}
+
+// --- the test's own reading of what was typed ----------------------------------------------------
+
+// A decimal read exactly, as digits and a power of ten: "-21,5" is -215e-1, "1e3" is 1e3, and
+// "0,50" and "0,5" are the same. Compared as text, so no rounding of the program's can hide in it.
+inline std::optional<std::string> ExactDecimal(const QString& typed, bool pointThousands = false) {
+    const std::string s = typed.trimmed().toStdString();
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::string whole, fraction;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) whole += s[i++];
+    char separator = 0;
+    if (i < s.size() && (s[i] == ',' || s[i] == '.')) {
+        separator = s[i++];
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) fraction += s[i++];
+    }
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool down = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) down = s[i++] == '-';
+        std::string power;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) power += s[i++];
+        if (power.empty() || power.size() > 4) return std::nullopt;
+        exponent = std::stol(power) * (down ? -1 : 1);
+    } else if (pointThousands && separator == '.' && !whole.empty() && fraction.size() == 3) {
+        // "1.000" as a German user means it: one thousand.
+        whole += fraction;
+        fraction.clear();
+    }
+    if (i != s.size()) return std::nullopt;
+    std::string digits = whole + fraction;
+    exponent -= static_cast<long>(fraction.size());
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return std::string("0e0");
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+}
+
+// What a field may store for a typed text: its exact value; nothing for what is no number, nor
+// for a point before exactly three digits ("1.000"): a German user means a thousand by it, a
+// decimal reading would mean one, so it is refused.
+inline std::optional<std::string> MustStore(const QString& typed) {
+    if (ExactDecimal(typed) != ExactDecimal(typed, true)) return std::nullopt;
+    return ExactDecimal(typed);
 }
 
 inline bool IsNumberField(const QWidget* w, const QWidget& window) {
@@ -58,8 +123,8 @@ inline bool IsNumberField(const QWidget* w, const QWidget& window) {
     const QObject* owner = line->parent();
     if (qobject_cast<const QAbstractSpinBox*>(owner) || qobject_cast<const QComboBox*>(owner))
         return false;
-    double value = 0;
-    return ReadDecimal(line->text(), value);
+    // A field that opens empty is typed into as well; one that opens with a text holds a text.
+    return line->text().trimmed().isEmpty() || ExactDecimal(line->text()).has_value();
 }
 
 inline QList<QWidget*> NumberFields(QWidget& window) {
@@ -155,23 +220,74 @@ inline QString FieldText(const QWidget* field) {
     return static_cast<const QLineEdit*>(field)->text();
 }
 
-// The range a refusal names ("zwischen 0 und 255"), as typed values one past each end and the
-// ends themselves.
-inline QStringList RangeProbes(const QString& message) {
+// The range a refusal names ("zwischen 0 und 255"), its ends as typed; empty for another message.
+inline std::optional<std::pair<QString, QString>> NamedRange(const QString& message) {
     static const QRegularExpression range(QStringLiteral("zwischen (\\S+) und (\\S+?)\\.? ein"));
     const QRegularExpressionMatch m = range.match(message);
-    double low = 0, high = 0;
-    if (!m.hasMatch() || !ReadDecimal(m.captured(1), low) || !ReadDecimal(m.captured(2), high))
-        return {};
-    auto text = [](double v) { return QString::fromStdString(DecimalText(v)); };
-    return {text(low - 1), text(high + 1), text(low), text(high)};
+    if (!m.hasMatch() || !ExactDecimal(m.captured(1)) || !ExactDecimal(m.captured(2)))
+        return std::nullopt;
+    return std::make_pair(m.captured(1), m.captured(2));
+}
+
+// The decimal places a number is written with ("21,5": 1).
+inline int Places(const QString& number) {
+    const qsizetype comma = number.indexOf(QRegularExpression(QStringLiteral("[,.]")));
+    return comma < 0 ? 0 : static_cast<int>(number.size() - comma - 1);
+}
+
+// `number` moved by `steps` units of its last place at `places` ("25,5", -1, 1: "25,4"), written
+// with a comma. Exact: the digits are counted, not computed in binary.
+inline QString Shifted(const QString& number, long long steps, int places) {
+    const std::optional<std::string> exact = ExactDecimal(number);
+    if (!exact) return {};
+    const std::size_t e = exact->find('e');
+    long exponent = std::stol(exact->substr(e + 1));
+    // Past what the sweep counts exactly in 64 bits.
+    const long width = static_cast<long>(e) - (exact->front() == '-');
+    if (width + std::max(0L, exponent + places) > 17) return {};
+    long long mantissa = std::stoll(exact->substr(0, e));
+    for (; exponent > -places; --exponent) mantissa *= 10;
+    for (; exponent < -places; ++exponent) {
+        if (mantissa % 10 != 0) return {};
+        mantissa /= 10;
+    }
+    mantissa += steps;
+    const bool negative = mantissa < 0;
+    QString digits = QString::number(negative ? -mantissa : mantissa);
+    if (places > 0) {
+        digits = digits.rightJustified(places + 1, QLatin1Char('0'));
+        digits.insert(digits.size() - places, QLatin1Char(','));
+    }
+    return (negative ? QStringLiteral("-") : QString()) + digits;
+}
+
+// A refusal's range, typed: its ends, a step of the field past them and a unit past them.
+inline QStringList RangeProbes(const QString& message, int places) {
+    const auto range = NamedRange(message);
+    if (!range) return {};
+    const auto& [low, high] = *range;
+    places = std::max({places, Places(low), Places(high)});
+    return {low,
+            high,
+            Shifted(low, -1, places),
+            Shifted(high, 1, places),
+            Shifted(low, -1, 0),
+            Shifted(high, 1, 0)};
+}
+
+// Values finer than the field shows its value: a digit one, two and three places behind its
+// last one, and one far behind.
+inline QStringList FinerProbes(const QString& shown) {
+    const QString base = ExactDecimal(shown) ? shown.trimmed() : QStringLiteral("1");
+    QString stem = base;
+    if (Places(base) == 0) stem += QLatin1Char(',');
+    stem.replace(QLatin1Char('.'), QLatin1Char(','));
+    return {stem + "1", stem + "01", stem + "001", stem + "0000001"};
 }
 
 // The message's first line names the field, and no other.
-inline void ExpectNamed(const QString& message, const QString& name) {
-    const QString heading = message.section(QLatin1Char('\n'), 0, 0);
-    EXPECT_EQ(Bare(heading).toStdString(), Bare(name).toStdString())
-        << "message: " << message.toStdString();
+inline bool Named(const QString& message, const QString& name) {
+    return Bare(message.section(QLatin1Char('\n'), 0, 0)) == Bare(name);
 }
 
 // The window being swept, as its test opens it.
@@ -190,31 +306,57 @@ struct Target {
     std::function<void(Dialog& window, QList<QPointer<QWidget>>& steps)> widenWalk;
 };
 
+// A state of the window: the steps of the walk taken, in order.
+using State = QList<int>;
+
+// The states the walk visits: every control after the ones before it, then every control alone
+// (with the tabs and entries that lead to it).
+inline QList<State> States(const QList<QPointer<QWidget>>& controls) {
+    QList<State> states;
+    for (int n = 0; n <= controls.size(); ++n) {
+        State state;
+        for (int i = 0; i < n; ++i) state << i;
+        states << state;
+    }
+    for (int k = 1; k < controls.size(); ++k) {
+        if (qobject_cast<QTabWidget*>(controls[k])) continue;
+        State alone;
+        for (int i = 0; i < k; ++i) {
+            if (qobject_cast<QTabWidget*>(controls[i]) || controls[i] == controls[k]) alone << i;
+        }
+        alone << k;
+        if (alone.size() < k + 1) states << alone;
+    }
+    return states;
+}
+
 class Sweeper {
 public:
     using Steps = QList<QPointer<QWidget>>;
     using Act = std::function<void(Dialog&, QWidget&, const Steps&)>;
 
-    Sweeper(Target target, ScriptedUi& ui) : target_(std::move(target)), ui_(ui) {}
+    // `everyWidth`: the probes past the common storage widths as well; a window swept again in
+    // another stored set may leave them to its first sweep (they test the field, not the set).
+    Sweeper(Target target, ScriptedUi& ui, bool everyWidth = true)
+        : target_(std::move(target)), ui_(ui), everyWidth_(everyWidth) {}
 
     // Walks every state, checks the names and types the probes into every field.
     void Run() {
-        const std::vector<QStringList> namesByStep = WalkNames();
-        for (int step = 0; step < static_cast<int>(namesByStep.size()); ++step) {
-            for (const QString& name : namesByStep[step]) {
+        for (const auto& [state, names] : WalkNames()) {
+            for (const QString& name : names) {
                 SCOPED_TRACE(name.toStdString());
-                ProbeField(step, name);
+                ProbeField(state, name);
             }
         }
     }
 
 private:
-    // Opens the window, brings it into state `steps` and runs `act` on it.
-    void Open(int steps, const Act& act) {
+    // Opens the window, brings it into `state` and runs `act` on it.
+    void Open(const State& state, const Act& act) {
         target_.open([&](Dialog& window, QWidget& scope) {
             Steps controls = ModeControls(scope);
             if (target_.widenWalk) target_.widenWalk(window, controls);
-            for (int i = 0; i < steps; ++i) ApplyStep(scope, controls, i);
+            for (int step : state) ApplyStep(scope, controls, step);
             act(window, scope, controls);
         });
     }
@@ -226,34 +368,45 @@ private:
         return nullptr;
     }
 
-    // The first walk: every state's number fields, their names unique within the window. A field
-    // that an entry of a combo walked entry by entry shows is probed again in each such entry.
-    std::vector<QStringList> WalkNames() {
-        std::vector<QStringList> namesByStep;
-        Open(0, [&](Dialog&, QWidget& scope, const Steps& controls) {
-            std::map<QString, const QWidget*> owners;
-            std::set<QString> seen, beforeEntries;
-            bool inEntries = false;
+    // The fields of a state that no state before showed with as many decimals (or empty), their
+    // names unique within the window.
+    QStringList FreshFields(QWidget& scope, std::map<QString, const QWidget*>& owners) {
+        QStringList fresh;
+        for (QWidget* field : NumberFields(scope)) {
+            const QString name = FieldName(field);
+            // A name of its own, not a unit nor the rest of another field's caption.
+            EXPECT_TRUE(!name.isEmpty() && name.front().isLetter())
+                << field->objectName().toStdString() << " named " << name.toStdString();
+            auto [it, added] = owners.emplace(name, field);
+            EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
+            const QString text = FieldText(field);
+            const QString scale =
+                text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
+            if (probed_.insert(name + QChar(0) + scale).second) fresh << name;
+        }
+        return fresh;
+    }
+
+    // The first walk: every state's fields. A field is probed in the first state that shows it,
+    // and again in each state that shows it with other decimals (a mode that changes its scale).
+    std::vector<std::pair<State, QStringList>> WalkNames() {
+        std::vector<std::pair<State, QStringList>> walk;
+        QList<State> states;
+        Open({}, [&](Dialog&, QWidget& scope, const Steps& controls) {
+            states = States(controls);
             for (int step = 0; step <= controls.size(); ++step) {
                 if (step > 0) ApplyStep(scope, controls, step - 1);
-                const bool entry = step > 0 && WalksEveryEntry(controls, step - 1);
-                if (entry && !inEntries) beforeEntries = seen;
-                inEntries = entry;
-                QStringList fresh;
-                for (QWidget* field : NumberFields(scope)) {
-                    const QString name = FieldName(field);
-                    // A name of its own, not a unit nor the rest of another field's caption.
-                    EXPECT_TRUE(!name.isEmpty() && name.front().isLetter())
-                        << field->objectName().toStdString() << " named " << name.toStdString();
-                    auto [it, added] = owners.emplace(name, field);
-                    EXPECT_EQ(it->second, field) << "two fields named " << name.toStdString();
-                    if (seen.insert(name).second || (entry && !beforeEntries.count(name)))
-                        fresh << name;
-                }
-                namesByStep.push_back(fresh);
+                std::map<QString, const QWidget*> owners;  // names are unique within a state
+                walk.emplace_back(states[step], FreshFields(scope, owners));
             }
         });
-        return namesByStep;
+        for (qsizetype i = walk.size(); i < states.size(); ++i) {
+            Open(states[i], [&](Dialog&, QWidget& scope, const Steps&) {
+                std::map<QString, const QWidget*> own;
+                walk.emplace_back(states[i], FreshFields(scope, own));
+            });
+        }
+        return walk;
     }
 
     static void TypeInto(QWidget* field, const QString& probe) {
@@ -263,38 +416,115 @@ private:
         } else {
             static_cast<QLineEdit*>(field)->selectAll();
         }
+        if (probe.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, probe);
         QTest::keyClick(field, Qt::Key_Tab);
     }
 
-    QString Messages() const {
-        QString message;
+    QStringList Messages() const {
+        QStringList messages;
         for (const auto& call : ui_.calls) {
-            if (call.kind == "message") message += QString::fromStdString(call.text);
+            if (call.kind == "message") messages << QString::fromStdString(call.text);
         }
-        return message;
+        return messages;
+    }
+
+    // How many shown inputs of the scope go by the name.
+    static int CountNamed(QWidget& scope, const QString& name) {
+        int count = 0;
+        for (QWidget* input : Inputs(scope)) {
+            if (input->isVisibleTo(&scope)) count += Bare(FieldName(input)) == Bare(name);
+        }
+        return count;
+    }
+
+    // Messages while typing and on leaving the field name it and leave what was typed in it, or
+    // say what it shows instead.
+    void ExpectTypingMessagesNamed(QWidget* field, const QString& name, const QString& probe,
+                                   const std::string& what) {
+        const QString shown = FieldText(field);
+        for (const QString& message : Messages()) {
+            EXPECT_TRUE(Named(message, name))
+                << what << ": message while typing names " << message.toStdString();
+            EXPECT_TRUE(shown == probe || (!shown.isEmpty() && message.contains(shown)))
+                << what << ": the message took away what was typed: " << message.toStdString();
+        }
+    }
+
+    // A refusal at OK names the field by a name no other field has, stores nothing, keeps what
+    // was typed in the field, and refuses no end of a range it names.
+    void ExpectRefusedByName(QWidget& scope, QWidget* field, const QString& name,
+                             const QString& probe, const QString& seen,
+                             const std::vector<std::uint8_t>& before, const std::string& what) {
+        const QStringList messages = Messages();
+        ASSERT_FALSE(messages.isEmpty()) << what << ": refused without a word";
+        const QString& message = messages.front();
+        // A check across fields may name the other field of the pair (a range whose ends the
+        // typed value does not fit); either way the name is one field's own.
+        const QString named = Bare(message.section(QLatin1Char('\n'), 0, 0));
+        EXPECT_TRUE(Named(message, name) || CountNamed(scope, named) == 1)
+            << what << ": message " << message.toStdString();
+        EXPECT_EQ(CountNamed(scope, Named(message, name) ? name : named), 1)
+            << what << ": the name is not the field's own: " << message.toStdString();
+        EXPECT_EQ(untouched::FirstDifference(before, target_.stored()), "")
+            << what << ": refused but stored";
+        EXPECT_EQ(FieldText(field).toStdString(), seen.toStdString())
+            << what << ": the refusal changed what was typed";
+        if (const auto range = NamedRange(message)) {
+            const std::optional<std::string> typed = ExactDecimal(probe);
+            EXPECT_FALSE(typed && (typed == ExactDecimal(range->first) ||
+                                   typed == ExactDecimal(range->second)))
+                << what << ": refused the end of the range it names: " << message.toStdString();
+        }
+    }
+
+    // Whether OK is refused in the state before anything is typed: a mode the walk chose that a
+    // stored value does not fit. A value typed there cannot be told from that refusal.
+    bool RefusesUntouched(const State& state) {
+        const auto known = refusesUntouched_.find(state);
+        if (known != refusesUntouched_.end()) return known->second;
+        bool refused = false;
+        Open(state, [&](Dialog& window, QWidget&, const Steps&) {
+            PressOk(window);
+            refused = window.isVisible();
+        });
+        if (!refused) target_.restore();
+        refusesUntouched_[state] = refused;
+        return refused;
     }
 
     // Types the probes into the field, one after the other, in one opening of the window while
     // they are refused; an accepted one ends the opening and is checked in the next.
-    void ProbeField(int step, const QString& name) {
+    void ProbeField(const State& state, const QString& name) {
+        if (RefusesUntouched(state)) return;
         QStringList probes = FixedProbes();
+        if (!everyWidth_) probes.removeIf(PastAWidth);
         std::set<QString> tried;
         int next = 0;
+        bool finer = false;
+        bool holdsText = false;
         while (next < probes.size()) {
             QString accepted, shown;
             qsizetype place = -1;  // of the field among the window's inputs
             bool found = true;
-            Open(step, [&](Dialog& window, QWidget& scope, const Steps&) {
+            Open(state, [&](Dialog& window, QWidget& scope, const Steps&) {
                 QWidget* field = FieldNamed(scope, name);
                 if (!field) {
                     found = false;
                     return;
                 }
+                if (!finer) {
+                    finer = true;
+                    places_ = Places(FieldText(field));
+                    probes << FinerProbes(FieldText(field));
+                }
                 for (; next < probes.size(); ++next) {
                     const QString probe = probes[next];
                     if (!tried.insert(probe).second) continue;
+                    const std::string what = (name + " <- \"" + probe + "\"").toStdString();
+                    ui_.calls.clear();
                     TypeInto(field, probe);
+                    ExpectTypingMessagesNamed(field, name, probe, what);
                     // What typing marks at once (an element's changed word) is no stored value:
                     // the refusal is measured from the press of OK.
                     const std::vector<std::uint8_t> before = target_.stored();
@@ -302,16 +532,11 @@ private:
                     const qsizetype fieldPlace = Inputs(scope).indexOf(field);
                     ui_.calls.clear();
                     PressOk(window);
-                    const std::string what =
-                        (name + " <- " + probe + " shown " + seen).toStdString();
                     if (window.isVisible()) {
-                        const QString message = Messages();
-                        EXPECT_FALSE(message.isEmpty()) << what << ": refused without a word";
-                        ExpectNamed(message, name);
-                        EXPECT_EQ(untouched::FirstDifference(before, target_.stored()), "")
-                            << what << ": refused but stored";
-                        for (const QString& more : RangeProbes(message)) {
-                            if (!probes.contains(more)) probes << more;
+                        ExpectRefusedByName(scope, field, name, probe, seen, before,
+                                            what + " shown \"" + seen.toStdString() + "\"");
+                        for (const QString& more : RangeProbes(Messages().value(0), places_)) {
+                            if (!more.isEmpty() && !probes.contains(more)) probes << more;
                         }
                         continue;
                     }
@@ -326,46 +551,47 @@ private:
                 ADD_FAILURE() << name.toStdString() << " not found again";
                 return;
             }
-            if (accepted.isEmpty()) return;
-            ExpectShownAgain(step, place, name, accepted, shown);
+            if (place < 0) return;
+            ExpectStoredAsTyped(state, place, name, accepted, shown, holdsText);
+            // A field that keeps letters as typed holds a text (a name), not a number.
+            if (!ExactDecimal(accepted) && !accepted.isEmpty() && accepted == shown)
+                holdsText = true;
             target_.restore();
         }
     }
 
     // The window opened again shows the field where it was (the steps to its state may lead
-    // elsewhere now that OK has stored them) with the value it showed when it was accepted.
-    void ExpectShownAgain(int step, qsizetype place, const QString& name, const QString& accepted,
-                          const QString& shown) {
-        double typed = 0;
-        // A field showing a text that is no number holds a text (a passkey of digits or letters):
-        // it is stored exactly when it comes back as it was typed.
-        const bool text = !ReadDecimal(shown, typed);
-        EXPECT_TRUE(!text || shown == accepted)
-            << name.toStdString() << " <- " << accepted.toStdString() << " taken as "
-            << shown.toStdString();
-        Open(step, [&](Dialog&, QWidget& scope, const Steps&) {
+    // elsewhere now that OK has stored them) with the value typed into it, read by the sweep's
+    // own reading: the same number, or the same text in a field that keeps a text.
+    void ExpectStoredAsTyped(const State& state, qsizetype place, const QString& name,
+                             const QString& accepted, const QString& shown, bool holdsText) {
+        const std::string what =
+            (name + " <- \"" + accepted + "\" shown \"" + shown + "\" at OK").toStdString();
+        Open(state, [&](Dialog&, QWidget& scope, const Steps&) {
             const QList<QWidget*> inputs = Inputs(scope);
             QWidget* field = place >= 0 && place < inputs.size() ? inputs[place] : nullptr;
             if (!field) {
-                ADD_FAILURE() << name.toStdString() << " gone after " << accepted.toStdString();
+                ADD_FAILURE() << what << ": gone after OK";
                 return;
             }
-            double stored = 0;
             const QString now = FieldText(field);
-            if (text) {
-                EXPECT_EQ(now.toStdString(), shown.toStdString()) << name.toStdString();
-                return;
-            }
+            if (now == accepted) return;  // a text kept as typed, or the number written alike
+            // A text's length limit is seen while typing: the text stops growing.
+            if (holdsText && now == shown && accepted.startsWith(shown)) return;
             EXPECT_FALSE(now.contains(QLatin1Char('.')))
-                << "shown with a point: " << now.toStdString();
-            EXPECT_TRUE(ReadDecimal(now, stored) && stored == typed)
-                << name.toStdString() << " <- " << accepted.toStdString() << " shown "
-                << shown.toStdString() << ", stored as " << now.toStdString();
+                << what << ": shown with a point: " << now.toStdString();
+            const std::optional<std::string> must = MustStore(accepted);
+            EXPECT_TRUE(must && must == ExactDecimal(now))
+                << what << ": stored as \"" << now.toStdString() << "\"";
         });
     }
 
     Target target_;
     ScriptedUi& ui_;
+    bool everyWidth_;
+    std::set<QString> probed_;  // name and decimals of each field probed
+    int places_ = 0;            // of the field probed, as it opened
+    std::map<State, bool> refusesUntouched_;
 };
 
 }  // namespace numbersweep

@@ -1,6 +1,8 @@
 // Every number field of every device settings window, OEM window and sheet goes through the
 // number-field sweep (NumberFieldSweep.h), in every state the window can show it in.
 
+#include <tuple>
+
 #include "NumberFieldSweep.h"
 #include "SheetFixture.h"
 #include "model/DeviceSettingsRules.h"
@@ -30,7 +32,19 @@ struct Window {
     bool oem;
 };
 
-class NumberFieldSweep : public SheetFixture, public ::testing::WithParamInterface<int> {
+// The stored sets each window is swept in: defaults, a device read in with its memory all zeros,
+// and one read in with bytes that lie between the steps of its controls.
+const untouched::StoredSet& SweptSet(int index) {
+    static const std::vector<untouched::StoredSet> sets = [] {
+        std::vector<untouched::StoredSet> all = untouched::StoredSets();
+        return std::vector<untouched::StoredSet>{all[0], all[1],
+                                                 untouched::ReadInFilled("between", 0x79)};
+    }();
+    return sets[index];
+}
+
+class NumberFieldSweep : public SheetFixture,
+                         public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     std::vector<std::uint8_t> Stored() const {
         CArchive ar;
@@ -68,11 +82,13 @@ protected:
         ASSERT_TRUE(opened);
     }
 
-    void Sweep(int type, bool oem) {
+    void Sweep(int type, bool oem, const untouched::StoredSet& set) {
         window_ = {type, oem};
         CComp& comp = Place(type, "Gerät");
         comp.swMajor = 200;
         comp.AppendSensorEntry(buttonId_, 0, 0);
+        set.make(comp);
+        comp.pendingMask = 0;
         compId_ = comp.id;
         original_ = std::make_unique<CComp>(comp);  // what each accepted value is taken back to
         numbersweep::Sweeper sweep(
@@ -82,6 +98,8 @@ protected:
              type == kTelegramComposer ? WalkEveryDataType : nullptr},
             ui);
         sweep.Run();
+        auto& comps = doc->comps;
+        std::erase_if(comps, [this](const auto& c) { return c->id == compId_; });
     }
 
     void SetUp() override {
@@ -96,7 +114,7 @@ protected:
 };
 
 TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
-    const int type = GetParam();
+    const auto [type, set] = GetParam();
     for (bool oem : {false, true}) {
         const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
         const bool dialog = oem ? ds::OemRuleOf(type) != nullptr
@@ -106,12 +124,22 @@ TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                            rule->form == ds::SettingsForm::MeterSheet ||
                                            rule->form == ds::SettingsForm::HeatingSheet);
         if (!dialog || type == 26 || type == 67) continue;
-        SCOPED_TRACE(QString("%1 %2").arg(type).arg(oem ? "OEM" : "settings").toStdString());
-        Sweep(type, oem);
+        SCOPED_TRACE(QString("%1 %2 %3")
+                         .arg(type)
+                         .arg(oem ? "OEM" : "settings")
+                         .arg(QString::fromStdString(SweptSet(set).name))
+                         .toStdString());
+        Sweep(type, oem, SweptSet(set));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, NumberFieldSweep, ::testing::Range(0, kLastType + 1));
+INSTANTIATE_TEST_SUITE_P(EveryType, NumberFieldSweep,
+                         ::testing::Combine(::testing::Range(0, kLastType + 1),
+                                            ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "type" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    SweptSet(std::get<1>(info.param)).name;
+                         });
 
 }  // namespace
 

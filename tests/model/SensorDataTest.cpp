@@ -44,6 +44,12 @@ TEST(EncodedTemperature, FiftyDegreesOffsetInTenths) {
     EXPECT_EQ(EncodeTemperature(-0.3), 497);
     EXPECT_DOUBLE_EQ(DecodeTemperature(710), 21.0);
     EXPECT_DOUBLE_EQ(DecodeTemperature(2000), 150.0);
+    // A tenth comes back as the double its decimal reads as (the literal), not one beside it.
+    const std::pair<std::int32_t, double> tenths[] = {
+        {681, 18.1}, {601, 10.1}, {499, -0.1}, {503, 0.3}, {1999, 149.9}, {0, -50.0}};
+    for (const auto& [encoded, celsius] : tenths) {
+        EXPECT_EQ(DecodeTemperature(encoded), celsius) << encoded;
+    }
 }
 
 // --- temperature sensor ---

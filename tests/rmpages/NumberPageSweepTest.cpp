@@ -59,8 +59,26 @@ struct Device {
 };
 const Device kDevices[] = {{26, 39}, {67, 26}};
 
-class NumberPageSweep : public RmSheetFixture,
-                        public ::testing::WithParamInterface<std::tuple<Device, SweptPage>> {
+// The stored sets each page is swept in: defaults, a device read in with its memory all zeros,
+// and one read in with neighbouring bytes apart (flags, codes and values of every size).
+const untouched::StoredSet& SweptSet(int index) {
+    static const std::vector<untouched::StoredSet> sets = {
+        untouched::StoredSets()[0],
+        untouched::StoredSets()[1],
+        {"mixed", [](CComp& rm) {
+             const std::uint8_t pattern[] = {0x00, 0xFF, 0x02, 0x79, 0xC8, 0x01, 0x80};
+             for (std::size_t i = 0; i < rm.parameterImage.size(); ++i) {
+                 rm.parameterImage[i] = pattern[i % std::size(pattern)];
+             }
+             untouched::ReadIn(rm);
+             untouched::FillSlots(rm, pattern[0]);
+         }}};
+    return sets[index];
+}
+
+using Swept = std::tuple<Device, SweptPage, int>;
+
+class NumberPageSweep : public RmSheetFixture, public ::testing::WithParamInterface<Swept> {
 protected:
     // Shows the page on the sheet as a tab click does; null when the sheet has no such page.
     static PropertyPage* ShowSwept(PropertySheet& sheet, const SweptPage& swept) {
@@ -83,12 +101,18 @@ protected:
 };
 
 TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
-    const auto [device, swept] = GetParam();
+    const auto [device, swept, set] = GetParam();
+    // The older type differs by its version gates, which the defaults show; the read-in sets are
+    // swept on the newer one, whose pages hold every field.
+    if (device.type != kDevices[0].type && set != 0) GTEST_SKIP() << "swept on the newer type";
     CComp& rm = PlaceRoomManager(device.version, device.type);
-    // The version as the device reports it: the stored record keeps it in the version text.
+    ConnectEveryPage(rm);
+    // A read-in takes the version from the memory; the case's version is kept, as the device
+    // reports it: the stored record keeps it in the version text.
+    SweptSet(set).make(rm);
     rm.roomManager.versionText = "0,0,0,0,0, " + std::to_string(device.version) + ",0,0,0";
     rm.roomManager.ParseVersionText();
-    ConnectEveryPage(rm);
+    rm.pendingMask = 0;
     rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
     const CComp original(rm);
 
@@ -104,18 +128,19 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     if (!present) GTEST_SKIP() << "no such page at this version";
-    numbersweep::Sweeper(target, ui).Run();
+    numbersweep::Sweeper(target, ui, set == 0).Run();
 }
 
-std::string PageName(const ::testing::TestParamInfo<std::tuple<Device, SweptPage>>& info) {
-    const auto& [device, swept] = info.param;
+std::string PageName(const ::testing::TestParamInfo<Swept>& info) {
+    const auto& [device, swept, set] = info.param;
     return "type" + std::to_string(device.type) + "v" + std::to_string(device.version) + "page" +
-           std::to_string(swept.resource) + "n" + std::to_string(swept.occurrence);
+           std::to_string(swept.resource) + "n" + std::to_string(swept.occurrence) + "_" +
+           SweptSet(set).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, NumberPageSweep,
                          ::testing::Combine(::testing::ValuesIn(kDevices),
-                                            ::testing::ValuesIn(kPages)),
+                                            ::testing::ValuesIn(kPages), ::testing::Range(0, 3)),
                          PageName);
 
 }  // namespace
