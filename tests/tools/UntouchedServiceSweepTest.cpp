@@ -19,6 +19,7 @@
 #include "images/ParameterImage.h"
 #include "model/LongOperations.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/OperationStates.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
@@ -107,9 +108,8 @@ protected:
         looking = false;
         RunLoop(20);  // a look still queued ends
         // A load that a service window's "Laden" started ends with the program it ran in; the
-        // flags are the process's, so the next program would find it running.
-        SetLoadActive(false);
-        SetReadInActive(false);
+        // flags and states are the process's, so the next program would find it running.
+        EndAllOperations();
         PopupMenu::SetTrackHook({});
         ConnectedProgram::TearDown();
     }
