@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: once normally and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Both halves always run; the script fails at the
+# end when either failed, and says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
-# Each target's sources are compiled in batches of eight per compiler run: a cold build spends most
-# of its time reading the same Qt, GoogleTest and standard headers, once per batch instead of once
-# per source. File-local names must therefore differ between the sources of one folder.
+# The normal build compiles each target's sources in batches of eight per compiler run: a cold
+# build spends most of its time reading the same Qt, GoogleTest and standard headers, once per
+# batch instead of once per source. File-local names must therefore differ between the sources of
+# one folder. The sanitizer build compiles every source on its own, as a contributor's plain build
+# does, so a source that includes too little fails here and not at someone else's desk.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
-# The normal build carries no debug information: a failure there is looked into in a build of
-# one's own, and the compiler spends a sixth less time on each source without it.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    "${unity[@]}" >/dev/null
-cmake --build build/test -j "$jobs"
-(cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+normal() {
+    # No debug information: a failure here is looked into in a build of one's own, and the
+    # compiler spends a sixth less time on each source without it.
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${unity[@]}" >/dev/null &&
+        cmake --build build/test -j "$jobs" &&
+        (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+}
+
+sanitized() {
+    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON \
+        -DCMAKE_UNITY_BUILD=OFF >/dev/null &&
+        cmake --build build/asan -j "$jobs" &&
+        (cd build/asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+            UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+}
+
+# A failing half is reported at the end, after the other half has run too.
+normal_result=passed
+normal || normal_result=failed
 if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
     rm -rf build/test   # room for the sanitizer build on a small disk
 fi
+sanitized_result=passed
+sanitized || sanitized_result=failed
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON "${unity[@]}" >/dev/null
-cmake --build build/asan -j "$jobs"
-(cd build/asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+echo "normal build and tests: $normal_result"
+echo "sanitizer build (each source on its own) and tests: $sanitized_result"
+[ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]

@@ -108,7 +108,8 @@ const std::vector<MainRow>& MainRows() {
         Row(cmd::kGatewayQualityTest, kNotBusy),
         Row(cmd::kGatewayRfSettings, kRadioNotBusy),
         Row(cmd::kGatewaySoftwareUpdate, kNever),
-        Row(cmd::kRecord, kNotBusy),
+        // A monitor without a gateway could record nothing.
+        Row(cmd::kRecord, kRadioNotBusy),
         Row(cmd::kDeleteAllTables, kIdle),
         Row(cmd::kGlobalEciList, kAnyTime),
         // "Diagnose"

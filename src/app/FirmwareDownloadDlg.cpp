@@ -123,7 +123,8 @@ bool CFirmwareDownloadDlg::RunStoppable(const std::function<bool()>& work) {
     bool result = false;
     {
         const TransferInputScope input(this);
-        const StoppableWaits waits([this] { return stopRequested_; });
+        const StoppableWaits waits([this] { return stopRequested_; },
+                                   LostDuring::SoftwareDownload);
         result = work();
     }
     stopped_ = stopRequested_;

@@ -232,6 +232,11 @@ void CMainFrame::BuildStatusBar() {
     // Where the window is too narrow for a prompt, its end gives way, never the panes beside it.
     messagePane_->setMinimumWidth(1);
     bar->addWidget(messagePane_, 1);
+    // Stays beside the prompts until the gateway is connected again.
+    gatewayLossPane_ = new QLabel(bar);
+    gatewayLossPane_->setObjectName("gatewayLoss");
+    gatewayLossPane_->hide();
+    bar->addWidget(gatewayLossPane_);
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorCaps)), bar));
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorNum)), bar));
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorScroll)), bar));
@@ -259,6 +264,15 @@ void CMainFrame::SetIdlePrompt(int stringId) {
 
 QString CMainFrame::IdlePrompt() const {
     return idlePrompt_;
+}
+
+void CMainFrame::ShowGatewayLoss(const QString& line) {
+    gatewayLossPane_->setText(line);
+    gatewayLossPane_->setVisible(!line.isEmpty());
+}
+
+QString CMainFrame::GatewayLossLine() const {
+    return gatewayLossPane_->text();
 }
 
 QString CMainFrame::PasswordPaneText() const {

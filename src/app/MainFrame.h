@@ -51,6 +51,9 @@ public:
     void SetIdlePrompt(int stringId);
     QString IdlePrompt() const;
     QString PasswordPaneText() const;
+    // The status bar's line about a gateway lost while nothing ran; empty hides it.
+    void ShowGatewayLoss(const QString& line);
+    QString GatewayLossLine() const;
 
     // The action of a command of the menu or the toolbar; null for none.
     QAction* Action(int id) const;
@@ -102,6 +105,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* passwordPane_ = nullptr;
+    QLabel* gatewayLossPane_ = nullptr;
     QString idlePrompt_;
     QDockWidget* areaBar_ = nullptr;
     AreaDialogBar* areaDialogBar_ = nullptr;

@@ -27,12 +27,15 @@
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/GatewayRfSettings.h"
+#include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
@@ -224,11 +227,26 @@ bool CZinkoApp::OnIdle(long count) {
         }
     }
     CloseOnceTransferEnded();
+    ShowGatewayStateInStatusBar();
     // A transfer that started or ended in the turn, or a gateway that went away: the menus and
     // the toolbar follow at once instead of at the next input.
     if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
     const CZinkoDoc* doc = LiveDocument();
     return GatewayIsOpen() || (doc && TransferUnderWay(*doc));
+}
+
+// A gateway lost while nothing ran is told once, in the status bar, until it is connected again.
+// A transfer or test operation that loses it tells the user itself, with what to do next.
+void CZinkoApp::ShowGatewayStateInStatusBar() {
+    if (GatewayIsOpen()) {
+        frame_->ShowGatewayLoss({});
+        return;
+    }
+    const CZinkoDoc* doc = LiveDocument();
+    if (doc && (TransferUnderWay(*doc) || doc->HasCompsInTestOperation())) return;
+    if (!IsGatewayLost() || !TakeGatewayLossToTell()) return;
+    frame_->ShowGatewayLoss(
+        QStr(Format(LoadString(gateway_text::kConnectionLostIdle), LostGatewayPort())));
 }
 
 CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {

@@ -112,6 +112,7 @@ private:
     bool MayCloseMainWindow();
     bool SaveModifiedProject();
     void CloseOnceTransferEnded();
+    void ShowGatewayStateInStatusBar();
     void OnMainWindowClosed();
 
     std::unique_ptr<QtUi> ownUi_;

@@ -93,7 +93,8 @@ Download WriteInTwoSteps(CZinkoDoc& doc, CComp& device, std::vector<std::uint8_t
     const auto size = static_cast<std::uint32_t>(image.size());
     bool written = false;
     {
-        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); });
+        const StoppableWaits waits([&ui] { return ui.ProgressCancelled(); },
+                                   LostDuring::DatapointList);
         written = loader.WriteMemory(&device, &image, address, size, &bar, wide) &&
                   loader.WriteMemory(&device, &header, address, kHeaderWrittenLast, nullptr, wide);
     }

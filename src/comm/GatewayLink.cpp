@@ -31,6 +31,12 @@ void UnregisterRemovalNotice() {
     PortSetHangUpNotice({});
 }
 
+// A serial gateway whose port no longer names a device was pulled (or came back under another
+// name): that is its loss, not a port that another program holds.
+bool SerialGatewayGone(const std::string& port) {
+    return !IsHidPortName(port) && !PortDeviceExists(port);
+}
+
 // Leaves the serial line as the gateway expects it between connections.
 void QuietenSerialLine() {
     if (GatewayOpenTransport() != GatewayTransport::Serial) return;
@@ -61,6 +67,7 @@ GatewayLink::~GatewayLink() {
 }
 
 bool GatewayLink::Connect() {
+    const std::string port = GatewayPortName();
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
         {
@@ -69,6 +76,10 @@ bool GatewayLink::Connect() {
         }
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
+        if (SerialGatewayGone(port)) {
+            ShowMessage(gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
+            return false;
+        }
         if (attempt < kConnectTries) DelayMs(CurrentGatewayTiming().reconnectPauseMs);
     }
     if (result != CGateway::kOpenConnected) {
@@ -103,8 +114,8 @@ bool GatewayLink::WaitForAnswer(std::uint32_t ms) {
     return !WaitForGateway(doc_, kWaitForAnswer, ms, 0);
 }
 
-bool GatewayLink::TellOfLoss() {
-    return TellOfLostGateway();
+bool GatewayLink::TellOfLoss(LostDuring during) {
+    return TellOfLostGateway(during);
 }
 
 bool GatewayLink::Send(CMsg& msg, bool repeat) {
@@ -114,14 +125,20 @@ bool GatewayLink::Send(CMsg& msg, bool repeat) {
 void GatewayLink::ResetGateway() {
     const WaitCursor busy;
     connected_ = false;
+    const std::string port = GatewayPortName();
     if (GatewayIsOpen()) {
-        // Closing the gateway on purpose is no removal to react to.
+        // Closing the gateway on purpose is no removal to react to, nor is the line dropping
+        // while the gateway restarts.
         UnregisterRemovalNotice();
         link_.Reset();
         GatewayClosePort();
     }
     DelayMs(CurrentGatewayTiming().resetPauseMs);
-    Connect();
+    if (SerialGatewayGone(port)) {
+        ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
+    } else {
+        Connect();
+    }
     RegisterRemovalNotice();
 }
 
@@ -134,10 +151,30 @@ void GatewayLink::ReconnectWithQualitySettings() {
     Connect();
 }
 
-bool TellOfLostGateway() {
+int LossMessageOf(LostDuring during) {
+    switch (during) {
+        case LostDuring::LoadOrReadIn:
+            return gateway_text::kConnectionLost;
+        case LostDuring::DatapointList:
+            return gateway_text::kLostDuringDatapointList;
+        case LostDuring::SoftwareDownload:
+            return gateway_text::kLostDuringSoftwareDownload;
+        case LostDuring::RfSettings:
+            return gateway_text::kLostDuringRfSettings;
+        case LostDuring::TestOperation:
+            return gateway_text::kLostDuringTestOperation;
+        case LostDuring::Monitor:
+            return gateway_text::kLostDuringMonitor;
+        case LostDuring::DeviceExchange:
+            break;
+    }
+    return gateway_text::kLostDuringDeviceExchange;
+}
+
+bool TellOfLostGateway(LostDuring during) {
     if (!IsGatewayLost()) return false;
     if (TakeGatewayLossToTell()) {
-        ShowMessage(gateway_text::kConnectionLost, MB_OK | MB_ICONWARNING, LostGatewayPort());
+        ShowMessage(LossMessageOf(during), MB_OK | MB_ICONWARNING, LostGatewayPort());
     }
     return true;
 }

@@ -42,7 +42,7 @@ public:
     bool SendTelegram(CMsg& request, bool repeat) override;
     // Waits for the document's expected answer; true when it came.
     bool WaitForAnswer(std::uint32_t ms) override;
-    bool TellOfLoss() override;
+    bool TellOfLoss(LostDuring during) override;
 
     // The components' requests go out as radio-telegram frames.
     bool Send(CMsg& msg, bool repeat) override;
@@ -67,7 +67,9 @@ void InstallGatewayLink();
 GatewayLink* GatewayLinkOf(CZinkoDoc& doc);
 // The end of every transfer: tells the user, once per loss, that the gateway went away under it,
 // naming its port. True while the gateway is lost (told now or before).
-bool TellOfLostGateway();
+bool TellOfLostGateway(LostDuring during = LostDuring::LoadOrReadIn);
+// The string-table text that tells of a loss during what ran.
+int LossMessageOf(LostDuring during);
 
 // Opens the quality settings dialog on the link; false without a dialog or when cancelled.
 bool RunGatewayQualityDialog(CGateway& link);

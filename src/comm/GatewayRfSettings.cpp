@@ -67,6 +67,6 @@ void WriteGatewayRfSettings(CGateway& link, const GatewayRfSettings& settings) {
         link.SetRadioMode(1);
     }
     // A gateway pulled while the dialog was open took nothing: the user hears that it is gone.
-    if (TellOfLostGateway()) return;
+    if (TellOfLostGateway(LostDuring::RfSettings)) return;
     if (configFailed) ShowMessage(service_text::kGatewayWriteFailed, MB_OK | MB_ICONERROR);
 }

@@ -7,6 +7,15 @@ inline constexpr int kNoConnection = 46302;     // the gateway did not answer (p
 inline constexpr int kBatteryLow = 46303;       // the gateway's battery is nearly empty
 inline constexpr int kBatteryEmpty = 46304;     // the gateway switched off, battery empty
 inline constexpr int kConnectionLost = 46305;   // the gateway went away under a transfer (port)
+inline constexpr int kConnectionLostIdle = 46306;   // status line: gone while nothing ran (port)
+inline constexpr int kConnectionLostReset = 46307;  // gone before "Gateway Reset" (port)
+// Gone under what ran, each with what to do for it (port).
+inline constexpr int kLostDuringDatapointList = 46340;
+inline constexpr int kLostDuringSoftwareDownload = 46341;
+inline constexpr int kLostDuringRfSettings = 46342;
+inline constexpr int kLostDuringTestOperation = 46343;
+inline constexpr int kLostDuringMonitor = 46344;
+inline constexpr int kLostDuringDeviceExchange = 46345;
 // Menu entries of the gateway menu.
 inline constexpr int kMenuConnect = 46310;          // "Verbinden"
 inline constexpr int kMenuDisconnect = 46311;       // "Trennen"

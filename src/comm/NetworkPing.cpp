@@ -138,7 +138,7 @@ void RunPingLoop(CZinkoDoc& doc, std::uint32_t eciSerial, const std::vector<bool
         offset += 8 * pass.length;
     }
     running = false;
-    TellOfLostGateway();
+    TellOfLostGateway(LostDuring::DeviceExchange);
 }
 
 }  // namespace networkping

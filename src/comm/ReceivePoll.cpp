@@ -52,15 +52,15 @@ std::int32_t Later(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-StoppableWaits::StoppableWaits(std::function<bool()> stopRequested)
-    : stopRequested_(std::move(stopRequested)), outer_(g_stoppable) {
+StoppableWaits::StoppableWaits(std::function<bool()> stopRequested, LostDuring during)
+    : stopRequested_(std::move(stopRequested)), during_(during), outer_(g_stoppable) {
     g_stoppable = this;
 }
 
 StoppableWaits::~StoppableWaits() {
     g_stoppable = outer_;
     // The transfer is over: a gateway it lost is told now.
-    if (!outer_) TellOfLostGateway();
+    if (!outer_) TellOfLostGateway(during_);
 }
 
 bool AreWaitsStoppable() {

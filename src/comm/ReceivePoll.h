@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/GatewayPort.h"
+
 class CZinkoDoc;
 
 // --- program-wide receive state ---
@@ -70,13 +72,15 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);
 // nest; the innermost holds. The end of the outermost tells of a gateway lost meanwhile.
 class StoppableWaits {
 public:
-    explicit StoppableWaits(std::function<bool()> stopRequested);
+    explicit StoppableWaits(std::function<bool()> stopRequested,
+                            LostDuring during = LostDuring::DeviceExchange);
     ~StoppableWaits();
     StoppableWaits(const StoppableWaits&) = delete;
     StoppableWaits& operator=(const StoppableWaits&) = delete;
 
 private:
     std::function<bool()> stopRequested_;
+    LostDuring during_;
     StoppableWaits* outer_;
     friend bool AreWaitsStoppable();
     friend bool IsWaitStopRequested();

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -306,6 +307,16 @@ int ResolvePortName(const std::string& name, const std::vector<std::string>& dev
     if (number < 1 || static_cast<std::size_t>(number) > devices.size()) return kPortNotFound;
     path = devices[static_cast<std::size_t>(number - 1)];
     return 0;
+}
+
+bool PortDeviceExists(const std::string& name) {
+    std::string path;
+    const bool isPath = !name.empty() && name[0] == '/';
+    if (ResolvePortName(name, isPath ? std::vector<std::string>{} : SerialDeviceList(), path)) {
+        return false;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
 }
 
 int PortOpen(const std::string& name, bool exclusive) {

@@ -79,6 +79,10 @@ std::vector<std::string> SerialDeviceList(const std::string& deviceDir = "/dev")
 int ResolvePortName(const std::string& name, const std::vector<std::string>& devices,
                     std::string& path);
 
+// Whether the port's name still names a device of the machine (an adapter that was pulled, or a
+// pseudo-terminal that was closed, does not).
+bool PortDeviceExists(const std::string& name);
+
 // Opens a port: 1000 ms time-out, no flow control, raw binary line, DTR and RTS on. `exclusive`
 // keeps every other opener out; otherwise other non-exclusive openers may share it.
 int PortOpen(const std::string& name, bool exclusive);

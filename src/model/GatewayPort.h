@@ -11,6 +11,18 @@
 class CMsg;
 class CZinkoDoc;
 
+// What ran when the gateway went away: the message of the loss says what to do for it. Only a
+// load or read-in is resumed by "Änderungen laden...".
+enum class LostDuring {
+    LoadOrReadIn,
+    DatapointList,
+    SoftwareDownload,
+    RfSettings,
+    TestOperation,
+    Monitor,
+    DeviceExchange,  // a device's version, memory or service exchange in its wait window
+};
+
 class GatewayPort {
 public:
     virtual ~GatewayPort() = default;
@@ -29,8 +41,8 @@ public:
     // deadline back, until the answer the document expects arrives (CZinkoDoc::ExpectAnswer).
     // True when it arrived.
     virtual bool WaitForAnswer(std::uint32_t ms) = 0;
-    // Tells the user, once, that the gateway went away under a transfer; true while it is lost.
-    virtual bool TellOfLoss() { return false; }
+    // Tells the user, once, that the gateway went away under what ran; true while it is lost.
+    virtual bool TellOfLoss(LostDuring) { return false; }
 };
 
 // Makes the port of a live document; the port may keep the document to report answers to it.

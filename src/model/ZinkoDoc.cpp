@@ -558,7 +558,7 @@ void CZinkoDoc::TestOperationStep() {
 
 // Devices in test operation whose gateway went away: their test ends, and the user hears why.
 void CZinkoDoc::EndTestOperationOfLostGateway() {
-    if (!FirstCompUnderTest() || !gateway || !gateway->TellOfLoss()) return;
+    if (!FirstCompUnderTest() || !gateway || !gateway->TellOfLoss(LostDuring::TestOperation)) return;
     for (const auto& c : comps) c->testActive = 0;
     lastTestTelegramMs = 0;
 }

@@ -265,9 +265,10 @@ void CMonitorDlg::Tick() {
     if (ticking_) return;
     ticking_ = true;
     PollGateway(doc_);
-    // A gateway that went away is told once; what was recorded stays in the list.
-    if (doc_.gateway) doc_.gateway->TellOfLoss();
+    // A gateway that went away is told once; what was recorded stays in the list. A test
+    // operation that it ended says so first, since that is what the user must start again.
     doc_.TestOperationStep();
+    if (doc_.gateway) doc_.gateway->TellOfLoss(LostDuring::Monitor);
     AppendEntries(false);
     RunAutoSave();
     ticking_ = false;

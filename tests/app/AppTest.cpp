@@ -23,6 +23,7 @@
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -134,13 +135,16 @@ TEST_F(AppTest, BlankMenuStandsInForTheFullMenuDuringALongOperation) {
     EXPECT_TRUE(frame.actions().contains(save));
     EXPECT_FALSE(Enabled(cmd::kFileSave));
     SetReadInActive(false);
+    // The idle turns meanwhile began a read-in of their own; it ends with the flag.
+    ResetOperationStates();
     frame.ShowFullMenu(true);
     EXPECT_EQ(frame.ShownMenus(), full);
     EXPECT_TRUE(Enabled(cmd::kFileSave));
 }
 
-// The frame's own commands are choosable as their menus open; "Aufzeichnen..." has only the
-// frame's empty handler until the monitor comes, so it stays greyed rather than doing nothing.
+// The frame's own commands are choosable as their menus open; what nothing carries out stays
+// greyed rather than doing nothing, and so does "Aufzeichnen..." without a gateway (this program
+// has none), since its monitor could record nothing.
 TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
     Start();
     CMainFrame& frame = *app->Frame();
@@ -152,7 +156,7 @@ TEST_F(AppTest, MenusOfferTheFrameCommandsAndGreyWhatNothingCarriesOut) {
     const Case cases[] = {{"&Ansicht", cmd::kToolbarStandard, true},
                           {"&Ansicht", cmd::kToolbarLarge, true},
                           {"&Ansicht", cmd::kAreaBar, true},
-                          {"&Gateway", cmd::kRecord, true},
+                          {"&Gateway", cmd::kRecord, false},
                           {"&Gateway", cmd::kGatewaySoftwareUpdate, false}};
     for (const Case& c : cases) {
         QMenu* menu = frame.Popup(c.menu);

@@ -23,6 +23,7 @@
 #include "app/ZinkoApp.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "support/OperationStates.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -128,10 +129,18 @@ QObject*& PendingActionsOwner() {
     return owner;
 }
 
+// Listeners appended here run before the printer's: a failure added at the test's end counts for
+// that test. A long operation's state left behind fails the test that left it, and is cleared so
+// that it cannot change what the next test does in its idle turns.
 class DropPendingActionsAtTestEnd : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
         delete PendingActionsOwner();
         PendingActionsOwner() = nullptr;
+        const std::string left = LeftoverOperationState();
+        if (!left.empty()) {
+            ADD_FAILURE() << "the test left a long operation behind: " << left;
+            EndAllOperations();
+        }
     }
 };
 

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -72,7 +74,7 @@ Symbolleiste/Verbinden  N----
 Symbolleiste/Trennen  -GP--
 Symbolleiste/Einlesen  -G---
 Symbolleiste/Änderungen laden  -----
-Symbolleiste/Aufzeichnen  NGP--
+Symbolleiste/Aufzeichnen  -GP--
 Symbolleiste/Info  NGP--
 Menü/Datei/Neu  NG---
 Menü/Datei/Öffnen...  NG---
@@ -124,7 +126,7 @@ Menü/Gateway/Gateway Reset  -GP--
 Menü/Gateway/Test (Quality Settings)...  NGP--
 Menü/Gateway/Gateway RF Settings...  -GP--
 Menü/Gateway/Gateway SW-Update...  -----
-Menü/Gateway/Aufzeichnen...  NGP--
+Menü/Gateway/Aufzeichnen...  -GP--
 Menü/Gateway/Alle Tabellen löschen  NG---
 Menü/Gateway/Globale ECI-Liste anzeigen...  NGPRL
 Menü/Diagnose/Alle verstehen sich  NG---

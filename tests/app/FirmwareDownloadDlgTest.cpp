@@ -24,6 +24,7 @@
 #include "app/MainFrame.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
+#include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/ReceivePoll.h"
@@ -43,6 +44,10 @@ using Dlg = CFirmwareDownloadDlg;
 bool Checking(const Dlg& dialog) {
     return dialog.Control<QLabel>(Dlg::kStatus)->text() == "Bootloader wird überprüft...";
 }
+
+// A reply wait this long ends only by what the test does, never by its timer: an hour, far past
+// the time the test program may run.
+constexpr int kLongerThanTheRunMs = 3600 * 1000;
 
 class GatewaySoftwareUpdate : public ::testing::Test {
 protected:
@@ -64,8 +69,10 @@ protected:
     void TearDown() override {
         app.reset();
         GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
     }
 
+    const GatewayTiming savedTiming = CurrentGatewayTiming();
     sim::SimGateway sim;
     sim::SimFirmwareMemory memory{sim};
     ScriptedUi ui;
@@ -191,6 +198,8 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     sim.UnplugAtCommand(sim::kCmdWriteMemory, 5);
+    // The write's reply wait outlasts the whole run: only the pulled line can end the download.
+    CurrentGatewayTiming().replyTimeoutMs = kLongerThanTheRunMs;
     bool seen = false;
     std::function<void()> use = [&] {
         auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
@@ -201,9 +210,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
         seen = true;
         dialog->chooseFile = [&path] { return path; };
         dialog->Control<QPushButton>(Dlg::kChooseButton)->click();
-        const auto start = std::chrono::steady_clock::now();
         dialog->Control<QPushButton>(Dlg::kLoadButton)->click();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(StdStr(dialog->Control<QLabel>(Dlg::kStatus)->text()),
                   LoadString(firmware_text::kLoadFailed));
@@ -212,7 +219,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
     Soon(use);
     doc->OnGatewaySoftwareUpdate();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringSoftwareDownload});
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_NE(ui.calls.back().text.find("( " + sim.PortPath() + " )"), std::string::npos);
     EXPECT_FALSE(doc->IsGatewayConnected());

@@ -27,6 +27,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
@@ -41,8 +42,11 @@
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "sim/SimTelegram.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "tools/RfSettingsDlg.h"
@@ -119,16 +123,18 @@ protected:
     // The port by a name that stays when the gateway is plugged back.
     void UseStablePort() { UseGatewayPort(gateway->StablePath()); }
     bool Enabled(int id) const { return app->Frame()->Action(id)->isEnabled(); }
-    bool LossTold() const { return ui.CountMessages(gateway_text::kConnectionLost) > 0; }
+    bool LossTold(int message = gateway_text::kConnectionLost) const {
+        return ui.CountMessages(message) > 0;
+    }
     // No read-in or load runs, and none still shows its window.
     bool TransferOver() const {
         return !IsTransferRunning() && !OperationState().finishingPending &&
                app->Document()->progress == nullptr;
     }
-    void ExpectLossToldWithThePort() const {
-        EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+    void ExpectLossToldWithThePort(int message = gateway_text::kConnectionLost) const {
+        EXPECT_EQ(ui.CountMessages(message), 1);
         for (const auto& call : ui.calls) {
-            if (call.stringId != gateway_text::kConnectionLost) continue;
+            if (call.stringId != message) continue;
             EXPECT_NE(call.text.find("( " + gateway->StablePath() + " )"), std::string::npos)
                 << call.text;
         }
@@ -305,11 +311,11 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     std::map<std::uint32_t, std::uint32_t> marked;
     for (CComp* c : devices) marked[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
-    // The marks ask for a load, which the next idle turn starts.
-    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
-
+    // The marks ask for a load, which the next idle turn starts; its twelfth telegram pulls the
+    // gateway, which stays pulled.
     EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
         << "still loading: " << IsLoadActive();
+    EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
@@ -345,9 +351,15 @@ TEST_F(GatewayHangUp, AProgramWhoseGatewayWasPulledRestsWhileIdle) {
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
     ASSERT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs));
     RunLoop(300);
-    const double before = CpuMs();
+    // A program that spins uses all the processor time it gets; one that rests uses a few
+    // milliseconds, on any machine. Half the time that passed parts the two.
+    const double cpuBefore = CpuMs();
+    const auto wallBefore = std::chrono::steady_clock::now();
     RunLoop(1500);
-    EXPECT_LT(CpuMs() - before, 300.0) << "the idle program burns a core after the loss";
+    const double wallMs = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - wallBefore)
+                              .count();
+    EXPECT_LT(CpuMs() - cpuBefore, wallMs / 2) << "the idle program burns a core after the loss";
     EXPECT_TRUE(ShowsClosed());
 }
 
@@ -437,9 +449,10 @@ TEST_F(GatewayHangUp, GatewayRfSettingsConfirmedAfterThePullSaysTheGatewayIsGone
         &seen);
     TriggerEnabled(*app->Frame(), cmd::kGatewayRfSettings);
     ASSERT_TRUE(seen);
-    EXPECT_TRUE(RunUntil([&] { return LossTold(); }, kNoticeMs)) << "nothing said";
-    ExpectLossToldWithThePort();
-    EXPECT_EQ(ui.CountMessages(service_text::kGatewayWriteFailed), 0);
+    EXPECT_TRUE(RunUntil([&] { return LossTold(gateway_text::kLostDuringRfSettings); }, kNoticeMs))
+        << "nothing said";
+    ExpectLossToldWithThePort(gateway_text::kLostDuringRfSettings);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringRfSettings});
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
 }
 
@@ -477,13 +490,14 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     PopupMenu::SetTrackHook({});
     ASSERT_TRUE(offered);
-    // The entry marks the device's tables and asks for its load, which the next idle turn starts.
-    ASSERT_TRUE(RunUntil([&] { return IsLoadActive(); }, 2000));
+    // The entry marks the device's tables and asks for its load, which the next idle turn starts;
+    // its sixth telegram pulls the gateway, which stays pulled.
     const std::uint32_t marked = device.pendingMask & CZinkoDoc::kLoadableBlocks;
     ASSERT_NE(marked, 0u);
 
     EXPECT_TRUE(RunUntil([&] { return LossTold() && TransferOver(); }, kNoticeMs))
         << "still loading: " << IsLoadActive();
+    EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }, 1000));
     const std::uint32_t left = device.pendingMask & CZinkoDoc::kLoadableBlocks;
@@ -515,6 +529,104 @@ TEST_F(GatewayHangUp, TheRenameBoxesIdentifySaysWhyItCannotOnceTheGatewayWent) {
     ui.calls.clear();
     rename.OnCommand(CRenameDeviceDlg::kButtonIdentify);
     ExpectLossToldWithThePort();
+}
+
+// "Gateway Reset" again and again, with the idle turns waiting on the port between the resets as
+// they do while the user looks at the plan: every reset reconnects, and nothing is said.
+TEST_F(GatewayHangUp, EveryGatewayResetConnectsAgain) {
+    CurrentGatewayTiming().resetPauseMs = 5;
+    CurrentGatewayTiming().commandPauseMs = 2;
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    constexpr int kResets = 200;
+    for (int pass = 1; pass <= kResets; ++pass) {
+        RunLoop(5);  // the idle turns poll and wait on the port
+        TriggerEnabled(*app->Frame(), cmd::kGatewayReset);
+        ASSERT_TRUE(GatewayIsOpen()) << "reset " << pass << " did not reconnect";
+        ASSERT_EQ(gateway->State().resetCount, pass);
+        ASSERT_TRUE(ui.MessageIds().empty()) << "reset " << pass;
+    }
+    app->Frame()->UpdateCommandStates();
+    EXPECT_TRUE(ShowsConnected());
+}
+
+// A gateway pulled while nothing runs is told once, in the status bar with its port, until
+// "Verbinden" connects it again; no box interrupts the user.
+TEST_F(GatewayHangUp, AGatewayPulledWhileIdleIsToldInTheStatusBarUntilItIsConnectedAgain) {
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    ASSERT_TRUE(app->Frame()->GatewayLossLine().isEmpty());
+    gateway->Unplug();
+    ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kNoticeMs));
+    const std::string line = app->Frame()->GatewayLossLine().toStdString();
+    EXPECT_EQ(line, Format(LoadString(gateway_text::kConnectionLostIdle), gateway->StablePath()));
+    EXPECT_TRUE(ui.MessageIds().empty());
+    // It stays while the user works on.
+    app->Frame()->SetIdlePrompt(shell_text::kIdlePrompt);
+    RunLoop(50);
+    EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(), line);
+
+    ReplugAndConnect();
+    ASSERT_TRUE(ShowsConnected());
+    RunLoop(20);
+    EXPECT_TRUE(app->Frame()->GatewayLossLine().isEmpty());
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// A gateway pulled while "Verbinden", "Gateway Reset" or the reset's reconnect talks to it, or
+// plugged back at another port before the reset: one box, the lost gateway's with its port,
+// never "in use by another program" and a second box after it.
+TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
+    struct Case {
+        const char* name;
+        bool stablePort;  // the port's name follows the gateway when it is plugged back
+        int command;      // what the user chooses
+        std::function<void(sim::SimGateway&)> pull;
+        int message;
+    };
+    const Case cases[] = {
+        {"pulled at Verbinden", true, cmd::kConnectGateway,
+         [](sim::SimGateway& g) { g.UnplugAtCommand(kIdentifyCommand, 1); },
+         gateway_text::kConnectionLostIdle},
+        {"pulled at Gateway Reset", true, cmd::kGatewayReset,
+         [](sim::SimGateway& g) { g.UnplugAtCommand(sim::kCmdReset, 1); },
+         gateway_text::kConnectionLostReset},
+        {"pulled before Gateway Reset", true, cmd::kGatewayReset,
+         [](sim::SimGateway& g) { g.Unplug(); }, gateway_text::kConnectionLostReset},
+        {"back at another port before Gateway Reset", false, cmd::kGatewayReset,
+         [](sim::SimGateway& g) {
+             g.Unplug();
+             g.Replug();
+         },
+         gateway_text::kConnectionLostReset},
+    };
+    CurrentGatewayTiming().resetPauseMs = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway = std::make_unique<sim::SimGateway>();
+        const std::string port = c.stablePort ? gateway->StablePath() : gateway->PortPath();
+        UseGatewayPort(port);
+        ui.calls.clear();
+        Start();
+        ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+        if (c.command == cmd::kConnectGateway) {
+            TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
+            app->Frame()->UpdateCommandStates();
+        }
+        // The pull comes before any idle turn could notice it.
+        c.pull(*gateway);
+        TriggerEnabled(*app->Frame(), c.command);
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message});
+        for (const auto& call : ui.calls) {
+            if (call.stringId != c.message) continue;
+            EXPECT_NE(call.text.find("( " + port + " )"), std::string::npos) << call.text;
+        }
+        EXPECT_FALSE(GatewayIsOpen());
+        app.reset();
+        GatewayClosePort();
+    }
 }
 
 }  // namespace

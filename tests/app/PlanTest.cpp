@@ -22,7 +22,9 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
+#include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "ui/Controls.h"
 
 namespace {
 

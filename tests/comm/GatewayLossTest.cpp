@@ -3,22 +3,30 @@
 // name, nothing read or still to be loaded is lost, and after plugging it back "Verbinden" and a
 // new load finish the work.
 
+#include <iterator>
 #include <map>
+#include <set>
+#include <string>
 
 #include "TransferTestSupport.h"
+#include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/NetworkPing.h"
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "sim/SimEthernetCi.h"
 
 namespace gateway_loss_test {
 
 constexpr std::uint32_t kFirstMains = 196608;
 constexpr std::uint32_t kNameBlock = 0x800;
-constexpr long kNoticeMs = 5000;  // what "within a few seconds" means to the user
+// Messages pumped while the gateway is off the line: a transfer that notices the loss at once
+// pumps a handful; one that waits for its answers' time-outs pumps in every turn of every wait.
+// A loaded machine runs fewer turns, never more.
+constexpr int kFewPumps = 50;
 
 class GatewayLoss : public TransferTest {
 protected:
@@ -29,7 +37,13 @@ protected:
         settings.SetString("com", sim.StablePath());
         ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
+        ui.onPump = [this] { CountPumpWhilePulled(); };
     }
+
+    void CountPumpWhilePulled() {
+        if (!sim.IsPlugged()) ++pumpsWhilePulled;
+    }
+    int pumpsWhilePulled = 0;
 
     // Mains devices with a new name each, waiting for the load.
     std::vector<CComp*> DevicesWithNewNames(int count) {
@@ -56,10 +70,10 @@ protected:
     }
 
     // The user was told once that the gateway behind its port went away.
-    void ExpectToldOnce() const {
-        EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+    void ExpectToldOnce(int message = gateway_text::kConnectionLost) const {
+        EXPECT_EQ(ui.CountMessages(message), 1);
         for (const auto& call : ui.calls) {
-            if (call.stringId != gateway_text::kConnectionLost) continue;
+            if (call.stringId != message) continue;
             EXPECT_NE(call.text.find("( " + sim.StablePath() + " )"), std::string::npos)
                 << call.text;
         }
@@ -90,9 +104,8 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     sim.UnplugAtCommand(sim::kFrameSendTelegram, 3);
     doc->OnLoadChanges();
     ASSERT_TRUE(IsLoadActive());
-    const auto start = SteadyClock::now();
     RunLoad(20);
-    EXPECT_LT(MillisSince(start), kNoticeMs);
+    EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_FALSE(IsLoadActive());
     EXPECT_FALSE(OperationState().finishingPending);
     EXPECT_TRUE(windows.log.destroyed);
@@ -143,9 +156,8 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
     ASSERT_GE(readMasks.size(), 2u);
 
     sim.Unplug();
-    const auto start = SteadyClock::now();
     EXPECT_TRUE(ReadInEnds(10));
-    EXPECT_LT(MillisSince(start), kNoticeMs);
+    EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_TRUE(windows.log.destroyed);
     EXPECT_EQ(CComp::LoadingMode(), 0);
     ExpectToldOnce();
@@ -173,9 +185,8 @@ TEST_F(GatewayLoss, AReceptionQualityReadInEnds) {
     ASSERT_TRUE(IsReadInActive());
     ReadInStep(*doc);  // the start
     sim.UnplugAtCommand(sim::kCmdTelegram, 1);
-    const auto start = SteadyClock::now();
     EXPECT_TRUE(ReadInEnds(10));
-    EXPECT_LT(MillisSince(start), kNoticeMs);
+    EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_TRUE(windows.log.destroyed);
     ExpectToldOnce();
     EXPECT_EQ(doc->comps.size(), 2u);
@@ -190,16 +201,18 @@ TEST_F(GatewayLoss, TheTestOperationEnds) {
         c->testAnswerWait = 20;
     }
     sim.UnplugAtCommand(sim::kCmdTelegram, 2);
-    const auto start = SteadyClock::now();
-    // Idle turns: the poll, then the test operation's step.
-    while (devices[0]->testActive && MillisSince(start) < kNoticeMs) {
+    // Idle turns: the poll, then the test operation's step. Counted in turns, so that a slow
+    // machine cannot make it fail.
+    int turnsWhilePulled = 0;
+    for (int turn = 0; devices[0]->testActive && turn < 100000; ++turn) {
         PollGateway(*doc, 0);
         doc->TestOperationStep();
+        if (!sim.IsPlugged()) ++turnsWhilePulled;
         DelayMs(2);
     }
-    EXPECT_LT(MillisSince(start), kNoticeMs);
+    EXPECT_LT(turnsWhilePulled, 3) << "the first turn after the pull ends the test";
     for (CComp* c : devices) EXPECT_EQ(c->testActive, 0) << c->id;
-    ExpectToldOnce();
+    ExpectToldOnce(gateway_text::kLostDuringTestOperation);
 }
 
 // The network test waits for the interface's answer for seconds: the loss ends the wait at once.
@@ -209,22 +222,41 @@ TEST_F(GatewayLoss, TheNetworkTestEndsItsWait) {
     eci.silent = true;
     sim.SetRadioBehaviour(&eci);
     ui.onPump = [this] {
+        CountPumpWhilePulled();
         if (ui.pumps == 3) sim.Unplug();
     };
     std::vector<bool> ticked(128, false);
     ticked[7] = true;
     std::map<int, networkping::PingStatus> shown;
     bool running = false;
-    const auto start = SteadyClock::now();
     networkping::RunPingLoop(*doc, kEci, ticked, running,
                              [&](int device, networkping::PingStatus s) { shown[device] = s; });
     sim.SetRadioBehaviour(&installation);
     // A silent interface alone keeps the wait for more than six seconds.
-    EXPECT_LT(MillisSince(start), 3000);
+    EXPECT_LT(pumpsWhilePulled, kFewPumps);
     EXPECT_FALSE(running);
     EXPECT_EQ(shown,
               (std::map<int, networkping::PingStatus>{{7, networkping::PingStatus::Aborted}}));
-    ExpectToldOnce();
+    ExpectToldOnce(gateway_text::kLostDuringDeviceExchange);
+}
+
+// Only a load or a read-in is resumed by "Änderungen laden...": the message after any other
+// transfer says what to do for that one, and every one names the port.
+TEST(GatewayLossMessages, EachTransferNamesWhatToDoNext) {
+    const LostDuring all[] = {LostDuring::LoadOrReadIn,     LostDuring::DatapointList,
+                              LostDuring::SoftwareDownload, LostDuring::RfSettings,
+                              LostDuring::TestOperation,    LostDuring::Monitor,
+                              LostDuring::DeviceExchange};
+    std::set<int> texts;
+    for (const LostDuring during : all) {
+        const std::string text = LoadString(LossMessageOf(during));
+        texts.insert(LossMessageOf(during));
+        EXPECT_NE(text.find("( %s )"), std::string::npos) << text;
+        EXPECT_EQ(text.find("....."), std::string::npos) << text;
+        const bool resumedByLoad = during == LostDuring::LoadOrReadIn;
+        EXPECT_EQ(text.find("Änderungen laden") != std::string::npos, resumedByLoad) << text;
+    }
+    EXPECT_EQ(texts.size(), std::size(all));
 }
 
 }  // namespace gateway_loss_test

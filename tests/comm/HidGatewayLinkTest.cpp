@@ -46,13 +46,17 @@ struct GatewayScript {
     std::deque<Bytes> pending;  // reports waiting to be read
     std::vector<Bytes> frames;  // frames the program wrote
     bool removed = false;       // the gateway was pulled: reads and writes fail
+    int readsWhileRemoved = 0;  // reads tried after the pull
 };
 
 class FakeGatewayDevice : public HidDevice {
 public:
     explicit FakeGatewayDevice(GatewayScript& script) : script_(script) {}
     int Read(std::uint8_t* data, std::size_t length, int) override {
-        if (script_.removed) return -1;
+        if (script_.removed) {
+            ++script_.readsWhileRemoved;
+            return -1;
+        }
         if (script_.pending.empty()) return 0;
         const Bytes report = script_.pending.front();
         script_.pending.pop_front();
@@ -199,9 +203,10 @@ TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     ASSERT_TRUE(doc->IsGatewayConnected());
     backend.script.removed = true;
     doc->ExpectAnswer(196608, 0, -1, 0);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(doc->gateway->WaitForAnswer(3000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // The first read that finds the gateway gone ends the wait; a wait that ran out its time
+    // would have read on and on.
+    EXPECT_EQ(backend.script.readsWhileRemoved, 1);
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_TRUE(TellOfLostGateway());
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});

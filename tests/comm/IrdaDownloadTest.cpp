@@ -393,6 +393,9 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
 
 // Short enough for quick time-out tests, long enough for a busy machine to answer in time.
 constexpr int kShortTimeoutMs = 300;
+// A reply time that no run which notices its pulled adapter can reach, on any machine; a run that
+// waited it out ends with "no answer" instead of the lost port.
+constexpr int kReplyTimeNeverReachedMs = 60 * 1000;
 
 // Waits until the device has taken `count` bytes (the last frame goes out without a reply).
 Bytes WaitForBytes(const sim::SimIrdaDevice& device, std::size_t count) {
@@ -558,14 +561,14 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
     for (const Case& c : cases) {
         sim::SimIrdaDevice device(c.script);
         DownloadRun run(RoomManager(), MakeFile({}));
-        const auto start = std::chrono::steady_clock::now();
+        // A pulled adapter is noticed at once, not after the reply time.
+        const bool pulled = c.script.unplugAtBlock >= 0;
+        if (pulled) run.download.SetReplyTimeoutMs(kReplyTimeNeverReachedMs);
         run.download.Run(device.PortPath(), false);
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
         EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
-        // A pulled adapter is noticed at once, not after the reply time; its port is named.
-        if (c.script.unplugAtBlock < 0) continue;
-        EXPECT_LT(std::chrono::steady_clock::now() - start,
-                  std::chrono::milliseconds(kShortTimeoutMs));
+        // The pulled adapter's port is named.
+        if (!pulled) continue;
         for (const auto& call : run.ui.calls) {
             if (call.stringId != kIrdaPortLost) continue;
             EXPECT_NE(call.text.find("( " + device.PortPath() + " )"), std::string::npos);

@@ -336,7 +336,9 @@ TEST_F(CelvanaDlgsTest, TheSensorTellsWhenItsActuatorLacksIt) {
     QElapsedTimer clock;
     clock.start();
     OpenSettings(sensor, [&](DeviceDialog& d) {
-        while (clock.elapsed() < 400 && shownAfterMs < 0) {
+        // However late a loaded machine runs its timer, the notice comes; ten seconds only keep a
+        // broken dialog from waiting for ever.
+        while (clock.elapsed() < 10000 && shownAfterMs < 0) {
             if (ui.CountMessages(DeviceDialog::kBasicSettingsFirst) > 0)
                 shownAfterMs = clock.elapsed();
             RunLoop(5);

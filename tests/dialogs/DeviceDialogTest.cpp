@@ -222,7 +222,11 @@ TEST_F(DeviceDialogTest, TheDeferredCheckTellsOnceWhenAnActuatorLacksTheSensor) 
         QElapsedTimer clock;
         clock.start();
         OpenSettings(sensor, [&](DeviceDialog& d) {
-            while (clock.elapsed() < 500 && noticeAfterMs < 0) {
+            // A notice that is due comes however late a loaded machine runs its timer (ten
+            // seconds only keep a broken dialog from waiting for ever); one that is not due has
+            // half a second to show that it stays away.
+            const qint64 waitMs = c.messages > 0 ? 10000 : 500;
+            while (clock.elapsed() < waitMs && noticeAfterMs < 0) {
                 if (ui.CountMessages(DeviceDialog::kBasicSettingsFirst) > 0) {
                     noticeAfterMs = clock.elapsed();
                 }

@@ -133,16 +133,16 @@ TEST_F(MonitorLive, APulledGatewayIsToldOnceAndTheRecordStays) {
         ASSERT_TRUE(RunUntil([&] { return Messages(dialog).size() == 1; }, 5000));
         gateway->Unplug();
         EXPECT_TRUE(
-            RunUntil([&] { return ui.CountMessages(gateway_text::kConnectionLost) == 1; }, 5000));
+            RunUntil([&] { return ui.CountMessages(gateway_text::kLostDuringMonitor) == 1; }, 5000));
         RunLoop(3 * Dlg::kTickMs);
-        EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
+        EXPECT_EQ(ui.CountMessages(gateway_text::kLostDuringMonitor), 1);
         EXPECT_EQ(Messages(dialog), std::vector<std::string>{"<ON> -> Gateway"});
         FindControl<QPushButton>(dialog, IDOK)->click();
     });
     app->Frame()->UpdateCommandStates();
     app->Frame()->Action(cmd::kRecord)->trigger();
     EXPECT_TRUE(ran);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringMonitor});
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_NE(ui.calls.back().text.find("( " + port + " )"), std::string::npos);
 }

@@ -263,7 +263,7 @@ TEST_F(TestOperation, AGatewayThatVanishesEndsTheTestAndSaysSo) {
         EXPECT_GE(list->topLevelItemCount(), rows);  // what was recorded stays
     });
     EXPECT_EQ(actuator->testActive, 0);
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringTestOperation});
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_NE(ui.calls.back().text.find("( " + port + " )"), std::string::npos);
 }
