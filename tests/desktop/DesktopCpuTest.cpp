@@ -25,6 +25,7 @@
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "app/OptionsDialogs.h"
 
@@ -93,6 +94,9 @@ protected:
             ProcessUntil([] { return !IsTransferRunning(); }, 30000);
             SetAbortRequested(false);
         }
+        // The read-in left waiting for answers goes with the program; its state must not reach
+        // the next test's idle turns.
+        EndAllOperations();
         app.reset();
         GatewayClosePort();
         DesktopCpu::TearDown();

@@ -22,12 +22,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
+#include "app/FirmwareDownloadDlg.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/TextDialogs.h"
@@ -39,8 +42,10 @@
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "sim/SimFirmware.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "ui/Commands.h"
 
 namespace desktop_stacking {
 namespace {
@@ -256,6 +261,19 @@ protected:
             files->reject();
             return;
         }
+        if (auto* firmware = qobject_cast<CFirmwareDownloadDlg*>(modal); firmware && !firmwareFile.empty()) {
+            // Once the bootloader is checked: the file chosen, "Software laden...".
+            QPushButton* load = firmware->Control<QPushButton>(CFirmwareDownloadDlg::kLoadButton);
+            if (!firmware->Control(CFirmwareDownloadDlg::kChooseButton)->isEnabled()) {
+                QTimer::singleShot(10, modal, [this, modal] { Answer(modal); });
+                return;
+            }
+            firmware->chooseFile = [path = firmwareFile] { return path; };
+            firmwareFile.clear();
+            firmware->Control<QPushButton>(CFirmwareDownloadDlg::kChooseButton)->click();
+            load->click();
+            return;
+        }
         if (auto* dialog = qobject_cast<Dialog*>(modal)) {
             QPushButton* cancel = dialog->Control<QPushButton>(IDCANCEL);
             QPushButton* button = cancel ? cancel : dialog->Control<QPushButton>(IDOK);
@@ -292,6 +310,7 @@ protected:
     int renameBoxes = 0;
     QString typedName;  // what the first rename box held after the typing
     int checkedWindows = 0;
+    std::filesystem::path firmwareFile;  // chosen in the download window once it is there
 };
 
 // "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
@@ -345,6 +364,24 @@ TEST_F(DesktopStacking, SaveQuestionAndItsFileDialog) {
     TriggerEnabled(*main, cmd::kFileNew);
     Look();
     EXPECT_GE(checkedWindows, 2);  // the question and the file dialog
+}
+
+// "Gateway SW-Update...": the download window while it checks the bootloader and loads, and the
+// message at its end.
+TEST_F(DesktopStacking, GatewayFirmwareDownload) {
+    sim::SimFirmwareMemory memory{gateway};
+    memory.InstallBootloader(sim::Bytes(400, 0x3C));
+    memory.SetSlot(1, true, 0x2000, 600);
+    const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);
+    firmwareFile = TempFolder() / "gateway.rfp";
+    std::ofstream(firmwareFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
+    app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewaySoftwareUpdate);
+    Look();
+    EXPECT_TRUE(firmwareFile.empty()) << "the download window did not come; opened: " << Opened();
+    EXPECT_EQ(memory.Read(0x2000, bytes.size()), bytes);
+    EXPECT_GE(checkedWindows, 2);  // the download window and the message at its end
 }
 
 // Closing the main window with unsaved work: the question, answered with "Abbrechen".

@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -98,10 +101,32 @@ QMenu* StandardContextMenu(QWidget* field) {
     return nullptr;
 }
 
-// Strg+V, the middle button and the context menu's "Einfügen" (when it is offered).
+// What the clipboard holds, dragged from another program and dropped on the field: the drop
+// goes through the same insertion as a paste.
+void DropClipboardOn(QWidget* field) {
+    QWidget* target = ClickTarget(field);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) return;
+    const QPoint at(4, 4);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return;
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Strg+V, Shift+Einfg, the middle button, the context menu's "Einfügen" (when it is offered)
+// and a drop.
 void PasteEveryWay(QWidget* field) {
     CursorToEnd(field);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    CursorToEnd(field);
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    CursorToEnd(field);
+    DropClipboardOn(field);
     CursorToEnd(field);
     QTest::mouseClick(ClickTarget(field), Qt::MiddleButton, Qt::NoModifier, QPoint(4, 4));
     CursorToEnd(field);
