@@ -273,7 +273,7 @@ void CEntryEditorDlg::OnOK() {
 // Changes the user keeps are applied before the window closes; while a cell holds a refused
 // number, nothing is applied and the window stays open on that cell with every change in it.
 void CEntryEditorDlg::OnCancel() {
-    if (edit_ && edit_->Changed() &&
+    if (edit_ && (edit_->Changed() || CellTyped()) &&
         ShowMessage(kTextDiscardChanges, MB_YESNO | MB_ICONQUESTION) != IDYES && !ApplyChanges()) {
         ReturnToRefusedCell();
         return;
@@ -281,6 +281,13 @@ void CEntryEditorDlg::OnCancel() {
     HideCellEditors();
     edit_.reset();
     Dialog::OnCancel();
+}
+
+// A number typed into the open cell is a change as well, though the cell takes it only when it is
+// left: the window's close box and Escape leave it where it is.
+bool CEntryEditorDlg::CellTyped() const {
+    return editRow_ >= 0 && numberEdit_->isVisible() &&
+           numberEdit_->text() != QString::number(edit_->CellValue(editRow_, editColumn_));
 }
 
 void CEntryEditorDlg::ReturnToRefusedCell() {

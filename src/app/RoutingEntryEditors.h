@@ -81,6 +81,7 @@ private:
     // Whether the changes were written back; a refused number in the open cell stops it.
     bool ApplyChanges();
     void ReturnToRefusedCell();
+    bool CellTyped() const;
 
     std::unique_ptr<EntryTableEdit> edit_;
     QTableWidget* list_ = nullptr;

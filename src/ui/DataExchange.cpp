@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <QAbstractButton>
@@ -489,8 +490,80 @@ void DataExchange::MinMaxDouble(double value, double minimum, double maximum) {
     }
 }
 
+namespace {
+
+// A typed number's whole steps, read from its digits: a digit far behind the step, which the
+// double the text became cannot tell from the step itself ("0,2000000000001"), still counts.
+struct TypedSteps {
+    bool negative = false;
+    double whole = 0;  // the whole steps below the typed value, in magnitude
+    bool exact = true;
+};
+
+// The power of ten `stepsPerUnit` is (1 for tenths); none for another number of steps.
+std::optional<int> StepDigits(double stepsPerUnit) {
+    double power = 1;
+    for (int digits = 0; digits <= 9; ++digits, power *= 10) {
+        if (stepsPerUnit == power) return digits;
+    }
+    return std::nullopt;
+}
+
+// The steps of a decimal as the fields read it ("21,5", "-0.25", "25E-1"); none for other texts.
+std::optional<TypedSteps> ReadTypedSteps(const QString& text, int stepDigits) {
+    static const QRegularExpression decimal(
+        QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    const QRegularExpressionMatch match = decimal.match(text.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    long long exponent = 0;
+    if (match.hasCaptured(4)) {
+        const QByteArray power = match.captured(4).toLatin1();
+        const char* begin = power.constData();
+        const char* end = begin + power.size();
+        if (!SkipPlusSign(begin, end)) return std::nullopt;
+        if (std::from_chars(begin, end, exponent).ptr != end) return std::nullopt;
+        if (exponent < -100000 || exponent > 100000) return std::nullopt;
+    }
+    // The digits, and how many of them stand behind the step.
+    QString digits = whole + fraction;
+    const long long behind = static_cast<long long>(fraction.size()) - exponent - stepDigits;
+    TypedSteps steps;
+    steps.negative = match.captured(1) == QLatin1String("-");
+    if (behind <= 0) return steps;  // a whole number of steps: the exchange's own check holds
+    if (behind > digits.size()) digits = QString(behind - digits.size(), QLatin1Char('0')) + digits;
+    const qsizetype front = digits.size() - static_cast<qsizetype>(behind);
+    steps.exact = std::all_of(digits.begin() + front, digits.end(),
+                              [](QChar c) { return c == QLatin1Char('0'); });
+    const QByteArray wholeSteps = digits.left(front).toLatin1();
+    if (!wholeSteps.isEmpty()) {
+        std::from_chars(wholeSteps.constData(), wholeSteps.constData() + wholeSteps.size(),
+                        steps.whole);
+    }
+    return steps;
+}
+
+}  // namespace
+
 void DataExchange::InSteps(double value, double stepsPerUnit) {
     if (!Checking()) return;
+    // What the user typed is read digit by digit, where the field holds the typed text.
+    const std::optional<int> stepDigits = StepDigits(stepsPerUnit);
+    double typed = 0;
+    if (stepDigits && last_ && UserTouched(last_) && ParseReal(ReadText(last_), typed) &&
+        typed == value) {
+        if (const auto steps = ReadTypedSteps(ReadText(last_), *stepDigits)) {
+            if (steps->exact) return;
+            const double sign = steps->negative ? -1 : 1;
+            const double near = sign * steps->whole / stepsPerUnit + 0.0;
+            const double far = sign * (steps->whole + 1) / stepsPerUnit;
+            RefuseInexact(last_, QString::fromStdString(DecimalText(std::min(near, far))),
+                          QString::fromStdString(DecimalText(std::max(near, far))));
+            failed_ = true;
+            return;
+        }
+    }
     // What the arithmetic of a stored conversion leaves over: a few units in the last place, never
     // a digit the user typed ("21,50000001" is finer than a tenth).
     constexpr double kRelativeTolerance = 1e-12;

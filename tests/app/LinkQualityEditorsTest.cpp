@@ -678,4 +678,42 @@ TEST_F(EntryEditorTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
     EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
 }
 
+// A number typed into the open cell is a change, however the window is closed: the close box
+// and Escape, which leave the focus in the cell, ask as "Schließen" does, and "Nein" keeps the
+// typed number.
+TEST_F(EntryEditorTest, ANumberTypedIntoTheOpenCellIsAskedAboutOnEveryClose) {
+    const int function2 = 19;  // "2.Funktion"
+    enum class Close { Escape, CloseBox, Button };
+    for (const Close close : {Close::Escape, Close::CloseBox, Close::Button}) {
+        for (const int answer : {IDYES, IDNO}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(close) << " answer " << answer);
+            actuator->sensorEntries.clear();
+            actuator->sensorEntries.push_back(
+                std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+            actuator->pendingMask = 0;
+            auto editor = Open<CSensorEntryEditor>(*actuator);
+            editor->show();
+            QApplication::setActiveWindow(editor.get());
+            OpenCell(*editor, 0, function2);
+            auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+            ASSERT_TRUE(edit->isVisible());
+            edit->selectAll();
+            QTest::keyClicks(edit, "44");
+            ui.calls.clear();
+            ui.Answer(answer);
+            if (close == Close::Escape) QTest::keyClick(edit, Qt::Key_Escape);
+            if (close == Close::CloseBox) editor->close();
+            if (close == Close::Button) {
+                QTest::mouseClick(editor->Control<QPushButton>(CEntryEditorDlg::kButtonClose),
+                                  Qt::LeftButton);
+            }
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{kDiscardChanges});
+            EXPECT_FALSE(editor->isVisible());
+            const bool kept = answer == IDNO;
+            EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], kept ? 44 : 0);
+            EXPECT_EQ(actuator->pendingMask, kept ? CComp::kBlockSensorTable : 0u);
+        }
+    }
+}
+
 }  // namespace

@@ -150,6 +150,16 @@ TEST_F(TenthsEntryTest, AValueFinerThanATenthIsRefusedAtOkWithTheTenthsBesideIt)
         {kThermostatOffset, "-0,55", std::nullopt, "-0,6 oder -0,5"},
         {kThermostatFrost, "7,04", std::nullopt, "7 oder 7,1"},
         {kThermostatFrost, "1e1", 100},
+        {kRoomHysteresis, "0,2000000000001", std::nullopt, "0,2 oder 0,3"},
+        {kOemComfort, "21,5000000000001", std::nullopt, "21,5 oder 21,6"},
+        {kThermostatDay, "21,500000000000000000000001", std::nullopt, "21,5 oder 21,6"},
+        {kThermostatDay, "21,50000000000000000000000", 215},
+        {kRoomHysteresis, "2,4999999999999999", std::nullopt, "2,4 oder 2,5"},
+        {kRoomOffset, "-0,0000000000000001", std::nullopt, "-0,1 oder 0"},
+        {kRoomHysteresis, " 2,5 ", 25},
+        {kRoomHysteresis, "+3", 30},
+        {kRoomOffset, "-0", 0},
+        {kRoomOffset, "25E-1", 25},
     };
     for (const Case& c : cases) {
         for (bool leaveFirst : {false, true}) {

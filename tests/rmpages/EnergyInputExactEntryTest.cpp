@@ -76,6 +76,11 @@ TEST_F(PulseInputEntry, ValuesBetweenTheStoredStepsAreRefusedWithTheirNeighbours
         {Page::kBaseValue, "10", "429496729,6",
          "Basiswert:\nGeben Sie bitte eine Zahl zwischen 0 und 429496729,5 ein.", 0},
         {Page::kBaseValue, "1", "4000000000", "", -294967296},
+        // A digit far behind the steps counts, though a double of the value cannot tell it.
+        {Page::kBasicCost, "", "10000000,000001",
+         "Kostengrundwert / Monat:" + inexact + "10000000 oder 10000000,01 ein.", 0},
+        {Page::kBaseValue, "1000", "4000000,0000001",
+         "Basiswert:" + inexact + "4000000 oder 4000000,001 ein.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
