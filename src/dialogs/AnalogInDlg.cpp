@@ -37,7 +37,9 @@ namespace analog_units {
 std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, double shown) {
     if (rangeType == kPt1000) return IntegerPart((shown + 50.0 + 0.09) * 10.0);
     const DeviceUnits u = UnitsOf(rangeType);
-    return IntegerPart((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5);
+    // Rounded to the nearest unit on both sides of zero: a value below the range's start has
+    // negative units, which a cut towards zero would move by one.
+    return IntegerPart(std::floor((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5));
 }
 
 double SwitchPointUnits(int rangeType, double minimum, double maximum, double shown) {

@@ -38,6 +38,11 @@ void CPropPageRMBluetoothTextvorlagen::CreateControls() {
         for (int p = 0; p < kParts; ++p) {
             auto* part = Numbered(new QLineEdit(group), kPartEdits[rm_page::At(t)][rm_page::At(p)]);
             grid->addWidget(part, 1 + p / 3, p % 3);
+            // The parts stand without captions; a message names them by their text and place.
+            part->setAccessibleName(QStringLiteral("Text %1, Zeile %2, Spalte %3")
+                                        .arg(t + 1)
+                                        .arg(1 + p / 3)
+                                        .arg(p % 3 + 1));
             OnUserChange(part, [this, t] { Touch(Changed(t)); });
         }
         layout->addWidget(group);
