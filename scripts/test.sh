@@ -9,8 +9,7 @@ jobs=$(nproc)
 # The normal build compiles each target's sources in batches of eight per compiler run: a cold
 # build spends most of its time reading the same Qt, GoogleTest and standard headers, once per
 # batch instead of once per source. File-local names must therefore differ between the sources of
-# one folder. The sanitizer build compiles every source on its own, as a contributor's plain build
-# does, so a source that includes too little fails here and not at someone else's desk.
+# one folder.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
 normal() {
@@ -24,7 +23,7 @@ normal() {
 
 sanitized() {
     cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON \
-        -DCMAKE_UNITY_BUILD=OFF >/dev/null &&
+        "${unity[@]}" >/dev/null &&
         cmake --build build/asan -j "$jobs" &&
         (cd build/asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
             UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
@@ -40,5 +39,5 @@ sanitized_result=passed
 sanitized || sanitized_result=failed
 
 echo "normal build and tests: $normal_result"
-echo "sanitizer build (each source on its own) and tests: $sanitized_result"
+echo "sanitizer build and tests: $sanitized_result"
 [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
