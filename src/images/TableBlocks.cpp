@@ -132,6 +132,16 @@ void PutTargetEntry(ImageBytes image, const CTargetEntry& e, std::size_t at) {
     ImagePutByte(image, e.Flags, at + 9);
 }
 
+// The image holds the entry in the device's slot byte for byte: read in and not changed since.
+bool TargetHeldAsIs(const CComp& c, const CTargetEntry& e, std::size_t slot) {
+    const std::size_t size = AsSize(CComp::GetTargetEntrySize());
+    const std::size_t at = AsSize(c.GetTargetTableAddress()) + slot * size;
+    if (slot >= AsSize(c.GetTargetCount()) || !ImageFits(c.parameterImage, at, size)) return false;
+    ConstImageBytes image = c.parameterImage;
+    return ImageGetU32(image, at) == e.AdressNext && ImageGetByte(image, at + 4) == e.ChannelTarget &&
+           ImageGetU32(image, at + 5) == e.AdressTarget && ImageGetByte(image, at + 9) == e.Flags;
+}
+
 void PutRoutingEntry(ImageBytes image, const CRoutingEntry* e, std::size_t at) {
     if (!e) {
         ImageClear(image, at, kRoutingEntryBytes);
@@ -188,11 +198,13 @@ void BuildRoutingTable(CComp& c) {
     }
 }
 
+// A slot removed in the program is emptied; one whose flag byte came from the device with bit 7
+// set and was left alone goes back as the device holds it (the device reads it as empty anyway).
 void RemoveDeletedTargets(CComp& c) {
     const std::size_t slots = std::min(AsSize(c.targetSlots), c.targetEntries.size());
     for (std::size_t i = 0; i < slots; ++i) {
         CTargetEntry& e = *c.targetEntries[i];
-        if ((e.Flags & kTargetRemoved) == 0) continue;
+        if ((e.Flags & kTargetRemoved) == 0 || TargetHeldAsIs(c, e, i)) continue;
         e.AdressNext = 0;
         e.AdressTarget = 0;
         e.ChannelTarget = 0;

@@ -92,7 +92,7 @@ protected:
 
     // (a) The load image of every block the read-in took, built without a window: the bytes the
     // device holds. The image before the build is what the read-in fetched.
-    void ExpectBuildGivesBackTheMemory(CComp& comp) {
+    void ExpectBuildGivesBackTheMemory(CComp& comp, bool afterWindows = false) {
         CArchive ar(untouched::Record(comp));
         ar.fileVersion = CZinkoDoc::kFileVersion;
         CComp copy(comp.type, comp.id, true, 0);
@@ -100,8 +100,9 @@ protected:
         const Bytes fetched = copy.parameterImage;
         copy.pendingMask = comp.readMask & RoundTripBlocks(comp.type);
         BuildParameterImage(copy);
-        EXPECT_EQ(Departures(RoundTripRanges(copy), AfterProgramRules(copy, fetched),
-                             copy.parameterImage),
+        Bytes ruled = AfterProgramRules(copy, fetched);
+        if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
+        EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage),
                   "")
             << "load image against what was read";
     }
@@ -155,7 +156,7 @@ protected:
     void ExpectLoadChangesKeepsTheMemory(const CComp& comp, const Bytes& held) {
         LoadChanges();
         const Bytes after = sim.DeviceMemory(comp.id, 0, held.size());
-        const Bytes ruled = AfterProgramRules(comp, held);
+        const Bytes ruled = AfterWindowRules(comp, AfterProgramRules(comp, held));
         EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "")
             << "device memory after the load";
     }
@@ -229,7 +230,7 @@ protected:
         if (comp.badVersion == 0) {
             ExpectBuildGivesBackTheMemory(comp);
             OpenEveryWindow(comp);
-            ExpectBuildGivesBackTheMemory(comp);
+            ExpectBuildGivesBackTheMemory(comp, true);
         }
         ExpectLoadChangesKeepsTheMemory(comp, held);
         Forget(comp);

@@ -19,27 +19,10 @@ struct OpenDeparture {
     const char* what;
 };
 constexpr OpenDeparture kOpenDepartures[] = {
-    {1, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {2, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {3, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {5, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {19, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {20, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {23, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {24, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
     {26, "Divo-Zovavez: the OEM window refuses its OK for the fixture's device"},
-    {29, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
     {50, "display remote: the load writes 222 and clears the target table"},
-    {51, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {53, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {54, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {56, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {57, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
     {62, "meter interface: the OEM OK rewrites its extra block from 270"},
-    {65, "radiator thermostat: the settings OK rewrites 1201 (0 -> 1)"},
     {67, "Divo-Zovavez: the load rewrites 270.."},
-    {68, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
-    {69, "a target flag byte with bit 7 counts as a removed target: the load clears 360.."},
     {70, "Ethernet interface: the read-in's device step does not read it alone (result 0)"},
 };
 

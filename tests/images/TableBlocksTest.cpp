@@ -335,6 +335,40 @@ TEST(ImageTargetTable, RemovedTargetsAreEmptiedAndMarkedEvenWithNothingPending) 
     EXPECT_EQ(Hex(Slice(c.parameterImage, 380, 10)), Hex(Zeros(10)));
 }
 
+// A slot the device holds with flag bit 7 set (empty to the device) is read in and built back as
+// held; a slot the device holds as a target and the program then empties is cleared.
+TEST(ImageTargetTable, OnlyASlotEmptiedInTheProgramIsClearedAfterARead) {
+    struct Case {
+        const char* what;
+        std::uint8_t heldFlags;
+        bool emptiedInProgram;
+        std::uint32_t targetSetInProgram;  // 0: left as read
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"held 0xFF, untouched", 0xFF, false, 0, false},
+        {"held 0x84, untouched", 0x84, false, 0, false},
+        {"held 0x04, emptied in the program", 0x04, true, 0, true},
+        {"held 0x84, its target changed in the program", 0x84, false, 0x30004, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CComp c = deviceimage::Component(2);  // two slots at 360
+        const Bytes held = Cat({LE32(0x30002), {5}, LE32(0x30003), {k.heldFlags}});
+        std::copy(held.begin(), held.end(), c.parameterImage.begin() + 370);
+        DecodeParameterImage(c, kTargetTable);
+        CTargetEntry& e = *c.targetEntries[1];
+        e.Changed = 0;
+        if (k.emptiedInProgram) e.Flags |= CTargetEntry::kFlagEmpty;
+        if (k.targetSetInProgram != 0) e.AdressTarget = k.targetSetInProgram;
+        c.pendingMask = 0;
+        BuildParameterImage(c);
+        EXPECT_EQ(Hex(Slice(c.parameterImage, 370, 10)), Hex(k.cleared ? Zeros(10) : held));
+        EXPECT_EQ((c.pendingMask & kTargetTable) != 0, k.cleared);
+        EXPECT_EQ(e.Changed, k.cleared ? 1u : 0u);
+    }
+}
+
 TEST(ImageTargetTable, WritesNoMoreThanSlotsEntriesAndTheTypesCount) {
     struct Case {
         int type;

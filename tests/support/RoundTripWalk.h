@@ -176,6 +176,14 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     return held;
 }
 
+// What the device holds after a load that follows an untouched OK of its windows: the bytes the
+// windows set by their own rules on every OK, whatever the device held there:
+//  - the radiator thermostat's accepted flag (1201): 1 whenever its settings window is accepted.
+inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
+    if (c.type == devicetypes::kRadiatorThermostat) held[1201] = 1;
+    return held;
+}
+
 // A device of a fixture project, as its image is loaded into it: its type, software version and
 // memory.
 struct FixtureDevice {
