@@ -37,7 +37,8 @@ inline Memory Filled(const std::string& name, std::uint8_t value) {
 }
 
 // The bytes of the memories the walk reads in: all zeros, all ones, all tens and thirties, 0x55/0xAA
-// alternating and the other way round, ascending, and random memories from fixed seeds.
+// alternating and the other way round, ascending, single-bit fills, blocks of opposite fills, and
+// random memories from fixed seeds.
 inline std::vector<Memory> PatternMemories() {
     // 10 and 30 in every byte: the actuators' standard, blind and shutter functions, which make
     // slots of an entry unused, in every slot.
@@ -54,6 +55,20 @@ inline std::vector<Memory> PatternMemories() {
     memories.push_back(alternating);
     memories.push_back(inverse);
     memories.push_back(ascending);
+    // Bit 7 alone clear or set, all ones but bit 0, bit 0 alone.
+    for (const std::uint8_t value : {0x7F, 0x80, 0xFE, 0x01}) {
+        memories.push_back(Filled("all " + std::to_string(value), value));
+    }
+    // Telegram-sized blocks of 16 bytes alternating between opposite fills: a table entry whose
+    // first bytes are empty and whose last bytes are set, and the other way round.
+    const auto blocks = [](std::uint8_t even, std::uint8_t odd) {
+        Memory m{"blocks " + std::to_string(even) + "/" + std::to_string(odd), Bytes(kMemoryBytes)};
+        for (std::size_t i = 0; i < kMemoryBytes; ++i) m.bytes[i] = (i / 16) % 2 == 0 ? even : odd;
+        return m;
+    };
+    memories.push_back(blocks(0x00, 0xFF));
+    memories.push_back(blocks(0xFF, 0x00));
+    memories.push_back(blocks(0x7F, 0x80));
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         std::mt19937 random(seed);
         Memory m{"random" + std::to_string(seed), Bytes(kMemoryBytes)};
