@@ -13,6 +13,7 @@
 #include "comm/ReceivePoll.h"
 #include "comm/TelegramTypes.h"
 #include "images/ParameterImage.h"
+#include "images/TableBlocks.h"
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
@@ -67,6 +68,10 @@ Ranges Name(const CComp&) {
 Ranges SensorTable(const CComp& c) {
     return {{c.GetSensorTableAddress(), c.GetSensorTableSize(), Pattern::EmptySensor}};
 }
+// Written up to the slot that ends the table: what lies behind it stays as the device holds it.
+Ranges SensorTableWritten(const CComp& c) {
+    return {{c.GetSensorTableAddress(), SensorTableWrittenLength(c)}};
+}
 Ranges TargetTable(const CComp& c) {
     return {{c.GetTargetTableAddress(), c.GetTargetTableSize()}};
 }
@@ -117,7 +122,7 @@ constexpr std::array<BlockRow, 32> kBlockPlan{{
     {Move, Move, Block84},               // 9
     {Own, Nothing, nullptr},             // 10: the serial number
     {Move, Move, Name},                  // 11
-    {Move, Move, SensorTable},           // 12
+    {Own, Move, SensorTable},            // 12: up to the table's end
     {Own, Move, TargetTable},            // 13: changed entries only
     {Move, Move, DelayClass},            // 14
     {Move, Move, Tail},                  // 15
@@ -567,6 +572,8 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
         case 10:
             return loader.WriteBlock(&c, imageaddr::kSampleSerial, 4, nullptr, true, nullptr,
                                      false);
+        case 12:
+            return MoveRanges(loader, c, SensorTableWritten(c), true);
         case 13:
             return WriteChangedTargets(loader, c);
         case 19: {

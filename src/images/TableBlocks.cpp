@@ -169,6 +169,10 @@ std::int32_t LargestSlotEndTime(const CComp& c) {
 
 // --- build ---
 
+// The device's table ends at its first slot whose sender address is 0. The slot after the last
+// entry becomes that end: emptied, unless it already reads as empty (then it stays as the device
+// holds it). The slots behind it are no part of the table: the load does not write them, and the
+// image keeps what the device holds there.
 void BuildSensorTable(CComp& c) {
     const int count = c.GetSensorCount();
     if (!c.IsBlockPending(imageblocks::kSensorTable) || count <= 0) return;
@@ -176,13 +180,22 @@ void BuildSensorTable(CComp& c) {
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     const std::size_t base = AsSize(c.GetSensorTableAddress());
     const bool longForm = size > kSensorHeadBytes;
-    for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
+    const std::size_t slots = std::min(c.sensorEntries.size() + 1, AsSize(count));
+    for (std::size_t slot = 0; slot < slots; ++slot) {
         const std::size_t at = base + slot * size;
         if (!ImageFits(c.parameterImage, at, size)) break;
-        const CSensorEntry* e =
-            slot < c.sensorEntries.size() ? c.sensorEntries[slot].get() : nullptr;
-        PutSensorEntry(c, c.parameterImage, e, at, longForm);
+        if (slot < c.sensorEntries.size()) {
+            PutSensorEntry(c, c.parameterImage, c.sensorEntries[slot].get(), at, longForm);
+        } else if (ImageGetU32(c.parameterImage, at + 1) != 0) {
+            PutSensorEntry(c, c.parameterImage, nullptr, at, longForm);
+        }
     }
+}
+
+int SensorTableWrittenLength(const CComp& c) {
+    const auto slots = std::min<long long>(static_cast<long long>(c.sensorEntries.size()) + 1,
+                                           std::max(c.GetSensorCount(), 0));
+    return static_cast<int>(slots) * c.GetSensorEntrySize();
 }
 
 void BuildRoutingTable(CComp& c) {

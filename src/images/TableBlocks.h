@@ -14,6 +14,9 @@ std::int32_t LargestSlotEndTime(const CComp& comp);
 
 // Build steps, in the order the builder runs them; each checks its own block bit.
 void BuildSensorTable(CComp& comp);
+// The bytes of the sensor table a load writes: the entries and the empty slot that ends them (the
+// whole table when it is full).
+int SensorTableWrittenLength(const CComp& comp);
 void BuildRoutingTable(CComp& comp);
 // Empties every target slot marked for removal (flag 0x80) and marks the target table pending;
 // runs whatever the pending mask says.

@@ -70,7 +70,9 @@ TEST(ImageSensorTable, LongEntriesStoreTheirSlotsInTheOrderZeroTwoOneThree) {
     }
 }
 
-TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
+// The slot after the last entry ends the device's table: it is emptied in every byte its type
+// writes. The slots behind it are no part of the table and keep what the image holds.
+TEST(ImageSensorTable, TheSlotAfterTheEntriesIsEmptiedAndTheSlotsBehindItKeepTheirBytes) {
     struct Case {
         int type;
         bool writesBytesFourAndFive;
@@ -88,12 +90,23 @@ TEST(ImageSensorTable, SlotsBeyondTheEntriesAreZeroInEveryByteTheTypeWrites) {
         const Bytes keep = k.writesBytesFourAndFive ? Zeros(2) : Bytes{0xEE, 0xEE};
         const Bytes emptySlot = Cat({Zeros(4), keep});
         const Bytes emptyEntry = Cat({Zeros(7), emptySlot, emptySlot, emptySlot, emptySlot});
-        for (std::size_t slot = 3; slot < 15; ++slot) {
-            EXPECT_EQ(Hex(Slice(img, kSensorAt + slot * kLongEntry, kLongEntry)), Hex(emptyEntry))
-                << "slot " << slot;
-        }
-        EXPECT_EQ(img[kSensorAt + 15 * kLongEntry], 0xEE);  // fifteen slots, no more
+        EXPECT_EQ(Hex(Slice(img, kSensorAt + 3 * kLongEntry, kLongEntry)), Hex(emptyEntry));
+        EXPECT_EQ(Hex(Slice(img, kSensorAt + 4 * kLongEntry, 11 * kLongEntry)),
+                  Hex(Bytes(11 * kLongEntry, 0xEE)));
     }
+}
+
+// A table read from a device ends at a slot whose sender address is 0; whatever else that slot
+// holds, the device reads it as the end, and the build leaves it so.
+TEST(ImageSensorTable, AnEndSlotThatReadsAsEmptyStaysAsHeld) {
+    CComp c = deviceimage::Component(17);
+    c.sensorEntries.push_back(DistinctEntry(0x30005));
+    std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
+    ImagePutU32(c.parameterImage, 0, kSensorAt + kLongEntry + 1);
+    const Bytes before = c.parameterImage;
+    BuildBlocks(c, kSensorTable);
+    EXPECT_EQ(Hex(Slice(c.parameterImage, kSensorAt + kLongEntry, 14 * kLongEntry)),
+              Hex(Slice(before, kSensorAt + kLongEntry, 14 * kLongEntry)));
 }
 
 TEST(ImageSensorTable, ShortEntriesHoldOnlyTheHead) {
@@ -102,8 +115,8 @@ TEST(ImageSensorTable, ShortEntriesHoldOnlyTheHead) {
     std::fill(c.parameterImage.begin(), c.parameterImage.end(), std::uint8_t{0xEE});
     BuildBlocks(c, kSensorTable);
     const Bytes& img = c.parameterImage;
-    EXPECT_EQ(Hex(Slice(img, 6000, 14)), Hex(Cat({{3}, LE32(0x30009), {120, 0x04}, Zeros(7)})));
-    EXPECT_EQ(Hex(Slice(img, 6000 + 99 * 7, 8)), Hex(Cat({Zeros(7), {0xEE}})));
+    EXPECT_EQ(Hex(Slice(img, 6000, 15)),
+              Hex(Cat({{3}, LE32(0x30009), {120, 0x04}, Zeros(7), {0xEE}})));
 }
 
 TEST(ImageSensorTable, DimmingAndAnalogActuatorsCarryFlagsSpeedAndPreset) {
