@@ -78,6 +78,95 @@ TEST_F(RoundTripFixtures, ActuatorsWithOnesGetNoWriteFromAnUntouchedRoundTrip) {
     }
 }
 
+// A switching actuator whose sensor table holds three entries, then a slot whose sender address is
+// 0 (the end, its other bytes set), then slots that still hold senders (left from earlier entries,
+// behind the end): the device reads three entries. The table is read in up to its end; an untouched
+// load, one with an entry deleted and one with an entry added give the device exactly the
+// project's entries and leave every byte behind the new end as the device holds it.
+class SensorTableEnd : public RoundTripFixture {
+protected:
+    static constexpr int kType = 16;
+    static constexpr std::uint32_t kFirstSender = 0x40001;
+
+    static Bytes TableMemory(const CComp& layout) {
+        Bytes memory(kMemoryBytes, 0xFF);
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            PutSender(memory, layout, slot, kFirstSender + static_cast<std::uint32_t>(slot));
+        }
+        PutSender(memory, layout, 3, 0);
+        return memory;
+    }
+    static std::size_t SlotAddress(const CComp& c, std::size_t slot) {
+        return static_cast<std::size_t>(c.GetSensorTableAddress()) +
+               slot * static_cast<std::size_t>(c.GetSensorEntrySize());
+    }
+    static void PutSender(Bytes& memory, const CComp& c, std::size_t slot, std::uint32_t sender) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            memory[SlotAddress(c, slot) + 1 + i] = static_cast<std::uint8_t>(sender >> (8 * i));
+        }
+    }
+    // The senders of the device's table as the device reads it: up to the first slot whose
+    // sender address is 0.
+    std::vector<std::uint32_t> DeviceSenders(const CComp& c) const {
+        const Bytes table = sim.DeviceMemory(c.id, SlotAddress(c, 0),
+                                             static_cast<std::size_t>(c.GetSensorTableSize()));
+        std::vector<std::uint32_t> senders;
+        for (std::size_t at = 0; at + 5 <= table.size();
+             at += static_cast<std::size_t>(c.GetSensorEntrySize())) {
+            const std::uint32_t sender = sim::GetLE(table.data() + at + 1, 4);
+            if (sender == 0) break;
+            senders.push_back(sender);
+        }
+        return senders;
+    }
+};
+
+TEST_F(SensorTableEnd, TheDeviceGetsTheProjectsEntriesAndKeepsWhatLiesBehindTheEnd) {
+    struct Case {
+        const char* change;
+        std::function<void(CComp&)> apply;
+        std::vector<std::uint32_t> senders;
+        bool changesTable = true;
+    };
+    const std::vector<Case> cases{
+        {"untouched", [](CComp&) {}, {0x40001, 0x40002, 0x40003}, false},
+        {"second entry deleted", [](CComp& c) { c.DeleteSensorEntry(1); }, {0x40001, 0x40003}},
+        {"entry added",
+         [](CComp& c) { ASSERT_NE(c.AppendSensorEntry(0x40009, 1, 0), nullptr); },
+         {0x40001, 0x40002, 0x40003, 0x40009}},
+    };
+    // Telegrams of 8 and of 24 bytes.
+    const std::vector<int> versions = LayoutVersions(kType);
+    for (const int version : {versions.front(), versions.back()}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.change) + ", version " + std::to_string(version));
+            const std::uint32_t serial = nextSerial++;
+            CComp layout(kType, serial, true, static_cast<std::uint16_t>(version));
+            layout.swMajor = version;
+            const Bytes held = AddDevice(serial, kType, version, TableMemory(layout));
+            CComp& comp = ReadIn(serial, kType);
+            ASSERT_EQ(readResult, 1);
+            ASSERT_EQ(comp.sensorEntries.size(), 3u);
+            const std::size_t before = sim.DeviceRequests(serial).size();
+            k.apply(comp);
+            comp.pendingMask |= imageblocks::kSensorTable;
+            LoadChanges();
+            EXPECT_EQ(DeviceSenders(comp), k.senders);
+            if (!k.changesTable) {
+                EXPECT_EQ(ChangingWrites(serial, before, held), std::vector<std::string>{});
+            }
+            const std::size_t end = SlotAddress(comp, k.senders.size() + 1);
+            const std::size_t tableEnd =
+                SlotAddress(comp, static_cast<std::size_t>(comp.GetSensorCount()));
+            EXPECT_EQ(sim.DeviceMemory(serial, end, tableEnd - end),
+                      Bytes(held.begin() + static_cast<std::ptrdiff_t>(end),
+                            held.begin() + static_cast<std::ptrdiff_t>(tableEnd)))
+                << "behind the end of the table";
+            Forget(comp);
+        }
+    }
+}
+
 // A device of a version the program does not know is set aside by the read-in and never written.
 TEST_F(RoundTripFixtures, AnUnknownVersionIsSetAsideAndNeverWritten) {
     const Memory ones = Filled("ones", 0xFF);
