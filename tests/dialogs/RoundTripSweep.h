@@ -71,8 +71,10 @@ protected:
         return held;
     }
 
-    // The device read in as the read-in reads a device it found: every block, on the plan.
+    // The device read in as the read-in reads a device it found: every block, on the plan. Like
+    // "Einlesen", it starts with no stop requested (a load that ended leaves its stop behind).
     CComp& ReadIn(std::uint32_t serial, int type) {
+        SetAbortRequested(false);
         auto made = std::make_unique<CComp>(type, serial, true, 0);
         made->x = 100;
         made->y = 100;

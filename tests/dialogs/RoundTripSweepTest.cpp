@@ -21,7 +21,6 @@ struct OpenDeparture {
 constexpr OpenDeparture kOpenDepartures[] = {
     {26, "Divo-Zovavez: the OEM window refuses its OK for the fixture's device"},
     {50, "display remote: the load writes 222 and clears the target table"},
-    {62, "meter interface: the OEM OK rewrites its extra block from 270"},
     {67, "Divo-Zovavez: the load rewrites 270.."},
     {70, "Ethernet interface: the read-in's device step does not read it alone (result 0)"},
 };
