@@ -68,6 +68,10 @@ protected:
         std::copy(identification.begin(), identification.end(),
                   held.begin() + static_cast<std::ptrdiff_t>(kIdentificationFirst));
         sim.SetDeviceMemory(serial, 0, held);
+        // The Ethernet interface keeps its data-point list outside that memory: an empty one.
+        if (type == devicetypes::kEthernetCi) {
+            sim.SetDeviceMemory(serial, kEthernetListAddress, Bytes(kEthernetListHeader, 0));
+        }
         return held;
     }
 
@@ -237,6 +241,9 @@ protected:
         ExpectLoadChangesKeepsTheMemory(comp, held);
         Forget(comp);
     }
+
+    static constexpr std::uint32_t kEthernetListAddress = 0x80016800;
+    static constexpr std::size_t kEthernetListHeader = 24;
 
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;

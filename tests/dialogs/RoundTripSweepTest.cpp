@@ -20,9 +20,7 @@ struct OpenDeparture {
 };
 constexpr OpenDeparture kOpenDepartures[] = {
     {26, "Divo-Zovavez: the OEM window refuses its OK for the fixture's device"},
-    {50, "display remote: the load writes 222 and clears the target table"},
     {67, "Divo-Zovavez: the load rewrites 270.."},
-    {70, "Ethernet interface: the read-in's device step does not read it alone (result 0)"},
 };
 
 const char* OpenDepartureOf(int type) {

@@ -158,7 +158,9 @@ inline std::string Departures(const std::vector<MemoryRange>& ranges, const Byte
 //    addend that the operating mode, the sending of both contacts and the power supply give;
 //  - the heating actuator's power return (235): a code the device does not know becomes "on";
 //  - the input's operating mode (222), which the program writes and never reads back;
-//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it;
+//  - the activation byte (222) of the display remote and the Divo-Zovavez: the program writes it
+//    after their blocks to have them taken, as its image holds it (0; it is never read).
 inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
         held[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -184,6 +186,11 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
             break;
         case 57:
             held[222] = static_cast<std::uint8_t>(c.bosCos.operatingMode);
+            break;
+        case 26:
+        case 50:
+        case 67:
+            held[222] = 0;
             break;
         default:
             break;
