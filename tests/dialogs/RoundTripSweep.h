@@ -135,7 +135,14 @@ protected:
             if (!window || opened) return;
             opened = true;
             LookAround(*window);
-            PressOk(*window);
+            // A tool window without "OK" (its own buttons and "Abbrechen") is closed as the user
+            // closes it.
+            auto* cancel = window->Control<QAbstractButton>(IDCANCEL);
+            if (!HasOk(*window) && cancel) {
+                cancel->click();
+            } else {
+                PressOk(*window);
+            }
             EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
             if (window->isVisible()) static_cast<QDialog*>(window)->reject();
         });
@@ -147,6 +154,14 @@ protected:
         }
         poll.stop();
         return opened;
+    }
+
+    static bool HasOk(Dialog& window) {
+        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
+            auto* button = window.Control<QAbstractButton>(id);
+            if (button && button->isVisibleTo(&window)) return true;
+        }
+        return false;
     }
 
     // "Änderungen laden..." as the user chooses it, when the menu offers it.

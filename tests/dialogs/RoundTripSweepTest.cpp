@@ -12,15 +12,21 @@ using namespace roundtrip;
 
 class RoundTripSweep : public RoundTripFixture, public ::testing::WithParamInterface<int> {};
 
-// Types whose round trip still departs from what the device holds, each with the first departure
-// the sweep met. They are walked again as soon as their entry goes.
+// Types whose round trip still departs from what the device holds, each with what departs. They
+// are walked again as soon as their entry goes.
 struct OpenDeparture {
     int type;
     const char* what;
 };
+// Both Divo-Zovavez types: the general block (6000, 27 bytes) is written whole by every load of
+// the parameter block. Its bytes 1, 2, 9 and 10 are written as 0 whatever the device holds, the
+// data-point flags 11, 15, 16, 18 and 19 follow the project's links, and the display fields 21
+// to 26, read only from version 37, are written from defaults at older versions.
 constexpr OpenDeparture kOpenDepartures[] = {
-    {26, "Divo-Zovavez: the OEM window refuses its OK for the fixture's device"},
-    {67, "Divo-Zovavez: the load rewrites 270.."},
+    {26, "Divo-Zovavez: the general block at 6000 is rewritten (constants, data-point flags, "
+         "fields of version 37)"},
+    {67, "Divo-Zovavez: the general block at 6000 is rewritten (constants, data-point flags, "
+         "fields of version 37)"},
 };
 
 const char* OpenDepartureOf(int type) {
