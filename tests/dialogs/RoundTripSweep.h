@@ -177,7 +177,8 @@ protected:
     void ExpectLoadChangesKeepsTheMemory(const CComp& comp, const Bytes& held) {
         LoadChanges();
         const Bytes after = sim.DeviceMemory(comp.id, 0, held.size());
-        const Bytes ruled = AfterWindowRules(comp, AfterProgramRules(comp, held));
+        const Bytes ruled =
+            AfterLoadRules(comp, AfterWindowRules(comp, AfterProgramRules(comp, held)));
         EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "")
             << "device memory after the load";
     }

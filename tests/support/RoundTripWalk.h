@@ -158,9 +158,7 @@ inline std::string Departures(const std::vector<MemoryRange>& ranges, const Byte
 //    addend that the operating mode, the sending of both contacts and the power supply give;
 //  - the heating actuator's power return (235): a code the device does not know becomes "on";
 //  - the input's operating mode (222), which the program writes and never reads back;
-//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it;
-//  - the activation byte (222) of the display remote and the Divo-Zovavez: the program writes it
-//    after their blocks to have them taken, as its image holds it (0; it is never read).
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
 inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
         held[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -187,11 +185,6 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
         case 57:
             held[222] = static_cast<std::uint8_t>(c.bosCos.operatingMode);
             break;
-        case 26:
-        case 50:
-        case 67:
-            held[222] = 0;
-            break;
         default:
             break;
     }
@@ -203,6 +196,15 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
 //  - the radiator thermostat's accepted flag (1201): 1 whenever its settings window is accepted.
 inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
     if (c.type == devicetypes::kRadiatorThermostat) held[1201] = 1;
+    return held;
+}
+
+// What the device holds after a load of its parameter block or target table that follows a
+// read-in: the bytes the load itself writes by its own rule:
+//  - the activation byte (222) of the display remote and the Divo-Zovavez, written after their
+//    blocks to have them taken, as the image holds it: the read-in never reads it, so 0.
+inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
+    if (c.type == 26 || c.type == 50 || c.type == 67) held[222] = 0;
     return held;
 }
 
