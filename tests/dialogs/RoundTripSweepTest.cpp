@@ -21,12 +21,12 @@ struct OpenDeparture {
 // Both Divo-Zovavez types: the general block (6000, 27 bytes) is written whole by every load of
 // the parameter block. Its bytes 1, 2, 9 and 10 are written as 0 whatever the device holds, the
 // data-point flags 11, 15, 16, 18 and 19 follow the project's links, and the display fields 21
-// to 26, read only from version 37, are written from defaults at older versions.
+// to 26, read only from version 37, are written from defaults at older versions. The other
+// records of the Divo-Zovavez image carry such bytes too (use bytes, values of version 37):
+// deciding for each which the program owns is a change of its own.
 constexpr OpenDeparture kOpenDepartures[] = {
-    {26, "Divo-Zovavez: the general block at 6000 is rewritten (constants, data-point flags, "
-         "fields of version 37)"},
-    {67, "Divo-Zovavez: the general block at 6000 is rewritten (constants, data-point flags, "
-         "fields of version 37)"},
+    {26, "Divo-Zovavez: the load rewrites its general block at 6000"},
+    {67, "Divo-Zovavez: the load rewrites its general block at 6000"},
 };
 
 const char* OpenDepartureOf(int type) {
