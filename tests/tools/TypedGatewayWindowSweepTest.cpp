@@ -20,6 +20,7 @@
 #include "app/MenuLayout.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayRfSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
@@ -301,11 +302,36 @@ INSTANTIATE_TEST_SUITE_P(StoredSets, DeviceMenuWindows, ::testing::Range(0, 3),
                              return SweptSet(info.param).name;
                          });
 
+// The gateway's stored sets: as it came, every byte of its configuration and its serial number
+// 0, and every byte at a value between the steps of the fields (0x79).
+struct GatewaySet {
+    const char* name;
+    std::optional<std::uint8_t> fill;
+};
+constexpr GatewaySet kGatewaySets[] = {{"asItCame", std::nullopt}, {"zeros", 0x00}, {"between", 0x79}};
+
+class GatewayMenuWindows : public TypedGatewayWindowSweep,
+                           public ::testing::WithParamInterface<int> {
+protected:
+    // The program connects again to learn what the gateway holds now.
+    void SetGatewayHolding(std::uint8_t fill) {
+        gateway->SetConfig(sim::Bytes(GatewayRfSettings::kConfigSize, fill));
+        gateway->SetSerial(fill * 0x01010101u);
+        config_ = gateway->Config();
+        TriggerAction(app->Frame()->Action(cmd::kDisconnectGateway), [](QWidget&) {});
+        ASSERT_FALSE(GatewayIsOpen());
+        TriggerAction(app->Frame()->Action(cmd::kConnectGateway), [](QWidget&) {});
+        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, 10000));
+    }
+};
+
 // The main menu's "Gateway" menu: each entry the command table keeps for a connected program whose
 // window has number fields is swept; the gateway's configuration is what its window stores. An
 // entry that ends the connection ("Trennen") is followed by "Verbinden".
-TEST_F(TypedGatewayWindowSweep, EveryNumberFieldOfTheGatewayMenuTakesExactlyOrRefusesByName) {
+TEST_P(GatewayMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByName) {
     PlaceDevice(16, SweptSet(0));
+    if (const auto fill = kGatewaySets[GetParam()].fill) SetGatewayHolding(*fill);
+    if (HasFatalFailure()) return;
     const MenuItem* gatewayMenu = nullptr;
     for (const MenuItem& popup : MainMenuLayout()) {
         if (QString::fromStdString(popup.text).remove('&') == "Gateway") gatewayMenu = &popup;
@@ -330,6 +356,11 @@ TEST_F(TypedGatewayWindowSweep, EveryNumberFieldOfTheGatewayMenuTakesExactlyOrRe
     }
     EXPECT_GT(windows, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredSets, GatewayMenuWindows, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return kGatewaySets[info.param].name;
+                         });
 
 // The test's own reading of a message type typed in hexadecimal: blanks around, "0x" before
 // the digits allowed, at most 0xffff; "alle" and nothing mean every type. Nothing for no type.
