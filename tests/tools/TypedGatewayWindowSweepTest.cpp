@@ -7,20 +7,24 @@
 // The monitor's message filter, a hexadecimal type, has a table of its own.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "ToolsTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
+#include "app/DataPointListSettingsDlg.h"
 #include "app/MenuLayout.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayRfSettings.h"
+#include "comm/DatapointListStringIds.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
@@ -414,6 +418,179 @@ TEST_F(TypedGatewayWindowSweep, TheMonitorFilterTakesTheTypedTypeOrRefusesByName
         monitor->Control<QAbstractButton>(IDOK)->click();
     });
     EXPECT_TRUE(seen);
+}
+
+// The test's own reading of a device address typed in hexadecimal: blanks around, "0x" before
+// up to eight digits.
+std::optional<std::uint32_t> HexAddress(const QString& typed) {
+    QString text = typed.trimmed();
+    if (text.startsWith("0x", Qt::CaseInsensitive) && text.size() > 2) text.remove(0, 2);
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+    if (!hex.match(text).hasMatch()) return std::nullopt;
+    text.remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+    if (text.size() > 8) return std::nullopt;
+    return text.toUInt(nullptr, 16);
+}
+
+// A whole number as the test reads what was typed; nothing for a fraction or no number.
+std::optional<long long> WholeNumber(const QString& typed) {
+    const std::optional<std::string> exact = numbersweep::MustStore(typed);
+    if (!exact) return std::nullopt;
+    const std::size_t e = exact->find('e');
+    const int power = std::stoi(exact->substr(e + 1));
+    if (power < 0 || e > 12 || power > 12) return std::nullopt;
+    long long value = std::stoll(exact->substr(0, e));
+    for (int i = 0; i < power; ++i) value *= 10;
+    return value;
+}
+
+class DatapointListSettings : public TypedGatewayWindowSweep {
+protected:
+    // "Datenpunktliste erstellen" on the device, with `typeInto` typing into the settings window,
+    // then OK. Whether the window took the settings; `field` tells which field was typed into.
+    struct Pass {
+        bool taken = false;
+        QString name;               // the field's, as the window labels it
+        QString kept;               // the field's text after a refusal
+        std::vector<int> told;      // messages, from OK on
+        std::string firstMessage;   // the first one's text
+    };
+    Pass Run(int fieldId, const QString& typed) {
+        Pass pass;
+        const Entry entry{0, {"Datenpunktliste erstellen"}};
+        const bool up = ChooseEntry(entry, [&](QWidget& window) {
+            auto* dialog = qobject_cast<CDataPointListSettingsDlg*>(&window);
+            ASSERT_NE(dialog, nullptr) << window.objectName().toStdString();
+            auto* manual = dialog->Control<QCheckBox>(CDataPointListSettingsDlg::kCheckManualAddress);
+            ASSERT_TRUE(manual->isEnabled());
+            if (!manual->isChecked()) manual->click();
+            auto* edit = dialog->Control<QLineEdit>(fieldId);
+            pass.name = FieldName(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, typed);
+            ui.calls.clear();
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{}) << "on leaving the field";
+            dialog->Control<QAbstractButton>(IDOK)->click();
+            pass.taken = !dialog->isVisible();
+            pass.kept = edit->text();
+            if (!pass.taken) {
+                pass.told = ui.MessageIds();
+                if (!ui.calls.empty()) pass.firstMessage = ui.calls.front().text;
+                dialog->Control<QAbstractButton>(IDCANCEL)->click();
+            }
+        });
+        EXPECT_TRUE(up) << "no settings window";
+        if (pass.taken) {
+            pass.told = ui.MessageIds();
+            if (!ui.calls.empty()) pass.firstMessage = ui.calls.front().text;
+        }
+        return pass;
+    }
+
+    bool Loaded(const Pass& pass) const {
+        return std::find(pass.told.begin(), pass.told.end(), dpl_text::kTransferred) !=
+               pass.told.end();
+    }
+    bool ListAt(std::uint32_t address) const {
+        const sim::Bytes head = gateway->DeviceMemory(compId_, address, 4);
+        return std::any_of(head.begin(), head.end(), [](std::uint8_t b) { return b != 0xFF; });
+    }
+
+    // The first type whose device menu offers the list with an address of the user's choice.
+    int TypeWithManualAddress() {
+        for (int type = 0; type <= kLastType; ++type) {
+            PlaceDevice(type, SweptSet(0));
+            bool manual = false;
+            ChooseEntry({0, {"Datenpunktliste erstellen"}}, [&](QWidget& window) {
+                if (auto* d = qobject_cast<CDataPointListSettingsDlg*>(&window)) {
+                    manual = d->Control<QCheckBox>(CDataPointListSettingsDlg::kCheckManualAddress)
+                                 ->isEnabled();
+                }
+            });
+            Restore();
+            if (manual) return type;
+        }
+        return -1;
+    }
+};
+
+// The settings of a list loaded by radio: a typed address is where the list lands in the
+// simulated device, read by the test's own hexadecimal reading, or it is refused by the name of
+// "manuelle Adresse" with the text kept and nothing sent.
+TEST_F(DatapointListSettings, TheListLandsAtTheTypedAddressOrTheAddressIsRefusedByName) {
+    const int type = TypeWithManualAddress();
+    ASSERT_GE(type, 0);
+    const QStringList probes = {"1000",       "0x2000",   " 3a00 ", "0000ABCD", "0x80010000",
+                                "80020000",   "12o4",     "0x",     "",         "-1",
+                                "1,5",        "1.000",    "1e3",    "123456789", "NaN"};
+    for (const QString& probe : probes) {
+        const std::string what = "\"" + probe.toStdString() + "\"";
+        PlaceDevice(type, SweptSet(0));
+        const std::size_t sentBefore = gateway->DeviceRequests(compId_).size();
+        const Pass pass = Run(CDataPointListSettingsDlg::kEditAddress, probe);
+        const std::optional<std::uint32_t> must = HexAddress(probe);
+        if (!must) {
+            EXPECT_FALSE(pass.taken) << what;
+            EXPECT_EQ(pass.kept, probe) << what;
+            EXPECT_EQ(pass.told, std::vector<int>{service_text::kBadField}) << what;
+            EXPECT_NE(pass.firstMessage.find("\"manuelle Adresse\""), std::string::npos)
+                << what << ": " << pass.firstMessage;
+            EXPECT_EQ(gateway->DeviceRequests(compId_).size(), sentBefore) << what;
+        } else {
+            ASSERT_TRUE(pass.taken) << what << ": " << pass.firstMessage;
+            // Loaded where it was typed, or a message said why not.
+            if (Loaded(pass)) {
+                EXPECT_TRUE(ListAt(*must)) << what << " not at 0x" << std::hex << *must;
+            } else {
+                EXPECT_FALSE(pass.told.empty()) << what;
+            }
+        }
+        Restore();
+    }
+}
+
+// The largest size typed is the limit the list is held to: a list loads under every limit above
+// one it loads under, and a size the field cannot take is refused by the field's name.
+TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
+    const int type = TypeWithManualAddress();
+    ASSERT_GE(type, 0);
+    const QStringList probes = {"0",     "1",     "10",   "100",   "1000",  "10000", "65535",
+                                "65536", "-1",    "1,5",  "1.000", "1e3",   "",      "12o4",
+                                "100,0000001",    "123456789012345678901234567890"};
+    std::map<long long, bool> loadedUnder;
+    for (const QString& probe : probes) {
+        const std::string what = "\"" + probe.toStdString() + "\"";
+        PlaceDevice(type, SweptSet(0));
+        const std::size_t sentBefore = gateway->DeviceRequests(compId_).size();
+        const Pass pass = Run(CDataPointListSettingsDlg::kEditMaxSize, probe);
+        const std::optional<long long> limit = WholeNumber(probe);
+        const bool fits = limit && *limit >= 0 && *limit <= 65535;
+        if (!pass.taken) {
+            // Any value may be refused, by the field's name, with nothing sent.
+            EXPECT_TRUE(numbersweep::Named(QString::fromStdString(pass.firstMessage), pass.name))
+                << what << ": " << pass.firstMessage;
+            EXPECT_EQ(pass.kept, probe) << what;
+            EXPECT_EQ(gateway->DeviceRequests(compId_).size(), sentBefore) << what;
+        } else {
+            ASSERT_TRUE(fits) << what << " taken";
+            loadedUnder[*limit] = Loaded(pass);
+            if (!Loaded(pass)) {
+                EXPECT_EQ(pass.told, std::vector<int>{dpl_text::kTooLarge}) << what;
+            }
+        }
+        Restore();
+    }
+    ASSERT_FALSE(loadedUnder.empty());
+    EXPECT_FALSE(loadedUnder.begin()->second) << "no list fits in 0 bytes";
+    EXPECT_TRUE(loadedUnder.rbegin()->second) << "the largest limit holds the list";
+    bool loaded = false;
+    for (const auto& [limit, under] : loadedUnder) {
+        EXPECT_TRUE(under || !loaded) << "a list loaded under a smaller limit, not under " << limit;
+        loaded = loaded || under;
+    }
 }
 
 }  // namespace
