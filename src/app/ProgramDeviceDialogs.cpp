@@ -73,8 +73,8 @@ DialogEnd RunDataPointView(DeviceDialogRequest& request) {
 // "Testdaten": the radio test values the opener handed in; "Laden" is the only accept. A battery
 // device keeps only its ACK time-out, so only that one is offered for editing.
 DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
-    if (!request.testValues || !EditRadioTestValues(*request.testValues, request.parent,
-                                                    !request.comp.IsMainsPowered()))
+    if (!request.testValues ||
+        !EditRadioTestValues(*request.testValues, request.parent, !request.comp.IsMainsPowered()))
         return DialogEnd::Cancelled;
     return DialogEnd::AcceptedForLoad;
 }

@@ -525,8 +525,8 @@ bool CRfSettingsDlg::TakeValues() {
 // The gateway's configuration and its serial number are written by different commands, one per
 // closing: a number typed for "Laden" would be lost without a word.
 void CRfSettingsDlg::RefuseGatewaySerial() {
-    ShowMessage(service_text::kGatewaySerialNotLoaded, MB_OK | MB_ICONWARNING, "Seriennummer:",
-                StdStr(SerialText(serial_)).c_str());
+    ShowMessage(service_text::kGatewaySerialNotLoaded, MB_OK | MB_ICONWARNING,
+                "Seriennummer:", StdStr(SerialText(serial_)).c_str());
     auto* edit = Control<QLineEdit>(kSerial);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();

@@ -1,10 +1,12 @@
 // The windows that only a program connected to a gateway opens go through the number-field sweep
 // (dialogs/NumberFieldSweep.h): the entries of a device's context menu that a device on the radio
-// offers with a gateway connected and a planned device without one does not, and the entries of the main menu's "Gateway" menu. Each entry is
-// chosen as the user chooses it, on the simulated gateway; a window with number fields gets every
-// probe typed into every field, and must store exactly what was typed (a device's record, or the
-// gateway's configuration read back into the window) or refuse it by name and store nothing.
-// The monitor's message filter, a hexadecimal type, has a table of its own.
+// offers with a gateway connected and a planned device without one does not, and the entries of
+// the main menu's "Gateway" menu that need the gateway. Each entry is chosen as the user chooses
+// it, on the simulated gateway; a window with number fields gets every probe typed into every
+// field, and must store exactly what was typed (a device's record, or the gateway's configuration
+// read back into the window) or refuse it by name and store nothing. The monitor's message filter
+// and the data-point list's settings, whose values are hexadecimal or go out by radio at once,
+// have tables of their own with the simulated gateway and device as the oracle.
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,8 +25,8 @@
 #include "app/MenuLayout.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayRfSettings.h"
 #include "comm/DatapointListStringIds.h"
+#include "comm/GatewayRfSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
@@ -246,8 +248,10 @@ protected:
     }
 
     // Sweeps the window that `choose` opens.
+    // `everyWidth`: the probes past the common storage widths too; the sweeps in a second and
+    // third stored set leave them to the first.
     void Sweep(const std::function<bool(const std::function<void(QWidget&)>&)>& choose,
-               const std::string& what) {
+               const std::string& what, bool everyWidth) {
         SCOPED_TRACE(what);
         numbersweep::Target target{[&](const numbersweep::Target::Act& act) {
                                        bool up = false;
@@ -258,11 +262,9 @@ protected:
                                        });
                                        ASSERT_TRUE(up) << what << " opened no window";
                                    },
-                                   [this] { return Stored(); },
-                                   [this] { Restore(); },
-                                   nullptr,
+                                   [this] { return Stored(); }, [this] { Restore(); }, nullptr,
                                    FeedsNoCommand};
-        numbersweep::Sweeper(target, ui).Run();
+        numbersweep::Sweeper(target, ui, everyWidth).Run();
         Restore();
     }
 
@@ -295,7 +297,8 @@ TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNam
             ++windows;
             Sweep([&](const std::function<void(QWidget&)>& act) { return ChooseEntry(entry, act); },
                   entry.Text().toStdString() + ", type " + std::to_string(type) + ", " +
-                      SweptSet(set).name + " (" + kind.toStdString() + ")");
+                      SweptSet(set).name + " (" + kind.toStdString() + ")",
+                  set == 0);
         }
     }
     EXPECT_GT(windows, 0);
@@ -312,7 +315,8 @@ struct GatewaySet {
     const char* name;
     std::optional<std::uint8_t> fill;
 };
-constexpr GatewaySet kGatewaySets[] = {{"asItCame", std::nullopt}, {"zeros", 0x00}, {"between", 0x79}};
+constexpr GatewaySet kGatewaySets[] = {
+    {"asItCame", std::nullopt}, {"zeros", 0x00}, {"between", 0x79}};
 
 class GatewayMenuWindows : public TypedGatewayWindowSweep,
                            public ::testing::WithParamInterface<int> {
@@ -356,7 +360,7 @@ TEST_P(GatewayMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNa
         if (kind.isEmpty()) continue;
         ++windows;
         Sweep([&](const std::function<void(QWidget&)>& act) { return TriggerAction(action, act); },
-              item.text + " (" + kind.toStdString() + ")");
+              item.text + " (" + kind.toStdString() + ")", GetParam() == 0);
     }
     EXPECT_GT(windows, 0);
 }
@@ -386,9 +390,10 @@ std::optional<int> HexType(const QString& typed) {
 // anything else is refused by the field's name and stays as typed.
 TEST_F(TypedGatewayWindowSweep, TheMonitorFilterTakesTheTypedTypeOrRefusesByName) {
     const QStringList probes = {
-        "51",   "0x51",   " 1f ",  "0X00ff", "ffff",   "0xffff", "10000",  "0x10000", "0",
-        "1",    "00001",  "",      "alle",   "gateway", "1,5",   "1.000",  "0x1.8",   "-1",
-        "+5",   "12o4",   "0x",    "NaN",    "1e3",    "123456789012345678901234567890"};
+        "51",    "0x51",    " 1f ", "0X00ff", "ffff",  "0xffff",
+        "10000", "0x10000", "0",    "1",      "00001", "",
+        "alle",  "gateway", "1,5",  "1.000",  "0x1.8", "-1",
+        "+5",    "12o4",    "0x",   "NaN",    "1e3",   "123456789012345678901234567890"};
     bool seen = false;
     TriggerAction(app->Frame()->Action(cmd::kRecord), [&](QWidget& window) {
         auto* monitor = qobject_cast<CMonitorDlg*>(&window);
@@ -450,10 +455,10 @@ protected:
     // then OK. Whether the window took the settings; `field` tells which field was typed into.
     struct Pass {
         bool taken = false;
-        QString name;               // the field's, as the window labels it
-        QString kept;               // the field's text after a refusal
-        std::vector<int> told;      // messages, from OK on
-        std::string firstMessage;   // the first one's text
+        QString name;              // the field's, as the window labels it
+        QString kept;              // the field's text after a refusal
+        std::vector<int> told;     // messages, from OK on
+        std::string firstMessage;  // the first one's text
     };
     Pass Run(int fieldId, const QString& typed) {
         Pass pass;
@@ -461,7 +466,8 @@ protected:
         const bool up = ChooseEntry(entry, [&](QWidget& window) {
             auto* dialog = qobject_cast<CDataPointListSettingsDlg*>(&window);
             ASSERT_NE(dialog, nullptr) << window.objectName().toStdString();
-            auto* manual = dialog->Control<QCheckBox>(CDataPointListSettingsDlg::kCheckManualAddress);
+            auto* manual =
+                dialog->Control<QCheckBox>(CDataPointListSettingsDlg::kCheckManualAddress);
             ASSERT_TRUE(manual->isEnabled());
             if (!manual->isChecked()) manual->click();
             auto* edit = dialog->Control<QLineEdit>(fieldId);
@@ -523,9 +529,9 @@ protected:
 TEST_F(DatapointListSettings, TheListLandsAtTheTypedAddressOrTheAddressIsRefusedByName) {
     const int type = TypeWithManualAddress();
     ASSERT_GE(type, 0);
-    const QStringList probes = {"1000",       "0x2000",   " 3a00 ", "0000ABCD", "0x80010000",
-                                "80020000",   "12o4",     "0x",     "",         "-1",
-                                "1,5",        "1.000",    "1e3",    "123456789", "NaN"};
+    const QStringList probes = {"1000",     "0x2000", " 3a00 ", "0000ABCD",  "0x80010000",
+                                "80020000", "12o4",   "0x",     "",          "-1",
+                                "1,5",      "1.000",  "1e3",    "123456789", "NaN"};
     for (const QString& probe : probes) {
         const std::string what = "\"" + probe.toStdString() + "\"";
         PlaceDevice(type, SweptSet(0));
@@ -557,9 +563,10 @@ TEST_F(DatapointListSettings, TheListLandsAtTheTypedAddressOrTheAddressIsRefused
 TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
     const int type = TypeWithManualAddress();
     ASSERT_GE(type, 0);
-    const QStringList probes = {"0",     "1",     "10",   "100",   "1000",  "10000", "65535",
-                                "65536", "-1",    "1,5",  "1.000", "1e3",   "",      "12o4",
-                                "100,0000001",    "123456789012345678901234567890"};
+    const QStringList probes = {"0",    "1",     "10",          "100",
+                                "1000", "10000", "65535",       "65536",
+                                "-1",   "1,5",   "1.000",       "1e3",
+                                "",     "12o4",  "100,0000001", "123456789012345678901234567890"};
     std::map<long long, bool> loadedUnder;
     for (const QString& probe : probes) {
         const std::string what = "\"" + probe.toStdString() + "\"";
