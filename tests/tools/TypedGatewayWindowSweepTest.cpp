@@ -274,26 +274,62 @@ protected:
 };
 
 class DeviceMenuWindows : public TypedGatewayWindowSweep,
-                          public ::testing::WithParamInterface<int> {};
+                          public ::testing::WithParamInterface<int> {
+protected:
+    // What the window's number fields show.
+    static QStringList Shown(QWidget& window) {
+        QStringList texts;
+        for (QWidget* field : numbersweep::NumberFields(window)) {
+            texts << numbersweep::FieldText(field);
+        }
+        return texts;
+    }
+
+    // What the entry's window shows for the type's device in its defaults; the device is placed
+    // again in the set swept. A window that shows a set as it shows the defaults has been swept
+    // with the defaults' probes: the set's are the same.
+    QStringList ShownInDefaults(int type, const Entry& entry) {
+        const untouched::StoredSet& swept = SweptSet(GetParam());
+        PlaceDevice(type, SweptSet(0));
+        QStringList shown;
+        ChooseEntry(entry, [&](QWidget& window) { shown = Shown(window); });
+        Restore();
+        PlaceDevice(type, swept);
+        return shown;
+    }
+};
 
 // Every type's device menu: each entry only a device on the radio with the gateway connected
 // offers is chosen, and each window
 // with number fields it opens is swept, once per stored set and power supply where the same
-// window with the same fields comes for many types.
+// window with the same fields comes for many types, and in the other sets only where it shows
+// them otherwise than in the defaults.
 TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByName) {
     const int set = GetParam();
-    std::set<QString> swept;
+    std::map<QString, std::set<QString>> sweptFields;  // by window and power supply
     int windows = 0;
     for (int type = 0; type <= kLastType; ++type) {
         PlaceDevice(type, SweptSet(set));
         for (const Entry& entry : RadioEntries()) {
-            QString kind;
-            ChooseEntry(entry, [&](QWidget& window) { kind = Kind(window); });
+            QString kind, window;
+            QStringList shown, names;
+            ChooseEntry(entry, [&](QWidget& w) {
+                kind = Kind(w);
+                shown = Shown(w);
+                window = w.objectName();
+                for (QWidget* field : numbersweep::NumberFields(w)) names << FieldName(field);
+            });
             Restore();
-            // What a window keeps may depend on the device's power supply.
+            if (kind.isEmpty()) continue;
+            // What a window keeps may depend on the device's power supply. A window whose fields
+            // were all probed in the same window of another type is left: they share its reader.
             const bool mains = Comp()->IsMainsPowered();
-            if (kind.isEmpty() || !swept.insert(kind + (mains ? " mains" : " battery")).second)
+            std::set<QString>& probed = sweptFields[window + (mains ? " mains" : " battery")];
+            if (std::all_of(names.begin(), names.end(),
+                            [&](const QString& n) { return probed.contains(n); }))
                 continue;
+            probed.insert(names.begin(), names.end());
+            if (set > 0 && shown == ShownInDefaults(type, entry)) continue;
             ++windows;
             Sweep([&](const std::function<void(QWidget&)>& act) { return ChooseEntry(entry, act); },
                   entry.Text().toStdString() + ", type " + std::to_string(type) + ", " +
