@@ -93,7 +93,11 @@ bool FeedsNoCommand(const QWidget& field) {
 class TypedGatewayWindowSweep : public ConnectedProgram {
 protected:
     void SetUp() override {
+        // Serial numbers in decimal, as the sweep reads what is typed (the monitor's hexadecimal
+        // option is a setting that other tests leave on, and the program's start may read).
+        hexBefore_ = AddressNamesInHex();
         ConnectedProgram::SetUp();
+        SetAddressNamesInHex(false);
         if (HasFatalFailure()) return;
         app->Frame()->resize(900, 600);
         app->Frame()->show();
@@ -104,6 +108,7 @@ protected:
         PopupMenu::SetTrackHook({});
         EndAllOperations();
         ConnectedProgram::TearDown();
+        SetAddressNamesInHex(hexBefore_);
     }
 
     CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
@@ -268,6 +273,7 @@ protected:
         Restore();
     }
 
+    bool hexBefore_ = false;
     std::uint32_t compId_ = 0;
     std::unique_ptr<CComp> original_;
     sim::Bytes config_;
