@@ -80,8 +80,9 @@ bool CDataPointListSettingsDlg::OnInitDialog() {
 }
 
 void CDataPointListSettingsDlg::DoDataExchange(DataExchange& dx) {
+    // No length limit: "0x" and leading zeros make a typed address longer than its eight digits,
+    // and a limit would drop the last keys typed; OK reads the whole text or refuses it.
     dx.Text(kEditAddress, addressText);
-    dx.MaxChars(addressText, 8);
     dx.Check(kCheckManualAddress, manualAddress);
     dx.Check(kCheckExtendedHeader, extendedHeader);
     dx.Radio(kRadioSaveAsFile, transfer);

@@ -70,9 +70,11 @@ DialogEnd RunDataPointView(DeviceDialogRequest& request) {
     return request.displayOnly ? DialogEnd::Cancelled : DialogEnd::Accepted;
 }
 
-// "Testdaten": the radio test values the opener handed in; "Laden" is the only accept.
+// "Testdaten": the radio test values the opener handed in; "Laden" is the only accept. A battery
+// device keeps only its ACK time-out, so only that one is offered for editing.
 DialogEnd RunRadioTestValues(DeviceDialogRequest& request) {
-    if (!request.testValues || !EditRadioTestValues(*request.testValues, request.parent))
+    if (!request.testValues ||
+        !EditRadioTestValues(*request.testValues, request.parent, !request.comp.IsMainsPowered()))
         return DialogEnd::Cancelled;
     return DialogEnd::AcceptedForLoad;
 }

@@ -13,5 +13,7 @@ inline constexpr int kUnreachable = 49206;   // .. kUnreachable + 3 "gute Verbin
 inline constexpr int kBadField = 49211;      // the field's label, the lowest and the highest value
 inline constexpr int kBadFieldStep = 49212;  // .. and the step between the values taken
 inline constexpr int kBadFilter = 49218;     // the monitor filter's label and its type range
+// The serial number's label and the gateway's number: "Laden" does not write a typed one.
+inline constexpr int kGatewaySerialNotLoaded = 49219;
 
 }  // namespace service_text

@@ -497,6 +497,10 @@ bool CRfSettingsDlg::TakeValues() {
     if (!ReadRegisters(taken)) return false;
     if (comp_ && !ReadFirmware(taken)) return false;
     std::optional<std::uint32_t> serial = serial_;
+    if (gateway_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_)) {
+        RefuseGatewaySerial();
+        return false;
+    }
     if (comp_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_)) {
         serial = ReadSerial();
         if (!serial) return false;
@@ -516,6 +520,16 @@ bool CRfSettingsDlg::TakeValues() {
     if (*serial != serial_) TakeDeviceSerial(*comp_, serial_, *serial);
     rfsettings::TakeSettings(*comp_, taken);
     return true;
+}
+
+// The gateway's configuration and its serial number are written by different commands, one per
+// closing: a number typed for "Laden" would be lost without a word.
+void CRfSettingsDlg::RefuseGatewaySerial() {
+    ShowMessage(service_text::kGatewaySerialNotLoaded, MB_OK | MB_ICONWARNING,
+                "Seriennummer:", StdStr(SerialText(serial_)).c_str());
+    auto* edit = Control<QLineEdit>(kSerial);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void CRfSettingsDlg::OnOK() {

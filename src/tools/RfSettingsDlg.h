@@ -67,6 +67,9 @@ private:
     bool LoadSerial();
     // "GW F. laden", "Dauersend EIN" and "Dauersend AUS": mark the gateway write and close.
     void MarkGatewayAction(int id);
+    // "Laden" of the gateway form with another serial number typed: the user is told to use
+    // "Ser.Nr. laden" or to type the shown number again.
+    void RefuseGatewaySerial();
     // Takes the values; false when they are not acceptable (the user was told).
     bool TakeValues();
     // Each reads its fields; a bad one is named to the user and gives false.

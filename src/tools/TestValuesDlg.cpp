@@ -55,6 +55,16 @@ CTestValuesDlg::CTestValuesDlg(QWidget* parent) : Dialog(kResource, parent) {
     layout->addLayout(buttons);
 }
 
+bool CTestValuesDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    if (onlyAckTimeout) {
+        for (const TestValueField& field : kFields) {
+            if (field.id != kEditAckTimeout) Control<QLineEdit>(field.id)->setReadOnly(true);
+        }
+    }
+    return true;
+}
+
 void CTestValuesDlg::DoDataExchange(DataExchange& dx) {
     const struct {
         int id;
@@ -74,9 +84,11 @@ void CTestValuesDlg::DoDataExchange(DataExchange& dx) {
     }
 }
 
-bool EditRadioTestValues(devicesettings::RadioTestValues& values, QWidget* parent) {
+bool EditRadioTestValues(devicesettings::RadioTestValues& values, QWidget* parent,
+                         bool onlyAckTimeout) {
     CTestValuesDlg dialog(parent);
     dialog.values = values;
+    dialog.onlyAckTimeout = onlyAckTimeout;
     if (dialog.DoModal() != IDOK) return false;
     values = dialog.values;
     return true;

@@ -20,10 +20,15 @@ public:
     explicit CTestValuesDlg(QWidget* parent = nullptr);
 
     devicesettings::RadioTestValues values;
+    // A battery device takes only the ACK time-out: the other five are shown, not edited.
+    bool onlyAckTimeout = false;
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
 };
 
-// Shows the values; true and the edited values after "Laden".
-bool EditRadioTestValues(devicesettings::RadioTestValues& values, QWidget* parent);
+// Shows the values; true and the edited values after "Laden". `onlyAckTimeout`: the values are a
+// battery device's, which keeps only its ACK time-out.
+bool EditRadioTestValues(devicesettings::RadioTestValues& values, QWidget* parent,
+                         bool onlyAckTimeout = false);

@@ -1178,6 +1178,12 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
         [](CTestValuesDlg& d) {
             EXPECT_EQ(d.objectName(), "224");
             EXPECT_EQ(d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->text(), "100");
+            // The five values a battery device does not keep are shown, not offered for typing.
+            for (int id = CTestValuesDlg::kEditClassSpacing; id < CTestValuesDlg::kEditAckTimeout;
+                 ++id) {
+                EXPECT_TRUE(d.Control<QLineEdit>(id)->isReadOnly()) << id;
+            }
+            EXPECT_FALSE(d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->isReadOnly());
             d.Control<QLineEdit>(CTestValuesDlg::kEditMaxHops)->setText("4");
             d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->setText("800");
             d.Control<QPushButton>(IDOK)->click();

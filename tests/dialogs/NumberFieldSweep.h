@@ -197,6 +197,11 @@ inline void ApplyStep(QWidget& window, const QList<QPointer<QWidget>>& controls,
 inline void PressOk(Dialog& window) {
     auto* ok = window.Control<QAbstractButton>(DeviceDialog::kOkOnly);
     if (!ok || !ok->isVisible()) ok = window.Control<QAbstractButton>(IDOK);
+    if (!ok) {
+        ADD_FAILURE() << window.objectName().toStdString() << " has no OK";
+        static_cast<QDialog&>(window).reject();
+        return;
+    }
     ok->click();
 }
 
@@ -304,6 +309,9 @@ struct Target {
     // Optional: adds steps to the walk, such as a combo walked entry by entry (standing in the
     // walk once per entry).
     std::function<void(Dialog& window, QList<QPointer<QWidget>>& steps)> widenWalk;
+    // Optional: whether the window keeps what the field takes; a calculator's input feeds its
+    // command and is not kept. A field not kept is still typed into and must refuse by name.
+    std::function<bool(const QWidget& field)> kept;
 };
 
 // A state of the window: the steps of the walk taken, in order.
@@ -542,7 +550,7 @@ private:
                     }
                     accepted = probe;
                     shown = seen;
-                    place = fieldPlace;
+                    place = target_.kept && !target_.kept(*field) ? -2 : fieldPlace;
                     ++next;
                     return;
                 }
@@ -551,7 +559,11 @@ private:
                 ADD_FAILURE() << name.toStdString() << " not found again";
                 return;
             }
-            if (place < 0) return;
+            if (place == -1) return;
+            if (place == -2) {  // taken, not kept: the next probe
+                target_.restore();
+                continue;
+            }
             ExpectStoredAsTyped(state, place, name, accepted, shown, holdsText);
             // A field that keeps letters as typed holds a text (a name), not a number.
             if (!ExactDecimal(accepted) && !accepted.isEmpty() && accepted == shown)
