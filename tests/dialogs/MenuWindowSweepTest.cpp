@@ -174,7 +174,7 @@ TEST_P(MenuWindowSweep, EveryNumberFieldOfAMenuWindowTakesExactlyOrRefusesByName
                                        ASSERT_TRUE(up)
                                            << entry.path.toStdString() << " opened no window";
                                    },
-                                   [this] { return Stored(); }, [this] { Restore(); }, nullptr};
+                                   [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
         numbersweep::Sweeper(target, ui).Run();
         Restore();
     }

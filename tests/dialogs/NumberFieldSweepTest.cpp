@@ -95,7 +95,7 @@ protected:
             {[this](const numbersweep::Target::Act& act) { OpenWindow(act); },
              [this] { return Stored(); },
              [this] { doc->FindCompById(compId_)->CopyFrom(*original_, true); },
-             type == kTelegramComposer ? WalkEveryDataType : nullptr},
+             type == kTelegramComposer ? WalkEveryDataType : nullptr, nullptr},
             ui);
         sweep.Run();
         auto& comps = doc->comps;

@@ -125,7 +125,7 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                    });
                                },
                                [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); },
-                               nullptr};
+                               nullptr, nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     if (!present) GTEST_SKIP() << "no such page at this version";
     numbersweep::Sweeper(target, ui, set == 0).Run();
