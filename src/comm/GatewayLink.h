@@ -56,6 +56,10 @@ public:
     CGateway& Link() { return link_; }
 
 private:
+    // Connects; a gateway found gone is told with `lossMessage` and its port. After a reset a USB
+    // gateway that did not come back counts as gone, not as one that never answered.
+    bool ConnectOrTellLoss(int lossMessage, bool afterReset);
+
     CZinkoDoc& doc_;
     CGateway link_;
     bool connected_ = false;
