@@ -37,6 +37,7 @@
 #include "app/ZinkoView.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -314,8 +315,10 @@ protected:
         Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
     // Every enabled entry of the plan's menu that `open` opens with a right click; `open` is
-    // called again for each entry and places again what an entry removed.
-    void SweepPlanMenu(const std::string& name, const std::function<void()>& open) {
+    // called again for each entry and places again what an entry removed. Entries whose command
+    // is in `swept` are left out, and those run are added to it.
+    void SweepPlanMenu(const std::string& name, const std::function<void()>& open,
+                       std::set<int>* swept = nullptr) {
         std::vector<std::pair<std::string, int>> entries;
         PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
             Flatten(menu, name, entries);
@@ -326,6 +329,7 @@ protected:
         Modes() = PlanModes{};
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
+            if (swept && !swept->insert(chosen).second) continue;
             if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
@@ -472,6 +476,23 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     EXPECT_GT(windowsSwept, 0);
     EXPECT_GT(fieldsSwept, 0);
     std::printf("%d windows, %d fields\n", windowsSwept, fieldsSwept);
+}
+
+// The device menu of every known kind: each entry once, at the first kind that offers it (the
+// entries other kinds share open their own settings and OEM windows, swept above).
+TEST_F(DesktopTextFieldSweep, EveryKindsDeviceMenu) {
+    std::set<int> swept;
+    int kinds = 0;
+    for (int type = 0; type <= kHighestKind; ++type) {
+        if (!devicetypes::IsKnownType(type)) continue;
+        ++kinds;
+        SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); },
+                      &swept);
+    }
+    EXPECT_GT(kinds, 2);
+    EXPECT_GT(windowsSwept, 0);
+    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(),
+                windowsSwept, fieldsSwept);
 }
 
 }  // namespace
