@@ -101,8 +101,9 @@ void CMainFrame::FitFrameIntoScreen() {
     const QRect available = screen()->availableGeometry();
     const QSize outer = size() + FrameAround(*this);
     const QPoint at = frameGeometry().topLeft();
-    move(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
-         std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    const QPoint last(std::max(available.left(), available.right() + 1 - outer.width()),
+                      std::max(available.top(), available.bottom() + 1 - outer.height()));
+    move(std::clamp(at.x(), available.left(), last.x()), std::clamp(at.y(), available.top(), last.y()));
 }
 
 bool CMainFrame::EndEditsUnderWay() {

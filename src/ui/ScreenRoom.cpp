@@ -28,9 +28,12 @@ xcb_atom_t XAtom(xcb_connection_t* connection, const char* name) {
 
 // The window a window's WINDOW property names; none when it has no such property.
 xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    // A window that is gone answers with an error, taken here rather than reported.
+    xcb_generic_error_t* error = nullptr;
     const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
+        &error));
+    std::free(error);
     if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) < 4) {
         return XCB_WINDOW_NONE;
@@ -47,9 +50,10 @@ bool ScreenHasWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb
     return own != XCB_WINDOW_NONE && WindowProperty(connection, own, check) == own;
 }
 
-// Whether a window manager runs on the X server the program shows its windows on; unknown
-// (empty) where the windows are not shown on an X server.
-std::optional<bool> WindowManagerRunsOnX() {
+}  // namespace
+
+// Asked of the X server the program shows its windows on; unknown elsewhere.
+std::optional<bool> WindowManagerRuns() {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                               : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -61,12 +65,6 @@ std::optional<bool> WindowManagerRunsOnX() {
         if (ScreenHasWindowManager(connection, roots.data->root, check)) return true;
     }
     return false;
-}
-
-}  // namespace
-
-std::optional<bool> WindowManagerRuns() {
-    return WindowManagerRunsOnX();
 }
 
 bool FrameKnown(const QWidget& window) {
