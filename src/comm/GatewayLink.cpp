@@ -77,10 +77,10 @@ GatewayLink::~GatewayLink() {
 }
 
 bool GatewayLink::Connect() {
-    return ConnectOrTellLoss(gateway_text::kConnectionLostIdle, false);
+    return ConnectTries(false);
 }
 
-bool GatewayLink::ConnectOrTellLoss(int lossMessage, bool afterReset) {
+bool GatewayLink::ConnectTries(bool afterReset) {
     const std::string port = GatewayPortName();
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
@@ -91,7 +91,7 @@ bool GatewayLink::ConnectOrTellLoss(int lossMessage, bool afterReset) {
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
         if (SerialGatewayGone(port)) {
-            ShowMessage(lossMessage, MB_OK | MB_ICONWARNING, port);
+            ShowMessage(gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
             return false;
         }
         if (attempt < kConnectTries) DelayMs(CurrentGatewayTiming().reconnectPauseMs);
@@ -99,7 +99,7 @@ bool GatewayLink::ConnectOrTellLoss(int lossMessage, bool afterReset) {
     // A USB gateway gets every try to come back from its reset before it counts as gone.
     if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {
         Disconnect();
-        ShowMessage(lossMessage, MB_OK | MB_ICONWARNING, port);
+        ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
         return false;
     }
     if (result != CGateway::kOpenConnected) {
@@ -157,7 +157,7 @@ void GatewayLink::ResetGateway() {
     if (SerialGatewayGone(port)) {
         ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
     } else {
-        ConnectOrTellLoss(gateway_text::kConnectionLostReset, true);
+        ConnectTries(true);
     }
     RegisterRemovalNotice();
 }

@@ -56,9 +56,9 @@ public:
     CGateway& Link() { return link_; }
 
 private:
-    // Connects; a gateway found gone is told with `lossMessage` and its port. After a reset a USB
-    // gateway that did not come back counts as gone, not as one that never answered.
-    bool ConnectOrTellLoss(int lossMessage, bool afterReset);
+    // "Verbinden"'s tries. After a reset a USB gateway that did not come back is told as lost
+    // with the reset's text, not as one that never answered.
+    bool ConnectTries(bool afterReset);
 
     CZinkoDoc& doc_;
     CGateway link_;
