@@ -373,10 +373,11 @@ void CMainFrame::RegisterFrameCommands() {
 }
 
 // The window manager's frame becomes known as it frames the shown window, which moves it.
+// (Events come already while the members are made: the type is looked at first.)
 bool CMainFrame::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-    if (fitToFramePending_ && placed && isVisible() && FrameKnown(*this)) {
+    if (placed && fitToFramePending_ && isVisible() && FrameKnown(*this)) {
         fitToFramePending_ = false;
         if (size() == openingSize_) FitFrameIntoScreen();
     }
