@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMargins>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
 
