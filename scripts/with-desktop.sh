@@ -2,13 +2,20 @@
 # Runs a command on a desktop of its own: a fresh X server (Xvfb) of the given size on a free
 # display, with openbox as its window manager. Waits until both are up, runs the command with
 # DISPLAY and QT_QPA_PLATFORM=xcb set, stops both afterwards and ends with the command's status.
+# With --no-window-manager the desktop is the bare X server (ZK_DESKTOP_WM=none tells the tests).
 #   scripts/with-desktop.sh 1280x800 build/test/tests/desktop_tests --gtest_filter=...
+#   scripts/with-desktop.sh --no-window-manager 1024x768 build/test/tests/desktop_tests ...
 # When the desktop cannot be started, the run ends with status 77 (CTest's "skipped") and a
 # message; in CI (CI=true) that is a failure (status 1) instead.
 set -u
 
+window_manager=openbox
+if [ "${1:-}" = "--no-window-manager" ]; then
+    window_manager=none
+    shift
+fi
 if [ $# -lt 2 ] || ! [[ $1 =~ ^[0-9]+x[0-9]+$ ]]; then
-    echo "usage: $0 WIDTHxHEIGHT command [arguments...]" >&2
+    echo "usage: $0 [--no-window-manager] WIDTHxHEIGHT command [arguments...]" >&2
     exit 2
 fi
 size=$1
@@ -60,12 +67,15 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 server_up() { xprop -root >/dev/null 2>&1; }
 wait_until server_up || cannot_start "the X server on $DISPLAY does not answer"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-if ! wait_until wm_up; then
-    cat "$work/openbox.log" >&2
-    cannot_start "openbox did not start on $DISPLAY"
+export ZK_DESKTOP_WM=$window_manager
+if [ "$window_manager" = openbox ]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    if ! wait_until wm_up; then
+        cat "$work/openbox.log" >&2
+        cannot_start "openbox did not start on $DISPLAY"
+    fi
 fi
 
 export QT_QPA_PLATFORM=xcb

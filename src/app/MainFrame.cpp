@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -82,13 +83,27 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     BuildAreaBar();
     RegisterFrameCommands();
     SetIdlePrompt(shell_text::kIdlePrompt);
-    resize(OpeningSize(RoomOnScreen(*this)));
+    openingSize_ = OpeningSize(RoomOnScreen(*this));
+    resize(openingSize_);
 }
 
 // As large as the screen leaves room for, title bar and borders included, up to 1280 x 800:
 // there the status bar's longest prompt shows whole beside its panes.
 QSize CMainFrame::OpeningSize(const QSize& room) {
     return QSize(1280, 800).boundedTo(room);
+}
+
+// Sized again by the frame the window manager drew, and moved so that the frame lies inside the
+// screen's available area: at a small screen it fills the screen, title bar and borders included.
+void CMainFrame::FitFrameIntoScreen() {
+    if (!screen()) return;
+    resize(OpeningSize(RoomOnScreen(*this)));
+    const QRect available = screen()->availableGeometry();
+    const QSize outer = size() + FrameAround(*this);
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint last(std::max(available.left(), available.right() + 1 - outer.width()),
+                      std::max(available.top(), available.bottom() + 1 - outer.height()));
+    move(std::clamp(at.x(), available.left(), last.x()), std::clamp(at.y(), available.top(), last.y()));
 }
 
 bool CMainFrame::EndEditsUnderWay() {
@@ -355,6 +370,18 @@ void CMainFrame::RegisterFrameCommands() {
     OnUpdate(cmd::kToolbarLarge, [](CmdUI& ui) { ui.SetCheck(Program().toolbar != 0); });
     // The document sees the command first and opens the message monitor.
     OnCommand(cmd::kRecord, [] {});
+}
+
+// The window manager's frame becomes known as it frames the shown window, which moves it.
+// (Events come already while the members are made: the type is looked at first.)
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (placed && fitToFramePending_ && isVisible() && FrameKnown(*this)) {
+        fitToFramePending_ = false;
+        if (size() == openingSize_) FitFrameIntoScreen();
+    }
+    return handled;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

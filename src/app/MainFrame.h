@@ -80,12 +80,14 @@ public:
     std::function<void(const QStringList&)> openDroppedFiles;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void FitPasswordPane();
+    void FitFrameIntoScreen();
     void BuildMenus();
     QMenu* BuildPopup(const MenuItem& popup);
     QAction* CommandAction(const MenuItem& item);
@@ -109,4 +111,8 @@ private:
     QString idlePrompt_;
     QDockWidget* areaBar_ = nullptr;
     AreaDialogBar* areaDialogBar_ = nullptr;
+    // The opening size allowed for a frame not yet known; the window manager's own frame
+    // decides once it framed the window, unless the window was given another size meanwhile.
+    bool fitToFramePending_ = true;
+    QSize openingSize_;
 };

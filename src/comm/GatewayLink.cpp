@@ -12,6 +12,9 @@
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kConnectTries = 3;
@@ -35,6 +38,13 @@ void UnregisterRemovalNotice() {
 // name): that is its loss, not a port that another program holds.
 bool SerialGatewayGone(const std::string& port) {
     return !IsHidPortName(port) && !PortDeviceExists(port);
+}
+
+// A USB gateway that was there before a reset and is not present after it went away; the
+// program cannot see another one come back at another port.
+bool UsbGatewayGone(const std::string& port) {
+    std::vector<std::string> paths;
+    return IsHidPortName(port) && HidEnumerate(kGatewayVendorId, kGatewayProductId, paths) == 0;
 }
 
 // Leaves the serial line as the gateway expects it between connections.
@@ -67,6 +77,10 @@ GatewayLink::~GatewayLink() {
 }
 
 bool GatewayLink::Connect() {
+    return ConnectTries(false);
+}
+
+bool GatewayLink::ConnectTries(bool afterReset) {
     const std::string port = GatewayPortName();
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
@@ -81,6 +95,12 @@ bool GatewayLink::Connect() {
             return false;
         }
         if (attempt < kConnectTries) DelayMs(CurrentGatewayTiming().reconnectPauseMs);
+    }
+    // A USB gateway gets every try to come back from its reset before it counts as gone.
+    if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {
+        Disconnect();
+        ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
+        return false;
     }
     if (result != CGateway::kOpenConnected) {
         ShowMessage(gateway_text::kNoConnection, MB_OK | MB_ICONWARNING, GatewayPortName());
@@ -137,7 +157,7 @@ void GatewayLink::ResetGateway() {
     if (SerialGatewayGone(port)) {
         ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
     } else {
-        Connect();
+        ConnectTries(true);
     }
     RegisterRemovalNotice();
 }

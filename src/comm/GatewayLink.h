@@ -56,6 +56,10 @@ public:
     CGateway& Link() { return link_; }
 
 private:
+    // "Verbinden"'s tries. After a reset a USB gateway that did not come back is told as lost
+    // with the reset's text, not as one that never answered.
+    bool ConnectTries(bool afterReset);
+
     CZinkoDoc& doc_;
     CGateway link_;
     bool connected_ = false;

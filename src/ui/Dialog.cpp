@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStyle>
@@ -165,28 +164,6 @@ QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
 }
 
 }  // namespace
-
-// A window sized to the screen must not push its title bar off it, also where no frame is known.
-QSize RoomOnScreen(const QWidget& window) {
-    const QScreen* screen = window.screen();
-    if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    constexpr QSize kFrameAllowance(12, 40);
-    const QSize frame = (window.frameGeometry().size() - window.size()).expandedTo(kFrameAllowance);
-    return screen->availableGeometry().size() - frame;
-}
-
-QSize RoomForDialog(const QWidget& dialog) {
-    return RoomOnScreen(dialog.parentWidget() ? *dialog.parentWidget()->window() : dialog);
-}
-
-// Scrolling one way needs room for the scroll bar the other way.
-QSize WithScrollBarRoom(QSize wanted, const QSize& room, int bar) {
-    const bool tall = wanted.height() > room.height();
-    const bool wide = wanted.width() > room.width();
-    if (tall) wanted.rwidth() += bar;
-    if (wide) wanted.rheight() += bar;
-    return wanted;
-}
 
 // The size the dialog needs with every control shown that any of its states shows, within the
 // screen, so that showing and hiding controls later never makes the window jump. A window

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ Bytes Report(const Bytes& frame) {
 // A USB gateway that answers the identification commands.
 struct GatewayScript {
     std::deque<Bytes> pending;  // reports waiting to be read
+    std::function<void(std::uint8_t code)> onCommand;  // sees each command the program writes
     std::vector<Bytes> frames;  // frames the program wrote
     bool removed = false;       // the gateway was pulled: reads and writes fail
     int readsWhileRemoved = 0;  // reads tried after the pull
@@ -69,6 +71,7 @@ public:
         const Bytes frame(data + 1, data + 1 + data[2]);  // behind the id byte
         script_.frames.push_back(frame);
         Answer(frame[2]);
+        if (script_.onCommand) script_.onCommand(frame[2]);
         return static_cast<int>(length);
     }
 
@@ -212,6 +215,57 @@ TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
     EXPECT_NE(ui.calls.back().text.find("( HID )"), std::string::npos);
     doc.reset();
+    SetGatewayPortFactory({});
+}
+
+// "Gateway Reset" with the USB gateway: one that is back after the reset's pause connects again
+// without a word; one pulled before or during the reset is told once as lost, naming the USB
+// interface, never as a gateway that does not answer.
+TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
+    constexpr std::uint8_t kResetCommand = 0x38;
+    struct Case {
+        const char* name;
+        bool pullBefore;   // pulled while the program sat idle, before the reset
+        bool pullAtReset;  // pulled as the reset command reached it
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"back after the reset", false, false, {}},
+        {"pulled before the reset", true, false, {gateway_text::kConnectionLostReset}},
+        {"pulled at the reset", false, true, {gateway_text::kConnectionLostReset}},
+    };
+    CurrentGatewayTiming().resetPauseMs = 1;
+    CurrentGatewayTiming().reconnectPauseMs = 1;
+    settings.SetInt("first", 1);  // the document does not connect on its own
+    InstallGatewayLink();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.devices = {{"/dev/hidraw1", "GW-1"}};
+        backend.script = GatewayScript{};
+        ui.calls.clear();
+        auto doc = std::make_unique<CZinkoDoc>(false);
+        doc->OnConnectGateway();
+        ASSERT_TRUE(doc->IsGatewayConnected());
+        const auto pull = [this] {
+            backend.script.removed = true;
+            backend.devices.clear();
+        };
+        if (c.pullBefore) pull();
+        if (c.pullAtReset) {
+            backend.script.onCommand = [&](std::uint8_t code) {
+                if (code == kResetCommand) pull();
+            };
+        }
+        doc->OnGatewayReset();
+        EXPECT_EQ(ui.MessageIds(), c.messages);
+        for (const auto& call : ui.calls) {
+            if (call.stringId != gateway_text::kConnectionLostReset) continue;
+            EXPECT_NE(call.text.find("( HID )"), std::string::npos) << call.text;
+        }
+        EXPECT_EQ(doc->IsGatewayConnected(), c.messages.empty());
+        doc.reset();
+        GatewayClosePort();
+    }
     SetGatewayPortFactory({});
 }
 

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -194,7 +195,12 @@ protected:
             << "not managed";
         if (!o.window || !o.window->isVisible()) return;
         ASSERT_TRUE(o.owner) << "opened with nothing in front";
-        EXPECT_EQ(TransientFor(o.window), XWindow(o.owner))
+        const unsigned long ownerId = XWindow(o.owner);
+        const std::optional<unsigned long> transientFor = TransientFor(o.window);
+        // The program runs on while the X tool asks: a window that went meanwhile has no hint
+        // left to read, and is not counted as looked at.
+        if (!o.window || !o.window->isVisible()) return;
+        EXPECT_EQ(transientFor, ownerId)
             << "owner should be " << o.owner->metaObject()->className();
         EXPECT_TRUE(ProcessUntil([&] { return !o.window || StackedAbove(o.window, o.owner); },
                                  kWindowManagerMs))
@@ -341,7 +347,8 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
 // "Änderungen laden..." for devices whose names changed: the progress window and whatever the
 // load tells at its end.
 TEST_F(DesktopStacking, LoadChanges) {
-    for (std::uint32_t id : {196608u, 196609u}) {
+    // Enough devices for the progress window to stay while the X tools look at it.
+    for (std::uint32_t id : {196608u, 196609u, 196610u, 196611u, 196612u, 196613u}) {
         installation.AddDevice(id, 16, 7, 0, 7, 1);
         CComp& c = AddComp(*doc, 16, 100 + static_cast<int>(id % 8) * 80, 100, "Raum");
         c.swMajor = 7;

@@ -37,9 +37,14 @@
 #include "app/ZinkoView.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "comm/GatewayPort.h"
+#include "model/LongOperations.h"
+#include "sim/SimGateway.h"
+#include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/Commands.h"
 
@@ -154,7 +159,7 @@ class DesktopTextFieldSweep : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        app = StartProgram(&ui);
+        app = gateway ? StartConnected() : StartProgram(&ui);
         ASSERT_NE(app, nullptr);
         ShowMainWindow(*app);
         frame = app->Frame();
@@ -174,6 +179,18 @@ protected:
         Modes() = PlanModes{};
         if (frame) frame->canClose = realCanClose;
         SetClipboardEmpty();
+    }
+
+    // The program connected to the simulated gateway.
+    std::unique_ptr<CZinkoApp> StartConnected() {
+        WriteSettings(0);
+        UseGatewayPort(gateway->PortPath());
+        Modes() = PlanModes{};
+        auto started = std::make_unique<CZinkoApp>(&ui);
+        started->showMainWindow = false;
+        if (!started->InitInstance({})) return nullptr;
+        if (!GatewayIsOpen()) started->Document()->OnConnectGateway();
+        return GatewayIsOpen() ? std::move(started) : nullptr;
     }
 
     // Runs the command as the user starts it; every window it opens is swept and closed.
@@ -314,8 +331,10 @@ protected:
         Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
     // Every enabled entry of the plan's menu that `open` opens with a right click; `open` is
-    // called again for each entry and places again what an entry removed.
-    void SweepPlanMenu(const std::string& name, const std::function<void()>& open) {
+    // called again for each entry and places again what an entry removed. Entries whose command
+    // is in `swept` are left out, and those run are added to it.
+    void SweepPlanMenu(const std::string& name, const std::function<void()>& open,
+                       std::set<int>* swept = nullptr) {
         std::vector<std::pair<std::string, int>> entries;
         PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
             Flatten(menu, name, entries);
@@ -326,6 +345,7 @@ protected:
         Modes() = PlanModes{};
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
+            if (swept && !swept->insert(chosen).second) continue;
             if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
@@ -400,6 +420,7 @@ protected:
         }
     }
 
+    std::unique_ptr<sim::SimGateway> gateway;  // set by the fixture that needs one
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;
     CMainFrame* frame = nullptr;
@@ -466,6 +487,82 @@ TEST_F(DesktopTextFieldSweep, EveryMenuEntry) {
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainEntries()) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
+        if (!action->isEnabled()) continue;
+        RunEntry(path, [action = action] { action->trigger(); });
+    }
+    EXPECT_GT(windowsSwept, 0);
+    EXPECT_GT(fieldsSwept, 0);
+    std::printf("%d windows, %d fields\n", windowsSwept, fieldsSwept);
+}
+
+// The device menu of every known kind: each entry once, at the first kind that offers it (the
+// entries other kinds share open their own settings and OEM windows, swept above).
+TEST_F(DesktopTextFieldSweep, EveryKindsDeviceMenu) {
+    std::set<int> swept;
+    int kinds = 0;
+    for (int type = 0; type <= kHighestKind; ++type) {
+        if (!devicetypes::IsKnownType(type)) continue;
+        ++kinds;
+        SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); },
+                      &swept);
+    }
+    EXPECT_GT(kinds, 2);
+    EXPECT_GT(windowsSwept, 0);
+    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(),
+                windowsSwept, fieldsSwept);
+}
+
+// The windows that only a connected gateway opens: every entry of the main menu with the simulated
+// gateway connected (without one, several say why instead of opening their window: the quality
+// test, the gateway's software update), and the entries of a switching actuator's menu that are
+// greyed without a gateway.
+class DesktopTextFieldSweepWithGateway : public DesktopTextFieldSweep {
+protected:
+    void SetUp() override {
+        gateway = std::make_unique<sim::SimGateway>();
+        DesktopTextFieldSweep::SetUp();
+    }
+    void TearDown() override {
+        DesktopTextFieldSweep::TearDown();
+        if (IsTransferRunning()) {
+            SetAbortRequested(true);
+            ProcessUntil([] { return !IsTransferRunning(); }, 30000);
+            SetAbortRequested(false);
+        }
+        EndAllOperations();
+        if (doc) doc->SetModifiedFlag(false);
+        app.reset();
+        GatewayClosePort();
+    }
+    // Entries a command makes go away between tries ("Trennen") are connected again.
+    void Reconnect() {
+        if (!GatewayIsOpen()) doc->OnConnectGateway();
+        frame->UpdateCommandStates();
+        for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
+    }
+};
+
+TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
+    GatewayClosePort();
+    doc->OnDisconnectGateway();
+    frame->UpdateCommandStates();
+    std::vector<std::pair<std::string, int>> deviceEntries;
+    PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+        Flatten(menu, "Gerätemenü 16", deviceEntries);
+        return 0;
+    });
+    RightClickOnKind(16);
+    PopupMenu::SetTrackHook({});
+    std::set<int> swept;
+    for (const auto& [path, id] : deviceEntries) swept.insert(id);
+    Reconnect();
+    ASSERT_TRUE(GatewayIsOpen());
+    SweepPlanMenu("Gerätemenü 16", [&] {
+        Reconnect();
+        RightClickOnKind(16);
+    }, &swept);
+    for (const auto& [path, action] : MainEntries()) {
+        Reconnect();
         if (!action->isEnabled()) continue;
         RunEntry(path, [action = action] { action->trigger(); });
     }
