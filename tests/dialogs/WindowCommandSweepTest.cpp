@@ -1,8 +1,8 @@
-// Number fields of windows that the command table and a device's menu open outside the device
+// Number fields of windows that the command table and the plan's menus open outside the device
 // windows, typed into as a user types: "Optionen" through the number-field sweep
-// (NumberFieldSweep.h), and the reception value of "Edit Empfangsqualität...", which its button
+// (NumberFieldSweep.h); the reception value of "Edit Empfangsqualität...", which its button
 // "manuell" writes into the selected neighbours (the field itself is only what that button writes,
-// so it opens at its default again).
+// so it opens at its default again); and the count of "Virtuelle Geräte einfügen...".
 
 #include <memory>
 #include <set>
@@ -13,9 +13,11 @@
 #include "NumberFieldSweep.h"
 #include "SheetFixture.h"
 #include "app/AppSettings.h"
+#include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
 #include "app/LinkQualityDlg.h"
 #include "app/OptionsDialogs.h"
+#include "app/PlanModes.h"
 #include "comm/LinkSettings.h"
 #include "ui/Commands.h"
 
@@ -194,6 +196,79 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
             EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(now)))
                 << "written as " << now;
         }
+    }
+}
+
+// "Anzahl:" of the virtual devices, opened from the plan's own menu: as many devices as typed
+// come onto the plan at the point picked, or the count is refused by its name and none come.
+TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByName) {
+    QStringList probes = numbersweep::FixedProbes();
+    probes << numbersweep::FinerProbes(QStringLiteral("1"));
+    std::set<QString> tried;
+    for (int i = 0; i < probes.size(); ++i) {
+        const QString probe = probes[i];
+        if (!tried.insert(probe).second) continue;
+        SCOPED_TRACE(probe.toStdString());
+        const std::size_t before = doc->comps.size();
+        QString refusal;
+        bool opened = false;
+        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (e.text == "Virtuelle Geräte einfügen...") return e.id;
+            }
+            return 0;
+        });
+        const auto ended = std::make_shared<bool>(false);
+        std::function<void()> look = [&, ended] {
+            if (*ended) return;
+            auto* window = qobject_cast<CVirtualDeviceDbDlg*>(QApplication::activeModalWidget());
+            if (!window) {
+                if (IsPicking(Modes())) {
+                    QTest::mouseClick(plan, Qt::LeftButton, {}, QPoint(300, 200));
+                    return;
+                }
+                Soon(look, 2);
+                return;
+            }
+            opened = true;
+            auto* field = window->Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount);
+            EXPECT_EQ(FieldName(field), "Anzahl:");
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            ui.calls.clear();
+            QTest::keyClicks(field, probe);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_TRUE(ui.MessageIds().empty()) << "a message while typing";
+            window->Control<QPushButton>(IDOK)->click();
+            if (window->isVisible()) {
+                EXPECT_FALSE(ui.MessageIds().empty()) << "refused without a word";
+                refusal = QString::fromStdString(ui.calls.empty() ? "" : ui.calls[0].text);
+                EXPECT_TRUE(numbersweep::Named(refusal, "Anzahl:")) << refusal.toStdString();
+                EXPECT_EQ(field->text(), probe) << "the refusal changed what was typed";
+                static_cast<QDialog*>(window)->reject();
+                return;
+            }
+            Soon(look, 2);  // the pick of the place
+        };
+        Soon(look);
+        plan->ShowBackgroundMenu(QPoint(300, 200));
+        *ended = true;
+        PopupMenu::SetTrackHook({});
+        ASSERT_TRUE(opened) << "\"Virtuelle Geräte einfügen...\" opened no window";
+        const long long added = static_cast<long long>(doc->comps.size() - before);
+        if (!refusal.isEmpty()) {
+            EXPECT_EQ(added, 0) << "refused but inserted";
+            for (const QString& more : numbersweep::RangeProbes(refusal, 0)) {
+                if (!more.isEmpty() && !probes.contains(more)) probes << more;
+            }
+            continue;
+        }
+        const std::optional<std::string> must = numbersweep::MustStore(probe);
+        EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(added)))
+            << "inserted " << added;
+        doc->comps.resize(before);
+        app->Frame()->View()->UpdateAllViews();
     }
 }
 
