@@ -146,9 +146,10 @@ protected:
         if (button.place >= buttons.size()) return false;
         bool opened = false;
         bool accepted = false;
-        bool clicking = true;
-        std::function<void()> look = [&] {
-            if (!clicking) return;
+        // The look outlives a click that opens nothing: it ends by the flag, not by the click.
+        const auto clicking = std::make_shared<bool>(true);
+        std::function<void()> look = [&, clicking] {
+            if (!*clicking) return;
             auto* sub = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (!sub || sub == &window) {
                 Soon(look, 2);
@@ -161,7 +162,7 @@ protected:
         };
         Soon(look);
         buttons[button.place]->click();
-        clicking = false;
+        *clicking = false;
         if (accepted) numbersweep::PressOk(window);
         return opened;
     }
