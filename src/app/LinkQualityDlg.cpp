@@ -98,6 +98,8 @@ QLayout* CLinkQualityDlg::MakeLevelGroups() {
     manual->setAutoDefault(false);
     selectedGrid->addWidget(manual, row, 0);
     auto* value = Numbered(new QLineEdit(selected), kEditValue);
+    // A refusal names the field by the button beside it, which writes it.
+    value->setAccessibleName("manuell");
     value->setMaximumWidth(60);
     selectedGrid->addWidget(value, row, 1);
     allColumn->addStretch(1);

@@ -155,14 +155,15 @@ void COptionsDlg::DoDataExchange(DataExchange& dx) {
 }
 
 // While "Musterkoffer " is ticked its number must be one of the sample-case numbers; anything
-// else is refused rather than read as 0, which would turn the sample case off.
+// else is refused rather than read as 0, which would turn the sample case off. So is a typed 0:
+// it means no sample case, and the box would open unticked and empty.
 void COptionsDlg::ExchangeSampleCase(DataExchange& dx) {
     if (!dx.Saving() || !sampleCaseOn_) {
         dx.Text(kEditSampleCase, sampleCaseText_);
         return;
     }
     dx.Text(kEditSampleCase, sampleCaseNumber_);
-    dx.MinMax(sampleCaseNumber_, 0, CSampleCaseDlg::kMaxNumber);
+    dx.MinMax(sampleCaseNumber_, 1, CSampleCaseDlg::kMaxNumber);
 }
 
 void COptionsDlg::UpdateControlStates() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,7 +47,7 @@ QTableWidget* CEntryEditorDlg::MakeList() {
     list_->installEventFilter(this);
     connect(list_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
-                if (row != previousRow) HideCellEditors();
+                if (row != previousRow) LeaveEditedRow();
             });
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (pressedOnSelectedRow_ && column > 0) StartCellEdit(row, column);
@@ -174,6 +175,18 @@ void CEntryEditorDlg::HideCellEditors() {
     editRow_ = editColumn_ = -1;  // first, so that the edit's focus loss takes nothing
     combo_->hide();
     numberEdit_->hide();
+}
+
+// Moving to another row (Tab from the last cell, the arrow keys) ends the cell's edit as Enter
+// does: a typed number is taken, and one refused keeps the cell open on its row.
+void CEntryEditorDlg::LeaveEditedRow() {
+    if (editRow_ >= 0 && numberEdit_->isVisible() && !TakeTypedNumber()) {
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentCell(editRow_, editColumn_);
+        ReturnToRefusedCell();
+        return;
+    }
+    HideCellEditors();
 }
 
 void CEntryEditorDlg::TakeComboChoice(int index) {

@@ -70,6 +70,7 @@ private:
     void StartCellEdit(int row, int column);
     void PlaceOver(QWidget* editor, int row, int column);
     void HideCellEditors();
+    void LeaveEditedRow();
     void TakeComboChoice(int index);
     // Whether the typed text was taken (or there was none); text that is no number, or a number
     // the cell cannot hold, is refused.

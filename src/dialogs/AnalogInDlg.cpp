@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 
 #include "dialogs/DeviceDialogTexts.h"
@@ -467,14 +470,48 @@ struct HeldNeighbours {
     QString below, above;
 };
 
+// A decimal text's value as its significant digits and a power of ten ("-12,30" is "-123e-1"),
+// read from the digits themselves; none for what is no decimal.
+std::optional<std::string> DecimalDigits(const QString& text) {
+    static const QRegularExpression decimal(
+        QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?[0-9]{1,5}))?$"));
+    const QRegularExpressionMatch match = decimal.match(text.trimmed());
+    if (!match.hasMatch() || match.captured(2).size() + match.captured(3).size() == 0)
+        return std::nullopt;
+    QString digits = match.captured(2) + match.captured(3);
+    long long exponent = match.captured(4).toLongLong() - match.captured(3).size();
+    digits.remove(QRegularExpression(QStringLiteral("^0+")));
+    while (digits.endsWith(QLatin1Char('0'))) {
+        digits.chop(1);
+        ++exponent;
+    }
+    if (digits.isEmpty()) return std::string("0");
+    const bool negative = match.captured(1) == QLatin1String("-");
+    return (negative ? "-" : "") + digits.toStdString() + "e" + std::to_string(exponent);
+}
+
+// Whether the typed text is the held value to the last digit typed: a digit far behind the
+// value, which the double the text became cannot tell from it, is not.
+bool TypedAsHeld(const QString& typed, double held) {
+    const std::optional<std::string> digits = DecimalDigits(typed);
+    if (!digits || *digits == "0") return digits.has_value() && held == 0;
+    const long long exponent = std::stoll(digits->substr(digits->find('e') + 1));
+    const int places = static_cast<int>(std::clamp(-exponent, 0LL, 30LL));
+    return DecimalDigits(QString::fromStdString(DecimalText(held, places))) == digits;
+}
+
 template <class ShownOf>
-HeldNeighbours NearestHeld(double shown, double units, std::int32_t lowest, ShownOf shownOf) {
+HeldNeighbours NearestHeld(const QString& typed, double shown, double units, std::int32_t lowest,
+                           ShownOf shownOf) {
     const std::int32_t nearest = IntegerPart(std::round(units));
     // What the arithmetic of the conversion leaves over: within a millionth of a unit and within
-    // the value's own last digits (a unit far wider than the value would pass any value).
+    // the value's own last digits (a unit far wider than the value would pass any value); and
+    // every digit typed is the held value's.
     const double unit = std::fabs(shownOf(nearest + 1) - shownOf(nearest));
     const double slack = std::min(unit * 1e-6, 1e-12 * std::max(1.0, std::fabs(shown)));
-    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack) return {};
+    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack &&
+        TypedAsHeld(typed, shownOf(nearest)))
+        return {};
     const std::int32_t below = std::max(lowest, IntegerPart(std::floor(units)));
     const std::int32_t above = std::max(below + 1, IntegerPart(std::ceil(units)));
     const auto text = [&](std::int32_t whole) {
@@ -510,7 +547,7 @@ bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
     const HeldNeighbours nearest = NearestHeld(
-        s.switchPoint, SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
+        c.switchPoint->text(), s.switchPoint, SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
         std::numeric_limits<std::int32_t>::min(),
         [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
     return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
@@ -528,7 +565,8 @@ bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
                                 : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
     const HeldNeighbours nearest =
-        NearestHeld(s.hysteresis, units, pt1000 ? 0 : 1, [&](std::int32_t whole) {
+        NearestHeld(c.hysteresis->text(), s.hysteresis, units, pt1000 ? 0 : 1,
+                    [&](std::int32_t whole) {
             return ShownHysteresis(range, s.minimum, s.maximum, whole);
         });
     return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,

@@ -13,6 +13,7 @@
 #include "app/ZinkoApp.h"
 #include "dialogs/DialogParts.h"
 #include "platform/Ui.h"
+#include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
 
 namespace {
@@ -239,17 +240,26 @@ void WeekProgramDlg::LoadSetPoints() {
     }
 }
 
-bool WeekProgramDlg::StoreFields() {
-    bool valid = true;
+int WeekProgramDlg::StoreFields() {
+    int overMidnight = -1;
     for (int index = 0; index < CZeitprogramm::kRanges; ++index) {
         CBereich& range = work_.ranges[static_cast<std::size_t>(index)];
         for (int field = 0; field < kFields; ++field)
             range.*kTimeFields[static_cast<std::size_t>(field)].member =
                 times_[static_cast<std::size_t>(index * kFields + field)];
-        if (RunsOverMidnight(range)) valid = false;
+        if (overMidnight < 0 && RunsOverMidnight(range)) overMidnight = index;
     }
     work_.firstValue = 1;
-    return valid;
+    return overMidnight;
+}
+
+// The range's fields, for a message about the range: the one typed into is named.
+void WeekProgramDlg::RefuseOverMidnight(int index) {
+    const int day = index / CZeitprogramm::kRangesPerDay;
+    const int range = index % CZeitprogramm::kRangesPerDay;
+    const auto field = [&](Field f) { return Control(TimeField(day, range, f)); };
+    RefuseFields({field(kStartHour), field(kStartMinute), field(kEndHour), field(kEndMinute)},
+                 kStrOverMidnight, MB_OK | MB_ICONWARNING);
 }
 
 void WeekProgramDlg::StoreSetPoints() {
@@ -261,10 +271,10 @@ void WeekProgramDlg::StoreSetPoints() {
 
 void WeekProgramDlg::OnOK() {
     if (!UpdateData(true)) return;
-    const bool valid = StoreFields();
+    const int overMidnight = StoreFields();
     StoreSetPoints();
-    if (!valid) {
-        ShowMessage(kStrOverMidnight, MB_OK | MB_ICONWARNING);
+    if (overMidnight >= 0) {
+        RefuseOverMidnight(overMidnight);
         return;
     }
     programme_.CopyFrom(work_);

@@ -108,8 +108,10 @@ private:
     // Fields and radios <-> the working copy.
     void LoadFields();
     void LoadSetPoints();
-    // Stores the fields into the working copy's ranges; false when one runs over midnight.
-    bool StoreFields();
+    // Stores the fields into the working copy's ranges: the index of the first range that runs
+    // over midnight, -1 when none does.
+    int StoreFields();
+    void RefuseOverMidnight(int index);
     void StoreSetPoints();
 
     void CopyDay(int day);

@@ -113,8 +113,9 @@ TEST(OptionsDialog, SampleCaseAndPathSearchControlsFollowTheirBoxes) {
     EXPECT_EQ(dialog.settings.sampleCase, 0);
 }
 
-// While "Musterkoffer " is ticked, OK takes only a number of 0..199; anything else is refused with
-// the field's name and keeps the dialog open and the number in force.
+// While "Musterkoffer " is ticked, OK takes only a number of 1..199 (0 is no sample case);
+// anything else is refused with the field's name and keeps the dialog open and the number in
+// force.
 TEST(OptionsDialog, TheSampleCaseNumberIsRefusedUnlessANumberInRange) {
     const struct {
         const char* typed;
@@ -123,8 +124,9 @@ TEST(OptionsDialog, TheSampleCaseNumberIsRefusedUnlessANumberInRange) {
     } cases[] = {
         {"abc", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl ein."},
         {"", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl ein."},
-        {"200", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 199 ein."},
-        {"-1", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 199 ein."},
+        {"200", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 199 ein."},
+        {"0", -1, "Nummer:\nGeben Sie bitte eine ganze Zahl zwischen 1 und 199 ein."},
+        {"1", 1, ""},
         {" 12 ", 12, ""},
         {"199", 199, ""},
     };

@@ -117,6 +117,10 @@ TEST_F(AnalogInDlgTest, ASwitchPointTheUnitsCannotHoldIsRefusedByItsNearestValue
         {kVolt, "71", "0,71", "17.75", nullptr, 1000},
         {kPt1000, nullptr, nullptr, "21,55", "21,5 oder 21,6", 0},
         {kPt1000, nullptr, nullptr, "21,6", nullptr, 716},
+        // A digit far behind the value, which the double the text becomes cannot tell from it.
+        {kVolt, "7", "0,07", "1,23025000000000001", "1,23025 oder 1,232", 0},
+        {kPt1000, nullptr, nullptr, "21,60000000000001", "21,6 oder 21,7", 0},
+        {kPt1000, nullptr, nullptr, "21,600000000000000000000", nullptr, 716},
     };
     for (const Case& c : cases) {
         CComp& input = PlaceInput();

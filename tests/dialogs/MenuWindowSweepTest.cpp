@@ -41,8 +41,8 @@ void CollectEntries(const PopupMenu& menu, const QString& path, std::vector<Entr
 }
 
 // Windows whose typed values the component does not keep, so that opening them again cannot tell
-// what was stored: the data-point list is written to a file; the reception table's own row is
-// computed, not typed. They have tests of their own.
+// what was stored: the data-point list is written to a file; the reception value is what the
+// button "manuell" writes into the selected neighbours (swept with that button on its own).
 bool LeftOut(const QString& path) {
     return path == QStringLiteral("Datenpunktliste erstellen") ||
            path == QStringLiteral("Edit Empfangsqualität...");

@@ -348,10 +348,17 @@ public:
     Sweeper(Target target, ScriptedUi& ui, bool everyWidth = true)
         : target_(std::move(target)), ui_(ui), everyWidth_(everyWidth) {}
 
+    // Probes only the fields of the names it takes (rows of like fields by their first).
+    Sweeper& ProbeOnly(std::function<bool(const QString& name)> probed) {
+        probeOnly_ = std::move(probed);
+        return *this;
+    }
+
     // Walks every state, checks the names and types the probes into every field.
     void Run() {
         for (const auto& [state, names] : WalkNames()) {
             for (const QString& name : names) {
+                if (probeOnly_ && !probeOnly_(name)) continue;
                 SCOPED_TRACE(name.toStdString());
                 ProbeField(state, name);
             }
@@ -604,6 +611,7 @@ private:
     std::set<QString> probed_;  // name and decimals of each field probed
     int places_ = 0;            // of the field probed, as it opened
     std::map<State, bool> refusesUntouched_;
+    std::function<bool(const QString&)> probeOnly_;
 };
 
 }  // namespace numbersweep

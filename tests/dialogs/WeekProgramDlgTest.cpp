@@ -209,7 +209,11 @@ TEST_F(WeekProgramDlgTest, OkStoresTheRangesOnlyWhenNoneRunsOverMidnight) {
             EXPECT_EQ(programme.levels, (std::array<std::int32_t, 3>{10, 20, 10}));
         } else {
             ASSERT_EQ(ui.MessageIds(), std::vector<int>{kOverMidnight});
-            EXPECT_EQ(ui.calls[0].text, "Ungültiger Zeitbereich über Mitternacht!");
+            // Named by the range's first field, where the focus goes.
+            const QString text = QString::fromStdString(ui.calls[0].text);
+            EXPECT_TRUE(text.startsWith("Freitag, Spalte ")) << ui.calls[0].text;
+            EXPECT_TRUE(text.endsWith(":\nUngültiger Zeitbereich über Mitternacht!"))
+                << ui.calls[0].text;
             ExpectSame(programme, before);  // nothing written, not even the other edit
         }
     }

@@ -1,0 +1,339 @@
+// The table editors' cells typed into as a user does: a cell's editor exists only while the cell is
+// edited, so each text is typed into a cell opened by a click into its selected row, the cell left
+// by Enter, Tab or not at all, and the window closed by its button, its close box or Escape with
+// "Nein" to "Änderungen verwerfen?". Every table and cell change made before must then be in the
+// device's table, with the typed number as the sweep reads it; or the window refuses the number by
+// the cell's name and stays open on that cell with every change still in it, and nothing stored.
+
+#include <set>
+#include <tuple>
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "NumberFieldSweep.h"
+#include "SheetFixture.h"
+#include "app/RoutingEntryEditors.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+#include "routing/EntryTableEdit.h"
+#include "ui/Commands.h"
+
+namespace table_cell_sweep_test {
+
+namespace {
+
+using namespace devdlg;
+
+constexpr int kLastType = 80;
+constexpr int kDiscardChanges = 48550;
+
+enum class Finish { Enter, Tab, None };
+enum class Close { Button, CloseBox, Escape };
+
+// The stored sets a table is swept in: as placed, a device read in with all zeros, and one read in
+// with bytes between the steps of the controls.
+const untouched::StoredSet& SweptSet(int index) {
+    static const std::vector<untouched::StoredSet> sets = {
+        untouched::StoredSets()[0], untouched::StoredSets()[1],
+        untouched::ReadInFilled("between", 0x79)};
+    return sets[index];
+}
+
+// The field of a sensor entry that a number column shows, read by the sweep itself from the
+// column's heading; nothing for a column that is no number.
+std::optional<long long> KeptNumber(const CSensorEntry& e, const QString& heading) {
+    if (heading == "ChannelAktor") return e.ChannelAktor;
+    if (heading == "D-andimmen") return e.DAndimmen;
+    bool slotRead = false;
+    const int slot = heading.section('.', 0, 0).toInt(&slotRead) - 1;
+    if (!slotRead || slot < 0 || slot >= CSensorEntry::kSlots) return std::nullopt;
+    const QString field = heading.section('.', 1);
+    if (field == "Funktion") return e.Funktion[slot];
+    if (field == "BZ") return e.BZ[slot];
+    if (field == "EZ") return e.EZ[slot];
+    if (field == "D-Preset") return e.DPreset[slot];
+    if (field == "D-Speed") return e.DSpeed[slot];
+    return std::nullopt;
+}
+
+class TableCellSweep : public SheetFixture, public ::testing::WithParamInterface<int> {
+protected:
+    CComp* Comp() { return doc->FindCompById(compId_); }
+
+    std::vector<std::uint8_t> Stored() {
+        CComp* comp = Comp();
+        if (!comp) return {};
+        CArchive ar;
+        ar.fileVersion = CZinkoDoc::kFileVersion;
+        comp->Serialize(ar);
+        std::vector<std::uint8_t> bytes = ar.Bytes();
+        const std::uint32_t mask = comp->pendingMask;
+        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&mask),
+                     reinterpret_cast<const std::uint8_t*>(&mask) + sizeof mask);
+        return bytes;
+    }
+
+    CComp& PlaceSwept(int type, int version, const untouched::StoredSet& set) {
+        if (!sensorId_) sensorId_ = Place(2, "Taster").id;
+        CComp& comp = Place(type, "Gerät");
+        comp.swMajor = version;
+        comp.AppendSensorEntry(sensorId_, 0, 0);
+        set.make(comp);
+        comp.pendingMask = 0;
+        compId_ = comp.id;
+        original_ = std::make_unique<CComp>(comp);
+        return comp;
+    }
+
+    void Restore() {
+        Comp()->CopyFrom(*original_, true);
+        Comp()->pendingMask = 0;
+    }
+
+    // Runs the editor as a modal window and `act` on it once it is up.
+    template <class Editor>
+    void RunEditor(const std::function<void(CEntryEditorDlg&)>& act) {
+        bool up = false;
+        std::function<void()> look = [&] {
+            auto* editor = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
+            if (!editor) {
+                Soon(look, 2);
+                return;
+            }
+            up = true;
+            QApplication::setActiveWindow(editor);
+            act(*editor);
+            // Whatever the act left open is discarded.
+            ui.onMessage = {};
+            if (editor->isVisible()) {
+                ui.answers.clear();
+                ui.onMessage = [this](const ScriptedUi::Call& call) {
+                    if (call.stringId == kDiscardChanges) ui.answers.push_front(IDYES);
+                };
+                editor->Control<QPushButton>(CEntryEditorDlg::kButtonClose)->click();
+                ui.onMessage = {};
+            }
+            EXPECT_FALSE(editor->isVisible()) << "the editor does not close";
+            if (editor->isVisible()) editor->QDialog::reject();
+        };
+        Soon(look);
+        Editor editor(app->Frame());
+        editor.doc = doc;
+        editor.comp = Comp();
+        editor.DoModal();
+        ASSERT_TRUE(up) << "the editor did not open";
+    }
+
+    static QTableWidget* List(CEntryEditorDlg& editor) {
+        return editor.Control<QTableWidget>(CEntryEditorDlg::kList);
+    }
+    static void ClickCell(CEntryEditorDlg& editor, int row, int column) {
+        QTableWidget* list = List(editor);
+        const QModelIndex index = list->model()->index(row, column);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+    // A click selects the row, the next one into it opens the cell's editor.
+    static void OpenCell(CEntryEditorDlg& editor, int row, int column) {
+        if (!List(editor)->selectionModel()->isRowSelected(row, {})) ClickCell(editor, row, column);
+        ClickCell(editor, row, column);
+    }
+
+    // A change of the table the close must keep: a new entry, or on a full table the last one
+    // deleted. The rows the table has afterwards; -1 when neither is possible.
+    static int ChangeRows(CEntryEditorDlg& editor) {
+        QTableWidget* list = List(editor);
+        const int rows = list->rowCount();
+        editor.Control<QPushButton>(CEntryEditorDlg::kButtonNew)->click();
+        if (list->rowCount() != rows) return list->rowCount();
+        if (rows < 2) return -1;
+        ClickCell(editor, rows - 1, 0);
+        editor.Control<QPushButton>(CEntryEditorDlg::kButtonDelete)->click();
+        return list->rowCount() == rows - 1 ? rows - 1 : -1;
+    }
+
+    void CloseWindow(CEntryEditorDlg& editor, Close close) {
+        switch (close) {
+            case Close::Button:
+                QTest::mouseClick(editor.Control<QPushButton>(CEntryEditorDlg::kButtonClose),
+                                  Qt::LeftButton);
+                break;
+            case Close::CloseBox:
+                editor.close();
+                break;
+            case Close::Escape:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(&editor),
+                                Qt::Key_Escape);
+                break;
+        }
+    }
+
+    // "Nein" to the question on closing; every other message gets its first button.
+    void AnswerNeinToTheQuestion() {
+        ui.onMessage = [this](const ScriptedUi::Call& call) {
+            if (call.stringId == kDiscardChanges) ui.answers.push_front(IDNO);
+        };
+    }
+
+    QStringList Refusals() const {
+        QStringList texts;
+        for (const auto& call : ui.calls) {
+            if (call.kind == "message" && call.stringId != kDiscardChanges)
+                texts << QString::fromStdString(call.text);
+        }
+        return texts;
+    }
+
+    // The number columns of the device's sensor table and what each keeps, as the editor offers
+    // them: a device whose columns keep what another's do is swept once.
+    static QString Signature(const EntryTableEdit& edit) {
+        QString signature;
+        for (int c = 0; c < edit.ColumnCount(); ++c) {
+            if (edit.Kind(c) != EntryCellKind::Number) continue;
+            const EntryRange r = edit.Range(c);
+            signature += QStringLiteral("%1 %2..%3;")
+                             .arg(QString::fromStdString(edit.Heading(c)))
+                             .arg(r.lowest)
+                             .arg(r.highest);
+        }
+        return signature;
+    }
+
+    // Types each probe into the cell in an opening of its own, after a change of the table.
+    void SweepCell(int column, const QString& heading) {
+        const std::vector<std::uint8_t> original = Stored();
+        QStringList probes = numbersweep::FixedProbes();
+        probes << numbersweep::FinerProbes(
+            QString::number(*KeptNumber(*Comp()->sensorEntries[0], heading)));
+        std::set<QString> tried;
+        for (int i = 0; i < probes.size(); ++i) {
+            const QString probe = probes[i];
+            if (!tried.insert(probe).second) continue;
+            const auto finish = static_cast<Finish>(i % 3);
+            const auto close = static_cast<Close>((i / 3) % 3);
+            const std::string what =
+                QStringLiteral("%1 <- \"%2\", finish %3, close %4")
+                    .arg(heading, probe)
+                    .arg(static_cast<int>(finish))
+                    .arg(static_cast<int>(close))
+                    .toStdString();
+            SCOPED_TRACE(what);
+            QString refusal;
+            RunEditor<CSensorEntryEditor>([&](CEntryEditorDlg& editor) {
+                refusal = TypeAndClose(editor, column, heading, probe, finish, close, original);
+            });
+            ui.onMessage = {};
+            for (const QString& more : numbersweep::RangeProbes(refusal, 0)) {
+                if (!more.isEmpty() && !probes.contains(more)) probes << more;
+            }
+            if (Stored() != original) Restore();
+            ASSERT_EQ(untouched::FirstDifference(original, Stored()), "");
+        }
+    }
+
+    // One probe: the refusal's text when the window refused it.
+    QString TypeAndClose(CEntryEditorDlg& editor, int column, const QString& heading,
+                         const QString& probe, Finish finish, Close close,
+                         const std::vector<std::uint8_t>& original) {
+        const int rows = ChangeRows(editor);
+        OpenCell(editor, 0, column);
+        auto* edit = editor.Control<QLineEdit>(CEntryEditorDlg::kEdit);
+        EXPECT_TRUE(edit->isVisible()) << "no editor over the cell";
+        if (!edit->isVisible()) return {};
+        const QString name = QStringLiteral("%1, Zeile 1").arg(heading);
+        ui.calls.clear();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, probe);
+        EXPECT_EQ(edit->text(), probe) << "typing was not kept as typed";
+        if (finish == Finish::Enter) QTest::keyClick(edit, Qt::Key_Return);
+        if (finish == Finish::Tab) QTest::keyClick(edit, Qt::Key_Tab);
+        for (const QString& message : Refusals()) {
+            EXPECT_TRUE(numbersweep::Named(message, name))
+                << "message on leaving the cell: " << message.toStdString();
+            EXPECT_EQ(edit->text(), probe) << "the message took away what was typed";
+        }
+        AnswerNeinToTheQuestion();
+        CloseWindow(editor, close);
+        EXPECT_EQ(ui.CountMessages(kDiscardChanges), 1) << "closing did not ask";
+        const QStringList refusals = Refusals();
+        if (editor.isVisible()) {
+            // Refused: on the cell, with what was typed and every change, nothing stored.
+            EXPECT_FALSE(refusals.isEmpty()) << "the window stayed open without a word";
+            for (const QString& message : refusals) {
+                EXPECT_TRUE(numbersweep::Named(message, name)) << message.toStdString();
+            }
+            EXPECT_TRUE(edit->isVisible()) << "the refused cell was closed";
+            EXPECT_EQ(edit->text(), probe);
+            EXPECT_EQ(editor.focusWidget(), edit);
+            EXPECT_EQ(editor.EditRow(), 0);
+            EXPECT_EQ(editor.EditColumn(), column);
+            if (rows >= 0) {
+                EXPECT_EQ(List(editor)->rowCount(), rows) << "a change was lost";
+            }
+            EXPECT_EQ(untouched::FirstDifference(original, Stored()), "") << "refused but stored";
+            const std::optional<std::string> typed = numbersweep::ExactDecimal(probe);
+            if (const auto range = numbersweep::NamedRange(refusals.value(0))) {
+                EXPECT_FALSE(typed && (typed == numbersweep::ExactDecimal(range->first) ||
+                                       typed == numbersweep::ExactDecimal(range->second)))
+                    << "refused an end of the range it names";
+            }
+            return refusals.value(0);
+        }
+        // Taken: the table as the user left it, with the typed number.
+        EXPECT_TRUE(refusals.isEmpty()) << "taken after a refusal: " << refusals.join("|").toStdString();
+        CComp* comp = Comp();
+        if (rows >= 0) {
+            EXPECT_EQ(static_cast<int>(comp->sensorEntries.size()), rows);
+        }
+        EXPECT_NE(comp->pendingMask & CComp::kBlockSensorTable, 0u) << "not marked for loading";
+        const std::optional<std::string> must = numbersweep::MustStore(probe);
+        const long long kept = *KeptNumber(*comp->sensorEntries[0], heading);
+        EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(kept)))
+            << "stored as " << kept;
+        return {};
+    }
+
+    std::uint32_t sensorId_ = 0;
+    std::uint32_t compId_ = 0;
+    std::unique_ptr<CComp> original_;
+};
+
+// Every number cell of the sensor table of every kind of device whose cells keep something other
+// than the kinds before, at each version where that changes, in each stored set.
+TEST_P(TableCellSweep, EveryNumberCellKeepsTheTypedNumberOrStaysOpenOnIt) {
+    const untouched::StoredSet& set = SweptSet(GetParam());
+    std::set<QString> swept;
+    for (int type = 0; type <= kLastType; ++type) {
+        for (int version : untouched::SweptVersions()) {
+            CComp& comp = PlaceSwept(type, version, set);
+            const auto edit = comp.HasSensorTable() ? MakeSensorEntryEdit(*doc, comp) : nullptr;
+            if (!edit || comp.sensorEntries.empty() || Signature(*edit).isEmpty() ||
+                !swept.insert(Signature(*edit)).second) {
+                std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
+                continue;
+            }
+            SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
+                         " " + set.name);
+            for (int column = 0; column < edit->ColumnCount(); ++column) {
+                if (edit->Kind(column) != EntryCellKind::Number) continue;
+                const QString heading = QString::fromStdString(edit->Heading(column));
+                ASSERT_TRUE(KeptNumber(*comp.sensorEntries[0], heading)) << heading.toStdString();
+                SweepCell(column, heading);
+            }
+            std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
+        }
+    }
+    EXPECT_FALSE(swept.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredSets, TableCellSweep, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return SweptSet(info.param).name;
+                         });
+
+}  // namespace
+
+}  // namespace table_cell_sweep_test

@@ -1,0 +1,277 @@
+// Number fields of windows that the command table and the plan's menus open outside the device
+// windows, typed into as a user types: "Optionen" through the number-field sweep
+// (NumberFieldSweep.h); the reception value of "Edit Empfangsqualität...", which its button
+// "manuell" writes into the selected neighbours (the field itself is only what that button writes,
+// so it opens at its default again); and the count of "Virtuelle Geräte einfügen...".
+
+#include <memory>
+#include <set>
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "NumberFieldSweep.h"
+#include "SheetFixture.h"
+#include "app/AppSettings.h"
+#include "app/ChoiceDialogs.h"
+#include "app/CommandIds.h"
+#include "app/LinkQualityDlg.h"
+#include "app/OptionsDialogs.h"
+#include "app/PlanModes.h"
+#include "comm/LinkSettings.h"
+#include "ui/Commands.h"
+
+namespace window_command_sweep_test {
+
+namespace {
+
+using namespace devdlg;
+
+// Runs the command and `act` on the modal window of type W it opens; whether it opened.
+template <class W>
+bool RunCommand(CZinkoApp& app, int command, const std::function<void(W&)>& act) {
+    bool up = false;
+    std::function<void()> look = [&] {
+        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!window) {
+            Soon(look, 2);
+            return;
+        }
+        up = true;
+        act(*window);
+        if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+    };
+    Soon(look);
+    app.Router().Execute(command);
+    return up;
+}
+
+class WindowCommandSweep : public SheetFixture {};
+
+// What "Optionen" stores: the program's settings and the project's routing options.
+std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
+    const ProgramSettings& p = Program();
+    const std::string text = p.com + "|" + std::to_string(p.conmode) + "|" +
+                             std::to_string(p.rssi) + std::to_string(p.backup) + "|" +
+                             std::to_string(p.lanRouting) + "|" + std::to_string(p.manualRouting) +
+                             "|" + std::to_string(p.sampleCase) + "|" +
+                             std::to_string(SampleCaseNumber()) + "|" +
+                             std::to_string(doc.autoPathSearch) + "|" +
+                             std::to_string(doc.remotePathSearch) + "|" +
+                             std::to_string(doc.goodConnectionsOnly);
+    return {text.begin(), text.end()};
+}
+
+// "Optionen" with the settings as the program starts, all off, and a sample case in force. The
+// sample case's number is swept where it is in force: where the walk ticks its box, the reopening
+// walk would untick it again.
+TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByName) {
+    const ProgramSettings started = Program();
+    const int startedOptions[] = {doc->autoPathSearch, doc->remotePathSearch,
+                                  doc->goodConnectionsOnly};
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } states[] = {
+        {"as started", [] {}},
+        {"all off",
+         [&] {
+             Program().conmode = 0;
+             Program().sampleCase = 0;
+             doc->autoPathSearch = doc->remotePathSearch = doc->goodConnectionsOnly = 0;
+         }},
+        {"sample case 17",
+         [&] {
+             Program().sampleCase = 17;
+             SetSampleCaseNumber(17);
+             doc->autoPathSearch = doc->remotePathSearch = 1;
+         }},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        Program() = started;
+        SetSampleCaseNumber(0);
+        doc->autoPathSearch = startedOptions[0];
+        doc->remotePathSearch = startedOptions[1];
+        doc->goodConnectionsOnly = startedOptions[2];
+        state.make();
+        const ProgramSettings original = Program();
+        const int sampleCase = SampleCaseNumber();
+        const int options[] = {doc->autoPathSearch, doc->remotePathSearch,
+                               doc->goodConnectionsOnly};
+        numbersweep::Target target{
+            [&](const numbersweep::Target::Act& act) {
+                ASSERT_TRUE(RunCommand<COptionsDlg>(*app, cmd::kOptions,
+                                                    [&](COptionsDlg& w) { act(w, w); }))
+                    << "\"Optionen\" did not open";
+            },
+            [&] { return OptionsStored(*doc); },
+            [&] {
+                Program() = original;
+                SetSampleCaseNumber(sampleCase);
+                doc->autoPathSearch = options[0];
+                doc->remotePathSearch = options[1];
+                doc->goodConnectionsOnly = options[2];
+            },
+            nullptr};
+        numbersweep::Sweeper(target, ui)
+            .ProbeOnly([&](const QString& name) { return sampleCase != 0 || name != "Nummer:"; })
+            .Run();
+    }
+    Program() = started;
+    SetSampleCaseNumber(0);
+}
+
+// The reception value typed and written by "manuell" into the selected neighbour: the neighbour
+// entry then holds the number typed, as the sweep reads it, or the value is refused by its field's
+// name and nothing is written; a message while typing or on leaving the field names it too.
+TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRefusedByName) {
+    CComp& device = Place(16, "Licht");
+    CComp& other = Place(19, "Eingang");
+    const std::int32_t stored[] = {55, 0, 255};  // the neighbour's value as read in
+    for (const std::int32_t before : stored) {
+        SCOPED_TRACE(before);
+        device.DeleteNeighbourEntries();
+        device.SetNeighbour(other.id, before);
+        QStringList probes = numbersweep::FixedProbes();
+        probes << numbersweep::FinerProbes(QString::number(before));
+        std::set<QString> tried;
+        for (int i = 0; i < probes.size(); ++i) {
+            const QString probe = probes[i];
+            if (!tried.insert(probe).second) continue;
+            SCOPED_TRACE(probe.toStdString());
+            device.neighbourEntries[0]->Rssi = before;
+            QString refusal;
+            bool opened = false;
+            PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+                for (const PopupMenu::Entry& e : menu.Entries()) {
+                    if (e.text == "Edit Empfangsqualität...") return e.id;
+                }
+                return 0;
+            });
+            const auto ended = std::make_shared<bool>(false);
+            std::function<void()> look = [&, ended] {
+                if (*ended) return;
+                auto* window = qobject_cast<CLinkQualityDlg*>(QApplication::activeModalWidget());
+                if (!window) {
+                    Soon(look, 2);
+                    return;
+                }
+                opened = true;
+                auto* list = window->Control<QTreeWidget>(CLinkQualityDlg::kList);
+                list->topLevelItem(0)->setSelected(true);
+                auto* field = window->Control<QLineEdit>(CLinkQualityDlg::kEditValue);
+                const QString name = QStringLiteral("manuell");  // the button that writes it
+                EXPECT_EQ(FieldName(field), name);
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                ui.calls.clear();
+                QTest::keyClicks(field, probe);
+                QTest::keyClick(field, Qt::Key_Tab);
+                EXPECT_TRUE(ui.MessageIds().empty()) << "a message while typing";
+                window->Control<QPushButton>(CLinkQualityDlg::kSelectedManual)->click();
+                if (!ui.MessageIds().empty()) {
+                    refusal = QString::fromStdString(ui.calls[0].text);
+                    EXPECT_TRUE(numbersweep::Named(refusal, name)) << refusal.toStdString();
+                    EXPECT_EQ(field->text(), probe) << "the refusal changed what was typed";
+                }
+                window->Control<QPushButton>(IDOK)->click();
+                if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+            };
+            Soon(look);
+            plan->ShowDeviceMenu(device, QPoint(110, 110));
+            *ended = true;
+            PopupMenu::SetTrackHook({});
+            ASSERT_TRUE(opened) << "\"Edit Empfangsqualität...\" opened no window";
+            const std::int32_t now = device.neighbourEntries[0]->Rssi;
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(now, before) << "refused but written";
+                for (const QString& more : numbersweep::RangeProbes(refusal, 0)) {
+                    if (!more.isEmpty() && !probes.contains(more)) probes << more;
+                }
+                continue;
+            }
+            const std::optional<std::string> must = numbersweep::MustStore(probe);
+            EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(now)))
+                << "written as " << now;
+        }
+    }
+}
+
+// "Anzahl:" of the virtual devices, opened from the plan's own menu: as many devices as typed
+// come onto the plan at the point picked, or the count is refused by its name and none come.
+TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByName) {
+    QStringList probes = numbersweep::FixedProbes();
+    probes << numbersweep::FinerProbes(QStringLiteral("1"));
+    std::set<QString> tried;
+    for (int i = 0; i < probes.size(); ++i) {
+        const QString probe = probes[i];
+        if (!tried.insert(probe).second) continue;
+        SCOPED_TRACE(probe.toStdString());
+        const std::size_t before = doc->comps.size();
+        QString refusal;
+        bool opened = false;
+        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (e.text == "Virtuelle Geräte einfügen...") return e.id;
+            }
+            return 0;
+        });
+        const auto ended = std::make_shared<bool>(false);
+        std::function<void()> look = [&, ended] {
+            if (*ended) return;
+            auto* window = qobject_cast<CVirtualDeviceDbDlg*>(QApplication::activeModalWidget());
+            if (!window) {
+                if (IsPicking(Modes())) {
+                    QTest::mouseClick(plan, Qt::LeftButton, {}, QPoint(300, 200));
+                    return;
+                }
+                Soon(look, 2);
+                return;
+            }
+            opened = true;
+            auto* field = window->Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount);
+            EXPECT_EQ(FieldName(field), "Anzahl:");
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            ui.calls.clear();
+            QTest::keyClicks(field, probe);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_TRUE(ui.MessageIds().empty()) << "a message while typing";
+            window->Control<QPushButton>(IDOK)->click();
+            if (window->isVisible()) {
+                EXPECT_FALSE(ui.MessageIds().empty()) << "refused without a word";
+                refusal = QString::fromStdString(ui.calls.empty() ? "" : ui.calls[0].text);
+                EXPECT_TRUE(numbersweep::Named(refusal, "Anzahl:")) << refusal.toStdString();
+                EXPECT_EQ(field->text(), probe) << "the refusal changed what was typed";
+                static_cast<QDialog*>(window)->reject();
+                return;
+            }
+            Soon(look, 2);  // the pick of the place
+        };
+        Soon(look);
+        plan->ShowBackgroundMenu(QPoint(300, 200));
+        *ended = true;
+        PopupMenu::SetTrackHook({});
+        ASSERT_TRUE(opened) << "\"Virtuelle Geräte einfügen...\" opened no window";
+        const long long added = static_cast<long long>(doc->comps.size() - before);
+        if (!refusal.isEmpty()) {
+            EXPECT_EQ(added, 0) << "refused but inserted";
+            for (const QString& more : numbersweep::RangeProbes(refusal, 0)) {
+                if (!more.isEmpty() && !probes.contains(more)) probes << more;
+            }
+            continue;
+        }
+        const std::optional<std::string> must = numbersweep::MustStore(probe);
+        EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(added)))
+            << "inserted " << added;
+        doc->comps.resize(before);
+        app->Frame()->View()->UpdateAllViews();
+    }
+}
+
+}  // namespace
+
+}  // namespace window_command_sweep_test
