@@ -221,7 +221,7 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                         });
                         ASSERT_TRUE(up) << button.caption.toStdString() << " opened no window";
                     },
-                    [this] { return Stored(); }, [this] { Restore(); }, nullptr};
+                    [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
                 numbersweep::Sweeper(target, ui, GetParam() == 0).ProbeOnly(FirstRowOnly()).Run();
                 Restore();
             }

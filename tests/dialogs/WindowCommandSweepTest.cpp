@@ -113,7 +113,7 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
                 doc->remotePathSearch = options[1];
                 doc->goodConnectionsOnly = options[2];
             },
-            nullptr};
+            nullptr, nullptr};
         numbersweep::Sweeper(target, ui)
             .ProbeOnly([&](const QString& name) { return sampleCase != 0 || name != "Nummer:"; })
             .Run();
