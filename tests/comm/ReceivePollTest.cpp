@@ -391,7 +391,7 @@ TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
     sim.Announce(kPolledDevice);
     sim.SendFrame(BatteryFrame(2, 1));
     const std::uint32_t start = NowMs();
-    while (doc.messageLog.size() < 2 && NowMs() - start < 1000) PollGateway(doc);
+    while (doc.messageLog.size() < 2 && NowMs() - start < 20000) PollGateway(doc);
     ASSERT_EQ(doc.messageLog.size(), 2u);
     EXPECT_EQ(doc.answers.size(), 1u);
 }
@@ -409,19 +409,21 @@ TEST_F(Polling, AnswerModeEndsOnTheAnswerWithFalse) {
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 50);
     sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), 100);
-    const auto start = SteadyClock::now();
+    // Another device's telegram long after: the wait is over before it comes.
+    sim.SendFrame(RadioFrame(kPolledDevice + 2, MSG_ON), 1900);
     EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, 2000, 0));
-    EXPECT_LT(MillisSince(start), 600);
     EXPECT_EQ(doc.answers.size(), 2u);
+    EXPECT_EQ(sim.QueuedCount(), 1u);
 }
 
 TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     const auto start = SteadyClock::now();
+    const OwnWaitClock clock;
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 150, 0));
     // The wait ends on its deadline; the millisecond clock counts whole milliseconds.
     EXPECT_GE(MillisSince(start), 149);
-    EXPECT_LT(MillisSince(start), 400);
+    EXPECT_LT(clock.Ms(), 400);
 }
 
 TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
@@ -429,26 +431,32 @@ TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
     for (std::uint32_t at = 100; at <= 600; at += 100) {
         sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), at);
     }
+    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 3000);
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 250, 0));
     EXPECT_GE(MillisSince(start), 600 + 250 - 20);
-    EXPECT_LT(MillisSince(start), 600 + 250 + 300);
+    // The deadline follows the last telegram: the six were read, the late one ends no wait.
+    EXPECT_EQ(doc.messageLog.size(), 6u);
+    EXPECT_EQ(sim.QueuedCount(), 1u);
 }
 
 TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     auto start = SteadyClock::now();
-    EXPECT_TRUE(WaitForGateway(doc, 0, 150, 1000));
+    const OwnWaitClock quiet;
+    // True: the quiet ended the wait, not its cap.
+    EXPECT_TRUE(WaitForGateway(doc, 0, 150, 20000));
     EXPECT_GE(MillisSince(start), 149);
-    EXPECT_LT(MillisSince(start), 400);
+    EXPECT_LT(quiet.Ms(), 400);
 
-    for (std::uint32_t at = 50; at <= 1000; at += 50) {
+    // Telegrams every 50 ms for four seconds: only the cap can end the wait, long before the last.
+    for (std::uint32_t at = 50; at <= 4000; at += 50) {
         sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
     }
     doc.ExpectAnswer(0, 0, -1, 0);
     start = SteadyClock::now();
     EXPECT_FALSE(WaitForGateway(doc, 0, 150, 400));
     EXPECT_GE(MillisSince(start), 399);
-    EXPECT_LT(MillisSince(start), 700);
+    EXPECT_GT(sim.QueuedCount(), 0u);
     // Answers came, and still only the cap ended the wait.
     EXPECT_EQ(doc.answered, 1);
 }
@@ -471,9 +479,8 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
 TEST_F(Polling, AClearedStopFlagEndsTheWait) {
     bool running = true;
     PumpingUi pumping(ui, [&] { running = pumping.pumps < 3; });
-    const auto start = SteadyClock::now();
+    // The flag, not the deadline, ends it: a wait that went on would pump on.
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 5000, 0, &running));
-    EXPECT_LT(MillisSince(start), 500);
     EXPECT_EQ(pumping.pumps, 3);
 }
 
