@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests: once normally and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Both halves always run; the script fails at the
-# end when either failed, and says which.
+# Installs what is missing, checks that every source and header compiles on its own, builds
+# everything and runs all tests: once normally and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Every part always runs; the script fails at the end when any failed,
+# and says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,6 +30,11 @@ sanitized() {
             UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 }
 
+# Every source and header compiles on its own, whatever the unity batches and precompiled headers
+# lend it (syntax only: a few minutes of one core).
+includes_result=passed
+scripts/check-includes.sh || includes_result=failed
+
 # A failing half is reported at the end, after the other half has run too.
 normal_result=passed
 normal || normal_result=failed
@@ -38,6 +44,7 @@ fi
 sanitized_result=passed
 sanitized || sanitized_result=failed
 
+echo "every source and header on its own: $includes_result"
 echo "normal build and tests: $normal_result"
 echo "sanitizer build and tests: $sanitized_result"
-[ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
+[ "$includes_result" = passed ] && [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
