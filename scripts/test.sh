@@ -31,7 +31,7 @@ sanitized() {
 }
 
 # Every source and header compiles on its own, whatever the unity batches and precompiled headers
-# lend it (syntax only: a few minutes of one core).
+# lend it (for syntax only: no code is generated).
 includes_result=passed
 scripts/check-includes.sh || includes_result=failed
 
