@@ -327,28 +327,40 @@ protected:
         }
         return frames;
     }
+    // Polls until the simulated gateway has sent all it was given, and a little longer for the
+    // last bytes to arrive: the end is the sending's, not a time span's.
+    std::vector<Bytes> PollUntilSent() {
+        std::vector<Bytes> frames;
+        while (sim.QueuedCount() != 0) {
+            PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); });
+        }
+        for (const Bytes& frame : PollFor(100)) frames.push_back(frame);
+        return frames;
+    }
 };
 
+// The gap rule itself is the assembler's (tested with given times); here the poll hands it the
+// bytes as they arrive, with pauses far on either side of its limit.
 TEST_F(Polling, FramesAreAssembledAcrossPausesAndNoiseIsSkipped) {
     const Bytes frame = sim::MakeFrame(2, {9, 1});
     sim.SendBytes({0x00, 0xA5, 0x13});
     sim.SendBytes({frame[0], frame[1], frame[2]}, 20);
-    sim.SendBytes({frame[3], frame[4], frame[5]}, 170);  // 150 ms after the first part
-    std::vector<Bytes> frames = PollFor(400);
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 70);  // 50 ms after the first part
+    std::vector<Bytes> frames = PollUntilSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], frame);
 
-    // A pause of 250 ms drops the part received; the rest alone is no frame.
+    // A pause of 600 ms drops the part received; the rest alone is no frame.
     sim.SendBytes({frame[0], frame[1], frame[2]});
-    sim.SendBytes({frame[3], frame[4], frame[5]}, 250);
-    EXPECT_TRUE(PollFor(450).empty());
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 600);
+    EXPECT_TRUE(PollUntilSent().empty());
 
     // A wrong end byte drops the frame; the next one comes through.
     Bytes broken = frame;
     broken.back() = 0x00;
     sim.SendBytes(broken);
     sim.SendFrame(sim::MakeFrame(2, {10, 1}), 10);
-    frames = PollFor(250);
+    frames = PollUntilSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0][3], 10);
 }
@@ -359,7 +371,7 @@ TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
     BeginGatewayExchange();
     EXPECT_TRUE(PollFor(100).empty());
     EndGatewayExchange();
-    EXPECT_EQ(PollFor(100).size(), 1u);
+    EXPECT_EQ(PollUntilSent().size(), 1u);
 }
 
 TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
