@@ -31,9 +31,11 @@ sanitized() {
 }
 
 # Every source and header compiles on its own, whatever the unity batches and precompiled headers
-# lend it (for syntax only: no code is generated).
-includes_result=passed
-scripts/check-includes.sh || includes_result=failed
+# lend it. That is a compiler run for every source, so it runs beside the builds and tests at the
+# lowest priority and takes the processor time they leave, mostly while tests wait.
+mkdir -p build
+nice -n 19 scripts/check-includes.sh >build/check-includes.log 2>&1 &
+includes_pid=$!
 
 # A failing half is reported at the end, after the other half has run too.
 normal_result=passed
@@ -43,6 +45,10 @@ if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
 fi
 sanitized_result=passed
 sanitized || sanitized_result=failed
+
+includes_result=passed
+wait "$includes_pid" || includes_result=failed
+cat build/check-includes.log
 
 echo "every source and header on its own: $includes_result"
 echo "normal build and tests: $normal_result"
