@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests: once normally and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Both halves always run; the script fails at the
-# end when either failed, and says which.
+# Installs what is missing, checks that every source and header compiles on its own, builds
+# everything and runs all tests: once normally and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Every part always runs; the script fails at the end when any failed,
+# and says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -29,6 +30,13 @@ sanitized() {
             UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 }
 
+# Every source and header compiles on its own, whatever the unity batches and precompiled headers
+# lend it. That is a compiler run for every source, so it runs beside the builds and tests at the
+# lowest priority and takes the processor time they leave, mostly while tests wait.
+mkdir -p build
+nice -n 19 scripts/check-includes.sh >build/check-includes.log 2>&1 &
+includes_pid=$!
+
 # A failing half is reported at the end, after the other half has run too.
 normal_result=passed
 normal || normal_result=failed
@@ -38,6 +46,11 @@ fi
 sanitized_result=passed
 sanitized || sanitized_result=failed
 
+includes_result=passed
+wait "$includes_pid" || includes_result=failed
+cat build/check-includes.log
+
+echo "every source and header on its own: $includes_result"
 echo "normal build and tests: $normal_result"
 echo "sanitizer build and tests: $sanitized_result"
-[ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
+[ "$includes_result" = passed ] && [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]

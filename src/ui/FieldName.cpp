@@ -357,8 +357,20 @@ QString NameAtLevel(const LayoutLevel& level, const QWidget* field) {
     return {};
 }
 
-QString BuddyText(const QWidget* field) {
-    for (const QLabel* label : field->window()->findChildren<QLabel*>()) {
+// The labels of a window that have a buddy, gathered once for a naming: a window's inputs are each
+// named while one of them is, and a sheet holds thousands of widgets.
+using BuddyLabels = std::vector<const QLabel*>;
+
+BuddyLabels LabelsWithBuddies(const QWidget* window) {
+    BuddyLabels labels;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy()) labels.push_back(label);
+    }
+    return labels;
+}
+
+QString BuddyText(const QWidget* field, const BuddyLabels& labels) {
+    for (const QLabel* label : labels) {
         if (label->buddy() != field) continue;
         if (const QString text = CaptionText(label->text()); !text.isEmpty()) return text;
     }
@@ -379,8 +391,8 @@ QString NameFromLayouts(const QWidget* field) {
     return {};
 }
 
-QString NameByLayout(const QWidget* field) {
-    if (QString buddy = BuddyText(field); !buddy.isEmpty()) return buddy;
+QString NameByLayout(const QWidget* field, const BuddyLabels& labels) {
+    if (QString buddy = BuddyText(field, labels); !buddy.isEmpty()) return buddy;
     return NameFromLayouts(field);
 }
 
@@ -397,11 +409,11 @@ QString ContainerTitle(const QWidget* w) {
 // Fields under the same caption in two groups ("Kanal A", "Kanal B") or pages are told apart by
 // the title of the innermost group or page that holds the one and not the other
 // ("Schaltpunkt Kanal A:").
-QString Distinguished(const QWidget* field, const QString& name) {
+QString Distinguished(const QWidget* field, const QString& name, const BuddyLabels& labels) {
     const QWidget* window = field->window();
     for (const QWidget* other : window->findChildren<QWidget*>()) {
         if (other == field || !TakesInput(other) || !other->accessibleName().trimmed().isEmpty() ||
-            NameByLayout(other) != name)
+            NameByLayout(other, labels) != name)
             continue;
         for (const QWidget* w = field->parentWidget(); w && w != window; w = w->parentWidget()) {
             if (w->isAncestorOf(other)) break;
@@ -421,8 +433,9 @@ QString Distinguished(const QWidget* field, const QString& name) {
 QString FieldName(const QWidget* field) {
     if (!field) return {};
     if (const QString own = field->accessibleName().trimmed(); !own.isEmpty()) return own;
-    const QString name = NameByLayout(field);
-    return name.isEmpty() ? name : Distinguished(field, name);
+    const BuddyLabels labels = LabelsWithBuddies(field->window());
+    const QString name = NameByLayout(field, labels);
+    return name.isEmpty() ? name : Distinguished(field, name, labels);
 }
 
 QString NamedFieldMessage(const QWidget* field, const QString& message) {

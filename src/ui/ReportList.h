@@ -8,6 +8,7 @@
 #include <QString>
 
 class QTreeWidget;
+class QWidget;
 
 // A report-view list without tree decoration, sorting or editing.
 QTreeWidget* MakeReportList(QWidget* parent);

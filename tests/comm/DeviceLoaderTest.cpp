@@ -191,9 +191,9 @@ TEST_F(DeviceLoaderTest, ASingleTryRequestIsNotRepeated) {
 TEST_F(DeviceLoaderTest, WithoutAnOpenInterfaceARequestFailsAtOnce) {
     CComp& comp = AddComp(16, 6);
     GatewayClosePort();
-    const auto start = SteadyClock::now();
+    const OwnWaitClock clock;
     EXPECT_FALSE(loader.TransferBlock(&comp, 8, 8, nullptr, nullptr, false));
-    EXPECT_LT(MillisSince(start), 500);
+    EXPECT_LT(clock.Ms(), 500);
     EXPECT_EQ(OperationState().resendCount, 0u);
 }
 

@@ -299,15 +299,16 @@ TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
 
     // Nothing received yet: no wait, however long the gap asked for and however young the
     // program (the clock counts from its start).
-    auto start = SteadyClock::now();
+    const OwnWaitClock unheld;
     EXPECT_TRUE(msg.Send(false, 600000));
-    EXPECT_LT(MillisSince(start), 100);
+    EXPECT_LT(unheld.Ms(), 100);
 
     NoteRadioTelegramReceived(NowMs());
-    start = SteadyClock::now();
+    const auto start = SteadyClock::now();
+    const OwnWaitClock held;
     EXPECT_TRUE(msg.Send(false, 150));
     EXPECT_GE(MillisSince(start), 140);
-    EXPECT_LT(MillisSince(start), 400);
+    EXPECT_LT(held.Ms(), 400);
 }
 
 // The idle loop polls the connected gateway continuously; the serial poll's short wait for input

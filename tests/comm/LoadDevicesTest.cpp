@@ -90,10 +90,11 @@ TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) 
 
     // A stranger announces itself: the wait starts again.
     installation.Actuate(kUnknownId, true, 1000);
-    auto start = SteadyClock::now();
+    const auto start = SteadyClock::now();
+    const OwnWaitClock clock;
     LoadDevicesStep(*doc);
     EXPECT_GE(MillisSince(start), 5900);
-    EXPECT_LT(MillisSince(start), 8000);
+    EXPECT_LT(clock.Ms(), 8000);
     const std::vector<int> modes = RadioModes();
     EXPECT_EQ(std::count(modes.begin(), modes.end(), 5), 2);
     EXPECT_TRUE(installation.SentToSleep().empty());

@@ -161,9 +161,9 @@ TEST_F(PingLoop, ClearingTheFlagWhilePumpingStopsAfterThePass) {
     ui.onPump = [this] {
         if (ui.pumps == 2) running = false;
     };
-    const auto start = SteadyClock::now();
     Run(Ticked({3, 100}));
-    EXPECT_LT(MillisSince(start), 3000);
+    // The flag, not the pass's own wait for an answer, ended it: a wait that went on would pump on.
+    EXPECT_EQ(ui.pumps, 2);
     EXPECT_EQ(Requests(1).size(), 1u);
     EXPECT_EQ(shown, (std::map<int, PingStatus>{{3, PingStatus::Aborted}}));
 }

@@ -327,28 +327,40 @@ protected:
         }
         return frames;
     }
+    // Polls until the simulated gateway has sent all it was given, and a little longer for the
+    // last bytes to arrive: the end is the sending's, not a time span's.
+    std::vector<Bytes> PollUntilSent() {
+        std::vector<Bytes> frames;
+        while (sim.QueuedCount() != 0) {
+            PollGatewayFrames([&](const Bytes& frame) { frames.push_back(frame); });
+        }
+        for (const Bytes& frame : PollFor(100)) frames.push_back(frame);
+        return frames;
+    }
 };
 
+// The gap rule itself is the assembler's (tested with given times); here the poll hands it the
+// bytes as they arrive, with pauses far on either side of its limit.
 TEST_F(Polling, FramesAreAssembledAcrossPausesAndNoiseIsSkipped) {
     const Bytes frame = sim::MakeFrame(2, {9, 1});
     sim.SendBytes({0x00, 0xA5, 0x13});
     sim.SendBytes({frame[0], frame[1], frame[2]}, 20);
-    sim.SendBytes({frame[3], frame[4], frame[5]}, 170);  // 150 ms after the first part
-    std::vector<Bytes> frames = PollFor(400);
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 70);  // 50 ms after the first part
+    std::vector<Bytes> frames = PollUntilSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], frame);
 
-    // A pause of 250 ms drops the part received; the rest alone is no frame.
+    // A pause of 600 ms drops the part received; the rest alone is no frame.
     sim.SendBytes({frame[0], frame[1], frame[2]});
-    sim.SendBytes({frame[3], frame[4], frame[5]}, 250);
-    EXPECT_TRUE(PollFor(450).empty());
+    sim.SendBytes({frame[3], frame[4], frame[5]}, 600);
+    EXPECT_TRUE(PollUntilSent().empty());
 
     // A wrong end byte drops the frame; the next one comes through.
     Bytes broken = frame;
     broken.back() = 0x00;
     sim.SendBytes(broken);
     sim.SendFrame(sim::MakeFrame(2, {10, 1}), 10);
-    frames = PollFor(250);
+    frames = PollUntilSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0][3], 10);
 }
@@ -359,7 +371,7 @@ TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
     BeginGatewayExchange();
     EXPECT_TRUE(PollFor(100).empty());
     EndGatewayExchange();
-    EXPECT_EQ(PollFor(100).size(), 1u);
+    EXPECT_EQ(PollUntilSent().size(), 1u);
 }
 
 TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
@@ -391,7 +403,7 @@ TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
     sim.Announce(kPolledDevice);
     sim.SendFrame(BatteryFrame(2, 1));
     const std::uint32_t start = NowMs();
-    while (doc.messageLog.size() < 2 && NowMs() - start < 1000) PollGateway(doc);
+    while (doc.messageLog.size() < 2 && NowMs() - start < 20000) PollGateway(doc);
     ASSERT_EQ(doc.messageLog.size(), 2u);
     EXPECT_EQ(doc.answers.size(), 1u);
 }
@@ -409,19 +421,21 @@ TEST_F(Polling, AnswerModeEndsOnTheAnswerWithFalse) {
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 50);
     sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), 100);
-    const auto start = SteadyClock::now();
+    // Another device's telegram long after: the wait is over before it comes.
+    sim.SendFrame(RadioFrame(kPolledDevice + 2, MSG_ON), 1900);
     EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, 2000, 0));
-    EXPECT_LT(MillisSince(start), 600);
     EXPECT_EQ(doc.answers.size(), 2u);
+    EXPECT_EQ(sim.QueuedCount(), 1u);
 }
 
 TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     const auto start = SteadyClock::now();
+    const OwnWaitClock clock;
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 150, 0));
     // The wait ends on its deadline; the millisecond clock counts whole milliseconds.
     EXPECT_GE(MillisSince(start), 149);
-    EXPECT_LT(MillisSince(start), 400);
+    EXPECT_LT(clock.Ms(), 400);
 }
 
 TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
@@ -429,26 +443,32 @@ TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
     for (std::uint32_t at = 100; at <= 600; at += 100) {
         sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), at);
     }
+    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 3000);
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 250, 0));
     EXPECT_GE(MillisSince(start), 600 + 250 - 20);
-    EXPECT_LT(MillisSince(start), 600 + 250 + 300);
+    // The deadline follows the last telegram: the six were read, the late one ends no wait.
+    EXPECT_EQ(doc.messageLog.size(), 6u);
+    EXPECT_EQ(sim.QueuedCount(), 1u);
 }
 
 TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     auto start = SteadyClock::now();
-    EXPECT_TRUE(WaitForGateway(doc, 0, 150, 1000));
+    const OwnWaitClock quiet;
+    // True: the quiet ended the wait, not its cap.
+    EXPECT_TRUE(WaitForGateway(doc, 0, 150, 20000));
     EXPECT_GE(MillisSince(start), 149);
-    EXPECT_LT(MillisSince(start), 400);
+    EXPECT_LT(quiet.Ms(), 400);
 
-    for (std::uint32_t at = 50; at <= 1000; at += 50) {
+    // Telegrams every 50 ms for four seconds: only the cap can end the wait, long before the last.
+    for (std::uint32_t at = 50; at <= 4000; at += 50) {
         sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
     }
     doc.ExpectAnswer(0, 0, -1, 0);
     start = SteadyClock::now();
     EXPECT_FALSE(WaitForGateway(doc, 0, 150, 400));
     EXPECT_GE(MillisSince(start), 399);
-    EXPECT_LT(MillisSince(start), 700);
+    EXPECT_GT(sim.QueuedCount(), 0u);
     // Answers came, and still only the cap ended the wait.
     EXPECT_EQ(doc.answered, 1);
 }
@@ -471,9 +491,8 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
 TEST_F(Polling, AClearedStopFlagEndsTheWait) {
     bool running = true;
     PumpingUi pumping(ui, [&] { running = pumping.pumps < 3; });
-    const auto start = SteadyClock::now();
+    // The flag, not the deadline, ends it: a wait that went on would pump on.
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 5000, 0, &running));
-    EXPECT_LT(MillisSince(start), 500);
     EXPECT_EQ(pumping.pumps, 3);
 }
 

@@ -2,6 +2,7 @@
 // the buttons and their protocol with the settings command, the accept order, the titles and the
 // selection group, and the deferred check 100 ms after opening.
 
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>

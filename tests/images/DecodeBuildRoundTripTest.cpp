@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "images/ImageEncoding.h"
 #include "support/RoundTripWalk.h"
 
 namespace decode_build_round_trip_test {
