@@ -3,14 +3,43 @@
 # in batches, where one source can lean on an include of a batch mate, and the precompiled headers
 # supply Qt, GoogleTest and standard headers to whoever forgot them. Each source is compiled alone
 # (which checks the header it includes first), and every other header as the only include of an
-# empty source, with the flags of its folder's target from a tree
-# configured without either, for syntax only (no code is generated, so this costs a fraction of a
-# build). Usage: scripts/check-includes.sh [build folder, default build/includes] [paths...]: only
-# the sources and headers under the paths, when given.
+# empty source, with the flags of its folder's target from a tree configured without either, for
+# syntax only.
+#
+# Compiled alone, a source costs several seconds, all of them together far more than a build, so
+# by default only what can have changed since the whole tree last passed is checked: the sources
+# and headers changed since the commit in scripts/includes-base, and every source and header that
+# includes a changed header, directly or through others. `--all` checks everything. Either,
+# run without paths on a clean tree that passes, records the commit in scripts/includes-base
+# (commit that file, so that the next check starts there).
+# Usage: scripts/check-includes.sh [--all] [paths...]: only the sources and headers under the
+# paths, when given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=${1:-build/includes}
-shift || true
+tree=build/includes
+base_file=scripts/includes-base
+mode=changed
+whole=no  # whether the check covers the whole tree: no paths given
+if [ $# -eq 0 ] || { [ $# -eq 1 ] && [ "$1" = --all ]; }; then whole=yes; fi
+if [ "${1:-}" = --all ]; then
+    mode=all
+    shift
+fi
+if [ "$mode" = changed ] && [ $# -eq 0 ]; then
+    base=$(cat "$base_file")
+    if ! git cat-file -e "$base^{commit}" 2>/dev/null; then
+        echo "the commit in $base_file is not in this clone: run scripts/check-includes.sh --all" >&2
+        exit 1
+    fi
+    mapfile -t changed < <(git diff --name-only "$base" -- src tests bench fuzz
+        git ls-files --others --exclude-standard -- src tests bench fuzz)
+    mapfile -t selected < <(python3 scripts/include-dependents.py "${changed[@]}")
+    if [ ${#selected[@]} -eq 0 ]; then
+        echo "no source or header changed since $base"
+        exit 0
+    fi
+    set -- "${selected[@]}"
+fi
 
 jobs=${ZK_CHECK_JOBS:-$(nproc)}
 
@@ -91,7 +120,7 @@ def run(check):
     return what, done.returncode, done.stderr
 
 if only:
-    checks = [c for c in checks if c[0].startswith(only)]
+    checks = [c for c in checks if c[0] in only or c[0].startswith(tuple(o.rstrip("/") + "/" for o in only))]
 failed = 0
 with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
     for what, code, err in pool.map(run, checks):
@@ -101,3 +130,9 @@ with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
 print(f"{len(checks)} sources and headers checked, {failed} failed")
 sys.exit(1 if failed else 0)
 EOF
+
+# What passed on top of a tree that passed is a tree that passes.
+if [ "$whole" = yes ] && [ -z "$(git status --porcelain -- src tests bench fuzz)" ]; then
+    git rev-parse HEAD >"$base_file"
+    echo "the whole tree passed: $base_file now names $(cat "$base_file")"
+fi

@@ -54,6 +54,7 @@
 #include "rmpages/PropPageRMSicherheit.h"
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/PropPageRMSzene.h"
+#include "model/Comp.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "tools/TelegramTestDlg.h"

@@ -42,6 +42,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "model/LongOperations.h"
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
