@@ -12,6 +12,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
+#include "model/WindowMarks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -43,14 +44,19 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     const ds::OemRule* rule = ds::OemRuleOf(comp.type);
     if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
+    WindowMarks marks(*doc_);
     const DialogEnd end = RunDeviceDialog(rule->dialog, request);
-    if (end == DialogEnd::Cancelled) return;
+    if (end == DialogEnd::Cancelled) {
+        marks.DropUnchanged();
+        return;
+    }
+    // The energy archive's requests ask for a transfer even when no setting changed.
     if (rule->energyArchive) {
         ds::ArmEnergyArchiveTransfer(*doc_, comp);
         PushUndoSnapshot(false);
         return;
     }
-    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end);
+    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, marks);
 }
 
 // A new serial number entered here is loaded later; until then the other devices already know

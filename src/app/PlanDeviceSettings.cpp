@@ -9,6 +9,7 @@
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/UndoHistory.h"
+#include "model/WindowMarks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -47,15 +48,21 @@ int CPlanListCtrl::CheckDeviceVersion(CComp& comp, std::string& versionText) {
 void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
+    WindowMarks marks(*doc_);
     const DialogEnd end = RunDeviceDialog(rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
-    if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) return;
-    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end);
+    if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) {
+        marks.DropUnchanged();
+        return;
+    }
+    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, marks);
 }
 
 void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp,
-                                       std::uint32_t bits, DialogEnd end) {
+                                       std::uint32_t bits, DialogEnd end, WindowMarks& marks) {
     comp.pendingMask |= bits;
+    // A device the window left as it was keeps what it had to load: nothing more.
+    marks.DropUnchanged();
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
     if (followUp.updateViews) UpdateAllViews();
@@ -95,6 +102,7 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         }
         sheet.AddPage(made.release());
     }
+    WindowMarks marks(*doc_);
     bool applied = false;
     sheet.SetAppliedHandler([&] {
         applied = true;
@@ -102,8 +110,11 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         if (followUp.snapshot) sheet.RequestUndoSnapshot();
     });
     sheet.DoModal();
-    if (!applied) return;
+    if (!applied) {
+        marks.DropUnchanged();
+        return;
+    }
     ds::FollowUp afterSheet = followUp;
     afterSheet.snapshot = false;  // taken with each apply
-    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted);
+    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, marks);
 }

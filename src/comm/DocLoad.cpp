@@ -231,6 +231,8 @@ void CZinkoDoc::OnLoadChanges() {
     if (CountPendingComponents(kAllDevices) == 0) {
         ShowMessage(transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
         selection.clear();
+        // A device armed by "OK + Laden" with nothing to learn is no target of the next load.
+        singleTarget = nullptr;
         return;
     }
     if (HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {

@@ -78,6 +78,8 @@ inline constexpr int kOpenedNotFullyLoaded = 45981;
 inline constexpr int kSensorDataPrepared = 45982;
 inline constexpr int kOneIncompatible = 45983;
 inline constexpr int kSeveralIncompatible = 45984;
+// One line per incompatible device below the count: name, serial number, type and version.
+inline constexpr int kIncompatibleDevice = 45999;
 inline constexpr int kOneWrongPassword = 45985;
 inline constexpr int kSeveralWrongPasswords = 45986;
 inline constexpr int kFoundDevicesPasswordPrompt = 45987;

@@ -392,7 +392,24 @@ std::string CZinkoDoc::PasswordStatusText() const {
 
 // ==== end of a read-in =========================================================================
 
+namespace {
+
+// The devices the read-in could not take, one line each, so the user knows which to look at.
+std::vector<std::string> IncompatibleDeviceLines(const CZinkoDoc& doc) {
+    std::vector<std::string> lines;
+    for (const auto& c : doc.comps) {
+        if (c->badVersion == 0) continue;
+        const std::string name = c->GetName().empty() ? c->GetTypeName() : c->GetName();
+        lines.push_back(
+            Format(LoadString(kIncompatibleDevice), name.c_str(), c->id, c->type, c->swMajor));
+    }
+    return lines;
+}
+
+}  // namespace
+
 void CZinkoDoc::RemoveRejectedDevices() {
+    const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(*this);
     // A device that is both incompatible and locked counts once, as incompatible.
     const int incompatible =
         DeleteCompsWhere(*this, [](const CComp& c) { return c.badVersion != 0; });
@@ -400,13 +417,16 @@ void CZinkoDoc::RemoveRejectedDevices() {
     DeleteCompsWhere(*this, [](const CComp& c) { return c.type == 32 || c.type == 33; });
     CurrentUi().RedrawViews();
 
-    std::vector<std::string> lines;
-    if (incompatible)
-        lines.push_back(CountedLine(incompatible, kOneIncompatible, kSeveralIncompatible));
-    if (locked) lines.push_back(CountedLine(locked, kOneWrongPassword, kSeveralWrongPasswords));
-    if (lines.empty()) return;
-    std::string text = lines.front();
-    if (lines.size() > 1) text += "\n" + lines.back();
+    std::string text;
+    if (incompatible) {
+        text = CountedLine(incompatible, kOneIncompatible, kSeveralIncompatible);
+        for (const std::string& line : incompatibleDevices) text += "\n" + line;
+    }
+    if (locked) {
+        if (!text.empty()) text += "\n";
+        text += CountedLine(locked, kOneWrongPassword, kSeveralWrongPasswords);
+    }
+    if (text.empty()) return;
     ShowText(text, MB_OK | MB_ICONWARNING);
 }
 

@@ -315,19 +315,32 @@ void DataExchange::Fail() {
 
 QWidget* DataExchange::Take(QWidget* control) {
     kept_ = false;
+    restored_ = false;
     if (!Active() || !control) return nullptr;
     last_ = control;
     return control;
 }
 
-void DataExchange::Filled(QWidget* control) {
+void DataExchange::Filled(QWidget* control, const std::optional<QVariant>& value) {
     MarkFilled(control);
+    RememberOpening(control, value);
 }
 
-bool DataExchange::KeepsMember(QWidget* control) {
+template <class T>
+bool DataExchange::KeepsMember(QWidget* control, T& member) {
+    if (IsBackAtOpening(control)) {
+        member = ReturnToOpening(control).value<T>();
+        kept_ = true;
+        restored_ = true;
+        return true;
+    }
     kept_ = !UserTouched(control);
-    // Once read, the member follows the control until the next fill, also back to its first text.
-    if (!kept_) MarkTouched(control);
+    // Once read, the member follows the control until the next fill, or until the control shows
+    // what it showed at opening again.
+    if (!kept_) {
+        MarkTouched(control);
+        MarkRead(control);
+    }
     return kept_;
 }
 
@@ -339,17 +352,17 @@ void DataExchange::Text(QWidget* given, QString& value) {
     QWidget* control = Take(given);
     if (!control) return;
     if (saving_) {
-        if (!KeepsMember(control)) value = ReadText(control);
+        if (!KeepsMember(control, value)) value = ReadText(control);
     } else {
         WriteText(control, value);
-        Filled(control);
+        Filled(control, value);
     }
 }
 
 void DataExchange::Text(int id, std::string& value) {
     QString text = QStr(value);
     Text(id, text);
-    if (saving_ && Active() && !kept_) value = StdStr(text);
+    if (saving_ && Active() && Took()) value = StdStr(text);
 }
 
 bool DataExchange::ExchangeInteger(int id, long long& value, long long minimum, long long maximum) {
@@ -362,10 +375,10 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
     if (!control) return false;
     if (!saving_) {
         WriteText(control, QString::number(value));
-        Filled(control);
+        Filled(control, static_cast<qlonglong>(value));
         return false;
     }
-    if (KeepsMember(control)) return false;
+    if (KeepsMember(control, value)) return restored_;
     long long parsed = 0;
     bool overflow = false;
     if (!ParseInteger(ReadText(control), parsed, overflow)) {
@@ -391,10 +404,10 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
-        Filled(control);
+        Filled(control, value);
         return false;
     }
-    if (KeepsMember(control)) return false;
+    if (KeepsMember(control, value)) return restored_;
     double parsed = 0;
     const QString typed = ReadText(control);
     if (ThousandsPoint(typed)) {
@@ -603,7 +616,7 @@ void DataExchange::Check(QWidget* control, int& value) {
     if (!button) return;
     auto* box = qobject_cast<QCheckBox*>(button);
     if (saving_) {
-        if (KeepsMember(button)) return;
+        if (KeepsMember(button, value)) return;
         value = box ? (box->checkState() == Qt::PartiallyChecked ? 2
                        : box->isChecked()                        ? 1
                                                                  : 0)
@@ -613,13 +626,13 @@ void DataExchange::Check(QWidget* control, int& value) {
     } else {
         button->setChecked(value != 0);
     }
-    if (!saving_) Filled(button);
+    if (!saving_) Filled(button, value);
 }
 
 void DataExchange::Check(int id, bool& value) {
     int state = value ? 1 : 0;
     Check(id, state);
-    if (saving_ && Active() && !kept_) value = state != 0;
+    if (saving_ && Active() && Took()) value = state != 0;
 }
 
 void DataExchange::Radio(int firstId, int& index) {
@@ -631,18 +644,28 @@ void DataExchange::Radio(int firstId, int& index) {
     }
     last_ = group->button(0);
     kept_ = false;
+    restored_ = false;
     const QList<QAbstractButton*> buttons = group->buttons();
     if (saving_) {
+        if (std::all_of(buttons.begin(), buttons.end(), IsBackAtOpening)) {
+            for (QAbstractButton* b : buttons) index = ReturnToOpening(b).toInt();
+            kept_ = true;
+            restored_ = true;
+            return;
+        }
         const bool touched = std::any_of(buttons.begin(), buttons.end(),
                                          [](QAbstractButton* b) { return UserTouched(b); });
         kept_ = !touched;
         if (!touched) return;
         index = RadioIndex(group);
         // Once read, the index follows the buttons until the next fill, as other controls do.
-        for (QAbstractButton* b : buttons) MarkTouched(b);
+        for (QAbstractButton* b : buttons) {
+            MarkTouched(b);
+            MarkRead(b);
+        }
     } else {
         SetRadioIndex(group, index);
-        for (QAbstractButton* b : buttons) Filled(b);
+        for (QAbstractButton* b : buttons) Filled(b, index);
     }
 }
 
@@ -654,10 +677,10 @@ void DataExchange::Slider(QWidget* control, int& position) {
     auto* slider = qobject_cast<QAbstractSlider*>(Take(control));
     if (!slider) return;
     if (saving_) {
-        if (!KeepsMember(slider)) position = slider->value();
+        if (!KeepsMember(slider, position)) position = slider->value();
     } else {
         slider->setValue(position);
-        Filled(slider);
+        Filled(slider, position);
     }
 }
 
@@ -666,10 +689,10 @@ void DataExchange::ComboIndex(int id, int& index) {
     auto* combo = qobject_cast<QComboBox*>(Take(Control(id)));
     if (!combo) return;
     if (saving_) {
-        if (!KeepsMember(combo)) index = combo->currentIndex();
+        if (!KeepsMember(combo, index)) index = combo->currentIndex();
     } else {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-        Filled(combo);
+        Filled(combo, index);
     }
 }
 
@@ -678,9 +701,9 @@ void DataExchange::ComboData(int id, int& data) {
     auto* combo = qobject_cast<QComboBox*>(Take(Control(id)));
     if (!combo) return;
     if (saving_) {
-        if (!KeepsMember(combo)) data = SelectedComboData(combo);
+        if (!KeepsMember(combo, data)) data = SelectedComboData(combo);
     } else {
         SelectComboShowingCode(combo, data);
-        Filled(combo);
+        Filled(combo, data);
     }
 }

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -124,8 +125,15 @@ private:
     // After loading `control`: it counts as untouched from now on. While saving: whether the
     // member stays as it is (the user did not touch the control); the validations that follow
     // then pass.
-    void Filled(QWidget* control);
-    bool KeepsMember(QWidget* control);
+    // The control was filled from `value` (none: from no single member).
+    void Filled(QWidget* control, const std::optional<QVariant>& value = std::nullopt);
+    // Whether `member` is not to be read from the control: the user left the control alone, or
+    // brought it back to what it showed at opening, and then `member` takes the value it opened
+    // with (restored_).
+    template <class T>
+    bool KeepsMember(QWidget* control, T& member);
+    // Whether the last exchange gave its member a value.
+    bool Took() const { return !kept_ || restored_; }
     bool Checking() { return Active() && saving_ && !kept_; }
     void FailWith(int stringId, const QString& arg1 = {}, const QString& arg2 = {});
 
@@ -134,6 +142,7 @@ private:
     bool saving_;
     bool failed_ = false;
     bool kept_ = false;
+    bool restored_ = false;
     // The storage's range of the last number read when the number lay past it: refused with the
     // field's own range when a MinMax follows, with the storage's otherwise.
     std::optional<std::pair<long long, long long>> pastStorage_;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kFilledState = "zkFilledState";
 constexpr const char* kTouched = "zkTouched";
+constexpr const char* kOpeningState = "zkOpeningState";
+constexpr const char* kOpeningValue = "zkOpeningValue";
+constexpr const char* kRead = "zkRead";
 
 // What the user can change of the control, in one comparable text.
 QString StateOf(const QWidget* control) {
@@ -61,4 +64,27 @@ bool AnyTouched(std::initializer_list<const QWidget*> controls) {
 
 void MarkTouched(QWidget* control) {
     if (control) control->setProperty(kTouched, true);
+}
+
+void RememberOpening(QWidget* control, const std::optional<QVariant>& value) {
+    if (!control || control->property(kRead).toBool()) return;
+    control->setProperty(kOpeningState, StateOf(control));
+    if (value) control->setProperty(kOpeningValue, *value);
+}
+
+void MarkRead(QWidget* control) {
+    if (control) control->setProperty(kRead, true);
+}
+
+bool IsBackAtOpening(const QWidget* control) {
+    if (!control || !control->property(kRead).toBool()) return false;
+    const QVariant opening = control->property(kOpeningState);
+    return opening.isValid() && control->property(kOpeningValue).isValid() &&
+           opening.toString() == StateOf(control);
+}
+
+QVariant ReturnToOpening(QWidget* control) {
+    control->setProperty(kRead, false);
+    MarkFilled(control);
+    return control->property(kOpeningValue);
 }

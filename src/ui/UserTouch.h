@@ -20,9 +20,17 @@
 // untouched again: a box shown ticked from a stored 255 and clicked twice keeps the 255. A change
 // that leaves the state as filled counts only through MarkTouched. A control never marked counts
 // as touched: it is read as before.
+//
+// A window that reads its controls on every click has already stored the user's first change
+// when the control comes back: the data exchange remembers what each control showed at opening
+// and the value it was filled from (RememberOpening), and once a change was read (MarkRead) a
+// control showing its opening state again gives that value back (ReturnToOpening). So a box shown
+// ticked from a stored 255, clicked twice, keeps 255 whatever was read between the clicks.
 
 #include <initializer_list>
+#include <optional>
 
+class QVariant;
 class QWidget;
 
 // The program has just filled `control` from its stored value: untouched from now on.
@@ -35,6 +43,17 @@ bool AnyTouched(std::initializer_list<const QWidget*> controls);
 // Counts `control` as changed by the user (a change the program made on the user's behalf that
 // leaves the control's state as it was filled).
 void MarkTouched(QWidget* control);
+
+// The control was filled from `value`: until a change of the user's is read from it, its state
+// and that value are what it showed at opening. Without a value only the state is taken.
+void RememberOpening(QWidget* control, const std::optional<QVariant>& value);
+// A change of the user's was read from the control into its value.
+void MarkRead(QWidget* control);
+// Whether a control whose change was read shows its opening state again.
+bool IsBackAtOpening(const QWidget* control);
+// The value the control opened with; the control counts as untouched again (call only when
+// IsBackAtOpening).
+QVariant ReturnToOpening(QWidget* control);
 
 // What a window's OK stores for a value it shows in `control`: `fromControl` (what the control
 // says) once the user touched the control, else `stored` as it was.

@@ -83,11 +83,16 @@ protected:
         app->Frame()->View()->UpdateAllViews();
         return comp;
     }
-    // A dialog that ends as told and records its call.
+    // A dialog that ends as told and records its call. Accepted, it has changed the component
+    // (its description) unless `edit` says what it does.
     void Fake(int resource, DialogEnd end, std::function<void(DeviceDialogRequest&)> edit = {}) {
         RegisterDeviceDialog(resource, [this, resource, end, edit](DeviceDialogRequest& r) {
             calls.push_back({resource, &r.comp, r.plan, r.displayOnly});
-            if (edit) edit(r);
+            if (edit) {
+                edit(r);
+            } else if (end != DialogEnd::Cancelled) {
+                r.comp.description += "*";
+            }
             return end;
         });
     }
@@ -176,6 +181,48 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
         EXPECT_EQ(actuator.pendingMask, c.marked);
         EXPECT_EQ(LoadArmedFor(actuator), c.load);
         EXPECT_EQ(UndoIndex() - before, c.snapshots);
+    }
+}
+
+// A window accepted without a change leaves nothing to load: no block is marked, "OK + Laden"
+// arms no load, and what waited for a load before still waits. The same holds for the members
+// of a group window and for the OEM window.
+TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
+    for (const DialogEnd end : {DialogEnd::Accepted, DialogEnd::AcceptedForLoad}) {
+        for (const bool oem : {false, true}) {
+            SCOPED_TRACE(std::string(oem ? "OEM" : "settings") +
+                         (end == DialogEnd::AcceptedForLoad ? ", OK + Laden" : ", OK"));
+            CComp& actuator = Place(16, "Licht", 11);
+            CComp& waiting = Place(16, "Flur", 11);
+            waiting.pendingMask = CComp::kBlockPassword;
+            doc->singleTarget = nullptr;
+            doc->deferredLoadRequest = 0;
+            const auto nothing = [](DeviceDialogRequest&) {};
+            Fake(oem ? 159 : 145, end, nothing);
+            if (oem) {
+                plan->OpenDeviceOemSettings(actuator);
+                plan->OpenDeviceOemSettings(waiting);
+            } else {
+                plan->OpenDeviceSettings(actuator);
+                plan->OpenDeviceSettings(waiting);
+            }
+            EXPECT_EQ(actuator.pendingMask, 0u);
+            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword);
+            EXPECT_FALSE(LoadArmedFor(actuator));
+            // A group member the window changed is marked; one it left alone is not.
+            Fake(oem ? 159 : 145, end, [&](DeviceDialogRequest& r) {
+                waiting.description += "*";
+                r.comp.pendingMask |= kBlock5;
+                waiting.pendingMask |= kBlock5;
+            });
+            if (oem) {
+                plan->OpenDeviceOemSettings(actuator);
+            } else {
+                plan->OpenDeviceSettings(actuator);
+            }
+            EXPECT_EQ(actuator.pendingMask, 0u);
+            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword | kBlock5);
+        }
     }
 }
 
@@ -287,6 +334,7 @@ TEST_F(DeviceSettingsTest,
             if (page->objectName() == "271") timeSwitchesOffered = page->timeSwitchPagePresent;
             if (page->objectName() == "257") versionText = page->versionCheckText;
         }
+        rm.description += "*";  // what a page changed
     };
     const int before = UndoIndex();
     OpenSheet(rm, IDOK);
@@ -342,6 +390,7 @@ TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksI
 
     CComp& remote = Place(50, "Display");
     const int before = UndoIndex();
+    onSheet = [&](PropertySheet&) { remote.description += "*"; };  // what a page changed
     OpenSheet(remote, IDOK);
     EXPECT_EQ(sheetTitle, "Display");
     EXPECT_EQ(remote.pendingMask, kBlock5);

@@ -184,7 +184,7 @@ TEST_F(DimmerOemWithGateway, OkAndLadenMakesTheDimmerTheLoadTargetAndOkDoesNot) 
             Press(d, DeviceDialog::kOkOnly);
         },
         true);
-    EXPECT_EQ(dimmer.pendingMask, kBlock5);
+    EXPECT_EQ(dimmer.pendingMask, 0u);  // nothing changed: nothing to load
     EXPECT_FALSE(LoadArmed());
 
     OpenSettings(
@@ -409,8 +409,14 @@ TEST_F(ActuatorOemTest, EachKindsOemDialogMarksItsBlocks) {
     for (const Case& c : cases) {
         CComp& actuator = Place(c.type, "Aktor");
         actuator.swMajor = c.version;
+        // What the window changed (a window that changes nothing marks nothing).
         OpenSettings(
-            actuator, [](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); }, true);
+            actuator,
+            [&actuator](DeviceDialog& d) {
+                actuator.description += "*";
+                Press(d, DeviceDialog::kOkOnly);
+            },
+            true);
         EXPECT_FALSE(stayedOpen) << c.type;
         EXPECT_EQ(actuator.pendingMask, c.blocks) << c.type << " " << c.version;
     }

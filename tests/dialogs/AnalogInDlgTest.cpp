@@ -360,7 +360,7 @@ TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
                        &CAnalogIn::sendParam1B, &CAnalogIn::sendParam2B}) {
         EXPECT_EQ(a.*field, before.*field);
     }
-    EXPECT_EQ(input.pendingMask, kBlock5);
+    EXPECT_EQ(input.pendingMask, 0u);  // nothing changed: nothing to load
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -487,7 +487,7 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
     OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
     EXPECT_FALSE(stayedOpen);
     EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(input.pendingMask, kBlock5);
+    EXPECT_EQ(input.pendingMask, 0u);  // nothing changed: nothing to load
 }
 
 // The ends of a measuring range are floats: past the largest float the message names the float's
@@ -648,7 +648,7 @@ TEST_F(AnalogInDlgTest, MixedVersionsHideAndKeepWhatOldMembersCannotTake) {
     EXPECT_EQ(old.analogIn.field26, 0);  // nor its percentages
     EXPECT_EQ(old.analogIn.field21, kZeroTo20);
     EXPECT_EQ(old.analogIn.field8, 40);  // 1 of 0..100 on 0..10 V
-    EXPECT_EQ(old.pendingMask, kBlock5);
+    EXPECT_EQ(old.pendingMask, 0u);       // which it held already: nothing to load
 }
 
 TEST_F(AnalogInDlgTest, TheDialogDraws) {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPixmap>
 
+#include "platform/Archive.h"
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/BinareingangDlg.h"
@@ -12,6 +13,18 @@
 namespace binareingang_dlg_test {
 
 namespace {
+
+// The component as the project file keeps it, its marks left out.
+std::vector<std::uint8_t> RecordOf(CComp& comp) {
+    const std::uint32_t marks = comp.pendingMask;
+    comp.pendingMask = 0;
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp.Serialize(ar);
+    comp.pendingMask = marks;
+    return ar.Bytes();
+}
+
 
 using namespace devdlg;
 
@@ -215,6 +228,8 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
         SetSelectionMode(true);
         Select({&input, &member});
         ui.calls.clear();
+        const std::vector<std::uint8_t> inputBefore = RecordOf(input);
+        const std::vector<std::uint8_t> memberBefore = RecordOf(member);
         OpenSettings(input, [&](DeviceDialog& d) {
             if (c.action == kToggleA) Click(d, "cyclicA");
             if (c.type == kBattery) MoveTo(d, "opening", 3);
@@ -232,16 +247,20 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
                   c.action == kToggleA ? (written ? 1 - c.storedA : c.storedA) : c.storedA)
             << c.name;
         EXPECT_EQ(b.cyclicTimeA, written && c.mode == 1 ? 90 : 60) << c.name;
-        for (const CComp* m : {&input, &member}) {
+        for (CComp* m : {&input, &member}) {
             EXPECT_EQ(m->binareingang.openBehaviourLevel, written && c.type == kBattery ? 3 : 5)
                 << c.name << " " << m->name;
-            EXPECT_EQ((m->pendingMask & kBlock5) != 0, written) << c.name << " " << m->name;
+            // Marked where the window changed the device, and only there.
+            const bool changed = RecordOf(*m) != (m == &input ? inputBefore : memberBefore);
+            EXPECT_EQ((m->pendingMask & kBlock5) != 0, written && changed)
+                << c.name << " " << m->name;
         }
     }
 }
 
-// The three hidden delay fields count as changed when the dialog fills them: opening alone marks
-// their blocks; their values pass through unchanged.
+// The three hidden delay fields count as changed when the dialog fills them, but the values pass
+// through unchanged: a window that changed nothing leaves nothing to load, closed with
+// "Abbrechen" or with OK.
 TEST_F(BinareingangDlgTest, OpeningMarksTheDelayBlocksAndOkCarriesTheirValuesThrough) {
     CComp& input = Place(kMainsBinaryInput, "Eingang");
     input.delayClassCode = 760;
@@ -253,10 +272,9 @@ TEST_F(BinareingangDlgTest, OpeningMarksTheDelayBlocksAndOkCarriesTheirValuesThr
         EXPECT_EQ(Named<QLineEdit>(d, "minimumWait")->text(), "12");
         Press(d, IDCANCEL);
     });
-    EXPECT_EQ(input.pendingMask, kDelayBlocks);
-    input.pendingMask = 0;
+    EXPECT_EQ(input.pendingMask, 0u);
     OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
-    EXPECT_EQ(input.pendingMask, kBlock5 | kDelayBlocks);
+    EXPECT_EQ(input.pendingMask, 0u);
     EXPECT_EQ(input.delayClassCode, 760);
     EXPECT_EQ(input.Aux(8), 12);
     EXPECT_EQ(input.Aux(9), 34);

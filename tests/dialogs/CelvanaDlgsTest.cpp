@@ -304,7 +304,7 @@ TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
         EXPECT_EQ(Shown(d, S::kDelay), "760");
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(sensor.pendingMask, kBlock5);
+    EXPECT_EQ(sensor.pendingMask, 0u);  // nothing changed: nothing to load
     EXPECT_EQ((std::array{sensor.delayClassCode, sensor.Aux(8), sensor.Aux(9)}),
               (std::array{760, 20, 3}));
 
@@ -323,7 +323,8 @@ TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
             EXPECT_EQ(sensor.pendingMask, c.block) << c.id;
             Press(d, IDCANCEL);
         });
-        EXPECT_EQ(sensor.pendingMask, c.block) << c.id;  // marked at the change
+        // Marked at the change, taken back with "Abbrechen", which leaves the sensor as it was.
+        EXPECT_EQ(sensor.pendingMask, 0u) << c.id;
     }
 }
 

@@ -64,9 +64,12 @@ std::string Describe(const Input& input) {
 }
 
 // Inputs that stay the lead's own by design: the radiator thermostat's frost protection is not
-// copied to its group.
+// copied to its group, nor are the dimming and analog actuators' limits (their group takes the
+// power-return behaviour and the battery blink only).
 bool LeadOnly(int type, const Input& input) {
-    return type == 65 && input.name == QLatin1String("1008");
+    if (type == 65) return input.name == QLatin1String("1008");
+    return (type == 17 || type == 25) &&
+           (input.name == QLatin1String("upperLimit") || input.name == QLatin1String("lowerLimit"));
 }
 
 // Texts typed into an edit, tried in turn until the group window takes one.
@@ -216,27 +219,38 @@ protected:
     }
 
     // The same input in each member's own window, on devices placed as before; a member whose
-    // window lacks the control or refuses the input is left out.
+    // window lacks the control or refuses the input is left out. A member the group left as it
+    // was, whose own window takes the input, is noted in `missed` (the kind's group window may
+    // copy nothing at all: the test decides once every input was tried).
     void ExpectMembersAsTheirOwnWindows(int type, int version, const Input& input,
-                                        const Grouped& run) {
+                                        const Grouped& run, std::vector<std::string>& missed) {
         const Result& grouped = run.after;
         const Group group = PlaceGroup(type, version);
         for (std::size_t m = 1; m < kGroupSize; ++m) {
             SCOPED_TRACE("member read in from " + GroupSets()[m].name);
             const bool kept = run.before.records[m] == grouped.records[m] &&
                               run.before.images[m] == grouped.images[m];
-            if (kept) continue;  // the window edits only its own device
+            if (!kept) copied = true;
             bool given = false;
             const std::optional<bool> taken = RunWindow(*group[m], [&](Dialog& w) {
                 given = Give(w, input);
                 return given;
             });
             if (!given || !taken.value_or(false)) continue;
-            EXPECT_EQ(FirstDifference(Record(*group[m]), grouped.records[m]), "") << "record";
-            EXPECT_EQ(FirstDifference(Image(*group[m]), grouped.images[m]), "") << "image";
+            const std::string record = FirstDifference(Record(*group[m]), grouped.records[m]);
+            const std::string image = FirstDifference(Image(*group[m]), grouped.images[m]);
+            if (kept && !record.empty()) {
+                missed.push_back("version " + std::to_string(version) + " " + Describe(input) +
+                                 " (member " + GroupSets()[m].name + ", " + record + ")");
+                continue;
+            }
+            EXPECT_EQ(record, "") << "record";
+            EXPECT_EQ(image, "") << "image";
         }
         RemoveGroup(group);
     }
+
+    bool copied = false;  // some input of the kind reached a member through the group window
 };
 
 TEST_P(GroupWindowSweep, AnUntouchedGroupOkChangesNoByteOfAnyDevice) {
@@ -271,6 +285,7 @@ TEST_P(GroupWindowSweep, AnUntouchedGroupOkChangesNoByteOfAnyDevice) {
 TEST_P(GroupWindowSweep, AnInputInTheLeadReachesEveryMemberAsItsOwnWindowStoresIt) {
     const int type = GetParam();
     if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
+    std::vector<std::string> missed;
     for (int version : {0, 7, 13}) {
         SCOPED_TRACE("version " + std::to_string(version));
         std::vector<Input> inputs;
@@ -296,8 +311,13 @@ TEST_P(GroupWindowSweep, AnInputInTheLeadReachesEveryMemberAsItsOwnWindowStoresI
             }
             if (!grouped) continue;  // the window refuses every such input here
             SCOPED_TRACE(Describe(input));
-            ExpectMembersAsTheirOwnWindows(type, version, input, *grouped);
+            ExpectMembersAsTheirOwnWindows(type, version, input, *grouped, missed);
         }
+    }
+    // A group window that copies to its members copies every input the members' own windows
+    // take, but those that stay the lead's own by design.
+    if (copied) {
+        EXPECT_EQ(missed, std::vector<std::string>{}) << "inputs that missed the members";
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(HeizkoerperthermostatDlgTest, OnlyOkAndLadenLoadsTheThermostat) {
         const bool load = button == DeviceDialog::kOkAndLoad;
         EXPECT_EQ(doc->singleTarget, load ? &thermostat : nullptr) << button;
         EXPECT_EQ(doc->deferredLoadRequest != 0, load) << button;
-        EXPECT_EQ(thermostat.pendingMask, kBlock5) << button;
+        EXPECT_EQ(thermostat.pendingMask, 0u) << button;  // nothing changed: nothing to load
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(RoundTripFixtures, EveryFixtureDeviceComesBackAsItWas) {
 }
 
 // The switching, dimming and analog actuators read in with all ones, every window closed with OK:
-// "Änderungen laden..." writes the blocks the OK marked, each byte as the device holds it.
+// the OK leaves nothing to load, and "Änderungen laden..." writes nothing.
 TEST_F(RoundTripFixtures, ActuatorsWithOnesGetNoWriteFromAnUntouchedRoundTrip) {
     const Memory ones = Filled("ones", 0xFF);
     for (const int type : {16, 17, 25}) {
@@ -73,9 +73,10 @@ TEST_F(RoundTripFixtures, ActuatorsWithOnesGetNoWriteFromAnUntouchedRoundTrip) {
             ASSERT_EQ(readResult, 1);
             const std::size_t before = sim.DeviceRequests(serial).size();
             OpenEveryWindow(comp);
-            EXPECT_NE(comp.pendingMask, 0u) << "the windows' OK marks their blocks";
+            EXPECT_EQ(comp.pendingMask, 0u) << "an untouched OK marks nothing";
             LoadChanges();
             EXPECT_EQ(ChangingWrites(serial, before, held), std::vector<std::string>{});
+            EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});
             Forget(comp);
         }
     }

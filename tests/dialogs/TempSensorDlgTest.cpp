@@ -71,6 +71,7 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
     };
     for (const Case& c : cases) {
         CComp& sensor = Sensor();
+        const auto held = c.stored(sensor);
         ui.calls.clear();
         OpenSettings(sensor, [&](DeviceDialog& d) {
             Type(d, c.id, c.typed);
@@ -79,7 +80,8 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
         EXPECT_EQ(stayedOpen, !c.accepted) << c.typed;
         EXPECT_EQ(c.stored(sensor), c.expected) << c.typed;
         EXPECT_EQ(ui.MessageIds().size(), c.accepted ? 0u : 1u) << c.typed;
-        EXPECT_EQ(sensor.pendingMask, c.accepted ? kBlock5 : 0u) << c.typed;
+        // A value typed as it was stored changes nothing the device must learn.
+        EXPECT_EQ(sensor.pendingMask, c.accepted && c.expected != held ? kBlock5 : 0u) << c.typed;
     }
     EXPECT_GT(ui.CountMessages(kStrRealRange) + ui.CountMessages(kStrParseReal), 0);
 }

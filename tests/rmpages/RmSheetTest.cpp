@@ -84,6 +84,8 @@ TEST_F(RmSheet, EnergyInputsNeedNoModuleFlagAndWindowContactsNoSecurityPages) {
                             kModemPages + QStringList{"Diverses"});
 }
 
+// The box marks the block at once; "Abbrechen" leaves the configuration as it was, so the sheet's
+// end takes the mark back: nothing to load.
 TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {
     CComp& rm = PlaceRoomManager(37);
     rm.roomManager.displayPageMask = CRoomManager::kAllDisplayPages;
@@ -95,7 +97,7 @@ TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {
         EXPECT_TRUE(sheet.Control<QPushButton>(kIdApply)->isEnabled());
         Button(sheet, IDCANCEL);
     });
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(rm.pendingMask, 0u);
     EXPECT_EQ(rm.roomManager.displayPageMask, CRoomManager::kAllDisplayPages);
 }
 
@@ -110,7 +112,7 @@ TEST_F(RmSheet, PagesNeverShownWriteNothing) {
     EXPECT_EQ(rm.roomManager.furtherFunctions, 0);
     // Only "Raum 1", shown when the sheet opens, wrote: the sheet's one copy.
     EXPECT_EQ(UndoIndex(), before + 1);
-    EXPECT_EQ(rm.pendingMask, kBlock5);  // the dispatch's mark after OK
+    EXPECT_EQ(rm.pendingMask, 0u);  // nothing changed: nothing to load
 }
 
 TEST_F(RmSheet, OkAfterEditingFivePagesTakesOneUndoCopyThatOneUndoTakesBack) {

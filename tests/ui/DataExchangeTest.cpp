@@ -617,63 +617,85 @@ TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
 
 // A control the user changed and brought back to what it showed at opening is untouched: its OK
 // writes back the stored value, also one the control cannot show (255 shown ticked, a code no
-// list holds). A box shown three-state for a stored 2 comes back to it after three clicks.
+// list holds). It is, too, in a window that reads its controls at every change, which has stored
+// the way forth before the control comes back.
 TEST(UserTouch, AControlBroughtBackToWhatItShowedIsUntouched) {
     struct Case {
         const char* what;
-        std::function<void(Form&)> forthAndBack;
+        std::function<void(Form&)> forth;
+        std::function<void(Form&)> back;
+    };
+    const auto type = [](QLineEdit* edit, const char* text) {
+        edit->setText(QString::fromLatin1(text));
+        emit edit->textEdited(edit->text());
+    };
+    const auto choose = [](QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     };
     const Case cases[] = {
-        {"check box clicked twice",
-         [](Form& f) {
-             f.enabled->click();
-             f.enabled->click();
-         }},
-        {"line edit typed and typed back",
-         [](Form& f) {
-             f.count->setText("13");
-             emit f.count->textEdited("13");
-             f.count->setText("12");
-             emit f.count->textEdited("12");
-         }},
-        {"combo chosen and chosen back",
-         [](Form& f) {
-             const int shown = f.items->currentIndex();
-             f.items->setCurrentIndex(0);
-             emit f.items->activated(0);
-             f.items->setCurrentIndex(shown);
-             emit f.items->activated(shown);
-         }},
+        {"check box clicked twice", [](Form& f) { f.enabled->click(); },
+         [](Form& f) { f.enabled->click(); }},
+        {"line edit typed and typed back", [&](Form& f) { type(f.count, "13"); },
+         [&](Form& f) { type(f.count, "12"); }},
+        {"real edit typed and typed back", [&](Form& f) { type(f.setPoint, "22"); },
+         [&](Form& f) { type(f.setPoint, "21,5"); }},
+        {"combo chosen and chosen back", [&](Form& f) { choose(f.items, 0); },
+         [&](Form& f) { choose(f.items, 2); }},
         {"slider stepped and stepped back",
-         [](Form& f) {
-             f.slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
-             f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-         }},
-        {"radio clicked away and back",
-         [](Form& f) {
-             f.radioC->click();
-             f.radioB->click();
-         }},
+         [](Form& f) { f.slider->triggerAction(QAbstractSlider::SliderSingleStepSub); },
+         [](Form& f) { f.slider->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+        {"radio clicked away and back", [](Form& f) { f.radioC->click(); },
+         [](Form& f) { f.radioB->click(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Form form;
-        // Values the controls cannot show as they are: 255 in a box, a code no list holds, a
-        // slider position beyond its end.
-        Values values;
-        values.enabled = 255;
-        values.kind = 77;
-        values.slider = 200;
-        ASSERT_TRUE(Load(form, values));
-        c.forthAndBack(form);
-        Values saved = values;
-        ASSERT_TRUE(Save(form, saved));
-        EXPECT_EQ(saved.enabled, 255);
-        EXPECT_EQ(saved.count, 12);
-        EXPECT_EQ(saved.kind, 77);
-        EXPECT_EQ(saved.slider, 200);
-        EXPECT_EQ(saved.radio, 1);
+    for (const bool readBetween : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (readBetween ? ", read between" : ""));
+            Form form;
+            // Values the controls cannot show as they are: 255 in a box, a code no list holds, a
+            // slider position beyond its end, a set point finer than its text.
+            Values values;
+            values.enabled = 255;
+            values.kind = 77;
+            values.slider = 200;
+            values.setPoint = 21.5f;
+            ASSERT_TRUE(Load(form, values));
+            Values saved = values;
+            c.forth(form);
+            if (readBetween) {
+                ASSERT_TRUE(Save(form, saved));
+            }
+            c.back(form);
+            ASSERT_TRUE(Save(form, saved));
+            EXPECT_EQ(saved.enabled, 255);
+            EXPECT_EQ(saved.count, 12);
+            EXPECT_EQ(saved.setPoint, 21.5f);
+            EXPECT_EQ(saved.kind, 77);
+            EXPECT_EQ(saved.item, 2);
+            EXPECT_EQ(saved.slider, 200);
+            EXPECT_EQ(saved.radio, 1);
+        }
     }
+}
+
+// Forth, read, back: the window that reads at every change stores the change while it shows,
+// and the stored value again once the control is back; a fill of the window from its members in
+// between does not make the changed value the opening one.
+TEST(UserTouch, AWindowReadingAtEveryClickFollowsTheBoxAndGetsTheStoredValueBack) {
+    Form form;
+    Values values;
+    values.enabled = 255;
+    ASSERT_TRUE(Load(form, values));
+    form.enabled->click();
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.enabled, 0);
+    ASSERT_TRUE(Load(form, values));  // the window shows its members again
+    form.enabled->click();
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.enabled, 255);
+    form.enabled->click();
+    ASSERT_TRUE(Save(form, values));
+    EXPECT_EQ(values.enabled, 0);
 }
 
 TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
@@ -683,13 +705,21 @@ TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
     } cases[] = {{1, 1}, {2, 0}, {3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clicks);
-        Form form;
-        Values values;
-        values.enabled = 2;
-        ASSERT_TRUE(Load(form, values));
-        EXPECT_EQ(form.enabled->checkState(), Qt::PartiallyChecked);
-        for (int i = 0; i < c.clicks; ++i) form.enabled->click();
-        ASSERT_TRUE(Save(form, values));
-        EXPECT_EQ(values.enabled, c.stored);
+        for (const bool readEveryClick : {false, true}) {
+            SCOPED_TRACE(readEveryClick ? "read at every click" : "read at OK");
+            Form form;
+            Values values;
+            values.enabled = 2;
+            ASSERT_TRUE(Load(form, values));
+            EXPECT_EQ(form.enabled->checkState(), Qt::PartiallyChecked);
+            for (int i = 0; i < c.clicks; ++i) {
+                form.enabled->click();
+                if (readEveryClick) {
+                    ASSERT_TRUE(Save(form, values));
+                }
+            }
+            ASSERT_TRUE(Save(form, values));
+            EXPECT_EQ(values.enabled, c.stored);
+        }
     }
 }
