@@ -74,11 +74,15 @@ bool FrameKnown(const QWidget& window) {
 
 // A window sized to the screen must not push its title bar off it. Before a window manager has
 // framed the window its frame is not known: an allowance for a title bar and borders stands in.
-// Without a window manager no frame comes at all.
+// Without a window manager no frame comes at all. Where nobody can be asked (no X server), a frame
+// the platform reports is no window manager's, and the allowance stays the least.
 QSize FrameAround(const QWidget& window) {
-    if (FrameKnown(window)) return window.frameGeometry().size() - window.size();
-    if (WindowManagerRuns() == false) return QSize(0, 0);
-    return QSize(12, 40);
+    constexpr QSize kAllowance(12, 40);
+    const std::optional<bool> manager = WindowManagerRuns();
+    if (manager == false) return QSize(0, 0);
+    if (!FrameKnown(window)) return kAllowance;
+    const QSize frame = window.frameGeometry().size() - window.size();
+    return manager.value_or(false) ? frame : frame.expandedTo(kAllowance);
 }
 
 QSize RoomOnScreen(const QWidget& window) {

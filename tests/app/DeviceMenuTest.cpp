@@ -959,6 +959,7 @@ TEST_F(DeviceMenuTest, SettingsOpenTheDispatchOfTheKind) {
     RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
                          [&opened](DeviceDialogRequest& r) {
                              opened = &r.comp;
+                             r.comp.name = "Flurlicht";  // a change the window takes
                              return DialogEnd::Accepted;
                          });
     Command(comp, "Einstellungen");

@@ -627,7 +627,10 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     doc->AssignDelayClasses(1);
     actuator.pendingMask = 0;
     app->Frame()->View()->UpdateAllViews();
-    RegisterDeviceDialog(145, [](DeviceDialogRequest&) { return DialogEnd::AcceptedForLoad; });
+    RegisterDeviceDialog(145, [](DeviceDialogRequest& r) {
+        r.comp.name = "Flurlicht";  // a change the window takes
+        return DialogEnd::AcceptedForLoad;
+    });
 
     app->Frame()->View()->Plan()->OpenDeviceSettings(actuator);
     EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock12);

@@ -572,8 +572,16 @@ TEST_F(PasswordCommands, StatusSaysWhetherAPasswordIsSetNeverWhichOne) {
 
 // --- end of a read-in ---
 
+// The line of the message that names a device refused for its version.
+std::string RefusedLine(const CComp& c) {
+    return c.name + " (Seriennummer " + std::to_string(c.id) + ", Gerätetyp " +
+           std::to_string(c.type) + ", Softwareversion " + std::to_string(c.swMajor) + ")\n";
+}
+
 TEST_F(ProjectFixture, RejectedDevicesAreDeletedAndCounted) {
-    Add(16, "Inkompatibel").badVersion = 1;
+    CComp& incompatible = Add(16, "Inkompatibel");
+    incompatible.badVersion = 1;
+    const std::string named = RefusedLine(incompatible);
     Add(16, "Falsch 1").wrongPassword = 1;
     Add(16, "Falsch 2").wrongPassword = 1;
     Add(32, "Unbekannt B");
@@ -587,21 +595,29 @@ TEST_F(ProjectFixture, RejectedDevicesAreDeletedAndCounted) {
     EXPECT_EQ(dialogs.forgotten.size(), 5u);
     EXPECT_EQ(ui.calls.front().kind, "redraw");
     EXPECT_EQ(ui.calls.back().text,
-              "Es wurde ein Gerät mit inkompatibler Version gefunden und nicht weiter eingelesen.\n"
-              "Es wurden 2 Geräte mit falschem Passwort gefunden und nicht weiter eingelesen.");
+              "Es wurde ein Gerät mit inkompatibler Version gefunden und nicht weiter eingelesen.\n" +
+                  named +
+                  "Es wurden 2 Geräte mit falschem Passwort gefunden und nicht weiter eingelesen.");
     EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(ProjectFixture, RejectedDeviceMessageHasOnlyTheLinesWithDevices) {
-    Add(16, "A").badVersion = 1;
-    Add(16, "B").badVersion = 1;
-    Add(16, "C").badVersion = 1;
+    std::string named;
+    for (const char* name : {"A", "B", "C"}) {
+        CComp& c = Add(16, name);
+        c.badVersion = 1;
+        named += RefusedLine(c);
+    }
     Add(16, "D").wrongPassword = 1;
-    Add(16, "D").badVersion = 1;  // counted once, as incompatible
+    CComp& both = Add(16, "D");
+    both.badVersion = 1;  // counted once, as incompatible
+    both.wrongPassword = 1;
+    named += RefusedLine(both);
     doc.RemoveRejectedDevices();
     EXPECT_EQ(ui.calls.back().text,
-              "Es wurden 4 Geräte mit inkompatibler Version gefunden und nicht weiter eingelesen.\n"
-              "Es wurde ein Gerät mit falschem Passwort gefunden und nicht weiter eingelesen.");
+              "Es wurden 4 Geräte mit inkompatibler Version gefunden und nicht weiter eingelesen.\n" +
+                  named +
+                  "Es wurde ein Gerät mit falschem Passwort gefunden und nicht weiter eingelesen.");
 
     ui.calls.clear();
     Add(33, "Platzhalter");
