@@ -257,6 +257,10 @@ bool CEntryEditorDlg::OnCommand(int id) {
 }
 
 void CEntryEditorDlg::NewEntry() {
+    if (!TakeTypedNumber()) {
+        ReturnToRefusedCell();
+        return;
+    }
     if (!edit_ || !edit_->AppendRow()) return;
     HideCellEditors();
     const int row = list_->rowCount();

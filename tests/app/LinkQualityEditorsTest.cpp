@@ -756,18 +756,20 @@ TEST_F(LinkQualityDlgTest, TheListShowsOnlyValuesTheNeighbourTableHolds) {
     }
 }
 
-// A cell holding a refused number is not left by a click elsewhere in the table: not into another
-// row, nor into another cell of its own row; the refusal names it, and the cell stays open with
-// what was typed, nothing stored.
+// A cell holding a refused number is not left by a click elsewhere: not into another row, nor into
+// another cell of its own row, nor by a new entry; the refusal names it, and the cell stays open
+// with what was typed, nothing stored.
 TEST_F(EntryEditorTest, AClickElsewhereInTheTableKeepsARefusedCellOpen) {
     const int function2 = 19;  // "2.Funktion"
     const int function3 = 24;  // "3.Funktion"
     const struct {
         const char* where;
         int row;
-        int column;
-    } clicks[] = {{"other row", 1, function2}, {"same row, other cell", 0, function3},
-                  {"same row, index", 0, 0}};
+        int column;  // -1: the button "Neuer Eintrag"
+    } clicks[] = {{"other row", 1, function2},
+                  {"same row, other cell", 0, function3},
+                  {"same row, index", 0, 0},
+                  {"Neuer Eintrag", 0, -1}};
     for (const auto& click : clicks) {
         for (const char* typed : {"12x", "256", "−5"}) {
             SCOPED_TRACE(testing::Message() << click.where << " after \"" << typed << "\"");
@@ -785,8 +787,14 @@ TEST_F(EntryEditorTest, AClickElsewhereInTheTableKeepsARefusedCellOpen) {
             edit->selectAll();
             edit->insert(QString::fromUtf8(typed));  // as pasted
             ui.calls.clear();
-            ClickCell(*editor, click.row, click.column);
+            if (click.column < 0) {
+                QTest::mouseClick(editor->Control<QPushButton>(CEntryEditorDlg::kButtonNew),
+                                  Qt::LeftButton);
+            } else {
+                ClickCell(*editor, click.row, click.column);
+            }
             ASSERT_FALSE(ui.calls.empty()) << "no refusal";
+            EXPECT_EQ(List(*editor)->rowCount(), 2);
             EXPECT_EQ(ui.calls.front().text.rfind("2.Funktion, Zeile 1", 0), 0u) << ui.calls.front().text;
             EXPECT_TRUE(edit->isVisible()) << "the refused cell was closed";
             EXPECT_EQ(edit->text(), QString::fromUtf8(typed));
