@@ -86,8 +86,12 @@ void CDataPointListSettingsDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(kCheckManualAddress, manualAddress);
     dx.Check(kCheckExtendedHeader, extendedHeader);
     dx.Radio(kRadioSaveAsFile, transfer);
-    dx.Text(kEditMaxSize, maxSize);
-    dx.MinMax(maxSize, 0, 65535);
+    // The largest size counts with the manual address only, as its field is open only then: a
+    // size left in the closed field is neither asked about nor taken.
+    if (!dx.Saving() || manualAddress) {
+        dx.Text(kEditMaxSize, maxSize);
+        dx.MinMax(maxSize, 0, 65535);
+    }
     dx.Text(kEditName, name);
     dx.MaxChars(name, 11);
     dx.Text(kEstimate, estimate);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,17 +23,6 @@ constexpr int kTextStrength = 62661;
 constexpr int kTextName = 62660;
 // The name column starts wider than its heading.
 constexpr const char* kNamePadding = "                   ";
-
-// Only a row's first text can be edited in place, as a label.
-class LabelOnlyDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        if (index.column() != 0) return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-};
 
 struct LevelButton {
     int id;
@@ -67,8 +55,9 @@ CLinkQualityDlg::CLinkQualityDlg(QWidget* parent) : Dialog(kResource, parent) {
     layout->addWidget(new QLabel("So gut verstehe ich die aufgelisteten Geräte:", this));
     list_ = Numbered(MakeReportList(this), kList);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    list_->setItemDelegate(new LabelOnlyDelegate(list_));
+    // The values are written by the level buttons and "manuell" only: a value typed into the list
+    // would stand there while the neighbour table kept the old one.
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setMinimumSize(300, 220);
     layout->addWidget(list_);
     layout->addLayout(MakeLevelGroups());
@@ -138,7 +127,6 @@ void CLinkQualityDlg::FillList() {
     for (int i : ListedNeighbours(*comp, inSelection)) {
         const CNeighbourEntry& entry = *comp->neighbourEntries[static_cast<std::size_t>(i)];
         auto* item = new QTreeWidgetItem(list_);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setText(0, QString::number(entry.EffectiveRssi()));
         item->setText(1, doc ? QStr(doc->GetAddressName(entry.Adress)) : QString());
         rowEntries_.push_back(i);

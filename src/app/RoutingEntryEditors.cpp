@@ -137,6 +137,12 @@ bool CEntryEditorDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CEntryEditorDlg::StartCellEdit(int row, int column) {
+    // A click into another cell of the edited row leaves the cell as Enter does: a refused number
+    // keeps its cell open.
+    if (!TakeTypedNumber()) {
+        ReturnToRefusedCell();
+        return;
+    }
     HideCellEditors();
     if (!edit_) return;
     const EntryCellKind kind = edit_->Kind(column);
@@ -251,6 +257,10 @@ bool CEntryEditorDlg::OnCommand(int id) {
 }
 
 void CEntryEditorDlg::NewEntry() {
+    if (!TakeTypedNumber()) {
+        ReturnToRefusedCell();
+        return;
+    }
     if (!edit_ || !edit_->AppendRow()) return;
     HideCellEditors();
     const int row = list_->rowCount();

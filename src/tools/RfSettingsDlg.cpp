@@ -132,6 +132,19 @@ QString SerialText(std::uint32_t serial) {
     return SerialBase() == 16 ? QString::asprintf("%x", serial) : QString::number(serial);
 }
 
+// Whether the serial field, read without a word in the base it is shown in, holds `serial`: the
+// same number typed again in another form ("A1B2C3", "0xa1b2c3", leading zeros) is no change.
+bool ReadsAsSerial(const QString& text, std::uint32_t serial) {
+    if (text == SerialText(serial)) return true;
+    long long value = -1;
+    if (SerialBase() == 16) {
+        value = ParseHex(text).value_or(-1);
+    } else if (!ReadInteger(text, value)) {
+        return false;
+    }
+    return value == static_cast<long long>(serial);
+}
+
 }  // namespace
 
 CRfSettingsDlg::CRfSettingsDlg(CComp& comp, QWidget* parent)
@@ -497,7 +510,7 @@ bool CRfSettingsDlg::TakeValues() {
     if (!ReadRegisters(taken)) return false;
     if (comp_ && !ReadFirmware(taken)) return false;
     std::optional<std::uint32_t> serial = serial_;
-    if (gateway_ && Control<QLineEdit>(kSerial)->text() != SerialText(serial_)) {
+    if (gateway_ && !ReadsAsSerial(Control<QLineEdit>(kSerial)->text(), serial_)) {
         RefuseGatewaySerial();
         return false;
     }

@@ -154,6 +154,47 @@ TEST(DatapointListDialogs, AnAddressNoLongerInUseIsNotRefused) {
     }
 }
 
+// The largest size counts with "manuelle Adresse" only, as the address does: a size typed and then
+// left behind a cleared box or the file choice is not asked about, and the size stays as it was.
+TEST(DatapointListDialogs, ASizeNoLongerInUseIsNotRefused) {
+    enum class Leave { Untick, SaveAsFile };
+    for (const char* typed : {"70000", "abc", "-1", "1.000"}) {
+        for (const Leave how : {Leave::Untick, Leave::SaveAsFile}) {
+            SCOPED_TRACE(testing::Message() << '"' << typed << "\" " << static_cast<int>(how));
+            ScriptedUi ui;
+            QtDatapointListDialogs dialogs(nullptr);
+            DatapointListSettings settings;
+            settings.address = 0xC80;
+            settings.addressEditable = true;
+            settings.maxSize = 400;
+            bool stillOpen = false;
+            Soon([&] {
+                auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                auto* manual = dialog->Control<QCheckBox>(D::kCheckManualAddress);
+                if (!manual->isChecked()) manual->click();
+                auto* size = dialog->Control<QLineEdit>(D::kEditMaxSize);
+                ASSERT_TRUE(size->isEnabled());
+                size->setText(typed);
+                if (how == Leave::Untick) {
+                    manual->click();
+                } else {
+                    dialog->Control<QRadioButton>(D::kRadioSaveAsFile)->click();
+                }
+                ASSERT_FALSE(size->isEnabled() && size->isVisible());
+                dialog->Control<QPushButton>(IDOK)->click();
+                stillOpen = dialog->isVisible();
+                if (stillOpen) dialog->Control<QPushButton>(IDCANCEL)->click();
+            });
+            const bool taken = dialogs.AskSettings(settings);
+            EXPECT_FALSE(stillOpen);
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(ui.MessageIds().empty()) << (ui.calls.empty() ? "" : ui.calls.back().text);
+            EXPECT_EQ(settings.maxSize, 400);
+        }
+    }
+}
+
 TEST(DatapointListDialogs, CancelledSettingsAskForNoFile) {
     ScriptedUi ui;
     CZinkoDoc doc(true);

@@ -1198,6 +1198,48 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
     EXPECT_TRUE(button.pendingMask & (1u << 21));
 }
 
+// The values a battery device does not take are shown as read in, whatever the bytes hold: a
+// value past what the field would take must not stop the ACK time-out from being loaded, since
+// the user cannot change it.
+TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceLoadsItsAckTimeOutBesideAnyShownValue) {
+    OpenGateway();
+    const struct {
+        const char* what;
+        devicesettings::RadioTestValues held;
+    } cases[] = {{"hops byte 255", {0, 0, 0, 0, 255, 100}},
+                 {"hops byte 6", {10, 20, 30, 40, 6, 100}},
+                 {"all bytes 255", {255, 255, 255, 255, 255, 2550}}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        CComp& button = Real(1, "Taster");
+        button.batteryState = 4;
+        button.Aux(9) = t.held.classSpacing;
+        button.Aux(8) = t.held.minWait;
+        button.Aux(11) = t.held.minRssiLearning;
+        button.Aux(12) = t.held.minRssiRouting;
+        button.Aux(13) = t.held.maxHops;
+        button.Aux(14) = t.held.ackTimeout;
+        button.pendingMask = 0;
+        ui.calls.clear();
+        bool seen = false;
+        WhenUp<CTestValuesDlg>(
+            [](CTestValuesDlg& d) {
+                d.Control<QLineEdit>(CTestValuesDlg::kEditAckTimeout)->setText("800");
+                d.Control<QPushButton>(IDOK)->click();
+                if (d.isVisible()) d.QDialog::reject();
+            },
+            &seen);
+        Command(button, "Testdaten");
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(ui.MessageIds().empty()) << ui.calls.back().text;
+        const auto after = devicesettings::RadioTestValuesOf(button);
+        EXPECT_EQ(after.ackTimeout, 800);
+        EXPECT_EQ(after.maxHops, t.held.maxHops);
+        EXPECT_EQ(after.classSpacing, t.held.classSpacing);
+        EXPECT_TRUE(button.pendingMask & (1u << 21));
+    }
+}
+
 TEST_F(DeviceMenuTest, TheTableEditorsOpenFromTheMenu) {
     CComp& comp = Real(16);
     bool routing = false;

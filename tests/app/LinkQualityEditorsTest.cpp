@@ -717,3 +717,95 @@ TEST_F(EntryEditorTest, ANumberTypedIntoTheOpenCellIsAskedAboutOnEveryClose) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the list shows of a neighbour's value is what the neighbour entry holds: the values are
+// written by the level buttons and "manuell", and a value typed into the list itself would stand
+// there as if kept while the table keeps the old one.
+TEST_F(LinkQualityDlgTest, TheListShowsOnlyValuesTheNeighbourTableHolds) {
+    enum class Gesture { EditKey, DoubleClick };
+    for (const Gesture gesture : {Gesture::EditKey, Gesture::DoubleClick}) {
+        SCOPED_TRACE(static_cast<int>(gesture));
+        CLinkQualityDlg dialog;
+        dialog.doc = doc;
+        dialog.comp = device;
+        dialog.Initialize();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTreeWidget* list = List(dialog);
+        const QRect first = list->visualItemRect(list->topLevelItem(0));
+        const QPoint strength(first.left() + 10, first.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, strength);
+        ASSERT_TRUE(list->topLevelItem(0)->isSelected());
+        if (gesture == Gesture::EditKey) QTest::keyClick(list, Qt::Key_F2);
+        if (gesture == Gesture::DoubleClick)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, strength);
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor && list->viewport()->isAncestorOf(editor)) {
+            editor->selectAll();
+            QTest::keyClicks(editor, "42");
+            // Leaving the row ends the edit.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(1)).center());
+        }
+        EXPECT_EQ(Column(list, 0), (QStringList{QString::number(device->neighbourEntries[0]->Rssi),
+                                                QString::number(device->neighbourEntries[1]->Rssi)}))
+            << "the list shows a value the table does not hold";
+        EXPECT_EQ(Values(*device), (std::vector<std::int32_t>{55, 90}));
+    }
+}
+
+// A cell holding a refused number is not left by a click elsewhere: not into another row, nor into
+// another cell of its own row, nor by a new entry; the refusal names it, and the cell stays open
+// with what was typed, nothing stored.
+TEST_F(EntryEditorTest, AClickElsewhereInTheTableKeepsARefusedCellOpen) {
+    const int function2 = 19;  // "2.Funktion"
+    const int function3 = 24;  // "3.Funktion"
+    const struct {
+        const char* where;
+        int row;
+        int column;  // -1: the button "Neuer Eintrag"
+    } clicks[] = {{"other row", 1, function2},
+                  {"same row, other cell", 0, function3},
+                  {"same row, index", 0, 0},
+                  {"Neuer Eintrag", 0, -1}};
+    for (const auto& click : clicks) {
+        for (const char* typed : {"12x", "256", "−5"}) {
+            SCOPED_TRACE(testing::Message() << click.where << " after \"" << typed << "\"");
+            actuator->sensorEntries.clear();
+            actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+            actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 1, 0, 10, 0));
+            actuator->pendingMask = 0;
+            auto editor = Open<CSensorEntryEditor>(*actuator);
+            ASSERT_EQ(List(*editor)->horizontalHeaderItem(function3)->text(), "3.Funktion");
+            editor->show();
+            QApplication::setActiveWindow(editor.get());
+            OpenCell(*editor, 0, function2);
+            auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+            ASSERT_TRUE(edit->isVisible());
+            edit->selectAll();
+            edit->insert(QString::fromUtf8(typed));  // as pasted
+            ui.calls.clear();
+            if (click.column < 0) {
+                QTest::mouseClick(editor->Control<QPushButton>(CEntryEditorDlg::kButtonNew),
+                                  Qt::LeftButton);
+            } else {
+                ClickCell(*editor, click.row, click.column);
+            }
+            ASSERT_FALSE(ui.calls.empty()) << "no refusal";
+            EXPECT_EQ(List(*editor)->rowCount(), 2);
+            EXPECT_EQ(ui.calls.front().text.rfind("2.Funktion, Zeile 1", 0), 0u) << ui.calls.front().text;
+            EXPECT_TRUE(edit->isVisible()) << "the refused cell was closed";
+            EXPECT_EQ(edit->text(), QString::fromUtf8(typed));
+            EXPECT_EQ(editor->EditRow(), 0);
+            EXPECT_EQ(editor->EditColumn(), function2);
+            EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 0);
+            EXPECT_EQ(actuator->pendingMask, 0u);
+            ui.Answer(IDYES);
+            editor->close();
+        }
+    }
+}
+
+}  // namespace

@@ -498,8 +498,8 @@ TEST(DataPointListSettings, OkReadsTheAddressAsHexadecimalAndChecksTheFields) {
     EXPECT_EQ(dialog.name, "Wohnzimmer");
     EXPECT_EQ(dialog.transfer, D::kLoadByRadio);
     EXPECT_EQ(dialog.Control<QLineEdit>(D::kEditName)->maxLength(), 11);
-    // The address is read whole; its reader refuses what lies past 32 bits.
-    EXPECT_GT(dialog.Control<QLineEdit>(D::kEditAddress)->maxLength(), 10);
+    // "0x" and leading zeros make a typed address longer than its eight digits: none is cut.
+    EXPECT_GE(dialog.Control<QLineEdit>(D::kEditAddress)->maxLength(), 10);
 }
 
 }  // namespace

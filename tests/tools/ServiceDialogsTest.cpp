@@ -1106,6 +1106,43 @@ TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
     EXPECT_TRUE(gateway->State().switchOn);
 }
 
+// "Laden" writes no serial number, so it refuses one the user changed; the gateway's own number
+// typed again in another form is no change, in either of the monitor's number bases.
+TEST_F(GatewayRfMenu, LadenTakesTheGatewaysOwnSerialNumberTypedInAnyForm) {
+    const struct {
+        bool hex;
+        const char* typed;
+        bool refused;
+    } cases[] = {{true, "A1B2C3", false},  {true, "0xa1b2c3", false}, {true, " a1b2c3 ", false},
+                 {true, "00a1b2c3", false}, {true, "a1b2c4", true},    {true, "xyz", true},
+                 {false, "10597059", false}, {false, "010597059", false}, {false, "+10597059", false},
+                 {false, "10597060", true}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << (t.hex ? "hex " : "decimal ") << '"' << t.typed << '"');
+        SetAddressNamesInHex(t.hex);
+        ui.calls.clear();
+        bool open = false;
+        WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+            Edit(&d, CRfSettingsDlg::kSerial)->setText(t.typed);
+            SetRegister(d, 0, "0x42");
+            FindControl<QPushButton>(&d, IDOK)->click();
+            open = d.isVisible();
+            if (open) FindControl<QPushButton>(&d, IDCANCEL)->click();
+        });
+        OpenFromMenu();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(open, t.refused);
+        EXPECT_EQ(ui.MessageIds().size(), t.refused ? 1u : 0u);
+        EXPECT_EQ(gateway->Config()[0], t.refused ? 1 : 0x42);
+        EXPECT_EQ(gateway->Serial(), 0x00A1B2C3u);
+        gateway->SetConfig([&] {
+            sim::Bytes config = gateway->Config();
+            config[0] = 1;
+            return config;
+        }());
+    }
+}
+
 // A register field the gateway's radio cannot take is named and nothing reaches the gateway.
 TEST_F(GatewayRfMenu, TheGatewayFormRefusesBadInput) {
     std::vector<std::pair<int, const char*>> registers;
