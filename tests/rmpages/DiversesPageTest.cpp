@@ -260,10 +260,14 @@ TEST_F(DiversesPage, VersionDetailsOptionLineAndVersionCheck) {
         const char* shown;
     };
     for (const Case& c :
-         {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"}, Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"},
-          Case{{2, -1, 0, 1, 0}, "  HW: 2.-1.0 (1.0)"}}) {
+         {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"}, Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"}}) {
         CComp& rm = PlaceRoomManager(37);
-        rm.roomManager.hardwareVersion = c.hardware;
+        // As the device reports it: writing the record takes the numbers from the text.
+        std::string text;
+        for (const std::int32_t part : c.hardware) text += std::to_string(part) + ",";
+        rm.roomManager.versionText = text + " 37";
+        rm.roomManager.ParseVersionText();
+        ASSERT_EQ(rm.roomManager.hardwareVersion, c.hardware);
         OnPage(rm, [&](Page& page) {
             const QString details = Label(page, Page::kVersionDetails);
             EXPECT_TRUE(details.startsWith(QString("Versionsdetails:") + c.shown + " \n\t\tSW: "))

@@ -966,7 +966,9 @@ void AnswerFileDialog(const std::filesystem::path& file) {
 
 TEST_F(ServiceDialogs, ArchiveSendDataFillsTheBufferAndArmsTheLoad) {
     CComp& manager = Device(26, true);
-    manager.roomManager.softwareVersion[0] = 37;
+    // As the device reports it: writing the record takes the numbers from the text.
+    manager.roomManager.versionText = "0,0,0,0,0, 37";
+    manager.roomManager.ParseVersionText();
     const auto file = TempFolder() / "archiv.txt";
     std::ofstream(file) << "10 20 30\n";
     WhenUp<CEnergyArchiveDebugDlg>(
