@@ -673,4 +673,32 @@ TEST_F(GatewayHangUp, AGatewayPulledBetweenTheResetsConnectTriesIsToldOnceAsLost
     EXPECT_FALSE(GatewayIsOpen());
 }
 
+// The gateway's own warning (its battery nearly empty) is up, shown from within the poll that
+// received it, when the user pulls the gateway (to plug in its power supply). The box's own
+// event loop runs meanwhile; once it is closed the loss is told once, in the status bar, with no
+// second box, and "Verbinden" connects again.
+TEST_F(GatewayHangUp, AGatewayPulledWhileItsBatteryWarningIsUpIsToldInTheStatusBar) {
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    ui.onMessage = [&](const ScriptedUi::Call& call) {
+        if (call.stringId != gateway_text::kBatteryLow || !gateway->IsPlugged()) return;
+        gateway->Unplug();
+        RunLoop(200);  // the box's event loop
+    };
+    gateway->SetBatteryStatus({3, 0, 0, 21, 0, 3300});
+    gateway->SendBatteryStatus();
+    ASSERT_TRUE(RunUntil([&] { return ui.CountMessages(gateway_text::kBatteryLow) > 0; },
+                         kNoticeMs));
+    ui.onMessage = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kNoticeMs));
+    RunLoop(50);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kBatteryLow});
+    EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
+              Format(LoadString(gateway_text::kConnectionLostIdle), gateway->StablePath()));
+    ReplugAndConnect();
+    EXPECT_TRUE(ShowsConnected());
+}
+
 }  // namespace
