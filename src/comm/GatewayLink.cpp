@@ -82,6 +82,13 @@ bool GatewayLink::Connect() {
 
 bool GatewayLink::ConnectTries(bool afterReset) {
     const std::string port = GatewayPortName();
+    // A serial gateway pulled during a try or the pause after it is lost, not a port that
+    // another program holds.
+    const auto toldGone = [&port] {
+        if (!SerialGatewayGone(port)) return false;
+        ShowMessage(gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
+        return true;
+    };
     int result = CGateway::kOpenFailed;
     for (int attempt = 1; attempt <= kConnectTries; ++attempt) {
         {
@@ -90,11 +97,10 @@ bool GatewayLink::ConnectTries(bool afterReset) {
         }
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
-        if (SerialGatewayGone(port)) {
-            ShowMessage(gateway_text::kConnectionLostIdle, MB_OK | MB_ICONWARNING, port);
-            return false;
-        }
-        if (attempt < kConnectTries) DelayMs(CurrentGatewayTiming().reconnectPauseMs);
+        if (toldGone()) return false;
+        if (attempt == kConnectTries) break;
+        DelayMs(CurrentGatewayTiming().reconnectPauseMs);
+        if (toldGone()) return false;
     }
     // A USB gateway gets every try to come back from its reset before it counts as gone.
     if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -627,6 +629,76 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         app.reset();
         GatewayClosePort();
     }
+}
+
+// The gateway does not answer the reset's first connect try and is pulled in the pause before the
+// next one: the next try finds no port. That is the loss told once with its port, as a gateway
+// pulled during a try is, not "in use by another program" with a second box after it.
+TEST_F(GatewayHangUp, AGatewayPulledBetweenTheResetsConnectTriesIsToldOnceAsLost) {
+    // Swallows the program's identify requests while it is told to, counting them.
+    struct DeafToIdentify : sim::RadioBehaviour {
+        std::atomic<bool> deaf{false};
+        std::atomic<int> swallowed{0};
+        bool OnHostFrame(sim::SimGateway&, const sim::Bytes& frame) override {
+            if (!deaf || frame.size() < 3 || frame[2] != kIdentifyCommand) return false;
+            ++swallowed;
+            return true;
+        }
+        bool OnRadio(sim::SimGateway&, const sim::Telegram&) override { return false; }
+    } behaviour;
+    UseStablePort();
+    CurrentGatewayTiming().resetPauseMs = 5;
+    CurrentGatewayTiming().replyTimeoutMs = 100;
+    // The pull comes well inside the pause between the tries, whatever the machine's load.
+    CurrentGatewayTiming().reconnectPauseMs = 6000;
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    gateway->SetRadioBehaviour(&behaviour);
+    behaviour.deaf = true;
+    std::thread puller([&] {
+        while (behaviour.swallowed == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        gateway->Unplug();
+    });
+    TriggerEnabled(*app->Frame(), cmd::kGatewayReset);
+    puller.join();
+    gateway->SetRadioBehaviour(nullptr);
+    EXPECT_EQ(behaviour.swallowed, 1) << "the second try reached the gateway before the pull";
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLostIdle});
+    for (const auto& call : ui.calls) {
+        if (call.stringId != gateway_text::kConnectionLostIdle) continue;
+        EXPECT_NE(call.text.find("( " + gateway->StablePath() + " )"), std::string::npos)
+            << call.text;
+    }
+    EXPECT_FALSE(GatewayIsOpen());
+}
+
+// The gateway's own warning (its battery nearly empty) is up, shown from within the poll that
+// received it, when the user pulls the gateway (to plug in its power supply). The box's own
+// event loop runs meanwhile; once it is closed the loss is told once, in the status bar, with no
+// second box, and "Verbinden" connects again.
+TEST_F(GatewayHangUp, AGatewayPulledWhileItsBatteryWarningIsUpIsToldInTheStatusBar) {
+    UseStablePort();
+    Start();
+    ShowMainWindow(*app);
+    ASSERT_TRUE(RunUntil([&] { return ShowsConnected(); }, 1000));
+    ui.onMessage = [&](const ScriptedUi::Call& call) {
+        if (call.stringId != gateway_text::kBatteryLow || !gateway->IsPlugged()) return;
+        gateway->Unplug();
+        RunLoop(200);  // the box's event loop
+    };
+    gateway->SetBatteryStatus({3, 0, 0, 21, 0, 3300});
+    gateway->SendBatteryStatus();
+    ASSERT_TRUE(RunUntil([&] { return ui.CountMessages(gateway_text::kBatteryLow) > 0; },
+                         kNoticeMs));
+    ui.onMessage = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kNoticeMs));
+    RunLoop(50);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kBatteryLow});
+    EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
+              Format(LoadString(gateway_text::kConnectionLostIdle), gateway->StablePath()));
+    ReplugAndConnect();
+    EXPECT_TRUE(ShowsConnected());
 }
 
 }  // namespace

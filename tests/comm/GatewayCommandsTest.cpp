@@ -235,11 +235,15 @@ TEST_F(GatewayCommands, MemoryReadAndChecksum) {
     EXPECT_EQ(Hex(frames.at(0)), Hex({0x5A, 9, 0x47, 0x00, 0x30, 0, 0, 54, 0xA5}));
     EXPECT_EQ(Hex(frames.at(1)), Hex({0x5A, 9, 0x47, 0x36, 0x30, 0, 0, 6, 0xA5}));
 
+    // The reply's wait grows with the range (half a millisecond a byte): a range of a few bytes
+    // would leave the simulated gateway's thread too little time on a busy machine.
+    constexpr std::uint32_t kSummed = 0x1000;
+    const Bytes summed = sim.Memory(0x3000, kSummed);
     std::uint16_t value = 0x1234;
-    ASSERT_TRUE(gateway.Checksum(0x3000, 60, value));
-    EXPECT_EQ(value, sim::Crc16(data.data(), data.size(), 0x1234));
+    ASSERT_TRUE(gateway.Checksum(0x3000, kSummed, value));
+    EXPECT_EQ(value, sim::Crc16(summed.data(), summed.size(), 0x1234));
     EXPECT_EQ(Hex(sim.HostFrames().at(2)),
-              Hex({0x5A, 0x0E, 0x48, 0x00, 0x30, 0, 0, 60, 0, 0, 0, 0x34, 0x12, 0xA5}));
+              Hex({0x5A, 0x0E, 0x48, 0x00, 0x30, 0, 0, 0x00, 0x10, 0, 0, 0x34, 0x12, 0xA5}));
 }
 
 TEST_F(GatewayCommands, EmptyMemoryTransfersSendNothingAndFail) {

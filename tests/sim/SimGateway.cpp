@@ -147,6 +147,9 @@ void SimGateway::Run() {
         if (unplugWanted_) {
             unplugWanted_ = false;
             CloseLineLocked();
+            // Its fixed name goes with it, as a device rule removes a pulled adapter's link: left,
+            // it would name whatever pseudo-terminal another process opens next under the number.
+            unlink(linkPath_.c_str());
             changed_.notify_all();
         }
         ReleaseDue();
