@@ -691,6 +691,12 @@ void SetAside(CZinkoDoc& doc, CComp& c) {
     CurrentUi().RedrawViews();
 }
 
+// A device whose version the program does not know: it is read no further and never written.
+void SetAsideForItsVersion(CZinkoDoc& doc, CComp& c) {
+    c.badVersion = 1;
+    SetAside(doc, c);
+}
+
 // During a password-selective read-in a device with another password is set aside.
 bool HasOtherPassword(const CDeviceLoader& loader, const CComp& c) {
     if (!loader.selectiveReadIn || loader.document.singleTarget == &c) return false;
@@ -732,11 +738,15 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource&
                     document.eciList.CheckEciAddress(comp) > 0) {
                     document.UpdateEciList();
                 }
+                // The Divo-Zovavez tells its version with its parameter block.
+                if (devicetypes::IsRoomManagerType(comp.type) && !comp.IsVersionSupported()) {
+                    SetAsideForItsVersion(document, comp);
+                    return true;
+                }
                 break;
             case 4:
                 if (!comp.IsVersionSupported()) {
-                    comp.badVersion = 1;
-                    SetAside(document, comp);
+                    SetAsideForItsVersion(document, comp);
                     return true;
                 }
                 break;

@@ -326,9 +326,11 @@ constexpr Field<RM> kGeneralFields[] = {
     Computed(18, &DataPointUsed<16, RM>),
     Computed(19, &DataPointUsed<17, RM>),
     Byte(20, At<&RM::switchOverSource>),
-    U16(21, At<&RM::displayPageMask>).ReadFrom(37),
-    KindIndex(23, At<&RM::additionalDisplay1>).ReadFrom(37),
-    KindIndex(25, At<&RM::additionalDisplay2>).ReadFrom(37),
+    // Shown from version 37 on; read back at every version, so that an older device gets
+    // these bytes back as it holds them.
+    U16(21, At<&RM::displayPageMask>),
+    KindIndex(23, At<&RM::additionalDisplay1>),
+    KindIndex(25, At<&RM::additionalDisplay2>),
 };
 constexpr Record<RM> kGeneral{kGeneralFields, false};
 

@@ -58,11 +58,14 @@ protected:
     }
 
     // A mains-powered device of the type and version holding the memory joins the installation;
-    // what it holds, identification included.
+    // what it holds, identification included (the Divo-Zovavez's version at 355).
     Bytes AddDevice(std::uint32_t serial, int type, int version, const Bytes& memory) {
         installation.AddDevice(serial, static_cast<std::uint16_t>(type),
                                static_cast<std::uint8_t>(version), 0, 7, 2);
         Bytes held = memory;
+        if (IsRoomManager(type)) {
+            held[kRoomManagerVersionAddress] = static_cast<std::uint8_t>(version);
+        }
         const Bytes identification = sim.DeviceMemory(
             serial, kIdentificationFirst, kIdentificationEnd - kIdentificationFirst);
         std::copy(identification.begin(), identification.end(),
@@ -247,8 +250,8 @@ protected:
         const Bytes held = AddDevice(serial, type, version, memory.bytes);
         CComp& comp = ReadIn(serial, type);
         ASSERT_EQ(readResult, 1) << "read-in failed";
-        // A memory whose version the program does not know (the Divo-Zovavez keeps it in its
-        // configuration) is set aside: off the plan, never written.
+        // A memory whose version the program does not know (the Divo-Zovavez tells it with its
+        // parameter block) is set aside: off the plan, never written.
         if (comp.badVersion == 0) {
             ExpectBuildGivesBackTheMemory(comp);
             OpenEveryWindow(comp);

@@ -12,37 +12,23 @@ using namespace roundtrip;
 
 class RoundTripSweep : public RoundTripFixture, public ::testing::WithParamInterface<int> {};
 
-// Types whose round trip still departs from what the device holds, each with what departs. They
-// are walked again as soon as their entry goes.
-struct OpenDeparture {
-    int type;
-    const char* what;
-};
-// Both Divo-Zovavez types: the general block (6000, 27 bytes) is written whole by every load of
-// the parameter block. Its bytes 1, 2, 9 and 10 are written as 0 whatever the device holds, the
-// data-point flags 11, 15, 16, 18 and 19 follow the project's links, and the display fields 21
-// to 26, read only from version 37, are written from defaults at older versions. The other
-// records of the Divo-Zovavez image carry such bytes too (use bytes, values of version 37):
-// deciding for each which the program owns is a change of its own.
-constexpr OpenDeparture kOpenDepartures[] = {
-    {26, "Divo-Zovavez: the load rewrites its general block at 6000"},
-    {67, "Divo-Zovavez: the load rewrites its general block at 6000"},
-};
-
-const char* OpenDepartureOf(int type) {
-    for (const OpenDeparture& d : kOpenDepartures) {
-        if (d.type == type) return d.what;
-    }
-    return nullptr;
+// Every memory at every layout version; the Divo-Zovavez, whose every load waits for the device
+// to settle, takes each memory at one of its versions in turn (its two types in different turns,
+// so each memory meets two versions) and all ones at every version.
+bool Walks(int type, std::size_t versionIndex, std::size_t versions, std::size_t memoryIndex,
+           const Memory& memory) {
+    if (!IsRoomManager(type) || memory.name == "ones") return true;
+    return (memoryIndex + static_cast<std::size_t>(type)) % versions == versionIndex;
 }
 
 TEST_P(RoundTripSweep, ReadInUntouchedOkAndLoadGiveBackWhatTheDeviceHolds) {
     const int type = GetParam();
-    if (const char* open = OpenDepartureOf(type)) GTEST_SKIP() << open;
     static const std::vector<Memory> memories = PatternMemories();
-    for (const int version : LayoutVersions(type)) {
-        for (const Memory& memory : memories) {
-            RoundTrip(type, version, memory);
+    const std::vector<int> versions = LayoutVersions(type);
+    for (std::size_t v = 0; v < versions.size(); ++v) {
+        for (std::size_t m = 0; m < memories.size(); ++m) {
+            if (!Walks(type, v, versions.size(), m, memories[m])) continue;
+            RoundTrip(type, versions[v], memories[m]);
             if (HasFatalFailure()) return;
         }
     }
@@ -54,7 +40,6 @@ class RoundTripFixtures : public RoundTripFixture {};
 
 TEST_F(RoundTripFixtures, EveryFixtureDeviceComesBackAsItWas) {
     for (const FixtureDevice& d : FixtureDevices()) {
-        if (OpenDepartureOf(d.type)) continue;
         RoundTrip(d.type, d.version, d.memory);
         if (HasFatalFailure()) return;
     }

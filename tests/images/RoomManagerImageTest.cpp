@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -341,6 +342,22 @@ TEST_F(RoomManagerImageTest, TheParserReadsTheBlocksTheVersionHas) {
         EXPECT_EQ(d.energyInputs[0]->name == "Strom", g.energy) << g.version;
         EXPECT_EQ(d.modemSettings.smsPerDay == 12, g.modem) << g.version;
         EXPECT_EQ(d.phoneData.text1[3] == "ATD", g.phoneData) << g.version;
+    }
+}
+
+// The display page mask and the two additional displays (6021-6026) are shown from 37 on; a
+// device of any version gets back the bytes it holds there when nothing was changed.
+TEST_F(RoomManagerImageTest, TheDisplayBytesGoBackAsTheDeviceHoldsThem) {
+    const Bytes held{0x34, 0x92, 0x09, 0xFE, 0x00, 0x77};
+    for (const std::int32_t version : {27, 36, 37}) {
+        CComp& device = RoomManager(version);
+        device.parameterImage[355] = static_cast<std::uint8_t>(version);
+        std::copy(held.begin(), held.end(), device.parameterImage.begin() + 6021);
+        ParseRoomManagerImage(device);
+        std::fill(device.parameterImage.begin() + 6000, device.parameterImage.begin() + 6027,
+                  std::uint8_t{0});
+        BuildRoomManagerImage(device);
+        EXPECT_EQ(ImageBytesAt(device, 6021, held.size()), held) << version;
     }
 }
 

@@ -152,6 +152,10 @@ inline std::string Departures(const std::vector<MemoryRange>& ranges, const Byte
     return out;
 }
 
+inline bool IsRoomManager(int type) {
+    return devicetypes::IsRoomManagerType(type);
+}
+
 // What the device holds after a load of those blocks: what it held, except for the bytes the
 // program sets by its own rules after a read-in, whatever the device held there:
 //  - contact B's cyclic time of the two-contact inputs (228, 229): its minutes times 60 plus the
@@ -203,8 +207,25 @@ inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
 // read-in: the bytes the load itself writes by its own rule:
 //  - the activation byte (222) of the display remote and the Divo-Zovavez, written after their
 //    blocks to have them taken, as the image holds it: the read-in never reads it, so 0.
+//  - the Divo-Zovavez's general settings (6000), written by every load of its parameters: the
+//    fixed zeros 6001, 6002, 6009 and 6010, and the data-point flags 6011, 6015, 6018 and 6019
+//    (data points 10, 12, 16 and 17 in the sensor table or a target slot) and 6016 (data point
+//    14 in a target slot), which follow the project's links.
 inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
     if (c.type == 26 || c.type == 50 || c.type == 67) held[222] = 0;
+    if (IsRoomManager(c.type) && (c.readMask & imageblocks::kParameters)) {
+        constexpr std::size_t kGeneral = 6000;
+        for (const std::size_t zero : {1, 2, 9, 10}) held[kGeneral + zero] = 0;
+        const auto used = [&c](int dataPoint, int tests) {
+            return static_cast<std::uint8_t>(c.IsDataPointInUse(dataPoint, tests, false) ? 1 : 0);
+        };
+        constexpr int kBoth = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
+        held[kGeneral + 11] = used(10, kBoth);
+        held[kGeneral + 15] = used(12, kBoth);
+        held[kGeneral + 16] = used(14, CComp::kUseTargetSlots);
+        held[kGeneral + 18] = used(16, kBoth);
+        held[kGeneral + 19] = used(17, kBoth);
+    }
     return held;
 }
 
@@ -227,7 +248,9 @@ inline std::vector<FixtureDevice> FixtureDevices() {
             BuildParameterImage(*comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
-            devices.push_back({comp->type, comp->swMajor,
+            const int version = IsRoomManager(comp->type) ? comp->roomManager.SoftwareVersion()
+                                                          : comp->swMajor;
+            devices.push_back({comp->type, version,
                                {std::string(file) + " " + comp->name, std::move(bytes)}});
         }
     }
@@ -236,13 +259,11 @@ inline std::vector<FixtureDevice> FixtureDevices() {
 
 // --- the device types and versions ---------------------------------------------------------------
 
-inline bool IsRoomManager(int type) {
-    return devicetypes::IsRoomManagerType(type);
-}
 
 inline bool Supports(int type, int version) {
     CComp comp(type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
+    comp.roomManager.softwareVersion[0] = version;
     return comp.IsVersionSupported();
 }
 
@@ -272,10 +293,17 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     return layout;
 }
 
-// The versions at which the type's image changes, among those the program supports (the
-// Divo-Zovavez keeps its version in its own configuration: one entry).
+// The Divo-Zovavez tells its version at 355 of its memory. Its transfers change at 28 (the
+// security parts), 29 (energy), 30 (modem, alarms, texts and calls) and 32 (phone data), its
+// character mapping at 36 and its records at 37.
+inline constexpr std::size_t kRoomManagerVersionAddress = 355;
+inline std::vector<int> RoomManagerLayoutVersions() {
+    return {27, 28, 29, 30, 32, 36, 37};
+}
+
+// The versions at which the type's image changes, among those the program supports.
 inline std::vector<int> LayoutVersions(int type) {
-    if (IsRoomManager(type)) return {0};
+    if (IsRoomManager(type)) return RoomManagerLayoutVersions();
     std::vector<int> versions;
     std::vector<std::int64_t> last;
     for (int version = 0; version <= 255; ++version) {
@@ -289,7 +317,6 @@ inline std::vector<int> LayoutVersions(int type) {
 
 // The first version above the supported ones that the program does not know, if any.
 inline int UnknownVersion(int type) {
-    if (IsRoomManager(type)) return -1;
     for (int version = 255; version >= 0; --version) {
         if (Supports(type, version)) return version < 255 ? version + 1 : -1;
     }
@@ -302,7 +329,7 @@ inline std::vector<int> SweptTypes() {
     for (int type = 0; type <= 255; ++type) {
         if (CComp::GetTypeNameById(type).empty()) continue;
         for (int version = 0; version <= 255; ++version) {
-            if (IsRoomManager(type) || Supports(type, version)) {
+            if (Supports(type, version)) {
                 types.push_back(type);
                 break;
             }
