@@ -273,7 +273,8 @@ TEST_F(DesktopGatewayLoss, DuringALoad) {
 // "Gateway SW-Update...", pulled while the new software goes in.
 TEST_F(DesktopGatewayLoss, DuringTheGatewaysFirmwareDownload) {
     sim::SimFirmwareMemory memory{*gateway};
-    memory.InstallBootloader(sim::Bytes(400, 0x3C));
+    // Long enough that the checksum's wait (half a millisecond a byte) outlasts a busy machine.
+    memory.InstallBootloader(sim::Bytes(1700, 0x3C));
     memory.SetSlot(1, true, 0x2000, 600);
     const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);
     const std::filesystem::path file = TempFolder() / "gateway.rfp";

@@ -271,6 +271,12 @@ protected:
             // Once the bootloader is checked: the file chosen, "Software laden...".
             QPushButton* load = firmware->Control<QPushButton>(CFirmwareDownloadDlg::kLoadButton);
             if (!firmware->Control(CFirmwareDownloadDlg::kChooseButton)->isEnabled()) {
+                // A failed check leaves the button grey for good: give up after half a minute.
+                if (++firmwareWaits > 3000) {
+                    ADD_FAILURE() << "the bootloader check did not pass";
+                    modal->close();
+                    return;
+                }
                 QTimer::singleShot(10, modal, [this, modal] { Answer(modal); });
                 return;
             }
@@ -317,6 +323,7 @@ protected:
     QString typedName;  // what the first rename box held after the typing
     int checkedWindows = 0;
     std::filesystem::path firmwareFile;  // chosen in the download window once it is there
+    int firmwareWaits = 0;               // turns the download window's check has taken so far
 };
 
 // "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
@@ -377,7 +384,8 @@ TEST_F(DesktopStacking, SaveQuestionAndItsFileDialog) {
 // message at its end.
 TEST_F(DesktopStacking, GatewayFirmwareDownload) {
     sim::SimFirmwareMemory memory{gateway};
-    memory.InstallBootloader(sim::Bytes(400, 0x3C));
+    // Long enough that the checksum's wait (half a millisecond a byte) outlasts a busy machine.
+    memory.InstallBootloader(sim::Bytes(1700, 0x3C));
     memory.SetSlot(1, true, 0x2000, 600);
     const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);
     firmwareFile = TempFolder() / "gateway.rfp";
