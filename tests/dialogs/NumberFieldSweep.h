@@ -35,11 +35,28 @@
 
 #include "DeviceDialogFixture.h"
 #include "UntouchedSweep.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
 #include "platform/Decimal.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
 
 namespace numbersweep {
+
+// The component as the project file keeps it, followed by its load marks: what a refused value
+// must leave as it was (empty for a component that is gone).
+inline std::vector<std::uint8_t> RecordAndMarks(CComp* comp) {
+    if (!comp) return {};
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp->Serialize(ar);
+    std::vector<std::uint8_t> bytes = ar.Bytes();
+    const std::uint32_t mask = comp->pendingMask;
+    bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&mask),
+                 reinterpret_cast<const std::uint8_t*>(&mask) + sizeof mask);
+    return bytes;
+}
 
 // What every field gets typed: letters, a letter among digits, two signs, a leading minus,
 // values past the common storage widths, a point before three digits (a German thousands point),

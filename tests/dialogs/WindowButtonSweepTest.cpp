@@ -71,18 +71,7 @@ class WindowButtonSweep : public SheetFixture, public ::testing::WithParamInterf
 protected:
     CComp* Comp() { return doc->FindCompById(compId_); }
 
-    std::vector<std::uint8_t> Stored() {
-        CComp* comp = Comp();
-        if (!comp) return {};
-        CArchive ar;
-        ar.fileVersion = CZinkoDoc::kFileVersion;
-        comp->Serialize(ar);
-        std::vector<std::uint8_t> bytes = ar.Bytes();
-        const std::uint32_t mask = comp->pendingMask;
-        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&mask),
-                     reinterpret_cast<const std::uint8_t*>(&mask) + sizeof mask);
-        return bytes;
-    }
+    std::vector<std::uint8_t> Stored() { return numbersweep::RecordAndMarks(Comp()); }
 
     void PlaceSwept(int type, const untouched::StoredSet& set) {
         if (!sensorId_) sensorId_ = Place(2, "Taster").id;
