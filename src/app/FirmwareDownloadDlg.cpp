@@ -53,7 +53,8 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(CZinkoDoc& doc, CComp* comp, QWidget*
     auto* address = new QHBoxLayout;
     address->addWidget(new QLabel(Text(firmware_text::kAddressLabel), this));
     auto* edit = Numbered(new QLineEdit(this), kEditAddress);
-    edit->setMaxLength(8);
+    // No length limit: a cut would drop the last keys of "0x80010000" unseen; what is no hex
+    // number of at most 8 digits is refused when the download starts.
     edit->setMaximumWidth(90);
     address->addWidget(edit);
     address->addSpacing(16);

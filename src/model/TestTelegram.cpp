@@ -410,6 +410,10 @@ int BytesNeeded(const Fields& f) {
     return payloadEnd + (f.length >= kCrcMinLength ? kCrcSize : 0);
 }
 
+ValueRange CountRange(int dataType) {
+    return {0, IsCounted(dataType) ? kMaxDataBytes : UINT8_MAX};
+}
+
 bool LimitCount(Fields& f) {
     if (!IsCounted(f.dataType) || f.count <= kMaxDataBytes) return false;
     f.count = kMaxDataBytes;

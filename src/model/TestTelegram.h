@@ -90,6 +90,9 @@ struct ValueRange {
     long long maximum;
 };
 ValueRange NumberRange(int dataType);
+// The count a data type takes: MEMORY and MEMORY32 count their data bytes (at most 8), the
+// others carry it as a byte.
+ValueRange CountRange(int dataType);
 
 // The payload's size; counted types take min(count, 8) data bytes (none for a negative count).
 int PayloadSize(int dataType, int count);

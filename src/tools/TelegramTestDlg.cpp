@@ -144,7 +144,7 @@ const NumberRow kNumberRows[] = {
     {D::kValue2, &Fields::value2, SHRT_MIN, SHRT_MAX},
     {D::kByteValue, &Fields::byteValue, 0, 255},
     {D::kAddress16, &Fields::address16, 0, 65535},
-    {D::kCount, &Fields::count, 0, 255},  // a byte
+    {D::kCount, &Fields::count, 0, 255},  // the data type narrows it (RowRange)
     {D::kHour, &Fields::hour, 0, 23},
     {D::kMinute, &Fields::minute, 0, 59},
     {D::kSecond, &Fields::second, 0, 59},
@@ -152,6 +152,13 @@ const NumberRow kNumberRows[] = {
     {D::kMonth, &Fields::month, 1, 12},
     {D::kYear, &Fields::year, 1900, 3000},
 };
+
+// A row's range for the chosen data type: a count typed beyond what the type carries is refused,
+// never set back unseen.
+testtelegram::ValueRange RowRange(const NumberRow& row, int dataType) {
+    if (row.id == D::kCount) return testtelegram::CountRange(dataType);
+    return {row.minimum, row.maximum};
+}
 
 // The payload's controls and the data types that carry them (PayloadFields); the others are
 // locked, since the template keeps nothing typed into them.
@@ -507,7 +514,8 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
     for (const NumberRow& row : kNumberRows) {
         if (!read(row.id)) continue;
         dx.Text(row.id, form_.*row.member);
-        dx.MinMax(form_.*row.member, row.minimum, row.maximum);
+        const testtelegram::ValueRange range = RowRange(row, form_.dataType);
+        dx.MinMax(form_.*row.member, range.minimum, range.maximum);
     }
     if (read(kValue)) ExchangeNumber(dx);
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
@@ -542,7 +550,7 @@ bool CTelegramTestDlg::EditsAreValid() const {
                IsNumberInRange(Control<QLineEdit>(id)->text(), range.minimum, range.maximum);
     };
     for (const NumberRow& row : kNumberRows) {
-        if (!valid(row.id, {row.minimum, row.maximum})) return false;
+        if (!valid(row.id, RowRange(row, ChosenDataType()))) return false;
     }
     for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
         if (!valid(kDataByte0 + i, {0, kByteMaximum})) return false;

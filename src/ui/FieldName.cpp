@@ -428,6 +428,16 @@ QString Distinguished(const QWidget* field, const QString& name, const BuddyLabe
     return name;
 }
 
+// A window that asks for a single value and labels it nothing ("Wert  eingeben": a field and a
+// "%" behind it) names it by its title: that is all the user sees of what is asked.
+QString LoneFieldName(const QWidget* field) {
+    const QWidget* window = field->window();
+    for (const QWidget* other : window->findChildren<QWidget*>()) {
+        if (other != field && TakesInput(other) && !other->isHidden()) return {};
+    }
+    return Leading(CaptionText(window->windowTitle()));
+}
+
 }  // namespace
 
 QString FieldName(const QWidget* field) {
@@ -435,7 +445,8 @@ QString FieldName(const QWidget* field) {
     if (const QString own = field->accessibleName().trimmed(); !own.isEmpty()) return own;
     const BuddyLabels labels = LabelsWithBuddies(field->window());
     const QString name = NameByLayout(field, labels);
-    return name.isEmpty() ? name : Distinguished(field, name, labels);
+    if (name.isEmpty()) return field->isWindow() ? name : LoneFieldName(field);
+    return Distinguished(field, name, labels);
 }
 
 QString NamedFieldMessage(const QWidget* field, const QString& message) {

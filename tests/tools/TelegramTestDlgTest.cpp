@@ -221,11 +221,22 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         EXPECT_FALSE(Shown(d, D::kSender));
         EXPECT_FALSE(Enabled(d, D::kByte0 + 16));
 
-        // A count above 8 is set back to 8, and the length follows the count.
+        // The length follows the count; a count above the 8 data bytes stays as typed, leaves
+        // the telegram as it was and is refused at OK by the field's name with its range.
         Choose(d, D::kDataType, 6);  // MEMORY
-        Type(d, D::kCount, "12");
-        EXPECT_EQ(Field(d, D::kCount), "8");
+        Type(d, D::kCount, "8");
         EXPECT_EQ(Field(d, D::kLength), "31");
+        ui.calls.clear();
+        Type(d, D::kCount, "12");
+        EXPECT_EQ(Field(d, D::kCount), "12");
+        EXPECT_EQ(Field(d, D::kLength), "31");
+        EXPECT_TRUE(ui.MessageIds().empty());
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
+        EXPECT_EQ(Field(d, D::kCount), "12");
+        ui.calls.clear();
         // A count below 0 is no count: the telegram stays as it was.
         Type(d, D::kCount, "-1");
         EXPECT_EQ(Field(d, D::kLength), "31");

@@ -24,6 +24,7 @@
 #include "app/DataPointListSettingsDlg.h"
 #include "app/MenuLayout.h"
 #include "app/PlanListCtrl.h"
+#include "app/ValueDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/DatapointListStringIds.h"
 #include "comm/GatewayRfSettings.h"
@@ -240,11 +241,12 @@ protected:
     // The window's number fields as "window: field, field"; empty when it has none or is not a
     // dialog of the program that keeps values. Left to other tests: a transfer's own window,
     // which has no OK and keeps nothing (the firmware download's start address), and the question
-    // of a single unnamed value that one command sends at once ("Gewünschte Helligkeit").
+    // of a single value that one command sends at once ("Gewünschte Helligkeit").
     static QString Kind(QWidget& window) {
         auto* dialog = qobject_cast<Dialog*>(&window);
-        if (!dialog || (!dialog->Control<QAbstractButton>(IDOK) &&
-                        !dialog->Control<QAbstractButton>(DeviceDialog::kOkOnly)))
+        if (!dialog || qobject_cast<CValueDlg*>(dialog) ||
+            (!dialog->Control<QAbstractButton>(IDOK) &&
+             !dialog->Control<QAbstractButton>(DeviceDialog::kOkOnly)))
             return {};
         QStringList names;
         for (QWidget* field : numbersweep::NumberFields(*dialog)) names << FieldName(field);
