@@ -371,6 +371,20 @@ public:
         return *this;
     }
 
+    // The window leaves every typed text in its field until a message says otherwise: one that
+    // applies what is typed as it comes may not set it back unseen.
+    Sweeper& KeepsTypedText() {
+        keepsTypedText_ = true;
+        return *this;
+    }
+
+    // `word` tells what a state does to the fields' ranges beyond their decimals (a data type that
+    // narrows a count); each field is probed again in the first state of each word.
+    Sweeper& ProbeAgainPer(std::function<QString(QWidget& scope)> word) {
+        rangeWord_ = std::move(word);
+        return *this;
+    }
+
     // Walks every state, checks the names and types the probes into every field.
     void Run() {
         for (const auto& [state, names] : WalkNames()) {
@@ -414,13 +428,15 @@ private:
             const QString text = FieldText(field);
             const QString scale =
                 text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
-            if (probed_.insert(name + QChar(0) + scale).second) fresh << name;
+            const QString word = rangeWord_ ? rangeWord_(scope) : QString();
+            if (probed_.insert(name + QChar(0) + scale + QChar(0) + word).second) fresh << name;
         }
         return fresh;
     }
 
     // The first walk: every state's fields. A field is probed in the first state that shows it,
-    // and again in each state that shows it with other decimals (a mode that changes its scale).
+    // and again in each state that shows it with other decimals (a mode that changes its scale)
+    // or under another range word.
     std::vector<std::pair<State, QStringList>> WalkNames() {
         std::vector<std::pair<State, QStringList>> walk;
         QList<State> states;
@@ -481,6 +497,15 @@ private:
             EXPECT_TRUE(shown == probe || (!shown.isEmpty() && message.contains(shown)))
                 << what << ": the message took away what was typed: " << message.toStdString();
         }
+    }
+
+    // Without a message, the field shows what was typed (or the same number written alike).
+    void ExpectTypedTextKept(QWidget* field, const QString& probe, const std::string& what) {
+        if (!Messages().isEmpty()) return;
+        const QString shown = FieldText(field);
+        const std::optional<std::string> typed = ExactDecimal(probe);
+        EXPECT_TRUE(shown == probe || (typed && typed == ExactDecimal(shown)))
+            << what << ": changed while typing without a word to \"" << shown.toStdString() << "\"";
     }
 
     // A refusal at OK names the field by a name no other field has, stores nothing, keeps what
@@ -557,6 +582,7 @@ private:
                     ui_.calls.clear();
                     TypeInto(field, probe);
                     ExpectTypingMessagesNamed(field, name, probe, what);
+                    if (keepsTypedText_) ExpectTypedTextKept(field, probe, what);
                     // What typing marks at once (an element's changed word) is no stored value:
                     // the refusal is measured from the press of OK.
                     const std::vector<std::uint8_t> before = target_.stored();
@@ -629,6 +655,8 @@ private:
     int places_ = 0;            // of the field probed, as it opened
     std::map<State, bool> refusesUntouched_;
     std::function<bool(const QString&)> probeOnly_;
+    bool keepsTypedText_ = false;
+    std::function<QString(QWidget&)> rangeWord_;
 };
 
 }  // namespace numbersweep

@@ -6,6 +6,7 @@
 #include "NumberFieldSweep.h"
 #include "SheetFixture.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/TestTelegram.h"
 #include "platform/Archive.h"
 #include "tools/TelegramTestDlg.h"
 
@@ -25,6 +26,13 @@ void WalkEveryDataType(Dialog& window, QList<QPointer<QWidget>>& controls) {
     auto* combo = window.Control<QComboBox>(CTelegramTestDlg::kDataType);
     const qsizetype at = controls.indexOf(combo);
     for (int i = 2; i < combo->count(); ++i) controls.insert(at, combo);
+}
+
+// The composer's count takes another range where the data type counts its data bytes: the
+// fields are probed again there.
+QString CountWord(QWidget& window) {
+    const auto* combo = static_cast<Dialog&>(window).Control<QComboBox>(CTelegramTestDlg::kDataType);
+    return QString::number(testtelegram::CountRange(combo->currentData().toInt()).maximum);
 }
 
 struct Window {
@@ -91,12 +99,15 @@ protected:
         comp.pendingMask = 0;
         compId_ = comp.id;
         original_ = std::make_unique<CComp>(comp);  // what each accepted value is taken back to
+        // The composer applies what is typed as it comes: it must never set a field back unseen.
+        const bool composer = type == kTelegramComposer;
         numbersweep::Sweeper sweep(
             {[this](const numbersweep::Target::Act& act) { OpenWindow(act); },
              [this] { return Stored(); },
              [this] { doc->FindCompById(compId_)->CopyFrom(*original_, true); },
-             type == kTelegramComposer ? WalkEveryDataType : nullptr, nullptr},
+             composer ? WalkEveryDataType : nullptr, nullptr},
             ui);
+        if (composer) sweep.KeepsTypedText().ProbeAgainPer(CountWord);
         sweep.Run();
         auto& comps = doc->comps;
         std::erase_if(comps, [this](const auto& c) { return c->id == compId_; });

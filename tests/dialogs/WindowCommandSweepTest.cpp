@@ -2,12 +2,16 @@
 // windows, typed into as a user types: "Optionen" through the number-field sweep
 // (NumberFieldSweep.h); the reception value of "Edit Empfangsqualität...", which its button
 // "manuell" writes into the selected neighbours (the field itself is only what that button writes,
-// so it opens at its default again); and the count of "Virtuelle Geräte einfügen...".
+// so it opens at its default again); the count of "Virtuelle Geräte einfügen..."; and the number of
+// the sample case that "Erstellen..." of "Optionen" makes of the project.
 
 #include <memory>
+#include <optional>
 #include <set>
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "NumberFieldSweep.h"
@@ -18,6 +22,7 @@
 #include "app/LinkQualityDlg.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanModes.h"
+#include "app/ShellStrings.h"
 #include "comm/LinkSettings.h"
 #include "ui/Commands.h"
 
@@ -120,6 +125,142 @@ TEST_F(WindowCommandSweep, EveryNumberFieldOfTheOptionsTakesExactlyOrRefusesByNa
     }
     Program() = started;
     SetSampleCaseNumber(0);
+}
+
+// What the project holds of its devices: each one's record with its load marks and its own serial
+// number, and whether a load is asked for.
+std::vector<std::uint8_t> ProjectStored(CZinkoDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& comp : doc.comps) {
+        const std::vector<std::uint8_t> record = numbersweep::RecordAndMarks(comp.get());
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        const std::string own = std::to_string(comp->ownSerial) + "|";
+        bytes.insert(bytes.end(), own.begin(), own.end());
+    }
+    bytes.push_back(static_cast<std::uint8_t>(doc.deferredLoadRequest));
+    return bytes;
+}
+
+// A whole number as the test reads what was typed, written without a decimal separator; nothing
+// for anything else.
+std::optional<long long> PlainWholeNumber(const QString& typed) {
+    if (typed.contains(QRegularExpression("[,.eE]"))) return std::nullopt;
+    const std::optional<std::string> exact = numbersweep::MustStore(typed);
+    if (!exact) return std::nullopt;
+    const std::size_t e = exact->find('e');
+    if (e > 12 || std::stoi(exact->substr(e + 1)) != 0) return std::nullopt;
+    return std::stoll(exact->substr(0, e));
+}
+
+// "Erstellen..." of "Optionen", in projects of a few devices (normal ones, and ones already in a
+// sample case) and of 31: for a typed n, device i in project order gets sample-case slot n and the
+// serial number (3n + 6144) x 10 + i (n = 0 gives each its own serial number back), and the
+// project asks for a load; a project of more than 30 devices is told so and nothing changes; a
+// text that is no number 0..199 is refused by the field's name, stays as typed, and nothing
+// changes.
+TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberOrIsRefused) {
+    const struct {
+        const char* name;
+        int devices;
+        int inCase;  // 0: normal devices
+    } projects[] = {{"three normal devices", 3, 0}, {"two devices in case 5", 2, 5},
+                    {"31 devices", 31, 0}};
+    for (const auto& project : projects) {
+        SCOPED_TRACE(project.name);
+        doc->comps.clear();
+        for (int i = 0; i < project.devices; ++i) {
+            CComp& comp = Place(i % 2 == 0 ? 16 : 2, "Gerät " + std::to_string(i));
+            comp.pendingMask = 0;
+        }
+        int index = 0;
+        for (const auto& comp : doc->comps) {
+            if (project.inCase) comp->SetSampleCaseSlot(project.inCase, 61440 + index++);
+            comp->pendingMask = 0;
+        }
+        doc->deferredLoadRequest = 0;
+        std::vector<std::unique_ptr<CComp>> originals;
+        for (const auto& comp : doc->comps) originals.push_back(std::make_unique<CComp>(*comp));
+        QStringList probes = numbersweep::FixedProbes();
+        probes << numbersweep::FinerProbes("0")
+               << QStringList{"0", "1", "199", "200", "17", " 42 ", "+3", "5,0"};
+        // The project of 31 is refused whatever its number: a few numbers show it.
+        if (project.devices > 30) probes = {"0", "1", "199", "abc"};
+        for (const QString& probe : probes) {
+            const std::string what = "\"" + probe.toStdString() + "\"";
+            const std::vector<std::uint8_t> before = ProjectStored(*doc);
+            QString refusal, kept;
+            bool created = false, refused = false;
+            const bool opened = RunCommand<COptionsDlg>(*app, cmd::kOptions, [&](COptionsDlg& w) {
+                if (w.Control<QCheckBox>(COptionsDlg::kCheckSampleCase)->isChecked())
+                    w.Control<QCheckBox>(COptionsDlg::kCheckSampleCase)->click();
+                std::function<void()> type = [&] {
+                    auto* dialog = qobject_cast<CSampleCaseDlg*>(QApplication::activeModalWidget());
+                    if (!dialog) {
+                        Soon(type, 2);
+                        return;
+                    }
+                    created = true;
+                    auto* field = dialog->Control<QLineEdit>(CSampleCaseDlg::kEditNumber);
+                    EXPECT_EQ(FieldName(field), "Musterkoffer-Nummer:");
+                    field->setFocus();
+                    field->selectAll();
+                    QTest::keyClick(field, Qt::Key_Delete);
+                    ui.calls.clear();
+                    QTest::keyClicks(field, probe);
+                    QTest::keyClick(field, Qt::Key_Tab);
+                    EXPECT_TRUE(ui.MessageIds().empty()) << what << ": a message while typing";
+                    dialog->Control<QPushButton>(IDOK)->click();
+                    refused = dialog->isVisible();
+                    if (!refused) return;
+                    refusal = ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
+                    kept = field->text();
+                    static_cast<QDialog*>(dialog)->reject();
+                };
+                Soon(type);
+                w.Control<QPushButton>(COptionsDlg::kButtonCreate)->click();
+            });
+            ASSERT_TRUE(opened) << "\"Optionen\" did not open";
+            ASSERT_TRUE(created) << what << ": \"Erstellen...\" opened no window";
+            const std::optional<long long> n = PlainWholeNumber(probe);
+            if (refused) {
+                EXPECT_TRUE(numbersweep::Named(refusal, "Musterkoffer-Nummer:"))
+                    << what << ": " << refusal.toStdString();
+                EXPECT_EQ(kept, probe) << what << ": the refusal changed what was typed";
+                EXPECT_EQ(untouched::FirstDifference(before, ProjectStored(*doc)), "")
+                    << what << ": refused but changed";
+                EXPECT_FALSE(n && *n >= 0 && *n <= 199) << what << " refused";
+                continue;
+            }
+            ASSERT_TRUE(n && *n >= 0 && *n <= 199) << what << " taken";
+            if (project.devices > 30) {
+                EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kSampleCaseTooMany}) << what;
+                EXPECT_EQ(untouched::FirstDifference(before, ProjectStored(*doc)), "")
+                    << what << ": too many devices but changed";
+                continue;
+            }
+            EXPECT_EQ(doc->deferredLoadRequest, 1) << what << ": no load asked for";
+            std::int32_t i = 0;
+            for (const auto& comp : doc->comps) {
+                const std::int32_t own = static_cast<std::int32_t>(comp->id);
+                EXPECT_EQ(comp->sampleSlot, *n) << what << ", device " << i;
+                EXPECT_EQ(comp->sampleSerial,
+                          *n == 0 ? (project.inCase ? own : originals[i]->sampleSerial)
+                                  : static_cast<std::int32_t>((3 * *n + 6144) * 10 + i))
+                    << what << ", device " << i;
+                if (*n != 0 || project.inCase) {
+                    EXPECT_EQ(comp->pendingMask & CComp::kBlockSampleCase, CComp::kBlockSampleCase)
+                        << what << ", device " << i;
+                }
+                ++i;
+            }
+            for (std::size_t k = 0; k < doc->comps.size(); ++k) {
+                doc->comps[k]->CopyFrom(*originals[k], true);
+                doc->comps[k]->ownSerial = originals[k]->ownSerial;
+            }
+            doc->deferredLoadRequest = 0;
+            EXPECT_EQ(untouched::FirstDifference(before, ProjectStored(*doc)), "");
+        }
+    }
 }
 
 // The reception value typed and written by "manuell" into the selected neighbour: the neighbour

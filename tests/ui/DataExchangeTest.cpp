@@ -613,6 +613,45 @@ TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
     for (const auto& [field, name] : cases) EXPECT_EQ(FieldName(field).toStdString(), name.toStdString());
 }
 
+// A window that asks for one value without a label before it ("Wert  eingeben": a field, "%"
+// behind it) names the field by its title; beside another field, or with a label, it does not.
+TEST(DataExchange, ALoneFieldWithoutALabelGoesByTheWindowsTitle) {
+    struct Window {
+        QWidget window;
+        QLineEdit* field = new QLineEdit;
+        Window(bool labelled, bool another, bool anotherHidden) {
+            window.setWindowTitle("Wert  eingeben");
+            auto* row = new QHBoxLayout(&window);
+            if (labelled) row->addWidget(new QLabel("Helligkeit:"));
+            row->addWidget(field);
+            row->addWidget(new QLabel("%"));
+            if (another) {
+                auto* other = new QLineEdit;
+                row->addWidget(other);
+                other->setHidden(anotherHidden);
+            }
+        }
+    };
+    const struct {
+        bool labelled, another, anotherHidden;
+        const char* name;
+    } cases[] = {
+        {false, false, false, "Wert  eingeben"},
+        {true, false, false, "Helligkeit:"},
+        {false, true, false, ""},
+        {false, true, true, "Wert  eingeben"},
+    };
+    for (const auto& c : cases) {
+        Window w(c.labelled, c.another, c.anotherHidden);
+        EXPECT_EQ(FieldName(w.field).toStdString(), c.name)
+            << c.labelled << c.another << c.anotherHidden;
+    }
+    // The message about it carries the name on its first line.
+    Window w(false, false, false);
+    EXPECT_EQ(NamedFieldMessage(w.field, "Geben Sie bitte eine ganze Zahl ein.").toStdString(),
+              "Wert  eingeben:\nGeben Sie bitte eine ganze Zahl ein.");
+}
+
 }  // namespace data_exchange_field_names
 
 // A control the user changed and brought back to what it showed at opening is untouched: its OK
