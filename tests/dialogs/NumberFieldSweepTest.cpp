@@ -31,7 +31,8 @@ void WalkEveryDataType(Dialog& window, QList<QPointer<QWidget>>& controls) {
 // The composer's count takes another range where the data type counts its data bytes: the
 // fields are probed again there.
 QString CountWord(QWidget& window) {
-    const auto* combo = static_cast<Dialog&>(window).Control<QComboBox>(CTelegramTestDlg::kDataType);
+    const auto* combo =
+        static_cast<Dialog&>(window).Control<QComboBox>(CTelegramTestDlg::kDataType);
     return QString::number(testtelegram::CountRange(combo->currentData().toInt()).maximum);
 }
 

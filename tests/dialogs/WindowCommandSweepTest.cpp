@@ -163,8 +163,8 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
         const char* name;
         int devices;
         int inCase;  // 0: normal devices
-    } projects[] = {{"three normal devices", 3, 0}, {"two devices in case 5", 2, 5},
-                    {"31 devices", 31, 0}};
+    } projects[] = {
+        {"three normal devices", 3, 0}, {"two devices in case 5", 2, 5}, {"31 devices", 31, 0}};
     for (const auto& project : projects) {
         SCOPED_TRACE(project.name);
         doc->comps.clear();
@@ -212,7 +212,8 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
                     dialog->Control<QPushButton>(IDOK)->click();
                     refused = dialog->isVisible();
                     if (!refused) return;
-                    refusal = ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
+                    refusal =
+                        ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
                     kept = field->text();
                     static_cast<QDialog*>(dialog)->reject();
                 };
@@ -233,7 +234,8 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
             }
             ASSERT_TRUE(n && *n >= 0 && *n <= 199) << what << " taken";
             if (project.devices > 30) {
-                EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kSampleCaseTooMany}) << what;
+                EXPECT_EQ(ui.MessageIds(), std::vector<int>{shell_text::kSampleCaseTooMany})
+                    << what;
                 EXPECT_EQ(untouched::FirstDifference(before, ProjectStored(*doc)), "")
                     << what << ": too many devices but changed";
                 continue;

@@ -234,7 +234,8 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         Press(d, DeviceDialog::kOkOnly);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text, "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
+        EXPECT_EQ(ui.calls[0].text,
+                  "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
         EXPECT_EQ(Field(d, D::kCount), "12");
         ui.calls.clear();
         // A count below 0 is no count: the telegram stays as it was.

@@ -82,8 +82,8 @@ protected:
             offered = id != 0;
             return id;
         });
-        const bool opened = WithModal<W>([&] { Plan()->ShowDeviceMenu(comp, QPoint(110, 110)); },
-                                         act);
+        const bool opened =
+            WithModal<W>([&] { Plan()->ShowDeviceMenu(comp, QPoint(110, 110)); }, act);
         PopupMenu::SetTrackHook({});
         EXPECT_TRUE(offered) << entry.toStdString() << " not in the device's menu";
         return opened;
@@ -131,8 +131,8 @@ TEST_F(TypedCommandValueSweep, TheWantedBrightnessGoesOutAsTypedOrIsRefusedByNam
         CComp& comp = RadioDevice(type);
         const std::uint32_t id = comp.id;
         QStringList probes = numbersweep::FixedProbes();
-        probes << numbersweep::FinerProbes("0") << QStringList{"0", "100", "101", "-1", "+5",
-                                                                 " 55 ", "99,5", "50,0"};
+        probes << numbersweep::FinerProbes("0")
+               << QStringList{"0", "100", "101", "-1", "+5", " 55 ", "99,5", "50,0"};
         for (const QString& probe : probes) {
             const std::string what = "\"" + probe.toStdString() + "\"";
             const std::size_t sentBefore = BrightnessTelegrams(*gateway, id).size();
@@ -148,7 +148,8 @@ TEST_F(TypedCommandValueSweep, TheWantedBrightnessGoesOutAsTypedOrIsRefusedByNam
                     window.Control<QPushButton>(IDOK)->click();
                     refused = window.isVisible();
                     if (!refused) return;
-                    refusal = ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
+                    refusal =
+                        ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
                     kept = field->text();
                     window.Control<QPushButton>(IDCANCEL)->click();
                 });
@@ -157,7 +158,8 @@ TEST_F(TypedCommandValueSweep, TheWantedBrightnessGoesOutAsTypedOrIsRefusedByNam
             const std::vector<sim::Telegram> sent = BrightnessTelegrams(*gateway, id);
             const std::optional<long long> percent = WholeNumber(probe);
             if (refused) {
-                EXPECT_TRUE(numbersweep::Named(refusal, name)) << what << ": " << refusal.toStdString();
+                EXPECT_TRUE(numbersweep::Named(refusal, name))
+                    << what << ": " << refusal.toStdString();
                 EXPECT_EQ(kept, probe) << what << ": the refusal changed what was typed";
                 EXPECT_EQ(sent.size(), sentBefore) << what << ": refused but sent";
                 // A whole field may refuse a decimal ("50,0"), never a whole percentage.
@@ -174,13 +176,11 @@ TEST_F(TypedCommandValueSweep, TheWantedBrightnessGoesOutAsTypedOrIsRefusedByNam
         }
         // Cancel after typing a good value sends nothing.
         const std::size_t sentBefore = BrightnessTelegrams(*gateway, id).size();
-        ASSERT_TRUE(ChooseEntry<CValueDlg>(comp, QString::fromUtf8("Gewünschte Helligkeit"),
-                                           [&](CValueDlg& window) {
-                                               TypeInto(window.Control<QLineEdit>(
-                                                            CValueDlg::kEditValue),
-                                                        "55");
-                                               window.Control<QPushButton>(IDCANCEL)->click();
-                                           }));
+        ASSERT_TRUE(ChooseEntry<CValueDlg>(
+            comp, QString::fromUtf8("Gewünschte Helligkeit"), [&](CValueDlg& window) {
+                TypeInto(window.Control<QLineEdit>(CValueDlg::kEditValue), "55");
+                window.Control<QPushButton>(IDCANCEL)->click();
+            }));
         EXPECT_EQ(BrightnessTelegrams(*gateway, id).size(), sentBefore);
     }
 }
@@ -212,16 +212,16 @@ protected:
     }
 
     struct Pass {
-        bool ended = false;   // the download ran to its end and closed the window
-        QString status;       // the window's status when it stayed open
-        QString kept;         // the address field's text then
+        bool ended = false;  // the download ran to its end and closed the window
+        QString status;      // the window's status when it stayed open
+        QString kept;        // the address field's text then
     };
 
     // Waits for the bootloader check, chooses the file, types the address and starts the download.
     Pass Download(Dlg& window, const QString& typed) {
         Pass pass;
-        EXPECT_TRUE(RunUntil(
-            [&] { return window.Control(Dlg::kChooseButton)->isEnabled(); }, 30000))
+        EXPECT_TRUE(
+            RunUntil([&] { return window.Control(Dlg::kChooseButton)->isEnabled(); }, 30000))
             << "the bootloader check did not end";
         window.chooseFile = [this] { return path; };
         window.Control<QPushButton>(Dlg::kChooseButton)->click();
@@ -245,9 +245,13 @@ const QString& BadAddressText() {
 
 // What no reading takes as an address of at most eight hexadecimal digits, and what the old
 // eight-key limit cut into another address.
-const QStringList kRefusedAddresses = {
-    "",      "0x",       "123456789", "0x123456789", "0x 2000", "12o4", "-1", "+2000",
-    "1,5",   "1.000",    "2000h",     "00000002000", "NaN",     "123456789012345678901234567890"};
+const QStringList kRefusedAddresses = {"",          "0x",
+                                       "123456789", "0x123456789",
+                                       "0x 2000",   "12o4",
+                                       "-1",        "+2000",
+                                       "1,5",       "1.000",
+                                       "2000h",     "00000002000",
+                                       "NaN",       "123456789012345678901234567890"};
 
 // "Gateway SW-Update..." (the command's handler; the menu never offers it): the image lands where
 // the address typed says, read by the test's own reading, or the download is refused with its
@@ -257,7 +261,9 @@ TEST_F(StartAddressSweep, TheGatewaysImageLandsAtTheTypedAddressOrTheAddressIsRe
     memory.InstallBootloader(sim::Bytes(400, 0x3C));
     memory.SetSlot(1, true, 0x2000, 600);
     QStringList probes = kRefusedAddresses;
-    probes << " 0x3000 " << "0X00004000" << "00005000";
+    probes << " 0x3000 "
+           << "0X00004000"
+           << "00005000";
     for (const QString& probe : probes) {
         const std::string what = "\"" + probe.toStdString() + "\"";
         const std::optional<std::uint32_t> address = StartAddress(probe);
@@ -265,8 +271,9 @@ TEST_F(StartAddressSweep, TheGatewaysImageLandsAtTheTypedAddressOrTheAddressIsRe
         Pass pass;
         const bool opened = WithModal<Dlg>(
             [&] {
-                app->Router().Target(CommandRouter::Document)->RunCommand(
-                    cmd::kGatewaySoftwareUpdate);
+                app->Router()
+                    .Target(CommandRouter::Document)
+                    ->RunCommand(cmd::kGatewaySoftwareUpdate);
             },
             [&](Dlg& window) { pass = Download(window, probe); });
         ASSERT_TRUE(opened) << what << ": no window";
@@ -308,7 +315,8 @@ TEST_F(StartAddressSweep, TheDevicesImageLandsAtTheTypedAddressOrTheAddressIsRef
             EXPECT_FALSE(pass.ended) << what;
             EXPECT_EQ(pass.status, BadAddressText()) << what;
             EXPECT_EQ(pass.kept, probe) << what << ": the address field changed what was typed";
-            EXPECT_EQ(gateway->DeviceRequests(id).size(), sentBefore) << what << ": refused but sent";
+            EXPECT_EQ(gateway->DeviceRequests(id).size(), sentBefore)
+                << what << ": refused but sent";
             continue;
         }
         EXPECT_TRUE(pass.ended) << what << ": " << pass.status.toStdString();
