@@ -378,9 +378,9 @@ public:
         return *this;
     }
 
-    // `word` tells what a state does to the fields' ranges beyond their decimals (a data type that
-    // narrows a count); each field is probed again in the first state of each word.
-    Sweeper& ProbeAgainPer(std::function<QString(QWidget& scope)> word) {
+    // `word` tells what a state does to a field's range beyond its decimals (a data type that
+    // narrows a count); the field is probed again in the first state of each of its words.
+    Sweeper& ProbeAgainPer(std::function<QString(QWidget& scope, const QWidget& field)> word) {
         rangeWord_ = std::move(word);
         return *this;
     }
@@ -428,7 +428,7 @@ private:
             const QString text = FieldText(field);
             const QString scale =
                 text.isEmpty() ? QStringLiteral("-") : QString::number(Places(text));
-            const QString word = rangeWord_ ? rangeWord_(scope) : QString();
+            const QString word = rangeWord_ ? rangeWord_(scope, *field) : QString();
             if (probed_.insert(name + QChar(0) + scale + QChar(0) + word).second) fresh << name;
         }
         return fresh;
@@ -656,7 +656,7 @@ private:
     std::map<State, bool> refusesUntouched_;
     std::function<bool(const QString&)> probeOnly_;
     bool keepsTypedText_ = false;
-    std::function<QString(QWidget&)> rangeWord_;
+    std::function<QString(QWidget&, const QWidget&)> rangeWord_;
 };
 
 }  // namespace numbersweep

@@ -28,9 +28,10 @@ void WalkEveryDataType(Dialog& window, QList<QPointer<QWidget>>& controls) {
     for (int i = 2; i < combo->count(); ++i) controls.insert(at, combo);
 }
 
-// The composer's count takes another range where the data type counts its data bytes: the
-// fields are probed again there.
-QString CountWord(QWidget& window) {
+// The composer's count takes another range where the data type counts its data bytes: it is
+// probed again there.
+QString CountWord(QWidget& window, const QWidget& field) {
+    if (field.objectName() != QString::number(CTelegramTestDlg::kCount)) return {};
     const auto* combo =
         static_cast<Dialog&>(window).Control<QComboBox>(CTelegramTestDlg::kDataType);
     return QString::number(testtelegram::CountRange(combo->currentData().toInt()).maximum);
