@@ -140,7 +140,7 @@ protected:
     }
 
     // What the windows keep: the device's record with its marks for loading, whether a transfer
-    // was armed, and the gateway's configuration.
+    // was armed, and the gateway's configuration, serial number and name.
     std::vector<std::uint8_t> Stored() {
         std::vector<std::uint8_t> bytes;
         if (CComp* comp = Comp()) {
@@ -153,6 +153,11 @@ protected:
         bytes.push_back(doc->deferredReadInRequest);
         const sim::Bytes config = gateway->Config();
         bytes.insert(bytes.end(), config.begin(), config.end());
+        const std::uint32_t serial = gateway->Serial();
+        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&serial),
+                     reinterpret_cast<const std::uint8_t*>(&serial) + sizeof serial);
+        const std::string name = gateway->Name();
+        bytes.insert(bytes.end(), name.begin(), name.end());
         return bytes;
     }
 
