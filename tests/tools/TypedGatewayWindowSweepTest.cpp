@@ -6,11 +6,13 @@
 // field, and must store exactly what was typed (a device's record, or the gateway's configuration
 // read back into the window) or refuse it by name and store nothing. The monitor's message filter
 // and the data-point list's settings, whose values are hexadecimal or go out by radio at once,
-// have tables of their own with the simulated gateway and device as the oracle.
+// have tables of their own with the simulated gateway and device as the oracle; so has the
+// "RF-Settings" window of both the gateway and a device, in either number base of serial numbers.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
