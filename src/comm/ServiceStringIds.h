@@ -15,5 +15,7 @@ inline constexpr int kBadFieldStep = 49212;  // .. and the step between the valu
 inline constexpr int kBadFilter = 49218;     // the monitor filter's label and its type range
 // The serial number's label and the gateway's number: "Laden" does not write a typed one.
 inline constexpr int kGatewaySerialNotLoaded = 49219;
+// The changed field's label and the button: the button does not load that change (Yes/No).
+inline constexpr int kChangesNotLoaded = 49220;
 
 }  // namespace service_text

@@ -311,7 +311,32 @@ bool CRfSettingsDlg::OnInitDialog() {
     } else {
         ShowGateway();
     }
+    RememberOpened();
     return true;
+}
+
+// The fields a button loads, as the window showed them: registers, firmware parameters, serial
+// number, thresholds and the gateway's name; what the window does not let the user type is left.
+void CRfSettingsDlg::RememberOpened() {
+    const bool fresh = NewGeneration();
+    std::vector<std::pair<int, QString>> fields;
+    for (int i = 0; i < 2 * kRows; ++i) {
+        fields.emplace_back(kFirstRegister + i, rfsettings::RegisterName(fresh, i));
+    }
+    for (int i = 0; i < kFirmwareParameters; ++i) {
+        fields.emplace_back(kFirstFirmware + i, QString("Bios-Param %1").arg(i));
+    }
+    fields.emplace_back(kSerial, "Seriennummer:");
+    for (int i = 0; i < kThresholds; ++i) {
+        fields.emplace_back(kFirstThreshold + i, QString("Batterieschwelle%1").arg(i + 1));
+    }
+    fields.emplace_back(kGatewayName, "GW  Fertigung:");
+    opened_.clear();
+    for (const auto& [id, label] : fields) {
+        const auto* edit = Control<QLineEdit>(id);
+        if (edit->isEnabledTo(this) && !edit->isReadOnly())
+            opened_.push_back({id, label, edit->text()});
+    }
 }
 
 // Each threshold shows what its byte means to the device, as the next load writes it; a device
@@ -483,6 +508,7 @@ void CRfSettingsDlg::Calculate() {
 bool CRfSettingsDlg::LoadSerial() {
     const std::optional<std::uint32_t> serial = ReadSerial();
     if (!serial) return false;
+    if (!ConfirmOthersDropped(kLoadSerial, {kSerial})) return false;
     if (gateway_) {
         gateway_->serial = *serial;
         gateway_->writeSerial = true;
@@ -494,6 +520,9 @@ bool CRfSettingsDlg::LoadSerial() {
 
 void CRfSettingsDlg::MarkGatewayAction(int id) {
     if (!gateway_) return;
+    const std::vector<int> own = id == kLoadGatewayName ? std::vector<int>{kGatewayName}
+                                                        : std::vector<int>{};
+    if (!ConfirmOthersDropped(id, own)) return;
     if (id == kLoadGatewayName) {
         gateway_->name = StdStr(Control<QLineEdit>(kGatewayName)->text());
         gateway_->writeName = true;
@@ -501,6 +530,50 @@ void CRfSettingsDlg::MarkGatewayAction(int id) {
         (id == kSendingOn ? gateway_->switchOn : gateway_->switchOff) = true;
     }
     EndDialog(IDOK);
+}
+
+// A number typed again in another form ("0x5", "0x05") is no change.
+bool CRfSettingsDlg::ReadsAsOpened(int id) const {
+    const auto it = std::find_if(opened_.begin(), opened_.end(),
+                                 [id](const Opened& f) { return f.id == id; });
+    if (it == opened_.end()) return true;
+    const QString text = Control<QLineEdit>(id)->text();
+    if (text == it->text) return true;
+    if (id == kSerial) return ReadsAsSerial(text, serial_);
+    if (id == kGatewayName) return false;
+    if (id >= kFirstThreshold && id < kFirstThreshold + kThresholds) {
+        long long typed = 0;
+        long long shown = 0;
+        return ReadInteger(text, typed) && ReadInteger(it->text, shown) && typed == shown;
+    }
+    const std::optional<long long> typed = ParseHex(text);
+    return typed && typed == ParseHex(it->text);
+}
+
+QString CRfSettingsDlg::FirstChangedField(const std::vector<int>& own) const {
+    for (const Opened& f : opened_) {
+        if (std::find(own.begin(), own.end(), f.id) != own.end()) continue;
+        if (!ReadsAsOpened(f.id)) return f.label;
+    }
+    return {};
+}
+
+// Each button loads only its own fields: the user learns before the window closes that the
+// others' changes will be lost, and may stay to load them.
+bool CRfSettingsDlg::ConfirmOthersDropped(int button, const std::vector<int>& own) {
+    const QString changed = FirstChangedField(own);
+    if (changed.isEmpty()) return true;
+    const QString buttonText = Control<QAbstractButton>(button)->text();
+    if (ShowMessage(service_text::kChangesNotLoaded, MB_YESNO | MB_ICONQUESTION,
+                    StdStr(changed).c_str(), StdStr(buttonText).c_str()) == IDYES)
+        return true;
+    for (const Opened& f : opened_) {
+        if (f.label != changed) continue;
+        auto* edit = Control<QLineEdit>(f.id);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+    return false;
 }
 
 // Every field is read before anything is stored: a bad one is named and keeps the dialog open.
@@ -527,6 +600,10 @@ bool CRfSettingsDlg::TakeValues() {
         return false;
     }
     if (gateway_) {
+        // The gateway's name goes out only with its own button.
+        std::vector<int> own{kSerial};
+        for (int i = 0; i < 2 * kRows; ++i) own.push_back(kFirstRegister + i);
+        if (!ConfirmOthersDropped(IDOK, own)) return false;
         std::copy(taken.registers.begin(), taken.registers.end(), gateway_->config.begin());
         return true;
     }

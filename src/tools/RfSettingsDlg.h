@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -62,6 +63,7 @@ private:
     void ShowComponent();
     void ShowGateway();
     void ShowThresholds();
+    void RememberOpened();
     void Calculate();
     // "Ser.Nr. laden": false when the number is not acceptable (the user was told).
     bool LoadSerial();
@@ -70,6 +72,13 @@ private:
     // "Laden" of the gateway form with another serial number typed: the user is told to use
     // "Ser.Nr. laden" or to type the shown number again.
     void RefuseGatewaySerial();
+    // Before `button` runs its own action and closes the window: when a field that the button
+    // does not load was changed, the user is asked whether to go on; false to stay.
+    bool ConfirmOthersDropped(int button, const std::vector<int>& own);
+    // The label of the first loadable field, other than those in `own`, that no longer reads as
+    // it did when the window opened; empty when there is none.
+    QString FirstChangedField(const std::vector<int>& own) const;
+    bool ReadsAsOpened(int id) const;
     // Takes the values; false when they are not acceptable (the user was told).
     bool TakeValues();
     // Each reads its fields; a bad one is named to the user and gives false.
@@ -89,6 +98,12 @@ private:
     GatewayRfSettings* gateway_;  // the gateway form's
     RfTransceiverSettings rf_;    // as the device or the gateway holds them
     std::array<QString, 4> thresholdTexts_;  // as shown
+    struct Opened {
+        int id;
+        QString label;
+        QString text;
+    };
+    std::vector<Opened> opened_;  // the loadable fields as the window opened, in its order
     std::uint32_t serial_ = 0;
 };
 

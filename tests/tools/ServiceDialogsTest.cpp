@@ -425,6 +425,55 @@ TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
     EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
 }
 
+// The device's "Ser.Nr. laden" loads the serial number alone: a threshold or register changed
+// beside it is asked about first; "Nein" keeps the window as typed and marks nothing.
+TEST_F(ServiceDialogs, LoadingTheSerialAsksBeforeDroppingOtherChanges) {
+    CComp& thermostat = Device(65, true, 140);
+    SetAddressNamesInHex(false);
+    thermostat.parameterImage[177] = 0x01;
+    const sim::Bytes imageBefore = ImageBytes(thermostat, 0, 400);
+    const struct {
+        int id;
+        const char* typed;
+        const char* asks;  // empty: the field reads as it showed
+    } cases[] = {{CRfSettingsDlg::kFirstThreshold + 2, "2100", "Batterieschwelle3"},
+                 {CRfSettingsDlg::kFirstFirmware + 7, "0x07", "Bios-Param 7"},
+                 {CRfSettingsDlg::kFirstRegister, "1", ""}};
+    for (const auto& c : cases) {
+        for (const int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(testing::Message() << c.typed << ", answer " << answer);
+            thermostat.sampleSerial = 0;
+            thermostat.pendingMask = 0;
+            ui.calls.clear();
+            bool open = false;
+            WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+                Edit(&d, CRfSettingsDlg::kSerial)->setText("123456");
+                Edit(&d, c.id)->setText(c.typed);
+                ui.Answer(answer);
+                FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadSerial)->click();
+                open = d.isVisible();
+                EXPECT_EQ(Edit(&d, c.id)->text(), c.typed);
+                EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "123456");
+                if (open) FindControl<QPushButton>(&d, IDCANCEL)->click();
+            });
+            Command(thermostat, "RF-Parameter");
+            ASSERT_TRUE(seen);
+            const bool asked = *c.asks != 0;
+            EXPECT_EQ(ui.MessageIds(),
+                      asked ? std::vector<int>{service_text::kChangesNotLoaded} : std::vector<int>{});
+            if (asked) {
+                EXPECT_EQ(ui.calls[0].text.rfind(std::string("\"") + c.asks + "\"", 0), 0u)
+                    << ui.calls[0].text;
+            }
+            const bool loaded = !asked || answer == IDYES;
+            EXPECT_EQ(open, !loaded);
+            EXPECT_EQ(thermostat.sampleSerial, loaded ? 123456 : 0);
+            EXPECT_EQ(thermostat.pendingMask & 0x400u, loaded ? 0x400u : 0u);
+            EXPECT_EQ(ImageBytes(thermostat, 0, 400), imageBefore);
+        }
+    }
+}
+
 // The thermostat's byte n stands for 2000 + 10 n mV. Every value typed is either refused with the
 // field named, leaving the byte, or stored so that the dialog shows it again as typed.
 TEST_F(ServiceDialogs, ThermostatThresholdsAreRefusedOrReadBackAsTyped) {
@@ -1083,13 +1132,12 @@ TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kSerial)->text(), "a1b2c3");
         Edit(&d, CRfSettingsDlg::kGatewayName)->setText("Halle 9");
-        SetRegister(d, 0, "0x77");  // not written by the name's button
         FindControl<QPushButton>(&d, CRfSettingsDlg::kLoadGatewayName)->click();
     });
     OpenFromMenu();
     EXPECT_TRUE(seen);
     EXPECT_EQ(gateway->Name(), "Halle 9");
-    EXPECT_EQ(gateway->Config()[0], 1);
+    EXPECT_TRUE(ui.MessageIds().empty());
 
     WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [](CRfSettingsDlg& d) {
         EXPECT_EQ(Edit(&d, CRfSettingsDlg::kGatewayName)->text(), "Halle 9");
@@ -1106,6 +1154,89 @@ TEST_F(GatewayRfMenu, NameSerialAndContinuousSendingHaveTheirOwnButtons) {
     OpenFromMenu();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(gateway->State().switchOn);
+    EXPECT_TRUE(ui.MessageIds().empty());
+}
+
+// A button that loads only its own field, pressed after other fields were changed, asks first:
+// "Nein" leaves the window open with everything as typed and nothing sent, "Ja" runs the
+// button's own action alone. A field typed back to what it showed, in another form, asks nothing.
+TEST_F(GatewayRfMenu, AButtonAsksBeforeDroppingChangesItDoesNotLoad) {
+    SetAddressNamesInHex(true);
+    const QString reg0 = rfsettings::RegisterName(false, 0);
+    const QString reg29 = rfsettings::RegisterName(false, 29);
+    const struct {
+        int button;
+        std::vector<std::pair<int, const char*>> typed;
+        QString asks;  // the field the question names; empty: no question
+    } cases[] = {
+        {CRfSettingsDlg::kLoadGatewayName,
+         {{CRfSettingsDlg::kGatewayName, "Halle 9"}, {CRfSettingsDlg::kFirstRegister, "0x77"}},
+         reg0},
+        {CRfSettingsDlg::kSendingOn, {{CRfSettingsDlg::kFirstRegister + 29, "0x01"}}, reg29},
+        {CRfSettingsDlg::kSendingOff, {{CRfSettingsDlg::kSerial, "c0ffee"}}, "Seriennummer:"},
+        {CRfSettingsDlg::kLoadSerial,
+         {{CRfSettingsDlg::kSerial, "c0ffee"}, {CRfSettingsDlg::kGatewayName, "Halle 10"}},
+         "GW  Fertigung:"},
+        {IDOK,
+         {{CRfSettingsDlg::kFirstRegister, "0x42"}, {CRfSettingsDlg::kGatewayName, "Halle 11"}},
+         "GW  Fertigung:"},
+        // Typed back as shown, in capitals: "0X01", "A1B2C3".
+        {CRfSettingsDlg::kSendingOff,
+         {{CRfSettingsDlg::kFirstRegister, nullptr}, {CRfSettingsDlg::kSerial, nullptr}},
+         {}},
+        {CRfSettingsDlg::kLoadSerial, {{CRfSettingsDlg::kSerial, "c0ffee"}}, {}},
+    };
+    const std::string nameBefore = gateway->Name();
+    const sim::Bytes configBefore = gateway->Config();
+    for (const auto& c : cases) {
+        for (const int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(testing::Message() << "button " << c.button << ", answer " << answer);
+            gateway->SetConfig(configBefore);
+            gateway->SetSerial(0xA1B2C3);
+            gateway->SetName(nameBefore);
+            const bool switchedOn = gateway->State().switchOn;
+            ui.calls.clear();
+            bool open = false;
+            QString buttonText;
+            WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
+                std::map<int, QString> typed;
+                for (const auto& [id, text] : c.typed) {
+                    typed[id] = text ? QString(text) : Edit(&d, id)->text().toUpper();
+                    Edit(&d, id)->setText(typed[id]);
+                }
+                buttonText = FindControl<QPushButton>(&d, c.button)->text();
+                ui.Answer(answer);
+                FindControl<QPushButton>(&d, c.button)->click();
+                open = d.isVisible();
+                for (const auto& [id, text] : typed) EXPECT_EQ(Edit(&d, id)->text(), text);
+                if (open) FindControl<QPushButton>(&d, IDCANCEL)->click();
+            });
+            OpenFromMenu();
+            ASSERT_TRUE(seen);
+            if (c.asks.isEmpty()) {
+                EXPECT_TRUE(ui.MessageIds().empty());
+                EXPECT_FALSE(open);
+                continue;
+            }
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{service_text::kChangesNotLoaded});
+            const QString text = QString::fromStdString(ui.calls[0].text);
+            EXPECT_TRUE(text.startsWith("\"" + c.asks + "\"")) << ui.calls[0].text;
+            EXPECT_TRUE(text.contains("\"" + buttonText + "\"")) << ui.calls[0].text;
+            EXPECT_EQ(open, answer == IDNO);
+            const bool ran = answer == IDYES;
+            EXPECT_EQ(gateway->Name(), ran && c.button == CRfSettingsDlg::kLoadGatewayName
+                                           ? "Halle 9"
+                                           : nameBefore);
+            EXPECT_EQ(gateway->Serial(),
+                      ran && c.button == CRfSettingsDlg::kLoadSerial ? 0xC0FFEEu : 0xA1B2C3u);
+            const bool switching =
+                c.button == CRfSettingsDlg::kSendingOn || c.button == CRfSettingsDlg::kSendingOff;
+            EXPECT_EQ(gateway->State().switchOn,
+                      ran && switching ? c.button == CRfSettingsDlg::kSendingOn : switchedOn);
+            EXPECT_EQ(gateway->Config()[0], ran && c.button == IDOK ? 0x42 : configBefore[0]);
+            EXPECT_EQ(gateway->Config()[29], configBefore[29]);
+        }
+    }
 }
 
 // "Laden" writes no serial number, so it refuses one the user changed; the gateway's own number

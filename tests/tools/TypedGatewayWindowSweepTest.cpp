@@ -6,15 +6,19 @@
 // field, and must store exactly what was typed (a device's record, or the gateway's configuration
 // read back into the window) or refuse it by name and store nothing. The monitor's message filter
 // and the data-point list's settings, whose values are hexadecimal or go out by radio at once,
-// have tables of their own with the simulated gateway and device as the oracle.
+// have tables of their own with the simulated gateway and device as the oracle; so has the
+// "RF-Settings" window of both the gateway and a device, in either number base of serial numbers.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -32,7 +36,10 @@
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
 #include "support/OperationStates.h"
+#include "model/LongOperations.h"
+#include "model/RfSettings.h"
 #include "tools/MonitorDlg.h"
+#include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
 
 namespace typed_gateway_window_sweep_test {
@@ -136,7 +143,7 @@ protected:
     }
 
     // What the windows keep: the device's record with its marks for loading, whether a transfer
-    // was armed, and the gateway's configuration.
+    // was armed, and the gateway's configuration, serial number and name.
     std::vector<std::uint8_t> Stored() {
         std::vector<std::uint8_t> bytes;
         if (CComp* comp = Comp()) {
@@ -149,6 +156,11 @@ protected:
         bytes.push_back(doc->deferredReadInRequest);
         const sim::Bytes config = gateway->Config();
         bytes.insert(bytes.end(), config.begin(), config.end());
+        const std::uint32_t serial = gateway->Serial();
+        bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(&serial),
+                     reinterpret_cast<const std::uint8_t*>(&serial) + sizeof serial);
+        const std::string name = gateway->Name();
+        bytes.insert(bytes.end(), name.begin(), name.end());
         return bytes;
     }
 
@@ -643,6 +655,388 @@ TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
         loaded = loaded || under;
     }
 }
+
+
+// ---- "RF-Settings" in both number bases ---------------------------------------------------------
+
+// The test's own reading of a hexadecimal number: blanks around, "0x" before the digits allowed,
+// hexadecimal digits and nothing else. Past 15 digits it reads as the largest number.
+std::optional<long long> HexNumber(const QString& typed) {
+    QString text = typed.trimmed();
+    if (text.startsWith("0x", Qt::CaseInsensitive)) text.remove(0, 2);
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+    if (!hex.match(text).hasMatch()) return std::nullopt;
+    text.remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+    if (text.size() > 15) return std::numeric_limits<long long>::max();
+    return text.toLongLong(nullptr, 16);
+}
+
+struct RfProbe {
+    QString text;
+    bool mustTake = false;  // the field's own limit, written plainly
+};
+
+// A field of the window, the button that loads it, and what the test reads it to mean.
+struct RfField {
+    int id;
+    QString name;  // its label, by which a refusal names it
+    bool hex;
+    long long lowest;
+    long long highest;
+    long long step;  // between the values kept, counted from `lowest`
+    // What the gateway or the device holds for the field once its button ran; nothing for an
+    // input of the calculator, which nothing keeps.
+    std::function<std::optional<long long>()> held;
+    // Puts another value than `value` where `held` reads, so that a write that never came shows.
+    std::function<void(long long value)> spoil = {};
+
+    // The value the field must take for `typed`, by the test's own reading; nothing when it must
+    // refuse it.
+    std::optional<long long> Meaning(const QString& typed) const {
+        const std::optional<long long> value = hex ? HexNumber(typed) : WholeNumber(typed);
+        if (!value || *value < lowest || *value > highest || (*value - lowest) % step != 0)
+            return std::nullopt;
+        return value;
+    }
+    QString Written(long long value, bool prefix = true) const {
+        if (!hex) return QString::number(value);
+        return (prefix ? "0x" : "") + QString::number(value, 16);
+    }
+    // Limits and one past them in both forms, "0x" forms, blanks, letters, nothing, a fraction,
+    // a German thousands point and texts longer than any field keeps.
+    std::vector<RfProbe> Probes() const {
+        std::vector<RfProbe> probes = {{Written(lowest), true}, {Written(highest), true}};
+        for (const QString& text :
+             {Written(lowest - 1), Written(highest + 1), Written(lowest - 1, false),
+              Written(highest + 1, false), Written(lowest + step, false),
+              " " + Written(highest) + " ", "0X" + QString::number(highest, 16).toUpper(),
+              "+" + Written(lowest), "0" + Written(highest, false),
+              QString(22, '0') + Written(highest, false), QString(""), QString(" "),
+              QString("0x"), QString("xyz"), QString("12o4"), QString("1,5"), QString("0x1.8"),
+              QString("4.000"), QString("1e3"), QString("NaN"),
+              QString("123456789012345678901234567890")}) {
+            probes.push_back({text});
+        }
+        if (step > 1) probes.push_back({Written(lowest + step / 2)});
+        return probes;
+    }
+};
+
+class RfSettingsInBothBases : public TypedGatewayWindowSweep,
+                              public ::testing::WithParamInterface<bool> {
+protected:
+    using Opener = std::function<bool(const std::function<void(QWidget&)>&)>;
+
+    void SetUp() override {
+        TypedGatewayWindowSweep::SetUp();
+        if (HasFatalFailure()) return;
+        SetAddressNamesInHex(GetParam());
+    }
+
+    Opener GatewayForm() {
+        return [this](const std::function<void(QWidget&)>& act) {
+            return TriggerAction(app->Frame()->Action(cmd::kGatewayRfSettings), act);
+        };
+    }
+    Opener ComponentForm() {
+        return [this](const std::function<void(QWidget&)>& act) {
+            return ChooseEntry({0, {"RF-Parameter"}}, act);
+        };
+    }
+
+    // Opens the window as the user does and runs `act` on it; a window that does not come up
+    // fails the sweep.
+    static void WithWindow(const Opener& open, const std::function<void(CRfSettingsDlg&)>& act) {
+        bool up = false;
+        open([&](QWidget& window) {
+            auto* dialog = qobject_cast<CRfSettingsDlg*>(&window);
+            up = dialog != nullptr;
+            if (dialog) act(*dialog);
+        });
+        ASSERT_TRUE(up) << "RF-Settings did not open";
+    }
+
+    static void Type(CRfSettingsDlg& d, int id, const QString& text) {
+        auto* edit = d.Control<QLineEdit>(id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    // The name a message gives: a quoted label ('bei "FREQ_2A"') or its first line.
+    static QString NameIn(const QString& message) {
+        const qsizetype quoted = message.indexOf(QStringLiteral("bei \""));
+        if (quoted >= 0) {
+            const qsizetype from = quoted + 5;
+            return numbersweep::Bare(message.mid(from, message.indexOf('"', from) - from));
+        }
+        return numbersweep::Bare(message.section('\n', 0, 0));
+    }
+
+    // How many labels of the window read as the name.
+    static int LabelsNamed(QWidget& window, const QString& name) {
+        int count = 0;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            count += numbersweep::Bare(label->text()) == numbersweep::Bare(name);
+        }
+        return count;
+    }
+
+    // A refusal: its first message names the field by a label the window shows once, the field
+    // keeps what was typed and nothing was stored.
+    void ExpectRefused(CRfSettingsDlg& d, const RfField& f, const QString& typed,
+                       const std::vector<std::uint8_t>& before, const std::string& what) {
+        ASSERT_TRUE(d.isVisible()) << what << ": taken";
+        ASSERT_FALSE(ui.calls.empty()) << what << ": refused without a word";
+        const QString message = QString::fromStdString(ui.calls.front().text);
+        EXPECT_EQ(NameIn(message), numbersweep::Bare(f.name)) << what << ": " << ui.calls[0].text;
+        EXPECT_EQ(LabelsNamed(d, f.name), 1) << what;
+        EXPECT_EQ(d.Control<QLineEdit>(f.id)->text(), typed) << what << ": the refusal changed it";
+        EXPECT_EQ(untouched::FirstDifference(before, Stored()), "") << what << ": refused but stored";
+    }
+
+    // Every probe the test reads as no value for the field is typed, one after the other, in one
+    // opening, and `button` pressed: each must be refused.
+    void ExpectRefusals(const Opener& open, const std::vector<RfField>& fields, int button) {
+        WithWindow(open, [&](CRfSettingsDlg& d) {
+            for (const RfField& f : fields) {
+                const QString shown = d.Control<QLineEdit>(f.id)->text();
+                for (const RfProbe& probe : f.Probes()) {
+                    if (f.Meaning(probe.text)) continue;
+                    const std::string what = (f.name + " <- \"" + probe.text + "\"").toStdString();
+                    Type(d, f.id, probe.text);
+                    const std::vector<std::uint8_t> before = Stored();
+                    ui.calls.clear();
+                    d.Control<QAbstractButton>(button)->click();
+                    ExpectRefused(d, f, probe.text, before, what);
+                    if (!d.isVisible()) return;
+                }
+                d.Control<QLineEdit>(f.id)->setText(shown);
+            }
+        });
+    }
+
+    // The probes the test reads as values, typed into all fields at once, each field its own
+    // probe in turn; `button` pressed. A refusal names one of them and stores nothing; that field
+    // gets its highest value (a limit written plainly must not be refused), and the button is
+    // pressed again. Once the window took them, every kept field holds the typed value.
+    void ExpectTakenTogether(const Opener& open, const std::vector<RfField>& fields, int button,
+                             const std::function<void()>& afterwards) {
+        std::vector<std::vector<RfProbe>> valid;
+        std::size_t rounds = 0;
+        for (const RfField& f : fields) {
+            valid.emplace_back();
+            for (const RfProbe& probe : f.Probes()) {
+                if (f.Meaning(probe.text)) valid.back().push_back(probe);
+            }
+            rounds = std::max(rounds, valid.back().size());
+        }
+        for (std::size_t round = 0; round < rounds; ++round) {
+            std::map<int, QString> typed;  // by field's place
+            bool taken = false;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const std::vector<RfProbe>& mine = valid[i];
+                typed[int(i)] = mine[(round + i) % mine.size()].text;
+            }
+            WithWindow(open, [&](CRfSettingsDlg& d) {
+                for (const auto& [place, text] : typed) {
+                    const RfField& f = fields[std::size_t(place)];
+                    if (f.spoil) f.spoil(*f.Meaning(text));
+                    Type(d, f.id, text);
+                }
+                for (std::size_t tries = 0; tries <= fields.size(); ++tries) {
+                    const std::vector<std::uint8_t> before = Stored();
+                    ui.calls.clear();
+                    d.Control<QAbstractButton>(button)->click();
+                    taken = !d.isVisible();
+                    if (taken) return;
+                    ASSERT_FALSE(ui.calls.empty()) << "refused without a word";
+                    const QString name = NameIn(QString::fromStdString(ui.calls[0].text));
+                    const auto it = std::find_if(typed.begin(), typed.end(), [&](const auto& t) {
+                        return numbersweep::Bare(fields[std::size_t(t.first)].name) == name;
+                    });
+                    ASSERT_NE(it, typed.end()) << "names no typed field: " << ui.calls[0].text;
+                    const RfField& f = fields[std::size_t(it->first)];
+                    const std::string what = (f.name + " <- \"" + it->second + "\"").toStdString();
+                    ExpectRefused(d, f, it->second, before, what);
+                    const auto& mine = valid[std::size_t(it->first)];
+                    EXPECT_FALSE(mine[(round + std::size_t(it->first)) % mine.size()].mustTake)
+                        << what << ": its limit was refused";
+                    // Its highest value instead, which no rule across fields refuses (two
+                    // registers that open empty, typed back, are no setting).
+                    it->second = f.Written(f.highest);
+                    d.Control<QLineEdit>(f.id)->setText(it->second);
+                    if (f.spoil) f.spoil(f.highest);
+                }
+                ADD_FAILURE() << "the window never took the values";
+            });
+            afterwards();
+            if (!taken) continue;
+            for (const auto& [place, text] : typed) {
+                const RfField& f = fields[std::size_t(place)];
+                if (!f.held) continue;
+                EXPECT_EQ(f.held(), f.Meaning(text))
+                    << (f.name + " <- \"" + text + "\"").toStdString();
+            }
+        }
+    }
+
+    // Idle turns until no load is armed or running; false when one still is after a long while.
+    bool IdleUntilLoaded() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            app->OnIdle(1);
+            QApplication::processEvents();
+            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
+                return true;
+        } while (std::chrono::steady_clock::now() < giveUp);
+        return false;
+    }
+
+    // The serial number: each probe typed and "Ser.Nr. laden" pressed, in its own opening.
+    // `held` reads the number the button stored; `restore` puts the former one back.
+    void SweepSerial(const Opener& open, const RfField& serial, const std::function<void()>& restore) {
+        ExpectRefusals(open, {serial}, CRfSettingsDlg::kLoadSerial);
+        for (const RfProbe& probe : serial.Probes()) {
+            const std::optional<long long> must = serial.Meaning(probe.text);
+            if (!must) continue;
+            const std::string what = ("Seriennummer <- \"" + probe.text + "\"").toStdString();
+            bool taken = false;
+            WithWindow(open, [&](CRfSettingsDlg& d) {
+                Type(d, CRfSettingsDlg::kSerial, probe.text);
+                const std::vector<std::uint8_t> before = Stored();
+                ui.calls.clear();
+                d.Control<QAbstractButton>(CRfSettingsDlg::kLoadSerial)->click();
+                taken = !d.isVisible();
+                if (!taken) {
+                    EXPECT_FALSE(probe.mustTake) << what << ": its limit was refused";
+                    ExpectRefused(d, serial, probe.text, before, what);
+                }
+            });
+            if (!taken) continue;
+            EXPECT_TRUE(ui.MessageIds().empty()) << what;
+            EXPECT_EQ(serial.held(), must) << what;
+            restore();
+        }
+    }
+
+    RfField Serial(long long lowest, const std::function<std::optional<long long>()>& held) {
+        return {CRfSettingsDlg::kSerial, "Seriennummer:", GetParam(), lowest, 0xFFFFFFFFLL, 1,
+                held};
+    }
+
+    // The calculator's inputs: nothing keeps them, but "Laden" reads them.
+    static std::vector<RfField> FrequencyFields() {
+        const long long khz = rfsettings::kMaxFrequencyKHz;
+        return {{CRfSettingsDlg::kTransmit, "Sendefrequenz", false, 0, khz, 1, {}},
+                {CRfSettingsDlg::kReceive, "Empfangsfrequenz", false, 0, khz, 1, {}},
+                {CRfSettingsDlg::kMeasured, "Gemessene Frequenz", false, 0, khz, 1, {}},
+                {CRfSettingsDlg::kDeviation, "Frequenzhub", false, 0, rfsettings::kMaxDeviationKHz,
+                 1, {}},
+                {CRfSettingsDlg::kTolerance, "Toleranz (nur Tx-Calc):", false, 0,
+                 rfsettings::kMaxToleranceKHz, 1, {}}};
+    }
+};
+
+// "Gateway RF Settings..." of the "Gateway" menu, with serial numbers in either number base: a
+// register typed and "Laden" pressed is the byte the simulated gateway holds, by the test's own
+// hexadecimal reading, and a serial number with "Ser.Nr. laden" is the gateway's new number, by
+// the reading of the base the window shows it in; anything else is refused by its field's name
+// with nothing written.
+TEST_P(RfSettingsInBothBases, TheGatewayFormWritesWhatWasTypedOrRefusesByName) {
+    PlaceDevice(16, SweptSet(0));
+    std::vector<RfField> fields;
+    // The simulated gateway reports the older transceiver family.
+    for (int i = 0; i < 30; ++i) {
+        fields.push_back({CRfSettingsDlg::kFirstRegister + i, rfsettings::RegisterName(false, i),
+                          true, 0, 255, 1,
+                          [this, i]() -> std::optional<long long> {
+                              return gateway->Config().at(std::size_t(i));
+                          },
+                          [this, i](long long value) {
+                              sim::Bytes config = gateway->Config();
+                              config.at(std::size_t(i)) = static_cast<std::uint8_t>(~value);
+                              gateway->SetConfig(config);
+                          }});
+    }
+    for (const RfField& f : FrequencyFields()) fields.push_back(f);
+    ExpectRefusals(GatewayForm(), fields, IDOK);
+    ExpectTakenTogether(GatewayForm(), fields, IDOK, [] {});
+
+    const std::uint32_t own = gateway->Serial();
+    const RfField serial = Serial(1, [this]() -> std::optional<long long> {
+        return gateway->Serial();
+    });
+    SweepSerial(GatewayForm(), serial, [&] {
+        WithWindow(GatewayForm(), [&](CRfSettingsDlg& d) {
+            Type(d, CRfSettingsDlg::kSerial,
+                 GetParam() ? QString::number(own, 16) : QString::number(own));
+            d.Control<QAbstractButton>(CRfSettingsDlg::kLoadSerial)->click();
+        });
+        ASSERT_EQ(gateway->Serial(), own);
+    });
+}
+
+// "RF-Parameter" of a radiator thermostat's menu, with serial numbers in either number base:
+// registers, firmware parameters and battery thresholds typed and "Laden" pressed are what the
+// load writes into the simulated device, by the test's own reading (a threshold's byte n stands
+// for 2000 + 10 n mV); a serial number with "Ser.Nr. laden" is the number stored for the next load,
+// marked for it. Anything else is refused by its field's name with nothing stored.
+TEST_P(RfSettingsInBothBases, TheDeviceFormLoadsWhatWasTypedOrRefusesByName) {
+    PlaceDevice(65, SweptSet(0));
+    // On mains, so that the load goes out at once rather than at the device's next wake-up.
+    for (CComp* comp : {Comp(), original_.get()}) {
+        comp->swMajor = 140;
+        comp->batteryState = devicetypes::kMainsPowered;
+    }
+    const std::uint32_t id = compId_;
+    const auto memory = [this, id](std::uint32_t address) -> std::optional<long long> {
+        return gateway->DeviceMemory(id, address, 1).at(0);
+    };
+    const auto spoil = [this, id](std::uint32_t address, long long byte) {
+        gateway->SetDeviceMemory(id, address, {static_cast<std::uint8_t>(~byte)});
+    };
+    std::vector<RfField> fields;
+    for (int i = 0; i < 30; ++i) {
+        const auto at = 177 + std::uint32_t(i);
+        fields.push_back({CRfSettingsDlg::kFirstRegister + i, rfsettings::RegisterName(true, i),
+                          true, 0, 255, 1, [=] { return memory(at); },
+                          [=](long long value) { spoil(at, value); }});
+    }
+    for (int i = 0; i < 8; ++i) {
+        const auto at = 84 + std::uint32_t(i);
+        fields.push_back({CRfSettingsDlg::kFirstFirmware + i, QString("Bios-Param %1").arg(i), true,
+                          0, 255, 1, [=] { return memory(at); },
+                          [=](long long value) { spoil(at, value); }});
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto at = 216 + std::uint32_t(i);
+        fields.push_back({CRfSettingsDlg::kFirstThreshold + i,
+                          QString("Batterieschwelle%1").arg(i + 1), false, 2000, 4550, 10,
+                          [=]() -> std::optional<long long> { return 2000 + 10 * *memory(at); },
+                          [=](long long mv) { spoil(at, (mv - 2000) / 10); }});
+    }
+    for (const RfField& f : FrequencyFields()) fields.push_back(f);
+    ExpectRefusals(ComponentForm(), fields, IDOK);
+    ExpectTakenTogether(ComponentForm(), fields, IDOK, [this] {
+        EXPECT_TRUE(IdleUntilLoaded());
+        Restore();
+    });
+
+    const RfField serial = Serial(1, [this]() -> std::optional<long long> {
+        const CComp* comp = Comp();
+        if (!comp) return std::nullopt;
+        if (!(comp->pendingMask & 0x400u)) return comp->id;
+        return static_cast<std::uint32_t>(comp->sampleSerial);
+    });
+    SweepSerial(ComponentForm(), serial, [this] { Restore(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberBases, RfSettingsInBothBases, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "hexSerials" : "decimalSerials");
+                         });
 
 }  // namespace
 
