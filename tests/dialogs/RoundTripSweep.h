@@ -131,40 +131,18 @@ protected:
     // Opens the settings (or OEM) window as the plan does, looks at every page and slot and
     // presses OK. False when no window came.
     bool OpenAndPressOk(CComp& comp, bool oem) {
-        bool opened = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened) return;
-            opened = true;
-            LookAround(*window);
+        return OpenFromPlan(comp, oem, [&](Dialog& window) {
+            LookAround(window);
             // A tool window without "OK" (its own buttons and "Abbrechen") is closed as the user
             // closes it.
-            auto* cancel = window->Control<QAbstractButton>(IDCANCEL);
-            if (!HasOk(*window) && cancel) {
+            auto* cancel = window.Control<QAbstractButton>(IDCANCEL);
+            if (!HasOk(window) && cancel) {
                 cancel->click();
             } else {
-                PressOk(*window);
+                PressOk(window);
             }
-            EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
-            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+            ExpectClosed(window, oem ? "OEM" : "settings");
         });
-        poll.start(0);
-        if (oem) {
-            plan->OpenDeviceOemSettings(comp);
-        } else {
-            plan->OpenDeviceSettings(comp);
-        }
-        poll.stop();
-        return opened;
-    }
-
-    static bool HasOk(Dialog& window) {
-        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
-            auto* button = window.Control<QAbstractButton>(id);
-            if (button && button->isVisibleTo(&window)) return true;
-        }
-        return false;
     }
 
     // "Änderungen laden..." as the user chooses it, when the menu offers it.
