@@ -26,6 +26,7 @@
 #include "support/RoundTripWalk.h"
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
+#include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "images/ParameterImage.h"
@@ -45,6 +46,10 @@ class RoundTripFixture : public untouched::UntouchedSweepFixture {
 protected:
     void SetUp() override {
         ResetOperationStates();
+        // The simulated Divo-Zovavez takes its parameters in at once: the settle the program
+        // leaves the real device after each block write need not last here.
+        savedTiming = CurrentGatewayTiming();
+        CurrentGatewayTiming().roomManagerSettleMs = kSimulatedSettleMs;
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
@@ -55,6 +60,7 @@ protected:
         ResetOperationStates();
         ProgramFixture::TearDown();
         GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
     }
 
     // A mains-powered device of the type and version holding the memory joins the installation;
@@ -239,9 +245,11 @@ protected:
         Forget(comp);
     }
 
+    static constexpr std::uint32_t kSimulatedSettleMs = 10;
     static constexpr std::uint32_t kEthernetListAddress = 0x80016800;
     static constexpr std::size_t kEthernetListHeader = 24;
 
+    GatewayTiming savedTiming;
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;
     sim::SimGateway sim;
