@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "comm/DeviceLoader.h"
+#include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
 #include "comm/ReceivePoll.h"
@@ -177,7 +178,6 @@ constexpr std::uint32_t kSensorMarkFlag = 0x02;
 constexpr int kSensorFlagOffset = 6;
 
 constexpr std::uint32_t kCommandWaitMs = 300;
-constexpr std::uint32_t kRoomManagerSettleMs = 3000;
 constexpr std::uint32_t kClockAckMs = 2000;
 constexpr std::uint32_t kConfirmAckMs = 1700;
 constexpr std::uint32_t kAfterConfirmMs = 100;
@@ -424,7 +424,7 @@ bool WriteParameterBlock(CDeviceLoader& loader, CComp& c) {
     if (!MoveRanges(loader, c, ParameterLeadIn(c), true)) return false;
     if (devicetypes::IsRoomManagerType(c.type)) {
         if (!loader.WriteRoomManagerBlocks(c) || !WriteActivation(loader, c)) return false;
-        PollingWait(loader.document, kRoomManagerSettleMs);
+        PollingWait(loader.document, CurrentGatewayTiming().roomManagerSettleMs);
         return true;
     }
     if (c.type == kDisplayRemote) {
@@ -448,7 +448,7 @@ bool WriteChangedTargets(CDeviceLoader& loader, CComp& c) {
     }
     if (devicetypes::IsRoomManagerType(c.type)) {
         const bool ok = WriteActivation(loader, c);
-        DelayMs(kRoomManagerSettleMs);
+        DelayMs(CurrentGatewayTiming().roomManagerSettleMs);
         return ok;
     }
     if (c.type == kDisplayRemote) return WriteActivation(loader, c);

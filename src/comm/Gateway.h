@@ -17,7 +17,8 @@
 
 class CMsg;
 
-// The waits of the link, in milliseconds. Tests shorten them; the program keeps the defaults.
+// The waits of the link and of the devices behind it, in milliseconds. Tests shorten them; the
+// program keeps the defaults.
 struct GatewayTiming {
     std::uint32_t commandPauseMs = 20;       // before every command and after a radio-mode write
     std::uint32_t serialSettleMs = 300;      // after the serial line was set up
@@ -26,6 +27,9 @@ struct GatewayTiming {
     std::uint32_t resetPauseMs = 2000;       // between a gateway reset and the reconnect
     int replyTimeoutMs = 0;                  // reply wait of a command; 0: the transport's default
     std::uint32_t configRetryPauseMs = 500;  // after a failed configuration write
+    // A Divo-Zovavez's time to take in its new parameters, after its parameter block or its
+    // changed target entries were written.
+    std::uint32_t roomManagerSettleMs = 3000;
 };
 GatewayTiming& CurrentGatewayTiming();
 

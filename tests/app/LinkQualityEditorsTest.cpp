@@ -26,6 +26,7 @@
 #include "app/ZinkoView.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "qtsupport/EntryEditorCells.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ScriptedUi.h"
 
@@ -252,7 +253,7 @@ TEST_F(LinkQualityDlgTest, OkWithReverseFlagMirrorsThroughThePlan) {
 
 // --- table editors --------------------------------------------------------------------------
 
-class EntryEditorTest : public LinkQualityEditorsTest {
+class EntryEditorTest : public LinkQualityEditorsTest, protected EntryEditorCells {
 protected:
     void SetUp() override {
         LinkQualityEditorsTest::SetUp();
@@ -268,20 +269,6 @@ protected:
         editor->comp = &comp;
         editor->Create();
         return editor;
-    }
-    static QTableWidget* List(CEntryEditorDlg& editor) {
-        return editor.Control<QTableWidget>(CEntryEditorDlg::kList);
-    }
-    static void ClickCell(CEntryEditorDlg& editor, int row, int column) {
-        QTableWidget* list = List(editor);
-        const QModelIndex index = list->model()->index(row, column);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    }
-    // Selects the row, then clicks the cell so that its editor opens.
-    static void OpenCell(CEntryEditorDlg& editor, int row, int column) {
-        ClickCell(editor, row, column);
-        ClickCell(editor, row, column);
     }
     static void Choose(CEntryEditorDlg& editor, const QString& text) {
         auto* combo = editor.Control<QComboBox>(CEntryEditorDlg::kCombo);
@@ -517,15 +504,10 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
         ASSERT_EQ(edit->text(), text);
         QTest::keyClick(edit, Qt::Key_Return);
     };
-    // One click into the selected row opens the cell's editor; a second would land on it.
-    const auto openCell = [&](int column) {
-        if (!list->selectionModel()->isRowSelected(0, {})) ClickCell(*editor, 0, column);
-        ClickCell(*editor, 0, column);
-    };
     std::set<QString> names;
     int numberColumns = 0;
     for (int column = 1; column < list->columnCount(); ++column) {
-        openCell(column);
+        OpenCell(*editor, 0, column);
         if (!edit->isVisible()) continue;  // a cell chosen from a list
         ++numberColumns;
         const QString heading = list->horizontalHeaderItem(column)->text();
@@ -555,7 +537,7 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
             EXPECT_TRUE(ui.MessageIds().empty());
             EXPECT_FALSE(edit->isVisible());
             EXPECT_EQ(list->item(0, column)->text(), QString::number(value));
-            if (value == lowest) openCell(column);
+            if (value == lowest) OpenCell(*editor, 0, column);
         }
         Click(editor.get(), CEntryEditorDlg::kButtonApply);  // the next column starts unchanged
     }

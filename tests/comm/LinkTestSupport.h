@@ -60,6 +60,7 @@ protected:
         t.reconnectPauseMs = 5;
         t.resetPauseMs = 5;
         t.replyTimeoutMs = 40;
+        t.roomManagerSettleMs = 5;
     }
 
     // Connects the document's gateway with a patient reply wait: on a loaded machine the

@@ -3,6 +3,9 @@
 // commands around it.
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "TransferTestSupport.h"
 #include "comm/TelegramTypes.h"
@@ -344,6 +347,42 @@ TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
     doc->OnLoadChanges();
     RunLoad();
     EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
+}
+
+// The radio telegrams the program sent, with the simulator's time of each.
+std::vector<std::pair<sim::Telegram, std::uint64_t>> SentTelegrams(const sim::SimGateway& sim) {
+    std::vector<std::pair<sim::Telegram, std::uint64_t>> sent;
+    for (const sim::LoggedFrame& f : sim.Log()) {
+        if (!f.fromHost || f.bytes.size() < 4) continue;
+        if (f.bytes[2] != sim::kFrameSendTelegram && f.bytes[2] != sim::kCmdTelegram) continue;
+        const auto t = sim::DecodeTelegram(sim::Bytes(f.bytes.begin() + 3, f.bytes.end() - 1));
+        if (t) sent.emplace_back(*t, f.timeMs);
+    }
+    return sent;
+}
+
+// A Divo-Zovavez takes its new parameters in once the block's last write, its activation byte
+// (222), has come: the program leaves it its settle time of 3 s before the next telegram.
+TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
+    constexpr std::uint32_t kParameterBlock = 0x20;
+    constexpr std::uint64_t kSettleMs = 3000;  // the device's own time
+    CurrentGatewayTiming().roomManagerSettleMs = GatewayTiming{}.roomManagerSettleMs;
+    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, kParameterBlock);
+    rm.roomManager.softwareVersion[0] = 37;
+    AddKnownDevice(kMainsB, 16, 7, true, kNameBlock);  // loaded after it
+    doc->OnLoadChanges();
+    RunLoad();
+    ASSERT_FALSE(IsLoadActive());
+    EXPECT_EQ(rm.pendingMask & kParameterBlock, 0u);
+    const auto sent = SentTelegrams(sim);
+    const auto activation = std::find_if(sent.begin(), sent.end(), [](const auto& s) {
+        const sim::Telegram& t = s.first;
+        return t.dstSerial == kMainsA && t.msgType == sim::kMsgSetEeprom && t.payload.size() >= 3 &&
+               sim::GetLE(t.payload.data(), 2) == 222;
+    });
+    ASSERT_NE(activation, sent.end()) << "no activation write";
+    ASSERT_NE(activation + 1, sent.end()) << "no telegram after it";
+    EXPECT_GE((activation + 1)->second - activation->second, kSettleMs);
 }
 
 // An Ethernet interface reads its identification first; a software version of another class

@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -62,18 +61,6 @@ namespace {
 
 constexpr std::uint8_t kIdentifyCommand = 0x0B;  // the first command of every connect try
 constexpr int kGuardMs = 20000;                  // a failure guard only, never a measure
-
-// Runs event loops until `done` holds (the program's idle turns run in them, which drive its
-// transfers); false when it still does not after `ms`.
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() >= ms) return false;
-        RunLoop(5);
-    }
-    return true;
-}
 
 // Notes every message box as it opens, with its text, and answers it as the user would: "Ja" to
 // the load's question, OK or "Nein" to anything else.
@@ -141,6 +128,15 @@ protected:
         GatewayClosePort();
         CurrentGatewayTiming() = savedTiming;
         ResetOperationStates();
+    }
+
+    // The gateway back on the line and the program connected to it, after a case that pulled it.
+    void ConnectAgain() {
+        if (!GatewayIsOpen()) {
+            gateway->Replug();
+            TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
+        }
+        ASSERT_TRUE(ShowsConnected());
     }
 
     // The window the user works in just now, given to the test's answer for it.
@@ -230,11 +226,7 @@ TEST_F(DesktopGatewayLoss, AtVerbindenOrGatewayResetOneBoxTellsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!GatewayIsOpen()) {
-            gateway->Replug();
-            TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-        }
-        ASSERT_TRUE(ShowsConnected());
+        ASSERT_NO_FATAL_FAILURE(ConnectAgain());
         if (c.command == cmd::kConnectGateway) TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
         watch->texts.clear();
         gateway->UnplugAtCommand(c.pulledAt, 1);
@@ -353,11 +345,7 @@ TEST_F(DesktopGatewayLoss, DuringTheMonitorAndTheTestOperation) {
     gateway->AddDevice(actuator.id);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!GatewayIsOpen()) {
-            gateway->Replug();
-            TriggerEnabled(*app->Frame(), cmd::kConnectGateway);
-        }
-        ASSERT_TRUE(ShowsConnected());
+        ASSERT_NO_FATAL_FAILURE(ConnectAgain());
         watch->texts.clear();
         if (c.testOperation) {
             answer = [](QWidget* modal) {

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,18 +51,6 @@ namespace desktop_stacking {
 namespace {
 
 constexpr int kWindowManagerMs = 3000;  // a failure guard for the window manager's answer
-
-// Runs event loops until `done` holds (the program's idle turns run in them, which drive its
-// transfers); false when it still does not after `ms`, a failure guard only.
-bool RunUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() >= ms) return false;
-        RunLoop(5);
-    }
-    return true;
-}
 
 bool IsManaged(const QWidget* window) {
     const std::vector<unsigned long> order = StackingOrder();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include "AppTestSupport.h"
 
 namespace {
 
@@ -113,6 +116,16 @@ QRect ScreenRect() {
 
 bool ProcessUntil(const std::function<bool()>& condition, int maxMs) {
     return QTest::qWaitFor(condition, maxMs);
+}
+
+bool RunUntil(const std::function<bool()>& condition, int maxMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= maxMs) return false;
+        RunLoop(5);
+    }
+    return true;
 }
 
 namespace {

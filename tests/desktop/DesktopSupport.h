@@ -61,6 +61,9 @@ void RealClick(QWidget* widget, QPoint at, int button = 1);
 // Lets the event loop run until the condition holds, looking after every event batch; false when it
 // did not within `maxMs` (a failure guard only, never a measure).
 bool ProcessUntil(const std::function<bool()>& condition, int maxMs = 5000);
+// Runs short event loops until the condition holds: the program's idle turns run in them, which
+// drive its transfers. False when it did not within `maxMs` (a failure guard only).
+bool RunUntil(const std::function<bool()>& condition, int maxMs);
 
 // --- the clipboard (both the clipboard and the middle-button selection) -----------------------------
 // Nothing copied on the display: no program owns the clipboard.

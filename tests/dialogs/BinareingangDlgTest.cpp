@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QPixmap>
 
-#include "platform/Archive.h"
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
+#include "UntouchedSweep.h"
 #include "dialogs/BinareingangDlg.h"
 #include "model/DeviceSettingsRules.h"
 
@@ -14,19 +14,8 @@ namespace binareingang_dlg_test {
 
 namespace {
 
-// The component as the project file keeps it, its marks left out.
-std::vector<std::uint8_t> RecordOf(CComp& comp) {
-    const std::uint32_t marks = comp.pendingMask;
-    comp.pendingMask = 0;
-    CArchive ar;
-    ar.fileVersion = CZinkoDoc::kFileVersion;
-    comp.Serialize(ar);
-    comp.pendingMask = marks;
-    return ar.Bytes();
-}
-
-
 using namespace devdlg;
+using untouched::Record;
 
 constexpr int kBattery = 20;
 constexpr int kMotion = 29;
@@ -228,8 +217,8 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
         SetSelectionMode(true);
         Select({&input, &member});
         ui.calls.clear();
-        const std::vector<std::uint8_t> inputBefore = RecordOf(input);
-        const std::vector<std::uint8_t> memberBefore = RecordOf(member);
+        const std::vector<std::uint8_t> inputBefore = Record(input);
+        const std::vector<std::uint8_t> memberBefore = Record(member);
         OpenSettings(input, [&](DeviceDialog& d) {
             if (c.action == kToggleA) Click(d, "cyclicA");
             if (c.type == kBattery) MoveTo(d, "opening", 3);
@@ -251,7 +240,7 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
             EXPECT_EQ(m->binareingang.openBehaviourLevel, written && c.type == kBattery ? 3 : 5)
                 << c.name << " " << m->name;
             // Marked where the window changed the device, and only there.
-            const bool changed = RecordOf(*m) != (m == &input ? inputBefore : memberBefore);
+            const bool changed = Record(*m) != (m == &input ? inputBefore : memberBefore);
             EXPECT_EQ((m->pendingMask & kBlock5) != 0, written && changed)
                 << c.name << " " << m->name;
         }

@@ -104,21 +104,12 @@ protected:
     // else whether OK closed it without a message.
     std::optional<bool> RunWindow(CComp& comp, const std::function<bool(Dialog&)>& act) {
         ui.calls.clear();
-        bool opened = false;
         bool closed = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened) return;
-            opened = true;
-            title = window->windowTitle();
-            if (act(*window)) PressOk(*window);
-            closed = !window->isVisible();
-            if (!closed) static_cast<QDialog*>(window)->reject();
+        const bool opened = OpenFromPlan(comp, false, [&](Dialog& window) {
+            title = window.windowTitle();
+            if (act(window)) PressOk(window);
+            closed = !window.isVisible();
         });
-        poll.start(0);
-        plan->OpenDeviceSettings(comp);
-        poll.stop();
         if (!opened) return std::nullopt;
         const bool quiet = std::none_of(ui.calls.begin(), ui.calls.end(),
                                         [](const auto& call) { return call.kind == "message"; });

@@ -26,6 +26,7 @@
 #include "support/RoundTripWalk.h"
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
+#include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "images/ParameterImage.h"
@@ -45,6 +46,10 @@ class RoundTripFixture : public untouched::UntouchedSweepFixture {
 protected:
     void SetUp() override {
         ResetOperationStates();
+        // The simulated Divo-Zovavez takes its parameters in at once: the settle the program
+        // leaves the real device after each block write need not last here.
+        savedTiming = CurrentGatewayTiming();
+        CurrentGatewayTiming().roomManagerSettleMs = kSimulatedSettleMs;
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
@@ -55,6 +60,7 @@ protected:
         ResetOperationStates();
         ProgramFixture::TearDown();
         GatewayClosePort();
+        CurrentGatewayTiming() = savedTiming;
     }
 
     // A mains-powered device of the type and version holding the memory joins the installation;
@@ -131,40 +137,18 @@ protected:
     // Opens the settings (or OEM) window as the plan does, looks at every page and slot and
     // presses OK. False when no window came.
     bool OpenAndPressOk(CComp& comp, bool oem) {
-        bool opened = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened) return;
-            opened = true;
-            LookAround(*window);
+        return OpenFromPlan(comp, oem, [&](Dialog& window) {
+            LookAround(window);
             // A tool window without "OK" (its own buttons and "Abbrechen") is closed as the user
             // closes it.
-            auto* cancel = window->Control<QAbstractButton>(IDCANCEL);
-            if (!HasOk(*window) && cancel) {
+            auto* cancel = window.Control<QAbstractButton>(IDCANCEL);
+            if (!HasOk(window) && cancel) {
                 cancel->click();
             } else {
-                PressOk(*window);
+                PressOk(window);
             }
-            EXPECT_FALSE(window->isVisible()) << (oem ? "OEM" : "settings") << ": OK was refused";
-            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+            ExpectClosed(window, oem ? "OEM" : "settings");
         });
-        poll.start(0);
-        if (oem) {
-            plan->OpenDeviceOemSettings(comp);
-        } else {
-            plan->OpenDeviceSettings(comp);
-        }
-        poll.stop();
-        return opened;
-    }
-
-    static bool HasOk(Dialog& window) {
-        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
-            auto* button = window.Control<QAbstractButton>(id);
-            if (button && button->isVisibleTo(&window)) return true;
-        }
-        return false;
     }
 
     // "Änderungen laden..." as the user chooses it, when the menu offers it.
@@ -261,9 +245,11 @@ protected:
         Forget(comp);
     }
 
+    static constexpr std::uint32_t kSimulatedSettleMs = 10;
     static constexpr std::uint32_t kEthernetListAddress = 0x80016800;
     static constexpr std::size_t kEthernetListHeader = 24;
 
+    GatewayTiming savedTiming;
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;
     sim::SimGateway sim;

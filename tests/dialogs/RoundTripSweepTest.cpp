@@ -12,9 +12,9 @@ using namespace roundtrip;
 
 class RoundTripSweep : public RoundTripFixture, public ::testing::WithParamInterface<int> {};
 
-// Every memory at every layout version; the Divo-Zovavez, whose every load waits for the device
-// to settle, takes each memory at one of its versions in turn (its two types in different turns,
-// so each memory meets two versions) and all ones at every version.
+// Every memory at every layout version; the Divo-Zovavez, whose large memory makes every read-in
+// and load a long run of telegrams, takes each memory at one of its versions in turn (its two
+// types in different turns, so each memory meets two versions) and all ones at every version.
 bool Walks(int type, std::size_t versionIndex, std::size_t versions, std::size_t memoryIndex,
            const Memory& memory) {
     if (!IsRoomManager(type) || memory.name == "ones") return true;

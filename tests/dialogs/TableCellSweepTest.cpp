@@ -15,6 +15,7 @@
 #include "SheetFixture.h"
 #include "app/RoutingEntryEditors.h"
 #include "model/ZinkoDoc.h"
+#include "qtsupport/EntryEditorCells.h"
 #include "platform/Archive.h"
 #include "routing/EntryTableEdit.h"
 #include "ui/Commands.h"
@@ -57,7 +58,9 @@ std::optional<long long> KeptNumber(const CSensorEntry& e, const QString& headin
     return std::nullopt;
 }
 
-class TableCellSweep : public SheetFixture, public ::testing::WithParamInterface<int> {
+class TableCellSweep : public SheetFixture,
+                       public ::testing::WithParamInterface<int>,
+                       protected EntryEditorCells {
 protected:
     CComp* Comp() { return doc->FindCompById(compId_); }
 
@@ -112,21 +115,6 @@ protected:
         editor.comp = Comp();
         editor.DoModal();
         ASSERT_TRUE(up) << "the editor did not open";
-    }
-
-    static QTableWidget* List(CEntryEditorDlg& editor) {
-        return editor.Control<QTableWidget>(CEntryEditorDlg::kList);
-    }
-    static void ClickCell(CEntryEditorDlg& editor, int row, int column) {
-        QTableWidget* list = List(editor);
-        const QModelIndex index = list->model()->index(row, column);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    }
-    // A click selects the row, the next one into it opens the cell's editor.
-    static void OpenCell(CEntryEditorDlg& editor, int row, int column) {
-        if (!List(editor)->selectionModel()->isRowSelected(row, {})) ClickCell(editor, row, column);
-        ClickCell(editor, row, column);
     }
 
     // A change of the table the close must keep: a new entry, or on a full table the last one

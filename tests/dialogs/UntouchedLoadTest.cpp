@@ -103,29 +103,12 @@ protected:
     // false when no window came. A window that stays open after OK fails.
     bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act,
                    bool ok = true) {
-        bool opened = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened) return;
-            opened = true;
-            act(*window);
-            if (ok) {
-                PressOk(*window);
-                EXPECT_FALSE(window->isVisible())
-                    << (oem ? "OEM" : "settings") << ": OK was refused"
-                    << (ui.calls.empty() ? std::string() : ": " + ui.calls.back().text);
-            }
-            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+        return OpenFromPlan(comp, oem, [&](Dialog& window) {
+            act(window);
+            if (!ok) return;
+            PressOk(window);
+            ExpectClosed(window, oem ? "OEM" : "settings");
         });
-        poll.start(0);
-        if (oem) {
-            plan->OpenDeviceOemSettings(comp);
-        } else {
-            plan->OpenDeviceSettings(comp);
-        }
-        poll.stop();
-        return opened;
     }
 
     // The window looked at, its boxes clicked round, OK. Openings closed with "Abbrechen" find
@@ -265,26 +248,15 @@ TEST_F(UntouchedLoad, AnUntouchedOkAndLoadLoadsNothingAndKeepsNoTarget) {
     }
     const std::size_t before = sim.DeviceRequests(comps[0]->id).size();
     bool pressed = false;
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget());
-        if (!window || opened) return;
-        opened = true;
-        auto* okAndLoad = window->Control<QPushButton>(DeviceDialog::kOkAndLoad);
-        pressed = okAndLoad && okAndLoad->isVisibleTo(window) && okAndLoad->isEnabled();
-        if (pressed) {
-            okAndLoad->click();
-        } else {
-            static_cast<QDialog*>(window)->reject();
-        }
-    });
-    poll.start(0);
     ui.calls.clear();
-    plan->OpenDeviceOemSettings(*comps[0]);
-    poll.stop();
-    ASSERT_TRUE(pressed) << "no usable \"OK + Laden\"";
+    const bool opened = OpenFromPlan(*comps[0], true, [&pressed](Dialog& window) {
+        auto* okAndLoad = window.Control<QPushButton>(DeviceDialog::kOkAndLoad);
+        pressed = qobject_cast<DeviceDialog*>(&window) && okAndLoad &&
+                  okAndLoad->isVisibleTo(&window) && okAndLoad->isEnabled();
+        if (pressed) okAndLoad->click();
+    });
     ASSERT_TRUE(opened);
+    ASSERT_TRUE(pressed) << "no usable \"OK + Laden\"";
     EXPECT_EQ(comps[0]->pendingMask, 0u);
     EXPECT_TRUE(IdleUntilLoaded());
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{transfer_text::kNothingToLoad});

@@ -11,11 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-
-#include "SheetFixture.h"
+#include "PlanWindowFixture.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
 #include "platform/Archive.h"
@@ -123,7 +119,7 @@ inline const std::vector<int>& SweptVersions() {
 
 // --- the sweep -----------------------------------------------------------------------------------
 
-class UntouchedSweepFixture : public devdlg::SheetFixture {
+class UntouchedSweepFixture : public devdlg::PlanWindowFixture {
 protected:
     // Opens the component's settings (or OEM) window as the plan does, looks at every page of a
     // sheet and every slot of a slot window as a user does (no value touched) and presses OK.
@@ -133,28 +129,12 @@ protected:
         const Bytes record = Record(comp);
         const Bytes image = Image(comp);
         ui.calls.clear();
-        bool opened = false;
-        bool closed = false;
-        // Polls for the window while the plan's command runs it; gone with this scope.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!window || opened) return;
-            opened = true;
-            LookAround(*window);
-            PressOk(*window);
-            closed = !window->isVisible();
-            if (!closed) static_cast<QDialog*>(window)->reject();
+        const bool opened = OpenFromPlan(comp, oem, [&](Dialog& window) {
+            LookAround(window);
+            PressOk(window);
+            ExpectClosed(window, oem ? "OEM" : "settings");
         });
-        poll.start(0);
-        if (oem) {
-            plan->OpenDeviceOemSettings(comp);
-        } else {
-            plan->OpenDeviceSettings(comp);
-        }
-        poll.stop();
         if (!opened) return;  // the window is not offered at this version
-        EXPECT_TRUE(closed) << "OK was refused";
         for (const ScriptedUi::Call& call : ui.calls) {
             EXPECT_NE(call.kind, "message") << call.stringId << " " << call.text;
         }
@@ -197,32 +177,6 @@ protected:
                                                      std::to_string(version) + " " + set.name);
                 Remove(comp);
             }
-        }
-    }
-
-    // The window's "OK" as the user sees it: a device dialog's own "OK" (its "OK + Laden" stays
-    // hidden), else the platform's.
-    static void PressOk(Dialog& window) {
-        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
-            auto* button = window.Control<QAbstractButton>(id);
-            if (button && button->isVisibleTo(&window) && button->isEnabled()) {
-                button->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no OK button";
-    }
-
-    // Every page of a sheet shown, every slot of a slot window chosen: looking, not touching.
-    static void LookAround(Dialog& window) {
-        if (auto* tabs = window.findChild<QTabWidget*>()) {
-            for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
-            tabs->setCurrentIndex(0);
-        }
-        for (int slot = 0;; ++slot) {
-            auto* button = window.findChild<QRadioButton*>(QStringLiteral("slot%1").arg(slot));
-            if (!button) break;
-            if (button->isVisibleTo(&window) && button->isEnabled()) button->click();
         }
     }
 
