@@ -153,7 +153,7 @@ std::optional<long long> PlainWholeNumber(const QString& typed) {
 }
 
 // "Erstellen..." of "Optionen", in projects of a few devices (normal ones, and ones already in a
-// sample case) and of 31: for a typed n, device i in project order gets sample-case slot n and the
+// sample case), of none, of 30 (the most a case takes) and of 31: for a typed n, device i in project order gets sample-case slot n and the
 // serial number (3n + 6144) x 10 + i (n = 0 gives each its own serial number back), and the
 // project asks for a load; a project of more than 30 devices is told so and nothing changes; a
 // text that is no number 0..199 is refused by the field's name, stays as typed, and nothing
@@ -164,7 +164,8 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
         int devices;
         int inCase;  // 0: normal devices
     } projects[] = {
-        {"three normal devices", 3, 0}, {"two devices in case 5", 2, 5}, {"31 devices", 31, 0}};
+        {"three normal devices", 3, 0}, {"two devices in case 5", 2, 5}, {"no devices", 0, 0},
+        {"30 devices", 30, 0},          {"31 devices", 31, 0}};
     for (const auto& project : projects) {
         SCOPED_TRACE(project.name);
         doc->comps.clear();
@@ -183,8 +184,9 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
         QStringList probes = numbersweep::FixedProbes();
         probes << numbersweep::FinerProbes("0")
                << QStringList{"0", "1", "199", "200", "17", " 42 ", "+3", "5,0"};
-        // The project of 31 is refused whatever its number: a few numbers show it.
-        if (project.devices > 30) probes = {"0", "1", "199", "abc"};
+        // The project of 31 is refused whatever its number, the one of 30 takes each: a few
+        // numbers show it.
+        if (project.devices >= 30) probes = {"0", "1", "199", "abc"};
         for (const QString& probe : probes) {
             const std::string what = "\"" + probe.toStdString() + "\"";
             const std::vector<std::uint8_t> before = ProjectStored(*doc);
