@@ -693,6 +693,45 @@ TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
     }());
 }
 
+// A count typed while the request type carried it (a byte) is not cut to the 8 data bytes when a
+// counted type is chosen after it: the new type waits, OK refuses the count by name with the
+// counted range and keeps it as typed, and going back to the request type stores it as typed.
+TEST_F(TelegramTestDlgTest, ACountTypedBeforeTheDataTypeNarrowsItIsRefusedNotCut) {
+    const struct {
+        int wide;    // MEMORY_REQ, MEMORY32_REQ
+        int narrow;  // MEMORY, MEMORY32
+    } cases[] = {{7, 6}, {27, 26}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.narrow);
+        CComp& device = Device();
+        device.testgerat.templates[0][41] = 0x80;
+        OpenSettings(device, [&](DeviceDialog& d) {
+            Choose(d, D::kDataType, c.wide);
+            Type(d, D::kCount, "20");
+            ui.calls.clear();
+            Choose(d, D::kDataType, c.narrow);
+            EXPECT_EQ(Field(d, D::kCount), "20");
+            EXPECT_TRUE(ui.MessageIds().empty());
+            Press(d, DeviceDialog::kOkOnly);
+            EXPECT_TRUE(d.isVisible());
+            ASSERT_EQ(ui.calls.size(), 1u);
+            EXPECT_EQ(ui.calls[0].text,
+                      "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
+            EXPECT_EQ(Field(d, D::kCount), "20");
+            ui.calls.clear();
+            Choose(d, D::kDataType, c.wide);
+            Press(d, DeviceDialog::kOkOnly);
+            EXPECT_TRUE(ui.MessageIds().empty());
+        });
+        EXPECT_FALSE(stayedOpen);
+        OpenSettings(device, [&](DeviceDialog& d) {
+            EXPECT_EQ(d.Control<QComboBox>(D::kDataType)->currentData().toInt(), c.wide);
+            EXPECT_EQ(Field(d, D::kCount), "20");
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(TelegramTestDlgTest, Draws) {
     CComp& device = Device();
     device.testgerat.templates[0][41] = 0x80;
