@@ -269,8 +269,33 @@ void WeekProgramDlg::StoreSetPoints() {
     }
 }
 
+// The field's neighbours in steps, both within its range ("50 oder 60" would offer a minute that
+// does not exist).
+bool WeekProgramDlg::MinutesInSteps() {
+    const int step = options_.minuteStep;
+    if (step <= 1) return true;
+    for (int index = 0; index < CZeitprogramm::kRanges; ++index) {
+        for (const Field field : {kStartMinute, kEndMinute}) {
+            const int value = times_[static_cast<std::size_t>(index * kFields + field)];
+            if (value % step == 0) continue;
+            int below = value - value % step;
+            int above = below + step;
+            if (above > kTimeFields[static_cast<std::size_t>(field)].maximum) {
+                above = below;
+                below -= step;
+            }
+            const int day = index / CZeitprogramm::kRangesPerDay;
+            const int range = index % CZeitprogramm::kRangesPerDay;
+            RefuseInexact(Control(TimeField(day, range, field)), QString::number(below),
+                          QString::number(above));
+            return false;
+        }
+    }
+    return true;
+}
+
 void WeekProgramDlg::OnOK() {
-    if (!UpdateData(true)) return;
+    if (!UpdateData(true) || !MinutesInSteps()) return;
     const int overMidnight = StoreFields();
     StoreSetPoints();
     if (overMidnight >= 0) {

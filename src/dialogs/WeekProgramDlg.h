@@ -32,6 +32,9 @@ struct WeekProgramOptions {
     bool showSetPoints = false;                 // the Komfort/Standby pairs and "Sollwerte:"
     bool showCopyFromOther = false;             // the take-over button (set with sources)
     bool oneRangePerDay = false;                // hides the second and third range of every day
+    // The minutes the device keeps: a minute between two of its steps is refused at "OK" with the
+    // steps beside it (kSwitchTimeMinuteStep where the programme goes out as switching-time bytes).
+    int minuteStep = 1;
 
     // Offers `source` for the take-over under its name (give it the name first) and shows the
     // take-over button. The programme must outlive the dialog.
@@ -111,6 +114,8 @@ private:
     // Stores the fields into the working copy's ranges: the index of the first range that runs
     // over midnight, -1 when none does.
     int StoreFields();
+    // False, after telling the user, when a minute lies between the device's steps.
+    bool MinutesInSteps();
     void RefuseOverMidnight(int index);
     void StoreSetPoints();
 

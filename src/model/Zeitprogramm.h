@@ -11,6 +11,7 @@
 
 // One switching-time byte of device memory: hour * 8 + minutes / 10 (the device keeps tens of
 // minutes, so 23:59 is stored as 23:50).
+inline constexpr int kSwitchTimeMinuteStep = 10;
 std::uint8_t SwitchTimeToByte(std::int32_t hour, std::int32_t minute);
 // The inverse: hour = byte / 8, minutes = (byte mod 8) * 10.
 void SwitchTimeFromByte(std::uint8_t value, std::int32_t& hour, std::int32_t& minute);

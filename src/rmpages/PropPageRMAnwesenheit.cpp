@@ -217,6 +217,7 @@ bool CPropPageRMAnwesenheit::OnCommand(int id) {
 void CPropPageRMAnwesenheit::EditProgramme() {
     WeekProgramOptions options;
     options.infoText = LoadString(rm_text::kPresenceProgrammeInfo);
+    options.minuteStep = kSwitchTimeMinuteStep;
     if (EditWeekProgram(programme_, options, this)) Touch(&Rm().presenceSimulation.changed);
 }
 

@@ -323,6 +323,7 @@ bool CPropPageRMJalo::OnCommand(int id) {
 void CPropPageRMJalo::OnTimeProgram(int g) {
     WeekProgramOptions options;
     options.infoText = LoadString(rt::kShadingProgrammeInfo);
+    options.minuteStep = kSwitchTimeMinuteStep;
     std::vector<CZeitprogramm> sources;
     sources.reserve(kRows);
     for (int j = 0; j < Groups(); ++j) {

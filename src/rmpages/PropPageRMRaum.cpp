@@ -464,6 +464,7 @@ void CPropPageRMRaum::OnTimeProgram() {
     WeekProgramOptions options;
     options.infoText = LoadString(rt::kRoomProgrammeInfo);
     options.showSetPoints = true;
+    options.minuteStep = kSwitchTimeMinuteStep;
     sources_.clear();
     sources_.reserve(CRoomManager::kRooms);
     for (int j = 0; j < CRoomManager::kRooms; ++j) {

@@ -137,6 +137,7 @@ bool CPropPageRMSchaltuhr::OnCommand(int id) {
 void CPropPageRMSchaltuhr::OnTimeProgram(int r) {
     WeekProgramOptions options;
     options.infoText = LoadString(rt::kTimeSwitchProgrammeInfo);
+    options.minuteStep = kSwitchTimeMinuteStep;
     std::vector<CZeitprogramm> sources;
     sources.reserve(kRows);
     for (int j = 0; j < kRows; ++j) {
@@ -206,6 +207,7 @@ bool CPropPageRMLuftung::OnCommand(int id) {
     if (id != kTimeProgramme) return RmPage::OnCommand(id);
     WeekProgramOptions options;
     options.infoText = LoadString(rt::kVentilationProgrammeInfo);
+    options.minuteStep = kSwitchTimeMinuteStep;
     CRMLuftung* ventilation = RMElement(Rm().ventilations, 0);
     if (EditWeekProgram(programme_, options, this) && ventilation) Touch(&ventilation->changed);
     return true;

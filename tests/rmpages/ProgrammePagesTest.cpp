@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <array>
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "images/RoomManagerImage.h"
 #include "platform/StringTable.h"
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMJalo.h"
@@ -169,6 +174,92 @@ TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
             });
             EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour,
                       button == IDOK ? 3 : before);
+        }
+    }
+}
+
+// The Divo-Zovavez keeps its switching times in whole tens of minutes. A time typed into one of
+// its programmes is what the device gets, read back as a read-in reads it, or the week window
+// refuses it by the field's name and stays open; it is never moved to another time unseen.
+TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByName) {
+    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
+    struct Case {
+        const char* what;
+        int resource;
+        int button;
+        int dataPoint;
+        Programme programme;
+    };
+    const Case cases[] = {
+        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
+         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
+        {"shading group 1", Jalo::kResource, Jalo::RowId(0, Jalo::kTimeProgramme), 50,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.shadingGroups[0]->programme;
+         }},
+        {"time switch 1", Clock::kResource, Clock::RowId(0, Clock::kTimeProgramme), 40,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.timeSwitches[0]->programme;
+         }},
+        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.ventilations[0]->programme;
+         }},
+    };
+    // Monday's first range as typed: start hour, start minute, end hour, end minute.
+    const std::array<int, 4> typedTimes[] = {{6, 20, 21, 50}, {6, 25, 21, 50}, {6, 20, 21, 59},
+                                              {7, 1, 8, 0}};
+    for (const Case& c : cases) {
+        for (const auto& typed : typedTimes) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << typed[0] << ":" << typed[1]
+                                            << " - " << typed[2] << ":" << typed[3]);
+            CComp& rm = PlaceRoomManager(37);
+            Target(rm, c.dataPoint);
+            const CBereich before = c.programme(rm.roomManager).Range(0, 0);
+            bool refused = false;
+            QString refusal;
+            OpenSheet(rm, [&](PropertySheet& sheet) {
+                PropertyPage* page = ShowPage(sheet, c.resource);
+                ASSERT_NE(page, nullptr);
+                Soon([&] {
+                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+                    ASSERT_NE(dialog, nullptr);
+                    const WeekProgramDlg::Field fields[] = {WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
+                                          WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
+                    for (int i = 0; i < 4; ++i) {
+                        dialog->Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
+                            ->setText(QString::number(typed[std::size_t(i)]));
+                    }
+                    ui.calls.clear();
+                    dialog->Control<QPushButton>(IDOK)->click();
+                    refused = dialog->isVisible();
+                    if (!refused) return;
+                    refusal = ui.calls.empty() ? QString()
+                                               : QString::fromStdString(ui.calls[0].text);
+                    dialog->Control<QPushButton>(IDCANCEL)->click();
+                });
+                page->Control<QPushButton>(c.button)->click();
+                Button(sheet, IDOK);
+            });
+            if (refused) {
+                EXPECT_TRUE(refusal.startsWith("Montag, Spalte ")) << refusal.toStdString();
+                // The tens beside the first minute off them, both minutes of an hour.
+                const int minute = typed[1] % 10 != 0 ? typed[1] : typed[3];
+                const int below = std::min(minute - minute % 10, 40);
+                EXPECT_TRUE(refusal.endsWith(QString("%1 oder %2 ein.").arg(below).arg(below + 10)))
+                    << refusal.toStdString();
+                const CBereich& kept = c.programme(rm.roomManager).Range(0, 0);
+                EXPECT_EQ(kept.startMinute, before.startMinute);
+                EXPECT_EQ(kept.endMinute, before.endMinute);
+                continue;
+            }
+            CComp device(rm);
+            BuildRoomManagerImage(device);
+            ParseRoomManagerImage(device);
+            const CBereich& held = c.programme(device.roomManager).Range(0, 0);
+            EXPECT_EQ((std::array<int, 4>{held.startHour, held.startMinute, held.endHour,
+                                          held.endMinute}),
+                      typed);
         }
     }
 }
