@@ -153,19 +153,21 @@ std::optional<long long> PlainWholeNumber(const QString& typed) {
 }
 
 // "Erstellen..." of "Optionen", in projects of a few devices (normal ones, and ones already in a
-// sample case), of none, of 30 (the most a case takes) and of 31: for a typed n, device i in project order gets sample-case slot n and the
-// serial number (3n + 6144) x 10 + i (n = 0 gives each its own serial number back), and the
-// project asks for a load; a project of more than 30 devices is told so and nothing changes; a
-// text that is no number 0..199 is refused by the field's name, stays as typed, and nothing
-// changes.
+// sample case), of none, of 30 (the most a case takes) and of 31: for a typed n, device i in
+// project order gets sample-case slot n and the serial number (3n + 6144) x 10 + i (n = 0 gives
+// each its own serial number back), and the project asks for a load; a project of more than 30
+// devices is told so and nothing changes; a text that is no number 0..199 is refused by the field's
+// name, stays as typed, and nothing changes.
 TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberOrIsRefused) {
     const struct {
         const char* name;
         int devices;
         int inCase;  // 0: normal devices
-    } projects[] = {
-        {"three normal devices", 3, 0}, {"two devices in case 5", 2, 5}, {"no devices", 0, 0},
-        {"30 devices", 30, 0},          {"31 devices", 31, 0}};
+    } projects[] = {{"three normal devices", 3, 0},
+                    {"two devices in case 5", 2, 5},
+                    {"no devices", 0, 0},
+                    {"30 devices", 30, 0},
+                    {"31 devices", 31, 0}};
     for (const auto& project : projects) {
         SCOPED_TRACE(project.name);
         doc->comps.clear();

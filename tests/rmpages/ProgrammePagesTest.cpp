@@ -207,8 +207,8 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
          }},
     };
     // Monday's first range as typed: start hour, start minute, end hour, end minute.
-    const std::array<int, 4> typedTimes[] = {{6, 20, 21, 50}, {6, 25, 21, 50}, {6, 20, 21, 59},
-                                              {7, 1, 8, 0}};
+    const std::array<int, 4> typedTimes[] = {
+        {6, 20, 21, 50}, {6, 25, 21, 50}, {6, 20, 21, 59}, {7, 1, 8, 0}};
     for (const Case& c : cases) {
         for (const auto& typed : typedTimes) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << typed[0] << ":" << typed[1]
@@ -224,8 +224,9 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
                 Soon([&] {
                     auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
                     ASSERT_NE(dialog, nullptr);
-                    const WeekProgramDlg::Field fields[] = {WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
-                                          WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
+                    const WeekProgramDlg::Field fields[] = {
+                        WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
+                        WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
                     for (int i = 0; i < 4; ++i) {
                         dialog->Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
                             ->setText(QString::number(typed[std::size_t(i)]));
@@ -234,8 +235,8 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
                     dialog->Control<QPushButton>(IDOK)->click();
                     refused = dialog->isVisible();
                     if (!refused) return;
-                    refusal = ui.calls.empty() ? QString()
-                                               : QString::fromStdString(ui.calls[0].text);
+                    refusal =
+                        ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
                     dialog->Control<QPushButton>(IDCANCEL)->click();
                 });
                 page->Control<QPushButton>(c.button)->click();
