@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kTitle = 47970;
 constexpr int kPercent = 47971;
+// What a window manager's title bar takes beside the title: icon, buttons and margins.
+constexpr int kTitleBarRoom = 140;
 
 }  // namespace
 
@@ -26,6 +28,8 @@ CValueDlg::CValueDlg(QWidget* parent) : Dialog(kResource, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(MakeOkCancelRow());
+    // Refusals name the field by the title, so the title bar must show it whole.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom);
 }
 
 void CValueDlg::DoDataExchange(DataExchange& dx) {
