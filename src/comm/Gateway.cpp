@@ -395,7 +395,8 @@ bool CGateway::Checksum(std::uint32_t address, std::uint32_t length, std::uint16
     body.push_back(static_cast<std::uint8_t>(value));
     body.push_back(static_cast<std::uint8_t>(value >> 8));
     // The gateway needs time in proportion to the range it sums up.
-    const int timeoutMs = static_cast<int>(std::min<std::uint32_t>(length / 2, INT_MAX));
+    const int timeoutMs = static_cast<int>(std::min<std::uint32_t>(length / 2, INT_MAX / 2)) +
+                          CurrentGatewayTiming().checksumExtraMs;
     const auto reply = Request(BuildFrame(kCmdChecksum, body), kChecksumReplySize, timeoutMs);
     if (!reply) return false;
     value = static_cast<std::uint16_t>(GetLE(*reply, 11, 2));

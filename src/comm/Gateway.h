@@ -17,8 +17,8 @@
 
 class CMsg;
 
-// The waits of the link and of the devices behind it, in milliseconds. Tests shorten them; the
-// program keeps the defaults.
+// The waits of the link and of the devices behind it, in milliseconds. Tests shorten them, or
+// lengthen them where a busy machine answers late; the program keeps the defaults.
 struct GatewayTiming {
     std::uint32_t commandPauseMs = 20;       // before every command and after a radio-mode write
     std::uint32_t serialSettleMs = 300;      // after the serial line was set up
@@ -30,6 +30,8 @@ struct GatewayTiming {
     // A Divo-Zovavez's time to take in its new parameters, after its parameter block or its
     // changed target entries were written.
     std::uint32_t roomManagerSettleMs = 3000;
+    // Added to a memory checksum's wait, which otherwise grows with the summed range alone.
+    int checksumExtraMs = 0;
 };
 GatewayTiming& CurrentGatewayTiming();
 

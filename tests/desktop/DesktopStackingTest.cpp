@@ -371,7 +371,7 @@ TEST_F(DesktopStacking, SaveQuestionAndItsFileDialog) {
 // message at its end.
 TEST_F(DesktopStacking, GatewayFirmwareDownload) {
     sim::SimFirmwareMemory memory{gateway};
-    // Long enough that the checksum's wait (half a millisecond a byte) outlasts a busy machine.
+    const PatientChecksum patient;
     memory.InstallBootloader(sim::Bytes(1700, 0x3C));
     memory.SetSlot(1, true, 0x2000, 600);
     const sim::Bytes bytes = sim::MakeFirmwareFile({}, 1000);

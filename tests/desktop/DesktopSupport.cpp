@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "AppTestSupport.h"
+#include "comm/Gateway.h"
 
 namespace {
 
@@ -252,6 +253,14 @@ double CpuSecondsDuringWait(const std::function<void()>& wait,
 double CpuSecondsIdle(int spanMs) {
     QEventLoop loop;
     return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
+}
+
+PatientChecksum::PatientChecksum() : saved_(CurrentGatewayTiming().checksumExtraMs) {
+    CurrentGatewayTiming().checksumExtraMs = 10000;
+}
+
+PatientChecksum::~PatientChecksum() {
+    CurrentGatewayTiming().checksumExtraMs = saved_;
 }
 
 // On an X server Qt's platform plugin talks to the session bus; the bus library keeps a buffer

@@ -65,6 +65,20 @@ bool ProcessUntil(const std::function<bool()>& condition, int maxMs = 5000);
 // drive its transfers. False when it did not within `maxMs` (a failure guard only).
 bool RunUntil(const std::function<bool()>& condition, int maxMs);
 
+// A gateway firmware download's bootloader check sums up at most 1796 bytes and waits half a
+// millisecond a byte for the answer: too short for a machine busy with the sanitizer build and
+// other tests. While it lives, the checksum waits ten seconds longer.
+class PatientChecksum {
+public:
+    PatientChecksum();
+    ~PatientChecksum();
+    PatientChecksum(const PatientChecksum&) = delete;
+    PatientChecksum& operator=(const PatientChecksum&) = delete;
+
+private:
+    int saved_;
+};
+
 // --- the clipboard (both the clipboard and the middle-button selection) -----------------------------
 // Nothing copied on the display: no program owns the clipboard.
 void SetClipboardEmpty();
