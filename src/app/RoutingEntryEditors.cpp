@@ -201,7 +201,8 @@ void CEntryEditorDlg::TakeComboChoice(int index) {
     if (row < 0 || index < 0) return;
     const qlonglong value = combo_->itemData(index).toLongLong();
     HideCellEditors();
-    if (edit_->SetCell(row, column, value)) {
+    // The value the cell holds chosen again is no change: nothing to ask about or load.
+    if (value != edit_->CellValue(row, column) && edit_->SetCell(row, column, value)) {
         FillRow(row);
         CellChanged();
     }

@@ -243,6 +243,7 @@ public:
             default:
                 break;
         }
+        KeepCellValueOffered(row, column, choices);
         return choices;
     }
 
@@ -302,6 +303,18 @@ private:
         const int addressColumn = At(channelColumn).partner;
         if (addressColumn < 0) return nullptr;
         return doc_.FindCompById(static_cast<std::uint32_t>(At(addressColumn).get(Row(row))));
+    }
+
+    // An address or channel the list would not name ("alle", "Gateway", a device no longer in the
+    // project, a channel the device lacks) is offered first, as the cell shows it: opening the
+    // cell's list and leaving it keeps the value.
+    void KeepCellValueOffered(int row, int column, std::vector<EntryChoice>& choices) const {
+        if (choices.empty()) return;
+        const std::int64_t value = CellValue(row, column);
+        for (const EntryChoice& choice : choices) {
+            if (choice.value == value) return;
+        }
+        choices.insert(choices.begin(), {CellText(row, column), value});
     }
 
     // After a new address: a channel the new device does not have becomes channel 0.

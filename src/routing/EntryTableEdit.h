@@ -44,7 +44,8 @@ public:
     virtual std::string CellText(int row, int column) const = 0;
     // The value the cell holds (a flag: 0 or 1).
     virtual std::int64_t CellValue(int row, int column) const = 0;
-    // What an address, channel or flag cell may be set to; nothing for the other kinds.
+    // What an address, channel or flag cell may be set to; nothing for the other kinds. The value
+    // the cell holds is always among them, first when the project's devices do not name it.
     virtual std::vector<EntryChoice> Choices(int row, int column) const = 0;
     // What a cell of the column can be set to.
     virtual EntryRange Range(int column) const = 0;

@@ -4,10 +4,14 @@
 // "Nein" to "Änderungen verwerfen?". Every table and cell change made before must then be in the
 // device's table, with the typed number as the sweep reads it; or the window refuses the number by
 // the cell's name and stays open on that cell with every change still in it, and nothing stored.
+// The choice cells (addresses, channels, flags) are opened and left without another choice, every
+// way, on values the project's devices do not name: nothing the user did not change is stored.
 
 #include <set>
 #include <tuple>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -310,6 +314,184 @@ INSTANTIATE_TEST_SUITE_P(StoredSets, TableCellSweep, ::testing::Range(0, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return SweptSet(info.param).name;
                          });
+
+// --- choice cells ------------------------------------------------------------------------------
+
+// How the user leaves a cell's list without choosing another value.
+enum class Leave { PopupEscape, PopupEnter, ClosedEnter, ClosedEscape, Tab, OtherRow };
+
+constexpr Leave kLeaves[] = {Leave::PopupEscape,  Leave::PopupEnter, Leave::ClosedEnter,
+                             Leave::ClosedEscape, Leave::Tab,        Leave::OtherRow};
+
+enum class Table { Routing, Sensor, Target };
+
+constexpr std::uint32_t kGateway = 128;
+constexpr std::uint32_t kGone = 999999;  // a device no longer in the project
+constexpr std::uint32_t kTheSensor = 1;  // stands for the sweep's two-channel push button
+
+// What every address and every channel field of the edited entry holds.
+struct HeldValue {
+    const char* what;
+    std::uint32_t address;
+    std::uint32_t channel;
+};
+
+constexpr HeldValue kHeldValues[] = {
+    {"alle", 0, 0},
+    {"alle, channel 3", 0, 3},
+    {"Gateway", kGateway, 0},
+    {"Gateway, channel 1", kGateway, 1},
+    {"a device not in the project", kGone, 2},
+    {"the push button, channel B", kTheSensor, 1},
+    {"the push button, a channel it lacks", kTheSensor, 5},
+};
+
+// An entry's address, channel and flag cells, each opened and left every way without choosing
+// another value, then the window closed with "Nein": the project's record and what is marked for
+// loading stay as they were, and each list opens on what its cell shows.
+class ChoiceCellSweep : public SheetFixture, protected EntryEditorCells {
+protected:
+    std::vector<std::uint8_t> Stored() { return numbersweep::RecordAndMarks(holder_); }
+
+    void PlaceFor(Table table) {
+        sensor_ = &Place(2, "Taster");
+        holder_ = &Place(table == Table::Routing ? 52 : table == Table::Sensor ? 16 : 2, "Gerät");
+    }
+
+    // Two entries: the one swept, whose fields hold the value, and one to click into.
+    void Fill(Table table, const HeldValue& held) {
+        const std::uint32_t a = held.address == kTheSensor ? sensor_->id : held.address;
+        const std::uint32_t ch = held.channel;
+        switch (table) {
+            case Table::Routing:
+                holder_->routingEntries.clear();
+                holder_->routingEntries.push_back(
+                    std::make_unique<CRoutingEntry>(a, ch, a, a, ch, 5));
+                holder_->routingEntries.push_back(
+                    std::make_unique<CRoutingEntry>(a, 0, a, a, 0, 0));
+                break;
+            case Table::Sensor:
+                holder_->sensorEntries.clear();
+                holder_->sensorEntries.push_back(std::make_unique<CSensorEntry>(a, ch, 0, 10, 0));
+                holder_->sensorEntries.push_back(std::make_unique<CSensorEntry>(a, 0, 0, 10, 0));
+                break;
+            case Table::Target:
+                holder_->targetEntries.clear();
+                holder_->targetEntries.push_back(std::make_unique<CTargetEntry>(a, a, ch, 2));
+                holder_->targetEntries.push_back(std::make_unique<CTargetEntry>(a, a, 0, 0));
+                break;
+        }
+        holder_->pendingMask = 0;
+    }
+
+    std::unique_ptr<EntryTableEdit> Columns(Table table) {
+        switch (table) {
+            case Table::Routing:
+                return MakeRoutingEntryEdit(*doc, *holder_);
+            case Table::Sensor:
+                return MakeSensorEntryEdit(*doc, *holder_);
+            case Table::Target:
+                break;
+        }
+        return MakeTargetEntryEdit(*doc, *holder_);
+    }
+
+    std::unique_ptr<CEntryEditorDlg> Open(Table table) {
+        std::unique_ptr<CEntryEditorDlg> editor;
+        switch (table) {
+            case Table::Routing:
+                editor = std::make_unique<CRoutingEntryEditor>();
+                break;
+            case Table::Sensor:
+                editor = std::make_unique<CSensorEntryEditor>();
+                break;
+            case Table::Target:
+                editor = std::make_unique<CTargetEntryEditor>();
+                break;
+        }
+        editor->doc = doc;
+        editor->comp = holder_;
+        editor->Create();
+        QApplication::setActiveWindow(editor.get());
+        return editor;
+    }
+
+    static void LeaveList(CEntryEditorDlg& editor, QComboBox* combo, int column, Leave leave) {
+        switch (leave) {
+            case Leave::PopupEscape:
+            case Leave::PopupEnter:
+                combo->showPopup();
+                QTest::keyClick(combo->view(),
+                                leave == Leave::PopupEnter ? Qt::Key_Return : Qt::Key_Escape);
+                combo->hidePopup();
+                break;
+            case Leave::ClosedEnter:
+                QTest::keyClick(combo, Qt::Key_Return);
+                break;
+            case Leave::ClosedEscape:
+                QTest::keyClick(combo, Qt::Key_Escape);
+                break;
+            case Leave::Tab:
+                QTest::keyClick(combo, Qt::Key_Tab);
+                break;
+            case Leave::OtherRow:
+                ClickCell(editor, 1, column);
+                break;
+        }
+    }
+
+    void SweepCell(Table table, const HeldValue& held, int column, Leave leave) {
+        Fill(table, held);
+        const std::vector<std::uint8_t> original = Stored();
+        auto editor = Open(table);
+        const QString shown = List(*editor)->item(0, column)->text();
+        OpenCell(*editor, 0, column);
+        auto* combo = editor->Control<QComboBox>(CEntryEditorDlg::kCombo);
+        ASSERT_TRUE(combo->isVisible()) << "no list over the cell";
+        EXPECT_GE(combo->currentIndex(), 0) << "the list does not offer the cell's value";
+        EXPECT_EQ(combo->currentText(), shown) << "the list opens on another value";
+        LeaveList(*editor, combo, column, leave);
+        if (editor->isVisible()) {
+            EXPECT_EQ(List(*editor)->item(0, column)->text(), shown);
+            ui.Answer(IDNO);
+            editor->Control<QPushButton>(CEntryEditorDlg::kButtonClose)->click();
+            ui.answers.clear();
+        }
+        EXPECT_FALSE(editor->isVisible()) << "the window stayed open";
+        EXPECT_EQ(untouched::FirstDifference(original, Stored()), "");
+        EXPECT_EQ(ui.CountMessages(kDiscardChanges), 0) << "asked about a change nobody made";
+        ui.calls.clear();
+    }
+
+    void SweepTable(Table table) {
+        PlaceFor(table);
+        const auto edit = Columns(table);
+        for (int column = 0; column < edit->ColumnCount(); ++column) {
+            const EntryCellKind kind = edit->Kind(column);
+            if (kind == EntryCellKind::Index || kind == EntryCellKind::Number) continue;
+            for (const HeldValue& held : kHeldValues) {
+                for (const Leave leave : kLeaves) {
+                    SCOPED_TRACE(edit->Heading(column) + " holding " + held.what + ", leave " +
+                                 std::to_string(static_cast<int>(leave)));
+                    SweepCell(table, held, column, leave);
+                }
+            }
+        }
+    }
+
+    CComp* sensor_ = nullptr;
+    CComp* holder_ = nullptr;
+};
+
+TEST_F(ChoiceCellSweep, RoutingCellsKeepWhatTheUserLeftThem) {
+    SweepTable(Table::Routing);
+}
+TEST_F(ChoiceCellSweep, SensorCellsKeepWhatTheUserLeftThem) {
+    SweepTable(Table::Sensor);
+}
+TEST_F(ChoiceCellSweep, TargetCellsKeepWhatTheUserLeftThem) {
+    SweepTable(Table::Target);
+}
 
 }  // namespace
 
