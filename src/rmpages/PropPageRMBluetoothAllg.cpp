@@ -302,7 +302,9 @@ void CPropPageRMBluetoothAllg::OnOK() {
     settings.SetSmsPassword(StdStr(password_));
     settings.smsControl = smsControl_;
     settings.visible = visible_ != 0 ? 1 : 0;
-    settings.passkeyGenerated = passkeyGenerated_;
+    // The box's click sets the member at once; a box clicked back keeps what the device holds.
+    settings.passkeyGenerated = TouchedValue(Control(kPasskeyGenerated),
+                                             settings.passkeyGenerated, passkeyGenerated_);
     settings.flagsBySms = flagsBySms_;
     settings.shadingBySms = shadingBySms_;
     settings.answerOnError = answerOnError_;

@@ -100,12 +100,18 @@ void ClickBoxesRound(Dialog& window, std::set<QString>& skip, bool probe) {
 class UntouchedLoad : public RoundTripFixture {
 protected:
     // Opens the settings (or OEM) window as the plan does, lets `act` work on it and presses OK;
-    // false when no window came. A window that stays open after OK fails.
+    // false when no window came. A window that stays open after OK fails. A tool window without
+    // "OK" (its own buttons and "Abbrechen") is closed as the user closes it.
     bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act,
                    bool ok = true) {
         return OpenFromPlan(comp, oem, [&](Dialog& window) {
             act(window);
             if (!ok) return;
+            auto* cancel = window.Control<QAbstractButton>(IDCANCEL);
+            if (!HasOk(window) && cancel) {
+                cancel->click();
+                return;
+            }
             PressOk(window);
             ExpectClosed(window, oem ? "OEM" : "settings");
         });
@@ -192,10 +198,23 @@ protected:
 
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
+// The type's layout versions. The two Divo-Zovavez types, which the program reads, shows and
+// loads alike, take their versions in turn: between them each version is walked once, at half
+// the cost of their long read-ins and loads.
+std::vector<int> SweptVersions(int type) {
+    const std::vector<int> versions = LayoutVersions(type);
+    if (!IsRoomManager(type)) return versions;
+    std::vector<int> turn;
+    for (std::size_t i = type == 26 ? 0 : 1; i < versions.size(); i += 2) {
+        turn.push_back(versions[i]);
+    }
+    return turn;
+}
+
 // The types whose untouched round trip still departs from what the device holds (the round-trip
 // sweep's open departures, and the test device: with a stored telegram length of 255 a box
 // clicked round makes its OK refuse the length); they join as soon as they are mended.
-constexpr int kStillDeparting[] = {26, 50, 58, 62, 67, 70};
+constexpr int kStillDeparting[] = {50, 58, 62, 70};
 
 TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
     const int type = GetParam();
@@ -203,7 +222,7 @@ TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
         std::end(kStillDeparting)) {
         GTEST_SKIP() << "an open departure of the round-trip sweep";
     }
-    for (const int version : LayoutVersions(type)) {
+    for (const int version : SweptVersions(type)) {
         for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
             ExpectNoWrite(type, version, fill);
             if (HasFatalFailure()) return;
