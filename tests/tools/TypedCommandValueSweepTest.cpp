@@ -23,6 +23,7 @@
 #include "comm/FirmwareStringIds.h"
 #include "comm/TelegramTypes.h"
 #include "dialogs/NumberFieldSweep.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "platform/StringTable.h"
 #include "sim/SimFirmware.h"
 #include "ui/Commands.h"
@@ -30,25 +31,6 @@
 namespace typed_command_value_sweep_test {
 
 namespace {
-
-// Runs `act` on the first modal window of type W that comes up while `start` runs; whether one
-// came up. Any window still open afterwards is closed.
-template <class W>
-bool WithModal(const std::function<void()>& start, const std::function<void(W&)>& act) {
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!window || opened) return;
-        opened = true;
-        act(*window);
-        if (window->isVisible()) window->close();
-    });
-    poll.start(0);
-    start();
-    poll.stop();
-    return opened;
-}
 
 void TypeInto(QLineEdit* field, const QString& text) {
     field->setFocus();
