@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
@@ -27,6 +30,39 @@ using Jalo = CPropPageRMJalo;
 using Clock = CPropPageRMSchaltuhr;
 
 class ProgrammePages : public RmSheetFixture {};
+
+// A week programme of the room manager: the page that edits it, the page's button that opens it,
+// the data point that connects its element, and where the programme is kept.
+struct ProgrammeCase {
+    std::string what;
+    int resource;
+    int button;
+    int dataPoint;
+    std::function<const CZeitprogramm&(const CRoomManager&)> programme;
+};
+
+// Room 1's, the shading group's and the time switch's (counted from 0), and the ventilation's
+// programme.
+std::vector<ProgrammeCase> ProgrammeCases(int shading, int timeSwitch) {
+    return {
+        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
+         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
+        {"shading group " + std::to_string(shading + 1), Jalo::kResource,
+         Jalo::RowId(shading, Jalo::kTimeProgramme), 50 + shading,
+         [shading](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.shadingGroups[std::size_t(shading)]->programme;
+         }},
+        {"time switch " + std::to_string(timeSwitch + 1), Clock::kResource,
+         Clock::RowId(timeSwitch, Clock::kTimeProgramme), 40 + timeSwitch,
+         [timeSwitch](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.timeSwitches[std::size_t(timeSwitch)]->programme;
+         }},
+        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.ventilations[0]->programme;
+         }},
+    };
+}
 
 TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAsSources) {
     struct Case {
@@ -124,31 +160,8 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
 }
 
 TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
-    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
-    struct Case {
-        const char* what;
-        int resource;
-        int button;
-        int dataPoint;
-        Programme programme;
-    };
-    const Case cases[] = {
-        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
-         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
-        {"shading group 2", Jalo::kResource, Jalo::RowId(1, Jalo::kTimeProgramme), 51,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.shadingGroups[1]->programme;
-         }},
-        {"time switch 3", Clock::kResource, Clock::RowId(2, Clock::kTimeProgramme), 42,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.timeSwitches[2]->programme;
-         }},
-        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.ventilations[0]->programme;
-         }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<ProgrammeCase> cases = ProgrammeCases(1, 2);
+    for (const ProgrammeCase& c : cases) {
         SCOPED_TRACE(c.what);
         CComp& rm = PlaceRoomManager(37);
         Target(rm, c.dataPoint);
@@ -182,34 +195,11 @@ TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
 // its programmes is what the device gets, read back as a read-in reads it, or the week window
 // refuses it by the field's name and stays open; it is never moved to another time unseen.
 TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByName) {
-    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
-    struct Case {
-        const char* what;
-        int resource;
-        int button;
-        int dataPoint;
-        Programme programme;
-    };
-    const Case cases[] = {
-        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
-         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
-        {"shading group 1", Jalo::kResource, Jalo::RowId(0, Jalo::kTimeProgramme), 50,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.shadingGroups[0]->programme;
-         }},
-        {"time switch 1", Clock::kResource, Clock::RowId(0, Clock::kTimeProgramme), 40,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.timeSwitches[0]->programme;
-         }},
-        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.ventilations[0]->programme;
-         }},
-    };
+    const std::vector<ProgrammeCase> cases = ProgrammeCases(0, 0);
     // Monday's first range as typed: start hour, start minute, end hour, end minute.
     const std::array<int, 4> typedTimes[] = {
         {6, 20, 21, 50}, {6, 25, 21, 50}, {6, 20, 21, 59}, {7, 1, 8, 0}};
-    for (const Case& c : cases) {
+    for (const ProgrammeCase& c : cases) {
         for (const auto& typed : typedTimes) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << typed[0] << ":" << typed[1]
                                             << " - " << typed[2] << ":" << typed[3]);
