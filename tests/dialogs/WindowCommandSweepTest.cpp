@@ -159,11 +159,7 @@ std::vector<std::uint8_t> ProjectStored(CZinkoDoc& doc) {
 // for anything else.
 std::optional<long long> PlainWholeNumber(const QString& typed) {
     if (typed.contains(QRegularExpression("[,.eE]"))) return std::nullopt;
-    const std::optional<std::string> exact = numbersweep::MustStore(typed);
-    if (!exact) return std::nullopt;
-    const std::size_t e = exact->find('e');
-    if (e > 12 || std::stoi(exact->substr(e + 1)) != 0) return std::nullopt;
-    return std::stoll(exact->substr(0, e));
+    return numbersweep::WholeNumber(typed);
 }
 
 // "Erstellen..." of "Optionen", in projects of a few devices (normal ones, and ones already in a
@@ -199,7 +195,7 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
         for (const auto& comp : doc->comps) originals.push_back(std::make_unique<CComp>(*comp));
         QStringList probes = numbersweep::FixedProbes();
         probes << numbersweep::FinerProbes("0")
-               << QStringList{"0", "1", "199", "200", "17", " 42 ", "+3", "5,0"};
+               << QStringList{"0", "1", "199", "200", "190", "17", " 42 ", "+3", "5,0"};
         // The project of 31 is refused whatever its number, the one of 30 takes each: a few
         // numbers show it.
         if (project.devices >= 30) probes = {"0", "1", "199", "abc"};

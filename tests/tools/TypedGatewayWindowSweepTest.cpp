@@ -475,18 +475,6 @@ std::optional<std::uint32_t> HexAddress(const QString& typed) {
     return text.toUInt(nullptr, 16);
 }
 
-// A whole number as the test reads what was typed; nothing for a fraction or no number.
-std::optional<long long> WholeNumber(const QString& typed) {
-    const std::optional<std::string> exact = numbersweep::MustStore(typed);
-    if (!exact) return std::nullopt;
-    const std::size_t e = exact->find('e');
-    const int power = std::stoi(exact->substr(e + 1));
-    if (power < 0 || e > 12 || power > 12) return std::nullopt;
-    long long value = std::stoll(exact->substr(0, e));
-    for (int i = 0; i < power; ++i) value *= 10;
-    return value;
-}
-
 class DatapointListSettings : public TypedGatewayWindowSweep {
 protected:
     // "Datenpunktliste erstellen" on the device, with `typeInto` typing into the settings window,
@@ -611,7 +599,7 @@ TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
         PlaceDevice(type, SweptSet(0));
         const std::size_t sentBefore = gateway->DeviceRequests(compId_).size();
         const Pass pass = Run(CDataPointListSettingsDlg::kEditMaxSize, probe);
-        const std::optional<long long> limit = WholeNumber(probe);
+        const std::optional<long long> limit = numbersweep::WholeNumber(probe);
         const bool fits = limit && *limit >= 0 && *limit <= 65535;
         if (!pass.taken) {
             // Any value may be refused, by the field's name, with nothing sent.
@@ -675,7 +663,8 @@ struct RfField {
     // The value the field must take for `typed`, by the test's own reading; nothing when it must
     // refuse it.
     std::optional<long long> Meaning(const QString& typed) const {
-        const std::optional<long long> value = hex ? HexNumber(typed) : WholeNumber(typed);
+        const std::optional<long long> value =
+            hex ? HexNumber(typed) : numbersweep::WholeNumber(typed);
         if (!value || *value < lowest || *value > highest || (*value - lowest) % step != 0)
             return std::nullopt;
         return value;
