@@ -29,7 +29,22 @@ using namespace rmsheet;
 using Jalo = CPropPageRMJalo;
 using Clock = CPropPageRMSchaltuhr;
 
-class ProgrammePages : public RmSheetFixture {};
+class ProgrammePages : public RmSheetFixture {
+protected:
+    // Shows the page and opens its week programme by the page's button; `act` gets the window and
+    // closes it.
+    void WithWeekProgramme(PropertySheet& sheet, int resource, int button,
+                           const std::function<void(WeekProgramDlg&)>& act) {
+        PropertyPage* page = ShowPage(sheet, resource);
+        ASSERT_NE(page, nullptr);
+        Soon([&] {
+            auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+        page->Control<QPushButton>(button)->click();
+    }
+};
 
 // A week programme of the room manager: the page that edits it, the page's button that opens it,
 // the data point that connects its element, and where the programme is kept.
@@ -126,30 +141,27 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
         bool setPoints = false;
         std::vector<std::string> offered;
         OpenSheet(rm, [&](PropertySheet& sheet) {
-            PropertyPage* page = ShowPage(sheet, c.resource);
-            ASSERT_NE(page, nullptr);
-            Soon([&] {
-                auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                info = dialog->Control<QLabel>(WeekProgramDlg::kInfoText)->text();
-                takeOver = dialog->Control(WeekProgramDlg::kTakeOver)->isVisibleTo(dialog);
-                setPoints = dialog->Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(dialog);
-                if (takeOver) {
-                    Soon([&] {
-                        auto* choice =
-                            qobject_cast<CopyChoiceDlg*>(QApplication::activeModalWidget());
-                        ASSERT_NE(choice, nullptr);
-                        auto* list = choice->Control<QComboBox>(CopyChoiceDlg::kList);
-                        for (int i = 0; i < list->count(); ++i) {
-                            offered.push_back(list->itemText(i).toStdString());
-                        }
-                        choice->Control<QPushButton>(IDCANCEL)->click();
-                    });
-                    dialog->Control<QPushButton>(WeekProgramDlg::kTakeOver)->click();
-                }
-                dialog->Control<QPushButton>(IDCANCEL)->click();
-            });
-            page->Control<QPushButton>(c.button)->click();
+            ASSERT_NO_FATAL_FAILURE(
+                WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                    info = dialog.Control<QLabel>(WeekProgramDlg::kInfoText)->text();
+                    takeOver = dialog.Control(WeekProgramDlg::kTakeOver)->isVisibleTo(&dialog);
+                    setPoints =
+                        dialog.Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(&dialog);
+                    if (takeOver) {
+                        Soon([&] {
+                            auto* choice =
+                                qobject_cast<CopyChoiceDlg*>(QApplication::activeModalWidget());
+                            ASSERT_NE(choice, nullptr);
+                            auto* list = choice->Control<QComboBox>(CopyChoiceDlg::kList);
+                            for (int i = 0; i < list->count(); ++i) {
+                                offered.push_back(list->itemText(i).toStdString());
+                            }
+                            choice->Control<QPushButton>(IDCANCEL)->click();
+                        });
+                        dialog.Control<QPushButton>(WeekProgramDlg::kTakeOver)->click();
+                    }
+                    dialog.Control<QPushButton>(IDCANCEL)->click();
+                }));
             Button(sheet, IDCANCEL);
         });
         EXPECT_EQ(info, QStr(LoadString(c.infoText)));
@@ -170,18 +182,14 @@ TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
         for (int button : {IDCANCEL, IDOK}) {
             SCOPED_TRACE(button);
             OpenSheet(rm, [&](PropertySheet& sheet) {
-                PropertyPage* page = ShowPage(sheet, c.resource);
-                ASSERT_NE(page, nullptr);
-                Soon([] {
-                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                    ASSERT_NE(dialog, nullptr);
-                    dialog
-                        ->Control<QLineEdit>(
-                            WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
-                        ->setText("3");
-                    dialog->Control<QPushButton>(IDOK)->click();
-                });
-                page->Control<QPushButton>(c.button)->click();
+                ASSERT_NO_FATAL_FAILURE(
+                    WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                        dialog
+                            .Control<QLineEdit>(
+                                WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
+                            ->setText("3");
+                        dialog.Control<QPushButton>(IDOK)->click();
+                    }));
                 EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour, before);
                 Button(sheet, button);
             });
@@ -209,27 +217,23 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
             bool refused = false;
             QString refusal;
             OpenSheet(rm, [&](PropertySheet& sheet) {
-                PropertyPage* page = ShowPage(sheet, c.resource);
-                ASSERT_NE(page, nullptr);
-                Soon([&] {
-                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                    ASSERT_NE(dialog, nullptr);
-                    const WeekProgramDlg::Field fields[] = {
-                        WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
-                        WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
-                    for (int i = 0; i < 4; ++i) {
-                        dialog->Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
-                            ->setText(QString::number(typed[std::size_t(i)]));
-                    }
-                    ui.calls.clear();
-                    dialog->Control<QPushButton>(IDOK)->click();
-                    refused = dialog->isVisible();
-                    if (!refused) return;
-                    refusal =
-                        ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
-                    dialog->Control<QPushButton>(IDCANCEL)->click();
-                });
-                page->Control<QPushButton>(c.button)->click();
+                ASSERT_NO_FATAL_FAILURE(
+                    WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                        const WeekProgramDlg::Field fields[] = {
+                            WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
+                            WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
+                        for (int i = 0; i < 4; ++i) {
+                            dialog.Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
+                                ->setText(QString::number(typed[std::size_t(i)]));
+                        }
+                        ui.calls.clear();
+                        dialog.Control<QPushButton>(IDOK)->click();
+                        refused = dialog.isVisible();
+                        if (!refused) return;
+                        refusal =
+                            ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
+                        dialog.Control<QPushButton>(IDCANCEL)->click();
+                    }));
                 Button(sheet, IDOK);
             });
             if (refused) {
