@@ -14,6 +14,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
@@ -324,19 +325,6 @@ protected:
         }
         return out;
     }
-    // Idle turns until no load is armed or running any more; false when one still is after a
-    // generous while.
-    bool IdleUntilLoaded() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        do {
-            app->OnIdle(1);
-            QApplication::processEvents();
-            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
-                return true;
-        } while (std::chrono::steady_clock::now() < giveUp);
-        return false;
-    }
-
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };
@@ -359,7 +347,7 @@ TEST_F(EnergieMSOemLoad, OkAndLadenLoadsTheFactorAtTheNextIdleTurns) {
     EXPECT_EQ(sensor.pendingMask, kBlock26);
     EXPECT_TRUE(Writes(sensor.id).empty());  // nothing before the idle turn
 
-    EXPECT_TRUE(IdleUntilLoaded());
+    EXPECT_TRUE(IdleUntilLoaded(*app, *doc, std::chrono::seconds(30)));
     EXPECT_EQ(sensor.pendingMask & kBlock26, 0u);
     const std::vector<std::string> writes = Writes(sensor.id);
     EXPECT_EQ(writes, std::vector<std::string>{"260,1,7"});
@@ -382,7 +370,7 @@ TEST_F(EnergieMSOemLoad, EnterNeverLoads) {
     EXPECT_EQ(sensor.energieMS.currentTransferFactor, 2);
     EXPECT_EQ(sensor.pendingMask, kBlock26);
     EXPECT_FALSE(LoadArmed());
-    IdleUntilLoaded();
+    IdleUntilLoaded(*app, *doc, std::chrono::seconds(30));
     EXPECT_TRUE(Writes(sensor.id).empty());
 }
 

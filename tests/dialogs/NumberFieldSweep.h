@@ -130,6 +130,19 @@ inline std::optional<std::string> MustStore(const QString& typed) {
     return ExactDecimal(typed);
 }
 
+// A whole number as the test reads what was typed; nothing for a fraction, for no number, or for
+// one of more than twelve digits.
+inline std::optional<long long> WholeNumber(const QString& typed) {
+    const std::optional<std::string> exact = MustStore(typed);
+    if (!exact) return std::nullopt;
+    const std::size_t e = exact->find('e');
+    const int power = std::stoi(exact->substr(e + 1));
+    if (power < 0 || e > 12 || power > 12) return std::nullopt;
+    long long value = std::stoll(exact->substr(0, e));
+    for (int i = 0; i < power; ++i) value *= 10;
+    return value;
+}
+
 inline bool IsNumberField(const QWidget* w, const QWidget& window) {
     if (!w->isVisibleTo(&window) || !w->isEnabled()) return false;
     // A time or date is picked part by part, never read as a number.

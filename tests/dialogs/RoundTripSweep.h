@@ -34,6 +34,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
@@ -207,16 +208,7 @@ protected:
 
     // Idle turns until no load is armed or running any more; false when one still is after a
     // generous while.
-    bool IdleUntilLoaded() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        do {
-            app->OnIdle(1);
-            QApplication::processEvents();
-            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
-                return true;
-        } while (std::chrono::steady_clock::now() < giveUp);
-        return false;
-    }
+    bool IdleUntilLoaded() { return ::IdleUntilLoaded(*app, *doc); }
 
     // Takes the component off the plan and the device out of the installation's use.
     void Forget(const CComp& comp) {

@@ -51,7 +51,21 @@ bool RunCommand(CZinkoApp& app, int command, const std::function<void(W&)>& act)
     return up;
 }
 
-class WindowCommandSweep : public SheetFixture {};
+class WindowCommandSweep : public SheetFixture {
+protected:
+    // Empties the field and types the probe as the user does, leaving the field by Tab; typing
+    // brings no message. The messages noted from here on answer the probe.
+    void TypeProbe(QLineEdit* field, const QString& probe) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        ui.calls.clear();
+        QTest::keyClicks(field, probe);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_TRUE(ui.MessageIds().empty())
+            << "\"" << probe.toStdString() << "\": a message while typing";
+    }
+};
 
 // What "Optionen" stores: the program's settings and the project's routing options.
 std::vector<std::uint8_t> OptionsStored(const CZinkoDoc& doc) {
@@ -145,11 +159,7 @@ std::vector<std::uint8_t> ProjectStored(CZinkoDoc& doc) {
 // for anything else.
 std::optional<long long> PlainWholeNumber(const QString& typed) {
     if (typed.contains(QRegularExpression("[,.eE]"))) return std::nullopt;
-    const std::optional<std::string> exact = numbersweep::MustStore(typed);
-    if (!exact) return std::nullopt;
-    const std::size_t e = exact->find('e');
-    if (e > 12 || std::stoi(exact->substr(e + 1)) != 0) return std::nullopt;
-    return std::stoll(exact->substr(0, e));
+    return numbersweep::WholeNumber(typed);
 }
 
 // "Erstellen..." of "Optionen", in projects of a few devices (normal ones, and ones already in a
@@ -185,7 +195,7 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
         for (const auto& comp : doc->comps) originals.push_back(std::make_unique<CComp>(*comp));
         QStringList probes = numbersweep::FixedProbes();
         probes << numbersweep::FinerProbes("0")
-               << QStringList{"0", "1", "199", "200", "17", " 42 ", "+3", "5,0"};
+               << QStringList{"0", "1", "199", "200", "190", "17", " 42 ", "+3", "5,0"};
         // The project of 31 is refused whatever its number, the one of 30 takes each: a few
         // numbers show it.
         if (project.devices >= 30) probes = {"0", "1", "199", "abc"};
@@ -206,13 +216,7 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
                     created = true;
                     auto* field = dialog->Control<QLineEdit>(CSampleCaseDlg::kEditNumber);
                     EXPECT_EQ(FieldName(field), "Musterkoffer-Nummer:");
-                    field->setFocus();
-                    field->selectAll();
-                    QTest::keyClick(field, Qt::Key_Delete);
-                    ui.calls.clear();
-                    QTest::keyClicks(field, probe);
-                    QTest::keyClick(field, Qt::Key_Tab);
-                    EXPECT_TRUE(ui.MessageIds().empty()) << what << ": a message while typing";
+                    TypeProbe(field, probe);
                     dialog->Control<QPushButton>(IDOK)->click();
                     refused = dialog->isVisible();
                     if (!refused) return;
@@ -310,13 +314,7 @@ TEST_F(WindowCommandSweep, TheReceptionValueWrittenByManuellIsTheNumberTypedOrRe
                 auto* field = window->Control<QLineEdit>(CLinkQualityDlg::kEditValue);
                 const QString name = QStringLiteral("manuell");  // the button that writes it
                 EXPECT_EQ(FieldName(field), name);
-                field->setFocus();
-                field->selectAll();
-                QTest::keyClick(field, Qt::Key_Delete);
-                ui.calls.clear();
-                QTest::keyClicks(field, probe);
-                QTest::keyClick(field, Qt::Key_Tab);
-                EXPECT_TRUE(ui.MessageIds().empty()) << "a message while typing";
+                TypeProbe(field, probe);
                 window->Control<QPushButton>(CLinkQualityDlg::kSelectedManual)->click();
                 if (!ui.MessageIds().empty()) {
                     refusal = QString::fromStdString(ui.calls[0].text);
@@ -380,13 +378,7 @@ TEST_F(WindowCommandSweep, TheCountOfVirtualDevicesIsTheNumberTypedOrRefusedByNa
             opened = true;
             auto* field = window->Control<QLineEdit>(CVirtualDeviceDbDlg::kEditCount);
             EXPECT_EQ(FieldName(field), "Anzahl:");
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Delete);
-            ui.calls.clear();
-            QTest::keyClicks(field, probe);
-            QTest::keyClick(field, Qt::Key_Tab);
-            EXPECT_TRUE(ui.MessageIds().empty()) << "a message while typing";
+            TypeProbe(field, probe);
             window->Control<QPushButton>(IDOK)->click();
             if (window->isVisible()) {
                 EXPECT_FALSE(ui.MessageIds().empty()) << "refused without a word";

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "RmSheetFixture.h"
 #include "dialogs/WeekProgramDlg.h"
@@ -26,7 +29,55 @@ using namespace rmsheet;
 using Jalo = CPropPageRMJalo;
 using Clock = CPropPageRMSchaltuhr;
 
-class ProgrammePages : public RmSheetFixture {};
+class ProgrammePages : public RmSheetFixture {
+protected:
+    // Shows the page and opens its week programme by the page's button; `act` gets the window and
+    // closes it.
+    void WithWeekProgramme(PropertySheet& sheet, int resource, int button,
+                           const std::function<void(WeekProgramDlg&)>& act) {
+        PropertyPage* page = ShowPage(sheet, resource);
+        ASSERT_NE(page, nullptr);
+        Soon([&] {
+            auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+        page->Control<QPushButton>(button)->click();
+    }
+};
+
+// A week programme of the room manager: the page that edits it, the page's button that opens it,
+// the data point that connects its element, and where the programme is kept.
+struct ProgrammeCase {
+    std::string what;
+    int resource;
+    int button;
+    int dataPoint;
+    std::function<const CZeitprogramm&(const CRoomManager&)> programme;
+};
+
+// Room 1's, the shading group's and the time switch's (counted from 0), and the ventilation's
+// programme.
+std::vector<ProgrammeCase> ProgrammeCases(int shading, int timeSwitch) {
+    return {
+        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
+         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
+        {"shading group " + std::to_string(shading + 1), Jalo::kResource,
+         Jalo::RowId(shading, Jalo::kTimeProgramme), 50 + shading,
+         [shading](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.shadingGroups[std::size_t(shading)]->programme;
+         }},
+        {"time switch " + std::to_string(timeSwitch + 1), Clock::kResource,
+         Clock::RowId(timeSwitch, Clock::kTimeProgramme), 40 + timeSwitch,
+         [timeSwitch](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.timeSwitches[std::size_t(timeSwitch)]->programme;
+         }},
+        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
+         [](const CRoomManager& m) -> const CZeitprogramm& {
+             return m.ventilations[0]->programme;
+         }},
+    };
+}
 
 TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAsSources) {
     struct Case {
@@ -90,30 +141,27 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
         bool setPoints = false;
         std::vector<std::string> offered;
         OpenSheet(rm, [&](PropertySheet& sheet) {
-            PropertyPage* page = ShowPage(sheet, c.resource);
-            ASSERT_NE(page, nullptr);
-            Soon([&] {
-                auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                info = dialog->Control<QLabel>(WeekProgramDlg::kInfoText)->text();
-                takeOver = dialog->Control(WeekProgramDlg::kTakeOver)->isVisibleTo(dialog);
-                setPoints = dialog->Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(dialog);
-                if (takeOver) {
-                    Soon([&] {
-                        auto* choice =
-                            qobject_cast<CopyChoiceDlg*>(QApplication::activeModalWidget());
-                        ASSERT_NE(choice, nullptr);
-                        auto* list = choice->Control<QComboBox>(CopyChoiceDlg::kList);
-                        for (int i = 0; i < list->count(); ++i) {
-                            offered.push_back(list->itemText(i).toStdString());
-                        }
-                        choice->Control<QPushButton>(IDCANCEL)->click();
-                    });
-                    dialog->Control<QPushButton>(WeekProgramDlg::kTakeOver)->click();
-                }
-                dialog->Control<QPushButton>(IDCANCEL)->click();
-            });
-            page->Control<QPushButton>(c.button)->click();
+            ASSERT_NO_FATAL_FAILURE(
+                WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                    info = dialog.Control<QLabel>(WeekProgramDlg::kInfoText)->text();
+                    takeOver = dialog.Control(WeekProgramDlg::kTakeOver)->isVisibleTo(&dialog);
+                    setPoints =
+                        dialog.Control(WeekProgramDlg::kSetPointLabel)->isVisibleTo(&dialog);
+                    if (takeOver) {
+                        Soon([&] {
+                            auto* choice =
+                                qobject_cast<CopyChoiceDlg*>(QApplication::activeModalWidget());
+                            ASSERT_NE(choice, nullptr);
+                            auto* list = choice->Control<QComboBox>(CopyChoiceDlg::kList);
+                            for (int i = 0; i < list->count(); ++i) {
+                                offered.push_back(list->itemText(i).toStdString());
+                            }
+                            choice->Control<QPushButton>(IDCANCEL)->click();
+                        });
+                        dialog.Control<QPushButton>(WeekProgramDlg::kTakeOver)->click();
+                    }
+                    dialog.Control<QPushButton>(IDCANCEL)->click();
+                }));
             Button(sheet, IDCANCEL);
         });
         EXPECT_EQ(info, QStr(LoadString(c.infoText)));
@@ -124,31 +172,8 @@ TEST_F(ProgrammePages, EachProgrammeHasItsInfoTextAndTheOtherConnectedElementsAs
 }
 
 TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
-    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
-    struct Case {
-        const char* what;
-        int resource;
-        int button;
-        int dataPoint;
-        Programme programme;
-    };
-    const Case cases[] = {
-        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
-         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
-        {"shading group 2", Jalo::kResource, Jalo::RowId(1, Jalo::kTimeProgramme), 51,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.shadingGroups[1]->programme;
-         }},
-        {"time switch 3", Clock::kResource, Clock::RowId(2, Clock::kTimeProgramme), 42,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.timeSwitches[2]->programme;
-         }},
-        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.ventilations[0]->programme;
-         }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<ProgrammeCase> cases = ProgrammeCases(1, 2);
+    for (const ProgrammeCase& c : cases) {
         SCOPED_TRACE(c.what);
         CComp& rm = PlaceRoomManager(37);
         Target(rm, c.dataPoint);
@@ -157,18 +182,14 @@ TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
         for (int button : {IDCANCEL, IDOK}) {
             SCOPED_TRACE(button);
             OpenSheet(rm, [&](PropertySheet& sheet) {
-                PropertyPage* page = ShowPage(sheet, c.resource);
-                ASSERT_NE(page, nullptr);
-                Soon([] {
-                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                    ASSERT_NE(dialog, nullptr);
-                    dialog
-                        ->Control<QLineEdit>(
-                            WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
-                        ->setText("3");
-                    dialog->Control<QPushButton>(IDOK)->click();
-                });
-                page->Control<QPushButton>(c.button)->click();
+                ASSERT_NO_FATAL_FAILURE(
+                    WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                        dialog
+                            .Control<QLineEdit>(
+                                WeekProgramDlg::TimeField(1, 0, WeekProgramDlg::kStartHour))
+                            ->setText("3");
+                        dialog.Control<QPushButton>(IDOK)->click();
+                    }));
                 EXPECT_EQ(c.programme(rm.roomManager).Range(1, 0).startHour, before);
                 Button(sheet, button);
             });
@@ -182,34 +203,11 @@ TEST_F(ProgrammePages, AnEditedProgrammeIsStoredOnlyByTheSheetsOk) {
 // its programmes is what the device gets, read back as a read-in reads it, or the week window
 // refuses it by the field's name and stays open; it is never moved to another time unseen.
 TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByName) {
-    using Programme = std::function<const CZeitprogramm&(const CRoomManager&)>;
-    struct Case {
-        const char* what;
-        int resource;
-        int button;
-        int dataPoint;
-        Programme programme;
-    };
-    const Case cases[] = {
-        {"room 1", CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme, 60,
-         [](const CRoomManager& m) -> const CZeitprogramm& { return m.rooms[0]->programme; }},
-        {"shading group 1", Jalo::kResource, Jalo::RowId(0, Jalo::kTimeProgramme), 50,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.shadingGroups[0]->programme;
-         }},
-        {"time switch 1", Clock::kResource, Clock::RowId(0, Clock::kTimeProgramme), 40,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.timeSwitches[0]->programme;
-         }},
-        {"ventilation", CPropPageRMLuftung::kResource, CPropPageRMLuftung::kTimeProgramme, 30,
-         [](const CRoomManager& m) -> const CZeitprogramm& {
-             return m.ventilations[0]->programme;
-         }},
-    };
+    const std::vector<ProgrammeCase> cases = ProgrammeCases(0, 0);
     // Monday's first range as typed: start hour, start minute, end hour, end minute.
     const std::array<int, 4> typedTimes[] = {
         {6, 20, 21, 50}, {6, 25, 21, 50}, {6, 20, 21, 59}, {7, 1, 8, 0}};
-    for (const Case& c : cases) {
+    for (const ProgrammeCase& c : cases) {
         for (const auto& typed : typedTimes) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << typed[0] << ":" << typed[1]
                                             << " - " << typed[2] << ":" << typed[3]);
@@ -219,27 +217,23 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
             bool refused = false;
             QString refusal;
             OpenSheet(rm, [&](PropertySheet& sheet) {
-                PropertyPage* page = ShowPage(sheet, c.resource);
-                ASSERT_NE(page, nullptr);
-                Soon([&] {
-                    auto* dialog = qobject_cast<WeekProgramDlg*>(QApplication::activeModalWidget());
-                    ASSERT_NE(dialog, nullptr);
-                    const WeekProgramDlg::Field fields[] = {
-                        WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
-                        WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
-                    for (int i = 0; i < 4; ++i) {
-                        dialog->Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
-                            ->setText(QString::number(typed[std::size_t(i)]));
-                    }
-                    ui.calls.clear();
-                    dialog->Control<QPushButton>(IDOK)->click();
-                    refused = dialog->isVisible();
-                    if (!refused) return;
-                    refusal =
-                        ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
-                    dialog->Control<QPushButton>(IDCANCEL)->click();
-                });
-                page->Control<QPushButton>(c.button)->click();
+                ASSERT_NO_FATAL_FAILURE(
+                    WithWeekProgramme(sheet, c.resource, c.button, [&](WeekProgramDlg& dialog) {
+                        const WeekProgramDlg::Field fields[] = {
+                            WeekProgramDlg::kStartHour, WeekProgramDlg::kStartMinute,
+                            WeekProgramDlg::kEndHour, WeekProgramDlg::kEndMinute};
+                        for (int i = 0; i < 4; ++i) {
+                            dialog.Control<QLineEdit>(WeekProgramDlg::TimeField(0, 0, fields[i]))
+                                ->setText(QString::number(typed[std::size_t(i)]));
+                        }
+                        ui.calls.clear();
+                        dialog.Control<QPushButton>(IDOK)->click();
+                        refused = dialog.isVisible();
+                        if (!refused) return;
+                        refusal =
+                            ui.calls.empty() ? QString() : QString::fromStdString(ui.calls[0].text);
+                        dialog.Control<QPushButton>(IDCANCEL)->click();
+                    }));
                 Button(sheet, IDOK);
             });
             if (refused) {

@@ -69,6 +69,14 @@ protected:
         }
         return out.join(' ');
     }
+    // Nothing was said before OK; OK keeps the window open and says exactly the message.
+    void ExpectOkRefuses(DeviceDialog& d, const std::string& message) {
+        EXPECT_TRUE(ui.MessageIds().empty()) << "a message before OK";
+        Press(d, DeviceDialog::kOkOnly);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, message);
+    }
     static QStringList Items(const Dialog& d, int id, int first, int count) {
         auto* combo = d.Control<QComboBox>(id);
         QStringList out;
@@ -230,12 +238,8 @@ TEST_F(TelegramTestDlgTest, DataTypeClassAndPayloadMakeTheTelegram) {
         Type(d, D::kCount, "12");
         EXPECT_EQ(Field(d, D::kCount), "12");
         EXPECT_EQ(Field(d, D::kLength), "31");
-        EXPECT_TRUE(ui.MessageIds().empty());
-        Press(d, DeviceDialog::kOkOnly);
-        EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text,
-                  "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectOkRefuses(d, "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein."));
         EXPECT_EQ(Field(d, D::kCount), "12");
         ui.calls.clear();
         // A count below 0 is no count: the telegram stays as it was.
@@ -321,12 +325,8 @@ TEST_F(TelegramTestDlgTest, TheNumberTakesItsDataTypesWidth) {
 
         Type(d, D::kValue, "-5");
         Choose(d, D::kDataType, 13);  // USHORT_NO_KOMMA: -5 is none of its numbers
-        EXPECT_TRUE(ui.MessageIds().empty());
-        Press(d, DeviceDialog::kOkOnly);
-        EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text,
-                  "Wert:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein.");
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectOkRefuses(d, "Wert:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein."));
 
         Choose(d, D::kDataType, 37);  // DATA_TYPE_UNSIGNED_LONG
         Type(d, D::kValue, "4294967295");
@@ -678,12 +678,8 @@ TEST_F(TelegramTestDlgTest, OkReportsAFieldOutsideItsRange) {
     OpenSettings(device, [&](DeviceDialog& d) {
         Choose(d, D::kDataType, 31);  // DATA_TYPE_DATE
         Type(d, D::kYear, "1800");
-        EXPECT_TRUE(ui.MessageIds().empty());  // not while typing
-        Press(d, DeviceDialog::kOkOnly);
-        EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text,
-                  "Datum, Spalte 3:\nGeben Sie bitte eine ganze Zahl zwischen 1900 und 3000 ein.");
+        ASSERT_NO_FATAL_FAILURE(ExpectOkRefuses(
+            d, "Datum, Spalte 3:\nGeben Sie bitte eine ganze Zahl zwischen 1900 und 3000 ein."));
         Press(d, IDCANCEL);
     });
     EXPECT_EQ(device.testgerat.templates[0], [] {
@@ -711,12 +707,8 @@ TEST_F(TelegramTestDlgTest, ACountTypedBeforeTheDataTypeNarrowsItIsRefusedNotCut
             ui.calls.clear();
             Choose(d, D::kDataType, c.narrow);
             EXPECT_EQ(Field(d, D::kCount), "20");
-            EXPECT_TRUE(ui.MessageIds().empty());
-            Press(d, DeviceDialog::kOkOnly);
-            EXPECT_TRUE(d.isVisible());
-            ASSERT_EQ(ui.calls.size(), 1u);
-            EXPECT_EQ(ui.calls[0].text,
-                      "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.");
+            ASSERT_NO_FATAL_FAILURE(ExpectOkRefuses(
+                d, "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein."));
             EXPECT_EQ(Field(d, D::kCount), "20");
             ui.calls.clear();
             Choose(d, D::kDataType, c.wide);

@@ -23,6 +23,7 @@
 #include "comm/FirmwareStringIds.h"
 #include "comm/TelegramTypes.h"
 #include "dialogs/NumberFieldSweep.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "platform/StringTable.h"
 #include "sim/SimFirmware.h"
 #include "ui/Commands.h"
@@ -30,25 +31,6 @@
 namespace typed_command_value_sweep_test {
 
 namespace {
-
-// Runs `act` on the first modal window of type W that comes up while `start` runs; whether one
-// came up. Any window still open afterwards is closed.
-template <class W>
-bool WithModal(const std::function<void()>& start, const std::function<void(W&)>& act) {
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!window || opened) return;
-        opened = true;
-        act(*window);
-        if (window->isVisible()) window->close();
-    });
-    poll.start(0);
-    start();
-    poll.stop();
-    return opened;
-}
 
 void TypeInto(QLineEdit* field, const QString& text) {
     field->setFocus();
@@ -98,18 +80,6 @@ int BrightnessByte(long long percent) {
     return static_cast<int>((percent * 255 * 2 + 100) / 200);
 }
 
-// A whole percentage as the test reads what was typed; nothing for a fraction or no number.
-std::optional<long long> WholeNumber(const QString& typed) {
-    const std::optional<std::string> exact = numbersweep::MustStore(typed);
-    if (!exact) return std::nullopt;
-    const std::size_t e = exact->find('e');
-    const int power = std::stoi(exact->substr(e + 1));
-    if (power < 0 || e > 12 || power > 12) return std::nullopt;
-    long long value = std::stoll(exact->substr(0, e));
-    for (int i = 0; i < power; ++i) value *= 10;
-    return value;
-}
-
 // The switching telegrams with a brightness that the program sent the device, as the gateway
 // got them on the line.
 std::vector<sim::Telegram> BrightnessTelegrams(const sim::SimGateway& gateway, std::uint32_t id) {
@@ -156,7 +126,7 @@ TEST_F(TypedCommandValueSweep, TheWantedBrightnessGoesOutAsTypedOrIsRefusedByNam
             ASSERT_TRUE(opened) << what << ": no window";
             EXPECT_EQ(name, "Wert  eingeben");
             const std::vector<sim::Telegram> sent = BrightnessTelegrams(*gateway, id);
-            const std::optional<long long> percent = WholeNumber(probe);
+            const std::optional<long long> percent = numbersweep::WholeNumber(probe);
             if (refused) {
                 EXPECT_TRUE(numbersweep::Named(refusal, name))
                     << what << ": " << refusal.toStdString();

@@ -35,6 +35,7 @@
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "support/OperationStates.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
@@ -175,25 +176,6 @@ protected:
         app->Frame()->View()->UpdateAllViews();
     }
 
-    // Runs `act` on the modal window that comes up while `start` runs (any other modal window is
-    // closed); whether one came up.
-    static bool WithModal(const std::function<void()>& start,
-                          const std::function<void(QWidget&)>& act) {
-        bool opened = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || opened) return;
-            opened = true;
-            act(*modal);
-            if (modal->isVisible()) modal->close();
-        });
-        poll.start(0);
-        start();
-        poll.stop();
-        return opened;
-    }
-
     // Right click on the device's icon; `choose` picks from the menu the plan shows.
     void RightClickDevice(const std::function<int(const PopupMenu&)>& choose) {
         PopupMenu::SetTrackHook(choose);
@@ -230,7 +212,7 @@ protected:
     // Chooses the entry on the device's menu; `act` gets the window that comes up.
     bool ChooseEntry(const Entry& entry, const std::function<void(QWidget&)>& act) {
         const std::string text = entry.path.back();
-        return WithModal(
+        return WithModal<QWidget>(
             [&] {
                 RightClickDevice([&](const PopupMenu& menu) {
                     const int id = FindEntry(menu, QString::fromStdString(text));
@@ -242,7 +224,7 @@ protected:
 
     // Triggers the main menu's action as the user does.
     bool TriggerAction(QAction* action, const std::function<void(QWidget&)>& act) {
-        return WithModal(
+        return WithModal<QWidget>(
             [&] {
                 app->Frame()->UpdateCommandStates();
                 if (action->isEnabled()) action->trigger();
@@ -493,18 +475,6 @@ std::optional<std::uint32_t> HexAddress(const QString& typed) {
     return text.toUInt(nullptr, 16);
 }
 
-// A whole number as the test reads what was typed; nothing for a fraction or no number.
-std::optional<long long> WholeNumber(const QString& typed) {
-    const std::optional<std::string> exact = numbersweep::MustStore(typed);
-    if (!exact) return std::nullopt;
-    const std::size_t e = exact->find('e');
-    const int power = std::stoi(exact->substr(e + 1));
-    if (power < 0 || e > 12 || power > 12) return std::nullopt;
-    long long value = std::stoll(exact->substr(0, e));
-    for (int i = 0; i < power; ++i) value *= 10;
-    return value;
-}
-
 class DatapointListSettings : public TypedGatewayWindowSweep {
 protected:
     // "Datenpunktliste erstellen" on the device, with `typeInto` typing into the settings window,
@@ -629,7 +599,7 @@ TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
         PlaceDevice(type, SweptSet(0));
         const std::size_t sentBefore = gateway->DeviceRequests(compId_).size();
         const Pass pass = Run(CDataPointListSettingsDlg::kEditMaxSize, probe);
-        const std::optional<long long> limit = WholeNumber(probe);
+        const std::optional<long long> limit = numbersweep::WholeNumber(probe);
         const bool fits = limit && *limit >= 0 && *limit <= 65535;
         if (!pass.taken) {
             // Any value may be refused, by the field's name, with nothing sent.
@@ -693,7 +663,8 @@ struct RfField {
     // The value the field must take for `typed`, by the test's own reading; nothing when it must
     // refuse it.
     std::optional<long long> Meaning(const QString& typed) const {
-        const std::optional<long long> value = hex ? HexNumber(typed) : WholeNumber(typed);
+        const std::optional<long long> value =
+            hex ? HexNumber(typed) : numbersweep::WholeNumber(typed);
         if (!value || *value < lowest || *value > highest || (*value - lowest) % step != 0)
             return std::nullopt;
         return value;
@@ -882,18 +853,6 @@ protected:
         }
     }
 
-    // Idle turns until no load is armed or running; false when one still is after a long while.
-    bool IdleUntilLoaded() {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        do {
-            app->OnIdle(1);
-            QApplication::processEvents();
-            if (!IsLoadActive() && !OperationState().finishingPending && !doc->deferredLoadRequest)
-                return true;
-        } while (std::chrono::steady_clock::now() < giveUp);
-        return false;
-    }
-
     // The serial number: each probe typed and "Ser.Nr. laden" pressed, in its own opening.
     // `held` reads the number the button stored; `restore` puts the former one back.
     void SweepSerial(const Opener& open, const RfField& serial, const std::function<void()>& restore) {
@@ -1020,7 +979,7 @@ TEST_P(RfSettingsInBothBases, TheDeviceFormLoadsWhatWasTypedOrRefusesByName) {
     for (const RfField& f : FrequencyFields()) fields.push_back(f);
     ExpectRefusals(ComponentForm(), fields, IDOK);
     ExpectTakenTogether(ComponentForm(), fields, IDOK, [this] {
-        EXPECT_TRUE(IdleUntilLoaded());
+        EXPECT_TRUE(IdleUntilLoaded(*app, *doc));
         Restore();
     });
 
