@@ -198,19 +198,6 @@ protected:
 
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
-// The type's layout versions. The two Divo-Zovavez types, which the program reads, shows and
-// loads alike, take their versions in turn: between them each version is walked once, at half
-// the cost of their long read-ins and loads.
-std::vector<int> SweptVersions(int type) {
-    const std::vector<int> versions = LayoutVersions(type);
-    if (!IsRoomManager(type)) return versions;
-    std::vector<int> turn;
-    for (std::size_t i = type == 26 ? 0 : 1; i < versions.size(); i += 2) {
-        turn.push_back(versions[i]);
-    }
-    return turn;
-}
-
 // The types whose untouched round trip still departs from what the device holds (the round-trip
 // sweep's open departures, and the test device: with a stored telegram length of 255 a box
 // clicked round makes its OK refuse the length); they join as soon as they are mended.
@@ -222,7 +209,7 @@ TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
         std::end(kStillDeparting)) {
         GTEST_SKIP() << "an open departure of the round-trip sweep";
     }
-    for (const int version : SweptVersions(type)) {
+    for (const int version : LayoutVersions(type)) {
         for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
             ExpectNoWrite(type, version, fill);
             if (HasFatalFailure()) return;
