@@ -2,8 +2,6 @@
 // What a device window marks for loading stands only for a device whose record the window
 // changed. An untouched OK, a change taken back before OK, or a Cancel leaves no new mark, so the
 // next load writes nothing the device already holds; marks made before the window opened stay.
-// The change flags of a Divo-Zovavez's configuration are marks too: a page that flags an element
-// at a click which the user then takes back has changed nothing.
 //
 //   WindowMarks marks(doc);       // before the window opens
 //   ... run the window, mark what its OK asks ...
@@ -25,17 +23,10 @@ public:
     // Gives every device the window left as it was (still in the project) its marks back.
     void DropUnchanged();
 
-    // A component's marks: its load mask and its configuration's change flags.
-    struct Marks {
-        std::uint32_t pendingMask = 0;
-        std::vector<std::int32_t> changeFlags;
-        bool operator==(const Marks&) const = default;
-    };
-
 private:
     struct Held {
         const CComp* comp;  // compared only, never followed once the window has run
-        Marks marks;
+        std::uint32_t pendingMask;
         std::vector<std::uint8_t> record;
     };
     CZinkoDoc& doc_;

@@ -302,9 +302,7 @@ void CPropPageRMBluetoothAllg::OnOK() {
     settings.SetSmsPassword(StdStr(password_));
     settings.smsControl = smsControl_;
     settings.visible = visible_ != 0 ? 1 : 0;
-    // The box's click sets the member at once; a box clicked back keeps what the device holds.
-    settings.passkeyGenerated = TouchedValue(Control(kPasskeyGenerated),
-                                             settings.passkeyGenerated, passkeyGenerated_);
+    settings.passkeyGenerated = passkeyGenerated_;
     settings.flagsBySms = flagsBySms_;
     settings.shadingBySms = shadingBySms_;
     settings.answerOnError = answerOnError_;

@@ -362,10 +362,7 @@ void CPropPageRMDiverses::OnOK() {
     rm.trendResetHour = TouchedValue(resetTime_, rm.trendResetHour, resetTime_->time().hour());
     rm.trendResetMinute =
         TouchedValue(resetTime_, rm.trendResetMinute, resetTime_->time().minute());
-    // Shown ticked while links, scenes or the presence simulation use them; only a click of the
-    // user's stores the box.
-    rm.furtherFunctions =
-        TouchedValue(Control(kFurtherFunctions), rm.furtherFunctions, furtherFunctions_);
+    rm.furtherFunctions = furtherFunctions_;
     if (UserTouched(source_)) StoreSelection(source_, rm.switchOverSource);
     const std::int32_t bits = showOutside_ | (showTime_ << 1) | (showBattery_ << 2);
     rm.displayPageMask = (rm.displayPageMask & ~std::int32_t{7}) | bits;
