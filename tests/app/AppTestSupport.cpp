@@ -14,16 +14,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <vector>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
-#include "support/OperationStates.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -63,7 +62,8 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+[[maybe_unused]] auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 }  // namespace
 
@@ -129,18 +129,11 @@ QObject*& PendingActionsOwner() {
     return owner;
 }
 
-// Listeners appended here run before the printer's: a failure added at the test's end counts for
-// that test. A long operation's state left behind fails the test that left it, and is cleared so
-// that it cannot change what the next test does in its idle turns.
+// A long operation's state left behind is checked after every test by the test programs' main.
 class DropPendingActionsAtTestEnd : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
         delete PendingActionsOwner();
         PendingActionsOwner() = nullptr;
-        const std::string left = LeftoverOperationState();
-        if (!left.empty()) {
-            ADD_FAILURE() << "the test left a long operation behind: " << left;
-            EndAllOperations();
-        }
     }
 };
 
@@ -195,8 +188,8 @@ struct TempFolders {
 std::filesystem::path TempFolder() {
     static TempFolders folders;
     const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("app_tests_" + std::to_string(::getpid()) + "_" + std::to_string(folders.paths.size() + 1));
+        std::filesystem::temp_directory_path() / ("app_tests_" + std::to_string(::getpid()) + "_" +
+                                                  std::to_string(folders.paths.size() + 1));
     std::filesystem::create_directories(folder);
     folders.paths.push_back(folder);
     return folder;
