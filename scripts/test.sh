@@ -13,13 +13,19 @@ jobs=$(nproc)
 # one folder.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
+# The normal build's tests run in an order of their own each time, so that a test which leans on
+# what another left behind shows. ZK_TEST_SEED repeats the order of an earlier run.
+seed=${ZK_TEST_SEED:-$((RANDOM % 99999 + 1))}
+
 normal() {
     # No debug information: a failure here is looked into in a build of one's own, and the
     # compiler spends a sixth less time on each source without it.
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${unity[@]}" >/dev/null &&
         cmake --build build/test -j "$jobs" &&
-        (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+        echo "normal build's tests in random order, seed $seed (ZK_TEST_SEED=$seed repeats it)" &&
+        (cd build/test && QT_QPA_PLATFORM=offscreen GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
+            ctest --output-on-failure -j "$jobs")
 }
 
 sanitized() {
@@ -51,6 +57,6 @@ wait "$includes_pid" || includes_result=failed
 cat build/check-includes.log
 
 echo "every source and header on its own: $includes_result"
-echo "normal build and tests: $normal_result"
+echo "normal build and tests: $normal_result (tests in random order, seed $seed)"
 echo "sanitizer build and tests: $sanitized_result"
 [ "$includes_result" = passed ] && [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
