@@ -131,7 +131,7 @@ TEST_F(DeviceLoaderTest, ZeroBytesSendNothingAndBadArgumentsFail) {
     EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 100, 4, nullptr, false));
     // A write whose bytes the image does not hold is refused rather than sent short.
     EXPECT_FALSE(loader.WriteBlock(&comp, 29998, 8, nullptr, false, nullptr, false));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(RequestCount(), 0u);
 }
 
@@ -170,9 +170,11 @@ TEST_F(DeviceLoaderTest, TriesAndWaitsByKindOfRequest) {
         const auto start = SteadyClock::now();
         EXPECT_FALSE(c.run());
         const long took = MillisSince(start);
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
         EXPECT_EQ(RequestCount() - before, c.tries);
         EXPECT_EQ(OperationState().resendCount, c.tries - 1);
-        EXPECT_GE(took, static_cast<long>(c.tries) * c.gapMs - kStampJitterMs);
+        // Each wait counts whole milliseconds.
+        EXPECT_GE(took, static_cast<long>(c.tries) * (c.gapMs - 1));
     }
 }
 
@@ -350,7 +352,7 @@ TEST_F(DeviceLoaderTest, CommandBlocksAwaitNoAnswer) {
     CComp& comp = AddComp(16, 6);
     sim.SetDeviceFault(kLoadedDevice, sim::Fault::NoAnswer);
     for (const int bit : {3, 19, 20, 23}) EXPECT_TRUE(loader.LoadDeviceConfig(comp, bit)) << bit;
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(MessageTypes(), (std::vector<int>{19, 103, 102, 112}));
     const auto requests = sim.DeviceRequests(kLoadedDevice);
     EXPECT_EQ(requests[2].dataType, 13);
@@ -413,13 +415,13 @@ TEST_F(DeviceLoaderTest, LoadWalkWithNothingPendingStillBeepsAndRestartsWhenABlo
     CComp& comp = AddComp(16, 6);
     comp.pendingMask = 0;
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, false));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(RequestCount(), 0u);
     EXPECT_EQ(ui.calls.back().kind, "beep");
 
     comp.pendingMask = 1u << 8;
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(MessageTypes().back(), MSG_KILL);
     EXPECT_EQ(comp.pendingMask, 0u);
 }
@@ -430,7 +432,7 @@ TEST_F(DeviceLoaderTest, AnAbortStopsLoadingButTheRestartStillGoes) {
     comp.resetMark = 1;  // the device is to restart after this load
     SetAbortRequested(true);
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(comp.pendingMask, (1u << 8) | (1u << 14));
     EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_KILL}));
     EXPECT_EQ(comp.resetMark, 0);
@@ -532,7 +534,7 @@ TEST_F(DeviceLoaderTest, ARangeThatLeavesSixteenBitAddressingIsRefusedWithoutATe
     EXPECT_FALSE(loader.ReadMemory(&comp, &out, 0xFFF8, 16, nullptr, false));
     std::uint16_t crc = 0;
     EXPECT_FALSE(loader.ReadMemoryCrc(&comp, 0, 0x10000, &crc, false));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(RequestCount(), 0u);
     EXPECT_EQ(sim.DeviceMemory(kLoadedDevice, 0, 8), Bytes(8, 0x11));
     // The last 16-bit address itself is fine.
@@ -542,7 +544,7 @@ TEST_F(DeviceLoaderTest, ARangeThatLeavesSixteenBitAddressingIsRefusedWithoutATe
 TEST_F(DeviceLoaderTest, AReadBeyondTheImageFailsWithoutATelegram) {
     CComp& comp = AddComp(16, 6);
     EXPECT_FALSE(loader.TransferBlock(&comp, CComp::kImageSize - 4, 8, nullptr, nullptr, false));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(RequestCount(), 0u);
 }
 

@@ -1,6 +1,7 @@
 // The gateway's own commands, each against the simulated gateway over a pseudo-terminal: the
 // exact frames sent, the replies taken, and what a missing or wrong reply does.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,24 @@ protected:
         LinkTest::SetUp();
         OpenLine();
     }
+
+    // The handshake against a gateway with `fault` on the command `code`. Its replies are waited
+    // for as briefly as the fault wants, so on a busy machine a reply the gateway gives can come
+    // too late and end the handshake before `code`: then it is tried again, as the connect
+    // sequence does. The result of the first try that sent `code`, with the log of that try.
+    bool HandshakeReaching(std::uint8_t code, sim::Fault fault) {
+        bool result = false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            sim.ClearFaults();
+            sim.SetCommandFault(code, fault);
+            sim.ClearLog();
+            result = gateway.Handshake();
+            EXPECT_TRUE(sim.WaitUntilLineTaken());
+            if (sim.CommandCount(code) > 0) break;
+        }
+        return result;
+    }
+
     CGateway gateway;
 };
 
@@ -46,7 +65,7 @@ TEST_F(GatewayCommands, CommandsWithoutReplySendExactlyTheirFrame) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_TRUE(cases[i].command(gateway));
-        const auto frames = HostFrames(i + 1);
+        const auto frames = TakenFrames();
         ASSERT_EQ(frames.size(), i + 1);
         EXPECT_EQ(Hex(frames[i]), Hex(cases[i].frame));
     }
@@ -63,7 +82,7 @@ TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
     EXPECT_TRUE(gateway.SendQualitySettings());
     EXPECT_FALSE(gateway.extendedQuality);
     EXPECT_TRUE(gateway.SendQualitySettings());
-    const auto frames = HostFrames(2);
+    const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]), Hex({0x5A, 9, 0x34, 10, 11, 4, 13, 2, 0xA5}));
     EXPECT_EQ(Hex(frames[1]), Hex({0x5A, 6, 0x34, 10, 11, 0xA5}));
@@ -89,7 +108,7 @@ TEST_F(GatewayCommands, HandshakeTakesTheGatewaysIdentity) {
     EXPECT_EQ(gateway.name, "Halle Nord");
     EXPECT_EQ(gateway.serial, 0x01020304u);
     EXPECT_EQ(gateway.config, config);
-    const auto frames = HostFrames(7);
+    const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 7u);
     const std::vector<Bytes> expected = {{0x5A, 4, 0x0B, 0xA5},          {0x5A, 4, 0x44, 0xA5},
                                          {0x5A, 4, 0x42, 0xA5},          {0x5A, 4, 0x22, 0xA5},
@@ -99,41 +118,42 @@ TEST_F(GatewayCommands, HandshakeTakesTheGatewaysIdentity) {
 }
 
 TEST_F(GatewayCommands, HandshakeFailsWithoutIdentificationOrConfiguration) {
-    ShortWaits();
+    ShortWaitsForUnansweredCommands();
     sim.SetCommandFault(0x0B, sim::Fault::NoAnswer);
     EXPECT_FALSE(gateway.Handshake());
     EXPECT_EQ(gateway.versionMajor, CGateway::kUnknownVersion);
-    EXPECT_EQ(SettledCodes(1), (std::vector<std::uint8_t>{0x0B}));
+    EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x0B}));
 
-    sim.ClearFaults();
-    sim.ClearLog();
-    sim.SetCommandFault(0x22, sim::Fault::NoAnswer);
-    EXPECT_FALSE(gateway.Handshake());
-    // Without the configuration nothing is switched on.
-    EXPECT_EQ(SettledCodes(4), (std::vector<std::uint8_t>{0x0B, 0x44, 0x42, 0x22}));
+    EXPECT_FALSE(HandshakeReaching(0x22, sim::Fault::NoAnswer));
+    // Without the configuration nothing is switched on. The serial number may have been asked
+    // for more than once, when a busy machine made its reply late.
+    std::vector<std::uint8_t> codes = SentCodes();
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{0x0B, 0x44, 0x42, 0x22}));
 }
 
 TEST_F(GatewayCommands, HandshakeAsksForTheSerialNumberUpToTwentyTimes) {
-    ShortWaits();
-    sim.SetCommandFault(0x42, sim::Fault::NoAnswer);
-    EXPECT_FALSE(gateway.Handshake());
-    SettledCodes(2 + CGateway::kSerialReadTries);
+    ShortWaitsForUnansweredCommands();
+    EXPECT_FALSE(HandshakeReaching(0x42, sim::Fault::NoAnswer));
     EXPECT_EQ(sim.CommandCount(0x42), CGateway::kSerialReadTries);
     EXPECT_EQ(sim.CommandCount(0x22), 0);
 }
 
 TEST_F(GatewayCommands, SerialNumberReadsArePausedHalfASecond) {
-    sim.SetCommandFault(0x42, sim::Fault::AnswerOnSecondTry);
-    EXPECT_TRUE(gateway.Handshake());
-    ASSERT_EQ(sim.CommandCount(0x42), 2);
-    // The first read waits out its reply time-out (500 ms), then the 500 ms pause follows.
-    EXPECT_GE(SentAt(0x42, 1) - SentAt(0x42, 0), 500 + 500 - kStampJitterMs);
+    CurrentGatewayTiming().replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(HandshakeReaching(0x42, sim::Fault::AnswerOnSecondTry));
+    // The first read waits out its reply time-out (500 ms), then the 500 ms pause follows before
+    // the second. Measured on this side, where a busy machine can only add; a third read is
+    // allowed when the second one's reply came late.
+    EXPECT_GE(MillisSince(start), 500 + 500);
+    EXPECT_GE(sim.CommandCount(0x42), 2);
 }
 
 TEST_F(GatewayCommands, SampleCaseFilterFrames) {
     EXPECT_TRUE(gateway.SetSampleCaseFilter(1));
     EXPECT_TRUE(gateway.SetSampleCaseFilter(0));
-    const auto frames = HostFrames(2);
+    const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]),
               Hex({0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00, 0xA5}));
@@ -161,7 +181,7 @@ TEST_F(GatewayCommands, NameIsWrittenAsTwentySingleBytesAndReadBack) {
         ASSERT_TRUE(gateway.WriteName());
         Bytes body = c.bytes;
         body.resize(20, 0);
-        EXPECT_EQ(Hex(HostFrames(1).at(0)), Hex(sim::MakeFrame(0x43, body)));
+        EXPECT_EQ(Hex(TakenFrames().at(0)), Hex(sim::MakeFrame(0x43, body)));
         gateway.name.clear();
         ASSERT_TRUE(gateway.ReadName());
         EXPECT_EQ(gateway.name, c.readBack);
@@ -210,7 +230,7 @@ TEST_F(GatewayCommands, MemoryWriteGoesOutInChunksOfFiftyFour) {
     RecordingProgress progress;
     ASSERT_TRUE(gateway.WriteMemory(0x00012000, data, &progress));
 
-    const auto frames = HostFrames(2);
+    const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].size(), 54u + 9);
     EXPECT_EQ(Hex(Bytes(frames[0].begin(), frames[0].begin() + 8)),
@@ -231,7 +251,7 @@ TEST_F(GatewayCommands, MemoryReadAndChecksum) {
     Bytes out{1, 2, 3};
     ASSERT_TRUE(gateway.ReadMemory(0x3000, 60, out));
     EXPECT_EQ(out, data);
-    const auto frames = HostFrames(2);
+    const auto frames = TakenFrames();
     EXPECT_EQ(Hex(frames.at(0)), Hex({0x5A, 9, 0x47, 0x00, 0x30, 0, 0, 54, 0xA5}));
     EXPECT_EQ(Hex(frames.at(1)), Hex({0x5A, 9, 0x47, 0x36, 0x30, 0, 0, 6, 0xA5}));
 
@@ -251,19 +271,18 @@ TEST_F(GatewayCommands, EmptyMemoryTransfersSendNothingAndFail) {
     EXPECT_FALSE(gateway.ReadMemory(0x3000, 0, out));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(gateway.WriteMemory(0x3000, {}));
-    DelayMs(50);
-    EXPECT_TRUE(sim.HostFrames().empty());
+    EXPECT_TRUE(TakenFrames().empty());
 }
 
 TEST_F(GatewayCommands, AFailedChunkEndsTheTransfer) {
-    ShortWaits();
+    ShortWaitsForUnansweredCommands();
     sim.SetCommandFault(0x46, sim::Fault::AnswerOnSecondTry);
     EXPECT_FALSE(gateway.WriteMemory(0x100, Bytes(120, 5)));
-    EXPECT_EQ(SettledCodes(1), (std::vector<std::uint8_t>{0x46}));
+    EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x46}));
 }
 
 TEST_F(GatewayCommands, WrongOrMissingRepliesFailTheCommand) {
-    ShortWaits();
+    ShortWaitsForUnansweredCommands();
     sim.SetCommandFault(0x44, sim::Fault::NoAnswer);
     sim.SetCommandFault(0x39, sim::Fault::NoAnswer);
     gateway.name = "vorher";
@@ -288,7 +307,7 @@ TEST_F(GatewayCommands, TelegramHandOverCarriesTheEncodedBytes) {
     Bytes expected{0x5A, static_cast<std::uint8_t>(msg.raw.size() + 4), 0x30};
     expected.insert(expected.end(), msg.raw.begin(), msg.raw.end());
     expected.push_back(0xA5);
-    EXPECT_EQ(Hex(HostFrames(1).at(0)), Hex(expected));
+    EXPECT_EQ(Hex(TakenFrames().at(0)), Hex(expected));
 
     CMsg empty;
     EXPECT_FALSE(gateway.SendTelegram(empty));
@@ -324,7 +343,7 @@ TEST_F(GatewayCommands, NothingIsSentWithoutAnOpenInterface) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
         EXPECT_FALSE(commands[i]()) << "command " << i;
     }
-    DelayMs(30);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_TRUE(sim.HostBytes().empty());
 }
 

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -45,7 +42,11 @@ protected:
         return frames;
     }
 
-    Bytes Transact(Bytes frame, int wanted, int timeoutMs = 0) {
+    // A wait that only the awaited reply or frame ends: a busy machine may keep the simulated
+    // gateway's thread from running for a long while. It runs out only on a hang.
+    static constexpr int kPatientMs = 2 * 60 * 1000;
+
+    Bytes Transact(Bytes frame, int wanted, int timeoutMs = kPatientMs) {
         const int got = GatewayTransact(frame, wanted, timeoutMs);
         EXPECT_EQ(got, static_cast<int>(frame.size()));
         return frame;
@@ -91,7 +92,7 @@ TEST_F(SerialGateway, WriteFrameAndCommandsWithoutReply) {
     EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x05, 0x1A, 0x01, 0xA5}), 5);
     EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x06, 0x34, 0xFF, 0xFF, 0xA5}), 6);
     EXPECT_EQ(GatewayWriteFrame(Bytes{}), -2);
-    ASSERT_TRUE(sim_.WaitForHostFrames(3, 1000));
+    ASSERT_TRUE(sim_.WaitUntilLineTaken());
     const sim::GatewayState state = sim_.State();
     EXPECT_EQ(state.commandThree, 1);
     EXPECT_EQ(state.radioMode, 1);
@@ -142,7 +143,7 @@ TEST_F(SerialGateway, TransactReturnsAsSoonAsTheWantedBytesAreIn) {
 
 TEST_F(SerialGateway, TransactDiscardsBytesThatCameBefore) {
     sim_.SendBytes({0x5A, 0x05, 0x02, 0x07, 0xA5, 0x00});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(sim_.WaitUntilSent());
     const Bytes id = Transact({0x5A, 0x04, 0x0B, 0xA5}, 24);
     ASSERT_EQ(id.size(), 24u);
     EXPECT_EQ(id[2], 0x0B);
@@ -167,14 +168,14 @@ TEST_F(SerialGateway, GatewayThatAnswersOnlyTheSecondTry) {
     Bytes frame{0x5A, 0x04, 0x0B, 0xA5};
     EXPECT_EQ(GatewayTransact(frame, 24, 100), 0);
     frame = {0x5A, 0x04, 0x0B, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 24, 100), 24);
+    EXPECT_EQ(GatewayTransact(frame, 24, kPatientMs), 24);
     EXPECT_EQ(sim_.CommandCount(0x0B), 2);
 }
 
 TEST_F(SerialGateway, LateAnswerCountsOnlyWithinTheTimeOut) {
     sim_.SetCommandFault(0x42, sim::Fault::LateAnswer, 250);
     Bytes frame{0x5A, 0x04, 0x42, 0xA5};
-    EXPECT_EQ(GatewayTransact(frame, 8, 0), 8);
+    EXPECT_EQ(GatewayTransact(frame, 8, kPatientMs), 8);
     frame = {0x5A, 0x04, 0x42, 0xA5};
     EXPECT_EQ(GatewayTransact(frame, 8, 100), 0);
 }
@@ -185,7 +186,7 @@ TEST_F(SerialGateway, GarbageBetweenFramesIsSkippedByTheAssembler) {
     sim_.SetGarbageBetweenFrames({0x00, 0xA5, 0x13, 0x11, 0xFF});
     sim_.Announce(196700);
     sim_.Announce(196701);
-    const std::vector<Bytes> frames = ReceiveFrames(2, 2000);
+    const std::vector<Bytes> frames = ReceiveFrames(2, kPatientMs);
     ASSERT_EQ(frames.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(frames[i][2], 0x03);
@@ -211,7 +212,7 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     write.payload = {0x40, 0x01, 3, 0xAA, 0xBB, 0xCC};  // address 0x140, three bytes
     EXPECT_EQ(GatewayWriteFrame(sim::MakeFrame(0x1B, sim::EncodeTelegram(write))), 26 + 4);
 
-    std::vector<Bytes> frames = ReceiveFrames(1, 1000);
+    std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     auto answer = sim::DecodeTelegram(Bytes(frames[0].begin() + 3, frames[0].end() - 5));
     ASSERT_TRUE(answer.has_value());
@@ -227,7 +228,7 @@ TEST_F(SerialGateway, DeviceMemoryThroughTelegrams) {
     read.dataType = sim::kDataMemoryReq;
     read.payload = {0x41, 0x01, 2};
     GatewayWriteFrame(sim::MakeFrame(0x1B, sim::EncodeTelegram(read)));
-    frames = ReceiveFrames(1, 1000);
+    frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     answer = sim::DecodeTelegram(Bytes(frames[0].begin() + 3, frames[0].end() - 5));
     ASSERT_TRUE(answer.has_value());
@@ -249,13 +250,16 @@ TEST_F(SerialGateway, DeviceFaults) {
 
     sim_.SetDeviceFault(device, sim::Fault::WrongCrc);
     GatewayWriteFrame(request);
-    std::vector<Bytes> frames = ReceiveFrames(1, 1000);
+    std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     const Bytes telegram(frames[0].begin() + 3, frames[0].end() - 5);
     EXPECT_NE(sim::Crc16(telegram.data(), telegram.size()), 0);
 
     sim_.SetDeviceFault(device, sim::Fault::NoAnswer);
     GatewayWriteFrame(request);
+    // Whatever the gateway answers is on the line before the look.
+    ASSERT_TRUE(sim_.WaitUntilLineTaken());
+    ASSERT_TRUE(sim_.WaitUntilSent());
     EXPECT_TRUE(ReceiveFrames(1, 200).empty());
 
     // A telegram with a broken CRC reaches no device.
@@ -263,15 +267,18 @@ TEST_F(SerialGateway, DeviceFaults) {
     Bytes broken = request;
     broken[10] ^= 0x01;
     GatewayWriteFrame(broken);
+    // Whatever the gateway answers is on the line before the look.
+    ASSERT_TRUE(sim_.WaitUntilLineTaken());
+    ASSERT_TRUE(sim_.WaitUntilSent());
     EXPECT_TRUE(ReceiveFrames(1, 200).empty());
     GatewayWriteFrame(request);
-    EXPECT_EQ(ReceiveFrames(1, 1000).size(), 1u);
+    EXPECT_EQ(ReceiveFrames(1, kPatientMs).size(), 1u);
 }
 
 TEST_F(SerialGateway, StatusRequestBringsABatteryFrameLater) {
     sim_.SetBatteryStatus({3, 0, 0, 21, 0, 3300});
     EXPECT_EQ(GatewayWriteFrame(Bytes{0x5A, 0x04, 0x36, 0xA5}), 4);
-    const std::vector<Bytes> frames = ReceiveFrames(1, 1000);
+    const std::vector<Bytes> frames = ReceiveFrames(1, kPatientMs);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (Bytes{0x5A, 13, 54, 0, 3, 0, 0, 21, 0, 0, 0xE4, 0x0C, 0xA5}));
 }

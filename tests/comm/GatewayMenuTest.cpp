@@ -52,6 +52,16 @@ protected:
         const std::uint32_t start = NowMs();
         while (NowMs() - start < forMs) PollGateway(*doc);
     }
+    // Polls as the idle loop does until the message log holds `count` entries; false when a
+    // minute passed first (a guard against a hang, far beyond any busy machine's delay).
+    bool IdleUntilLogged(std::size_t count) {
+        const auto start = SteadyClock::now();
+        while (doc->messageLog.size() < count) {
+            if (MillisSince(start) > 60 * 1000) return false;
+            PollGateway(*doc);
+        }
+        return true;
+    }
 
     std::unique_ptr<CZinkoDoc> doc;
 };
@@ -67,11 +77,11 @@ TEST_F(GatewayMenu, ConnectSendsTheHandshakeThenCommandOneAndTheStatusRequest) {
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_TRUE(GatewayIsOpen());
     EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(HexAll(HostFrames(kConnectFrames.size())), HexAll(kConnectFrames));
+    EXPECT_EQ(HexAll(TakenFrames()), HexAll(kConnectFrames));
     EXPECT_EQ(Link().Link().versionMajor, 4);
     EXPECT_EQ(Link().Link().name, "Werkhalle");
     // The status asked for arrives later through the poll.
-    IdleFor(400);
+    ASSERT_TRUE(IdleUntilLogged(1));
     ASSERT_EQ(doc->messageLog.size(), 1u);
     EXPECT_EQ(doc->messageLog[0]->GetPayloadByte(0), kFrameBatteryStatus);
 }
@@ -82,31 +92,36 @@ TEST_F(GatewayMenu, ConnectSetsTheSampleCaseFilterWhenACaseIsSet) {
     std::vector<Bytes> expected = kConnectFrames;
     expected.push_back(
         {0x5A, 0x0D, 0x39, 0x01, 0x1E, 0xF0, 0x00, 0x00, 0x3B, 0xF0, 0x00, 0x00, 0xA5});
-    EXPECT_EQ(HexAll(HostFrames(expected.size())), HexAll(expected));
+    EXPECT_EQ(HexAll(TakenFrames()), HexAll(expected));
     EXPECT_EQ(sim.State().sampleFirst, 61470u);
 }
 
 TEST_F(GatewayMenu, AGatewayThatAnswersOnlyTheSecondTryIsConnectedAfterAPause) {
+    CurrentGatewayTiming().replyTimeoutMs = 0;  // the serial line's own reply wait, 500 ms
     sim.SetCommandFault(0x0B, sim::Fault::AnswerOnSecondTry);
+    const auto start = SteadyClock::now();
     doc->OnConnectGateway();
+    const long connectMs = MillisSince(start);
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_TRUE(ui.MessageIds().empty());
-    const auto codes = SentCodes();
+    const auto codes = TakenCodes();
     ASSERT_GE(codes.size(), 2u);
     // The closed first try sent nothing more, not even the disconnect's radio mode.
     EXPECT_EQ(codes[0], 0x0B);
     EXPECT_EQ(codes[1], 0x0B);
-    // The first identification waits out its reply, then 1000 ms pause and 300 ms line set-up.
-    EXPECT_GE(SentAt(0x0B, 1) - SentAt(0x0B, 0), 500 + 1000 + 300 - kStampJitterMs);
+    // The first identification waits out its reply, then 1000 ms pause and 300 ms line set-up
+    // come before the second try. Measured on this side, where a busy machine can only add.
+    EXPECT_EQ(sim.CommandCount(0x0B), 2);
+    EXPECT_GE(connectMs, 500 + 1000 + 300);
 }
 
 TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
-    ShortWaits();
+    ShortWaitsForUnansweredCommands();
     sim.SetCommandFault(0x0B, sim::Fault::NoAnswer);
     doc->OnConnectGateway();
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(SettledCodes(3), (std::vector<std::uint8_t>{0x0B, 0x0B, 0x0B}));
+    EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x0B, 0x0B, 0x0B}));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
     const auto message = std::find_if(ui.calls.begin(), ui.calls.end(),
                                       [](const auto& call) { return call.kind == "message"; });
@@ -125,7 +140,7 @@ TEST_F(GatewayMenu, AnUnavailablePortIsReportedWithoutFurtherTries) {
 
 TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
     doc->OnConnectGateway();
-    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     sim.ClearLog();
 
     SetLoadActive(true);
@@ -141,8 +156,7 @@ TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
     ASSERT_EQ(ui.calls.size(), 2u);  // under the wait cursor
     EXPECT_EQ(ui.calls.front().kind, "waitOn");
     EXPECT_EQ(ui.calls.back().kind, "waitOff");
-    ASSERT_TRUE(sim.WaitForHostFrames(1, 1000));
-    DelayMs(30);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(Hex(sim.HostBytes()), Hex({0x5A, 0x05, 0x1A, 0x00, 0xA5}));
     EXPECT_EQ(sim.State().radioMode, 0);
 }
@@ -150,60 +164,58 @@ TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {
 TEST_F(GatewayMenu, BatteryReportsAreShownOnlyWhileTheGatewayRunsOnItsBattery) {
     sim.SetBatteryStatus({4, 0, 1});  // empty, but on mains power
     doc->OnConnectGateway();
-    IdleFor(300);
+    ASSERT_TRUE(IdleUntilLogged(1));
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_TRUE(doc->IsGatewayConnected());
 
     sim.SetBatteryStatus({3, 0, 0});  // nearly empty on battery
     sim.SendBatteryStatus();
-    IdleFor(200);
+    ASSERT_TRUE(IdleUntilLogged(2));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kBatteryLow});
     EXPECT_TRUE(doc->IsGatewayConnected());
 
     sim.ClearLog();
     sim.SetBatteryStatus({4, 0, 0});  // empty on battery
     sim.SendBatteryStatus();
-    IdleFor(200);
+    ASSERT_TRUE(IdleUntilLogged(3));
     EXPECT_EQ(ui.MessageIds(),
               (std::vector<int>{gateway_text::kBatteryLow, gateway_text::kBatteryEmpty}));
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_FALSE(GatewayIsOpen());
-    EXPECT_EQ(SettledCodes(1), std::vector<std::uint8_t>{0x1A});
+    EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{0x1A});
     EXPECT_EQ(doc->messageLog.size(), 3u);
 }
 
 TEST_F(GatewayMenu, GatewayResetResetsAndConnectsAgain) {
     ShortWaits();
     doc->OnConnectGateway();
-    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     sim.ClearLog();
 
     SetLoadActive(true);
     doc->OnGatewayReset();
     SetLoadActive(false);
-    DelayMs(30);
-    EXPECT_TRUE(sim.HostFrames().empty());
+    EXPECT_TRUE(TakenFrames().empty());
 
     doc->OnGatewayReset();
     EXPECT_TRUE(doc->IsGatewayConnected());
     std::vector<Bytes> expected = {{0x5A, 4, 0x38, 0xA5}};
     expected.insert(expected.end(), kConnectFrames.begin(), kConnectFrames.end());
-    EXPECT_EQ(HexAll(HostFrames(expected.size())), HexAll(expected));
+    EXPECT_EQ(HexAll(TakenFrames()), HexAll(expected));
     EXPECT_EQ(sim.State().resetCount, 1);
 }
 
 TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
     ShortWaits();
     doc->OnConnectGateway();
-    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     sim.ClearLog();
 
     // Without the dialog, or when it is cancelled, nothing happens.
     doc->OnGatewayQualityTest();
     SetGatewayQualityDialog([](CGateway&) { return false; });
     doc->OnGatewayQualityTest();
-    DelayMs(30);
-    EXPECT_TRUE(sim.HostFrames().empty());
+    EXPECT_TRUE(TakenFrames().empty());
 
     SetGatewayQualityDialog([](CGateway& link) {
         link.spikeThreshold = 40;
@@ -215,12 +227,9 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
     });
     doc->OnGatewayQualityTest();
     EXPECT_TRUE(doc->IsGatewayConnected());
-    // The simulated gateway takes the frame in its own time; on a busy machine that is later.
-    const std::string expected = Hex({40, 41, 5, 20, 3});
-    for (int i = 0; i < 400 && Hex(sim.State().qualitySettings) != expected; ++i) DelayMs(5);
-    EXPECT_EQ(Hex(sim.State().qualitySettings), expected);
+    EXPECT_EQ(TakenCodes().front(), 0x0B);  // closed without the disconnect sequence
+    EXPECT_EQ(Hex(sim.State().qualitySettings), Hex({40, 41, 5, 20, 3}));
     EXPECT_FALSE(Link().Link().extendedQuality);
-    EXPECT_EQ(SentCodes().front(), 0x0B);  // closed without the disconnect sequence
 }
 
 TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
@@ -252,8 +261,7 @@ TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
 
 TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     doc->OnConnectGateway();
-    ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrames.size(), 2000));
-    IdleFor(200);  // the status report
+    ASSERT_TRUE(IdleUntilLogged(1));  // the status report
     sim.AddDevice(kMenuDevice);
     sim.SetDeviceMemory(kMenuDevice, 0x40, {1, 2, 3, 4});
     doc->comps.push_back(std::make_unique<CComp>(16, kMenuDevice, true, 0));
@@ -266,25 +274,24 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     doc->DeleteReceivedTelegrams();
     ASSERT_TRUE(doc->gateway->SendTelegram(request, false));
     doc->ExpectAnswer(kMenuDevice, MSG_GET_EEPROM, 0x40, 0);
-    EXPECT_TRUE(doc->gateway->WaitForAnswer(1000));
+    EXPECT_TRUE(doc->gateway->WaitForAnswer(kPatientReplyMs));
     ASSERT_EQ(doc->answers.size(), 1u);
     EXPECT_EQ(doc->answers[0]->memoryAddress, 0x40);
     const auto& image = doc->comps.back()->parameterImage;
     ASSERT_GE(image.size(), 0x44u);
     EXPECT_EQ(Hex(Bytes(image.begin() + 0x40, image.begin() + 0x44)), Hex({1, 2, 3, 4}));
-    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{0x30});
+    EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{0x30});
 
     // The components' requests go out as radio-telegram frames.
     EXPECT_EQ(CurrentCompSender(), &Link());
     sim.ClearLog();
     ASSERT_TRUE(doc->comps.back()->SendStatusRequest());
-    ASSERT_TRUE(sim.WaitForHostFrames(1, 1000));
-    EXPECT_EQ(SentCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
+    EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
 
     // A repeat keeps the sequence number.
     ASSERT_TRUE(request.Send(false, 0));
     ASSERT_TRUE(request.Send(true, 0));
-    const auto frames = HostFrames(3);
+    const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1][6] & 0x0F, frames[2][6] & 0x0F);
     EXPECT_EQ(Hex(frames[2]), Hex(request.BuildSendFrame()));

@@ -40,8 +40,8 @@ protected:
     void Connect() {
         ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
-        ASSERT_TRUE(sim.WaitForHostFrames(kHandshakeFrames, 2000));
-        DelayMs(30);
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
+        ASSERT_EQ(sim.HostFrames().size(), kHandshakeFrames);
         sim.ClearLog();
     }
     CGateway& Link() { return GatewayLinkOf(*doc)->Link(); }
@@ -75,19 +75,19 @@ TEST_F(GatewayRfSettingsTest, TheDialogGetsTheGatewaysDataAndCancellingWritesNot
     EXPECT_EQ(shown.versionMinor, 4);
     EXPECT_EQ(shown.name, "Halle 3");
     EXPECT_EQ(shown.serial, 0x00C0FFEEu);
-    DelayMs(50);
-    EXPECT_TRUE(sim.HostFrames().empty());
+    EXPECT_TRUE(TakenFrames().empty());
 }
 
 TEST_F(GatewayRfSettingsTest, LadenWritesTheConfigurationWithTheRadioOff) {
     Connect();
     edit = [](GatewayRfSettings& s) { s.config[0] = 0x62; };
     doc->OnGatewayRfSettings();
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     Bytes config = sim.Config();
     EXPECT_EQ(config[0], 0x62);
     EXPECT_EQ(config[1], 2);
     EXPECT_EQ(Link().config[0], 0x62);
-    const auto codes = SettledCodes(3);
+    const auto codes = TakenCodes();
     EXPECT_EQ(codes, (std::vector<std::uint8_t>{0x1A, 0x20, 0x1A}));
     EXPECT_EQ(sim.State().radioMode, 1);
     EXPECT_TRUE(ui.MessageIds().empty());
@@ -95,10 +95,10 @@ TEST_F(GatewayRfSettingsTest, LadenWritesTheConfigurationWithTheRadioOff) {
 
 TEST_F(GatewayRfSettingsTest, AConfigurationTheGatewayRefusesIsTriedThreeTimesAndReported) {
     Connect();
+    CurrentGatewayTiming().replyTimeoutMs = kUnansweredReplyMs;
     sim.SetCommandFault(0x20, sim::Fault::NoAnswer);
     doc->OnGatewayRfSettings();
-    EXPECT_EQ(SettledCodes(7),
-              (std::vector<std::uint8_t>{0x1A, 0x20, 0x1A, 0x20, 0x1A, 0x20, 0x1A}));
+    EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x1A, 0x20, 0x1A, 0x20, 0x1A, 0x20, 0x1A}));
     EXPECT_EQ(sim.State().radioMode, 1);  // the radio is on again all the same
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{49202});
 }
@@ -127,7 +127,7 @@ TEST_F(GatewayRfSettingsTest, TheFirstMarkedChoiceIsTheOneWritten) {
             c.mark(s);
         };
         doc->OnGatewayRfSettings();
-        EXPECT_EQ(SettledCodes(1), std::vector<std::uint8_t>{c.code}) << c.what;
+        EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{c.code}) << c.what;
     }
     EXPECT_EQ(sim.Name(), "Neu");
     EXPECT_EQ(Link().name, "Neu");
@@ -143,6 +143,7 @@ TEST_F(GatewayRfSettingsTest, ContinuousSendingOnIsRemembered) {
     Connect();
     edit = [](GatewayRfSettings& s) { s.switchOn = true; };
     doc->OnGatewayRfSettings();
+    ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_TRUE(sim.State().switchOn);
     EXPECT_TRUE(Link().switchState);
 }

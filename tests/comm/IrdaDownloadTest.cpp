@@ -391,15 +391,18 @@ TEST(IrdaSoftwareChecks, KindHardwareVersionAndConfigurationQuestion) {
 
 // ---- runs against the simulated device -----------------------------------------------------
 
-// Short enough for quick time-out tests, long enough for a busy machine to answer in time.
-constexpr int kShortTimeoutMs = 300;
-// A reply time that no run which notices its pulled adapter can reach, on any machine; a run that
-// waited it out ends with "no answer" instead of the lost port.
-constexpr int kReplyTimeNeverReachedMs = 60 * 1000;
+// A reply wait that only the reply ends: a busy machine may keep the simulated device's thread from
+// running for a long while. It is reached only when the device stays silent (or a run that should
+// notice its pulled adapter does not, and ends with "no answer" instead of the lost port).
+constexpr int kPatientReplyMs = 2 * 60 * 1000;
+// The reply wait of a run whose device falls silent: the replies before the silence come within
+// it however busy the machine.
+constexpr int kSilenceMs = 1500;
 
-// Waits until the device has taken `count` bytes (the last frame goes out without a reply).
+// Waits until the device has taken `count` bytes (the last frame goes out without a reply); gives
+// up only on a hang.
 Bytes WaitForBytes(const sim::SimIrdaDevice& device, std::size_t count) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (device.Received().size() < count && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return device.Received();
@@ -412,7 +415,7 @@ struct DownloadRun {
 
     DownloadRun(IrdaTarget target, const Bytes& file) : download(std::move(target)) {
         download.SetFileName(WriteScratchFile(kIrdaFolder, "run.rm", file).string());
-        download.SetReplyTimeoutMs(kShortTimeoutMs);
+        download.SetReplyTimeoutMs(kPatientReplyMs);
         download.SetProgress([this](int pos, int range) { progress.emplace_back(pos, range); });
     }
 };
@@ -563,7 +566,9 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
         DownloadRun run(RoomManager(), MakeFile({}));
         // A pulled adapter is noticed at once, not after the reply time.
         const bool pulled = c.script.unplugAtBlock >= 0;
-        if (pulled) run.download.SetReplyTimeoutMs(kReplyTimeNeverReachedMs);
+        const bool silent = c.script.greetingReply.empty() || c.script.programReply.empty() ||
+                            c.script.silentBlock >= 0;
+        if (silent) run.download.SetReplyTimeoutMs(kSilenceMs);
         run.download.Run(device.PortPath(), false);
         EXPECT_EQ(run.ui.MessageIds(), c.messages) << c.name;
         EXPECT_EQ(IrdaDownloadPort(), -1) << c.name;
@@ -612,7 +617,7 @@ TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {
     IrdaSoftwareDownload download(RoomManager());
     download.SetFileName(
         WriteScratchFile(kIrdaFolder, "taken.rm", MakeFile(TwoPartLayout())).string());
-    download.SetReplyTimeoutMs(kShortTimeoutMs);
+    download.SetReplyTimeoutMs(kPatientReplyMs);
     download.Run(device.PortPath(), false);
     EXPECT_EQ(ui.messages, (std::vector<int>{kIrdaTextInfoDone, kIrdaPortNotAvailable}));
     EXPECT_EQ(device.Lines().size(), 2u);  // only the first run's handshake

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
+#include <cstdint>
 #include <vector>
 
 #include "comm/Gateway.h"
@@ -14,11 +13,12 @@
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
 #include "comm/SerialPort.h"
-#include "platform/Clock.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
+#include "support/OwnWaitClock.h"
 #include "support/ScriptedUi.h"
 
 class LinkTest : public testing::Test {
@@ -28,6 +28,7 @@ protected:
         settings.SetString("com", sim.PortPath());
         settings.SetInt("first", 1);  // live documents do not connect on their own
         savedTiming = CurrentGatewayTiming();
+        CurrentGatewayTiming().replyTimeoutMs = kPatientReplyMs;
         ResetReceiveState();
     }
     void TearDown() override {
@@ -51,7 +52,15 @@ protected:
         PortSetFlowControl(port, kFlowHardware);
     }
 
-    // Waits shortened for tests whose subject is not the length of the waits.
+    // A reply wait that only a reply ends: the simulated gateway's thread may be kept from
+    // running for a long while on a busy machine, and a reply that came late would make the
+    // program try again. It runs out only when the gateway never answers.
+    static constexpr int kPatientReplyMs = 2 * 60 * 1000;
+    // The reply wait of tests whose subject is a command the gateway leaves unanswered.
+    static constexpr int kUnansweredReplyMs = 40;
+
+    // Waits shortened for tests whose subject is not the length of the waits; every reply is
+    // waited for patiently.
     static void ShortWaits() {
         GatewayTiming& t = CurrentGatewayTiming();
         t.commandPauseMs = 1;
@@ -59,33 +68,37 @@ protected:
         t.serialRetryPauseMs = 5;
         t.reconnectPauseMs = 5;
         t.resetPauseMs = 5;
-        t.replyTimeoutMs = 40;
+        t.replyTimeoutMs = kPatientReplyMs;
         t.roomManagerSettleMs = 5;
+    }
+    // Short waits, and a short reply wait too, for tests of commands that get no reply.
+    static void ShortWaitsForUnansweredCommands() {
+        ShortWaits();
+        CurrentGatewayTiming().replyTimeoutMs = kUnansweredReplyMs;
     }
 
     // Connects the document's gateway with a patient reply wait: on a loaded machine the
-    // simulator may answer the handshake later than the short waits allow. The short wait holds
-    // again once connected.
+    // simulator may answer the handshake later than a short wait allows. The wait set before
+    // holds again once connected.
     static void ConnectPatiently(CZinkoDoc& doc) {
         GatewayTiming& t = CurrentGatewayTiming();
         const int shortWait = t.replyTimeoutMs;
-        t.replyTimeoutMs = 1000;
+        t.replyTimeoutMs = kPatientReplyMs;
         doc.OnConnectGateway();
         t.replyTimeoutMs = shortWait;
     }
 
-    // The frames the program sent, once the simulator has taken `count` of them.
-    std::vector<sim::Bytes> HostFrames(std::size_t count) {
-        EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
+    // The frames the program sent, every one of them taken by the simulator.
+    std::vector<sim::Bytes> TakenFrames() {
+        EXPECT_TRUE(sim.WaitUntilLineTaken());
         return sim.HostFrames();
     }
 
-    // The command codes sent, once the simulator has taken `count` frames and the line has
-    // stayed quiet a little longer, so that a frame too many would show. A failed command
-    // returns as soon as its reply time is out, which can be before the simulator has logged it.
-    std::vector<std::uint8_t> SettledCodes(std::size_t count) {
-        EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
-        DelayMs(50);
+    // The command codes sent, every frame taken by the simulator, so that a frame too many
+    // shows. A failed command returns as soon as its reply time is out, which can be before the
+    // simulator has read it.
+    std::vector<std::uint8_t> TakenCodes() {
+        EXPECT_TRUE(sim.WaitUntilLineTaken());
         return SentCodes();
     }
 
@@ -96,53 +109,8 @@ protected:
         return codes;
     }
 
-    // How much later than sent the simulator may stamp a frame on a busy machine; gaps between
-    // stamps are checked with this much allowance.
-    static constexpr std::int64_t kStampJitterMs = 50;
-
-    // When the program sent its n-th frame with this code (the simulator's clock), -1 if never.
-    std::int64_t SentAt(std::uint8_t code, int n) const {
-        for (const sim::LoggedFrame& f : sim.Log()) {
-            if (f.fromHost && f.bytes.size() > 2 && f.bytes[2] == code && n-- == 0) {
-                return static_cast<std::int64_t>(f.timeMs);
-            }
-        }
-        return -1;
-    }
-
     Settings settings;
     ScriptedUi ui;
     sim::SimGateway sim;
     GatewayTiming savedTiming;
-};
-
-using SteadyClock = std::chrono::steady_clock;
-
-inline long MillisSince(SteadyClock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
-}
-
-// Milliseconds this thread spent since its start other than waiting for a processor: running, or
-// sleeping in a wait of the code under test. A busy machine keeps the thread queued for a
-// processor and stretches the wall clock, not this, so an upper bound on it fails only when the
-// code itself waited too long. Where the kernel keeps no scheduler statistics it is the wall clock.
-class OwnWaitClock {
-public:
-    OwnWaitClock() : start_(SteadyClock::now()), queuedStartNs_(QueuedNs()) {}
-    long Ms() const {
-        return MillisSince(start_) - static_cast<long>((QueuedNs() - queuedStartNs_) / 1000000);
-    }
-
-private:
-    // The second figure of the thread's schedstat: nanoseconds spent runnable but not running.
-    static long long QueuedNs() {
-        std::ifstream in("/proc/thread-self/schedstat");
-        long long runNs = 0;
-        long long queuedNs = 0;
-        return (in >> runNs >> queuedNs) ? queuedNs : 0;
-    }
-
-    SteadyClock::time_point start_;
-    long long queuedStartNs_;
 };

@@ -58,7 +58,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
 TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
     AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
     doc->OnLoadChanges();
-    const std::size_t before = HostFrames(0).size();
+    const std::size_t before = TakenFrames().size();
     LoadDevicesStep(*doc);
     const std::vector<sim::Bytes> all = sim.HostFrames();
     const std::vector<sim::Bytes> frames(all.begin() + static_cast<long>(before), all.end());

@@ -367,7 +367,7 @@ TEST_F(Polling, FramesAreAssembledAcrossPausesAndNoiseIsSkipped) {
 
 TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
     sim.SendFrame(sim::MakeFrame(2, {9, 1}));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilSent());
     BeginGatewayExchange();
     EXPECT_TRUE(PollFor(100).empty());
     EndGatewayExchange();
@@ -377,7 +377,7 @@ TEST_F(Polling, ThePollLeavesTheLineToAGatewayCommand) {
 TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
     sim.SendFrame(sim::MakeFrame(2, {1, 1}));
     sim.SendFrame(sim::MakeFrame(2, {2, 1}));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
     EXPECT_EQ(PollGatewayFrames([&](const Bytes&) {
                   ++handled;
@@ -391,7 +391,7 @@ TEST_F(Polling, APollStopsWhenAFrameClosedTheInterface) {
 TEST_F(Polling, APollStopsAfterTheFrameThatEndsIt) {
     sim.SendFrame(sim::MakeFrame(2, {1, 1}));
     sim.SendFrame(sim::MakeFrame(2, {2, 1}));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilSent());
     int handled = 0;
     EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }, [&] { return handled == 1; }), 1);
     EXPECT_EQ(PollGatewayFrames([&](const Bytes&) { ++handled; }), 1);
@@ -412,7 +412,7 @@ TEST_F(Polling, TheDocumentsPollHandsFramesToTheDocument) {
 
 TEST_F(Polling, AZeroWaitReturnsAtOnceWithoutPolling) {
     sim.SendFrame(sim::MakeFrame(2, {1, 1}));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilSent());
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 0, 0));
     EXPECT_TRUE(doc.messageLog.empty());
 }
@@ -438,17 +438,23 @@ TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
     EXPECT_LT(clock.Ms(), 400);
 }
 
+// The telegrams come far more often than the quiet the waits below ask for: a busy machine that
+// keeps the simulated gateway's thread from running for a while makes no quiet of its own.
+constexpr std::uint32_t kTelegramEveryMs = 50;
+constexpr std::uint32_t kQuietMs = 1000;
+
 TEST_F(Polling, EveryReceptionPushesTheDeadlineBack) {
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
-    for (std::uint32_t at = 100; at <= 600; at += 100) {
+    constexpr std::uint32_t kLastMs = 600;
+    for (std::uint32_t at = kTelegramEveryMs; at <= kLastMs; at += kTelegramEveryMs) {
         sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), at);
     }
-    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 3000);
+    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), kLastMs + 4 * kQuietMs);
     const auto start = SteadyClock::now();
-    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 250, 0));
-    EXPECT_GE(MillisSince(start), 600 + 250 - 20);
-    // The deadline follows the last telegram: the six were read, the late one ends no wait.
-    EXPECT_EQ(doc.messageLog.size(), 6u);
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, kQuietMs, 0));
+    EXPECT_GE(MillisSince(start), kLastMs + kQuietMs - 20);
+    // The deadline follows the last telegram: the twelve were read, the late one ends no wait.
+    EXPECT_EQ(doc.messageLog.size(), kLastMs / kTelegramEveryMs);
     EXPECT_EQ(sim.QueuedCount(), 1u);
 }
 
@@ -460,14 +466,15 @@ TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     EXPECT_GE(MillisSince(start), 149);
     EXPECT_LT(quiet.Ms(), 400);
 
-    // Telegrams every 50 ms for four seconds: only the cap can end the wait, long before the last.
-    for (std::uint32_t at = 50; at <= 4000; at += 50) {
+    // Telegrams for twice the cap: only the cap can end the wait, long before the last.
+    constexpr std::uint32_t kCapMs = 2 * kQuietMs;
+    for (std::uint32_t at = kTelegramEveryMs; at <= 2 * kCapMs; at += kTelegramEveryMs) {
         sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
     }
     doc.ExpectAnswer(0, 0, -1, 0);
     start = SteadyClock::now();
-    EXPECT_FALSE(WaitForGateway(doc, 0, 150, 400));
-    EXPECT_GE(MillisSince(start), 399);
+    EXPECT_FALSE(WaitForGateway(doc, 0, kQuietMs, kCapMs));
+    EXPECT_GE(MillisSince(start), kCapMs - 1);
     EXPECT_GT(sim.QueuedCount(), 0u);
     // Answers came, and still only the cap ended the wait.
     EXPECT_EQ(doc.answered, 1);
@@ -504,10 +511,10 @@ TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
         SetAbortRequested(false);
         pumping.pumps = 0;
         doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
-        const auto start = SteadyClock::now();
+        const OwnWaitClock clock;
         EXPECT_TRUE(WaitForGateway(doc, mode, 5000, 10000));
         EXPECT_EQ(pumping.pumps, 1);
-        EXPECT_LT(MillisSince(start), 200);
+        EXPECT_LT(clock.Ms(), 200);
     }
     // Outside a read-in or load a stale request does not cut waits short.
     SetLoadActive(false);

@@ -31,7 +31,7 @@ TEST_F(TestTelegrams, EachEntryLeavesTheGatewayAsItsRow) {
     };
     OpenLine();
     for (int i = 0; i < kTestTelegramCount; ++i) ASSERT_TRUE(SendTestTelegram(i)) << i;
-    const std::vector<Bytes> frames = HostFrames(kTestTelegramCount);
+    const std::vector<Bytes> frames = TakenFrames();
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(kTestTelegramCount));
     for (int i = 0; i < kTestTelegramCount; ++i) {
         SCOPED_TRACE(i);

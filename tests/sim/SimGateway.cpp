@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace sim {
 
@@ -23,6 +24,9 @@ constexpr std::size_t kConfigSize = 30;
 constexpr std::size_t kMaxDeviceAnswerBytes = 200;
 constexpr std::uint32_t kMaxChecksumLength = 1u << 20;
 constexpr std::uint16_t kReceptionLevel = 620;  // -62.0 dB
+// The frame that WaitUntilLineTaken puts behind the program's bytes; no gateway command uses the
+// code.
+constexpr std::uint8_t kLineMarkerCode = 0xEE;
 
 std::uint64_t SimNowMs() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -213,14 +217,26 @@ void SimGateway::Flush() {
         if (n <= 0) return;  // the line is full; poll() says when it takes more
         writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
     }
+    changed_.notify_all();
 }
 
 // ---- what the program sends ---------------------------------------------------------------
 
 void SimGateway::HandleHostBytes(const std::uint8_t* bytes, std::size_t size) {
-    hostBytes_.insert(hostBytes_.end(), bytes, bytes + size);
     const auto now = static_cast<std::uint32_t>(SimNowMs());
-    for (const Bytes& frame : assembler_.PushBytes({bytes, size}, now)) HandleHostFrame(frame);
+    for (std::size_t i = 0; i < size; ++i) {
+        hostBytes_.push_back(bytes[i]);
+        const auto frame = assembler_.PushByte(bytes[i], now);
+        if (!frame) continue;
+        if (frame->size() == 4 && (*frame)[2] == kLineMarkerCode) {
+            // A test's marker, not the program's: it leaves no trace.
+            hostBytes_.resize(hostBytes_.size() - frame->size());
+            ++markersTaken_;
+            changed_.notify_all();
+            continue;
+        }
+        HandleHostFrame(*frame);
+    }
 }
 
 void SimGateway::HandleHostFrame(const Bytes& frame) {
@@ -579,8 +595,7 @@ void SimGateway::SetDeviceMemory(std::uint32_t serial, std::uint32_t address, co
     WriteRange(devices_[serial].memory, address, bytes.data(), bytes.size());
 }
 
-void SimGateway::SetFactoryMemory(std::uint32_t serial, std::uint32_t address,
-                                  const Bytes& bytes) {
+void SimGateway::SetFactoryMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
     WriteRange(devices_[serial].factoryMemory, address, bytes.data(), bytes.size());
 }
@@ -742,6 +757,47 @@ void SimGateway::ClearLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
     hostBytes_.clear();
+}
+
+bool SimGateway::WaitUntilLineTaken(std::uint32_t timeoutMs) {
+    const std::uint64_t deadline = SimNowMs() + timeoutMs;
+    std::unique_lock lock(mutex_);
+    if (masterFd_ < 0 || unplugWanted_) return true;  // nothing more reaches the gateway
+    if (!WriteMarkerLocked(lock, deadline)) return false;
+    const std::uint64_t wanted = markersWritten_;
+    return changed_.wait_for(lock, std::chrono::milliseconds(deadline - SimNowMs()), [&] {
+        return markersTaken_ >= wanted || masterFd_ < 0 || unplugWanted_;
+    });
+}
+
+// The program's side of the line is written to through the gateway's own hold on it, so the
+// marker queues behind whatever the program wrote before.
+bool SimGateway::WriteMarkerLocked(std::unique_lock<std::mutex>& lock, std::uint64_t deadlineMs) {
+    const Bytes marker = MakeFrame(kLineMarkerCode);
+    std::size_t written = 0;
+    while (written < marker.size()) {
+        if (slaveFd_ < 0) return true;  // unplugged meanwhile
+        const ssize_t n = write(slaveFd_, marker.data() + written, marker.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        if (SimNowMs() >= deadlineMs) return false;
+        // The line is full: the gateway's thread empties it once it gets the lock.
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.lock();
+    }
+    ++markersWritten_;
+    Wake();
+    return true;
+}
+
+bool SimGateway::WaitUntilSent(std::uint32_t timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return outgoing_.empty() && writeBuffer_.empty(); });
 }
 
 bool SimGateway::WaitForHostFrames(std::size_t count, std::uint32_t timeoutMs) const {

@@ -70,6 +70,9 @@ public:
 
 class SimGateway {
 public:
+    // How long the waits for the line give up after: only a hang gets there.
+    static constexpr std::uint32_t kHangGuardMs = 2 * 60 * 1000;
+
     SimGateway();
     ~SimGateway();
     SimGateway(const SimGateway&) = delete;
@@ -160,6 +163,9 @@ public:
     void SendBytes(const Bytes& bytes, std::uint32_t delayMs = 0);
     // How many frames or byte runs are queued and not yet sent.
     std::size_t QueuedCount() const;
+    // Waits until everything queued is on the line, for the program to read; false only after
+    // `timeoutMs`, a guard against a hang.
+    bool WaitUntilSent(std::uint32_t timeoutMs = kHangGuardMs) const;
 
     // What happened on the line.
     std::vector<LoggedFrame> Log() const;
@@ -169,6 +175,12 @@ public:
     void ClearLog();
     // Waits until the program has sent `count` frames in all; false after `timeoutMs`.
     bool WaitForHostFrames(std::size_t count, std::uint32_t timeoutMs) const;
+    // Waits until the gateway has taken and acted on every byte the program wrote to the line
+    // before the call, however long a busy machine keeps the gateway's thread from running: a
+    // marker goes into the line behind them, and the wait ends when the gateway reads it. The
+    // marker is neither logged nor answered. True at once while the gateway is unplugged; false
+    // only after `timeoutMs`, a guard against a hang.
+    bool WaitUntilLineTaken(std::uint32_t timeoutMs = kHangGuardMs);
 
 private:
     struct FaultRule {
@@ -196,6 +208,7 @@ private:
     void Run();
     void Wake();
     void HandleHostBytes(const std::uint8_t* bytes, std::size_t size);
+    bool WriteMarkerLocked(std::unique_lock<std::mutex>& lock, std::uint64_t deadlineMs);
     void HandleHostFrame(const Bytes& frame);
     void HandleCommand(const Bytes& frame);
     void HandleRadio(const Bytes& telegram);
@@ -259,6 +272,8 @@ private:
 
     std::vector<LoggedFrame> log_;
     Bytes hostBytes_;
+    std::uint64_t markersWritten_ = 0;
+    std::uint64_t markersTaken_ = 0;
 };
 
 }  // namespace sim
