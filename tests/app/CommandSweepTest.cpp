@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <sstream>
@@ -410,17 +411,54 @@ protected:
         return shown;
     }
     // The project's content: what a pick or a transfer must find unchanged.
-    std::string Content() const {
+    // `withMasks`: with the devices' read and pending blocks, which a running transfer changes in
+    // its own turns.
+    std::string Content(bool withMasks = true) const {
         std::ostringstream out;
         out << doc->comps.size() << ' ' << doc->notes.size() << ' ' << doc->frames.size() << ' '
             << doc->planPicture.path << ' ' << doc->copyBuffer.ids.size() << '|';
         for (const auto& c : doc->comps) {
-            out << c->id << ' ' << c->GetName() << ' ' << c->pendingMask << ' ' << c->readMask
-                << ' ' << c->aux27 << ' ' << c->area1 << ' ' << c->sensorEntries.size() << ' '
+            out << c->id << ' ' << c->GetName() << ' ';
+            if (withMasks) out << c->pendingMask << ' ' << c->readMask << ' ';
+            out << c->aux27 << ' ' << c->area1 << ' ' << c->sensorEntries.size() << ' '
                 << c->neighbourEntries.size() << ' ' << c->routingEntries.size() << ' '
                 << c->GetDelayClass() << ';';
         }
         return out.str();
+    }
+    // Where the running read-in or load stands. It moves on in its own idle turns, which a
+    // command's event loop runs too, however long the machine takes for the command.
+    std::string TransferProgress() const {
+        const ReadInState& r = ReadInProcess();
+        const LongOperationState& op = OperationState();
+        std::ostringstream out;
+        out << r.state << ' ' << r.searchRound << ' ' << r.subStep << ' ' << r.moreBatches << ' '
+            << op.turnCount << ' ' << static_cast<int>(op.phase) << ' ' << doc->batchIndex << ' '
+            << doc->batchWrapped << ' ' << LoadProcess().loadedTurns << ' '
+            << LoadProcess().idleTurns;
+        return out.str();
+    }
+    struct ContentBefore {
+        std::string all;
+        std::string withoutMasks;
+        std::string progress;
+    };
+    ContentBefore TakeContent() const { return {Content(), Content(false), TransferProgress()}; }
+    // A pick or a transfer finds the project as it was. The blocks a transfer reads or loads are
+    // its own progress: when it took a turn while the command ran, they are left out (and said
+    // so when they changed), since the command cannot be told from the transfer there.
+    void ExpectContentKept(const std::string& path, const ContentBefore& before) {
+        if (TransferProgress() == before.progress) {
+            EXPECT_EQ(Content(), before.all)
+                << kLetters[situation] << ": " << path << " changed the project";
+            return;
+        }
+        if (Content() != before.all) {
+            fprintf(stderr, "%c: %s ran beside a turn of the transfer, which changed blocks\n",
+                    kLetters[situation], path.c_str());
+        }
+        EXPECT_EQ(Content(false), before.withoutMasks)
+            << kLetters[situation] << ": " << path << " changed the project";
     }
     // Besides the content, what the user sees of the program's state.
     std::string State() const {
@@ -458,9 +496,10 @@ protected:
             acted = true;
             w->close();
         }
-        // A telegram goes out on its own thread's time.
+        // A frame the command sent counts once the simulated gateway, on its own thread's time,
+        // has taken everything sent so far.
         if (!acted && !inEffect && GatewayIsOpen())
-            acted = sim.WaitForHostFrames(before.hostFrames + 1, 300);
+            acted = sim.WaitUntilLineTaken() && sim.HostFrames().size() > before.hostFrames;
         return acted;
     }
 
@@ -523,7 +562,7 @@ protected:
                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 1000000),
                 kLetters[situation], path.c_str());
         ui.answers.assign(8, IDCANCEL);
-        const std::string content = Content();
+        const ContentBefore content = TakeContent();
         const Trace before = Now();
         const std::set<QWidget*> windowsBefore = Windows();
         run();
@@ -536,8 +575,7 @@ protected:
         EXPECT_TRUE(acted || inEffect)
             << kLetters[situation] << ": " << path << " is enabled but neither acts nor says why";
         if (situation >= kPick) {
-            EXPECT_EQ(Content(), content)
-                << kLetters[situation] << ": " << path << " changed the project";
+            ExpectContentKept(path, content);
             EXPECT_TRUE(StillInSituation()) << kLetters[situation] << ": " << path << " ended it";
         }
         Restore();
@@ -860,7 +898,8 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     TriggerEnabled(*frame, cmd::kLoadChanges);
     // The load's first turn gives the delay classes; the sweep starts after it, on a busy machine
     // too, so that no command is blamed for it.
-    for (int i = 0; i < 500 && LoadProcess().IsFirstTurn(); ++i) RunLoop(10);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (LoadProcess().IsFirstTurn() && std::chrono::steady_clock::now() < guard) RunLoop(10);
     ASSERT_FALSE(LoadProcess().IsFirstTurn());
     ASSERT_TRUE(IsLoadActive());
     SweepAll();

@@ -26,6 +26,9 @@
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
 
+// How long a wait for an event gives up after: only a hang gets there.
+constexpr int kHangGuardMs = 2 * 60 * 1000;
+
 // Runs the event loop until `done` holds; false when it still does not after `ms`.
 inline bool RunUntil(const std::function<bool()>& done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -23,8 +23,8 @@
 #include "comm/FirmwareStringIds.h"
 #include "comm/TelegramTypes.h"
 #include "dialogs/NumberFieldSweep.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "platform/StringTable.h"
+#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimFirmware.h"
 #include "ui/Commands.h"
 
@@ -174,6 +174,10 @@ protected:
     void SetUp() override {
         TypedCommandValueSweep::SetUp();
         if (HasFatalFailure()) return;
+        // The gateway answers every command of the download and the bootloader check: only its
+        // answer ends a wait, however long a busy machine keeps the simulated gateway from it.
+        CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
+        CurrentGatewayTiming().checksumExtraMs = kHangGuardMs;
         fileBytes = sim::MakeFirmwareFile({16, 0, 0, 31, 0, 31}, 100);
         path = TempFolder() / "start-address.rfp";
         std::ofstream(path, std::ios::binary)
@@ -191,7 +195,7 @@ protected:
     Pass Download(Dlg& window, const QString& typed) {
         Pass pass;
         EXPECT_TRUE(
-            RunUntil([&] { return window.Control(Dlg::kChooseButton)->isEnabled(); }, 30000))
+            RunUntil([&] { return window.Control(Dlg::kChooseButton)->isEnabled(); }, kHangGuardMs))
             << "the bootloader check did not end";
         window.chooseFile = [this] { return path; };
         window.Control<QPushButton>(Dlg::kChooseButton)->click();
@@ -256,7 +260,7 @@ TEST_F(StartAddressSweep, TheGatewaysImageLandsAtTheTypedAddressOrTheAddressIsRe
         }
         EXPECT_TRUE(pass.ended) << what << ": " << pass.status.toStdString();
         EXPECT_EQ(memory.Read(*address, fileBytes.size()), fileBytes) << what;
-        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, 10000)) << what;
+        ASSERT_TRUE(RunUntil([] { return GatewayIsOpen(); }, kHangGuardMs)) << what;
     }
 }
 
