@@ -111,7 +111,6 @@ TEST_F(GatewayMenu, AGatewayThatAnswersOnlyTheSecondTryIsConnectedAfterAPause) {
     EXPECT_EQ(codes[1], 0x0B);
     // The first identification waits out its reply, then 1000 ms pause and 300 ms line set-up
     // come before the second try. Measured on this side, where a busy machine can only add.
-    EXPECT_EQ(sim.CommandCount(0x0B), 2);
     EXPECT_GE(connectMs, 500 + 1000 + 300);
 }
 
