@@ -632,7 +632,11 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
          },
          gateway_text::kConnectionLostReset},
     };
-    CurrentGatewayTiming().resetPauseMs = 5;
+    // The gateway pulled at the reset goes when its thread takes the frame: the pause after the
+    // reset leaves it that long on a busy machine. Only the reply ends the wait for one: a pulled
+    // gateway ends it by hanging up.
+    CurrentGatewayTiming().resetPauseMs = 2000;
+    CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gateway = std::make_unique<sim::SimGateway>();
