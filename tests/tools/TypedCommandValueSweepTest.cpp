@@ -178,6 +178,9 @@ protected:
         // answer ends a wait, however long a busy machine keeps the simulated gateway from it.
         CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
         CurrentGatewayTiming().checksumExtraMs = kHangGuardMs;
+        // The status report the connect asked for has come: arriving in the middle of a window's
+        // bootloader check, a busy machine's late report would spoil that check's answer.
+        ASSERT_TRUE(RunUntil([this] { return !doc->messageLog.empty(); }, kHangGuardMs));
         fileBytes = sim::MakeFirmwareFile({16, 0, 0, 31, 0, 31}, 100);
         path = TempFolder() / "start-address.rfp";
         std::ofstream(path, std::ios::binary)
