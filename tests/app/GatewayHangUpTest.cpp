@@ -615,6 +615,10 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         int command;      // what the user chooses
         std::function<void(sim::SimGateway&)> pull;
         int message;
+        // The gateway pulled at the reset goes when its thread takes the frame: the pause after
+        // the reset leaves it that long on a busy machine. Elsewhere the pause is short, so that
+        // no other program takes the freed terminal's number before the reset looks at it.
+        std::uint32_t resetPauseMs = 5;
     };
     const Case cases[] = {
         {"pulled at Verbinden", true, cmd::kConnectGateway,
@@ -622,7 +626,7 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
          gateway_text::kConnectionLostIdle},
         {"pulled at Gateway Reset", true, cmd::kGatewayReset,
          [](sim::SimGateway& g) { g.UnplugAtCommand(sim::kCmdReset, 1); },
-         gateway_text::kConnectionLostReset},
+         gateway_text::kConnectionLostReset, 2000},
         {"pulled before Gateway Reset", true, cmd::kGatewayReset,
          [](sim::SimGateway& g) { g.Unplug(); }, gateway_text::kConnectionLostReset},
         {"back at another port before Gateway Reset", false, cmd::kGatewayReset,
@@ -632,13 +636,11 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
          },
          gateway_text::kConnectionLostReset},
     };
-    // The gateway pulled at the reset goes when its thread takes the frame: the pause after the
-    // reset leaves it that long on a busy machine. Only the reply ends the wait for one: a pulled
-    // gateway ends it by hanging up.
-    CurrentGatewayTiming().resetPauseMs = 2000;
+    // Only the reply ends the wait for one: a pulled gateway ends it by hanging up.
     CurrentGatewayTiming().replyTimeoutMs = kHangGuardMs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        CurrentGatewayTiming().resetPauseMs = c.resetPauseMs;
         gateway = std::make_unique<sim::SimGateway>();
         const std::string port = c.stablePort ? gateway->StablePath() : gateway->PortPath();
         UseGatewayPort(port);
