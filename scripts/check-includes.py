@@ -113,7 +113,7 @@ class Tree:
         return folders
 
 
-def includers_by_target(tree, files):
+def includers_by_meaning(tree, files):
     """Every project path an include line may mean (existing or not, so that a removed header
     still finds its includers) -> the files with that line."""
     includers = {}
@@ -148,9 +148,9 @@ def flags_changed_by(tree, files, build_file):
 def changed_since(base):
     """The files changed between the base commit and the work tree, new ones included."""
     diff = subprocess.run(["git", "diff", "--no-renames", "--name-only", base, "--"],
-                          check=True, capture_output=True, text=True).stdout.split()
+                          check=True, capture_output=True, text=True).stdout.splitlines()
     return diff + subprocess.run(["git", "ls-files", "--others", "--exclude-standard"],
-                                 check=True, capture_output=True, text=True).stdout.split()
+                                 check=True, capture_output=True, text=True).stdout.splitlines()
 
 
 def affected_by(tree, files, changed):
@@ -161,7 +161,7 @@ def affected_by(tree, files, changed):
     for path in changed:
         if is_build_file(path):
             selected |= flags_changed_by(tree, files, path)
-    includers = includers_by_target(tree, files)
+    includers = includers_by_meaning(tree, files)
     pending = [p for p in selected if p.endswith(".h")]
     while pending:
         for includer in includers.get(pending.pop(), ()):
