@@ -466,6 +466,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_root = argv[1];
+    if (argc == 3 && !fs::is_directory(fs::path(argv[2]) / "projects")) {
+        std::fprintf(stderr, "%s: no project fixtures in %s/projects\n", argv[0], argv[2]);
+        return 2;
+    }
     WriteGeneratedDeviceMemories();
     if (argc == 3) WriteFixtureDeviceMemories(argv[2]);
     WriteProjects();

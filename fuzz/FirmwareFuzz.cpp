@@ -9,16 +9,13 @@
 // start address (4 bytes LE), the length m of the target part (2 bytes LE), m bytes of target
 // memory (4 at 6000, 160 at 8000, then the length words of the active slots' programs), then the
 // file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchFile.h"
 #include "comm/FirmwareDownload.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
@@ -106,12 +103,6 @@ void Fill(MemoryTarget& target, const std::uint8_t* part, std::size_t size) {
     }
 }
 
-const std::filesystem::path& FilePath() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("zk-firmware-fuzz-" + std::to_string(getpid()));
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,17 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* targetPart = data + 7;
     const std::uint8_t* file = targetPart + targetSize;
     const std::size_t fileSize = size - 7 - targetSize;
-    {
-        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file), static_cast<std::streamsize>(fileSize));
-    }
+    const fuzz::ScratchFile scratch("firmware-fuzz", "");
+    scratch.Write(file, fileSize);
 
     static CComp comp(16, 0x10001, true, 7);
     const bool gateway = flags & 2;
     const CComp* device = gateway ? nullptr : &comp;
     FirmwareFile checked;
     std::string duration;
-    if (!CheckFirmwareFile(FilePath(), device, gateway ? 96000 : 2400, checked, duration)) return 0;
+    if (!CheckFirmwareFile(scratch.Path(), device, gateway ? 96000 : 2400, checked, duration))
+        return 0;
 
     MemoryTarget target(device, flags >> 2);
     Fill(target, targetPart, targetSize);

@@ -25,6 +25,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/TextCodec.h"
 #include "support/ScriptedUi.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "model/DocTestSupport.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/TestPaths.h"
 
 namespace {
 

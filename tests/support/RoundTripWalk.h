@@ -15,6 +15,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
+#include "support/TestPaths.h"
 
 namespace roundtrip {
 
