@@ -281,7 +281,7 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     removeMarkedCompsCompanion = 0;
 
     ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
-    if (AnyComp(comps, AnyLoadableBlockPending))
+    if (AnyComp(comps, IsDeviceToLoad))
         ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
     CheckBinaryInputCyclicSend(nullptr);
     CheckTempSensorCyclicSend(nullptr);
