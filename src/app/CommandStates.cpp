@@ -80,8 +80,9 @@ std::optional<CommandState> ProjectCommand(int id, const CommandContext& c) {
         case cmd::kDeleteRoutingTables:
             return Enabled(notRouting && !c.passwordWaiting);
         case cmd::kDefinePassword:
-        case cmd::kRemovePassword:
             return Enabled(NoEditMode(c));
+        case cmd::kRemovePassword:
+            return Enabled(NoEditMode(c) && c.passwordToRemove);
         case cmd::kDeviceList:
         case cmd::kInsertFromProject:
             return Enabled(comps);

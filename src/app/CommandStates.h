@@ -22,6 +22,7 @@ struct CommandContext {
     int compCount = 0;
     bool blocksPending = false;          // some component has blocks still to load
     bool passwordWaiting = false;        // some component waits for its password
+    bool passwordToRemove = false;       // a project or device password is there to remove
     bool uncomputedConnections = false;  // some connection is not computed yet
     bool notesExist = false;
     bool notesVisible = false;

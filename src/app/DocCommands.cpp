@@ -71,6 +71,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
         return !comp.planned && comp.IsBlockPending(CZinkoDoc::kLoadableBlocks);
     });
     c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
+    c.passwordToRemove = doc->HasPasswordToRemove();
     c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
     c.notesExist = !doc->notes.empty();
     c.notesVisible = doc->showNotes != 0;

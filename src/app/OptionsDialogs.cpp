@@ -15,6 +15,7 @@
 #include "app/ShellStrings.h"
 #include "comm/Gateway.h"
 #include "platform/Ui.h"
+#include "ui/FieldLetters.h"
 
 // --- port names ---------------------------------------------------------------------------------
 
@@ -57,6 +58,8 @@ QGroupBox* RadioBox(QWidget* owner, const QString& title, int firstId,
 
 COptionsDlg::COptionsDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Optionen");
+    // Settings keep what is typed (a device path of any letters); no file holds them.
+    KeepFieldsUnencoded(this);
     auto* port = Numbered(new QComboBox(this), kComboPort);
     auto* portRow = new QFormLayout;
     portRow->addRow("Gateway angeschlossen an:", port);

@@ -6,13 +6,16 @@
 #include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "comm/DeviceServices.h"
+#include "images/DeviceText.h"
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
 #include "model/WindowMarks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/FieldLetters.h"
 #include "ui/PropertySheet.h"
 
 namespace ds = devicesettings;
@@ -86,6 +89,10 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
     }
     // Every settings window carries the device's name.
     PropertySheet sheet(QStr(comp.GetName()), window());
+    // A Divo-Zovavez shows its texts in the code page of its character set.
+    if (devicetypes::IsRoomManagerType(comp.type)) {
+        SetDeviceTextCodePage(&sheet, DeviceTextCodePage(comp.roomManager.characterSet));
+    }
     for (const ds::SheetPage& page : plan.pages) {
         const DevicePageRequest request{
             comp,

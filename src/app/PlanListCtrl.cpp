@@ -1014,6 +1014,8 @@ void CPlanListCtrl::EditLabel(int item) {
     labelItem_ = item;
     labelEdit_ = new QLineEdit(savedLabel_, this);
     labelEdit_->setFont(LabelFont());
+    // What a refusal calls the field, as the rename window does.
+    labelEdit_->setAccessibleName("Name");
     labelEdit_->setAlignment(Qt::AlignCenter);
     const QRect label = ItemLabelRect(item);
     const int width = std::max(label.width() + 24, 120);
@@ -1072,7 +1074,8 @@ bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
         const std::string name = StdStr(*text);
         if (!FitsAsLabel(name)) {
             TellLabelTooLong();
-        } else if (!name.empty()) {
+        } else if (!name.empty() && name != comp->name) {
+            // A name left as it was (a refused paste, a click elsewhere) changes nothing.
             comp->name = name;
             comp->pendingMask |= kBlockName;
             EnsureLabelRoom(item);

@@ -39,6 +39,7 @@
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
+#include "ui/FieldLetters.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtUi.h"
 
@@ -134,6 +135,8 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     if (Program().firstStart) ShowMessage(shell_text::kWelcome, MB_OK);
     LoadRecentFiles();
     RegisterProgramDeviceDialogs();
+    // The rename box and the other fields of the main window take only letters the file keeps.
+    GuardFieldLetters();
     CreateDocumentTemplate();
     if (!ProcessCommandLine(arguments)) return false;
     helpPath_ = HelpPathFor(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +

@@ -156,9 +156,13 @@ int CGateway::Open() {
 }
 
 bool CGateway::OpenSerial(const std::string& port) {
-    if (GatewayOpenSerial(port) < 0) {
+    if (const int opened = GatewayOpenSerial(port); opened < 0) {
         GatewayClosePort();
-        ShowMessage(gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
+        // A port that names no device (the gateway's adapter unplugged) is not one another
+        // program holds: the failed connection's own message says that nothing answers there.
+        if (opened != kPortNotFound) {
+            ShowMessage(gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
+        }
         return false;
     }
     const int handle = GatewayPortHandle();

@@ -322,6 +322,9 @@ public:
     // --- project password and the end of a read-in ---
     void OnDefinePassword();
     void OnRemovePassword();
+    // Whether removing the password has anything to remove: a project password, or a device
+    // that holds or is to get one.
+    bool HasPasswordToRemove() const;
     void OnResetAllDevices();
     void RemoveRejectedDevices();
     void AskPasswordOfFoundDevices();

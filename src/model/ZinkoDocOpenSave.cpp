@@ -44,6 +44,13 @@ bool IsPasswordKnownFromDevice(const CComp& c) {
     return c.IsBlockRead(CComp::kBlockPassword, false);
 }
 
+// A device of the project (not one found on the radio and still unconfirmed) whose password
+// removal has something to remove.
+bool MayHoldPassword(const CComp& c) {
+    return !c.foundOnRadio && (IsPasswordKnownFromDevice(c) ||
+                               c.IsBlockPending(CComp::kBlockPassword) || !c.password.empty());
+}
+
 // The project password lives program-wide for the live document, in the document otherwise.
 void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
     doc.password = text;
@@ -281,7 +288,7 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     removeMarkedCompsCompanion = 0;
 
     ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
-    if (AnyComp(comps, AnyLoadableBlockPending))
+    if (AnyComp(comps, IsDeviceToLoad))
         ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);
     CheckBinaryInputCyclicSend(nullptr);
     CheckTempSensorCyclicSend(nullptr);
@@ -356,15 +363,16 @@ void CZinkoDoc::OnDefinePassword() {
     PushUndoSnapshot(false);
 }
 
+bool CZinkoDoc::HasPasswordToRemove() const {
+    return !CurrentPassword().empty() || AnyComp(comps, MayHoldPassword);
+}
+
 void CZinkoDoc::OnRemovePassword() {
     if (!AskYesNo(kRemovePasswordQuestion)) return;
     SetModifiedFlag();
     SetDocumentPassword(*this, "");
     for (const auto& c : comps) {
-        if (c->foundOnRadio) continue;
-        const bool mayHoldOne = IsPasswordKnownFromDevice(*c) ||
-                                c->IsBlockPending(CComp::kBlockPassword) || !c->password.empty();
-        if (!mayHoldOne) continue;
+        if (!MayHoldPassword(*c)) continue;
         GivePassword(*c, "");
         deferredLoadRequest = 1;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -145,13 +146,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char EncodeChar(char32_t cp, const char16_t* high) {
+// The code page's byte for the character; none when the code page lacks it.
+std::optional<char> EncodedByte(char32_t cp, const char16_t* high) {
     if (cp < 0x80) return static_cast<char>(cp);
     if (cp < 0x100 && high[cp - 0x80] == cp) return static_cast<char>(cp);  // Latin-1 range
     for (int i = 0; i < 128; ++i) {
         if (high[i] == cp) return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
+}
+
+char EncodeChar(char32_t cp, const char16_t* high) {
+    return EncodedByte(cp, high).value_or('?');
 }
 
 }  // namespace
@@ -167,6 +173,20 @@ std::string ToSingleByte(std::string_view utf8, CodePage cp) {
         out += EncodeChar(NextCodePoint(utf8, pos), high);
     }
     return out;
+}
+
+std::string FirstUnrepresentable(std::string_view utf8, CodePage cp) {
+    const char16_t* high = HighHalf(cp);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t code = NextCodePoint(utf8, pos);
+        if (code == kInvalid) return "\xEF\xBF\xBD";
+        if (!EncodedByte(code, high)) {
+            std::string letter;
+            AppendUtf8(letter, code);
+            return letter;
+        }
+    }
+    return {};
 }
 
 std::string FromSingleByte(std::string_view bytes, CodePage cp) {

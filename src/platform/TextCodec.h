@@ -14,6 +14,9 @@ void SetFileCodePage(CodePage cp);
 
 // UTF-8 -> single bytes. Characters the code page lacks become '?'; malformed UTF-8 too.
 std::string ToSingleByte(std::string_view utf8, CodePage cp = FileCodePage());
+// The first character of the text that the code page cannot hold, in UTF-8 ("ש"); empty when it
+// holds them all. Malformed UTF-8 counts as U+FFFD, which no code page holds.
+std::string FirstUnrepresentable(std::string_view utf8, CodePage cp);
 // Single bytes -> UTF-8.
 std::string FromSingleByte(std::string_view bytes, CodePage cp = FileCodePage());
 // UTF-16 code units (as some archives hold them) -> UTF-8.

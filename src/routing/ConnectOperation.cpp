@@ -124,8 +124,21 @@ int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& rec
 
 // The failure of a route calculation in the long information text; `fallbackId` is the text
 // when neither a router nor a group was the reason.
+// After a read-in without its reception qualities a mains-powered device knows no neighbour at
+// all: no route can be found until "Empfangsqualität einlesen..." reads them. The devices of the
+// line that are in that state, named for the message; empty when none is.
+std::string DevicesWithoutReception(const CComp& sender, const CComp& receiver) {
+    std::string names;
+    for (const CComp* comp : {&sender, &receiver}) {
+        if (!comp->IsMainsPowered() || !comp->neighbourEntries.empty()) continue;
+        if (!names.empty()) names += " " + LoadString(connect_text::kAndBetweenNames) + " ";
+        names += "'" + comp->GetName() + "'";
+    }
+    return names;
+}
+
 void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fallback,
-                        const CComp& sender) {
+                        const CComp& sender, const CComp& receiver) {
     std::string reason;
     if (result & CZinkoDoc::kRouteNoFirstRouter) {
         reason = LoadString(connect_text::kNoCommonFirstRouter);
@@ -137,6 +150,9 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
     std::string text = Format(LoadString(connect_text::kRouteFailureInfo), reason);
     if (!doc.routeFailureText.empty())
         text += "\n\n" + LoadString(connect_text::kFailureSeparator) + "\n" + doc.routeFailureText;
+    if (const std::string unread = DevicesWithoutReception(sender, receiver); !unread.empty()) {
+        text += "\n\n" + Format(LoadString(connect_text::kReceptionNeverRead), unread);
+    }
     CurrentUi().MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);
 }
 
@@ -688,7 +704,7 @@ void Connector::Enter() {
     if (result != 0) {
         ReportRouteFailure(
             doc_, result,
-            Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s);
+            Format(LoadString(connect_text::kNoRadioBetween), s.GetName(), r.GetName()), s, r);
         CurrentConnectChoices().OfferConnectDrawMode();
         // Drawing without a radio route, chosen just now, holds for the line that asked.
         if (CurrentSettings().GetInt("conmode", 0) == 0) return;
@@ -775,6 +791,7 @@ bool RecalcConnection(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CCom
         ShowMessage(connect_text::kRecalcSucceeded, MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    ReportRouteFailure(doc, result, LoadString(connect_text::kRecalcNoInformation), sender);
+    ReportRouteFailure(doc, result, LoadString(connect_text::kRecalcNoInformation), sender,
+                       receiver);
     return false;
 }

@@ -52,6 +52,9 @@ inline constexpr int kRecalcSucceeded = 47645;
 inline constexpr int kRecalcNoInformation = 47646;
 inline constexpr int kDataPointTaken = 47647;
 inline constexpr int kFailureSeparator = 47648;
+// Added to a route failure: devices whose reception qualities were never read (their names).
+inline constexpr int kReceptionNeverRead = 47649;
+inline constexpr int kAndBetweenNames = 47694;
 
 // Menu entries.
 inline constexpr int kMenuDateTime = 47650;

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,7 +244,7 @@ void CRfSettingsDlg::BuildControls() {
     side->addStretch(1);
 
     auto* load = CommandButton(new QPushButton("Laden", this), IDOK);
-    load->setDefault(true);
+    load->setDefault(comp_ != nullptr);
     auto* later = CommandButton(new QPushButton("Später laden", this), kLoadLater);
     // The gateway has nothing to keep for a later load: its writes happen when the dialog closes.
     later->setEnabled(comp_ != nullptr);
@@ -664,4 +665,13 @@ bool CRfRegisterDlg::CheckValues() {
 
 void CRfRegisterDlg::WriteBack() {
     rfsettings::TakeTailRecord(*comp, record_);
+}
+
+void CRfSettingsDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !comp_) {
+        event->accept();
+        return;
+    }
+    Dialog::keyPressEvent(event);
 }

@@ -17,6 +17,7 @@
 #include "ui/Dialog.h"
 
 class CComp;
+class QKeyEvent;
 
 class CRfSettingsDlg : public Dialog {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // Enter in the gateway form, opened as often only to look, writes nothing into the gateway.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CRfSettingsDlg(CComp* comp, GatewayRfSettings* gateway, QWidget* parent);
@@ -94,9 +97,9 @@ private:
     // The serial number shown when the dialog opened.
     std::uint32_t SubjectSerial() const;
 
-    CComp* comp_;                 // the component form's
-    GatewayRfSettings* gateway_;  // the gateway form's
-    RfTransceiverSettings rf_;    // as the device or the gateway holds them
+    CComp* comp_;                            // the component form's
+    GatewayRfSettings* gateway_;             // the gateway form's
+    RfTransceiverSettings rf_;               // as the device or the gateway holds them
     std::array<QString, 4> thresholdTexts_;  // as shown
     struct Opened {
         int id;

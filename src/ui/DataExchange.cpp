@@ -27,6 +27,7 @@
 #include "platform/Decimal.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/FieldLetters.h"
 #include "ui/FieldName.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
@@ -352,7 +353,14 @@ void DataExchange::Text(QWidget* given, QString& value) {
     QWidget* control = Take(given);
     if (!control) return;
     if (saving_) {
-        if (!KeepsMember(control, value)) value = ReadText(control);
+        if (KeepsMember(control, value)) return;
+        const QString typed = ReadText(control);
+        // A letter the stored text cannot keep would come back as "?".
+        if (const std::optional<LetterRefusal> refusal = RefusedLetter(control, typed)) {
+            FailWith(refusal->stringId, refusal->arg1, refusal->arg2);
+            return;
+        }
+        value = typed;
     } else {
         WriteText(control, value);
         Filled(control, value);

@@ -17,12 +17,18 @@
 #include <QTimer>
 
 #include "platform/Ui.h"
+#include "ui/FieldLetters.h"
 #include "ui/IdleDriver.h"
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 
 // --- WindowBase ---------------------------------------------------------------------------------
+
+// Every window's fields take only the letters their texts can be stored with.
+WindowBase::WindowBase(QWidget* self) : self_(self) {
+    GuardFieldLetters();
+}
 
 WindowBase::~WindowBase() = default;
 

@@ -53,7 +53,7 @@ public:
     bool Exchanging() const { return exchanging_; }
 
 protected:
-    explicit WindowBase(QWidget* self) : self_(self) {}
+    explicit WindowBase(QWidget* self);
 
     virtual void DoDataExchange(DataExchange&) {}
     virtual void OnTimer(int) {}

@@ -1,6 +1,10 @@
 #include "ui/TextEdit.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+
+#include "ui/FieldLetters.h"
 
 bool HasPasteFormats(const QMimeData* source) {
     return source && !source->formats().isEmpty();
@@ -14,5 +18,22 @@ bool PlainTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!HasPasteFormats(source)) return;
+    if (source->hasText() && RefuseUnkeptLetter(this, source->text())) return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void PlainTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && RefuseUnkeptLetter(this, event->text())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isReadOnly() && RefuseUnkeptLetter(this, event->commitString())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }

@@ -3,10 +3,13 @@
 // paste brings (Strg+V, the context menu's "Einfügen", the middle button, a drop) is checked in
 // one place: the installed Qt reads the first format of the pasted data without looking whether
 // there is one, and an empty clipboard (after login, or once the program that copied has ended)
-// would end the program.
+// would end the program. What is typed, pasted or dropped is refused as a whole when it holds a
+// letter the field's text cannot be stored with (FieldLetters.h).
 
 #include <QPlainTextEdit>
 
+class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
 
 class PlainTextEdit : public QPlainTextEdit {
@@ -16,6 +19,8 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 // Whether pasted data carries anything at all: data without a single format is nothing to paste.

@@ -10,6 +10,11 @@ inline constexpr int kStrMaxChars = 48105;
 inline constexpr int kStrInexact = 48106;
 // A point before three digits, as German users group thousands ("1.000").
 inline constexpr int kStrThousandsPoint = 48107;
+// A letter the code page of the project file (or of the device) cannot hold: %1 the letter, %2 the
+// code page's number; a masked field's letter is not named.
+inline constexpr int kStrUnkeptFileLetter = 48108;
+inline constexpr int kStrUnkeptDeviceLetter = 48109;
+inline constexpr int kStrUnkeptMaskedLetter = 48115;
 
 // Value texts of the time sliders.
 inline constexpr int kStrNoFunction = 48110;

@@ -279,4 +279,32 @@ TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
     SetProjectPassword("");
 }
 
+// "Passwort löschen..." is offered when there is a password to remove: the project's, or one a
+// device holds or is to get.
+TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
+    QAction* remove = app->Frame()->Action(cmd::kRemovePassword);
+    ASSERT_NE(remove, nullptr);
+    const auto offered = [&] {
+        app->Frame()->UpdateCommandStates();
+        return remove->isEnabled();
+    };
+    CComp& comp = Place(16, 100, 100, "Licht");
+    comp.readMask = 0;
+    comp.pendingMask = 0;
+    comp.password.clear();
+    SetProjectPassword("");
+    EXPECT_FALSE(offered());
+    SetProjectPassword("geheim");
+    EXPECT_TRUE(offered());
+    SetProjectPassword("");
+    comp.pendingMask = CComp::kBlockPassword;
+    EXPECT_TRUE(offered());
+    comp.pendingMask = 0;
+    comp.readMask = CComp::kBlockPassword;  // what the device holds is not known
+    EXPECT_TRUE(offered());
+    comp.readMask = 0;
+    comp.password = "alt";
+    EXPECT_TRUE(offered());
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 // "Test (Quality Settings)..." and "Alle Tabellen löschen", the gateway's battery reports, and
 // telegrams sent through the link, against the simulated gateway over a pseudo-terminal.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <iostream>
 
@@ -128,13 +131,34 @@ TEST_F(GatewayMenu, AGatewayThatNeverAnswersIsReportedAfterThreeTries) {
     EXPECT_NE(message->text.find("( " + sim.PortPath() + " )"), std::string::npos);
 }
 
-TEST_F(GatewayMenu, AnUnavailablePortIsReportedWithoutFurtherTries) {
-    settings.SetString("com", "/dev/no-such-gateway-port");
+// An unplugged gateway's port names no device: one message names the port and says that no
+// gateway answers there, without blaming another program and without further tries.
+TEST_F(GatewayMenu, AnUnpluggedGatewaysPortIsReportedOnceWithoutFurtherTries) {
+    for (const std::string port : {"/dev/no-such-gateway-port", "COM25"}) {
+        SCOPED_TRACE(port);
+        ui.calls.clear();
+        settings.SetString("com", port);
+        doc->OnConnectGateway();
+        EXPECT_FALSE(doc->IsGatewayConnected());
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
+        const auto message = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                          [](const auto& call) { return call.kind == "message"; });
+        ASSERT_NE(message, ui.calls.end());
+        EXPECT_NE(message->text.find("( " + port + " )"), std::string::npos);
+        EXPECT_TRUE(sim.HostBytes().empty());
+    }
+}
+
+// A port that is there but held by another program is reported as such, as before.
+TEST_F(GatewayMenu, APortAnotherProgramHoldsIsReportedAsUnavailable) {
+    const int held = ::open(sim.PortPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     doc->OnConnectGateway();
+    ::close(held);
     EXPECT_FALSE(doc->IsGatewayConnected());
     EXPECT_EQ(ui.MessageIds(),
               (std::vector<int>{gateway_text::kPortUnavailable, gateway_text::kNoConnection}));
-    EXPECT_TRUE(sim.HostBytes().empty());
 }
 
 TEST_F(GatewayMenu, DisconnectSwitchesTheRadioOffAndCloses) {

@@ -287,7 +287,7 @@ OldSensorRoute AddOldSensorRoute(CZinkoDoc& d) {
 }
 
 TEST_F(OpenProject, NoticesAfterOpeningComeInTheirOrder) {
-    Add(source, 16, "Offen").pendingMask = 0x1000;
+    Add(source, 16, "Offen", false).pendingMask = 0x1000;  // a device found on the radio
     CComp& input = Add(source, 19, "BE");
     input.swMajor = 5;
     input.binareingang.operatingMode = 1;
@@ -316,8 +316,13 @@ TEST_F(OpenProject, NoticesAfterOpeningComeInTheirOrder) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// A planned device has nothing loaded yet and cannot have until it is there: opening, like
+// saving, does not count it.
 TEST_F(OpenProject, CleanProjectShowsOnlyTheOverwriteNotice) {
     Add(source, 16, "Licht");
+    CComp& planned = Add(source, 16, "Geplant");
+    planned.planned = 1;
+    planned.pendingMask = CZinkoDoc::kLoadableBlocks;
     ASSERT_TRUE(doc.OnOpenDocument(Write(source)));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOverwriteNotice});
     EXPECT_EQ(
@@ -325,7 +330,8 @@ TEST_F(OpenProject, CleanProjectShowsOnlyTheOverwriteNotice) {
         "Bitte beachten Sie!\n\nWenn Sie Daten aus einer Datei zu den Geräten laden, ohne die "
         "aktuellen Daten vorher von den Geräten einzulesen, werden in der Zwischenzeit an den "
         "Geräten veränderte Daten überschrieben!");
-    ASSERT_EQ(doc.comps.size(), 1u);
+    ASSERT_EQ(doc.comps.size(), 2u);
+    EXPECT_TRUE(doc.comps.back()->planned);
 }
 
 TEST_F(OpenProject, UnreadableFileLeavesTheOpenProjectUntouched) {

@@ -25,6 +25,35 @@ TEST(TextCodec, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(FromSingleByte("\xD0", CodePage::Cp1254), "Ğ");
 }
 
+// The first letter a code page cannot hold is named as the user typed it; whatever the check
+// lets pass comes back from the code page unchanged.
+TEST(TextCodec, FirstUnrepresentableNamesTheLetterTheCodePageLacks) {
+    const struct {
+        const char* text;
+        CodePage cp;
+        const char* letter;
+    } cases[] = {
+        {"Licht שלום", CodePage::Cp1252, "ש"},
+        {"Küche € 5 ?", CodePage::Cp1252, ""},
+        {"Łódź", CodePage::Cp1252, "Ł"},
+        {"Łódź", CodePage::Cp1250, ""},
+        {"Příjezd", CodePage::Cp1254, "ř"},
+        {"Işık", CodePage::Cp1252, "ş"},
+        {"Işık", CodePage::Cp1254, ""},
+        {"Кухня", CodePage::Cp1250, "К"},
+        {"Кухня", CodePage::Cp1251, ""},
+        {"Grüße 😀", CodePage::Cp1252, "😀"},
+        {"a\xE2\x82", CodePage::Cp1252, "\xEF\xBF\xBD"},  // cut sequence
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FirstUnrepresentable(c.text, c.cp), c.letter);
+        if (*c.letter == 0) {
+            EXPECT_EQ(FromSingleByte(ToSingleByte(c.text, c.cp), c.cp), c.text);
+        }
+    }
+}
+
 TEST(TextCodec, TruncateCountsSingleBytes) {
     EXPECT_EQ(TruncateSingleByte("äöüß", 2), "äö");
     EXPECT_EQ(TruncateSingleByte("abc", 5), "abc");

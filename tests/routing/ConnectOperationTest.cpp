@@ -42,6 +42,57 @@ protected:
     int secondChannel = 0;
 };
 
+// --- a route that fails for reception never read ---------------------------------------------
+
+// After a read-in without reception qualities the failure names "Empfangsqualität einlesen..." for
+// the mains-powered devices of the line that know no neighbour, after the usual text; once the
+// qualities are read, the usual text stands alone.
+TEST_F(ConnectTest, ARouteFailingForReceptionNeverReadNamesTheCommandThatReadsIt) {
+    const std::string added =
+        " wurde noch keine Empfangsqualität eingelesen, daher ist kein Funkweg bekannt. Das "
+        "Einlesen ohne die Option 'Empfangsqualität immer gleich mit einlesen' ändert daran "
+        "nichts: Lesen Sie die Empfangsqualität mit 'Empfangsqualität einlesen...' im Menü "
+        "'Anlage' ein und zeichnen Sie die Verbindung dann erneut.";
+    const struct {
+        const char* name;
+        int senderType;
+        bool senderHeard;    // the sender has neighbours
+        bool receiverHeard;  // the receiver has neighbours
+        std::string unread;  // the devices named, empty: nothing added
+    } cases[] = {
+        {"button, nothing read", 1, false, false, "Für 'A'"},
+        // Two actuators: the line's end sends.
+        {"two actuators, nothing read", kSwitch, false, false, "Für 'A' und 'S'"},
+        {"receiver read, sender not", kSwitch, false, true, "Für 'S'"},
+        {"both read, too far apart", kSwitch, true, true, ""},
+    };
+    settings.SetInt("conmode", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->comps.clear();
+        ui.calls.clear();
+        CComp& s = Add(c.senderType, 0x10001, "S");
+        CComp& a = Add(kSwitch, 0x20001, "A");
+        // Heard only far too weakly to route through.
+        CComp& far = Add(kSwitch, 0x30001, "Fern");
+        if (c.senderHeard) Link(s, far, 110);
+        if (c.receiverHeard) Link(a, far, 110);
+        EXPECT_EQ(Draw(s, a), kConnectEntered);
+        EXPECT_EQ(Entry(a, s), nullptr);
+        const std::string text = LastMessage();
+        EXPECT_EQ(text.rfind("Es ist keine brauchbare Funkverbindung zwischen ", 0), 0u);
+        const std::size_t at = text.find(added);
+        if (c.unread.empty()) {
+            EXPECT_EQ(at, std::string::npos) << text;
+        } else {
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(text.substr(at - c.unread.size() - 2), "\n\n" + c.unread + added);
+            EXPECT_NE(text.find("2.Alle batteriebetriebenen Geräte erneut betätigen"),
+                      std::string::npos);
+        }
+    }
+}
+
 // --- direction ----------------------------------------------------------------------------------
 
 TEST_F(ConnectTest, TheDeviceWithOnlyASensorTableReceivesWhicheverWayTheLineIsDrawn) {

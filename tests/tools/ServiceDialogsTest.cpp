@@ -21,6 +21,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoView.h"
 #include "comm/DeviceLoader.h"
+#include "comm/GatewayRfSettings.h"
 #include "comm/LinkSettings.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
@@ -365,6 +366,28 @@ TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsInTheImageAndLoad)
     EXPECT_EQ(thermostat.pendingMask, 0x300u);  // blocks 8 and 9
     EXPECT_EQ(doc->singleTarget, &thermostat);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
+}
+
+// The gateway form is often opened only to look: Enter, in a field or on the window, leaves it
+// open and writes nothing; "Laden" must be clicked. In the device form Enter is still "Laden".
+TEST_F(ServiceDialogs, EnterInTheGatewayRfSettingsWritesNothing) {
+    GatewayRfSettings gateway;
+    gateway.config.fill(0x11);
+    gateway.name = "Werkhalle";
+    CRfSettingsDlg d(gateway);
+    d.Create();
+    ASSERT_TRUE(RunUntil([&] { return d.isVisible(); }, 5000));
+    EXPECT_FALSE(FindControl<QPushButton>(&d, IDOK)->isDefault());
+    for (QWidget* target : {static_cast<QWidget*>(&d),
+                            static_cast<QWidget*>(Edit(&d, CRfSettingsDlg::kFirstRegister))}) {
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    RunLoop(20);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Result(), 0);
+    EXPECT_FALSE(gateway.writeName || gateway.writeSerial || gateway.switchOn || gateway.switchOff);
+    d.DestroyWindow();
 }
 
 TEST_F(ServiceDialogs, RfParametersRefuseEmptyRegistersAndZeroFrequencies) {

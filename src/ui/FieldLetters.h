@@ -1,0 +1,40 @@
+#pragma once
+// The letters a text field takes: only those that every code page its text is stored in can hold,
+// so that nothing typed turns into "?" in the project file or in a device. A field's text goes into
+// the project file's code page; a device's own texts (set on the window or page that holds their
+// fields) go into the device's code page as well; a setting kept as typed goes into none.
+//
+// Every line edit (table cells and editable combo boxes included) refuses such a letter as it is
+// typed, pasted or dropped, and the program's multi-line field does the same; the refusal names
+// the field and the letter (a masked field's letter stays unshown), and the field keeps what it
+// held. The data exchange checks what it reads with the same rule.
+
+#include <optional>
+
+#include <QString>
+
+#include "platform/TextCodec.h"
+
+class QWidget;
+
+// The fields inside `holder` hold a device's texts, stored in `cp` as well as in the file's.
+void SetDeviceTextCodePage(QWidget* holder, CodePage cp);
+// The fields inside `holder` keep their text as typed (settings, file names): no code page.
+void KeepFieldsUnencoded(QWidget* holder);
+
+// What a refusal of the text says: the string-table message and its arguments.
+struct LetterRefusal {
+    int stringId;
+    QString arg1;
+    QString arg2;
+};
+// The refusal of `text` in `field`; none when every code page the field's text goes into holds it.
+std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& text);
+// Refuses the text when the field cannot keep it: the message names the field and the letter (it
+// follows once the event at hand is over, one for a burst of refused keys), and the focus goes
+// to the field. Whether it refused.
+bool RefuseUnkeptLetter(QWidget* field, const QString& text);
+
+// Makes every line edit the program shows from now on refuse the letters its code pages cannot
+// hold, as it is typed, pasted or dropped (once per program; the windows' base calls it).
+void GuardFieldLetters();

@@ -1,0 +1,95 @@
+// A letter the project file cannot keep, typed or pasted through the real X clipboard into the
+// plan's rename box: the box refuses it by name and says which letter, and the device keeps its
+// name and has nothing more to load.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QLineEdit>
+
+#include "AppTestSupport.h"
+#include "DesktopSupport.h"
+#include "app/MainFrame.h"
+#include "app/PlanListCtrl.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "model/Comp.h"
+#include "model/ZinkoDoc.h"
+#include "support/ScriptedUi.h"
+
+namespace desktop_letters_test {
+namespace {
+
+const std::string kRefusal =
+    "Name:\nDas Zeichen „ש“ lässt sich in der Projektdatei nicht speichern (Zeichensatz "
+    "Windows-1252). Geben Sie bitte ein anderes Zeichen ein.";
+
+class DesktopRenameLetters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
+        ShowMainWindow(*app);
+        plan = app->Frame()->View()->Plan();
+        ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
+        CComp& comp = AddComp(*app->Document(), 16, 120, 120, "Licht");
+        comp.pendingMask = 0;
+        id = comp.id;
+        app->Frame()->View()->UpdateAllViews();
+    }
+    void TearDown() override {
+        Modes() = PlanModes{};
+        SetClipboardEmpty();
+    }
+    CComp& Comp() { return *app->Document()->FindCompById(id); }
+
+    // F2's rename box on the device, focused for real keys.
+    QLineEdit* OpenRenameBox() {
+        int item = -1;
+        if (!plan->FindItemByCompId(id, &item)) return nullptr;
+        plan->EditLabel(item);
+        auto* box = plan->findChild<QLineEdit*>();
+        if (!box || !FocusForRealInput(box)) return nullptr;
+        box->end(false);
+        return box;
+    }
+    bool Refused() {
+        return ProcessUntil([&] {
+            return std::any_of(ui.calls.begin(), ui.calls.end(),
+                               [](const auto& call) { return call.text == kRefusal; });
+        });
+    }
+
+    ScriptedUi ui;
+    std::unique_ptr<CZinkoApp> app;
+    CPlanListCtrl* plan = nullptr;
+    std::uint32_t id = 0;
+};
+
+TEST_F(DesktopRenameLetters, APastedNameWithAForeignLetterIsRefusedAndTheNameStays) {
+    QLineEdit* box = OpenRenameBox();
+    ASSERT_NE(box, nullptr);
+    SetClipboardText(" שלום");
+    RealKeys("ctrl+v");
+    ASSERT_TRUE(Refused());
+    EXPECT_EQ(Comp().name, "Licht");
+    EXPECT_EQ(Comp().pendingMask, 0u);
+    EXPECT_FALSE(app->Document()->IsModified());
+}
+
+TEST_F(DesktopRenameLetters, ATypedForeignLetterIsRefusedWhatTheFileKeepsIsTaken) {
+    QLineEdit* box = OpenRenameBox();
+    ASSERT_NE(box, nullptr);
+    RealKeys("space K hebrew_shin");
+    ASSERT_TRUE(Refused());
+    EXPECT_EQ(box->text(), "Licht K");
+    RealKeys("Return");
+    ASSERT_TRUE(ProcessUntil([&] { return Comp().name != "Licht"; }));
+    EXPECT_EQ(Comp().name, "Licht K");
+}
+
+}  // namespace
+}  // namespace desktop_letters_test

@@ -1,0 +1,226 @@
+// A text field refuses a letter that the code page its text is stored in cannot hold, whether it
+// is typed, pasted or dropped: the field keeps what it held, and the message names the field and
+// the letter. Without the refusal "Licht שלום" would be saved as "Licht ????".
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+
+#include "UiTestSupport.h"
+#include "support/ScriptedUi.h"
+#include "ui/Controls.h"
+#include "ui/DataExchange.h"
+#include "ui/FieldLetters.h"
+#include "ui/TextEdit.h"
+#include "ui/UserTouch.h"
+
+namespace field_letters_test {
+namespace {
+
+const QString kForeign = QStringLiteral("Licht שלום");
+
+// A window with a field of every kind the program has: line edit, masked line edit, editable
+// combo box, multi-line field and table cell.
+struct Fields {
+    Fields() {
+        auto* form = new QFormLayout(&window);
+        form->addRow("Name:", name);
+        form->addRow("Passwort:", password);
+        form->addRow("Raum:", room);
+        form->addRow("Notiz:", note);
+        // Table cells as the program's windows have them: a column of fields under its header.
+        auto* table = new QGridLayout;
+        table->addWidget(new QLabel("Anzeigetext"), 0, 0);
+        table->addWidget(new QLineEdit("Flur"), 1, 0);
+        table->addWidget(cell, 2, 0);
+        form->addRow(table);
+        password->setEchoMode(QLineEdit::Password);
+        room->setEditable(true);
+        room->addItems({"Küche", "Flur"});
+        cell->setText("Flur");
+        name->setText("Flur");
+        password->setText("geheim");
+        note->setPlainText("Flur");
+        window.show();
+    }
+    QWidget window;
+    QLineEdit* name = new QLineEdit;
+    QLineEdit* password = new QLineEdit;
+    QComboBox* room = new QComboBox;
+    PlainTextEdit* note = new PlainTextEdit;
+    QLineEdit* cell = new QLineEdit;
+};
+
+QString TextOf(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->toPlainText();
+    return {};
+}
+
+void PutCursorAtEnd(QWidget* field) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) line->end(false);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->moveCursor(QTextCursor::End);
+}
+
+// Types the text key by key, as a keyboard with these letters gives it.
+void Type(QWidget* field, const QString& text) {
+    PutCursorAtEnd(field);
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void Paste(QWidget* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    PutCursorAtEnd(field);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+void Drop(QWidget* field, const QString& text) {
+    QWidget* target = field;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) target = plain->viewport();
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(4, 4);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// The messages shown until the event loop has nothing more to do.
+std::vector<std::string> MessagesAfter(ScriptedUi& ui) {
+    RunLoop(20);
+    std::vector<std::string> texts;
+    for (const auto& call : ui.calls) {
+        if (call.kind == "message") texts.push_back(call.text);
+    }
+    return texts;
+}
+
+const std::string kFileRefusal =
+    "Das Zeichen „ש“ lässt sich in der Projektdatei nicht speichern (Zeichensatz Windows-1252). "
+    "Geben Sie bitte ein anderes Zeichen ein.";
+
+class FieldLetters : public ::testing::Test {
+protected:
+    void SetUp() override { GuardFieldLetters(); }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+};
+
+TEST_F(FieldLetters, EveryFieldKindRefusesALetterTheFileCannotKeepHoweverItComes) {
+    Fields f;
+    const struct {
+        const char* kind;
+        std::function<QWidget*()> field;
+        std::string message;  // after the field's name
+    } kinds[] = {
+        {"line edit", [&] { return f.name; }, "Name:\n" + kFileRefusal},
+        {"editable combo box", [&] { return f.room->lineEdit(); }, "Raum:\n" + kFileRefusal},
+        {"multi-line field", [&] { return f.note; }, "Notiz:\n" + kFileRefusal},
+        {"table cell", [&] { return f.cell; }, "Anzeigetext, Zeile 2:\n" + kFileRefusal},
+        // A masked field's letters stay unshown.
+        {"masked field", [&] { return f.password; },
+         "Passwort:\nEin eingegebenes Zeichen lässt sich nicht speichern (Zeichensatz "
+         "Windows-1252). Geben Sie bitte ein anderes Zeichen ein."},
+    };
+    const struct {
+        const char* way;
+        void (*put)(QWidget*, const QString&);
+    } ways[] = {{"typed", Type}, {"pasted", Paste}, {"dropped", Drop}};
+    for (const auto& kind : kinds) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(kind.kind) + ", " + way.way);
+            QWidget* field = kind.field();
+            ASSERT_NE(field, nullptr);
+            const QString before = TextOf(field);
+            ScriptedUi ui;
+            way.put(field, kForeign);
+            const QString after = TextOf(field);
+            // What came before the refused letter may stay; the letter and what follows do not.
+            EXPECT_TRUE(after == before || (way.put == Type && after == before + "Licht "))
+                << after.toStdString();
+            EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{kind.message});
+        }
+    }
+}
+
+TEST_F(FieldLetters, WhatTheCodePagesHoldIsTakenAsBefore) {
+    Fields f;
+    ScriptedUi ui;
+    Paste(f.name, " Küche € ½");
+    Type(f.note, " Grüße");
+    EXPECT_EQ(f.name->text(), "Flur Küche € ½");
+    EXPECT_EQ(f.note->toPlainText(), "Flur Grüße");
+    EXPECT_TRUE(MessagesAfter(ui).empty());
+}
+
+// A device's texts go into its own code page as well as into the file's; a setting kept as typed
+// goes into none; what the program fills in itself is shown as it is.
+TEST_F(FieldLetters, EachFieldIsCheckedAgainstTheCodePagesItsTextGoesInto) {
+    Fields f;
+    SetDeviceTextCodePage(&f.window, CodePage::Cp1250);
+    ScriptedUi ui;
+    Paste(f.name, " España");
+    EXPECT_EQ(f.name->text(), "Flur");
+    EXPECT_EQ(MessagesAfter(ui),
+              std::vector<std::string>{
+                  "Name:\nDas Zeichen „ñ“ lässt sich im Gerät nicht speichern (Zeichensatz "
+                  "Windows-1250 des Geräts). Geben Sie bitte ein anderes Zeichen ein."});
+
+    ui.calls.clear();
+    Paste(f.name, " Łódź");  // the device has it, the file does not
+    EXPECT_EQ(f.name->text(), "Flur");
+    ASSERT_EQ(MessagesAfter(ui).size(), 1u);
+    EXPECT_NE(ui.calls[0].text.find("„Ł“ lässt sich in der Projektdatei"), std::string::npos);
+
+    ui.calls.clear();
+    KeepFieldsUnencoded(&f.window);
+    Paste(f.name, " " + kForeign);
+    EXPECT_EQ(f.name->text(), "Flur " + kForeign);
+    f.note->setPlainText(kForeign);
+    EXPECT_TRUE(MessagesAfter(ui).empty());
+
+    SetDeviceTextCodePage(&f.window, CodePage::Cp1252);
+    f.name->setText(kForeign);
+    EXPECT_EQ(f.name->text(), kForeign);
+    EXPECT_TRUE(MessagesAfter(ui).empty());
+}
+
+// The data exchange reads a field with the same rule: a text that came in past the field's own
+// guard is refused by the field's name, and the member keeps what it held.
+TEST_F(FieldLetters, DataExchangeRefusesAnUnkeptLetterAndKeepsTheMember) {
+    Fields f;
+    QString shown = "Flur";
+    {
+        DataExchange load(&f.window, false);
+        load.Text(f.name, shown);
+    }
+    f.name->setText(kForeign);
+    MarkTouched(f.name);
+    ScriptedUi ui;
+    DataExchange save(&f.window, true);
+    save.Text(f.name, shown);
+    EXPECT_TRUE(save.Failed());
+    EXPECT_EQ(shown, "Flur");
+    EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{"Name:\n" + kFileRefusal});
+}
+
+}  // namespace
+}  // namespace field_letters_test
