@@ -4,6 +4,7 @@
 // device's memory: the image the OK leaves, read back into a new device, opens with the box
 // ticked and the same time.
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -84,14 +85,9 @@ class CyclicSendSweep : public UntouchedSweepFixture, public ::testing::WithPara
 protected:
     // The device's memory as the OK left the settings, read into a new device of the kind.
     CComp& ReadBack(CComp& comp) {
-        CArchive ar(Record(comp));
-        ar.fileVersion = CZinkoDoc::kFileVersion;
-        CComp copy(comp.type, comp.id, true, 0);
-        copy.Serialize(ar);
-        copy.pendingMask = ~std::uint32_t{0};
-        BuildParameterImage(copy);
-        const StoredSet device{"device", [&copy](CComp& c) {
-                                   c.parameterImage = copy.parameterImage;
+        const Bytes memory = BuiltCopy(comp)->parameterImage;
+        const StoredSet device{"device", [&memory](CComp& c) {
+                                   c.parameterImage = memory;
                                    ReadIn(c);
                                }};
         return PlaceWith(comp.type, kVersion, device);
@@ -132,6 +128,58 @@ TEST_P(CyclicSendSweep, ATickedBoxShowsAndGivesTheDeviceATimeItSendsAt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, CyclicSendSweep, ::testing::Range(0, kLastType + 1));
+
+// The minutes a value text names, read as the user reads it: "keine Funktion" is none.
+int MinutesOf(const QString& text) {
+    int hours = 0;
+    int minutes = 0;
+    const std::string t = text.toStdString();
+    if (std::sscanf(t.c_str(), "%d:%d Stunden", &hours, &minutes) == 2) return hours * 60 + minutes;
+    if (std::sscanf(t.c_str(), "%d Minuten", &minutes) == 1) return minutes;
+    return 0;
+}
+
+// A stored time of 0 with the box unticked (as a read-in can leave it): the user ticks the box,
+// the text beside it names a time, and the device gets that time.
+TEST_F(CyclicSendSweep, TickedOverAStoredTimeOfNoneTheShownTimeIsStored) {
+    using Field = std::int32_t& (*)(CComp&);
+    const struct {
+        int type;
+        const char* box;
+        Field time;
+    } cases[] = {
+        {23, "cyclicA", [](CComp& c) -> std::int32_t& { return c.tempSensor.cyclicIntervalA; }},
+        {23, "cyclicB", [](CComp& c) -> std::int32_t& { return c.tempSensor.cyclicIntervalB; }},
+        {5, "cyclic", [](CComp& c) -> std::int32_t& { return c.raumcontroller.cyclicInterval; }},
+        {51, "cyclic", [](CComp& c) -> std::int32_t& { return c.rcFeuchte.cyclicInterval; }},
+        {51, "humidityCyclic",
+         [](CComp& c) -> std::int32_t& { return c.rcFeuchte.humidityCyclicInterval; }},
+        {57, "cyclicA", [](CComp& c) -> std::int32_t& { return c.bosCos.timeA; }},
+        {68, "1040", [](CComp& c) -> std::int32_t& { return c.celvanaSensor.cyclicIntervalA; }},
+        {68, "1041", [](CComp& c) -> std::int32_t& { return c.celvanaSensor.cyclicIntervalB; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.box);
+        const StoredSet none{"none", [&c](CComp& comp) { c.time(comp) = 0; }};
+        CComp& comp = PlaceWith(c.type, kVersion, none);
+        QString shown;
+        ASSERT_TRUE(OpenFromPlan(comp, false, [&](Dialog& window) {
+            auto* box = window.findChild<QCheckBox*>(QString::fromLatin1(c.box));
+            ASSERT_NE(box, nullptr);
+            if (box->isChecked()) box->click();
+            const std::map<const QLabel*, bool> before = LabelStates(window);
+            box->click();
+            for (const auto& [label, enabled] : before) {
+                if (!enabled && label->isEnabled()) shown = label->text();
+            }
+            PressOk(window);
+            ExpectClosed(window, "settings");
+        }));
+        EXPECT_NE(shown, QStr(LoadString(kNoFunction)));
+        EXPECT_GT(MinutesOf(shown), 0) << shown.toStdString();
+        EXPECT_EQ(c.time(comp), MinutesOf(shown)) << shown.toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace cyclic_send_sweep_test
