@@ -16,6 +16,7 @@
 #include "dialogs/TemperatureFields.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "images/HeldRanges.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
@@ -479,8 +480,15 @@ bool CHeizVentilOemDlg::OnInitDialog() {
 
 void CHeizVentilOemDlg::DoDataExchange(DataExchange& dx) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const Field& field = kFields[i];
         dx.Text(kFirstField + static_cast<int>(i), values_[i]);
-        if (kFields[i].limited) dx.MinMax(values_[i], kFields[i].minimum, kFields[i].maximum);
+        if (field.limited) {
+            dx.MinMax(values_[i], field.minimum, field.maximum);
+        } else {
+            // No range of the factory's own: what the device's byte or word keeps.
+            const memberrows::HeldRange held = ThermostatHeld(field.member);
+            dx.MinMax(values_[i], held.minimum, held.maximum);
+        }
     }
 }
 

@@ -559,6 +559,14 @@ std::optional<TypedSteps> ReadTypedSteps(const QString& text, int stepDigits) {
 
 }  // namespace
 
+void DataExchange::MultipleOf(long long value, long long step) {
+    if (!Checking() || step <= 1 || value % step == 0) return;
+    // Rounded toward minus infinity, so that -150 lies between -200 and -100.
+    const long long below = value / step * step - (value < 0 ? step : 0);
+    RefuseInexact(last_, QString::number(below), QString::number(below + step));
+    failed_ = true;
+}
+
 void DataExchange::InSteps(double value, double stepsPerUnit) {
     if (!Checking()) return;
     // What the user typed is read digit by digit, where the field holds the typed text.

@@ -411,7 +411,10 @@ TEST_F(HeizkoerperthermostatDlgTest, TheOemValuesAreCheckedAgainstTheirRangesAnd
     const Case cases[] = {
         {7, "101", false},  {7, "0", false},  {7, "100", true},   {13, "9", false},
         {13, "151", false}, {13, "10", true}, {15, "-11", false}, {15, "-10", true},
-        {17, "13", false},  {19, "7", false}, {0, "-4000", true},  // not limited
+        {17, "13", false},  {19, "7", false},
+        // Without a range of their own: what the device's byte or word keeps.
+        {0, "-4000", false}, {0, "255", true}, {0, "256", false}, {3, "65535", true},
+        {3, "65536", false},
     };
     for (const Case& c : cases) {
         CComp& thermostat = Place(kRadiatorThermostat, "Bad");
