@@ -815,3 +815,22 @@ TEST(DataExchange, AWholeNumberBetweenItsStepsIsRefusedWithTheTwoBesideIt) {
         EXPECT_EQ(ui.calls[0].text, c.message);
     }
 }
+
+// A float is judged by the digits typed, not by the double they make: twenty nines read as 1e20,
+// a float's shortest decimal, yet no float holds them.
+TEST(DataExchange, AFloatIsTakenOnlyWhenItsTypedDigitsAreAFloats) {
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"99999999999999999999", false}, {"0,10000000000000000001", false},
+        {"16777217", false},             {"1e20", true},
+        {"100000002004087734272", true}, {"1,0E+20", true},
+        {"0,1", true},                   {"0,100000001490116119384765625", true},
+        {"-0", true},                    {"000,50", true},
+    };
+    for (const auto& c : cases) {
+        float value = 0;
+        EXPECT_EQ(ReadFloat(c.typed, value), c.taken) << c.typed;
+    }
+}
