@@ -656,9 +656,8 @@ void DataExchange::CheckKeptValue() {
 void DataExchange::DecimalCode(const QString& value, int digits) {
     if (!Checking()) return;
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    const bool code = !value.isEmpty() && value.size() <= digits &&
-                      std::all_of(value.begin(), value.end(), isDigit);
-    if (!code) FailWith(kStrIntRange, QStringLiteral("0"), QString(digits, QLatin1Char('9')));
+    const bool code = value.size() == digits && std::all_of(value.begin(), value.end(), isDigit);
+    if (!code) FailWith(kStrCodeDigits, QString::number(digits));
 }
 
 // --- Other controls -----------------------------------------------------------------------------

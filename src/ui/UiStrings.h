@@ -10,6 +10,8 @@ inline constexpr int kStrMaxChars = 48105;
 inline constexpr int kStrInexact = 48106;
 // A point before three digits, as German users group thousands ("1.000").
 inline constexpr int kStrThousandsPoint = 48107;
+// A code of a fixed number of digits (%1), typed unseen.
+inline constexpr int kStrCodeDigits = 48108;
 
 // Value texts of the time sliders.
 inline constexpr int kStrNoFunction = 48110;
