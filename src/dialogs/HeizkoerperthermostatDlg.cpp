@@ -123,6 +123,10 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildMeasuring() {
         grid->addWidget(Edit(id, this), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, this), row++, 2);
     }
+    auto* leadOnly = Numbered(new QLabel(this), kFrostLeadOnly);
+    leadOnly->setWordWrap(true);
+    leadOnly->hide();
+    grid->addWidget(leadOnly, row++, 0, 1, 4);
 
     auto* windowOpen =
         Numbered(new QCheckBox(QStr(LoadString(thermo_text::kWindowOpen)), this), kWindowOpen);
@@ -241,6 +245,10 @@ void CHeizkoerperthermostatDlg::ShowAssignment() {
         for (int id : {kAssignedCaption, kAssignedText, kSendOwnTemperature}) {
             Control(id)->hide();
         }
+        // The members keep their own frost protection: the window says so.
+        auto* leadOnly = Control<QLabel>(kFrostLeadOnly);
+        leadOnly->setText(Text(thermo_text::kLeadOnly, comp->GetName()));
+        leadOnly->show();
     }
     // With an assigned device the thermostat follows it: its own set points and programme rest.
     if (device) {

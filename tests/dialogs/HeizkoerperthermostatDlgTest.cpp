@@ -343,7 +343,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
 }
 
 // In selection mode the members get the settings and the programme, not the frost protection
-// nor the assignment's own flag; each is marked.
+// (which the window says) nor the assignment's own flag; each is marked.
 TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTheGroup) {
     CComp& opened = Place(kRadiatorThermostat, "Bad");
     CComp& member = Place(kRadiatorThermostat, "Küche");
@@ -356,6 +356,9 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
     OpenSettings(opened, [&](DeviceDialog& d) {
         EXPECT_TRUE(d.Control(D::kAssignedText)->isHidden());
         EXPECT_TRUE(d.Control(D::kSendOwnTemperature)->isHidden());
+        EXPECT_TRUE(d.Control(D::kFrostLeadOnly)->isVisible());
+        EXPECT_EQ(d.Control<QLabel>(D::kFrostLeadOnly)->text(),
+                  "Gilt nur für \"Bad\": die anderen ausgewählten Geräte behalten ihren Wert.");
         OnWeekProgramme([&](WeekProgramDlg& w) {
             SetMondayFirstRange(w, {5, 0, 9, 0});
             w.Control<QPushButton>(IDOK)->click();
