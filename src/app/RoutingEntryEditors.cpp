@@ -83,7 +83,16 @@ QLayout* CEntryEditorDlg::MakeButtonRow() {
     return buttons;
 }
 
-CEntryEditorDlg::~CEntryEditorDlg() = default;
+// The window's own teardown takes the focus from an open cell editor, which ends its edit: the
+// cells' handlers must not run on what is left of the window then.
+CEntryEditorDlg::~CEntryEditorDlg() {
+    for (QObject* sender : {static_cast<QObject*>(numberEdit_), static_cast<QObject*>(combo_),
+                            static_cast<QObject*>(list_)}) {
+        disconnect(sender, nullptr, this, nullptr);
+    }
+    list_->viewport()->removeEventFilter(this);
+    list_->removeEventFilter(this);
+}
 
 bool CEntryEditorDlg::OnInitDialog() {
     setWindowTitle(Caption());

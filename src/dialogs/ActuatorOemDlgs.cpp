@@ -1,5 +1,7 @@
 #include "dialogs/ActuatorOemDlgs.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include "dialogs/ActuatorDialogParts.h"
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/OemDialogTexts.h"
+#include "images/HeldRanges.h"
 #include "model/Comp.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -267,14 +270,15 @@ bool CJalousieOemDlg::OnInitDialog() {
 }
 
 void CJalousieOemDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(reversalPause_, times_.reversalPause);
-    dx.MinMax(times_.reversalPause, 0, kMaxTime);
-    dx.Text(stepDuration_, times_.stepDuration);
-    dx.MinMax(times_.stepDuration, 0, kMaxTime);
-    dx.Text(counterRunTime_, times_.counterRunTime);
-    dx.MinMax(times_.counterRunTime, 0, kMaxCounterRunTime);
-    dx.Text(pushModeTime_, times_.pushModeTime);
-    dx.MinMax(times_.pushModeTime, 0, kMaxTime);
+    using J = CJalousie;
+    ExchangeTime(dx, reversalPause_, times_.reversalPause, &J::reversalPause,
+                 &J::secondReversalPause, kMaxTime);
+    ExchangeTime(dx, stepDuration_, times_.stepDuration, &J::stepDuration, &J::secondStepDuration,
+                 kMaxTime);
+    ExchangeTime(dx, counterRunTime_, times_.counterRunTime, &J::counterRunTime,
+                 &J::secondCounterRunTime, kMaxCounterRunTime);
+    ExchangeTime(dx, pushModeTime_, times_.pushModeTime, &J::pushModeTime, &J::secondPushModeTime,
+                 kMaxTime);
     dx.Check(blinkWhenLearning_, times_.blinkWhenLearning);
     if (!IsSecondGeneration()) return;
     ExchangeRadio(dx, mode_, modeIndex_);
@@ -283,6 +287,16 @@ void CJalousieOemDlg::DoDataExchange(DataExchange& dx) {
     ExchangeRadio(dx, safetyLink_, safetyLinkIndex_);
     dx.Check(cycleExpired_, cycleExpiredValue_);
     dx.Check(resetSafety_, resetSafetyValue_);
+}
+
+void CJalousieOemDlg::ExchangeTime(DataExchange& dx, QLineEdit* field, int& value,
+                                   std::int32_t CJalousie::*first, std::int32_t CJalousie::*second,
+                                   int maximum) {
+    const memberrows::HeldRange held = BlindActuatorHeld(IsSecondGeneration() ? second : first);
+    dx.Text(field, value);
+    dx.MinMax(value, std::max<long long>(0, held.minimum),
+              std::min<long long>(maximum, held.maximum));
+    dx.MultipleOf(value, held.step);
 }
 
 // Only what the user typed or chose is checked. A negative run time is refused with the run-time

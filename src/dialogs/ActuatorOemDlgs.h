@@ -9,6 +9,7 @@
 
 #include "dialogs/DeviceDialog.h"
 
+class CJalousie;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -121,6 +122,10 @@ private:
 
     bool IsSecondGeneration() const;
     std::int32_t RunTimeTenths() const;
+    // One of the four times, typed in ms and kept by the device in its own steps: a value
+    // between them is refused with the two beside it.
+    void ExchangeTime(DataExchange& dx, QLineEdit* field, int& value,
+                      std::int32_t CJalousie::*first, std::int32_t CJalousie::*second, int maximum);
     QWidget* BuildTimes();
     QWidget* BuildBasicMode();
     QWidget* BuildSafety();

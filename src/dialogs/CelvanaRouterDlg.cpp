@@ -70,6 +70,10 @@ CCelvanaRouterDlg::CCelvanaRouterDlg(QWidget* parent) : DeviceDialog(kResource, 
         edit->setMaximumWidth(80);
         grid->addWidget(edit, row++, 1);
     }
+    auto* leadOnly = Numbered(new QLabel(this), kLeadOnly);
+    leadOnly->setWordWrap(true);
+    leadOnly->hide();
+    grid->addWidget(leadOnly, row++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     Body()->addLayout(grid);
     Body()->addStretch(1);
@@ -86,6 +90,13 @@ bool CCelvanaRouterDlg::OnInitDialog() {
         inputs->addItem(QStr(line));
     }
     Control<QLineEdit>(kOutput)->setText(QStr(CelvanaRouterOutputText(*comp, *doc)));
+    // A group window edits the lead's values only (a delay factor is its router's own): the
+    // members keep theirs, and the window says so.
+    if (InSelectionMode()) {
+        auto* leadOnly = Control<QLabel>(kLeadOnly);
+        leadOnly->setText(QStr(Format(LoadString(thermo_text::kLeadOnly), comp->GetName())));
+        leadOnly->show();
+    }
     return true;
 }
 

@@ -25,6 +25,7 @@ public:
         kDelayFactor,
         kTimeBase,
         kWhFactor,
+        kLeadOnly,  // the group window's note that only the lead takes the values
     };
 
     explicit CCelvanaRouterDlg(QWidget* parent = nullptr);

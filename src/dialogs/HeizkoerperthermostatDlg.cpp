@@ -16,6 +16,7 @@
 #include "dialogs/TemperatureFields.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "images/HeldRanges.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
@@ -122,6 +123,10 @@ QGridLayout* CHeizkoerperthermostatDlg::BuildMeasuring() {
         grid->addWidget(Edit(id, this), row, 1);
         grid->addWidget(Caption(thermo_text::kDegrees, this), row++, 2);
     }
+    auto* leadOnly = Numbered(new QLabel(this), kFrostLeadOnly);
+    leadOnly->setWordWrap(true);
+    leadOnly->hide();
+    grid->addWidget(leadOnly, row++, 0, 1, 4);
 
     auto* windowOpen =
         Numbered(new QCheckBox(QStr(LoadString(thermo_text::kWindowOpen)), this), kWindowOpen);
@@ -240,6 +245,10 @@ void CHeizkoerperthermostatDlg::ShowAssignment() {
         for (int id : {kAssignedCaption, kAssignedText, kSendOwnTemperature}) {
             Control(id)->hide();
         }
+        // The members keep their own frost protection: the window says so.
+        auto* leadOnly = Control<QLabel>(kFrostLeadOnly);
+        leadOnly->setText(Text(thermo_text::kLeadOnly, comp->GetName()));
+        leadOnly->show();
     }
     // With an assigned device the thermostat follows it: its own set points and programme rest.
     if (device) {
@@ -479,8 +488,15 @@ bool CHeizVentilOemDlg::OnInitDialog() {
 
 void CHeizVentilOemDlg::DoDataExchange(DataExchange& dx) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const Field& field = kFields[i];
         dx.Text(kFirstField + static_cast<int>(i), values_[i]);
-        if (kFields[i].limited) dx.MinMax(values_[i], kFields[i].minimum, kFields[i].maximum);
+        if (field.limited) {
+            dx.MinMax(values_[i], field.minimum, field.maximum);
+        } else {
+            // No range of the factory's own: what the device's byte or word keeps.
+            const memberrows::HeldRange held = ThermostatHeld(field.member);
+            dx.MinMax(values_[i], held.minimum, held.maximum);
+        }
     }
 }
 

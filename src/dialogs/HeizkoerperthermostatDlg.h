@@ -48,6 +48,7 @@ public:
         kTimeBeforeAck,
         kMotorInit,
         kUserWatchOffset,
+        kFrostLeadOnly,  // the group window's note that only the lead takes the frost protection
     };
 
     // Cycle time range in seconds; the stored time is not clamped into it.

@@ -8,6 +8,7 @@
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/RemoteDialogTexts.h"
+#include "images/HeldRanges.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "platform/Format.h"
@@ -132,6 +133,8 @@ void CFBAlarmtasterOemDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(repetitions_, repetitionsValue_);
     dx.MinMax(repetitionsValue_, 0, kMaxRepetitions);
     dx.Text(blinkTime_, blinkTimeValue_);
+    const memberrows::HeldRange blinkTime = AlarmRemoteHeld(&CFBAlarm::noAnswerBlinkTime);
+    dx.MinMax(blinkTimeValue_, blinkTime.minimum, blinkTime.maximum);
 }
 
 void CFBAlarmtasterOemDlg::WriteBack() {

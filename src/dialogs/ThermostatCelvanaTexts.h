@@ -4,6 +4,9 @@
 
 namespace thermo_text {
 
+// In a group window, beside what only the lead device takes (its name: %s).
+inline constexpr int kLeadOnly = 48959;
+
 // The radiator thermostat.
 inline constexpr int kAssignedDevice = 48960;
 inline constexpr int kPleaseAssign = 48961;

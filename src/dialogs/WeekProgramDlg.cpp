@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -270,24 +271,25 @@ void WeekProgramDlg::StoreSetPoints() {
 }
 
 // The field's neighbours in steps, both within its range ("50 oder 60" would offer a minute that
-// does not exist).
+// does not exist). Only a typed minute is checked: a stored one between the steps goes back as it
+// was, and the user who never typed it is not stopped by it.
 bool WeekProgramDlg::MinutesInSteps() {
     const int step = options_.minuteStep;
     if (step <= 1) return true;
     for (int index = 0; index < CZeitprogramm::kRanges; ++index) {
+        const int day = index / CZeitprogramm::kRangesPerDay;
+        const int range = index % CZeitprogramm::kRangesPerDay;
         for (const Field field : {kStartMinute, kEndMinute}) {
             const int value = times_[static_cast<std::size_t>(index * kFields + field)];
-            if (value % step == 0) continue;
+            QWidget* control = Control(TimeField(day, range, field));
+            if (value % step == 0 || !UserTouched(control)) continue;
             int below = value - value % step;
             int above = below + step;
             if (above > kTimeFields[static_cast<std::size_t>(field)].maximum) {
                 above = below;
                 below -= step;
             }
-            const int day = index / CZeitprogramm::kRangesPerDay;
-            const int range = index % CZeitprogramm::kRangesPerDay;
-            RefuseInexact(Control(TimeField(day, range, field)), QString::number(below),
-                          QString::number(above));
+            RefuseInexact(control, QString::number(below), QString::number(above));
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "images/DeviceTypeCodecs.h"
+#include "images/HeldRanges.h"
 #include "images/ImageEncoding.h"
 #include "images/MemberRows.h"
 #include "model/Comp.h"
@@ -50,11 +51,11 @@ constexpr Row<T> kDimmingRows[] = {
 };
 
 constexpr Row<CAnalogaktor> kAnalogOutputRows[] = {
-    {231, &CAnalogaktor::relayPresent},          // 14
-    {232, &CAnalogaktor::outputRange},           // 16
-    {233, &CAnalogaktor::relaySwitchesAlong},    // 15
-    {234, &CAnalogaktor::characteristic},        // 17
-    {235, &CAnalogaktor::characteristicFactor},  // 18
+    {231, &CAnalogaktor::relayPresent},              // 14
+    {232, &CAnalogaktor::outputRange},               // 16
+    {233, &CAnalogaktor::relaySwitchesAlong},        // 15
+    {234, &CAnalogaktor::characteristic},            // 17
+    {235, &CAnalogaktor::characteristicFactor, I8},  // 18: -127..127
 };
 
 constexpr Row<CAnalogaktor> kAnalogExtraRows[] = {
@@ -70,7 +71,7 @@ constexpr Row<CAnalogaktor> kAnalogExtraRows[] = {
     {262, &CAnalogaktor::secondOutputRange},                               // 29
     {263, &CAnalogaktor::secondRelaySwitchesAlong},                        // 28
     {264, &CAnalogaktor::secondCharacteristic},                            // 30
-    {265, &CAnalogaktor::secondCharacteristicFactor},                      // 31
+    {265, &CAnalogaktor::secondCharacteristicFactor, I8},                  // 31
     {266, &CAnalogaktor::secondLastValueInBasicMode, U8, Scale::None, 7},  // 32
 };
 
@@ -267,3 +268,14 @@ const BlockCodec kBlindActuatorExtra{actuatorblocks::BuildBlindExtra,
                                      actuatorblocks::DecodeBlindExtra};
 const BlockCodec kHeatingActuatorExtra{actuatorblocks::BuildHeatingExtra,
                                        actuatorblocks::DecodeHeatingExtra};
+
+memberrows::HeldRange BlindActuatorHeld(std::int32_t CJalousie::*member) {
+    using namespace actuatorblocks;
+    return memberrows::HeldIn(member, kBlindRows, kBlindSecondGenerationRows, kBlindExtraRows);
+}
+
+memberrows::HeldRange AnalogActuatorHeld(std::int32_t CAnalogaktor::*member) {
+    using namespace actuatorblocks;
+    return memberrows::HeldIn(member, kDimmingRows<CAnalogaktor>, kAnalogOutputRows,
+                              kAnalogExtraRows);
+}

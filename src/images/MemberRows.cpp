@@ -5,6 +5,46 @@
 
 namespace memberrows {
 
+namespace {
+
+struct StoredBounds {
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
+StoredBounds BoundsOf(Width width) {
+    switch (width) {
+        case Width::U8:
+            return {0, 0xFF};
+        case Width::I8:
+            return {-0x80, 0x7F};
+        case Width::U16:
+            return {0, 0xFFFF};
+        case Width::I16:
+            return {-0x8000, 0x7FFF};
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+HeldRange Held(Width width, Scale scale) {
+    const auto [lowest, highest] = BoundsOf(width);
+    switch (scale) {
+        case Scale::None:
+            return {lowest, highest};
+        case Scale::Times2:
+            return {lowest / 2, highest / 2};
+        case Scale::Per100:
+            return {lowest * 100, highest * 100, 100};
+        case Scale::Times60:
+            return {lowest / 60, highest / 60};
+        case Scale::Percent:
+            return {0, 100};
+    }
+    return {lowest, highest};
+}
+
 std::int64_t ToStored(Scale scale, std::int32_t member) {
     switch (scale) {
         case Scale::None:

@@ -3,8 +3,10 @@
 // stored there and the data-class member it comes from. One table serves both directions, so
 // what the builder writes and what the decoder reads back cannot drift apart.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -41,6 +43,22 @@ struct Row {
     bool readBack = true;
 };
 
+// The member values a row's bytes give back exactly: `minimum` to `maximum` in steps of `step`
+// (a member between two steps reaches the device as one of them).
+struct HeldRange {
+    std::int64_t minimum = 0;
+    std::int64_t maximum = 0;
+    std::int64_t step = 1;
+
+    bool Holds(std::int64_t member) const {
+        return member >= minimum && member <= maximum && member % step == 0;
+    }
+};
+
+HeldRange Held(Width width, Scale scale);
+// Where no row carries the member: whatever its 32 bits keep.
+inline constexpr HeldRange kWholeMember{INT32_MIN, INT32_MAX};
+
 std::int64_t ToStored(Scale scale, std::int32_t member);
 std::int32_t FromStored(Scale scale, std::int64_t stored);
 
@@ -50,6 +68,23 @@ std::int64_t GetValue(ConstImageBytes image, Width width, std::size_t address);
 // The rows' class is taken from the data, so a plain array of rows can be passed.
 template <class T>
 using Rows = std::type_identity_t<std::span<const Row<T>>>;
+
+// The range of the row that carries `member`; none when no row of `rows` does.
+template <class T>
+std::optional<HeldRange> HeldBy(Rows<T> rows, std::int32_t T::*member) {
+    for (const Row<T>& row : rows) {
+        if (row.member == member) return Held(row.width, row.scale);
+    }
+    return std::nullopt;
+}
+
+// The range of the first of `tables` with a row carrying `member`; kWholeMember when none has.
+template <class T, class... Tables>
+HeldRange HeldIn(std::int32_t T::*member, const Tables&... tables) {
+    std::optional<HeldRange> held;
+    ((held = held ? held : HeldBy<T>(tables, member)), ...);
+    return held.value_or(kWholeMember);
+}
 
 // Writes the member's stored form, unless the bytes there already read back as the member: a
 // value read from the device and not changed goes back as the device holds it, also where the

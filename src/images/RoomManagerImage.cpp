@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "images/DeviceText.h"
+#include "images/HeldRanges.h"
 #include "images/RoomManagerLayout.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
@@ -915,8 +916,37 @@ void ParseIdentification(CComp& comp) {
     config.characterSet = ImageGetByte(image, kCharacterSetAddress);
 }
 
+// The members a number field's encoding gives back exactly.
+memberrows::HeldRange HeldByEncoding(Enc enc) {
+    switch (enc) {
+        case Enc::Byte:
+            return {0, 0xFF};
+        case Enc::U16:
+            return {0, 0xFFFF};
+        case Enc::I16:
+            return {-0x8000, 0x7FFF};
+        case Enc::Flag:
+        case Enc::ByteFlag:
+            return {0, 1};
+        default:
+            return memberrows::kWholeMember;
+    }
+}
+
+template <class T>
+memberrows::HeldRange HeldByField(std::span<const Field<T>> fields, IntAt<T> member) {
+    for (const Field<T>& field : fields) {
+        if (field.number == member) return HeldByEncoding(field.enc);
+    }
+    return memberrows::kWholeMember;
+}
+
 }  // namespace
 }  // namespace rmimage
+
+memberrows::HeldRange EnergyInputHeld(std::int32_t& (*member)(CRMEnergie&)) {
+    return rmimage::HeldByField<CRMEnergie>(rmimage::kEnergyInputFields, member);
+}
 
 void BuildRoomManagerImage(CComp& comp) {
     using namespace rmimage;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "images/DeviceTypeCodecs.h"
+#include "images/HeldRanges.h"
 #include "images/ImageEncoding.h"
 #include "images/MemberRows.h"
 #include "model/Comp.h"
@@ -463,3 +464,7 @@ const BlockCodec kHumidityControllerExtra{sensorblocks::BuildHumidityControllerE
                                           sensorblocks::DecodeHumidityControllerExtra};
 const BlockCodec kEnergySensorExtra{sensorblocks::BuildEnergySensorExtra,
                                     sensorblocks::DecodeEnergySensorExtra};
+
+memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member) {
+    return memberrows::HeldIn(member, sensorblocks::kAlarmRemoteExtraRows);
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "images/DeviceTypeCodecs.h"
+#include "images/HeldRanges.h"
 #include "images/ImageEncoding.h"
 #include "images/MemberRows.h"
 #include "model/Comp.h"
@@ -103,3 +104,9 @@ void DecodeExtra(CComp& c) {
 const BlockCodec kThermostatParameters{thermostatimage::BuildParameters,
                                        thermostatimage::DecodeParameters};
 const BlockCodec kThermostatExtra{thermostatimage::BuildExtra, thermostatimage::DecodeExtra};
+
+memberrows::HeldRange ThermostatHeld(std::int32_t CHeizVentil::*member) {
+    using namespace thermostatimage;
+    return memberrows::HeldIn(member, kSettingsBeforeProgramme, kSettingsAfterProgramme,
+                              kExtraRows);
+}

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "images/HeldRanges.h"
+#include "images/RoomManagerLayout.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
@@ -289,6 +291,8 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     dx.Check(kAlarm, alarm_);
     if (features_.mode != ModeShown::Never) {
         dx.Text(kCo2, co2_);
+        const memberrows::HeldRange co2 = EnergyInputHeld(rmimage::At<&CRMEnergie::value14>);
+        dx.MinMax(co2_, co2.minimum, co2.maximum);
         dx.Check(kTextPage, textPage_);
         dx.Check(kGraphPage, graphPage_);
     }

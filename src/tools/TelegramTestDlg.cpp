@@ -514,6 +514,9 @@ void CTelegramTestDlg::DoDataExchange(DataExchange& dx) {
     for (const NumberRow& row : kNumberRows) {
         if (!read(row.id)) continue;
         dx.Text(row.id, form_.*row.member);
+        // An edit builds the telegram anew, which takes the count only within its data type's
+        // range: a stored count past it is refused then, not cut.
+        if (row.id == kCount && unbuiltEdit_) dx.CheckKeptValue();
         const testtelegram::ValueRange range = RowRange(row, form_.dataType);
         dx.MinMax(form_.*row.member, range.minimum, range.maximum);
     }
@@ -579,8 +582,9 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     Control<QComboBox>(kTemplate)->setCurrentIndex(index);
     buffer_ = templates_[static_cast<std::size_t>(index)];
     unbuiltEdit_ = false;
+    // A stored count past what the data type carries is shown as stored, never set back: the
+    // count is checked once the template is to be built again.
     testtelegram::ReadTemplate(buffer_, form_);
-    testtelegram::LimitCount(form_);
     numberType_ = form_.dataType;
     FillChannels(kSourceChannel, form_.source);
     FillChannels(kTargetChannel, form_.target);
@@ -653,7 +657,6 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
     const auto changed = [&]<class T>(T Fields::*member, int field) {
         return id == field || form_.*member != before.*member;
     };
-    if (LimitCount(form_)) SetNumber(kCount, form_.count);
     if (LimitNumber(form_, numberType_)) SetNumber(kValue, form_.value);
     KeepNumberType();
     if (changed(&Fields::msgType, kMsgType)) {
@@ -670,7 +673,8 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
         FillChannels(kTargetChannel, form_.target);
         form_.targetChannel = 0;
     }
-    bool lengthFollows = changed(&Fields::dataType, kDataType);
+    // The same data type picked again is no change: a length typed for it stays.
+    bool lengthFollows = form_.dataType != before.dataType;
     if (changed(&Fields::msgClass, kClass)) {
         if (form_.msgClass == kRoutedClass && before.msgClass != kRoutedClass) {
             form_.sender = form_.receiver = 0;

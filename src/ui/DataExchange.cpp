@@ -169,12 +169,58 @@ double FloatLimit() {
     return ShortestDecimal(std::numeric_limits<float>::max());
 }
 
-// Whether a typed number is a float's value, so that it is stored as typed: its shortest decimal
-// or all its digits, as a field shows a large float ("99999997952"). Only for numbers within the
-// float limit.
-bool FitsFloat(double typed) {
-    const float nearest = static_cast<float>(typed);
-    return static_cast<double>(nearest) == typed || ShortestDecimal(nearest) == typed;
+// A decimal's value written one way only: its sign, its digits without the zeros around them and
+// the power of ten of the first of them, so that "1,50", "015e-1" and "1.5" read alike. Zero has
+// no digits and no sign. None for a text the fields do not read as a decimal.
+struct Significant {
+    bool negative = false;
+    QString digits;
+    long long power = 0;
+
+    bool operator==(const Significant&) const = default;
+};
+
+std::optional<Significant> SignificantOf(const QString& text) {
+    static const QRegularExpression decimal(
+        QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    const QRegularExpressionMatch match = decimal.match(text.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    long long exponent = 0;
+    if (match.hasCaptured(4)) {
+        QByteArray power = match.captured(4).toLatin1();
+        if (power.startsWith('+')) power.remove(0, 1);
+        const char* end = power.constData() + power.size();
+        const auto [stop, ec] = std::from_chars(power.constData(), end, exponent);
+        if (stop != end || ec != std::errc()) return std::nullopt;
+    }
+    QString digits = match.captured(2) + match.captured(3);
+    qsizetype leading = 0;
+    while (leading < digits.size() && digits[leading] == QLatin1Char('0')) ++leading;
+    digits.remove(0, leading);
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    Significant value;
+    if (digits.isEmpty()) return value;
+    value.negative = match.captured(1) == QLatin1String("-");
+    value.digits = digits;
+    value.power = exponent + match.captured(2).size() - leading - 1;
+    return value;
+}
+
+// Whether the digits typed are a float's value: its shortest decimal or all its digits, as a
+// field shows a large float ("99999997952"). The double the text became cannot tell: a twentieth
+// nine rounds it onto a float's shortest decimal.
+bool FloatAsTyped(const QString& text, float nearest) {
+    const std::optional<Significant> typed = SignificantOf(text);
+    if (!typed) return false;
+    std::array<char, 160> buffer{};
+    const auto shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(), nearest);
+    if (typed == SignificantOf(QString::fromLatin1(buffer.data(), shortest.ptr - buffer.data())))
+        return true;
+    // Every float is a decimal of at most 112 significant digits.
+    const auto all =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(nearest),
+                      std::chars_format::scientific, 120);
+    return typed == SignificantOf(QString::fromLatin1(buffer.data(), all.ptr - buffer.data()));
 }
 
 // The floats on either side of a number a float cannot hold; past the largest float, the two
@@ -430,7 +476,8 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
         FailWith(kStrRealRange, MessageNumber(minimum, digits), MessageNumber(maximum, digits));
         return false;
     }
-    if (digits <= std::numeric_limits<float>::digits10 && !FitsFloat(parsed)) {
+    if (digits <= std::numeric_limits<float>::digits10 &&
+        !FloatAsTyped(typed, static_cast<float>(parsed))) {
         const auto [below, above] = NearestFloats(parsed);
         FailWith(kStrInexact, MessageNumber(below, digits), MessageNumber(above, digits));
         return false;
@@ -462,7 +509,8 @@ void DataExchange::Text(QWidget* control, float& value) {
 
 bool ReadFloat(const QString& text, float& value) {
     double typed = 0;
-    if (!ParseReal(text, typed) || std::fabs(typed) > FloatLimit() || !FitsFloat(typed))
+    if (!ParseReal(text, typed) || std::fabs(typed) > FloatLimit() ||
+        !FloatAsTyped(text, static_cast<float>(typed)))
         return false;
     value = static_cast<float>(typed);
     return true;
@@ -567,6 +615,14 @@ std::optional<TypedSteps> ReadTypedSteps(const QString& text, int stepDigits) {
 
 }  // namespace
 
+void DataExchange::MultipleOf(long long value, long long step) {
+    if (!Checking() || step <= 1 || value % step == 0) return;
+    // Rounded toward minus infinity, so that -150 lies between -200 and -100.
+    const long long below = value / step * step - (value < 0 ? step : 0);
+    RefuseInexact(last_, QString::number(below), QString::number(below + step));
+    failed_ = true;
+}
+
 void DataExchange::InSteps(double value, double stepsPerUnit) {
     if (!Checking()) return;
     // What the user typed is read digit by digit, where the field holds the typed text.
@@ -608,9 +664,8 @@ void DataExchange::CheckKeptValue() {
 void DataExchange::DecimalCode(const QString& value, int digits) {
     if (!Checking()) return;
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    const bool code = !value.isEmpty() && value.size() <= digits &&
-                      std::all_of(value.begin(), value.end(), isDigit);
-    if (!code) FailWith(kStrIntRange, QStringLiteral("0"), QString(digits, QLatin1Char('9')));
+    const bool code = value.size() == digits && std::all_of(value.begin(), value.end(), isDigit);
+    if (!code) FailWith(kStrCodeDigits, QString::number(digits));
 }
 
 // --- Other controls -----------------------------------------------------------------------------

@@ -84,11 +84,14 @@ public:
     // A value kept in whole steps (`stepsPerUnit` of them to the unit: 10 for tenths): one
     // between two steps is refused with the two steps beside it (RefuseInexact).
     void InSteps(double value, double stepsPerUnit);
+    // A whole number kept in steps of `step` (milliseconds kept as tenths of a second: 100): one
+    // between two steps is refused with the two steps beside it.
+    void MultipleOf(long long value, long long step);
     // The validations that follow check the value just exchanged even when the user left its
     // control alone: a field typed elsewhere changed how it is stored (a new scale).
     void CheckKeptValue();
-    // A code of one to `digits` decimal digits (an operator code, typed unseen): anything else is
-    // refused with the range of such codes, never cut to its length or read in part.
+    // A code of exactly `digits` decimal digits (an operator code, typed unseen, which the device
+    // asks for digit by digit): anything else is refused, never padded, cut or read in part.
     void DecimalCode(const QString& value, int digits);
 
     // --- Other controls

@@ -15,6 +15,8 @@ inline constexpr int kStrThousandsPoint = 48107;
 inline constexpr int kStrUnkeptFileLetter = 48108;
 inline constexpr int kStrUnkeptDeviceLetter = 48109;
 inline constexpr int kStrUnkeptMaskedLetter = 48115;
+// A code of a fixed number of digits (%1), typed unseen.
+inline constexpr int kStrCodeDigits = 48116;
 
 // Value texts of the time sliders.
 inline constexpr int kStrNoFunction = 48110;

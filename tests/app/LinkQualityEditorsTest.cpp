@@ -607,6 +607,30 @@ TEST_F(EntryEditorTest, OnlyAClickIntoTheSelectedRowOpensACellEditor) {
     EXPECT_EQ(editor->EditRow(), -1);
 }
 
+// An editor torn down while a number cell is typed into (its owner closed, the program ending)
+// takes the focus from the cell as it goes: nothing of the half-gone window may run then, and the
+// typed text reaches nothing.
+TEST_F(EntryEditorTest, AnEditorDestroyedWhileANumberCellIsTypedIntoGoesQuietly) {
+    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    actuator->sensorEntries[0]->Funktion[1] = 33;
+    const int function2 = 19;  // "2.Funktion"
+    for (const char* typed : {"44", "abc", "300"}) {
+        SCOPED_TRACE(typed);
+        auto editor = Open<CSensorEntryEditor>(*actuator);
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        OpenCell(*editor, 0, function2);
+        auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
+        ASSERT_TRUE(edit->hasFocus());
+        edit->setText(typed);
+        editor.reset();
+        EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 33);
+        EXPECT_EQ(actuator->pendingMask, 0u);
+    }
+}
+
 TEST_F(EntryEditorTest, TargetApplyMarksEverySlotChanged) {
     for (const auto& t : fourfold->targetEntries) t->Changed = 0;
     auto editor = Open<CTargetEntryEditor>(*fourfold);

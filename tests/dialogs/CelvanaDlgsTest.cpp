@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -110,6 +111,29 @@ TEST_F(CelvanaDlgsTest, TheRouterListsItsSendersAndItsOutput) {
             Press(d, IDCANCEL);
         });
     }
+}
+
+// A group window of routers edits the lead's three values only (a delay factor is its router's
+// own) and says that the members keep theirs; the window of one router says nothing of it.
+TEST_F(CelvanaDlgsTest, TheRoutersGroupWindowSaysOnlyTheLeadTakesItsValues) {
+    CComp& opened = Place(kCelvanaRouter, "Router 1");
+    CComp& member = Place(kCelvanaRouter, "Router 2");
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        EXPECT_TRUE(d.Control(R::kLeadOnly)->isHidden());
+        Press(d, IDCANCEL);
+    });
+    SetSelectionMode(true);
+    Select({&opened, &member});
+    OpenSettings(opened, [&](DeviceDialog& d) {
+        EXPECT_TRUE(d.Control(R::kLeadOnly)->isVisible());
+        EXPECT_EQ(
+            d.Control<QLabel>(R::kLeadOnly)->text(),
+            "Gilt nur für \"Router 1\": die anderen ausgewählten Geräte behalten ihren Wert.");
+        Type(d, R::kWhFactor, "40");
+        Press(d, DeviceDialog::kOkOnly);
+    });
+    EXPECT_EQ(opened.celvanaRouter.whFactor, 40);
+    EXPECT_EQ(member.celvanaRouter.whFactor, 31);
 }
 
 // The ranges are checked; OK stores the three values and marks block 5 itself, and no button

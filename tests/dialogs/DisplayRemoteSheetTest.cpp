@@ -232,7 +232,7 @@ TEST_F(DisplayRemoteSheetTest, VersionLineAndOperatorCodeInAMaskedField) {
         QLineEdit* code = On<QLineEdit>(page, "operatorCode");
         EXPECT_EQ(code->echoMode(), QLineEdit::Password);
         EXPECT_EQ(code->text(), "9157");
-        Type(code, "12");
+        Type(code, "0012");
         On<QCheckBox>(page, "alwaysAskCode")->click();
         Snapshot(sheet, "sheet50_misc");
         PressSheet(sheet, IDOK);
@@ -246,7 +246,7 @@ TEST_F(DisplayRemoteSheetTest, VersionLineAndOperatorCodeInAMaskedField) {
     });
 }
 
-// The code is typed unseen: every keystroke stays in the field; what is not one to four digits is
+// The code is typed unseen: every keystroke stays in the field; what is not four digits is
 // refused with the field named, and the stored code stays; digits are taken exactly.
 TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName) {
     struct Case {
@@ -257,7 +257,7 @@ TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName)
          {Case{"12o4", 9157}, Case{"1 23", 9157}, Case{"x", 9157}, Case{"-5", 9157},
           Case{"+5", 9157}, Case{"+-5", 9157}, Case{"10000", 9157}, Case{"5000abc", 9157},
           Case{"00000", 9157}, Case{"", 9157}, Case{"0042", 42}, Case{"9999", 9999},
-          Case{"0", 0}}) {
+          Case{"0", 9157}, Case{"12", 9157}, Case{"0000", 0}}) {
         CComp& remote = Remote();
         remote.fbDisplay.operatorCode = 9157;
         ui.calls.clear();
@@ -276,7 +276,7 @@ TEST_F(DisplayRemoteSheetTest, AnOperatorCodeOfAnythingButDigitsIsRefusedByName)
         EXPECT_EQ(stayedOpen, refused) << c.typed;
         EXPECT_EQ(remote.fbDisplay.operatorCode, c.stored) << c.typed;
         if (refused) {
-            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrIntRange}) << c.typed;
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrCodeDigits}) << c.typed;
             EXPECT_EQ(ui.calls[0].text.rfind("Bedienercode:\n", 0), 0u) << ui.calls[0].text;
         } else {
             EXPECT_TRUE(ui.MessageIds().empty()) << c.typed;

@@ -343,7 +343,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheWeekProgrammeIsEditedOnACopyUntilOk) {
 }
 
 // In selection mode the members get the settings and the programme, not the frost protection
-// nor the assignment's own flag; each is marked.
+// (which the window says) nor the assignment's own flag; each is marked.
 TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTheGroup) {
     CComp& opened = Place(kRadiatorThermostat, "Bad");
     CComp& member = Place(kRadiatorThermostat, "Küche");
@@ -356,6 +356,9 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
     OpenSettings(opened, [&](DeviceDialog& d) {
         EXPECT_TRUE(d.Control(D::kAssignedText)->isHidden());
         EXPECT_TRUE(d.Control(D::kSendOwnTemperature)->isHidden());
+        EXPECT_TRUE(d.Control(D::kFrostLeadOnly)->isVisible());
+        EXPECT_EQ(d.Control<QLabel>(D::kFrostLeadOnly)->text(),
+                  "Gilt nur für \"Bad\": die anderen ausgewählten Geräte behalten ihren Wert.");
         OnWeekProgramme([&](WeekProgramDlg& w) {
             SetMondayFirstRange(w, {5, 0, 9, 0});
             w.Control<QPushButton>(IDOK)->click();
@@ -411,7 +414,10 @@ TEST_F(HeizkoerperthermostatDlgTest, TheOemValuesAreCheckedAgainstTheirRangesAnd
     const Case cases[] = {
         {7, "101", false},  {7, "0", false},  {7, "100", true},   {13, "9", false},
         {13, "151", false}, {13, "10", true}, {15, "-11", false}, {15, "-10", true},
-        {17, "13", false},  {19, "7", false}, {0, "-4000", true},  // not limited
+        {17, "13", false},  {19, "7", false},
+        // Without a range of their own: what the device's byte or word keeps.
+        {0, "-4000", false}, {0, "255", true}, {0, "256", false}, {3, "65535", true},
+        {3, "65536", false},
     };
     for (const Case& c : cases) {
         CComp& thermostat = Place(kRadiatorThermostat, "Bad");

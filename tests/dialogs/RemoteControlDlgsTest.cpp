@@ -160,7 +160,7 @@ TEST_F(RemoteControlDlgsTest, RangesAreCheckedPauseFirstAndOkMarksTheExtraBlock)
             [&](DeviceDialog& d) {
                 Field(d, "repetitionPause")->setText(c.pause);
                 Field(d, "repetitions")->setText(c.repetitions);
-                Field(d, "noAnswerBlinkTime")->setText("1000");
+                Field(d, "noAnswerBlinkTime")->setText("255");  // the device's byte
                 Press(d, DeviceDialog::kOkOnly);
             },
             true);
@@ -168,7 +168,7 @@ TEST_F(RemoteControlDlgsTest, RangesAreCheckedPauseFirstAndOkMarksTheExtraBlock)
         if (c.accepted) {
             EXPECT_EQ(alarm.fbAlarm.repetitions, std::atoi(c.repetitions));
             EXPECT_EQ(alarm.fbAlarm.repetitionPause, std::atoi(c.pause));
-            EXPECT_EQ(alarm.fbAlarm.noAnswerBlinkTime, 1000);
+            EXPECT_EQ(alarm.fbAlarm.noAnswerBlinkTime, 255);
             EXPECT_EQ(alarm.pendingMask, kBlock26);
             EXPECT_EQ(UndoIndex(), undoBefore + 1);
         } else {

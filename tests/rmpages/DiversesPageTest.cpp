@@ -9,6 +9,7 @@
 #include "model/UndoHistory.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/RmPageTexts.h"
+#include "ui/UiStrings.h"
 
 namespace diverses_page_test {
 
@@ -36,7 +37,7 @@ TEST_F(DiversesPage, TheOperatorCodeIsMaskedStoredAsItsNumberAndShownWithFourDig
         auto* code = page.Control<QLineEdit>(Page::kOperatorCode);
         EXPECT_EQ(code->echoMode(), QLineEdit::Password);
         EXPECT_EQ(code->text(), "0007");
-        Type(code, "12");
+        Type(code, "0012");
     });
     EXPECT_EQ(rm.roomManager.operatorCode, 12);
     EXPECT_EQ(rm.pendingMask, kBlock5);
@@ -46,17 +47,18 @@ TEST_F(DiversesPage, TheOperatorCodeIsMaskedStoredAsItsNumberAndShownWithFourDig
         IDCANCEL);
 }
 
-// Every keystroke stays in the code field; OK takes one to four digits as their number and refuses
-// anything else by the field's name, with the typed text still there and nothing stored.
+// Every keystroke stays in the code field; OK takes four digits as their number and refuses
+// anything else by the field's name (a shorter code too: the device asks for four digits, and
+// "12" would silently become "0012"), with the typed text still there and nothing stored.
 TEST_F(DiversesPage, AnOperatorCodeIsStoredAsTypedOrRefusedByName) {
     constexpr std::int32_t kRefused = -1;
     const struct {
         const char* typed;
         std::int32_t stored;
-    } cases[] = {{"0", 0},           {"12", 12},        {"0042", 42},       {"9999", 9999},
-                 {"12o4", kRefused}, {"1,5", kRefused}, {"1e3", kRefused},  {"", kRefused},
-                 {"NaN", kRefused},  {"-99999", kRefused}, {"12345", kRefused}, {"00000", kRefused},
-                 {"+12", kRefused},  {" 12", kRefused}};
+    } cases[] = {{"0000", 0},         {"12", kRefused},    {"0042", 42},       {"9999", 9999},
+                 {"0", kRefused},     {"042", kRefused},   {"12o4", kRefused}, {"1,5", kRefused},
+                 {"1e3", kRefused},   {"", kRefused},      {"NaN", kRefused},  {"-99999", kRefused},
+                 {"12345", kRefused}, {"00000", kRefused}, {"+12", kRefused},  {" 12", kRefused}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.typed);
         CComp& rm = PlaceRoomManager(37);
@@ -81,9 +83,9 @@ TEST_F(DiversesPage, AnOperatorCodeIsStoredAsTypedOrRefusedByName) {
         EXPECT_EQ(staysOpen, refused);
         EXPECT_EQ(rm.roomManager.operatorCode, refused ? 7 : t.stored);
         if (refused) {
-            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrIntRange});
+            ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrCodeDigits});
             EXPECT_EQ(ui.calls[0].text,
-                      "Bedienercode:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 9999 ein.");
+                      "Bedienercode:\nGeben Sie bitte einen Code aus genau 4 Ziffern ein.");
             EXPECT_EQ(rm.pendingMask, 0u);
         } else {
             EXPECT_TRUE(ui.MessageIds().empty());

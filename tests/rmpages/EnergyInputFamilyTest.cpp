@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "RmSheetFixture.h"
+#include "images/RoomManagerImage.h"
 #include "model/MepDevice.h"
 #include "rmpages/PropPageRMEnergieEMS.h"
 #include "rmpages/PropPageRMEnergieImp.h"
@@ -170,6 +171,37 @@ TEST_F(EnergyInputFamily, SensorLimitCanWatchTheActivePowerAndLinesOfferWhatItTr
     });
     EXPECT_EQ(Input(rm).value17, 11);
     EXPECT_EQ(Input(rm).dataPoint1, 4);
+}
+
+// "CO2 pro kWh:" keeps a 16-bit word in the device: what the word holds reaches the device as
+// typed (read back as a read-in reads it), what it cannot hold is refused naming that range.
+TEST_F(EnergyInputFamily, Co2PerKwhTakesWhatTheDevicesWordHolds) {
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {{"65535", true},  {"0", true},   {"65536", false},
+                 {"70000", false}, {"-1", false}, {"99999999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CComp& rm = PlaceRoomManager(37);
+        FedBy(rm, 54);
+        Input(rm).value14 = 400;
+        ui.calls.clear();
+        OnPage<Sensor>(rm, [&](Sensor& page) { Type(EditOf(page, Base::kCo2), c.typed); });
+        EXPECT_EQ(stayedOpen, !c.taken);
+        CComp device(rm);
+        BuildRoomManagerImage(device);
+        ParseRoomManagerImage(device);
+        if (c.taken) {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Input(device).value14, QString(c.typed).toInt());
+            continue;
+        }
+        ASSERT_FALSE(ui.calls.empty());
+        EXPECT_EQ(ui.calls.back().text,
+                  "CO2 pro kWh:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 65535 ein.");
+        EXPECT_EQ(Input(rm).value14, 400);
+    }
 }
 
 TEST_F(EnergyInputFamily, SensorModeFromVersion37WithCo2ForConsumersOnly) {

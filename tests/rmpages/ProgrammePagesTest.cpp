@@ -259,6 +259,37 @@ TEST_F(ProgrammePages, ATypedSwitchingTimeReachesTheDeviceAsTypedOrIsRefusedByNa
     }
 }
 
+// A stored minute between the device's tens (an older project's) is shown as it is and goes back
+// unchanged: the week window's OK takes what the user typed elsewhere and refuses nothing the
+// user never typed.
+TEST_F(ProgrammePages, AStoredMinuteBetweenTensIsKeptAndStopsNoOk) {
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 60);
+    CZeitprogramm& programme = rm.roomManager.rooms[0]->programme;
+    programme.Range(0, 0).startMinute = 35;
+    const auto field = [](int day, WeekProgramDlg::Field f) {
+        return WeekProgramDlg::TimeField(day, 0, f);
+    };
+    bool closed = false;
+    OpenSheet(rm, [&](PropertySheet& sheet) {
+        ASSERT_NO_FATAL_FAILURE(WithWeekProgramme(
+            sheet, CPropPageRMRaum::kResource, CPropPageRMRaum::kTimeProgramme,
+            [&](WeekProgramDlg& dialog) {
+                EXPECT_EQ(dialog.Control<QLineEdit>(field(0, WeekProgramDlg::kStartMinute))->text(),
+                          "35");
+                dialog.Control<QLineEdit>(field(1, WeekProgramDlg::kStartHour))->setText("3");
+                ui.calls.clear();
+                dialog.Control<QPushButton>(IDOK)->click();
+                closed = !dialog.isVisible();
+                if (!closed) dialog.Control<QPushButton>(IDCANCEL)->click();
+            }));
+        Button(sheet, IDOK);
+    });
+    EXPECT_TRUE(closed) << (ui.calls.empty() ? std::string() : ui.calls[0].text);
+    EXPECT_EQ(programme.Range(0, 0).startMinute, 35);
+    EXPECT_EQ(programme.Range(1, 0).startHour, 3);
+}
+
 TEST_F(ProgrammePages, AnOutputRenamedAndAppliedElsewhereIsOfferedByItsNewName) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 50);

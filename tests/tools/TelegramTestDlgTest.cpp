@@ -461,6 +461,13 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
         {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein.",
          2.0f},
         {"-3,4028235E+38", nullptr, -std::numeric_limits<float>::max()},
+        // The typed digits decide, not the double they make: twenty nines read as 1e20, which a
+        // float shows as its shortest decimal, but no float is twenty nines.
+        {"99999999999999999999", "Float:\nDieser Wert lässt sich nicht genau speichern.", 2.0f},
+        {"0,10000000000000000001", "Float:\nDieser Wert lässt sich nicht genau speichern.", 2.0f},
+        {"1e20", nullptr, 1e20f},
+        {"100000002004087734272", nullptr, 1e20f},
+        {"0,100000001490116119384765625", nullptr, 0.1f},
     };
     for (const Case& c : cases) {
         CComp& device = Device();
@@ -721,6 +728,66 @@ TEST_F(TelegramTestDlgTest, ACountTypedBeforeTheDataTypeNarrowsItIsRefusedNotCut
             EXPECT_EQ(Field(d, D::kCount), "20");
             Press(d, IDCANCEL);
         });
+    }
+}
+
+// The data type picked again is no change: the length typed for it stays.
+TEST_F(TelegramTestDlgTest, TheSameDataTypePickedAgainKeepsATypedLength) {
+    CComp& device = Device();
+    device.testgerat.templates[0][41] = 0x80;
+    OpenSettings(device, [&](DeviceDialog& d) {
+        Choose(d, D::kDataType, 1);  // PROZENT
+        EXPECT_EQ(Field(d, D::kLength), "21");
+        Type(d, D::kLength, "25");
+        Choose(d, D::kDataType, 1);
+        EXPECT_EQ(Field(d, D::kLength), "25");
+        Choose(d, D::kDataType, 2);  // another type brings its own length
+        EXPECT_EQ(Field(d, D::kLength), "21");
+        Press(d, IDCANCEL);
+    });
+}
+
+// A stored count past the eight data bytes of the counted types is shown as stored, never set
+// back without a word: an untouched OK keeps the template's bytes, and once the telegram is to be
+// built anew (a counted type chosen, another field typed) OK refuses the count by name.
+TEST_F(TelegramTestDlgTest, AStoredCountPastEightIsShownAsStoredAndRefusedWhenTheTelegramIsBuilt) {
+    constexpr std::size_t kCountByte = 20;  // after the header, data type and 16-bit address
+    const struct {
+        int storedType;
+        int chosenType;  // none (0): the user types a telegram number instead
+    } cases[] = {{6, 0}, {7, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedType);
+        CComp& device = Device();
+        testtelegram::Fields fields;
+        testtelegram::ReadTemplate(device.testgerat.templates[0], fields);
+        fields.active = 1;
+        fields.dataType = c.storedType;
+        fields.count = 8;
+        fields.length = testtelegram::AutomaticLength(c.storedType, 8, fields.msgClass);
+        ASSERT_TRUE(testtelegram::BuildTemplate(fields, device.testgerat.templates[0]));
+        ASSERT_EQ(device.testgerat.templates[0][kCountByte], 8);
+        device.testgerat.templates[0][kCountByte] = 20;
+        const CTestgerat::Template stored = device.testgerat.templates[0];
+        OpenSettings(device, [&](DeviceDialog& d) {
+            EXPECT_EQ(Field(d, D::kCount), "20");
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(device.testgerat.templates[0], stored);
+        ui.calls.clear();
+        OpenSettings(device, [&](DeviceDialog& d) {
+            if (c.chosenType != 0) {
+                Choose(d, D::kDataType, c.chosenType);
+            } else {
+                Type(d, D::kTelNumber, "7");
+            }
+            EXPECT_EQ(Field(d, D::kCount), "20");
+            ASSERT_NO_FATAL_FAILURE(ExpectOkRefuses(
+                d, "Anzahl:\nGeben Sie bitte eine ganze Zahl zwischen 0 und 8 ein."));
+            Press(d, IDCANCEL);
+        });
+        EXPECT_EQ(device.testgerat.templates[0], stored);
     }
 }
 

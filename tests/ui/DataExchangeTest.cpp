@@ -762,3 +762,75 @@ TEST(UserTouch, AThreeStateBoxStoresWhatTheClicksLeftShown) {
         }
     }
 }
+
+// A whole number kept in steps (milliseconds kept in tenths of a second) is taken on a step and
+// refused between two with the steps beside it, naming the field; a stored value between steps
+// that the user left alone stays as it is.
+TEST(DataExchange, AWholeNumberBetweenItsStepsIsRefusedWithTheTwoBesideIt) {
+    const struct {
+        const char* typed;
+        const char* message;  // null: taken
+    } cases[] = {
+        {"200", nullptr},
+        {"0", nullptr},
+        {"150", "Pause:\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte 100 oder "
+                "200 ein."},
+        {"5", "Pause:\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte 0 oder 100 "
+              "ein."},
+        {"-150", "Pause:\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte -200 oder "
+                 "-100 ein."},
+        {nullptr, nullptr},  // untouched: the stored 50 stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel("Pause:");
+        auto* pause = Numbered(new QLineEdit, 1001);
+        label->setBuddy(pause);
+        layout->addWidget(label);
+        layout->addWidget(pause);
+        int value = 50;
+        const auto exchange = [&](bool saving) {
+            DataExchange dx(&window, saving);
+            dx.Text(1001, value);
+            dx.MultipleOf(value, 100);
+            return !dx.Failed();
+        };
+        ASSERT_TRUE(exchange(false));
+        if (c.typed) {
+            pause->setText(c.typed);
+            MarkTouched(pause);
+        }
+        ScriptedUi ui;
+        const bool taken = exchange(true);
+        if (!c.message) {
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(ui.calls.empty());
+            EXPECT_EQ(value, c.typed ? QString(c.typed).toInt() : 50);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, c.message);
+    }
+}
+
+// A float is judged by the digits typed, not by the double they make: twenty nines read as 1e20,
+// a float's shortest decimal, yet no float holds them.
+TEST(DataExchange, AFloatIsTakenOnlyWhenItsTypedDigitsAreAFloats) {
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"99999999999999999999", false}, {"0,10000000000000000001", false},
+        {"16777217", false},             {"1e20", true},
+        {"100000002004087734272", true}, {"1,0E+20", true},
+        {"0,1", true},                   {"0,100000001490116119384765625", true},
+        {"-0", true},                    {"000,50", true},
+    };
+    for (const auto& c : cases) {
+        float value = 0;
+        EXPECT_EQ(ReadFloat(c.typed, value), c.taken) << c.typed;
+    }
+}
