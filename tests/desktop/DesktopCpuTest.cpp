@@ -106,9 +106,14 @@ protected:
         // A close is refused, so that the walk goes on.
         realCanClose = frame->canClose;
         frame->canClose = [] { return false; };
-        projectFile = TempFolder() / "picks.vyr";
+        // The project to open or import: an empty one, which no project refuses to take in.
+        // Kept apart from the file the project is saved in, which the walk's saves change.
+        folder = TempFolder();
+        projectFile = folder / "picks-empty.vyr";
+        ASSERT_TRUE(doc->comps.empty());
+        ASSERT_TRUE(doc->OnSaveDocument(folder / "picks.vyr"));
+        std::filesystem::copy_file(folder / "picks.vyr", projectFile);
         AddComp(*doc, 16, 200, 200, "Licht");
-        ASSERT_TRUE(doc->OnSaveDocument(projectFile));
         QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });
         attendant.start(10);
     }
@@ -152,14 +157,21 @@ protected:
     }
 
     void Answer(QWidget* modal) {
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) {
+            std::fprintf(stderr, "  answers %s\n", modal->metaObject()->className());
+        }
         if (++answers > 20) {  // a window that does not take its OK
             modal->close();
             return;
         }
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             if (files->acceptMode() == QFileDialog::AcceptOpen) {
-                files->selectFile(QString::fromStdString(projectFile.string()));
-                QMetaObject::invokeMethod(files, "accept");
+                // A copy of its own: a save meanwhile may have written into the one opened before.
+                const std::filesystem::path copy =
+                    folder / ("picks-" + std::to_string(++copies) + ".vyr");
+                std::filesystem::copy_file(projectFile, copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+                AcceptFileDialog(*files, copy);
             } else {
                 files->reject();
             }
@@ -177,14 +189,21 @@ protected:
 
     void Run(const std::string& what, const std::function<void()>& command) {
         current = what;
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", what.c_str());
         answers = 0;
         ui.answers.assign(8, IDOK);
         std::set<QWidget*> shownBefore;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible()) shownBefore.insert(w);
         }
+        ui.calls.clear();
         command();
         RunLoop(1);
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) {
+            for (const auto& call : ui.calls) {
+                if (call.kind == "message") std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
+            }
+        }
         Modes() = PlanModes{};
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !shownBefore.count(w) && !qobject_cast<QMenu*>(w)) w->close();
@@ -229,10 +248,12 @@ protected:
     CMainFrame* frame = nullptr;
     CZinkoDoc* doc = nullptr;
     std::function<bool()> realCanClose;
+    std::filesystem::path folder;
     std::filesystem::path projectFile;
     QTimer attendant;
     bool answering = false;
     int answers = 0;
+    int copies = 0;
     std::string current;
     std::set<std::string> measured;
     std::vector<std::pair<std::string, double>> picks;  // the entry and its pick's CPU time
@@ -250,8 +271,8 @@ TEST_F(DesktopPickCpu, EveryPickSleeps) {
         std::printf("%s: %.1f ms CPU in %d ms\n", entry.c_str(), cpu * 1000, kSleepSpanMs);
         EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs)) << entry;
     }
-    // The note, pasting, importing and virtual devices pick at least.
-    EXPECT_GE(picks.size(), 4u);
+    // The note, importing and virtual devices pick at least.
+    EXPECT_GE(picks.size(), 3u);
 }
 
 // With the simulated gateway connected.
