@@ -1,11 +1,16 @@
 #include "ui/Controls.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextEdit>
 
 void SetControlId(QObject* control, int id) {
@@ -124,24 +129,61 @@ QString CutToStoredLength(const QString& text, int maxChars) {
     return text.left(keep);
 }
 
-// Keeps a multi-line edit within its limit: anything typed or pasted beyond it is cut off.
+// What of the text just put in at `position` (`added` characters) may stay: its start, as far as
+// the text around it leaves room. Nothing that stood there before goes.
+QString FittingPartOfInsert(const QString& text, int position, int added, int limit) {
+    const QString inserted = text.mid(position, added);
+    const QString around = text.left(position) + text.mid(position + added);
+    return CutToStoredLength(inserted, std::max(0, limit - StoredLength(around)));
+}
+
+// Keeps a multi-line edit within its limit: of anything typed, pasted or dropped beyond it, the
+// part that does not fit is cut off, wherever it was put in.
 template <class Edit>
 void LimitMultiLine(Edit* edit, int maxChars) {
     const char* property = "zkMaxChars";
     const bool connected = edit->property(property).isValid();
     edit->setProperty(property, maxChars);
-    auto enforce = [edit, property] {
+    // The last change of the text, which textChanged then reports.
+    auto change = std::make_shared<std::pair<int, int>>(0, -1);
+    auto enforce = [edit, property, change] {
         const int limit = edit->property(property).toInt();
         const QString text = edit->toPlainText();
         if (StoredLength(text) <= limit) return;
-        const QSignalBlocker blocker(edit);
+        const auto [position, added] = *change;
+        const int size = static_cast<int>(text.size());
+        const bool known = added >= 0 && position >= 0 && position + added <= size;
+        const int at = known ? position : 0;
+        const int length = known ? added : size;
+        const QString kept = FittingPartOfInsert(text, at, length, limit);
         const int cursorPos = edit->textCursor().position();
-        edit->setPlainText(CutToStoredLength(text, limit));
+        QTextCursor cut(edit->document());
+        cut.setPosition(at + static_cast<int>(kept.size()));
+        cut.setPosition(at + length, QTextCursor::KeepAnchor);
+        {
+            const QSignalBlocker blocker(edit);
+            cut.removeSelectedText();
+        }
+        const int removed = length - static_cast<int>(kept.size());
         QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::min<int>(cursorPos, static_cast<int>(edit->toPlainText().size())));
+        cursor.setPosition(std::min(cursorPos > at + length ? cursorPos - removed : cursorPos,
+                                    static_cast<int>(edit->toPlainText().size())));
         edit->setTextCursor(cursor);
+        // Text that stood there before and alone is over the limit (a limit set on a longer
+        // text): its end goes.
+        if (StoredLength(edit->toPlainText()) > limit) {
+            const QSignalBlocker blocker(edit);
+            edit->setPlainText(CutToStoredLength(edit->toPlainText(), limit));
+        }
     };
-    if (!connected) QObject::connect(edit, &Edit::textChanged, edit, enforce);
+    if (!connected) {
+        QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
+                         [change](int position, int, int added) {
+                             *change = {position, added};
+                         });
+        QObject::connect(edit, &Edit::textChanged, edit, enforce);
+    }
+    *change = {0, -1};  // the whole text, as set before the limit came
     enforce();
 }
 

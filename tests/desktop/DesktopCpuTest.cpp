@@ -15,16 +15,17 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QPointer>
-#include <QTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
@@ -37,7 +38,6 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
-#include "app/OptionsDialogs.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
 
@@ -75,12 +75,11 @@ TEST_F(DesktopCpu, PickWaitingForItsClickSleeps) {
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
     bool waited = false;
-    const double cpu = CpuSecondsDuringWait(
-        [&] { action->trigger(); },
-        [&] {
-            waited = Modes().placement;
-            QTest::keyClick(plan, Qt::Key_Escape);
-        });
+    const double cpu = CpuSecondsDuringWait([&] { action->trigger(); },
+                                            [&] {
+                                                waited = Modes().placement;
+                                                QTest::keyClick(plan, Qt::Key_Escape);
+                                            });
     EXPECT_TRUE(waited) << "the pick was not waiting";
     EXPECT_LT(cpu, kMaxWaitingCpuSecondsPerSecond);
 }
@@ -201,7 +200,8 @@ protected:
         RunLoop(1);
         if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) {
             for (const auto& call : ui.calls) {
-                if (call.kind == "message") std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
+                if (call.kind == "message")
+                    std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
             }
         }
         Modes() = PlanModes{};
@@ -310,7 +310,8 @@ protected:
 // A read-in searches the radio where no device answers: it waits for answers.
 TEST_F(DesktopCpuWithGateway, ReadInWaitingForAnswersSleeps) {
     // The read-in's first question, the project's settings, is taken as it stands.
-    WhenShown<CProjectSettingsDlg>([](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
+    WhenShown<CProjectSettingsDlg>(
+        [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
     ASSERT_TRUE(ProcessUntil([] { return IsReadInActive(); }));
     EXPECT_LT(CpuSecondsIdle(), kMaxWaitingCpuSecondsPerSecond);

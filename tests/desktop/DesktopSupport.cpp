@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -12,8 +13,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QAction>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -25,8 +26,8 @@
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
 #include "comm/Gateway.h"
-#include "ui/Commands.h"
 #include "peer/PeerText.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ unsigned long XWindow(const QWidget* window) {
 }
 
 std::optional<unsigned long> TransientFor(const QWidget* window) {
-    const std::string line = RunTool("xprop", {"-id", QString::number(XWindow(window)),
-                                               "WM_TRANSIENT_FOR"});
+    const std::string line =
+        RunTool("xprop", {"-id", QString::number(XWindow(window)), "WM_TRANSIENT_FOR"});
     const std::vector<unsigned long> ids = WindowIds(line);
     if (ids.empty()) return std::nullopt;
     return ids.front();
@@ -183,8 +184,8 @@ void RealKeys(const char* keys) {
 
 void RealClick(QWidget* widget, QPoint at, int button) {
     const QPoint global = widget->mapToGlobal(at);
-    RunTool("xdotool", {"mousemove", QString::number(global.x()),
-                        QString::number(global.y()), "click", QString::number(button)});
+    RunTool("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                        "click", QString::number(button)});
     TakeInputUpToShiftTap();
 }
 
@@ -274,12 +275,14 @@ QString VeryLongText() {
     QString text;
     // About 6000 characters: many times the longest text any field of the program keeps.
     for (int line = 0; line < 100; ++line) {
-        text += QStringLiteral("Zeile %1 äöü ÄÖÜ ß 0123456789 abcdefghijklmnopqrstuvwxyz\n").arg(line);
+        text +=
+            QStringLiteral("Zeile %1 äöü ÄÖÜ ß 0123456789 abcdefghijklmnopqrstuvwxyz\n").arg(line);
     }
     return text;
 }
 
-// --- the second program ---------------------------------------------------------------------------
+// --- the second program
+// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -292,7 +295,9 @@ class ClipboardChanges : public QObject {
 public:
     ClipboardChanges() {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-                [this](QClipboard::Mode mode) { ++(mode == QClipboard::Selection ? selection : clipboard); });
+                [this](QClipboard::Mode mode) {
+                    ++(mode == QClipboard::Selection ? selection : clipboard);
+                });
     }
     int clipboard = 0;
     int selection = 0;
@@ -333,8 +338,9 @@ DesktopPeer::~DesktopPeer() {
 
 std::optional<QByteArray> DesktopPeer::NextLine(int maxMs) {
     // The program takes its events meanwhile: the peer may wait for it (a selection, a drop).
-    if (!ProcessUntil([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
-                      maxMs) ||
+    if (!ProcessUntil(
+            [&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
+            maxMs) ||
         !process_.canReadLine()) {
         ADD_FAILURE() << "the second program did not answer";
         return std::nullopt;
@@ -368,9 +374,8 @@ bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
 bool DesktopPeer::CopyNothing() {
     SetClipboardEmpty();
     if (Command("release") != "ok") return false;
-    const bool seen = ProcessUntil([&] {
-        return Offers(QClipboard::Clipboard, {}) && Offers(QClipboard::Selection, {});
-    });
+    const bool seen = ProcessUntil(
+        [&] { return Offers(QClipboard::Clipboard, {}) && Offers(QClipboard::Selection, {}); });
     EXPECT_TRUE(seen) << "the clipboard did not become empty: " << FormatsOf(QClipboard::Clipboard)
                       << " / " << FormatsOf(QClipboard::Selection);
     return seen;
@@ -403,14 +408,19 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == target_ && (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)) {
+        // The drag goes to the widget, or to the window around it when only that takes drops.
+        auto* widget = qobject_cast<QWidget*>(object);
+        const bool here =
+            widget && target_ &&
+            (widget == target_ || widget->isAncestorOf(target_) || target_->isAncestorOf(widget));
+        if (here && (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)) {
             moved = true;
         }
         return false;
     }
 
 private:
-    QWidget* target_;
+    QPointer<QWidget> target_;
 };
 
 QStringList PointerTo(QPoint global) {
@@ -460,8 +470,8 @@ double ProcessCpuSeconds() {
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
-double CpuSecondsDuringWait(const std::function<void()>& wait,
-                            const std::function<void()>& endWait, int spanMs) {
+double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
+                            int spanMs) {
     double begin = -1;
     double end = -1;
     QElapsedTimer span;
@@ -469,7 +479,9 @@ double CpuSecondsDuringWait(const std::function<void()>& wait,
     // takes the program's events runs them, also a wait nested in one of the program's timers,
     // where the program's own timers would not come. What lies between them is that loop.
     QObject marks;
-    const auto post = [&marks](auto call) { QMetaObject::invokeMethod(&marks, call, Qt::QueuedConnection); };
+    const auto post = [&marks](auto call) {
+        QMetaObject::invokeMethod(&marks, call, Qt::QueuedConnection);
+    };
     std::thread clock([&, post] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         post([&] {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <QPoint>
-#include <QRect>
 #include <QByteArray>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -30,16 +30,18 @@ bool InContinuousIntegration();
 
 // The first line of every desktop test: skips it with a message without an X server, and fails it
 // so in CI.
-#define REQUIRE_DESKTOP()                                                                   \
-    do {                                                                                    \
-        if (!OnDesktop()) {                                                                 \
-            if (InContinuousIntegration()) FAIL() << "no X server: the desktop tests must run in CI"; \
-            GTEST_SKIP() << "no X server; run through scripts/with-desktop.sh WIDTHxHEIGHT";\
-        }                                                                                   \
+#define REQUIRE_DESKTOP()                                                                    \
+    do {                                                                                     \
+        if (!OnDesktop()) {                                                                  \
+            if (InContinuousIntegration())                                                   \
+                FAIL() << "no X server: the desktop tests must run in CI";                   \
+            GTEST_SKIP() << "no X server; run through scripts/with-desktop.sh WIDTHxHEIGHT"; \
+        }                                                                                    \
     } while (false)
 
-// --- the window manager's view --------------------------------------------------------------------
-// The X window of a top-level widget (its own, not the frame the window manager put around it).
+// --- the window manager's view
+// -------------------------------------------------------------------- The X window of a top-level
+// widget (its own, not the frame the window manager put around it).
 unsigned long XWindow(const QWidget* window);
 // The window named by WM_TRANSIENT_FOR of the widget's X window; none when it has no such hint.
 std::optional<unsigned long> TransientFor(const QWidget* window);
@@ -95,8 +97,8 @@ std::vector<std::pair<std::string, QAction*>> MainMenuEntries(CMainFrame& frame)
 void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
                          std::vector<std::pair<std::string, int>>& out);
 
-// --- the clipboard (both the clipboard and the middle-button selection) -----------------------------
-// Nothing copied on the display: no program owns the clipboard.
+// --- the clipboard (both the clipboard and the middle-button selection)
+// ----------------------------- Nothing copied on the display: no program owns the clipboard.
 void SetClipboardEmpty();
 // Clipboard data without a single format, as an owner that offers nothing.
 void SetClipboardWithoutFormats();

@@ -1,9 +1,9 @@
 // Every text field of every window the program opens, pasted into on a real desktop from the
 // clipboard another program owns: with nothing copied on the display, with data that carries no
-// format, with an image only, with HTML only and with 2 MB of text. The windows come from the program's own registries: the device settings
-// and OEM windows of every kind, every entry of the main menu and of the plan's menus. Nothing of
-// the first four may change a field; of the long text a field takes its start, within its
-// limit, or nothing.
+// format, with an image only, with HTML only and with 2 MB of text. The windows come from the
+// program's own registries: the device settings and OEM windows of every kind, every entry of the
+// main menu and of the plan's menus. Nothing of the first four may change a field; of the long text
+// a field takes its start, within its limit, or nothing.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QMimeData>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -36,15 +36,15 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
+#include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
-#include "comm/GatewayPort.h"
-#include "comm/LinkSettings.h"
-#include "model/LongOperations.h"
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
@@ -98,7 +98,8 @@ void CursorToEnd(QWidget* field) {
 
 QMenu* StandardContextMenu(QWidget* field) {
     if (auto* line = qobject_cast<QLineEdit*>(field)) return line->createStandardContextMenu();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->createStandardContextMenu();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->createStandardContextMenu();
     if (auto* rich = qobject_cast<QTextEdit*>(field)) return rich->createStandardContextMenu();
     return nullptr;
 }
@@ -257,7 +258,8 @@ protected:
         if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "%s\n", name.c_str());
         std::vector<QWidget*> fields;
         for (QWidget* field : window->findChildren<QWidget*>()) {
-            const bool text = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+            const bool text = qobject_cast<QLineEdit*>(field) ||
+                              qobject_cast<QPlainTextEdit*>(field) ||
                               qobject_cast<QTextEdit*>(field);
             if (text && field->isEnabled()) fields.push_back(field);
         }
@@ -290,8 +292,8 @@ protected:
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             if (!field) continue;
             EXPECT_TRUE(TookStartOf(was, TextOf(field), longText))
-                << where(field) << ", pasting a long text: '" << TextOf(field).left(80).toStdString()
-                << "'";
+                << where(field) << ", pasting a long text: '"
+                << TextOf(field).left(80).toStdString() << "'";
             if (const std::optional<int> limit = LimitOf(field)) {
                 EXPECT_LE(StoredLength(field), *limit) << where(field) << ", pasting a long text";
             }
@@ -343,7 +345,8 @@ protected:
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             if (swept && !swept->insert(chosen).second) continue;
-            if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
+            if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG"))
+                std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
                 open();
@@ -452,7 +455,8 @@ TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
                 << kind << ": the settings window did not open";
         }
         if (oem) {
-            EXPECT_TRUE(Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
+            EXPECT_TRUE(
+                Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
                 << kind << ": the OEM window did not open";
         }
     }
@@ -501,13 +505,13 @@ TEST_F(DesktopTextFieldSweep, EveryKindsDeviceMenu) {
     for (int type = 0; type <= kHighestKind; ++type) {
         if (!devicetypes::IsKnownType(type)) continue;
         ++kinds;
-        SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); },
-                      &swept);
+        SweepPlanMenu(
+            "Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); }, &swept);
     }
     EXPECT_GT(kinds, 2);
     EXPECT_GT(windowsSwept, 0);
-    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(),
-                windowsSwept, fieldsSwept);
+    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(), windowsSwept,
+                fieldsSwept);
 }
 
 // The windows that only a connected gateway opens: every entry of the main menu with the simulated
@@ -555,10 +559,13 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     for (const auto& [path, id] : deviceEntries) swept.insert(id);
     Reconnect();
     ASSERT_TRUE(GatewayIsOpen());
-    SweepPlanMenu("Gerätemenü 16", [&] {
-        Reconnect();
-        RightClickOnKind(16);
-    }, &swept);
+    SweepPlanMenu(
+        "Gerätemenü 16",
+        [&] {
+            Reconnect();
+            RightClickOnKind(16);
+        },
+        &swept);
     for (const auto& [path, action] : MainEntries()) {
         Reconnect();
         if (!action->isEnabled()) continue;

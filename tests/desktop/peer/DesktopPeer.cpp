@@ -86,7 +86,8 @@ void ReleaseSelections() {
     xcb_connection_t* connection = x11->connection();
     const char* names[] = {"CLIPBOARD", "PRIMARY"};
     for (const char* name : names) {
-        const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        const auto cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, cookie, nullptr);
         if (!atom) continue;
         xcb_set_selection_owner(connection, XCB_NONE, atom->atom, XCB_CURRENT_TIME);
@@ -156,9 +157,11 @@ private:
         } else if (command == "drag") {
             handle_.what = words;
             const QRect screen = QApplication::primaryScreen()->geometry();
-            handle_.move(screen.right() - 60, screen.bottom() - 60);
-            handle_.shown = [this] {
-                const QPoint at = handle_.geometry().center();
+            const QPoint corner(screen.right() - 60, screen.bottom() - 60);
+            handle_.move(corner);
+            // Where it was put: its geometry reads the window manager's frame until that settles.
+            handle_.shown = [this, corner] {
+                const QPoint at = corner + handle_.rect().center();
                 Answer("at " + QByteArray::number(at.x()) + " " + QByteArray::number(at.y()));
             };
             handle_.show();
