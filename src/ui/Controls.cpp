@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QTextEdit>
 
 void SetControlId(QObject* control, int id) {
@@ -129,61 +128,58 @@ QString CutToStoredLength(const QString& text, int maxChars) {
     return text.left(keep);
 }
 
-// What of the text just put in at `position` (`added` characters) may stay: its start, as far as
-// the text around it leaves room. Nothing that stood there before goes.
-QString FittingPartOfInsert(const QString& text, int position, int added, int limit) {
-    const QString inserted = text.mid(position, added);
-    const QString around = text.left(position) + text.mid(position + added);
-    return CutToStoredLength(inserted, std::max(0, limit - StoredLength(around)));
+// Where `now` differs from `before`: the start and the length in `now` of what was put in.
+std::pair<int, int> ChangedPart(const QString& before, const QString& now) {
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == now[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {static_cast<int>(prefix), static_cast<int>(now.size() - prefix - suffix)};
 }
 
 // Keeps a multi-line edit within its limit: of anything typed, pasted or dropped beyond it, the
-// part that does not fit is cut off, wherever it was put in.
+// part that does not fit is cut off, wherever it was put in; what stood there before stays.
 template <class Edit>
 void LimitMultiLine(Edit* edit, int maxChars) {
     const char* property = "zkMaxChars";
     const bool connected = edit->property(property).isValid();
     edit->setProperty(property, maxChars);
-    // The last change of the text, which textChanged then reports.
-    auto change = std::make_shared<std::pair<int, int>>(0, -1);
-    auto enforce = [edit, property, change] {
+    // The text as it last kept within the limit; none before the limit came.
+    auto kept = std::make_shared<QString>();
+    auto enforce = [edit, property, kept] {
         const int limit = edit->property(property).toInt();
         const QString text = edit->toPlainText();
-        if (StoredLength(text) <= limit) return;
-        const auto [position, added] = *change;
-        const int size = static_cast<int>(text.size());
-        const bool known = added >= 0 && position >= 0 && position + added <= size;
-        const int at = known ? position : 0;
-        const int length = known ? added : size;
-        const QString kept = FittingPartOfInsert(text, at, length, limit);
-        const int cursorPos = edit->textCursor().position();
-        QTextCursor cut(edit->document());
-        cut.setPosition(at + static_cast<int>(kept.size()));
-        cut.setPosition(at + length, QTextCursor::KeepAnchor);
-        {
-            const QSignalBlocker blocker(edit);
-            cut.removeSelectedText();
+        if (StoredLength(text) > limit) {
+            const auto [at, length] = ChangedPart(*kept, text);
+            const QString around = text.left(at) + text.mid(at + length);
+            const int room = std::max(0, limit - StoredLength(around));
+            const int fits = static_cast<int>(CutToStoredLength(text.mid(at, length), room).size());
+            const int cursorPos = edit->textCursor().position();
+            QTextCursor cut(edit->document());
+            cut.setPosition(at + fits);
+            cut.setPosition(at + length, QTextCursor::KeepAnchor);
+            {
+                const QSignalBlocker blocker(edit);
+                cut.removeSelectedText();
+                // Text that stood there before and alone is over the limit (a limit set on a
+                // longer text): its end goes.
+                if (StoredLength(edit->toPlainText()) > limit) {
+                    edit->setPlainText(CutToStoredLength(edit->toPlainText(), limit));
+                }
+            }
+            const int removed = length - fits;
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(std::min(cursorPos > at + length ? cursorPos - removed : cursorPos,
+                                        static_cast<int>(edit->toPlainText().size())));
+            edit->setTextCursor(cursor);
         }
-        const int removed = length - static_cast<int>(kept.size());
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::min(cursorPos > at + length ? cursorPos - removed : cursorPos,
-                                    static_cast<int>(edit->toPlainText().size())));
-        edit->setTextCursor(cursor);
-        // Text that stood there before and alone is over the limit (a limit set on a longer
-        // text): its end goes.
-        if (StoredLength(edit->toPlainText()) > limit) {
-            const QSignalBlocker blocker(edit);
-            edit->setPlainText(CutToStoredLength(edit->toPlainText(), limit));
-        }
+        *kept = edit->toPlainText();
     };
-    if (!connected) {
-        QObject::connect(edit->document(), &QTextDocument::contentsChange, edit,
-                         [change](int position, int, int added) {
-                             *change = {position, added};
-                         });
-        QObject::connect(edit, &Edit::textChanged, edit, enforce);
-    }
-    *change = {0, -1};  // the whole text, as set before the limit came
+    if (!connected) QObject::connect(edit, &Edit::textChanged, edit, enforce);
     enforce();
 }
 
