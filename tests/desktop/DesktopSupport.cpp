@@ -367,7 +367,8 @@ bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
     EXPECT_TRUE(seen) << "the program did not see the second program's " << what.toStdString()
                       << ": " << changes.clipboard << " changes of the clipboard ("
                       << FormatsOf(QClipboard::Clipboard) << "), " << changes.selection
-                      << " of the selection (" << FormatsOf(QClipboard::Selection) << ")";
+                      << " of the selection (" << FormatsOf(QClipboard::Selection) << "): '"
+                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'";
     return seen;
 }
 

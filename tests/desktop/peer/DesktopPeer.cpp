@@ -75,25 +75,43 @@ QMimeData* MakeData(const QList<QByteArray>& words) {
     return data;
 }
 
-// Gives up both selections at the server's present time. Qt's own clear stamps the request with
-// the time of the last event this program received, which the server ignores when another
-// program took the selection since.
-void ReleaseSelections() {
-    QApplication::clipboard()->clear(QClipboard::Clipboard);
-    QApplication::clipboard()->clear(QClipboard::Selection);
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t OwnerOf(xcb_connection_t* connection, xcb_atom_t selection) {
+    const auto cookie = xcb_get_selection_owner(connection, selection);
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, cookie, nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    return owner;
+}
+
+// Sets the owner of both selections at the server's present time. Qt stamps its requests with
+// the time of the last event this program received, which the server ignores when another program
+// took the selection since; a program that only sits there receives no newer one.
+void SetOwnerNow(xcb_window_t owner) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;
     xcb_connection_t* connection = x11->connection();
-    const char* names[] = {"CLIPBOARD", "PRIMARY"};
-    for (const char* name : names) {
-        const auto cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, cookie, nullptr);
-        if (!atom) continue;
-        xcb_set_selection_owner(connection, XCB_NONE, atom->atom, XCB_CURRENT_TIME);
-        std::free(atom);
+    for (const char* name : {"CLIPBOARD", "PRIMARY"}) {
+        const xcb_atom_t atom = Atom(connection, name);
+        if (atom != XCB_ATOM_NONE)
+            xcb_set_selection_owner(connection, owner, atom, XCB_CURRENT_TIME);
     }
     xcb_flush(connection);
+}
+
+// The window Qt owns the selections with, as the server names it after Qt's first take.
+xcb_window_t QtSelectionWindow() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? OwnerOf(x11->connection(), Atom(x11->connection(), "CLIPBOARD")) : XCB_NONE;
 }
 
 // The drag handle: a small window that stays on top in the screen's lower right corner.
@@ -126,6 +144,10 @@ class Peer {
 public:
     Peer() : input_(STDIN_FILENO, QSocketNotifier::Read) {
         QObject::connect(&input_, &QSocketNotifier::activated, [this] { ReadLine(); });
+        // Taken once at the start, while Qt's time is new, to learn Qt's window for them.
+        QApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
+        selectionWindow_ = QtSelectionWindow();
+        QApplication::clipboard()->clear(QClipboard::Clipboard);
     }
 
 private:
@@ -150,9 +172,12 @@ private:
         if (command == "own") {
             clipboard->setMimeData(MakeData(words), QClipboard::Clipboard);
             clipboard->setMimeData(MakeData(words), QClipboard::Selection);
+            if (selectionWindow_ != XCB_NONE) SetOwnerNow(selectionWindow_);
             Answer("ok");
         } else if (command == "release") {
-            ReleaseSelections();
+            clipboard->clear(QClipboard::Clipboard);
+            clipboard->clear(QClipboard::Selection);
+            SetOwnerNow(XCB_NONE);
             Answer("ok");
         } else if (command == "drag") {
             handle_.what = words;
@@ -174,6 +199,7 @@ private:
 
     QSocketNotifier input_;
     QByteArray pending_;
+    xcb_window_t selectionWindow_ = XCB_NONE;
     DragHandle handle_;
 };
 
