@@ -1,5 +1,9 @@
 #include "ui/Controls.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,22 +128,56 @@ QString CutToStoredLength(const QString& text, int maxChars) {
     return text.left(keep);
 }
 
-// Keeps a multi-line edit within its limit: anything typed or pasted beyond it is cut off.
+// Where `now` differs from `before`: the start and the length in `now` of what was put in.
+std::pair<int, int> ChangedPart(const QString& before, const QString& now) {
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == now[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {static_cast<int>(prefix), static_cast<int>(now.size() - prefix - suffix)};
+}
+
+// Keeps a multi-line edit within its limit: of anything typed, pasted or dropped beyond it, the
+// part that does not fit is cut off, wherever it was put in; what stood there before stays.
 template <class Edit>
 void LimitMultiLine(Edit* edit, int maxChars) {
     const char* property = "zkMaxChars";
     const bool connected = edit->property(property).isValid();
     edit->setProperty(property, maxChars);
-    auto enforce = [edit, property] {
+    // The text as it last kept within the limit; none before the limit came.
+    auto kept = std::make_shared<QString>();
+    auto enforce = [edit, property, kept] {
         const int limit = edit->property(property).toInt();
         const QString text = edit->toPlainText();
-        if (StoredLength(text) <= limit) return;
-        const QSignalBlocker blocker(edit);
-        const int cursorPos = edit->textCursor().position();
-        edit->setPlainText(CutToStoredLength(text, limit));
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::min<int>(cursorPos, static_cast<int>(edit->toPlainText().size())));
-        edit->setTextCursor(cursor);
+        if (StoredLength(text) > limit) {
+            const auto [at, length] = ChangedPart(*kept, text);
+            const QString around = text.left(at) + text.mid(at + length);
+            const int room = std::max(0, limit - StoredLength(around));
+            const int fits = static_cast<int>(CutToStoredLength(text.mid(at, length), room).size());
+            const int cursorPos = edit->textCursor().position();
+            QTextCursor cut(edit->document());
+            cut.setPosition(at + fits);
+            cut.setPosition(at + length, QTextCursor::KeepAnchor);
+            {
+                const QSignalBlocker blocker(edit);
+                cut.removeSelectedText();
+                // Text that stood there before and alone is over the limit (a limit set on a
+                // longer text): its end goes.
+                if (StoredLength(edit->toPlainText()) > limit) {
+                    edit->setPlainText(CutToStoredLength(edit->toPlainText(), limit));
+                }
+            }
+            const int removed = length - fits;
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(std::min(cursorPos > at + length ? cursorPos - removed : cursorPos,
+                                        static_cast<int>(edit->toPlainText().size())));
+            edit->setTextCursor(cursor);
+        }
+        *kept = edit->toPlainText();
     };
     if (!connected) QObject::connect(edit, &Edit::textChanged, edit, enforce);
     enforce();

@@ -1,14 +1,22 @@
-// A waiting program uses no processor time: left idle, with a pick waiting for its click, with a
-// read-in waiting for answers and with a monitor open on a quiet radio.
+// A waiting program uses no processor time: left idle, with every pick its menus start waiting for
+// its click, with a read-in waiting for answers, with a load waiting for a battery device and with
+// a monitor open on a quiet radio. Measured on the program's own CPU time, which the machine's load
+// does not change.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -17,18 +25,21 @@
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
-#include "app/OptionsDialogs.h"
+#include "ui/Commands.h"
+#include "ui/Dialog.h"
 
 namespace {
 
@@ -64,14 +75,204 @@ TEST_F(DesktopCpu, PickWaitingForItsClickSleeps) {
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
     bool waited = false;
-    const double cpu = CpuSecondsDuringWait(
-        [&] { action->trigger(); },
-        [&] {
-            waited = Modes().placement;
-            QTest::keyClick(plan, Qt::Key_Escape);
-        });
+    const double cpu = CpuSecondsDuringWait([&] { action->trigger(); },
+                                            [&] {
+                                                waited = Modes().placement;
+                                                QTest::keyClick(plan, Qt::Key_Escape);
+                                            });
     EXPECT_TRUE(waited) << "the pick was not waiting";
     EXPECT_LT(cpu, kMaxWaitingCpuSecondsPerSecond);
+}
+
+constexpr int kSleepSpanMs = 2000;  // long enough for a poll of a few milliseconds to add up
+
+// At most the share of a core a sleeping wait may take, over the span.
+double SleepingWaitCpu(int spanMs) {
+    return kMaxSleepingWaitCpuShare * spanMs / 1000.0;
+}
+
+// Every pick the program's menus start, found by running every enabled entry of the plan's menus
+// (a device's, the empty plan's) and of the main menu, with each window answered as a user who
+// goes on: OK, and the project file to open or import. A pick is left waiting for a while, then
+// ended with Escape.
+class DesktopPickCpu : public DesktopCpu {
+protected:
+    void SetUp() override {
+        DesktopCpu::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        frame = app->Frame();
+        doc = app->Document();
+        // A close is refused, so that the walk goes on.
+        realCanClose = frame->canClose;
+        frame->canClose = [] { return false; };
+        // The project to open or import: an empty one, which no project refuses to take in.
+        // Kept apart from the file the project is saved in, which the walk's saves change.
+        folder = TempFolder();
+        projectFile = folder / "picks-empty.vyr";
+        ASSERT_TRUE(doc->comps.empty());
+        ASSERT_TRUE(doc->OnSaveDocument(folder / "picks.vyr"));
+        std::filesystem::copy_file(folder / "picks.vyr", projectFile);
+        AddComp(*doc, 16, 200, 200, "Licht");
+        QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });
+        attendant.start(10);
+    }
+    void TearDown() override {
+        attendant.stop();
+        PopupMenu::SetTrackHook({});
+        if (frame) frame->canClose = realCanClose;
+        DesktopCpu::TearDown();
+    }
+
+    void Attend() {
+        if (Modes().placement) {
+            if (measured.count(current) == 0) {
+                MeasurePick();
+            } else {
+                QTest::keyClick(plan, Qt::Key_Escape);
+            }
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || answering) return;
+        answering = true;
+        // Answered from a timer of its own: an answer that starts a pick waits in it, and this
+        // timer must go on meanwhile.
+        QTimer::singleShot(0, modal, [this, modal] {
+            Answer(modal);
+            answering = false;
+        });
+    }
+
+    // The pick's CPU time over the span, this timer stopped meanwhile.
+    void MeasurePick() {
+        measured.insert(current);
+        attendant.stop();
+        const double begin = ProcessCpuSeconds();
+        QTimer::singleShot(kSleepSpanMs, plan, [this, begin] {
+            picks.emplace_back(current, ProcessCpuSeconds() - begin);
+            QTest::keyClick(plan, Qt::Key_Escape);
+            attendant.start(10);
+        });
+    }
+
+    void Answer(QWidget* modal) {
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) {
+            std::fprintf(stderr, "  answers %s\n", modal->metaObject()->className());
+        }
+        if (++answers > 20) {  // a window that does not take its OK
+            modal->close();
+            return;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (files->acceptMode() == QFileDialog::AcceptOpen) {
+                // A copy of its own: a save meanwhile may have written into the one opened before.
+                const std::filesystem::path copy =
+                    folder / ("picks-" + std::to_string(++copies) + ".vyr");
+                std::filesystem::copy_file(projectFile, copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+                AcceptFileDialog(*files, copy);
+            } else {
+                files->reject();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+            auto* ok = dialog->Control<QPushButton>(IDOK);
+            if (ok && ok->isEnabled() && ok->isVisible()) {
+                ok->click();
+                return;
+            }
+        }
+        modal->close();
+    }
+
+    void Run(const std::string& what, const std::function<void()>& command) {
+        current = what;
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", what.c_str());
+        answers = 0;
+        ui.answers.assign(8, IDOK);
+        std::set<QWidget*> shownBefore;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) shownBefore.insert(w);
+        }
+        ui.calls.clear();
+        command();
+        RunLoop(1);
+        if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) {
+            for (const auto& call : ui.calls) {
+                if (call.kind == "message")
+                    std::fprintf(stderr, "  says %d %s\n", call.stringId, call.text.c_str());
+            }
+        }
+        Modes() = PlanModes{};
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !shownBefore.count(w) && !qobject_cast<QMenu*>(w)) w->close();
+        }
+    }
+
+    CComp& Device() {
+        for (const auto& comp : doc->comps) {
+            if (comp->type == 16) return *comp;
+        }
+        return AddComp(*doc, 16, 200, 200, "Licht");
+    }
+    void RightClickAt(QPoint at) {
+        Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    }
+    void RightClickOnDevice() {
+        const std::uint32_t id = Device().id;
+        frame->View()->UpdateAllViews();
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(id, &item));
+        RightClickAt(QRect(plan->ItemPosition(item), QSize(32, 32)).center());
+    }
+    void RunPlanMenu(const std::string& name, const std::function<void()>& open) {
+        std::vector<std::pair<std::string, int>> entries;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            EnabledPopupEntries(menu, name, entries);
+            return 0;
+        });
+        open();
+        PopupMenu::SetTrackHook({});
+        ASSERT_FALSE(entries.empty()) << name << " did not open";
+        for (const auto& [path, chosen] : entries) {
+            Run(path, [&, chosen = chosen] {
+                PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
+                open();
+                PopupMenu::SetTrackHook({});
+            });
+        }
+    }
+
+    CMainFrame* frame = nullptr;
+    CZinkoDoc* doc = nullptr;
+    std::function<bool()> realCanClose;
+    std::filesystem::path folder;
+    std::filesystem::path projectFile;
+    QTimer attendant;
+    bool answering = false;
+    int answers = 0;
+    int copies = 0;
+    std::string current;
+    std::set<std::string> measured;
+    std::vector<std::pair<std::string, double>> picks;  // the entry and its pick's CPU time
+};
+
+TEST_F(DesktopPickCpu, EveryPickSleeps) {
+    RunPlanMenu("Gerätemenü", [&] { RightClickOnDevice(); });  // copies the device, too
+    RunPlanMenu("Planmenü", [&] { RightClickAt(QPoint(plan->width() - 20, plan->height() - 20)); });
+    frame->UpdateCommandStates();
+    for (const auto& [path, action] : MainMenuEntries(*frame)) {
+        for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
+        if (action->isEnabled()) Run(path, [action = action] { action->trigger(); });
+    }
+    for (const auto& [entry, cpu] : picks) {
+        std::printf("%s: %.1f ms CPU in %d ms\n", entry.c_str(), cpu * 1000, kSleepSpanMs);
+        EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs)) << entry;
+    }
+    // The note, importing and virtual devices pick at least.
+    EXPECT_GE(picks.size(), 3u);
 }
 
 // With the simulated gateway connected.
@@ -109,11 +310,30 @@ protected:
 // A read-in searches the radio where no device answers: it waits for answers.
 TEST_F(DesktopCpuWithGateway, ReadInWaitingForAnswersSleeps) {
     // The read-in's first question, the project's settings, is taken as it stands.
-    WhenShown<CProjectSettingsDlg>([](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
+    WhenShown<CProjectSettingsDlg>(
+        [](CProjectSettingsDlg& dialog) { dialog.Control<QPushButton>(IDOK)->click(); });
     TriggerEnabled(*app->Frame(), cmd::kReadIn);
     ASSERT_TRUE(ProcessUntil([] { return IsReadInActive(); }));
     EXPECT_LT(CpuSecondsIdle(), kMaxWaitingCpuSecondsPerSecond);
     EXPECT_TRUE(IsReadInActive());
+}
+
+// "Änderungen laden..." for a battery device that nobody actuates: the load waits for it to
+// announce itself.
+TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
+    CComp& button = AddComp(*app->Document(), 1, 100, 100, "Taster");
+    button.swMajor = 7;
+    button.planned = 0;
+    button.batteryState = 4;
+    button.readMask = kAllBlocks;
+    button.pendingMask |= 0x800;
+    TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
+    ASSERT_TRUE(ProcessUntil(
+        [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));
+    const double cpu = CpuSecondsIdle(kSleepSpanMs);
+    std::printf("the battery wait: %.1f ms CPU in %d ms\n", cpu * 1000, kSleepSpanMs);
+    EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs));
+    EXPECT_TRUE(IsLoadActive());
 }
 
 // "Aufzeichnen..." open, and nothing on the radio: once its window is up and has the focus, it has

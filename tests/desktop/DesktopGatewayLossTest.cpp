@@ -110,7 +110,8 @@ protected:
         app->showMainWindow = true;
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
-        ASSERT_TRUE(RunUntil([&] { return app->Frame()->isVisible() && ShowsConnected(); }, kGuardMs));
+        ASSERT_TRUE(
+            RunUntil([&] { return app->Frame()->isVisible() && ShowsConnected(); }, kGuardMs));
         watch = std::make_unique<BoxWatch>();
         attendant.setInterval(20);
         QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });
@@ -235,7 +236,8 @@ TEST_F(DesktopGatewayLoss, AtVerbindenOrGatewayResetOneBoxTellsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(ConnectAgain());
-        if (c.command == cmd::kConnectGateway) TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
+        if (c.command == cmd::kConnectGateway)
+            TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
         watch->texts.clear();
         gateway->UnplugAtCommand(c.pulledAt, 1);
         TriggerEnabled(*app->Frame(), c.command);

@@ -68,16 +68,20 @@ TEST_F(DesktopNotePaste, NothingCopiedPastesNothing) {
 }
 
 // A note keeps at most 255 characters as stored (a line break stored as two), however much is
-// pasted.
+// pasted: the start of the pasted text that fits, and all the note held before.
 TEST_F(DesktopNotePaste, VeryLongTextIsCutAtTheNotesLimit) {
     QPlainTextEdit* edit = PlaceNote();
     ASSERT_NE(edit, nullptr);
+    edit->moveCursor(QTextCursor::Start);
+    const QString before = edit->toPlainText();
     SetClipboardText(VeryLongText());
     RealKeys("ctrl+v");
     const QString stored = QString::fromStdString(app->Document()->notes.back()->text);
     EXPECT_GT(stored.size(), 200);
     EXPECT_LE(stored.size(), 255);
-    EXPECT_TRUE(VeryLongText().startsWith(edit->toPlainText()));
+    const QString after = edit->toPlainText();
+    EXPECT_TRUE(after.endsWith(before)) << after.toStdString();
+    EXPECT_TRUE(VeryLongText().startsWith(after.chopped(before.size()))) << after.toStdString();
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* w = qobject_cast<QWidget*>(object);
         if (!w || !IsProgramWindow(w)) return false;
-        if (event->type() == QEvent::Show && std::find(front_.begin(), front_.end(), w) == front_.end()) {
+        if (event->type() == QEvent::Show &&
+            std::find(front_.begin(), front_.end(), w) == front_.end()) {
             opened.push_back({w, InFront(), What(w)});
             front_.push_back(w);
         } else if (event->type() == QEvent::Hide) {
@@ -120,8 +121,8 @@ protected:
         ASSERT_TRUE(app->InitInstance({}));
         doc = app->Document();
         main = app->Frame();
-        ASSERT_TRUE(ProcessUntil([&] { return main->isVisible() && IsManaged(main); },
-                                 kWindowManagerMs));
+        ASSERT_TRUE(
+            ProcessUntil([&] { return main->isVisible() && IsManaged(main); }, kWindowManagerMs));
         watch = std::make_unique<WindowWatch>(main);
         attendant = std::make_unique<QObject>();
         Attend();
@@ -177,8 +178,8 @@ protected:
     // The window, once managed: named owner, in front of it, inside the screen.
     void CheckOpened(const WindowWatch::Opened& o) {
         SCOPED_TRACE(o.what);
-        ASSERT_TRUE(ProcessUntil([&] { return !o.window || IsManaged(o.window); },
-                                 kWindowManagerMs))
+        ASSERT_TRUE(
+            ProcessUntil([&] { return !o.window || IsManaged(o.window); }, kWindowManagerMs))
             << "not managed";
         if (!o.window || !o.window->isVisible()) return;
         ASSERT_TRUE(o.owner) << "opened with nothing in front";
@@ -254,7 +255,8 @@ protected:
             files->reject();
             return;
         }
-        if (auto* firmware = qobject_cast<CFirmwareDownloadDlg*>(modal); firmware && !firmwareFile.empty()) {
+        if (auto* firmware = qobject_cast<CFirmwareDownloadDlg*>(modal);
+            firmware && !firmwareFile.empty()) {
             // Once the bootloader is checked: the file chosen, "Software laden...".
             QPushButton* load = firmware->Control<QPushButton>(CFirmwareDownloadDlg::kLoadButton);
             if (!firmware->Control(CFirmwareDownloadDlg::kChooseButton)->isEnabled()) {
@@ -301,10 +303,10 @@ protected:
     CZinkoDoc* doc = nullptr;
     CMainFrame* main = nullptr;
     std::unique_ptr<WindowWatch> watch;
-    std::unique_ptr<QObject> attendant;  // the looks' timers end with it
+    std::unique_ptr<QObject> attendant;       // the looks' timers end with it
     std::vector<QPointer<QWidget>> answered;  // a destroyed window's place may be taken again
-    std::vector<QPointer<QWidget>> done;  // checked: the user may answer them now
-    std::vector<QPointer<QWidget>> closing;  // answered, to look at once they went
+    std::vector<QPointer<QWidget>> done;      // checked: the user may answer them now
+    std::vector<QPointer<QWidget>> closing;   // answered, to look at once they went
     QMessageBox::ButtonRole boxAnswer = QMessageBox::NoRole;
     int renameBoxes = 0;
     QString typedName;  // what the first rename box held after the typing
@@ -322,10 +324,10 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
     installation.AddDevice(196610u, 52, 7, 0, 7, 0);
     installation.SetMesh({{196608u, 196609u, 62}, {196608u, 196610u, 70}, {196609u, 196610u, 81}});
     TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
-                             30000))
-        << renameBoxes << " rename boxes; opened: " << Opened() << " devices "
-        << doc->comps.size() << " renaming " << ReadInProcess().renameAfterwards;
+    ASSERT_TRUE(
+        RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); }, 30000))
+        << renameBoxes << " rename boxes; opened: " << Opened() << " devices " << doc->comps.size()
+        << " renaming " << ReadInProcess().renameAfterwards;
     // The old name came selected: the typing replaced it.
     EXPECT_EQ(typedName, "Flurlicht");
     CTransferProgressDlg* progress = ProgressWindow();
@@ -384,6 +386,39 @@ TEST_F(DesktopStacking, GatewayFirmwareDownload) {
     EXPECT_TRUE(firmwareFile.empty()) << "the download window did not come; opened: " << Opened();
     EXPECT_EQ(memory.Read(0x2000, bytes.size()), bytes);
     EXPECT_GE(checkedWindows, 2);  // the download window and the message at its end
+}
+
+// "Änderungen laden..." for a battery device that nobody actuates: the progress window waits in
+// front of the main window, and its "Beenden" ends the wait.
+TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
+    installation.AddDevice(196608u, 1, 7, 0, 4, 0);
+    CComp& button = AddComp(*doc, 1, 100, 100, "Taster");
+    button.swMajor = 7;
+    button.planned = 0;
+    button.batteryState = 4;
+    button.readMask = kAllBlocks;
+    button.pendingMask |= 0x800;
+    TriggerEnabled(*main, cmd::kLoadChanges);
+    ASSERT_TRUE(RunUntil(
+        [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));
+    CTransferProgressDlg* progress = ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));
+    Look();
+    progress->Control<QPushButton>(IDOK)->click();  // "Beenden"
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    Look();
+    EXPECT_GE(checkedWindows, 1);
+}
+
+// "Gateway RF Settings" with the gateway connected.
+TEST_F(DesktopStacking, GatewayRfSettings) {
+    if (!GatewayIsOpen()) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen());
+    ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
+    app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewayRfSettings);
+    Look();
+    EXPECT_GE(checkedWindows, 1) << "opened: " << Opened();
 }
 
 // Closing the main window with unsaved work: the question, answered with "Abbrechen".

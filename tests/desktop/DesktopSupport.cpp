@@ -1,7 +1,10 @@
 #include "DesktopSupport.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -9,7 +12,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -18,7 +23,11 @@
 #include <QWidget>
 
 #include "AppTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/MenuLayout.h"
 #include "comm/Gateway.h"
+#include "peer/PeerText.h"
+#include "ui/Commands.h"
 
 namespace {
 
@@ -82,8 +91,8 @@ unsigned long XWindow(const QWidget* window) {
 }
 
 std::optional<unsigned long> TransientFor(const QWidget* window) {
-    const std::string line = RunTool("xprop", {"-id", QString::number(XWindow(window)),
-                                               "WM_TRANSIENT_FOR"});
+    const std::string line =
+        RunTool("xprop", {"-id", QString::number(XWindow(window)), "WM_TRANSIENT_FOR"});
     const std::vector<unsigned long> ids = WindowIds(line);
     if (ids.empty()) return std::nullopt;
     return ids.front();
@@ -175,9 +184,54 @@ void RealKeys(const char* keys) {
 
 void RealClick(QWidget* widget, QPoint at, int button) {
     const QPoint global = widget->mapToGlobal(at);
-    RunTool("xdotool", {"mousemove", QString::number(global.x()),
-                        QString::number(global.y()), "click", QString::number(button)});
+    RunTool("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                        "click", QString::number(button)});
     TakeInputUpToShiftTap();
+}
+
+QString PlainMenuText(const QString& text) {
+    QString plain = text.section('\t', 0, 0);
+    return plain.remove('&');
+}
+
+namespace {
+
+void CollectMenu(QMenu& menu, const std::string& path,
+                 std::vector<std::pair<std::string, QAction*>>& entries) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const std::string entry = path + "/" + PlainMenuText(action->text()).toStdString();
+        if (QMenu* sub = action->menu()) {
+            CollectMenu(*sub, entry, entries);
+        } else {
+            entries.emplace_back(entry, action);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, QAction*>> MainMenuEntries(CMainFrame& frame) {
+    std::vector<std::pair<std::string, QAction*>> entries;
+    for (const MenuItem& popup : MainMenuLayout()) {
+        QMenu* menu = frame.Popup(QString::fromStdString(popup.text));
+        if (menu) CollectMenu(*menu, "Menü/" + PlainMenuText(menu->title()).toStdString(), entries);
+    }
+    return entries;
+}
+
+void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
+                         std::vector<std::pair<std::string, int>>& out) {
+    for (const PopupMenu::Entry& e : menu.Entries()) {
+        if (e.separator) continue;
+        const std::string entry = path + "/" + PlainMenuText(e.text).toStdString();
+        if (e.submenu) {
+            EnabledPopupEntries(*e.submenu, entry, out);
+        } else if (e.enabled) {
+            out.emplace_back(entry, e.id);
+        }
+    }
 }
 
 void SetClipboardEmpty() {
@@ -221,9 +275,194 @@ QString VeryLongText() {
     QString text;
     // About 6000 characters: many times the longest text any field of the program keeps.
     for (int line = 0; line < 100; ++line) {
-        text += QStringLiteral("Zeile %1 äöü ÄÖÜ ß 0123456789 abcdefghijklmnopqrstuvwxyz\n").arg(line);
+        text +=
+            QStringLiteral("Zeile %1 äöü ÄÖÜ ß 0123456789 abcdefghijklmnopqrstuvwxyz\n").arg(line);
     }
     return text;
+}
+
+// --- the second program
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPeerAnswerMs = 5000;  // a hang guard only: a 2 MB selection is fetched in parts
+// How late a timer may come on a loaded machine before the wait that runs it counts as frozen.
+constexpr int kEventsLateMs = 2000;
+
+// Counts the clipboard's and the selection's changes as this program learns of them.
+class ClipboardChanges : public QObject {
+public:
+    ClipboardChanges() {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+                [this](QClipboard::Mode mode) {
+                    ++(mode == QClipboard::Selection ? selection : clipboard);
+                });
+    }
+    int clipboard = 0;
+    int selection = 0;
+};
+
+// Whether the clipboard offers the format; with none given, whether it offers no data at all
+// (an owner lists the selection protocol's own targets even then).
+bool Offers(QClipboard::Mode mode, const QString& format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    QStringList formats = data ? data->formats() : QStringList();
+    formats.removeIf([](const QString& f) {
+        return f == "TARGETS" || f == "MULTIPLE" || f == "TIMESTAMP" || f == "SAVE_TARGETS";
+    });
+    return format.isEmpty() ? formats.isEmpty() : formats.contains(format);
+}
+
+std::string FormatsOf(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data ? data->formats().join(',').toStdString() : std::string("no data");
+}
+
+}  // namespace
+
+DesktopPeer::DesktopPeer() {
+    process_.start(QString::fromUtf8(ZK_DESKTOP_PEER), {});
+    started_ = process_.waitForStarted(10000) && Command("release").has_value();
+    EXPECT_TRUE(started_) << "the second program (" << ZK_DESKTOP_PEER << ") did not start";
+}
+
+DesktopPeer::~DesktopPeer() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    if (!ProcessUntil([&] { return process_.state() == QProcess::NotRunning; }, 10000)) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+std::optional<QByteArray> DesktopPeer::NextLine(int maxMs) {
+    // The program takes its events meanwhile: the peer may wait for it (a selection, a drop).
+    if (!ProcessUntil(
+            [&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
+            maxMs) ||
+        !process_.canReadLine()) {
+        ADD_FAILURE() << "the second program did not answer";
+        return std::nullopt;
+    }
+    return process_.readLine().trimmed();
+}
+
+std::optional<QByteArray> DesktopPeer::Command(const QByteArray& line) {
+    if (process_.state() != QProcess::Running) return std::nullopt;
+    process_.write(line + '\n');
+    return NextLine(kPeerAnswerMs);
+}
+
+bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
+    SetClipboardEmpty();  // this program owns nothing either
+    const ClipboardChanges changes;
+    if (Command("own " + what) != "ok") return false;
+    const bool seen = ProcessUntil(
+        [&] {
+            return changes.clipboard > 0 && changes.selection > 0 &&
+                   Offers(QClipboard::Clipboard, format) && Offers(QClipboard::Selection, format);
+        },
+        kPeerAnswerMs);
+    EXPECT_TRUE(seen) << "the program did not see the second program's " << what.toStdString()
+                      << ": " << changes.clipboard << " changes of the clipboard ("
+                      << FormatsOf(QClipboard::Clipboard) << "), " << changes.selection
+                      << " of the selection (" << FormatsOf(QClipboard::Selection) << "): '"
+                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'";
+    return seen;
+}
+
+bool DesktopPeer::CopyNothing() {
+    SetClipboardEmpty();
+    if (Command("release") != "ok") return false;
+    const bool seen = ProcessUntil(
+        [&] { return Offers(QClipboard::Clipboard, {}) && Offers(QClipboard::Selection, {}); });
+    EXPECT_TRUE(seen) << "the clipboard did not become empty: " << FormatsOf(QClipboard::Clipboard)
+                      << " / " << FormatsOf(QClipboard::Selection);
+    return seen;
+}
+
+bool DesktopPeer::CopyWithoutFormats() {
+    return Own("none", {});
+}
+
+bool DesktopPeer::CopyImage() {
+    return Own("image", QStringLiteral("image/png"));
+}
+
+bool DesktopPeer::CopyHtml() {
+    return Own("html", QStringLiteral("text/html"));
+}
+
+bool DesktopPeer::CopyText(int bytes) {
+    return Own("text " + QByteArray::number(bytes), QStringLiteral("text/plain"));
+}
+
+namespace {
+
+// Notes the drag's events on one widget.
+class DragSeen : public QObject {
+public:
+    explicit DragSeen(QWidget* target) : target_(target) { qApp->installEventFilter(this); }
+    ~DragSeen() override { qApp->removeEventFilter(this); }
+    bool moved = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        // The drag goes to the widget, or to the window around it when only that takes drops.
+        auto* widget = qobject_cast<QWidget*>(object);
+        const bool here =
+            widget && target_ &&
+            (widget == target_ || widget->isAncestorOf(target_) || target_->isAncestorOf(widget));
+        if (here && (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)) {
+            moved = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> target_;
+};
+
+QStringList PointerTo(QPoint global) {
+    return {"mousemove", QString::number(global.x()), QString::number(global.y())};
+}
+
+}  // namespace
+
+std::optional<int> DesktopPeer::DragTo(const char* kind, const QString& path, QWidget* widget,
+                                       QPoint at) {
+    const std::optional<QByteArray> shown =
+        Command(QByteArray("drag ") + kind + " " + path.toLocal8Bit());
+    const QList<QByteArray> words = shown.value_or(QByteArray()).split(' ');
+    if (words.size() != 3 || words[0] != "at") {
+        ADD_FAILURE() << "the second program showed no drag handle";
+        return std::nullopt;
+    }
+    const QPoint handle(words[1].toInt(), words[2].toInt());
+    RunTool("xdotool", PointerTo(handle) + QStringList{"mousedown", "1"});
+    // The peer says so once its drag runs: from then on the pointer's moves are the drag's.
+    if (NextLine(kPeerAnswerMs) != "dragging") {
+        RunTool("xdotool", {"mouseup", "1"});
+        ADD_FAILURE() << "the drag did not start";
+        return std::nullopt;
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    const DragSeen seen(widget);
+    // The drag enters the program on the way and moves within the widget.
+    RunTool("xdotool", PointerTo(global + QPoint(8, 8)));
+    RunTool("xdotool", PointerTo(global));
+    const bool over = ProcessUntil([&] { return seen.moved; }, kPeerAnswerMs);
+    EXPECT_TRUE(over) << "the drag did not reach the widget";
+    RunTool("xdotool", {"mouseup", "1"});
+    const std::optional<QByteArray> dropped = NextLine(kPeerAnswerMs);
+    if (!dropped || !dropped->startsWith("dropped ")) return std::nullopt;
+    QApplication::processEvents();
+    return dropped->mid(8).toInt();
+}
+
+QString LongPeerText(int bytes) {
+    return QString::fromUtf8(PeerLongText(bytes));
 }
 
 double ProcessCpuSeconds() {
@@ -232,21 +471,40 @@ double ProcessCpuSeconds() {
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
-double CpuSecondsDuringWait(const std::function<void()>& wait,
-                            const std::function<void()>& endWait, int spanMs) {
+double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
+                            int spanMs) {
     double begin = -1;
     double end = -1;
-    // Both marks are timers that the wait's own loop runs, so what lies between them is that loop.
-    QTimer::singleShot(100, [&] { begin = ProcessCpuSeconds(); });
-    QTimer::singleShot(100 + spanMs, [&] {
-        end = ProcessCpuSeconds();
-        endWait();
+    QElapsedTimer span;
+    // Both marks are calls that a clock of the test's own posts to the program: every loop that
+    // takes the program's events runs them, also a wait nested in one of the program's timers,
+    // where the program's own timers would not come. What lies between them is that loop.
+    QObject marks;
+    const auto post = [&marks](auto call) {
+        QMetaObject::invokeMethod(&marks, call, Qt::QueuedConnection);
+    };
+    std::thread clock([&, post] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        post([&] {
+            begin = ProcessCpuSeconds();
+            span.start();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(spanMs));
+        post([&] {
+            end = ProcessCpuSeconds();
+            endWait();
+        });
     });
     wait();
+    clock.join();
+    QCoreApplication::sendPostedEvents(&marks);  // a wait that ended early has left them
     if (begin < 0 || end < 0) {
         ADD_FAILURE() << "the wait ended before its CPU time was measured";
         return 0;
     }
+    // A call comes late on a busy machine, but not by seconds: the wait did not take its events.
+    EXPECT_LT(span.elapsed(), spanMs + kEventsLateMs)
+        << "the wait took no events for " << span.elapsed() - spanMs << " ms";
     return end - begin;
 }
 

@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+class QAction;
+class QMenu;
 class QWidget;
+class CMainFrame;
+class PopupMenu;
 
 // Whether the test program runs on an X server (QT_QPA_PLATFORM=xcb with a display).
 bool OnDesktop();
@@ -24,16 +30,18 @@ bool InContinuousIntegration();
 
 // The first line of every desktop test: skips it with a message without an X server, and fails it
 // so in CI.
-#define REQUIRE_DESKTOP()                                                                   \
-    do {                                                                                    \
-        if (!OnDesktop()) {                                                                 \
-            if (InContinuousIntegration()) FAIL() << "no X server: the desktop tests must run in CI"; \
-            GTEST_SKIP() << "no X server; run through scripts/with-desktop.sh WIDTHxHEIGHT";\
-        }                                                                                   \
+#define REQUIRE_DESKTOP()                                                                    \
+    do {                                                                                     \
+        if (!OnDesktop()) {                                                                  \
+            if (InContinuousIntegration())                                                   \
+                FAIL() << "no X server: the desktop tests must run in CI";                   \
+            GTEST_SKIP() << "no X server; run through scripts/with-desktop.sh WIDTHxHEIGHT"; \
+        }                                                                                    \
     } while (false)
 
-// --- the window manager's view --------------------------------------------------------------------
-// The X window of a top-level widget (its own, not the frame the window manager put around it).
+// --- the window manager's view
+// -------------------------------------------------------------------- The X window of a top-level
+// widget (its own, not the frame the window manager put around it).
 unsigned long XWindow(const QWidget* window);
 // The window named by WM_TRANSIENT_FOR of the widget's X window; none when it has no such hint.
 std::optional<unsigned long> TransientFor(const QWidget* window);
@@ -79,8 +87,18 @@ private:
     int saved_;
 };
 
-// --- the clipboard (both the clipboard and the middle-button selection) -----------------------------
-// Nothing copied on the display: no program owns the clipboard.
+// --- the program's menus, as the registry of its commands ---------------------------------------
+// A menu entry's text without its accelerator's mark and its shortcut.
+QString PlainMenuText(const QString& text);
+// Every visible entry of the main menu, with its path ("Menü/Datei/Öffnen..."), each menu brought
+// up to date first as it is before it shows.
+std::vector<std::pair<std::string, QAction*>> MainMenuEntries(CMainFrame& frame);
+// Every enabled entry of one of the plan's menus, with its path under `path` and its command id.
+void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
+                         std::vector<std::pair<std::string, int>>& out);
+
+// --- the clipboard (both the clipboard and the middle-button selection)
+// ----------------------------- Nothing copied on the display: no program owns the clipboard.
 void SetClipboardEmpty();
 // Clipboard data without a single format, as an owner that offers nothing.
 void SetClipboardWithoutFormats();
@@ -92,6 +110,45 @@ void SetClipboardHtmlOnly();
 void SetClipboardText(const QString& text);
 // A text many times longer than any field of the program takes, with line breaks.
 QString VeryLongText();
+
+// --- a second program on the desktop ------------------------------------------------------------
+// Another program on the same X server (tests/desktop/peer): it owns the clipboard and the
+// middle-button selection with what it is told and starts drags, so that the program meets both
+// as they come from another program, through the X server. A step that fails fails the test.
+class DesktopPeer {
+public:
+    DesktopPeer();
+    ~DesktopPeer();
+    DesktopPeer(const DesktopPeer&) = delete;
+    DesktopPeer& operator=(const DesktopPeer&) = delete;
+
+    // Whether the program started and answers.
+    bool Started() const { return started_; }
+
+    // Each returns once this program sees the clipboard and the selection as the peer set them;
+    // false when it did not.
+    bool CopyNothing();         // nobody owns them: nothing copied on the display
+    bool CopyWithoutFormats();  // owned, offering no format at all
+    bool CopyImage();           // an image only (image/png)
+    bool CopyHtml();            // HTML only (text/html)
+    bool CopyText(int bytes);   // a plain text of that many bytes, in lines (LongPeerText)
+
+    // Drags from the peer's window and drops on `at` in the widget, with the pointer and its
+    // button moved through the X server: a text ("text"), an image ("image"), or the file or
+    // folder `path` ("url"). The drop action the program chose (0: refused); none when the drag
+    // did not end.
+    std::optional<int> DragTo(const char* kind, const QString& path, QWidget* widget, QPoint at);
+
+private:
+    std::optional<QByteArray> Command(const QByteArray& line);
+    std::optional<QByteArray> NextLine(int maxMs);
+    bool Own(const QByteArray& what, const QString& format);
+
+    QProcess process_;
+    bool started_ = false;
+};
+// The text of the peer's "own text": lines of letters, digits and umlauts, `bytes` long in UTF-8.
+QString LongPeerText(int bytes);
 
 // --- CPU time -----------------------------------------------------------------------------------
 // The CPU time this process used so far, every thread, in seconds.
@@ -106,3 +163,6 @@ double CpuSecondsIdle(int spanMs = 1000);
 // The most CPU time a waiting program may use in a second of waiting. A spinning wait uses the
 // whole second, whatever the load of the machine; a sleeping one a few milliseconds.
 constexpr double kMaxWaitingCpuSecondsPerSecond = 0.3;
+// The share of a core a wait that sleeps may use, measured on the program's own CPU time (the
+// machine's load does not count against it): 2 %.
+constexpr double kMaxSleepingWaitCpuShare = 0.02;

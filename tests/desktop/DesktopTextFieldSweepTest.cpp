@@ -1,8 +1,9 @@
-// Every text field of every window the program opens, pasted into on a real desktop: with nothing
-// copied on the display, with data that carries no format, with an image only, with HTML only and
-// with a very long text. The windows come from the program's own registries: the device settings
-// and OEM windows of every kind, every entry of the main menu and of the plan's menus. Nothing of
-// the first four may change a field; the long text must stay within the field's limit.
+// Every text field of every window the program opens, pasted into on a real desktop from the
+// clipboard another program owns: with nothing copied on the display, with data that carries no
+// format, with an image only, with HTML only and with 2 MB of text. The windows come from the
+// program's own registries: the device settings and OEM windows of every kind, every entry of the
+// main menu and of the plan's menus. Nothing of the first four may change a field; of the long text
+// a field takes its start, within its limit, or nothing.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QMimeData>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -35,15 +36,15 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
+#include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
-#include "comm/GatewayPort.h"
-#include "comm/LinkSettings.h"
-#include "model/LongOperations.h"
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
@@ -52,11 +53,6 @@
 namespace desktop_text_field_sweep {
 
 namespace {
-
-QString Plain(const QString& text) {
-    QString plain = text.section('\t', 0, 0);
-    return plain.remove('&');
-}
 
 QString TextOf(const QWidget* field) {
     if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
@@ -102,7 +98,8 @@ void CursorToEnd(QWidget* field) {
 
 QMenu* StandardContextMenu(QWidget* field) {
     if (auto* line = qobject_cast<QLineEdit*>(field)) return line->createStandardContextMenu();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) return plain->createStandardContextMenu();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->createStandardContextMenu();
     if (auto* rich = qobject_cast<QTextEdit*>(field)) return rich->createStandardContextMenu();
     return nullptr;
 }
@@ -145,16 +142,32 @@ void PasteEveryWay(QWidget* field) {
     }
 }
 
-struct ClipboardState {
+// What another program left on the clipboard and the selection, none of which a field can take.
+struct PeerCopy {
     const char* name;
-    void (*set)();
+    bool (DesktopPeer::*copy)();
 };
-constexpr ClipboardState kNothingToPaste[] = {
-    {"nothing copied", SetClipboardEmpty},
-    {"data without formats", SetClipboardWithoutFormats},
-    {"an image only", SetClipboardImageOnly},
-    {"HTML only", SetClipboardHtmlOnly},
+constexpr PeerCopy kNothingToPaste[] = {
+    {"nothing copied", &DesktopPeer::CopyNothing},
+    {"an owner offering no format", &DesktopPeer::CopyWithoutFormats},
+    {"an image only", &DesktopPeer::CopyImage},
+    {"HTML only", &DesktopPeer::CopyHtml},
 };
+// Far more than any field of the program keeps.
+constexpr int kLongTextBytes = 2 * 1024 * 1024;
+
+// Whether `after` is `before` with a start of `pasted` added at its end: what a paste at the end
+// may leave. A one-line field may show the line breaks as it likes.
+bool TookStartOf(const QString& before, const QString& after, const QString& pasted) {
+    if (!after.startsWith(before)) return false;
+    const QString added = after.mid(before.size());
+    const QString start = pasted.left(added.size());
+    if (added == start) return true;
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        if (added[i] != start[i] && start[i] != QLatin1Char('\n')) return false;
+    }
+    return true;
+}
 
 class DesktopTextFieldSweep : public ::testing::Test {
 protected:
@@ -170,7 +183,9 @@ protected:
         // A close is asked about and refused, so that the walk goes on.
         realCanClose = frame->canClose;
         frame->canClose = [] { return false; };
-        longText = VeryLongText();
+        peer = std::make_unique<DesktopPeer>();
+        ASSERT_TRUE(peer->Started());
+        longText = LongPeerText(kLongTextBytes);
         QObject::connect(&watcher, &QTimer::timeout, [this] { SweepWhatOpened(); });
         watcher.start(5);
     }
@@ -179,7 +194,7 @@ protected:
         PopupMenu::SetTrackHook({});
         Modes() = PlanModes{};
         if (frame) frame->canClose = realCanClose;
-        SetClipboardEmpty();
+        peer.reset();
     }
 
     // The program connected to the simulated gateway.
@@ -241,31 +256,46 @@ protected:
         ++windowsSwept;
         const std::string name = current + " / " + window->windowTitle().toStdString();
         if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "%s\n", name.c_str());
-        std::vector<std::pair<QPointer<QWidget>, QString>> fields;
+        std::vector<QWidget*> fields;
         for (QWidget* field : window->findChildren<QWidget*>()) {
-            const bool text = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+            const bool text = qobject_cast<QLineEdit*>(field) ||
+                              qobject_cast<QPlainTextEdit*>(field) ||
                               qobject_cast<QTextEdit*>(field);
-            if (text && field->isEnabled()) fields.emplace_back(field, TextOf(field));
+            if (text && field->isEnabled()) fields.push_back(field);
         }
+        SweepFields(name, fields);
+    }
+
+    // Every way to paste, with each thing another program may have copied that no field can
+    // take; then the long text with Strg+V, which a field takes up to its limit or refuses.
+    void SweepFields(const std::string& name, const std::vector<QWidget*>& list) {
+        std::vector<std::pair<QPointer<QWidget>, QString>> fields;
+        for (QWidget* field : list) fields.emplace_back(field, TextOf(field));
         fieldsSwept += static_cast<int>(fields.size());
         const auto where = [&](const QWidget* field) {
-            return name + " / field '" + field->objectName().toStdString() + "'";
+            return name + " / field '" + field->objectName().toStdString() + "' (" +
+                   field->metaObject()->className() + ")";
         };
-        for (const ClipboardState& state : kNothingToPaste) {
-            state.set();
+        for (const PeerCopy& state : kNothingToPaste) {
+            ASSERT_TRUE((peer.get()->*state.copy)()) << state.name;
             for (const auto& [field, before] : fields) {
                 if (!field) continue;
                 PasteEveryWay(field);
                 EXPECT_EQ(TextOf(field), before) << where(field) << ", pasting " << state.name;
             }
         }
-        SetClipboardText(longText);
+        ASSERT_TRUE(peer->CopyText(kLongTextBytes));
         for (const auto& [field, before] : fields) {
             if (!field) continue;
             CursorToEnd(field);
+            const QString was = TextOf(field);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            if (!field) continue;
+            EXPECT_TRUE(TookStartOf(was, TextOf(field), longText))
+                << where(field) << ", pasting a long text: '"
+                << TextOf(field).left(80).toStdString() << "'";
             if (const std::optional<int> limit = LimitOf(field)) {
-                EXPECT_LE(StoredLength(field), *limit) << where(field) << ", pasting a very long text";
+                EXPECT_LE(StoredLength(field), *limit) << where(field) << ", pasting a long text";
             }
         }
     }
@@ -290,40 +320,8 @@ protected:
         return comp;
     }
 
-    std::vector<std::pair<std::string, QAction*>> MainEntries() {
-        std::vector<std::pair<std::string, QAction*>> entries;
-        for (const MenuItem& popup : MainMenuLayout()) {
-            QMenu* menu = frame->Popup(QString::fromStdString(popup.text));
-            if (menu) Collect(*menu, "Menü/" + Plain(menu->title()).toStdString(), entries);
-        }
-        return entries;
-    }
-    void Collect(QMenu& menu, const std::string& path,
-                 std::vector<std::pair<std::string, QAction*>>& entries) {
-        emit menu.aboutToShow();
-        for (QAction* action : menu.actions()) {
-            if (action->isSeparator() || !action->isVisible()) continue;
-            const std::string entry = path + "/" + Plain(action->text()).toStdString();
-            if (QMenu* sub = action->menu()) {
-                Collect(*sub, entry, entries);
-            } else {
-                entries.emplace_back(entry, action);
-            }
-        }
-    }
+    std::vector<std::pair<std::string, QAction*>> MainEntries() { return MainMenuEntries(*frame); }
 
-    static void Flatten(const PopupMenu& menu, const std::string& path,
-                        std::vector<std::pair<std::string, int>>& out) {
-        for (const PopupMenu::Entry& e : menu.Entries()) {
-            if (e.separator) continue;
-            const std::string entry = path + "/" + Plain(e.text).toStdString();
-            if (e.submenu) {
-                Flatten(*e.submenu, entry, out);
-            } else if (e.enabled) {
-                out.emplace_back(entry, e.id);
-            }
-        }
-    }
     void RightClickOn(const CComp& comp) {
         int item = -1;
         ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
@@ -338,7 +336,7 @@ protected:
                        std::set<int>* swept = nullptr) {
         std::vector<std::pair<std::string, int>> entries;
         PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
-            Flatten(menu, name, entries);
+            EnabledPopupEntries(menu, name, entries);
             return 0;
         });
         open();
@@ -347,7 +345,8 @@ protected:
         ASSERT_FALSE(entries.empty()) << name << " did not open";
         for (const auto& [path, chosen] : entries) {
             if (swept && !swept->insert(chosen).second) continue;
-            if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG")) std::fprintf(stderr, "- %s\n", path.c_str());
+            if (qEnvironmentVariableIsSet("ZK_SWEEP_LOG"))
+                std::fprintf(stderr, "- %s\n", path.c_str());
             RunEntry(path, [&, chosen = chosen] {
                 PopupMenu::SetTrackHook([chosen](const PopupMenu&) { return chosen; });
                 open();
@@ -399,7 +398,7 @@ protected:
         OpenAreaMenu([&](QMenu& menu) {
             for (QAction* action : menu.actions()) {
                 if (!action->isSeparator() && action->isEnabled()) {
-                    entries.push_back(Plain(action->text()).toStdString());
+                    entries.push_back(PlainMenuText(action->text()).toStdString());
                 }
             }
             menu.close();
@@ -408,7 +407,7 @@ protected:
             RunEntry("Bereichsmenü/" + text, [&] {
                 OpenAreaMenu([&](QMenu& menu) {
                     for (QAction* action : menu.actions()) {
-                        if (Plain(action->text()).toStdString() != text) continue;
+                        if (PlainMenuText(action->text()).toStdString() != text) continue;
                         menu.setActiveAction(action);
                         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                         QApplication::sendEvent(&menu, &enter);
@@ -429,7 +428,8 @@ protected:
     CZinkoDoc* doc = nullptr;
     std::function<bool()> realCanClose;
     QTimer watcher;
-    QString longText;
+    std::unique_ptr<DesktopPeer> peer;  // the other program, which owns the clipboard
+    QString longText;                   // what it copies as text
     std::string current;
     bool sweeping = false;
     int windowsSwept = 0;
@@ -455,7 +455,8 @@ TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
                 << kind << ": the settings window did not open";
         }
         if (oem) {
-            EXPECT_TRUE(Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
+            EXPECT_TRUE(
+                Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
                 << kind << ": the OEM window did not open";
         }
     }
@@ -504,13 +505,13 @@ TEST_F(DesktopTextFieldSweep, EveryKindsDeviceMenu) {
     for (int type = 0; type <= kHighestKind; ++type) {
         if (!devicetypes::IsKnownType(type)) continue;
         ++kinds;
-        SweepPlanMenu("Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); },
-                      &swept);
+        SweepPlanMenu(
+            "Gerätemenü " + std::to_string(type), [&, type] { RightClickOnKind(type); }, &swept);
     }
     EXPECT_GT(kinds, 2);
     EXPECT_GT(windowsSwept, 0);
-    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(),
-                windowsSwept, fieldsSwept);
+    std::printf("%d kinds, %zu entries, %d windows, %d fields\n", kinds, swept.size(), windowsSwept,
+                fieldsSwept);
 }
 
 // The windows that only a connected gateway opens: every entry of the main menu with the simulated
@@ -549,7 +550,7 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     frame->UpdateCommandStates();
     std::vector<std::pair<std::string, int>> deviceEntries;
     PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
-        Flatten(menu, "Gerätemenü 16", deviceEntries);
+        EnabledPopupEntries(menu, "Gerätemenü 16", deviceEntries);
         return 0;
     });
     RightClickOnKind(16);
@@ -558,10 +559,13 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     for (const auto& [path, id] : deviceEntries) swept.insert(id);
     Reconnect();
     ASSERT_TRUE(GatewayIsOpen());
-    SweepPlanMenu("Gerätemenü 16", [&] {
-        Reconnect();
-        RightClickOnKind(16);
-    }, &swept);
+    SweepPlanMenu(
+        "Gerätemenü 16",
+        [&] {
+            Reconnect();
+            RightClickOnKind(16);
+        },
+        &swept);
     for (const auto& [path, action] : MainEntries()) {
         Reconnect();
         if (!action->isEnabled()) continue;
