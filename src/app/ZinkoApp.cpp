@@ -159,6 +159,7 @@ void CZinkoApp::CreateDocumentTemplate() {
     InstallGatewayLink();
     frame_ = std::make_unique<CMainFrame>(router_);
     SetMainWindow(frame_.get());
+    frame_->View()->refreshTitle = [this] { RefreshWindowTitle(); };
     if (ownUi_) {
         ownUi_->SetParentWindow(frame_.get());
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };

@@ -197,3 +197,7 @@ PlanPoint CZinkoView::ScrollOffset() const {
 void CZinkoView::RefreshAreaBar() {
     if (refreshAreaTree) refreshAreaTree();
 }
+
+void CZinkoView::TitleChanged() {
+    if (refreshTitle) refreshTitle();
+}

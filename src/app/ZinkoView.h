@@ -61,6 +61,8 @@ public:
     std::function<void()> clearAreaMarks;
     // Rebuilds the area tree (the frame's).
     std::function<void()> refreshAreaTree;
+    // Shows the document's title in the main window's.
+    std::function<void()> refreshTitle;
 
     // --- DocumentView ---
     void ClearIconList() override;
@@ -68,6 +70,7 @@ public:
     NoteWindowParent* NoteParent() override;
     PlanPoint ScrollOffset() const override;
     void RefreshAreaBar() override;
+    void TitleChanged() override;
 
 private:
     bool PassesAreaFilter(const CComp& comp) const;

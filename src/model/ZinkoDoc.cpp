@@ -461,7 +461,9 @@ std::vector<CComp*> CZinkoDoc::AreaTreeComps() const {
 
 void CZinkoDoc::SetTitle(const std::string& newTitle) {
     title = newTitle;
-    if (view) view->RefreshAreaBar();
+    if (!view) return;
+    view->RefreshAreaBar();
+    view->TitleChanged();
 }
 
 // --- notes ---

@@ -48,6 +48,8 @@ public:
     virtual PlanPoint ScrollOffset() const = 0;
     // Rebuilds the area tree shown in the topology bar.
     virtual void RefreshAreaBar() = 0;
+    // The document's title changed: the window shows it before any notice about the project.
+    virtual void TitleChanged() {}
 };
 
 // A font of the plan: face, height in tenths of a point, weight.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -31,6 +32,7 @@
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/PropertySheet.h"
+#include "ui/UiStrings.h"
 
 namespace {
 
@@ -400,6 +402,43 @@ TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksI
     EXPECT_EQ(sheetTitle, "Display");
     EXPECT_EQ(remote.pendingMask, kNameBlock);
     EXPECT_EQ(UndoIndex(), before + 1);
+}
+
+// A Divo-Zovavez's texts go into the code page of its character set as well as into the file's:
+// its sheet's fields refuse what either cannot hold, naming the one that cannot. Another
+// device's sheet checks the file's code page only.
+TEST_F(DeviceSettingsTest, TheRoomManagersSheetChecksItsTextsAgainstItsCharacterSet) {
+    FakeRoomManagerPages();
+    namespace p = devicesettings::page;
+    FakePages({p::kMeterTotal, p::kMeterTariffEnergy, p::kMeterTariffOutputs,
+               p::kMeterGeneralOutputs, p::kMeterGeneral});
+    std::vector<std::string> refusals;
+    onSheet = [&](PropertySheet& sheet) {
+        auto* field = new QLineEdit("Raum", sheet.Page(0));
+        field->setAccessibleName("Raumname");
+        field->show();
+        field->end(false);
+        field->insert(" España");  // as a paste inserts it
+        // The refusal follows the edit; the turns counted only guard against a hang.
+        for (int turn = 0; turn < 200 && ui.calls.empty(); ++turn) RunLoop(5);
+        EXPECT_EQ(field->text(), ui.CountMessages(kStrUnkeptDeviceLetter) ? "Raum" : "Raum España");
+        for (const auto& call : ui.calls) {
+            if (call.kind == "message") refusals.push_back(call.text);
+        }
+    };
+    CComp& cyrillic = Place(67, "Divo");
+    cyrillic.roomManager.characterSet = 15;  // Windows-1251: no "ñ"
+    OpenSheet(cyrillic, IDCANCEL);
+    EXPECT_EQ(refusals,
+              std::vector<std::string>{
+                  "Raumname:\nDas Zeichen „ñ“ lässt sich im Gerät nicht speichern (Zeichensatz "
+                  "Windows-1251 des Geräts). Geben Sie bitte ein anderes Zeichen ein."});
+
+    refusals.clear();
+    ui.calls.clear();
+    CComp& meter = Place(62, "Zähler");
+    OpenSheet(meter, IDCANCEL);
+    EXPECT_TRUE(refusals.empty());
 }
 
 // ---- OEM parameters ----------------------------------------------------------------------------

@@ -318,6 +318,25 @@ TEST_F(UnsavedWorkTest, TheDataPointListSaveAsksBeforeReplacingTheListTheTypedNa
     EXPECT_FALSE(std::filesystem::exists(folder / "liste"));
 }
 
+// The notices that follow opening a project stand before the window titled with that project,
+// never before "Unbenannt".
+TEST_F(UnsavedWorkTest, TheOpenedProjectsNameIsInTheTitleBeforeItsNotices) {
+    const auto path = SavedProject("halle.vyr");
+    doc->OnNewDocument();
+    doc->SetTitle({});
+    doc->SetModifiedFlag(false);
+    app->RefreshWindowTitle();
+    ASSERT_FALSE(app->Frame()->windowTitle().contains("halle.vyr"));
+    std::vector<QString> titles;
+    ui.onMessage = [&](const ScriptedUi::Call&) { titles.push_back(app->Frame()->windowTitle()); };
+    ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+    ui.onMessage = {};
+    ASSERT_FALSE(titles.empty());
+    for (const QString& title : titles) {
+        EXPECT_TRUE(title.startsWith("halle.vyr - ")) << title.toStdString();
+    }
+}
+
 // Saving a project opened through a symbolic link writes the file the link names, with its
 // permissions, and keeps the link.
 TEST_F(UnsavedWorkTest, SavingThroughALinkUpdatesItsTargetAndKeepsTheLink) {
