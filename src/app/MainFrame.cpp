@@ -58,6 +58,16 @@ QString ToolTipOf(int id, const QString& menuText) {
     return plain.remove('&');
 }
 
+QLabel* NoticePane(const char* name, QStatusBar* bar) {
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(name);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->hide();
+    bar->addPermanentWidget(pane);
+    return pane;
+}
+
 QLabel* IndicatorPane(const QString& text, QWidget* parent) {
     auto* pane = new QLabel(text, parent);
     pane->setFrameShape(QFrame::Panel);
@@ -83,6 +93,13 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     BuildAreaBar();
     RegisterFrameCommands();
     SetIdlePrompt(shell_text::kIdlePrompt);
+    view_->Plan()->showGestureStatus = [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    };
     openingSize_ = OpeningSize(RoomOnScreen(*this));
     resize(openingSize_);
 }
@@ -247,11 +264,9 @@ void CMainFrame::BuildStatusBar() {
     // Where the window is too narrow for a prompt, its end gives way, never the panes beside it.
     messagePane_->setMinimumWidth(1);
     bar->addWidget(messagePane_, 1);
-    // Stays beside the prompts until the gateway is connected again.
-    gatewayLossPane_ = new QLabel(bar);
-    gatewayLossPane_->setObjectName("gatewayLoss");
-    gatewayLossPane_->hide();
-    bar->addWidget(gatewayLossPane_);
+    // Notices that stay until their state ends: permanent panes, which no prompt covers.
+    gatewayLossPane_ = NoticePane("gatewayLoss", bar);
+    testOperationPane_ = NoticePane("testOperation", bar);
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorCaps)), bar));
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorNum)), bar));
     bar->addPermanentWidget(IndicatorPane(QStr(LoadString(cmd::kIndicatorScroll)), bar));
@@ -281,9 +296,17 @@ QString CMainFrame::IdlePrompt() const {
     return idlePrompt_;
 }
 
-void CMainFrame::ShowGatewayLoss(const QString& line) {
+void CMainFrame::ShowGatewayLoss(const QString& line, const QString& whole) {
     gatewayLossPane_->setText(line);
+    gatewayLossPane_->setToolTip(whole);
     gatewayLossPane_->setVisible(!line.isEmpty());
+}
+
+void CMainFrame::ShowTestOperation(const QString& line) {
+    if (line == testOperationPane_->text() && line.isEmpty() == testOperationPane_->isHidden())
+        return;
+    testOperationPane_->setText(line);
+    testOperationPane_->setVisible(!line.isEmpty());
 }
 
 QString CMainFrame::GatewayLossLine() const {

@@ -51,9 +51,15 @@ public:
     void SetIdlePrompt(int stringId);
     QString IdlePrompt() const;
     QString PasswordPaneText() const;
-    // The status bar's line about a gateway lost while nothing ran; empty hides it.
-    void ShowGatewayLoss(const QString& line);
+    // The status bar's line about a gateway lost while nothing ran, short enough to stay whole
+    // beside the panes at the smallest window, and the whole text as its tool tip; an empty line
+    // hides it. It stands beside the command prompts, which never cover it.
+    void ShowGatewayLoss(const QString& line, const QString& whole = {});
     QString GatewayLossLine() const;
+    QLabel* GatewayLossPane() const { return gatewayLossPane_; }
+    // The status bar's line naming the device in test operation; empty hides it.
+    void ShowTestOperation(const QString& line);
+    QLabel* TestOperationPane() const { return testOperationPane_; }
 
     // The action of a command of the menu or the toolbar; null for none.
     QAction* Action(int id) const;
@@ -108,6 +114,7 @@ private:
     QLabel* messagePane_ = nullptr;
     QLabel* passwordPane_ = nullptr;
     QLabel* gatewayLossPane_ = nullptr;
+    QLabel* testOperationPane_ = nullptr;
     QString idlePrompt_;
     QDockWidget* areaBar_ = nullptr;
     AreaDialogBar* areaDialogBar_ = nullptr;

@@ -24,6 +24,8 @@
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "routing/ConnectChoices.h"
@@ -177,7 +179,7 @@ void CPlanListCtrl::RemoveAllComps() {
     TakeLabelEdit();
     items_.clear();
     AbandonDrag();
-    connectSource_ = -1;
+    EndConnectGesture();
     update();
 }
 
@@ -194,7 +196,7 @@ void CPlanListCtrl::ForgetComp(const CComp& comp) {
     pendingMultiDrag_ = -1;
     std::erase(selection_, &comp);
     AbandonDrag();
-    connectSource_ = -1;
+    EndConnectGesture();
     route_.RemoveSegmentsAt(&comp);
     PlanState& plan = Plan();
     if (plan.highlighted == &comp) plan.highlighted = nullptr;
@@ -420,6 +422,8 @@ void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
     const QPoint at = ItemPosition(item);
     const QPixmap icon = DeviceIconPixmap(DeviceIconIndex(comp), IconSize(), comp.planned != 0);
     p.drawPixmap(at, icon);
+    if ((Modes().connection || Modes().manualRouting) && comp.GetUsedChannelCount() == 2)
+        DrawChannelHalves(p, item);
     if (selected) {
         QColor tint = palette().color(QPalette::Highlight);
         tint.setAlpha(70);
@@ -437,6 +441,23 @@ void CPlanListCtrl::DrawItem(QPainter& p, int item) const {
     const QString shown =
         QFontMetrics(LabelFont()).elidedText(QStr(comp.GetName()), Qt::ElideRight, label.width());
     p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+// Channel A is the icon's left half, channel B its right half (as RightHalf decides).
+void CPlanListCtrl::DrawChannelHalves(QPainter& p, int item) const {
+    const QRect icon = ItemIconRect(item);
+    const int middle = icon.center().x();
+    p.save();
+    if (item == connectSource_) {
+        QColor taken = palette().color(QPalette::Highlight);
+        taken.setAlpha(90);
+        const QRect left(icon.left(), icon.top(), middle - icon.left(), icon.height());
+        const QRect right(middle, icon.top(), icon.right() + 1 - middle, icon.height());
+        p.fillRect(sourceRightHalf_ ? right : left, taken);
+    }
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+    p.drawLine(middle, icon.top(), middle, icon.bottom());
+    p.restore();
 }
 
 void CPlanListCtrl::DrawFrames(QPainter& p) const {
@@ -571,6 +592,19 @@ void CPlanListCtrl::StartConnect(int item, QPoint point) {
     connectSource_ = item;
     path_ = {point};
     sourceRightHalf_ = RightHalf(item, point);
+    const CComp* comp = ItemComp(item);
+    if (comp && comp->GetUsedChannelCount() == 2 && showGestureStatus) {
+        const int text =
+            sourceRightHalf_ ? shell_text::kLineFromChannelB : shell_text::kLineFromChannelA;
+        showGestureStatus(QStr(Format(LoadString(text), comp->GetName())));
+    }
+    update();
+}
+
+void CPlanListCtrl::EndConnectGesture() {
+    if (connectSource_ >= 0 && showGestureStatus) showGestureStatus({});
+    connectSource_ = -1;
+    path_.clear();
 }
 
 void CPlanListCtrl::StartDrag(int item, QPoint point) {
@@ -711,8 +745,7 @@ void CPlanListCtrl::mouseMoveEvent(QMouseEvent* event) {
             update();
         } else {
             UpdateAllViews();
-            connectSource_ = -1;
-            path_.clear();
+            EndConnectGesture();
         }
     }
 }
@@ -775,8 +808,7 @@ void CPlanListCtrl::ReleaseConnect(int item, QPoint point, bool manual) {
         }
     }
     UpdateAllViews();
-    connectSource_ = -1;
-    path_.clear();
+    EndConnectGesture();
 }
 
 // One icon dropped: its centre lands on the point, the item kept inside the plan.

@@ -188,6 +188,8 @@ public:
     std::function<void(CComp&, bool, CComp&, bool)> addRouteSegment;
     // Paints the lines of the line-display mode and the manual route.
     std::function<void(QPainter&)> paintLines;
+    // Tells the status bar what the line being drawn takes; an empty text ends the telling.
+    std::function<void(const QString&)> showGestureStatus;
 
     // --- lines, picking and the manual route (PlanLines.cpp, PlanManualRoute.cpp) ---
     // Where lines meet the component's icon (see ConnectionPoint); channel -1: the plain point.
@@ -308,6 +310,11 @@ private:
     std::optional<Qt::CursorShape> TrackerCursorAt(QPoint point) const;
     bool DropOnTarget(QPoint globalPoint);
     bool RightHalf(int item, QPoint point) const;
+    // The line being drawn ends, drawn to its end or not.
+    void EndConnectGesture();
+    // A two-channel device's icon in connection mode: the channels' halves, the one a line
+    // under way takes filled.
+    void DrawChannelHalves(QPainter& p, int item) const;
     void SyncSelection();
     // "Routing zeigen" ends: back to all connections.
     void ForgetShownRoute();

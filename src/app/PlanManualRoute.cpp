@@ -92,8 +92,7 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
 bool CPlanListCtrl::ManualRoutingKey(int key) {
     if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     // A gesture still under way ends with the mode.
-    connectSource_ = -1;
-    path_.clear();
+    EndConnectGesture();
     if (key == Qt::Key_Escape) {
         LeaveManualRouting();
         return true;

@@ -26,7 +26,12 @@ inline constexpr int kNoAllowedChannel = 46018;
 inline constexpr int kPictureNotLoaded = 46019;
 inline constexpr int kFileNotFound = 46020;
 inline constexpr int kVirtualDbInfo = 46021;
-inline constexpr int kStopTransferToClose = 46030;  // yes/no
+inline constexpr int kStopTransferToClose = 46030;     // yes/no
+inline constexpr int kTestOperationPane = 46050;       // the device's name
+inline constexpr int kCloseEndsTestOperation = 46051;  // yes/no; the device's name
+inline constexpr int kGatewayLostPane = 46052;         // the port
+inline constexpr int kLineFromChannelA = 46053;        // the device's name
+inline constexpr int kLineFromChannelB = 46054;
 
 inline constexpr int kAboutLink1 = 46101;
 inline constexpr int kAboutLink2 = 46102;

@@ -32,6 +32,7 @@
 #include "comm/MonitorCommand.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
+#include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -228,6 +229,7 @@ bool CZinkoApp::OnIdle(long count) {
     }
     CloseOnceTransferEnded();
     ShowGatewayStateInStatusBar();
+    ShowTestOperationInStatusBar();
     // A transfer that started or ended in the turn, or a gateway that went away: the menus and
     // the toolbar follow at once instead of at the next input.
     if (CurrentIdleSituation() != before) frame_->UpdateCommandStates();
@@ -245,8 +247,18 @@ void CZinkoApp::ShowGatewayStateInStatusBar() {
     const CZinkoDoc* doc = LiveDocument();
     if (doc && (TransferUnderWay(*doc) || doc->HasCompsInTestOperation())) return;
     if (!IsGatewayLost() || !TakeGatewayLossToTell()) return;
-    frame_->ShowGatewayLoss(
-        QStr(Format(LoadString(gateway_text::kConnectionLostIdle), LostGatewayPort())));
+    const std::string& port = LostGatewayPort();
+    frame_->ShowGatewayLoss(QStr(Format(LoadString(shell_text::kGatewayLostPane), port)),
+                            QStr(Format(LoadString(gateway_text::kConnectionLostIdle), port)));
+}
+
+// A device switched again and again by the program is named in the status bar while it is.
+void CZinkoApp::ShowTestOperationInStatusBar() {
+    const CZinkoDoc* doc = LiveDocument();
+    const CComp* tested = doc ? doc->FirstCompUnderTest() : nullptr;
+    frame_->ShowTestOperation(
+        tested ? QStr(Format(LoadString(shell_text::kTestOperationPane), tested->GetName()))
+               : QString());
 }
 
 CZinkoApp::IdleSituation CZinkoApp::CurrentIdleSituation() const {
@@ -268,6 +280,11 @@ bool CZinkoApp::MayCloseMainWindow() {
         SetAbortRequested(true);
         idle_.Kick();
         return false;
+    }
+    if (const CComp* tested = doc_->FirstCompUnderTest()) {
+        if (ShowMessage(shell_text::kCloseEndsTestOperation,
+                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, tested->GetName()) != IDYES)
+            return false;
     }
     return SaveModifiedProject();
 }

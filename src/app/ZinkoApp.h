@@ -113,6 +113,7 @@ private:
     bool SaveModifiedProject();
     void CloseOnceTransferEnded();
     void ShowGatewayStateInStatusBar();
+    void ShowTestOperationInStatusBar();
     void OnMainWindowClosed();
 
     std::unique_ptr<QtUi> ownUi_;

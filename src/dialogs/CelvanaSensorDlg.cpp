@@ -169,8 +169,8 @@ void CCelvanaSensorDlg::ApplyContactRule(int contact) {
     auto* text = Control<QLabel>(kIntervalText + contact);
     slider->setEnabled(cyclic);
     text->setEnabled(cyclic);
-    SetupTimeSliderUnclamped(slider, text, kFirstIntervalPos[contact], kMaxInterval,
-                             StoredInterval(contact), TimeScale::Fine, FormatMinutes);
+    SetupCyclicTimeSlider(slider, text, Control(kCyclic + contact), kFirstIntervalPos[contact],
+                          kMaxInterval, StoredInterval(contact), TimeScale::Fine, FormatMinutes);
 }
 
 // The time the interval text names: the slider's once the user moved it; until then the stored

@@ -32,9 +32,9 @@ void ApplyCyclicRule(const CyclicSendControls& c, int storedMinutes) {
     const bool on = c.cyclic->isChecked();
     c.time->setEnabled(on);
     c.timeText->setEnabled(on);
-    SetupTimeSliderUnclamped(c.time, c.timeText, CyclicSendControls::kFirstPosition,
-                             CyclicSendControls::kMaxMinutes, storedMinutes, TimeScale::Fine,
-                             FormatMinutes);
+    SetupCyclicTimeSlider(c.time, c.timeText, c.cyclic, CyclicSendControls::kFirstPosition,
+                          CyclicSendControls::kMaxMinutes, storedMinutes, TimeScale::Fine,
+                          FormatMinutes);
 }
 
 void ShowCyclicSendControls(const CyclicSendControls& c, bool show) {

@@ -208,8 +208,8 @@ bool CyclicShown(const CyclicRow& row, const QWidget* dialog) {
 void ApplyCyclicRule(const CyclicRow& row, bool ticked, int storedMinutes, int maxMinutes) {
     row.slider->setEnabled(ticked);
     row.text->setEnabled(ticked);
-    SetupTimeSliderUnclamped(row.slider, row.text, kFirstCyclicPos, maxMinutes, storedMinutes,
-                             TimeScale::Fine, FormatMinutes);
+    SetupCyclicTimeSlider(row.slider, row.text, row.check, kFirstCyclicPos, maxMinutes,
+                          storedMinutes, TimeScale::Fine, FormatMinutes);
 }
 
 int CappedCyclicTime(int storedMinutes, bool heatingActuator) {

@@ -445,6 +445,8 @@ public:
     bool HasPasswordPendingComps() const;
     bool HasVirtualComps() const;
     bool HasCompsInTestOperation() const;
+    // The device the test operation sends to (the first one in test operation); null for none.
+    CComp* FirstCompUnderTest() const;
 
     // --- the operations (comm/DocLoad.cpp, comm/DocReadIn.cpp) ---
     void OnLoadChanges();
@@ -653,7 +655,6 @@ private:
     void ForgetCompPicks();
     void CopyAreas(const CZinkoDoc& source);
     void CopyDecorations(const CZinkoDoc& source);
-    CComp* FirstCompUnderTest() const;
     void EndTestOperationOfLostGateway();
     // Project file parts.
     void WriteProject(CArchive& ar);

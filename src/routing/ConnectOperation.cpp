@@ -1,7 +1,9 @@
 #include "routing/ConnectOperation.h"
 
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
 #include "platform/Settings.h"
+#include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
@@ -181,6 +183,7 @@ private:
     int ChooseInterfaceDataPoint();
     int ChooseHeatingInput(bool plainSender);
     int CheckSenderModes();
+    int RefuseChannelMode(int textId);
     int CheckRoomControllerForHeating(bool rcf);
     int CheckCapacity();
     // Entering and its effects.
@@ -614,32 +617,33 @@ int Connector::CheckSenderModes() {
         case 51: {
             const int mode = HumidityRcChannelMode(s, sc);
             if (toRm && IsRoomTemperatureNumber(n) && (sc == 1 || mode == 0))
-                return Refuse(connect_text::kRcModeValue);
-            if (threshold && mode != 0) return Refuse(connect_text::kRcModeThreshold);
+                return RefuseChannelMode(connect_text::kRcModeValue);
+            if (threshold && mode != 0) return RefuseChannelMode(connect_text::kRcModeThreshold);
             if (toRm && n >= 160 && n <= 165 && (sc == 0 || mode == 0))
-                return Refuse(connect_text::kRcModeValue);
+                return RefuseChannelMode(connect_text::kRcModeValue);
             if (IsTypeOneOf(r, {55, 66, 71})) return CheckRoomControllerForHeating(true);
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
-                return Refuse(connect_text::kRcModeSwitching);
+                return RefuseChannelMode(connect_text::kRcModeSwitching);
             return kGoOn;
         }
         case 23: {
             const int mode = TemperatureChannelMode(s, sc);
             if (toRm && IsRoomTemperatureNumber(n) && mode == 0)
-                return Refuse(connect_text::kTempModeValue);
-            if (threshold && mode != 0) return Refuse(connect_text::kTempModeThreshold);
+                return RefuseChannelMode(connect_text::kTempModeValue);
+            if (threshold && mode != 0) return RefuseChannelMode(connect_text::kTempModeThreshold);
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0)
-                return Refuse(connect_text::kTempModeSwitching);
+                return RefuseChannelMode(connect_text::kTempModeSwitching);
             return kGoOn;
         }
         case 24: {
             const int mode = AnalogChannelMode(s, sc);
-            if (threshold && mode != 0) return Refuse(connect_text::kAnalogModeThreshold);
+            if (threshold && mode != 0)
+                return RefuseChannelMode(connect_text::kAnalogModeThreshold);
             if (toRm && n == 10 && (mode != 1 || AnalogValueKind(s, sc) != 3))
-                return Refuse(connect_text::kTempModeValue);
+                return RefuseChannelMode(connect_text::kTempModeValue);
             const bool dimmable = (r == 17 || r == 25) && mode == 2;
             if (!IsTypeOneOf(r, {22, 26, 67, 60, 63, 70, 28, 52}) && mode != 0 && !dimmable)
-                return Refuse(connect_text::kAnalogModeSwitching);
+                return RefuseChannelMode(connect_text::kAnalogModeSwitching);
             return kGoOn;
         }
         case 19:
@@ -655,6 +659,21 @@ int Connector::CheckSenderModes() {
         default:
             return kGoOn;
     }
+}
+
+// The mode refused is one channel's: the line's end on the left half of a two-channel sensor's
+// icon takes channel A, on the right half channel B. The refusal says which, after its own text,
+// so that the user sets the mode where the line takes it.
+int Connector::RefuseChannelMode(int textId) {
+    CComp& s = S();
+    std::string text = LoadString(textId);
+    if (s.GetUsedChannelCount() == 2) {
+        const int fact =
+            Sc() == 0 ? connect_text::kRefusedChannelA : connect_text::kRefusedChannelB;
+        text += "\n\n" + Format(LoadString(fact), s.GetName());
+    }
+    CurrentUi().MessageBox(textId, text, MB_OK | MB_ICONWARNING);
+    return kConnectRefused;
 }
 
 int Connector::CheckCapacity() {

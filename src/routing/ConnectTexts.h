@@ -98,5 +98,8 @@ inline constexpr int kMenuDewPoint = 47690;
 inline constexpr int kMenuHeatingCooling = 47691;
 inline constexpr int kMenuSetback = 47692;
 inline constexpr int kMenuWindowContactPlain = 47693;
+// After a two-channel sensor's mode refusal: the channel the line took (the sensor's name).
+inline constexpr int kRefusedChannelA = 47730;
+inline constexpr int kRefusedChannelB = 47731;
 
 }  // namespace connect_text

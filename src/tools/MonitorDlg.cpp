@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorStringIds.h"
 #include "comm/ReceivePoll.h"
@@ -186,7 +188,6 @@ bool CMonitorDlg::OnInitDialog() {
     options_ = ProgramMonitorOptions();
     hex_ = AddressNamesInHex();
     beep_ = BeepOnError();
-    SetTimer(kTimerId, kTickMs);
     list_->clear();
     list_->setColumnCount(0);
     messageOpenWidth_ = 0;  // no fitting while the columns go in
@@ -204,6 +205,7 @@ bool CMonitorDlg::OnInitDialog() {
     filterText_ = MonitorFilterText(filter_);
     Dialog::OnInitDialog();
     AppendEntries(true);
+    ScheduleNextTick();
     return true;
 }
 
@@ -232,7 +234,7 @@ void CMonitorDlg::OnOK() {
     program.showDate = options_.showDate;
     program.timeDifference = options_.timeDifference;
     program.timeBetween = options_.timeBetween;
-    KillTimer(kTimerId);
+    StopTicks();
     EndDialog(IDOK);
 }
 
@@ -262,7 +264,10 @@ void CMonitorDlg::OnTimer(int id) {
 }
 
 void CMonitorDlg::Tick() {
-    if (ticking_) return;
+    if (ticking_) {
+        KillTimer(kTimerId);  // the tick under way schedules the next one as it ends
+        return;
+    }
     ticking_ = true;
     PollGateway(doc_);
     // A gateway that went away is told once; what was recorded stays in the list. A test
@@ -272,6 +277,44 @@ void CMonitorDlg::Tick() {
     AppendEntries(false);
     RunAutoSave();
     ticking_ = false;
+    ScheduleNextTick();
+}
+
+// The next tick comes when something can have happened, and not before.
+void CMonitorDlg::ScheduleNextTick() {
+    KillTimer(kTimerId);
+    const bool open = GatewayIsOpen();
+    const int fd = open ? GatewayInputDescriptor() : -1;
+    WatchPort(fd);
+    if (open && GatewayHasUnreadInput()) {
+        SetTimer(kTimerId, 0);
+    } else if ((open && fd < 0) || doc_.HasCompsInTestOperation()) {
+        SetTimer(kTimerId, kTickMs);
+    } else if (ProgramMonitorOptions().autoSaveMode != 0) {
+        SetTimer(kTimerId, kAutoSaveLookMs);
+    }
+}
+
+// A frame arriving, or the line closing, makes the port's descriptor readable.
+void CMonitorDlg::WatchPort(int fd) {
+    if (fd < 0) {
+        portWatch_.reset();
+        return;
+    }
+    if (!portWatch_ || portWatch_->socket() != fd) {
+        portWatch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(portWatch_.get(), &QSocketNotifier::activated, this, [this] {
+            // Until the tick has read what came, the descriptor stays readable.
+            portWatch_->setEnabled(false);
+            Tick();
+        });
+    }
+    portWatch_->setEnabled(true);
+}
+
+void CMonitorDlg::StopTicks() {
+    KillTimer(kTimerId);
+    portWatch_.reset();
 }
 
 void CMonitorDlg::AppendEntries(bool rebuild) {
@@ -473,7 +516,7 @@ void CMonitorDlg::FillAutoSaveCombo() {
 }
 
 void CMonitorDlg::OnAutoSaveChosen() {
-    KillTimer(kTimerId);
+    StopTicks();
     MonitorOptions& program = ProgramMonitorOptions();
     program.autoSaveMode = SelectedComboData(Control<QComboBox>(kComboAutoSave));
     if (program.autoSaveMode != 0 && program.autoSaveBase.empty()) {
@@ -486,7 +529,7 @@ void CMonitorDlg::OnAutoSaveChosen() {
     }
     options_.autoSaveMode = program.autoSaveMode;
     options_.autoSaveBase = program.autoSaveBase;
-    SetTimer(kTimerId, kTickMs);
+    ScheduleNextTick();
 }
 
 void CMonitorDlg::RunAutoSave() {

@@ -1,10 +1,15 @@
 #pragma once
 // "Aufzeichnen": the message monitor. It lists the document's message log, decoded, filtered
 // and timed, and saves it to text files on demand or by the hour. While it runs modally, its
-// 30 ms timer is what polls the gateway and steps the test operation, since the idle turns
-// pause; each tick appends only the entries that arrived since the last one, all at once.
+// ticks are what poll the gateway and step the test operation, since the idle turns pause; each
+// tick appends only the entries that arrived since the last one, all at once.
+//
+// A monitor left open on a quiet radio sleeps: a tick comes when the serial port has data (or
+// closes), every 30 ms only while a device is in test operation or the USB gateway (which gives
+// no descriptor to wait on) is open, and every few seconds while the automatic save is on.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +17,7 @@
 #include "ui/Dialog.h"
 
 class CZinkoDoc;
+class QSocketNotifier;
 class QTreeWidget;
 
 // The save dialog of the monitor ("Monitordaten (*.txt)", default name "Monitor"): the chosen
@@ -44,6 +50,8 @@ public:
     static constexpr int kVersion = 1018;
     static constexpr int kCounter = 1019;
     static constexpr int kTickMs = 30;
+    // The automatic save's periods hold for a minute at least: a look this often meets each.
+    static constexpr int kAutoSaveLookMs = 10000;
 
     CMonitorDlg(CZinkoDoc& doc, QWidget* parent = nullptr);
     ~CMonitorDlg() override;
@@ -85,6 +93,9 @@ private:
     void ClearLogAndList();
     bool WriteListTo(const std::string& path);
     void RefreshControls();
+    void ScheduleNextTick();
+    void WatchPort(int fd);
+    void StopTicks();
 
     CZinkoDoc& doc_;
     QTreeWidget* list_ = nullptr;
@@ -102,4 +113,5 @@ private:
     bool fittingMessage_ = false;      // our own fit of the message column runs
     bool ticking_ = false;  // a tick runs (a message box inside it must not start another)
     MonitorAutoSave autoSave_;
+    std::unique_ptr<QSocketNotifier> portWatch_;  // the serial port's descriptor, while open
 };

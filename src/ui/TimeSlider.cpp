@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QSlider>
 
@@ -97,6 +98,16 @@ void SetupTimeSliderUnclamped(QSlider* slider, QLabel* label, int minimumPos, in
                               int value, TimeScale scale, TimeText text) {
     BindTimeSlider(slider, label, minimumPos, TimeToSliderPos(scale, maximum), value, scale,
                    std::move(text));
+}
+
+void SetupCyclicTimeSlider(QSlider* slider, QLabel* label, const QWidget* cyclic, int minimumPos,
+                           int maximum, int value, TimeScale scale, TimeText text) {
+    SetupTimeSliderUnclamped(slider, label, minimumPos, maximum, value, scale, std::move(text));
+    const auto* box = qobject_cast<const QAbstractButton*>(cyclic);
+    if (value != 0 || !box || !box->isChecked() || !UserTouched(box)) return;
+    slider->setValue(slider->minimum());
+    TextOf(slider)->ShowTime(TimeSliderValue(slider));
+    MarkTouched(slider);
 }
 
 int TimeSliderValue(const QSlider* slider) {

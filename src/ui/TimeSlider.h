@@ -28,6 +28,13 @@ void SetupTimeSliderUnclamped(QSlider* slider, QLabel* label, int minimumPos, in
                               int value, TimeScale scale = TimeScale::Fine, TimeText text = {});
 // The time at the slider's position, on the scale it was set up with.
 int TimeSliderValue(const QSlider* slider);
+// A cyclic slider set up as above beside its check box `cyclic`. A stored time of 0 means no
+// sending at all ("keine Funktion"): once the user has ticked the box over it, the slider stands
+// at its first time, the text names that time and the slider counts as moved by the user, so that
+// the window shows, and OK stores, the time the device will send at.
+void SetupCyclicTimeSlider(QSlider* slider, QLabel* label, const QWidget* cyclic, int minimumPos,
+                           int maximum, int value, TimeScale scale = TimeScale::Fine,
+                           TimeText text = {});
 
 // Shows or hides an actuator dialog's second time slider (1019) with its value text (1021) and its
 // caption check box (1092).

@@ -563,7 +563,7 @@ TEST_F(GatewayHangUp, AGatewayPulledWhileIdleIsToldInTheStatusBarUntilItIsConnec
     gateway->Unplug();
     ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kNoticeMs));
     const std::string line = app->Frame()->GatewayLossLine().toStdString();
-    EXPECT_EQ(line, Format(LoadString(gateway_text::kConnectionLostIdle), gateway->StablePath()));
+    EXPECT_EQ(line, Format(LoadString(shell_text::kGatewayLostPane), gateway->StablePath()));
     EXPECT_TRUE(ui.MessageIds().empty());
     // It stays while the user works on.
     app->Frame()->SetIdlePrompt(shell_text::kIdlePrompt);
@@ -696,7 +696,7 @@ TEST_F(GatewayHangUp, AGatewayPulledWhileItsBatteryWarningIsUpIsToldInTheStatusB
     RunLoop(50);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kBatteryLow});
     EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
-              Format(LoadString(gateway_text::kConnectionLostIdle), gateway->StablePath()));
+              Format(LoadString(shell_text::kGatewayLostPane), gateway->StablePath()));
     ReplugAndConnect();
     EXPECT_TRUE(ShowsConnected());
 }

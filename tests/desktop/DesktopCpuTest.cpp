@@ -336,8 +336,13 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
     EXPECT_TRUE(IsLoadActive());
 }
 
-// "Aufzeichnen..." open, and nothing on the radio.
+// "Aufzeichnen..." open, and nothing on the radio: once its window is up and has the focus, it has
+// nothing to do until a frame comes, so over a stretch of seconds it uses a small part of what
+// any waiting program may.
 TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
+    constexpr int kStretchMs = 3000;
+    constexpr double kMaxCpuSecondsPerSecond = kMaxWaitingCpuSecondsPerSecond / 60;
+    constexpr int kGuardMs = 20000;  // a failure guard only
     std::set<QWidget*> before;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible()) before.insert(w);
@@ -351,20 +356,45 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     };
     QWidget* monitor = nullptr;
     bool ended = false;
+    double begin = -1;
+    double end = -1;
     QEventLoop open;
-    const double cpu = CpuSecondsDuringWait(
-        [&] {
-            TriggerEnabled(*app->Frame(), cmd::kRecord);
-            if (!ended) open.exec();  // a window of its own: the program runs on
-        },
-        [&] {
-            monitor = opened();
-            if (monitor) monitor->close();
-            ended = true;
-            open.quit();
-        });
-    ASSERT_NE(monitor, nullptr) << "no monitor window opened";
-    EXPECT_LT(cpu, kMaxWaitingCpuSecondsPerSecond);
+    const auto finish = [&] {
+        if (monitor) monitor->close();
+        ended = true;
+        open.quit();
+    };
+    // Looks for the window until the window manager has given it the focus; the stretch begins
+    // once the events of its opening are handled. The timers go with the test.
+    QTimer settled;
+    QTimer stretch;
+    QTimer guard;
+    stretch.setSingleShot(true);
+    guard.setSingleShot(true);
+    QTimer::connect(&settled, &QTimer::timeout, [&] {
+        QWidget* window = opened();
+        if (!window || QApplication::activeWindow() != window) return;
+        settled.stop();
+        monitor = window;
+        stretch.start(0);
+    });
+    QTimer::connect(&stretch, &QTimer::timeout, [&] {
+        if (begin < 0) {
+            begin = ProcessCpuSeconds();
+            stretch.start(kStretchMs);
+            return;
+        }
+        end = ProcessCpuSeconds();
+        finish();
+    });
+    QTimer::connect(&guard, &QTimer::timeout, [&] { finish(); });
+    settled.start(50);
+    guard.start(kGuardMs);
+    TriggerEnabled(*app->Frame(), cmd::kRecord);
+    if (!ended) open.exec();  // a window of its own: the program runs on
+    ASSERT_NE(monitor, nullptr) << "no monitor window got the focus";
+    ASSERT_GE(end, 0) << "the stretch did not end";
+    EXPECT_LT(end - begin, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
 }
 
 }  // namespace

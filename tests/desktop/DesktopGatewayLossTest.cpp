@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/Gateway.h"
@@ -200,17 +202,23 @@ protected:
     std::function<void(QWidget* modal)> answer;  // what the user does in the window in front
 };
 
-// Nothing runs: the status bar tells it with the port until the next "Verbinden"; no box.
+// Nothing runs: the status bar tells it with the port until the next "Verbinden", in a short
+// line with the whole text as its tip; no box.
 TEST_F(DesktopGatewayLoss, WhileIdleTheStatusBarTellsIt) {
     gateway->Unplug();
     ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kGuardMs));
-    EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
-              Expected(gateway_text::kConnectionLostIdle));
-    EXPECT_TRUE(watch->texts.empty());
-    RunLoop(300);  // it stays
-    EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
-              Expected(gateway_text::kConnectionLostIdle));
-    EXPECT_TRUE(watch->texts.empty());
+    for (const char* when : {"at once", "a while later"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
+                  Expected(shell_text::kGatewayLostPane));
+        EXPECT_EQ(app->Frame()->GatewayLossPane()->toolTip().toStdString(),
+                  Expected(gateway_text::kConnectionLostIdle));
+        EXPECT_TRUE(app->Frame()->GatewayLossPane()->isVisible());
+        EXPECT_TRUE(watch->texts.empty());
+        RunLoop(300);  // it stays
+    }
+    ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+    EXPECT_TRUE(RunUntil([&] { return app->Frame()->GatewayLossPane()->isHidden(); }, kGuardMs));
 }
 
 // "Verbinden" and "Gateway Reset" reaching a gateway pulled as they talk to it.

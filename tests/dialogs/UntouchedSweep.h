@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,23 @@ inline Bytes Record(CComp& comp) {
     return ar.Bytes();
 }
 
-// The device image built from the record with every block pending, on a copy of the component
-// (building takes the project's password and drops deleted targets).
-inline Bytes Image(CComp& comp) {
+// A copy of the component from its record with its images built for every block (building
+// takes the project's password and drops deleted targets).
+inline std::unique_ptr<CComp> BuiltCopy(CComp& comp) {
     CArchive ar(Record(comp));
     ar.fileVersion = CZinkoDoc::kFileVersion;
-    CComp copy(comp.type, comp.id, true, 0);
-    copy.Serialize(ar);
-    copy.pendingMask = ~std::uint32_t{0};
-    BuildParameterImage(copy);
-    Bytes image = copy.parameterImage;
-    image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+    auto copy = std::make_unique<CComp>(comp.type, comp.id, true, 0);
+    copy->Serialize(ar);
+    copy->pendingMask = ~std::uint32_t{0};
+    BuildParameterImage(*copy);
+    return copy;
+}
+
+// The device image built from the record with every block pending, on a copy of the component.
+inline Bytes Image(CComp& comp) {
+    const std::unique_ptr<CComp> copy = BuiltCopy(comp);
+    Bytes image = copy->parameterImage;
+    image.insert(image.end(), copy->thirdImage.begin(), copy->thirdImage.end());
     return image;
 }
 

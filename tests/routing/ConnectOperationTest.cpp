@@ -562,16 +562,34 @@ TEST_F(ConnectTest, ATemperatureSensorToARoomAsksToCheckItsFunction) {
     EXPECT_EQ(rm.roomManager.inputs[0]->analog, 1);
 }
 
-TEST_F(ConnectTest, ATemperatureSensorSwitchingCannotFeedARoomTemperature) {
+// The refusal names the channel the line took (the half of the sensor's icon it starts on), so
+// that the mode is set where it counts: the other channel already sends values.
+TEST_F(ConnectTest,
+       ATemperatureSensorSwitchingCannotFeedARoomTemperatureAndTheRefusalNamesTheChannel) {
     CComp& rm = Add(67, 0x10001, "RM");
     CComp& t = Add(23, 0x20001, "Temp");
     rm.roomManager.softwareVersion[0] = 40;
     const std::string room = Format(LoadString(47653), rm.roomManager.rooms[1]->name);
-    choices.menuPicks = {room};
-    EXPECT_EQ(Draw(t, rm), kConnectRefused);
-    EXPECT_EQ(LastMessage(),
-              "Keine Verbindung möglich, Der Mode des Temperatursensors muss auf "
-              "'Wert senden' eingestellt sein!");
+    const struct {
+        int channel;
+        std::int32_t modeA, modeB;
+        const char* named;
+    } cases[] = {
+        {0, 0, 1, "Betroffen ist Kanal A von 'Temp' (die linke Hälfte des Symbols)."},
+        {1, 1, 0, "Betroffen ist Kanal B von 'Temp' (die rechte Hälfte des Symbols)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        choices.menuPicks = {room};
+        t.tempSensor.sendModeA = c.modeA;
+        t.tempSensor.sendModeB = c.modeB;
+        EXPECT_EQ(Draw(t, rm, c.channel), kConnectRefused);
+        EXPECT_EQ(LastMessage(),
+                  std::string("Keine Verbindung möglich, Der Mode des Temperatursensors muss auf "
+                              "'Wert senden' eingestellt sein!\n\n") +
+                      c.named);
+        EXPECT_FALSE(t.HasTarget(c.channel));
+    }
 }
 
 TEST_F(ConnectTest, ATemperatureSensorSwitchesAWindowContactByItsThreshold) {
@@ -585,7 +603,8 @@ TEST_F(ConnectTest, ATemperatureSensorSwitchesAWindowContactByItsThreshold) {
     EXPECT_EQ(Draw(t, rm), kConnectRefused);
     EXPECT_EQ(LastMessage(),
               "Keine Verbindung möglich, Der Mode des Temperatursensors muss auf "
-              "'Schaltschwelle' eingestellt sein!");
+              "'Schaltschwelle' eingestellt sein!\n\n"
+              "Betroffen ist Kanal A von 'Temp' (die linke Hälfte des Symbols).");
     t.tempSensor.sendModeA = 0;
     EXPECT_EQ(Draw(t, rm), kConnectEntered);
     EXPECT_TRUE(Contains(choices.menus.at(1), contact + "=140"));

@@ -71,7 +71,7 @@ std::vector<std::string> Messages(QWidget* dialog) {
 
 using MonitorLive = ConnectedProgram;
 
-TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
+TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndSleepsOnAQuietRadio) {
     CComp& light = AddComp(*doc, 16, 100, 100, "Licht");
     bool ran = false;
     int idleWakeUps = 0;
@@ -97,7 +97,8 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
         EXPECT_EQ(FindControl<QLineEdit>(dialog, Dlg::kCounter)->text(),
                   QString::number(before + 1));
 
-        // Open and idle: the program wakes for its ticks and nothing else, instead of spinning.
+        // Open and idle on a quiet radio: nothing wakes the program (no tick polls for frames
+        // that do not come).
         {
             const WakeUpCounter counter;
             RunLoop(2000);
@@ -116,7 +117,7 @@ TEST_F(MonitorLive, OpensFromItsMenuShowsFramesWithinATickAndIdlesCheaply) {
     record->trigger();
     EXPECT_TRUE(ran);
     EXPECT_EQ(doc->monitorFormat, kMonitorBytes) << "the format is remembered by the document";
-    EXPECT_LE(idleWakeUps, 2 * (2000 / Dlg::kTickMs) + 20);
+    EXPECT_LE(idleWakeUps, 5);
 }
 
 // The gateway pulled while the monitor records: the user is told within seconds, once, with the
