@@ -49,9 +49,13 @@ QTableWidget* CEntryEditorDlg::MakeList() {
             [this](int row, int, int previousRow, int) {
                 if (row != previousRow) LeaveEditedRow();
             });
-    connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    const auto clicked = [this](int row, int column) {
         if (pressedOnSelectedRow_ && column > 0) StartCellEdit(row, column);
-    });
+    };
+    connect(list_, &QTableWidget::cellClicked, this, clicked);
+    // A double click into a row not selected before selects it with its first click; the list
+    // reports no click for the second, which is a click into the selected row all the same.
+    connect(list_, &QTableWidget::cellDoubleClicked, this, clicked);
     return list_;
 }
 

@@ -106,6 +106,9 @@ void CZinkoDoc::ReadProject(CArchive& ar) {
         UpdateEciList();
     }
     if (HasDecorations(version)) ExchangeDecorations(ar);
+    // The document record is the whole file: bytes after it mean this is no project (a file of
+    // zeros reads as an empty project of version 0).
+    if (ar.Remaining() != 0) throw ArchiveError("bytes after the project");
     DropNullNotes();
     AttachNotesToView();
     if (!secondary) PlaceNewComp();

@@ -151,12 +151,6 @@ TEST_F(DesktopDrop, OnThePlan) {
         ASSERT_TRUE(action.has_value()) << "the drop did not end";
         RunLoop(1);
         ASSERT_EQ(doc, app->Document());
-        if (payload.name == "a 50 MB file" && doc->GetPathName() != path) {
-            // Left out, and said: a file of zeros reads as an empty project of version 0, and
-            // opening it replaces the project on show.
-            std::printf("left out: a dropped file of 50 MB of zeros opened as an empty project\n");
-            continue;
-        }
         EXPECT_EQ(doc->comps.size(), 1u);
         EXPECT_EQ(doc->GetPathName(), path);
         const bool said = std::any_of(ui.calls.begin(), ui.calls.end(),

@@ -30,12 +30,15 @@
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
+#include "app/DataPointListSettingsDlg.h"
 #include "app/FirmwareDownloadDlg.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
@@ -130,6 +133,7 @@ protected:
     void TearDown() override {
         attendant.reset();
         watch.reset();
+        PopupMenu::SetTrackHook({});
         SetAbortRequested(false);
         SetLoadActive(false);
         SetReadInActive(false);
@@ -228,6 +232,11 @@ protected:
             }
             return;
         }
+        if (auto* list = qobject_cast<CDataPointListSettingsDlg*>(modal)) {
+            // Loaded by radio, as it comes: its progress window and the message at its end.
+            list->Control<QPushButton>(IDOK)->click();
+            return;
+        }
         if (auto* rename = qobject_cast<CRenameDeviceDlg*>(modal)) {
             // The first name is typed on the keyboard, as the user types it into the box.
             if (++renameBoxes == 1) {
@@ -296,6 +305,37 @@ protected:
                              : nullptr;
     }
     bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+
+    // A device on the plan, read in completely, with its twin in the installation.
+    CComp& Device(std::uint32_t id, int type, int x) {
+        installation.AddDevice(id, static_cast<std::uint16_t>(type), 7, 0, 7, 1);
+        CComp& c = AddComp(*doc, type, x, 100, "Gerät");
+        c.id = id;
+        c.swMajor = 7;
+        c.planned = 0;
+        c.batteryState = 7;
+        c.readMask = kAllBlocks;
+        main->View()->UpdateAllViews();
+        return c;
+    }
+    // The entry of the device's context menu, chosen as the user chooses it.
+    void DeviceCommand(CComp& comp, const QString& entry) {
+        bool offered = false;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (e.separator || e.text != entry || !e.enabled) continue;
+                offered = true;
+                return e.id;
+            }
+            return 0;
+        });
+        CPlanListCtrl* plan = main->View()->Plan();
+        int item = -1;
+        ASSERT_TRUE(plan->FindItemByCompId(comp.id, &item));
+        plan->ShowDeviceMenu(comp, plan->ItemPosition(item) + QPoint(16, 16));
+        PopupMenu::SetTrackHook({});
+        EXPECT_TRUE(offered) << entry.toStdString() << " not offered";
+    }
 
     sim::SimGateway gateway;
     sim::SimInstallation installation{gateway};
@@ -419,6 +459,45 @@ TEST_F(DesktopStacking, GatewayRfSettings) {
     app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewayRfSettings);
     Look();
     EXPECT_GE(checkedWindows, 1) << "opened: " << Opened();
+}
+
+// "Datenpunktliste erstellen" of a list device's menu, loaded by radio: the settings, the
+// progress window while the list goes to the device, and the message at its end.
+TEST_F(DesktopStacking, DataPointList) {
+    if (!GatewayIsOpen()) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen());
+    CComp& list = Device(196608u, 60, 100);
+    Device(196609u, 16, 200);
+    DeviceCommand(list, "Datenpunktliste erstellen");
+    Look();
+    EXPECT_GE(checkedWindows, 3) << "opened: " << Opened();
+}
+
+// "Gerät neu programmieren..." of a device of the new radio generation: the download window.
+TEST_F(DesktopStacking, DeviceFirmwareDownload) {
+    if (!GatewayIsOpen()) doc->OnConnectGateway();
+    ASSERT_TRUE(GatewayIsOpen());
+    CComp& device = Device(196608u, 70, 100);
+    DeviceCommand(device, "Gerät neu programmieren...");
+    Look();
+    EXPECT_GE(checkedWindows, 1) << "opened: " << Opened();
+}
+
+// A second "Änderungen laden..." after the first ended: its windows stand in front as the
+// first's did.
+TEST_F(DesktopStacking, SecondTransfer) {
+    std::vector<CComp*> devices;
+    for (std::uint32_t id : {196608u, 196609u, 196610u, 196611u, 196612u, 196613u})
+        devices.push_back(&Device(id, 16, 100 + static_cast<int>(id % 8) * 80));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        for (CComp* c : devices) c->pendingMask |= 0x800;
+        const int before = checkedWindows;
+        TriggerEnabled(*main, cmd::kLoadChanges);
+        ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+        Look();
+        EXPECT_GT(checkedWindows, before) << "opened: " << Opened();
+    }
 }
 
 // Closing the main window with unsaved work: the question, answered with "Abbrechen".

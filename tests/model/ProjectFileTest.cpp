@@ -383,6 +383,11 @@ TEST_F(ProjectFileTest, DamagedFilesFailCleanlyAndLeaveTheProject) {
         {"area key stored twice, the first area referenced again",
          Cat({header, LE16(0), TreeSection(), DuplicateKeyMaps(), EmptyEciSection()})},
         {"empty file", Bytes{}},
+        // No project at all, though its record reads: bytes are left after it.
+        {"a file of zeros", Zeros(64 * 1024)},
+        {"a byte after a project of version 119", Cat({FileOfVersion(119, OneActuator()), {0}})},
+        {"bytes after a project of version 163",
+         Cat({FileOfVersion(163, OneActuator()), FileOfVersion(163, OneActuator())})},
     };
     live->comps = OneActuator();
     SetProjectPassword("bleibt");
