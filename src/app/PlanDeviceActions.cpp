@@ -12,7 +12,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
-#include "model/WindowCommit.h"
+#include "model/WindowMarks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -44,10 +44,10 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     const ds::OemRule* rule = ds::OemRuleOf(comp.type);
     if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    WindowCommit commit(*doc_);
+    WindowMarks marks(*doc_);
     const DialogEnd end = RunDeviceDialog(rule->dialog, request);
     if (end == DialogEnd::Cancelled) {
-        commit.Restore();
+        marks.DropUnchanged();
         return;
     }
     // The energy archive's requests ask for a transfer even when no setting changed.
@@ -56,7 +56,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
         PushUndoSnapshot(false);
         return;
     }
-    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, commit);
+    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, marks);
 }
 
 // A new serial number entered here is loaded later; until then the other devices already know

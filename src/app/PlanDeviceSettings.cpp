@@ -11,7 +11,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
-#include "model/WindowCommit.h"
+#include "model/WindowMarks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -51,26 +51,25 @@ int CPlanListCtrl::CheckDeviceVersion(CComp& comp, std::string& versionText) {
 void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
-    WindowCommit commit(*doc_);
+    WindowMarks marks(*doc_);
     const DialogEnd end = RunDeviceDialog(rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
     if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) {
-        commit.Restore();
+        marks.DropUnchanged();
         return;
     }
-    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, commit);
+    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, marks);
 }
 
 void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp,
-                                       std::uint32_t bits, DialogEnd end, WindowCommit& commit) {
+                                       std::uint32_t bits, DialogEnd end, WindowMarks& marks) {
     comp.pendingMask |= bits;
-    // Each device is marked with what its load would write differently; a window that changed
-    // nothing leaves no undo step and nothing to save.
-    const bool changed = commit.Commit();
+    // A device the window left as it was keeps what it had to load: nothing more.
+    marks.DropUnchanged();
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
     if (followUp.updateViews) UpdateAllViews();
-    if (followUp.snapshot && changed) PushUndoSnapshot(false);
+    if (followUp.snapshot) PushUndoSnapshot(false);
 }
 
 // The pages edit the component in place; every OK or apply marks what the kind asks and takes
@@ -110,18 +109,19 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         }
         sheet.AddPage(made.release());
     }
-    WindowCommit commit(*doc_);
+    WindowMarks marks(*doc_);
     bool applied = false;
     sheet.SetAppliedHandler([&] {
-        comp.pendingMask |= followUp.bits;
-        if (!commit.Commit()) return;
         applied = true;
+        comp.pendingMask |= followUp.bits;
         if (followUp.snapshot) sheet.RequestUndoSnapshot();
     });
-    // A Cancel gives back what the pages changed since the last apply, marks included.
-    if (sheet.DoModal() != IDOK) commit.Restore();
-    if (!applied) return;
+    sheet.DoModal();
+    if (!applied) {
+        marks.DropUnchanged();
+        return;
+    }
     ds::FollowUp afterSheet = followUp;
     afterSheet.snapshot = false;  // taken with each apply
-    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, commit);
+    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, marks);
 }

@@ -274,16 +274,10 @@ CHeizungsaktorDlg::GroupView CHeizungsaktorDlg::GroupViewOfMembers() const {
     return view;
 }
 
-// Ticking the check takes the set point from the assigned device as well; clicked back to what
-// it showed, the check and the source are as stored again.
+// Ticking the check takes the set point from the assigned device as well.
 void CHeizungsaktorDlg::OnActualTemperatureClicked() {
-    const CHeizungsaktor& h = comp->heizungsaktor;
     useActualValue_ = useActual_->isChecked() ? 1 : 0;
-    if (!UserTouched(useActual_)) {
-        useActualValue_ = h.useAssignedActualTemp;
-        sourceIndex_ = h.setpointSource;
-        SetRadioIndex(source_, sourceIndex_);
-    } else if (useActualValue_ != 0) {
+    if (useActualValue_ != 0) {
         sourceIndex_ = 1;
         SetRadioIndex(source_, sourceIndex_);
     }
@@ -380,16 +374,10 @@ bool CHeizungsaktorOemDlg::OnInitDialog() {
     return true;
 }
 
-// Ticking the external sensor makes the set point external too; clicked back to what it showed,
-// the box and the source are as stored again.
+// Ticking the external sensor makes the set point external too.
 void CHeizungsaktorOemDlg::OnExternalSensorClicked() {
-    const CHeizungsaktor& h = comp->heizungsaktor;
     externalSensorValue_ = externalSensor_->isChecked() ? 1 : 0;
-    if (!UserTouched(externalSensor_)) {
-        externalSensorValue_ = h.oemExternalSensor;
-        sourceIndex_ = h.oemSetpointSource;
-        SetRadioIndex(source_, sourceIndex_);
-    } else if (externalSensorValue_ != 0) {
+    if (externalSensorValue_ != 0) {
         sourceIndex_ = 1;
         SetRadioIndex(source_, sourceIndex_);
     }

@@ -50,7 +50,6 @@ void PropertyPage::Create() {
     created_ = true;
     BuildControls();
     OnInitDialog();
-    RegisterOpeningStates(this);
     MeasureCombosAgain();
 }
 
