@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev libxcb1-dev
           libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
-          xvfb openbox xdotool x11-utils)
+          xvfb openbox xdotool x11-utils x11-xserver-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

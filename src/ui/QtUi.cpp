@@ -3,9 +3,11 @@
 #include <optional>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "comm/ReceivePoll.h"
@@ -79,8 +81,35 @@ QWidget* QtUi::BoxParent() const {
     return progress && progress->isVisible() ? progress : parent_;
 }
 
+namespace {
+
+// An X server with no active output leaves the toolkit a placeholder screen of no size.
+bool ScreenUsable() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && !screen->geometry().isEmpty();
+}
+
+}  // namespace
+
+void WaitForUsableScreen() {
+    if (ScreenUsable()) return;
+    QEventLoop loop;
+    const auto check = [&loop] {
+        if (ScreenUsable()) loop.quit();
+    };
+    const auto watch = [&loop, check](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &loop, check);
+        check();
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, &loop, watch);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &loop, check);
+    loop.exec();
+}
+
 int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {
     const IdlePause pause;
+    WaitForUsableScreen();
     QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton,
                     parent);
     const auto choices = ButtonsOf(type);

@@ -72,6 +72,11 @@ private:
     std::unique_ptr<ProgressWindow> progress_;
 };
 
+// Returns once the window system has a screen with a size. While the X server has no active
+// output, a window shown is never mapped, not even once an output comes back: a modal window
+// would wait unseen for ever. Sleeps in an event loop until a screen comes.
+void WaitForUsableScreen();
+
 // The program's title: the first part of string 128.
 QString AppTitle();
 

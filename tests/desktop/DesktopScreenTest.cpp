@@ -1,0 +1,120 @@
+// A message box asked for by a program started while the X server has no active output (a
+// laptop with its lid shut, a monitor switched off, a session started before the display) waits for
+// a screen and shows once one is there. The test takes the display's output away and gives it back
+// with xrandr, as the display's own settings would.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+#include "DesktopSupport.h"
+#include "platform/Ui.h"
+#include "ui/QtUi.h"
+
+namespace desktop_screen {
+namespace {
+
+constexpr char kBoxTitle[] = "Bildschirmprobe";
+constexpr char kAskingLine[] = "asking";
+// Set for the second copy of this program that the test starts without a screen.
+constexpr char kChildVariable[] = "ZK_DESKTOP_SCREEN_CHILD";
+
+// The X server's first connected output, as xrandr names it.
+QString ConnectedOutput() {
+    const QString report = QString::fromStdString(RunTool("xrandr", {"--query"}));
+    const auto found =
+        QRegularExpression(R"(^(\S+) connected)", QRegularExpression::MultilineOption)
+            .match(report);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+// Qt learns of the outputs when it starts: a program started without one gets a placeholder
+// screen of no size, which a program that loses its output later does not. So the box is asked
+// for by a second copy of this test program, started while the output is away.
+class DesktopScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        output = ConnectedOutput();
+        ASSERT_FALSE(output.isEmpty()) << "xrandr (x11-xserver-utils) names no connected output";
+        size = QGuiApplication::primaryScreen()->geometry().size();
+    }
+    void TearDown() override {
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished();
+        }
+        if (!output.isEmpty()) GiveOutputBack();
+    }
+
+    // Keeps the screen's size: without an output xrandr would shrink it, which Xvfb refuses.
+    void TakeOutputAway() {
+        const QString fb = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        RunTool("xrandr", {"--output", output, "--off", "--fb", fb});
+        ASSERT_EQ(RunTool("xrandr", {"--listmonitors"}).rfind("Monitors: 0", 0), 0u);
+    }
+    void GiveOutputBack() { RunTool("xrandr", {"--output", output, "--auto"}); }
+
+    void StartChild() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=DesktopScreen.ChildAsksWithABox"});
+        ASSERT_TRUE(child.waitForStarted(60000));
+        ASSERT_TRUE(ProcessUntil(
+            [&] {
+                return child.readAllStandardOutput().contains(kAskingLine) ||
+                       child.state() == QProcess::NotRunning;
+            },
+            120000));
+        ASSERT_EQ(child.state(), QProcess::Running) << "the second program ended before its box";
+    }
+
+    QString output;
+    QSize size;
+    QProcess child;
+};
+
+// The box is asked for with no screen (as the welcome at a first start, before the main window):
+// once the output is back, the box shows and the user answers it.
+TEST_F(DesktopScreen, BoxAskedForWithoutScreenShowsOnceTheScreenIsBack) {
+    TakeOutputAway();
+    if (HasFatalFailure()) return;
+    StartChild();
+    if (HasFatalFailure()) return;
+    GiveOutputBack();
+    // xdotool waits until the window is mapped; a box that never maps leaves it waiting.
+    const std::string found = RunTool(
+        "xdotool", {"search", "--sync", "--onlyvisible", "--name", QString("^%1$").arg(kBoxTitle)});
+    ASSERT_FALSE(found.empty()) << "the box never showed after the screen came back";
+    const QString box = QString::fromStdString(found).split('\n').first();
+    RunTool("xdotool", {"windowactivate", "--sync", box, "key", "--window", box, "Return"});
+    ASSERT_TRUE(ProcessUntil([&] { return child.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+}
+
+// The second program's part; skipped in an ordinary run.
+TEST_F(DesktopScreen, ChildAsksWithABox) {
+    if (!qEnvironmentVariableIsSet(kChildVariable)) {
+        output.clear();
+        GTEST_SKIP() << "run by BoxAskedForWithoutScreenShowsOnceTheScreenIsBack";
+    }
+    output.clear();
+    // Said from within the box's own wait, once the box is asked for.
+    QTimer::singleShot(0, [] {
+        std::printf("%s\n", kAskingLine);
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(QtUi::ShowBox(nullptr, kBoxTitle, "Willkommen", MB_OK | MB_ICONINFORMATION), IDOK);
+}
+
+}  // namespace
+}  // namespace desktop_screen
