@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "routing/EntryTableEdit.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldLetters.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void CEntryEditorDlg::MakeCellEditors() {
     combo_ = Numbered(new QComboBox(list_->viewport()), kCombo);
     combo_->hide();
     numberEdit_ = Numbered(new QLineEdit(list_->viewport()), kEdit);
+    // A cell takes a number, which no code page stores: what is no number is refused as such.
+    KeepFieldsUnencoded(numberEdit_);
     numberEdit_->hide();
     connect(combo_, &QComboBox::activated, this, [this](int index) { TakeComboChoice(index); });
     connect(numberEdit_, &QLineEdit::editingFinished, this, [this] { TakeTypedNumber(); });

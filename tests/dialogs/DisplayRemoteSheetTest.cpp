@@ -110,8 +110,7 @@ TEST_F(DisplayRemoteSheetTest, ANameTooWideForTheDisplayIsCutOnceWithAMessage) {
     for (const Case& c :
          {Case{QString(19, 'W'), QString(7, 'W'), 1}, Case{QString(19, 'I'), QString(19, 'I'), 0},
           Case{QString(7, 'W') + "rrI", QString(7, 'W') + "rrI", 0},  // 127
-          Case{QString(7, 'W') + "ee", QString(7, 'W') + "e", 1},     // 128
-          Case{QStringLiteral("Łicht"), QStringLiteral("icht"), 0}}) {
+          Case{QString(7, 'W') + "ee", QString(7, 'W') + "e", 1}}) {  // 128
         CComp& remote = Remote();
         ui.calls.clear();
         OpenSheet(remote, [&](PropertySheet& sheet) {
@@ -123,6 +122,24 @@ TEST_F(DisplayRemoteSheetTest, ANameTooWideForTheDisplayIsCutOnceWithAMessage) {
         EXPECT_EQ(ui.CountMessages(kNameTooLong), c.messages) << c.typed.toStdString();
         EXPECT_EQ(QString::fromStdString(remote.fbDisplay.outputs[4]->name), c.kept);
     }
+}
+
+// A letter the project file cannot hold is refused by the field's name at OK; the stored name
+// stays as it was, and nothing is dropped from what was typed without a word.
+TEST_F(DisplayRemoteSheetTest, ANameWithALetterTheFileCannotHoldIsRefused) {
+    CComp& remote = Remote();
+    const std::string before = remote.fbDisplay.outputs[4]->name;
+    ui.calls.clear();
+    OpenSheet(remote, [&](PropertySheet& sheet) {
+        PropertyPage& page = ShowPage(sheet, 0);
+        Type(On<QLineEdit>(page, "name4"), QStringLiteral("Łicht"));
+        PressSheet(sheet, IDOK);
+        EXPECT_EQ(On<QLineEdit>(page, "name4")->text(), QStringLiteral("Łicht"));
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ui.CountMessages(kStrUnkeptFileLetter), 1);
+    EXPECT_EQ(ui.CountMessages(kNameTooLong), 0);
+    EXPECT_EQ(remote.fbDisplay.outputs[4]->name, before);
 }
 
 // --- "Schaltuhren" -------------------------------------------------------------------------------
