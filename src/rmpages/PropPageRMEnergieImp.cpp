@@ -278,9 +278,9 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
         dx.MinMax(countConstant_, 0, kMaxCountConstant);
     }
     dx.Text(kTariff, tariff_);
-    CheckMoney(dx, tariff_, et::kTariff);
+    CheckMoney(dx, tariff_, et::kTariff, EnergyInputHeld(rmimage::At<&CRMEnergie::value12>));
     dx.Text(kBasicCost, basicCost_);
-    CheckMoney(dx, basicCost_, et::kBasicCost);
+    CheckMoney(dx, basicCost_, et::kBasicCost, EnergyInputHeld(rmimage::At<&CRMEnergie::value10>));
     if (features_.counting && features_.scaledBaseValue) {
         dx.Text(kBaseValue, baseValue_);
         CheckBaseValue(dx);
@@ -300,18 +300,20 @@ void CPropPageRMEnergieImp::DoDataExchange(DataExchange& dx) {
     if (features_.counting) dx.Text(kCountText, countText_);
 }
 
-// Money goes into a 32-bit word of hundredths: what does not fit is refused, naming the field as
-// the user finds it (the energy input's page among the others), and so are fractions of a
-// hundredth.
-void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId) {
+// Money is kept in hundredths in the device's word (`held`): what does not fit is refused, naming
+// the field as the user finds it (the energy input's page among the others) and the range the
+// device keeps, and so are fractions of a hundredth.
+void CPropPageRMEnergieImp::CheckMoney(DataExchange& dx, double money, int captionId,
+                                       const memberrows::HeldRange& held) {
     if (!dx.Saving() || dx.Failed()) return;
-    if (!energy::FitsHundredths(money)) {
+    const double lowest = std::max(energy::kLowestMoney, held.minimum / 100.0);
+    const double highest = std::min(energy::kHighestMoney, held.maximum / 100.0);
+    if (!energy::FitsHundredths(money) || money < lowest || money > highest) {
         const QString name = FieldName(dx.LastControl());
         const std::string text =
             Format(LoadString(et::kMoneyRange),
                    name.isEmpty() ? LoadString(captionId).c_str() : StdStr(name).c_str(),
-                   DecimalText(energy::kLowestMoney, 2).c_str(),
-                   DecimalText(energy::kHighestMoney, 2).c_str());
+                   DecimalText(lowest, 2).c_str(), DecimalText(highest, 2).c_str());
         CurrentUi().MessageBox(et::kMoneyRange, text, MB_OK | MB_ICONWARNING);
         dx.Fail();
         return;
@@ -434,7 +436,8 @@ void CPropPageRMEnergieImp::FillTargets() {
     if (kind == CRMVar::kOutput) {
         for (int k = 0; k < CRoomManager::kOutputs; ++k) {
             const CRMAusgang* output = RMElement(Rm().outputs, k);
-            if (output && InUse(rm_page::kFirstOutput + k)) AddComboItem(target_, QStr(output->Name()), k);
+            if (output && InUse(rm_page::kFirstOutput + k))
+                AddComboItem(target_, QStr(output->Name()), k);
         }
     } else if (kind == CRMVar::kFlag) {
         FillFlags(kNoObject);
@@ -583,13 +586,13 @@ void CPropPageRMEnergieImp::StoreCounting(CRMEnergie& input) {
         input.SetTotalUnit(energy::TotalUnitText(input.value27));
     }
     // A base value left alone under its old scale stays the word it was.
-    const bool rescaled = UserTouched(Control(kBaseValue)) ||
-                          NewBaseValueDivisor() != StoredBaseValueDivisor();
+    const bool rescaled =
+        UserTouched(Control(kBaseValue)) || NewBaseValueDivisor() != StoredBaseValueDivisor();
     if (!features_.scaledBaseValue) {
         input.value6 = wholeBaseValue_;
     } else if (rescaled) {
-        input.value6 = energy::StoredBaseValue(baseValue_, HeldCode(format_, input.value8),
-                                               countConstant_);
+        input.value6 =
+            energy::StoredBaseValue(baseValue_, HeldCode(format_, input.value8), countConstant_);
     }
     input.value9 = countConstant_;
     StoreSelection(format_, input.value8);

@@ -23,6 +23,9 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
+namespace memberrows {
+struct HeldRange;
+}
 
 class CPropPageRMEnergieImp : public RmPage {
     Q_OBJECT
@@ -131,7 +134,8 @@ private:
     void ConnectHandlers();
     void ShowStoredCodes(CRMEnergie& input);
     void LoadCounting(const CRMEnergie& input);
-    static void CheckMoney(DataExchange& dx, double money, int captionId);
+    static void CheckMoney(DataExchange& dx, double money, int captionId,
+                           const memberrows::HeldRange& held);
     void CheckBaseValue(DataExchange& dx) const;
     // The power of ten the base value is shown divided by: as stored, and as the page now sets it.
     double StoredBaseValueDivisor() const;

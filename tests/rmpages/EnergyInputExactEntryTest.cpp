@@ -60,12 +60,12 @@ TEST_F(PulseInputEntry, ValuesBetweenTheStoredStepsAreRefusedWithTheirNeighbours
     const std::string inexact = "\nDieser Wert lässt sich nicht genau speichern. Geben Sie bitte ";
     const Case cases[] = {
         {Page::kTariff, "", "0,075", "Tarif pro Messeinheit:" + inexact + "0,07 oder 0,08 ein.", 0},
-        {Page::kTariff, "", "-0,125", "Tarif pro Messeinheit:" + inexact + "-0,13 oder -0,12 ein.",
-         0},
+        {Page::kTariff, "", "600,125",
+         "Tarif pro Messeinheit:" + inexact + "600,12 oder 600,13 ein.", 0},
         {Page::kTariff, "", "0,08", "", 8},
         {Page::kBasicCost, "", "12,345",
          "Kostengrundwert / Monat:" + inexact + "12,34 oder 12,35 ein.", 0},
-        {Page::kBasicCost, "", "-21474836,48", "", -2147483647 - 1},
+        {Page::kBasicCost, "", "655,35", "", 65535},
         // Count constant 1 keeps whole units, 10 tenths, 100 hundredths.
         {Page::kBaseValue, "1", "1,5", "Basiswert:" + inexact + "1 oder 2 ein.", 0},
         {Page::kBaseValue, "10", "12,3", "", 123},
@@ -77,8 +77,8 @@ TEST_F(PulseInputEntry, ValuesBetweenTheStoredStepsAreRefusedWithTheirNeighbours
          "Basiswert:\nGeben Sie bitte eine Zahl zwischen 0 und 429496729,5 ein.", 0},
         {Page::kBaseValue, "1", "4000000000", "", -294967296},
         // A digit far behind the steps counts, though a double of the value cannot tell it.
-        {Page::kBasicCost, "", "10000000,000001",
-         "Kostengrundwert / Monat:" + inexact + "10000000 oder 10000000,01 ein.", 0},
+        {Page::kBasicCost, "", "600,000001",
+         "Kostengrundwert / Monat:" + inexact + "600 oder 600,01 ein.", 0},
         {Page::kBaseValue, "1000", "4000000,0000001",
          "Basiswert:" + inexact + "4000000 oder 4000000,001 ein.", 0},
     };
@@ -119,8 +119,9 @@ TEST_F(PulseInputEntry, ANewScaleChecksTheBaseValueTheUserLeftAlone) {
         std::string message;                    // empty: taken
         std::int32_t storedAfter;
     };
-    const std::string inexact = "Basiswert:\nDieser Wert lässt sich nicht genau speichern. "
-                                "Geben Sie bitte ";
+    const std::string inexact =
+        "Basiswert:\nDieser Wert lässt sich nicht genau speichern. "
+        "Geben Sie bitte ";
     const std::int32_t kPulses = 0, kUnits = 1;
     const Case cases[] = {
         // 0,5 in tenths has no whole unit: constant 10 -> 1.
@@ -158,7 +159,8 @@ TEST_F(PulseInputEntry, ANewScaleChecksTheBaseValueTheUserLeftAlone) {
             if (!c.typedConstant.isEmpty()) {
                 Type(EditOf(*page, Page::kCountConstant), c.typedConstant);
             }
-            if (c.chosenFormat >= 0) Choose(page->Control<QComboBox>(Page::kFormat), c.chosenFormat);
+            if (c.chosenFormat >= 0)
+                Choose(page->Control<QComboBox>(Page::kFormat), c.chosenFormat);
             Button(sheet, IDOK);
             focusOnBase = page->focusWidget() == EditOf(*page, Page::kBaseValue);
             shownAfter = EditOf(*page, Page::kBaseValue)->text();

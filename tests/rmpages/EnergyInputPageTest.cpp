@@ -28,7 +28,8 @@ protected:
     static CRMEnergie& Input(CComp& rm, int i = 0) { return *rm.roomManager.energyInputs[i]; }
 
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
+        OnPageOf<Page>(
+            rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QLineEdit* EditOf(Page& page, int id) { return page.Control<QLineEdit>(id); }
     static QComboBox* ComboOf(Page& page, int id) { return page.Control<QComboBox>(id); }
@@ -42,8 +43,7 @@ TEST_F(PulseInputPage, MoneyIsEditedInCurrencyUnitsAndStoredInHundredths) {
     const Case cases[] = {{"15.00", "0,08", 1500, 8},
                           {"0.29", "0.57", 29, 57},
                           {"99.99", "0.01", 9999, 1},
-                          {"-1.50", "-0.29", -150, -29},
-                          {"21474836.47", "-21474836.48", 2147483647, -2147483647 - 1}};
+                          {"655.35", "0", 65535, 0}};
     for (const Case& c : cases) {
         CComp& rm = PulseFed();
         OnPage(rm, [&](Page& page) {
@@ -108,13 +108,15 @@ TEST_F(PulseInputPage, OutOfRangeValuesAreRefusedAndNothingIsWritten) {
     }
 }
 
-// A money field holds hundredths in a signed 32-bit word: beyond it the page stays, names the
-// field and puts the focus on it; nothing is written.
-TEST_F(PulseInputPage, MoneyBeyondTheStoredWordIsRefusedNamingTheField) {
-    const std::pair<int, const char*> cases[] = {{Page::kTariff, "30000000.00"},
-                                                 {Page::kTariff, "1e20"},
-                                                 {Page::kBasicCost, "21474836.48"},
-                                                 {Page::kBasicCost, "-21474836.49"}};
+// The device keeps a money field as hundredths in an unsigned 16-bit word: beyond it the page
+// stays, names the field and the range the device keeps and puts the focus on it; nothing is
+// written.
+TEST_F(PulseInputPage, MoneyBeyondTheDevicesWordIsRefusedNamingTheField) {
+    const std::pair<int, const char*> cases[] = {
+        {Page::kTariff, "655.36"},        {Page::kTariff, "700"},
+        {Page::kTariff, "-0.01"},         {Page::kTariff, "1e20"},
+        {Page::kBasicCost, "-3"},         {Page::kBasicCost, "21474836.48"},
+        {Page::kBasicCost, "30000000.00"}};
     for (const auto& [id, typed] : cases) {
         CComp& rm = PulseFed();
         Input(rm).value10 = 1234;
@@ -136,10 +138,10 @@ TEST_F(PulseInputPage, MoneyBeyondTheStoredWordIsRefusedNamingTheField) {
         EXPECT_EQ(Input(rm).value12, 56) << typed;
         EXPECT_EQ(Input(rm).name, name) << typed;
         ASSERT_EQ(ui.MessageIds(), std::vector<int>{49659}) << typed;
-        const std::string caption = id == Page::kTariff ? "Tarif pro Messeinheit:"
-                                                        : "Kostengrundwert / Monat:";
+        const std::string caption =
+            id == Page::kTariff ? "Tarif pro Messeinheit:" : "Kostengrundwert / Monat:";
         EXPECT_EQ(ui.calls.back().text,
-                  caption + "\nGeben Sie bitte eine Zahl zwischen -21474836,48 und 21474836,47 ein.");
+                  caption + "\nGeben Sie bitte eine Zahl zwischen 0,00 und 655,35 ein.");
     }
 }
 
