@@ -283,6 +283,9 @@ void CJalousieOemDlg::DoDataExchange(DataExchange& dx) {
     if (!IsSecondGeneration()) return;
     ExchangeRadio(dx, mode_, modeIndex_);
     dx.Text(runTime_, runTimeValue_);
+    // A number past the field is refused naming the run times the device takes; one within is
+    // judged with the endless value by CheckValues.
+    dx.MinMax(std::clamp(runTimeValue_, 0, kMaxRunTime), 0, kMaxRunTime);
     ExchangeComboIndex(dx, safetyPosition_, safetyIndex_);
     ExchangeRadio(dx, safetyLink_, safetyLinkIndex_);
     dx.Check(cycleExpired_, cycleExpiredValue_);

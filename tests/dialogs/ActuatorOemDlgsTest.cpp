@@ -50,7 +50,14 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
     };
     const Case cases[] = {
         {5, "30", "3", false, true, false, kBlock5, {65535, 127, 1, 1, 1}, {65535, 127, 1, 0, 1}},
-        {6, "40", "4", true, false, true, kBlocks5And26, {65535, 127, 0, 1, 0},
+        {6,
+         "40",
+         "4",
+         true,
+         false,
+         true,
+         kBlocks5And26,
+         {65535, 127, 0, 1, 0},
          {65535, 127, 1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -261,7 +268,11 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
         std::string message;  // empty: accepted; "range": the platform's range message
         std::int32_t stored;  // the run time stored when accepted
     };
+    // Past the field's number the run times the device takes are named, not the number's bounds.
+    const std::string pastTheField = "Geben Sie bitte eine ganze Zahl zwischen 0 und 3600 ein.";
     const Case cases[] = {
+        {"modeBlind", "runTime", "4294967296", pastTheField, 0},
+        {"modeBlind", "runTime", "-99999999999", pastTheField, 0},
         {"modeBlind", "runTime", "3601", invalidRunTime, 0},
         {"modeBlind", "runTime", "-1", invalidRunTime, 0},
         {"modeBlind", "runTime", "9999", "", 65535},
