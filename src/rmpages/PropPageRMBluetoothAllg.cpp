@@ -146,6 +146,7 @@ void CPropPageRMBluetoothAllg::DoDataExchange(DataExchange& dx) {
     dx.Check(kAnswerOnError, answerOnError_);
     dx.Radio(kAutomatic, mode_);
     dx.Text(kPasskey, passkey_);
+    dx.MaxChars(passkey_, kPasskeyChars);
     dx.Text(kSmsPassword, password_);
     dx.MaxChars(password_, kPasswordChars);
     dx.Slider(kSmsPerDay, smsPerDay_);

@@ -47,6 +47,7 @@ public:
     static constexpr int kTargetNameChars = 15;
     static constexpr int kTargetNumberChars = 20;
     static constexpr int kPasswordChars = 16;
+    static constexpr int kPasskeyChars = 19;  // the device's 20 bytes end with a zero
     static constexpr int kPasswordMinimum = 4;
     static constexpr int kUnlimitedSms = 100;
 
