@@ -84,6 +84,8 @@ struct KindOemRule {
 
 constexpr std::int32_t kRoomControllerOemVersion = 11;
 constexpr std::int32_t kSwitchingExtraVersion = 6;
+// The energy sensor keeps its transfer factor in an extra byte its older versions do not have.
+constexpr std::int32_t kEnergySensorExtraVersion = 3;
 
 constexpr KindOemRule kOemRules[] = {
     {1, {2061, kPushButtonVersion, Oem(kExtraBlock), 0, 0, false}},
@@ -97,7 +99,7 @@ constexpr KindOemRule kOemRules[] = {
     {26, {1992, 0, Oem(0), 0, 0, true}},
     {27, {157, 0, Oem(kExtraBlock | kParameterBlock), 0, 0, false}},
     {51, {2018, kRoomControllerOemVersion, Oem(kExtraBlock | kParameterBlock, true), 0, 0, false}},
-    {54, {2042, 0, Oem(kExtraBlock), 0, 0, false}},
+    {54, {2042, kEnergySensorExtraVersion, Oem(kExtraBlock), 0, 0, false}},
     {55, {2034, 0, Oem(kExtraBlock), 0, 0, false}},
     {56, {2066, 0, Oem(kExtraBlock), 0, 0, false}},
     {62, {2114, 0, Oem(kExtraBlock), 0, 0, false}},

@@ -236,6 +236,24 @@ TEST_F(EnergieMSDlgTest, AMembersReceiverLocksTheSwitchesAndItsOffQuantities) {
 
 // --- OEM parameters ----------------------------------------------------------------------------
 
+// The factor lives in the extra byte that only version 3 on has: older sensors are offered no
+// window whose value would never reach them.
+TEST_F(EnergieMSDlgTest, TheTransferFactorIsOfferedFromVersion3) {
+    CComp& old = Place(kEnergySensor, "Alt");
+    old.swMajor = 2;
+    seen = false;
+    Soon([&] {
+        if (auto* d = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            Press(*d, IDCANCEL);
+        }
+    });
+    plan->OpenDeviceOemSettings(old);
+    QCoreApplication::processEvents();  // the look runs and finds no window
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(old.pendingMask, 0u);
+}
+
 TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExtraBlock) {
     struct Case {
         const char* typed;
@@ -244,6 +262,7 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
     for (const Case& c : {Case{"0", false}, Case{"11", false}, Case{"abc", false}, Case{"1", true},
                           Case{"10", true}}) {
         CComp& sensor = Place(kEnergySensor, "Energie");
+        sensor.swMajor = 3;
         sensor.energieMS.currentTransferFactor = 4;
         ui.calls.clear();
         const int undoBefore = UndoIndex();
@@ -271,6 +290,7 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
 
 TEST_F(EnergieMSDlgTest, OkAndLadenIsShownButNeedsAGatewayInterface) {
     CComp& sensor = Place(kEnergySensor, "Energie");
+    sensor.swMajor = 3;
     OpenSettings(
         sensor,
         [&](DeviceDialog& d) {
