@@ -42,7 +42,8 @@ std::int32_t StoredSwitchPoint(int rangeType, double minimum, double maximum, do
     const DeviceUnits u = UnitsOf(rangeType);
     // Rounded to the nearest unit on both sides of zero: a value below the range's start has
     // negative units, which a cut towards zero would move by one.
-    return IntegerPart(std::floor((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5));
+    return IntegerPart(
+        std::floor((shown - minimum) * u.scale / (maximum - minimum) + u.base + 0.5));
 }
 
 double SwitchPointUnits(int rangeType, double minimum, double maximum, double shown) {
@@ -435,25 +436,30 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     if (SelectedSendMode(channel) != kSendSwitching) return true;
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
+    // A value shown as stored goes back unchanged: only a typed one, or one a typed range
+    // measures anew, is checked.
+    const bool pointTyped = UserTouched(c.switchPoint) || RangeTouched(channel);
+    const bool hysteresisTyped = UserTouched(c.hysteresis) || RangeTouched(channel);
     if (SelectedRange(channel) == kPt1000) {
-        if (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint) {
+        if (pointTyped &&
+            (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint)) {
             RefuseFields({c.switchPoint}, input_text::kBadTemperatureSwitchPointA + channel,
                          MB_OK | MB_ICONWARNING);
             return false;
         }
-        if (s.hysteresis < kMinHysteresis || s.hysteresis > kMaxHysteresis) {
+        if (hysteresisTyped && (s.hysteresis < kMinHysteresis || s.hysteresis > kMaxHysteresis)) {
             RefuseFields({c.hysteresis}, input_text::kBadHysteresisA + channel,
                          MB_OK | MB_ICONWARNING);
             return false;
         }
         return CheckSwitchPointHeld(channel) && CheckHysteresisHeld(channel);
     }
-    if (s.switchPoint < s.minimum || s.switchPoint > s.maximum) {
+    if (pointTyped && (s.switchPoint < s.minimum || s.switchPoint > s.maximum)) {
         RefuseFields({c.switchPoint, c.minimum, c.maximum}, input_text::kBadSwitchPointA + channel,
                      MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (s.hysteresis < 0 || s.hysteresis > s.maximum - s.minimum) {
+    if (hysteresisTyped && (s.hysteresis < 0 || s.hysteresis > s.maximum - s.minimum)) {
         RefuseFields({c.hysteresis, c.minimum, c.maximum}, input_text::kBadHysteresisA + channel,
                      MB_OK | MB_ICONWARNING);
         return false;
@@ -547,7 +553,8 @@ bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
     const HeldNeighbours nearest = NearestHeld(
-        c.switchPoint->text(), s.switchPoint, SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
+        c.switchPoint->text(), s.switchPoint,
+        SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
         std::numeric_limits<std::int32_t>::min(),
         [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
     return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
@@ -564,11 +571,9 @@ bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const bool pt1000 = range == kPt1000;
     const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
                                 : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
-    const HeldNeighbours nearest =
-        NearestHeld(c.hysteresis->text(), s.hysteresis, units, pt1000 ? 0 : 1,
-                    [&](std::int32_t whole) {
-            return ShownHysteresis(range, s.minimum, s.maximum, whole);
-        });
+    const HeldNeighbours nearest = NearestHeld(
+        c.hysteresis->text(), s.hysteresis, units, pt1000 ? 0 : 1,
+        [&](std::int32_t whole) { return ShownHysteresis(range, s.minimum, s.maximum, whole); });
     return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,
                             nearest);
 }
@@ -588,7 +593,10 @@ bool CAnalogInDlg::ChannelTouched(int channel) const {
 bool CAnalogInDlg::CheckValues() {
     for (int channel = 0; channel < kChannels; ++channel) {
         const Shown& s = shown_[channel];
-        if (ChannelTouched(channel) && !(s.minimum < s.maximum)) {
+        const Channel& c = channels_[channel];
+        // The switch point and hysteresis are kept in units of the range: typed ones need one.
+        if (AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
+            !(s.minimum < s.maximum)) {
             RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
                          input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
             return false;

@@ -166,8 +166,8 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
         const char* what;
         int range;  // stored; switch point 50 (2000 units), hysteresis 1 (40 units) of 0..100
         std::vector<std::pair<const char*, const char*>> typed;
-        int chosenRange;      // -1: left alone
-        std::string refusal;  // empty: taken
+        int chosenRange;                         // -1: left alone
+        std::string refusal;                     // empty: taken
         std::int32_t point, hysteresis, offset;  // stored when taken
         float maximum;
     };
@@ -183,39 +183,110 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
                value + " " + below + " oder " + above + " ein oder ändern Sie den Messbereich.";
     };
     const Case cases[] = {
-        {"maximum 96 moves the point", kVolt, {{"maximumA", "96"}}, -1,
-         moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "49,992", "50,016"), 0, 0, 0,
+        {"maximum 96 moves the point",
+         kVolt,
+         {{"maximumA", "96"}},
+         -1,
+         moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "49,992", "50,016"),
+         0,
+         0,
+         0,
          0},
-        {"maximum 96 moves the hysteresis", kVolt, {{"maximumA", "96"}, {"switchPointA", "49,992"}},
-         -1, moved("Messwert bis Kanal A:", "Die", "Hysterese", "1", "0,984", "1,008"), 0, 0, 0, 0},
-        {"maximum 96, both typed", kVolt,
-         {{"maximumA", "96"}, {"switchPointA", "49,992"}, {"hysteresisA", "1,008"}}, -1, "", 2083,
-         42, 0, 96},
-        {"maximum 96, a typed point off the units", kVolt,
-         {{"maximumA", "96"}, {"switchPointA", "50,0"}}, -1,
-         inexact("Schaltpunkt Kanal A:", "49,992 oder 50,016"), 0, 0, 0, 0},
+        {"maximum 96 moves the hysteresis",
+         kVolt,
+         {{"maximumA", "96"}, {"switchPointA", "49,992"}},
+         -1,
+         moved("Messwert bis Kanal A:", "Die", "Hysterese", "1", "0,984", "1,008"),
+         0,
+         0,
+         0,
+         0},
+        {"maximum 96, both typed",
+         kVolt,
+         {{"maximumA", "96"}, {"switchPointA", "49,992"}, {"hysteresisA", "1,008"}},
+         -1,
+         "",
+         2083,
+         42,
+         0,
+         96},
+        {"maximum 96, a typed point off the units",
+         kVolt,
+         {{"maximumA", "96"}, {"switchPointA", "50,0"}},
+         -1,
+         inexact("Schaltpunkt Kanal A:", "49,992 oder 50,016"),
+         0,
+         0,
+         0,
+         0},
         {"maximum 200 holds both", kVolt, {{"maximumA", "200"}}, -1, "", 1000, 20, 0, 200},
-        {"minimum 0,5 moves the point", kVolt, {{"minimumA", "0,5"}}, -1,
-         moved("Messwert Kanal A:", "Der", "Schaltpunkt", "50", "49,976375", "50,00125"), 0, 0, 0,
+        {"minimum 0,5 moves the point",
+         kVolt,
+         {{"minimumA", "0,5"}},
+         -1,
+         moved("Messwert Kanal A:", "Der", "Schaltpunkt", "50", "49,976375", "50,00125"),
+         0,
+         0,
+         0,
          0},
-        {"a range so wide that its first unit passes the point", kVolt,
-         {{"maximumA", "3,4028235E+38"}}, -1,
+        {"a range so wide that its first unit passes the point",
+         kVolt,
+         {{"maximumA", "3,4028235E+38"}},
+         -1,
          moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "0",
                "85070587500000002365915763635650560"),
-         0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0},
         {"4..20 mA chosen holds both", kVolt, {}, kFourTo20, "", 2400, 32, 0, 100},
-        {"hysteresis 0", kVolt, {{"hysteresisA", "0"}}, -1,
-         inexact("Hysterese Kanal A:", "0,025 oder 0,05"), 0, 0, 0, 0},
-        {"hysteresis 0,001", kVolt, {{"hysteresisA", "0,001"}}, -1,
-         inexact("Hysterese Kanal A:", "0,025 oder 0,05"), 0, 0, 0, 0},
+        {"hysteresis 0",
+         kVolt,
+         {{"hysteresisA", "0"}},
+         -1,
+         inexact("Hysterese Kanal A:", "0,025 oder 0,05"),
+         0,
+         0,
+         0,
+         0},
+        {"hysteresis 0,001",
+         kVolt,
+         {{"hysteresisA", "0,001"}},
+         -1,
+         inexact("Hysterese Kanal A:", "0,025 oder 0,05"),
+         0,
+         0,
+         0,
+         0},
         {"hysteresis 0,025", kVolt, {{"hysteresisA", "0,025"}}, -1, "", 2000, 1, 0, 100},
-        {"PT 1000 offset", kPt1000, {{"offsetA", "12,31"}}, -1, inexact("Offset:", "12,3 oder 12,4"),
-         0, 0, 0, 0},
-        {"PT 1000 offset below zero", kPt1000, {{"offsetA", "-0,05"}}, -1,
-         inexact("Offset:", "-0,1 oder 0"), 0, 0, 0, 0},
+        {"PT 1000 offset",
+         kPt1000,
+         {{"offsetA", "12,31"}},
+         -1,
+         inexact("Offset:", "12,3 oder 12,4"),
+         0,
+         0,
+         0,
+         0},
+        {"PT 1000 offset below zero",
+         kPt1000,
+         {{"offsetA", "-0,05"}},
+         -1,
+         inexact("Offset:", "-0,1 oder 0"),
+         0,
+         0,
+         0,
+         0},
         {"PT 1000 offset in tenths", kPt1000, {{"offsetA", "12,3"}}, -1, "", 710, 10, 123, 100},
-        {"PT 1000 hysteresis", kPt1000, {{"hysteresisA", "0,25"}}, -1,
-         inexact("Hysterese Kanal A:", "0,2 oder 0,3"), 0, 0, 0, 0},
+        {"PT 1000 hysteresis",
+         kPt1000,
+         {{"hysteresisA", "0,25"}},
+         -1,
+         inexact("Hysterese Kanal A:", "0,2 oder 0,3"),
+         0,
+         0,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,8 +320,8 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
         for (const auto& [field, text] : c.typed) {
             EXPECT_EQ(shownAfter[field], QString::fromUtf8(text)) << field;
         }
-        for (auto field : {&CAnalogIn::field7, &CAnalogIn::field9, &CAnalogIn::field20,
-                           &CAnalogIn::field29}) {
+        for (auto field :
+             {&CAnalogIn::field7, &CAnalogIn::field9, &CAnalogIn::field20, &CAnalogIn::field29}) {
             EXPECT_EQ(a.*field, before.*field);
         }
         EXPECT_EQ(a.field22, before.field22);
@@ -392,12 +463,12 @@ TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision)
         OpenSettings(input, [&](DeviceDialog& d) { Press(d, DeviceDialog::kOkOnly); });
         SCOPED_TRACE(testing::Message() << c.minimum << " " << c.switchPoint);
         EXPECT_TRUE(ui.MessageIds().empty());
-        for (auto field : {&CAnalogIn::field22, &CAnalogIn::field23, &CAnalogIn::field24,
-                           &CAnalogIn::field25}) {
+        for (auto field :
+             {&CAnalogIn::field22, &CAnalogIn::field23, &CAnalogIn::field24, &CAnalogIn::field25}) {
             EXPECT_EQ(a.*field, before.*field);
         }
-        for (auto field : {&CAnalogIn::field7, &CAnalogIn::field8, &CAnalogIn::field9,
-                           &CAnalogIn::field10}) {
+        for (auto field :
+             {&CAnalogIn::field7, &CAnalogIn::field8, &CAnalogIn::field9, &CAnalogIn::field10}) {
             EXPECT_EQ(a.*field, before.*field);
         }
     }
@@ -493,6 +564,37 @@ TEST_F(AnalogInDlgTest, InvalidRangesPointsAndHysteresesAreRefusedBeforeAnything
 // The ends of a measuring range are floats: past the largest float the message names the float's
 // range in digits one reads, which typed back give the largest float, as do all its digits; a
 // number just inside it that no float holds names the two floats below it.
+// A device read with an empty range (its memory all zeros): choosing switching shows a switch
+// point and hysteresis nobody typed, which go back as stored and stop no OK; a typed switch point
+// needs a range first.
+TEST_F(AnalogInDlgTest, SwitchingOnAnEmptyRangeChecksOnlyWhatIsTyped) {
+    struct Case {
+        const char* typed;  // into switchPointA; none: nothing typed
+        std::vector<int> messages;
+    };
+    for (const Case& c : {Case{nullptr, {}}, Case{"5", {62322}}}) {
+        CComp& input = PlaceInput();
+        CAnalogIn& a = input.analogIn;
+        a.field1 = 1;  // sending values
+        a.field22 = a.field23 = 0.0f;
+        a.field9 = 0;
+        a.field7 = 0;
+        CAnalogIn before;
+        before.CopyFrom(a);
+        ui.calls.clear();
+        OpenSettings(input, [&](DeviceDialog& d) {
+            ClickRadio(d, "sendSwitchingA");
+            if (c.typed) Type(d, "switchPointA", c.typed);
+            Press(d, DeviceDialog::kOkOnly);
+        });
+        EXPECT_EQ(ui.MessageIds(), c.messages) << (c.typed ? c.typed : "");
+        EXPECT_EQ(stayedOpen, !c.messages.empty());
+        EXPECT_EQ(a.field1, c.messages.empty() ? 0 : 1);
+        EXPECT_EQ(a.field9, before.field9);
+        EXPECT_EQ(a.field7, before.field7);
+    }
+}
+
 TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
     struct Case {
         const char* typed;
@@ -592,8 +694,8 @@ TEST_F(AnalogInDlgTest, AConnectedChannelCannotChangeItsSendMode) {
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
-// Same versions: what the user changed goes to the group; a member's level on the channel the dialog
-// does not show keeps its send parameters.
+// Same versions: what the user changed goes to the group; a member's level on the channel the
+// dialog does not show keeps its send parameters.
 TEST_F(AnalogInDlgTest, SelectionModeCopiesTheShownSettingsToTheGroup) {
     CComp& opened = PlaceInput();
     CComp& member = PlaceInput();
@@ -648,7 +750,7 @@ TEST_F(AnalogInDlgTest, MixedVersionsHideAndKeepWhatOldMembersCannotTake) {
     EXPECT_EQ(old.analogIn.field26, 0);  // nor its percentages
     EXPECT_EQ(old.analogIn.field21, kZeroTo20);
     EXPECT_EQ(old.analogIn.field8, 40);  // 1 of 0..100 on 0..10 V
-    EXPECT_EQ(old.pendingMask, 0u);       // which it held already: nothing to load
+    EXPECT_EQ(old.pendingMask, 0u);      // which it held already: nothing to load
 }
 
 TEST_F(AnalogInDlgTest, TheDialogDraws) {
