@@ -595,7 +595,7 @@ bool CAnalogInDlg::CheckValues() {
         const Shown& s = shown_[channel];
         const Channel& c = channels_[channel];
         // The switch point and hysteresis are kept in units of the range: typed ones need one.
-        if (AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
+        if (AnyTouched({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
             !(s.minimum < s.maximum)) {
             RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
                          input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
