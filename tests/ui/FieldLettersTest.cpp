@@ -171,6 +171,28 @@ TEST_F(FieldLetters, WhatTheCodePagesHoldIsTakenAsBefore) {
     EXPECT_TRUE(MessagesAfter(ui).empty());
 }
 
+// Another program may offer its text as markdown (first, or alone): a multi-line field takes the
+// markdown's letters as well, so they are checked as any pasted or dropped text is.
+TEST_F(FieldLetters, AMultiLineFieldRefusesAForeignLetterOfferedAsMarkdown) {
+    const struct {
+        const char* offer;
+        bool withPlainText;
+    } offers[] = {{"markdown only", false}, {"markdown first, plain text without the letter", true}};
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.offer);
+        Fields f;
+        ScriptedUi ui;
+        auto* data = new QMimeData;
+        data->setData("text/markdown", kForeign.toUtf8());
+        if (offer.withPlainText) data->setText("Licht");
+        QGuiApplication::clipboard()->setMimeData(data);
+        PutCursorAtEnd(f.note);
+        QTest::keyClick(f.note, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.note->toPlainText(), "Flur");
+        EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{"Notiz:\n" + kFileRefusal});
+    }
+}
+
 // A device's texts go into its own code page as well as into the file's; a setting kept as typed
 // goes into none; what the program fills in itself is shown as it is.
 TEST_F(FieldLetters, EachFieldIsCheckedAgainstTheCodePagesItsTextGoesInto) {
