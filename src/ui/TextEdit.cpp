@@ -18,7 +18,12 @@ bool PlainTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!HasPasteFormats(source)) return;
-    if (source->hasText() && RefuseUnkeptLetter(this, source->text())) return;
+    // Qt takes a markdown offered first as well as a plain text: both are checked.
+    QString offered = source->text();
+    if (source->hasFormat(QStringLiteral("text/markdown"))) {
+        offered += QString::fromUtf8(source->data(QStringLiteral("text/markdown")));
+    }
+    if (RefuseUnkeptLetter(this, offered)) return;
     QPlainTextEdit::insertFromMimeData(source);
 }
 
