@@ -4,11 +4,14 @@
 // device's byte, word or step cannot keep is refused instead, naming the field and the range (or
 // the two nearest values) the device holds; nothing is written then.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "RoundTripSweep.h"
@@ -188,6 +191,114 @@ TEST_F(DeviceHeldValue, ATypedValueReachesTheDeviceExactlyOrIsRefusedWithTheRang
         } else {
             EXPECT_EQ(refusal, "");
             EXPECT_EQ(c.heldBack(*back), QString::fromLatin1(c.typed).toLongLong());
+        }
+        Forget(comp);
+    }
+}
+
+// More of what a user types: a decimal comma, a blank before the digits, a plus sign, a word's
+// and a byte's edges, numbers past 64 bits, the blind's times between its steps and its own
+// defaults. Each either reaches the device as the test reads the text, or is refused naming the
+// field and a range the device holds (never a storage type's bounds), with nothing written.
+std::int32_t PulsesMaximum(const CComp& c) {
+    return c.heizVentil.field13;
+}
+std::int32_t PulsesAtTheStop(const CComp& c) {
+    return c.heizVentil.field15;
+}
+std::int32_t LeastValveChange(const CComp& c) {
+    return c.heizVentil.field26;
+}
+std::int32_t WatchOffset(const CComp& c) {
+    return c.heizVentil.field44;
+}
+std::int32_t CounterRunTime(const CComp& c) {
+    return c.jalousie.counterRunTime;
+}
+std::int32_t PushModeTime(const CComp& c) {
+    return c.jalousie.pushModeTime;
+}
+std::int32_t ReversalPause(const CComp& c) {
+    return c.jalousie.reversalPause;
+}
+std::int32_t SecondStepDuration(const CComp& c) {
+    return c.jalousie.secondStepDuration;
+}
+
+// The test's own reading of a typed whole number: optional blanks around an optional sign and
+// decimal digits; none for anything else or past 32 bits.
+std::optional<long long> OwnReading(const std::string& typed) {
+    const QString text = QString::fromStdString(typed).trimmed();
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!whole.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    if (!ok || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return value;
+}
+
+struct UserProbe {
+    int type;
+    const char* field;
+    const char* typed;
+    std::int32_t (*heldBack)(const CComp&);
+};
+
+// clang-format off
+const UserProbe kUserProbes[] = {
+    {kThermostat, "1001", "2,5", MotorCurrentDifference},
+    {kThermostat, "1001", " 7", MotorCurrentDifference},
+    {kThermostat, "1001", "+7", MotorCurrentDifference},
+    {kThermostat, "1001", "0", MotorCurrentDifference},
+    {kThermostat, "1001", "99999999999999999999", MotorCurrentDifference},
+    {kThermostat, "1004", "-99999999999999999999", PulsesMinimum},
+    {kThermostat, "1005", "65536", PulsesMaximum},
+    {kThermostat, "1005", "65535", PulsesMaximum},
+    {kThermostat, "1007", "70000", PulsesAtTheStop},
+    {kThermostat, "1007", "4294967296", PulsesAtTheStop},
+    {kThermostat, "1012", "256", LeastValveChange},
+    {kThermostat, "1012", "-1", LeastValveChange},
+    {kThermostat, "1016", "-10", WatchOffset},
+    {kThermostat, "1016", "10", WatchOffset},
+    {kBlind, "counterRunTime", "150", CounterRunTime},
+    {kBlind, "counterRunTime", "100", CounterRunTime},
+    {kBlind, "counterRunTime", "0", CounterRunTime},
+    {kBlind, "pushModeTime", "20", PushModeTime},
+    {kBlind, "reversalPause", "50", ReversalPause},
+    {kBlind, "reversalPause", "25600", ReversalPause},
+    {kBlind, "reversalPause", "99999999999999999999", ReversalPause},
+    {kBlind, "reversalPause", "-100", ReversalPause},
+    {kBlindKeptOnReset, "stepDuration", "20", SecondStepDuration},
+    {kBlindKeptOnReset, "stepDuration", "100", SecondStepDuration},
+    {kBlindKeptOnReset, "stepDuration", "0", SecondStepDuration},
+    {kBlindKeptOnReset, "counterRunTime", "6553600", SecondCounterRunTime},
+    {kBlindKeptOnReset, "pushModeTime", "50", SecondPushModeTime},
+};
+// clang-format on
+
+TEST_F(DeviceHeldValue, WhatAUserTypesReachesTheDeviceAsReadOrIsRefusedNamingWhatItHolds) {
+    for (const UserProbe& p : kUserProbes) {
+        SCOPED_TRACE(std::to_string(p.type) + " " + p.field + " typed \"" + p.typed + "\"");
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, p.type, VersionOf(p.type), Bytes(kMemoryBytes, 0));
+        CComp& comp = ReadIn(serial, p.type);
+        ASSERT_EQ(readResult, 1);
+        const std::int32_t before = p.heldBack(comp);
+        const std::size_t requests = sim.DeviceRequests(serial).size();
+        const HeldCase asCase{p.type, p.field, p.typed, p.heldBack};
+        const std::string refusal = TypeAndClickOk(comp, asCase);
+        LoadChanges();
+        const std::unique_ptr<CComp> back = ReadBack(comp);
+        const std::optional<long long> reading = OwnReading(p.typed);
+        if (refusal.empty()) {
+            ASSERT_TRUE(reading.has_value()) << "taken without a reading of its own";
+            EXPECT_EQ(p.heldBack(*back), *reading);
+        } else {
+            EXPECT_TRUE(MemoryWrites(serial, requests).empty());
+            EXPECT_EQ(p.heldBack(*back), before);
+            for (const char* bound : {"2147483647", "2147483648", "9223372036854775807"}) {
+                EXPECT_EQ(refusal.find(bound), std::string::npos) << refusal;
+            }
         }
         Forget(comp);
     }
