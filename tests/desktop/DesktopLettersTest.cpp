@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
@@ -89,6 +90,28 @@ TEST_F(DesktopRenameLetters, ATypedForeignLetterIsRefusedWhatTheFileKeepsIsTaken
     RealKeys("Return");
     ASSERT_TRUE(ProcessUntil([&] { return Comp().name != "Licht"; }));
     EXPECT_EQ(Comp().name, "Licht K");
+}
+
+// Polish, Turkish and Czech letters the file cannot keep, pasted with the middle button from the
+// selection: refused naming the first of them, and the name stays.
+TEST_F(DesktopRenameLetters, AMiddleButtonPasteOfEasternLettersIsRefusedAndTheNameStays) {
+    QLineEdit* box = OpenRenameBox();
+    ASSERT_NE(box, nullptr);
+    SetClipboardText(QString::fromUtf8(" Łódź ğ ř"));
+    RealClick(box, QPoint(box->width() - 4, box->height() / 2), 2);
+    ASSERT_TRUE(ProcessUntil([&] {
+        return std::any_of(ui.calls.begin(), ui.calls.end(), [](const auto& call) {
+            return call.text.find("Das Zeichen „Ł“ lässt sich in der Projektdatei nicht "
+                                  "speichern") != std::string::npos;
+        });
+    })) << box->text().toStdString();
+    EXPECT_EQ(box->text(), "Licht");
+    // Return ends the rename, and the box goes.
+    const QPointer<QLineEdit> shown(box);
+    RealKeys("Return");
+    ProcessUntil([&] { return !shown || !shown->isVisible(); });
+    EXPECT_EQ(Comp().name, "Licht");
+    EXPECT_EQ(Comp().pendingMask, 0u);
 }
 
 }  // namespace
