@@ -149,6 +149,19 @@ TEST_F(GatewayMenu, AnUnpluggedGatewaysPortIsReportedOnceWithoutFurtherTries) {
     }
 }
 
+// A port name the user gave that is no serial line at all (a file that is no terminal, a folder)
+// has no gateway either, and no other program holds it: one message, naming the port.
+TEST_F(GatewayMenu, APortThatIsNoSerialLineIsReportedOnceWithoutBlamingAnotherProgram) {
+    for (const std::string port : {std::string("/dev/null"), std::string("/dev")}) {
+        SCOPED_TRACE(port);
+        ui.calls.clear();
+        settings.SetString("com", port);
+        doc->OnConnectGateway();
+        EXPECT_FALSE(doc->IsGatewayConnected());
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kNoConnection});
+    }
+}
+
 // A port that is there but held by another program is reported as such, as before.
 TEST_F(GatewayMenu, APortAnotherProgramHoldsIsReportedAsUnavailable) {
     const int held = ::open(sim.PortPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
