@@ -158,9 +158,10 @@ int CGateway::Open() {
 bool CGateway::OpenSerial(const std::string& port) {
     if (const int opened = GatewayOpenSerial(port); opened < 0) {
         GatewayClosePort();
-        // A port that names no device (the gateway's adapter unplugged) is not one another
-        // program holds: the failed connection's own message says that nothing answers there.
-        if (opened != kPortNotFound) {
+        // Only a port the system refuses us is one another program may hold; a port that names
+        // no device (the adapter unplugged) or no serial line: the failed connection's own
+        // message says that nothing answers there.
+        if (opened == kPortAccessDenied) {
             ShowMessage(gateway_text::kPortUnavailable, MB_OK | MB_ICONWARNING, port);
         }
         return false;
