@@ -84,7 +84,12 @@ TEST_F(DesktopRenameLetters, APastedNameWithAForeignLetterIsRefusedAndTheNameSta
 TEST_F(DesktopRenameLetters, ATypedForeignLetterIsRefusedWhatTheFileKeepsIsTaken) {
     QLineEdit* box = OpenRenameBox();
     ASSERT_NE(box, nullptr);
-    RealKeys("space K hebrew_shin");
+    // The letter gets a key of its own first: xdotool would otherwise map one for the moment of
+    // the press and take it back, and the program may read the key after the mapping went.
+    RunTool("xmodmap", {"-e", "keycode 255 = hebrew_shin"});
+    RealKeys("space K");
+    ASSERT_TRUE(ProcessUntil([&] { return box->text() == "Licht K"; }));
+    RealKeys("hebrew_shin");
     ASSERT_TRUE(Refused());
     EXPECT_EQ(box->text(), "Licht K");
     RealKeys("Return");

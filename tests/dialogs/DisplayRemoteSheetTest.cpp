@@ -137,7 +137,8 @@ TEST_F(DisplayRemoteSheetTest, ANameWithALetterTheFileCannotHoldIsRefused) {
         EXPECT_EQ(On<QLineEdit>(page, "name4")->text(), QStringLiteral("Łicht"));
     });
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(ui.CountMessages(kStrUnkeptFileLetter), 1);
+    // Refused as it is typed (the text is put in past the field's guard here) and again at OK.
+    EXPECT_EQ(ui.CountMessages(kStrUnkeptFileLetter), 2);
     EXPECT_EQ(ui.CountMessages(kNameTooLong), 0);
     EXPECT_EQ(remote.fbDisplay.outputs[4]->name, before);
 }
