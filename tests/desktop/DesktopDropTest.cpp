@@ -69,12 +69,9 @@ class DesktopDrop : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        app = StartProgram(&ui);
-        ASSERT_NE(app, nullptr);
-        ShowMainWindow(*app);
-        plan = app->Frame()->View()->Plan();
+        plan = StartWithShownPlan(app, &ui);
+        ASSERT_NE(plan, nullptr);
         doc = app->Document();
-        ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
         peer = std::make_unique<DesktopPeer>();
         ASSERT_TRUE(peer->Started());
         folder = TempFolder();

@@ -31,11 +31,8 @@ class DesktopRenameLetters : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        app = StartProgram(&ui);
-        ASSERT_NE(app, nullptr);
-        ShowMainWindow(*app);
-        plan = app->Frame()->View()->Plan();
-        ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
+        plan = StartWithShownPlan(app, &ui);
+        ASSERT_NE(plan, nullptr);
         CComp& comp = AddComp(*app->Document(), 16, 120, 120, "Licht");
         comp.pendingMask = 0;
         id = comp.id;

@@ -33,11 +33,8 @@ class DesktopNotePaste : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        app = StartProgram(&ui);
-        ASSERT_NE(app, nullptr);
-        ShowMainWindow(*app);
-        plan = app->Frame()->View()->Plan();
-        ASSERT_TRUE(ProcessUntil([&] { return plan->isVisible(); }));
+        plan = StartWithShownPlan(app, &ui);
+        ASSERT_NE(plan, nullptr);
     }
     void TearDown() override { Modes() = PlanModes{}; }
 

@@ -25,6 +25,9 @@
 #include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
+#include "app/PlanListCtrl.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
 #include "comm/Gateway.h"
 #include "peer/PeerText.h"
 #include "ui/Commands.h"
@@ -126,6 +129,14 @@ QRect ScreenRect() {
 
 bool ProcessUntil(const std::function<bool()>& condition, int maxMs) {
     return QTest::qWaitFor(condition, maxMs);
+}
+
+CPlanListCtrl* StartWithShownPlan(std::unique_ptr<CZinkoApp>& app, Ui* ui) {
+    app = StartProgram(ui);
+    if (!app) return nullptr;
+    ShowMainWindow(*app);
+    CPlanListCtrl* plan = app->Frame()->View()->Plan();
+    return ProcessUntil([&] { return plan->isVisible(); }) ? plan : nullptr;
 }
 
 bool RunUntil(const std::function<bool()>& condition, int maxMs) {

@@ -4,6 +4,7 @@
 // through the X server, the clipboard's odd states, and the process's CPU time.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class QMenu;
 class QWidget;
 class CMainFrame;
 class PopupMenu;
+class CPlanListCtrl;
+class CZinkoApp;
+class Ui;
 
 // Whether the test program runs on an X server (QT_QPA_PLATFORM=xcb with a display).
 bool OnDesktop();
@@ -69,6 +73,10 @@ void RealClick(QWidget* widget, QPoint at, int button = 1);
 // Lets the event loop run until the condition holds, looking after every event batch; false when it
 // did not within `maxMs` (a failure guard only, never a measure).
 bool ProcessUntil(const std::function<bool()>& condition, int maxMs = 5000);
+
+// Starts the program with `ui`, shows its main window and waits for its plan: the plan, or none
+// when the program did not start or its plan never showed.
+CPlanListCtrl* StartWithShownPlan(std::unique_ptr<CZinkoApp>& app, Ui* ui);
 // Runs short event loops until the condition holds: the program's idle turns run in them, which
 // drive its transfers. False when it did not within `maxMs` (a failure guard only).
 bool RunUntil(const std::function<bool()>& condition, int maxMs);
