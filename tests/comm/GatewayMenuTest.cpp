@@ -152,7 +152,7 @@ TEST_F(GatewayMenu, AnUnpluggedGatewaysPortIsReportedOnceWithoutFurtherTries) {
 // A port name the user gave that is no serial line at all (a file that is no terminal, a folder)
 // has no gateway either, and no other program holds it: one message, naming the port.
 TEST_F(GatewayMenu, APortThatIsNoSerialLineIsReportedOnceWithoutBlamingAnotherProgram) {
-    for (const std::string port : {std::string("/dev/null"), std::string("/dev")}) {
+    for (const char* port : {"/dev/null", "/dev"}) {
         SCOPED_TRACE(port);
         ui.calls.clear();
         settings.SetString("com", port);

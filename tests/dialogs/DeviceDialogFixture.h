@@ -132,12 +132,12 @@ protected:
     // up and ends it (a button press); a dialog still open afterwards is cancelled.
     void OpenSettings(CComp& comp, std::function<void(DeviceDialog&)> act, bool oem = false) {
         seen = false;
-        std::function<void()> look = [&, act] {
+        // The look ends with this call: a dialog that never opens leaves no timer behind.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                Soon(look, 5);
-                return;
-            }
+            if (!dialog) return;
+            look.stop();
             seen = true;
             title = dialog->windowTitle();
             act(*dialog);
@@ -145,9 +145,9 @@ protected:
                 stayedOpen = true;
                 Press(*dialog, IDCANCEL);
             }
-        };
+        });
         stayedOpen = false;
-        Soon(look);
+        look.start(5);
         if (oem) {
             plan->OpenDeviceOemSettings(comp);
         } else {

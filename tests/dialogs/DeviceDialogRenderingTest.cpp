@@ -17,6 +17,7 @@ TEST_F(DeviceDialogRendering, TheImpulseInputAndEnergySensorDialogsDraw) {
     RenderSettings(input, false, "dialog1940");
     CComp& sensor = Place(54, "Energiesensor");
     sensor.energieMS.transmitCurrent = 1;
+    sensor.swMajor = 3;  // the first version with the OEM window
     RenderSettings(sensor, false, "dialog1942");
     RenderSettings(sensor, true, "dialog2042");
 }
