@@ -316,8 +316,8 @@ int CMainFrame::GatewayLossRoom() const {
         if (pane == gatewayLossPane_ || pane == messagePane_ || pane->isHidden() ||
             pane->isWindow())
             continue;
-        room -= std::max(pane->sizeHint().width(), pane->minimumSizeHint().width()) +
-                kSpacingPerPane;
+        room -=
+            std::max(pane->sizeHint().width(), pane->minimumSizeHint().width()) + kSpacingPerPane;
     }
     return room - 2 * gatewayLossPane_->frameWidth() - 2 * gatewayLossPane_->margin();
 }

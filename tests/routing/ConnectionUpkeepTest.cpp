@@ -171,8 +171,8 @@ TEST_F(UpkeepTest, DeletingAGroupMemberRecalculatesTheOthers) {
 TEST_F(UpkeepTest, GroupRecalculationThatFailsIsReported) {
     const struct {
         const char* name;
-        bool routerRefuses;      // A1 may no longer route
-        bool receptionUnread;    // A2's reception qualities were never read
+        bool routerRefuses;    // A1 may no longer route
+        bool receptionUnread;  // A2's reception qualities were never read
     } cases[] = {
         {"router refuses", true, false},
         {"reception never read", false, true},
@@ -261,10 +261,10 @@ TEST_F(UpkeepTest, DryRunChangesNothingAndReportsWhatTheRealRunFinds) {
 TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
     const struct {
         const char* name;
-        bool aRead;             // A's reception was read (it hears S, far too weakly)
-        bool bRead;             // B's too
-        bool removeB;           // B is gone before the report
-        std::string unread;     // the devices named, empty: no note
+        bool aRead;          // A's reception was read (it hears S, far too weakly)
+        bool bRead;          // B's too
+        bool removeB;        // B is gone before the report
+        std::string unread;  // the devices named, empty: no note
     } cases[] = {
         {"none read", false, false, false, "'A' und 'B'"},
         {"A read, out of reach", true, false, false, "'B'"},
