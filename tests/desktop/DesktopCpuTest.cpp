@@ -136,17 +136,21 @@ protected:
         if (!modal || answering) return;
         answering = true;
         // Answered from a timer of its own: an answer that starts a pick waits in it, and this
-        // timer must go on meanwhile.
-        QTimer::singleShot(0, modal, [this, modal] {
-            Answer(modal);
+        // timer must go on meanwhile. A window that closed before its answer leaves the next one
+        // to be answered all the same.
+        QTimer::singleShot(0, &attendant, [this, modal = QPointer<QWidget>(modal)] {
+            if (modal) Answer(modal);
             answering = false;
         });
     }
 
-    // The pick's CPU time over the span, this timer stopped meanwhile.
+    // The pick's CPU time over the span, this timer stopped meanwhile. What the pick's start left
+    // to do (a closed window's part of the plan to draw, sent late by a busy X server) is no
+    // part of its waiting.
     void MeasurePick() {
         measured.insert(current);
         attendant.stop();
+        CatchUpWithServer();
         const double begin = ProcessCpuSeconds();
         QTimer::singleShot(kSleepSpanMs, plan, [this, begin] {
             picks.emplace_back(current, ProcessCpuSeconds() - begin);

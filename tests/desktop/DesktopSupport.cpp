@@ -4,6 +4,9 @@
 #include <ctime>
 #include <thread>
 
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -489,6 +492,20 @@ double ProcessCpuSeconds() {
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+void CatchUpWithServer() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11) {
+        // A round trip: the server has sent every event of what it was asked before.
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    // Until a pass of the loop finds nothing to do, at most a few: what is drawn posts more.
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
+    }
 }
 
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
