@@ -409,7 +409,9 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
 // any waiting program may.
 TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     constexpr int kStretchMs = 3000;
-    constexpr double kMaxCpuSecondsPerSecond = kMaxWaitingCpuSecondsPerSecond / 60;
+    // Half of what a sleeping wait may take: a tick every few tens of milliseconds uses several
+    // times that, while the sanitizer build's idle turns of the event loop stay well below it.
+    constexpr double kMaxCpuSecondsPerSecond = kMaxSleepingWaitCpuShare / 2;
     constexpr int kGuardMs = 20000;  // a failure guard only
     std::set<QWidget*> before;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -462,6 +464,7 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     if (!ended) open.exec();  // a window of its own: the program runs on
     ASSERT_NE(monitor, nullptr) << "no monitor window got the focus";
     ASSERT_GE(end, 0) << "the stretch did not end";
+    std::printf("the open monitor: %.1f ms CPU in %d ms\n", (end - begin) * 1000, kStretchMs);
     EXPECT_LT(end - begin, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
 }
 

@@ -300,7 +300,8 @@ QString VeryLongText() {
 
 namespace {
 
-constexpr int kPeerAnswerMs = 5000;  // a hang guard only: a 2 MB selection is fetched in parts
+// A hang guard only, long enough for a loaded machine: a 2 MB selection is fetched in parts.
+constexpr int kPeerAnswerMs = 60000;
 // How late a timer may come on a loaded machine before the wait that runs it counts as frozen.
 constexpr int kEventsLateMs = 2000;
 
