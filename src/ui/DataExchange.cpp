@@ -429,6 +429,7 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
     if (!control) return false;
     if (!saving_) {
         WriteText(control, QString::number(value));
+        ExemptNumberField(control);
         Filled(control, static_cast<qlonglong>(value));
         return false;
     }
@@ -458,6 +459,7 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
+        ExemptNumberField(control);
         Filled(control, value);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,11 +16,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
@@ -33,6 +36,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/Level.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
@@ -136,17 +140,21 @@ protected:
         if (!modal || answering) return;
         answering = true;
         // Answered from a timer of its own: an answer that starts a pick waits in it, and this
-        // timer must go on meanwhile.
-        QTimer::singleShot(0, modal, [this, modal] {
-            Answer(modal);
+        // timer must go on meanwhile. A window that closed before its answer leaves the next one
+        // to be answered all the same.
+        QTimer::singleShot(0, &attendant, [this, modal = QPointer<QWidget>(modal)] {
+            if (modal) Answer(modal);
             answering = false;
         });
     }
 
-    // The pick's CPU time over the span, this timer stopped meanwhile.
+    // The pick's CPU time over the span, this timer stopped meanwhile. What the pick's start left
+    // to do (a closed window's part of the plan to draw, sent late by a busy X server) is no
+    // part of its waiting.
     void MeasurePick() {
         measured.insert(current);
         attendant.stop();
+        CatchUpWithServer();
         const double begin = ProcessCpuSeconds();
         QTimer::singleShot(kSleepSpanMs, plan, [this, begin] {
             picks.emplace_back(current, ProcessCpuSeconds() - begin);
@@ -245,6 +253,62 @@ protected:
         }
     }
 
+    // The area bar's menu of an area "Keller" that holds the device, with `act` called on it once
+    // it is up: a plain menu.
+    void OpenAreaMenu(const std::function<void(QMenu&)>& act) {
+        CComp& device = Device();
+        if (device.area1 != 1) {
+            device.area1 = 1;
+            doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
+        }
+        frame->ShowAreaBar(true);
+        frame->RefreshAreaTree();
+        QTreeWidget* tree = frame->AreaTree();
+        QTreeWidgetItem* project = tree->topLevelItem(0);
+        QTreeWidgetItem* area = nullptr;
+        for (int i = 0; project && i < project->childCount(); ++i) {
+            if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
+        }
+        ASSERT_NE(area, nullptr) << "no area in the area bar";
+        bool opened = false;
+        Soon([&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                act(*menu);
+            }
+        });
+        const QPoint at = tree->visualItemRect(area).center();
+        Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        EXPECT_TRUE(opened) << "the area menu did not open";
+    }
+    // Every entry of the area bar's menu that is enabled when its turn comes: its copy comes
+    // before its paste, which then waits for the place on the plan.
+    void RunAreaMenu() {
+        std::vector<QString> entries;
+        OpenAreaMenu([&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (!action->isSeparator()) entries.push_back(PlainMenuText(action->text()));
+            }
+            menu.close();
+        });
+        for (const QString& text : entries) {
+            Run("Bereichsmenü/" + text.toStdString(), [&] {
+                OpenAreaMenu([&](QMenu& menu) {
+                    for (QAction* action : menu.actions()) {
+                        if (PlainMenuText(action->text()) != text || !action->isEnabled()) continue;
+                        menu.setActiveAction(action);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QApplication::sendEvent(&menu, &enter);
+                        return;
+                    }
+                    menu.close();
+                });
+            });
+        }
+        frame->ShowAreaBar(false);
+    }
+
     CMainFrame* frame = nullptr;
     CZinkoDoc* doc = nullptr;
     std::function<bool()> realCanClose;
@@ -262,6 +326,7 @@ protected:
 TEST_F(DesktopPickCpu, EveryPickSleeps) {
     RunPlanMenu("Gerätemenü", [&] { RightClickOnDevice(); });  // copies the device, too
     RunPlanMenu("Planmenü", [&] { RightClickAt(QPoint(plan->width() - 20, plan->height() - 20)); });
+    RunAreaMenu();
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainMenuEntries(*frame)) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
@@ -271,8 +336,11 @@ TEST_F(DesktopPickCpu, EveryPickSleeps) {
         std::printf("%s: %.1f ms CPU in %d ms\n", entry.c_str(), cpu * 1000, kSleepSpanMs);
         EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs)) << entry;
     }
-    // The note, importing and virtual devices pick at least.
-    EXPECT_GE(picks.size(), 3u);
+    // The note, importing, virtual devices and the area's paste pick at least.
+    EXPECT_GE(picks.size(), 4u);
+    EXPECT_TRUE(std::any_of(picks.begin(), picks.end(), [](const auto& pick) {
+        return pick.first == "Bereichsmenü/Kopierte Geräte einfügen";
+    })) << "the area's paste did not pick";
 }
 
 // With the simulated gateway connected.

@@ -161,6 +161,10 @@ QString LongPeerText(int bytes);
 // --- CPU time -----------------------------------------------------------------------------------
 // The CPU time this process used so far, every thread, in seconds.
 double ProcessCpuSeconds();
+// Returns once the X server has done everything this program asked of it and the program has
+// taken the events that came of it and has nothing left to do (what a window's opening or closing
+// left to draw is drawn). A measure of a wait starts here, not with the wait's own start.
+void CatchUpWithServer();
 // The CPU time used while `wait` runs its own event loop: measured from 100 ms after the wait
 // began, over `spanMs`; then `endWait` is called from within the wait's loop to end it.
 // A wait that sleeps uses next to nothing; one that spins uses the whole span.
