@@ -45,32 +45,35 @@ protected:
         return true;
     }
 
-    // The device of the type at the version on the gateway and the plan, `connect` adding what
-    // its windows need from the project (marked for loading); false (and said) when the read-in
-    // refuses it.
+    // A device of the type at the version on the gateway and the plan (one more for a group),
+    // `connect` adding what its windows need from the project (marked for loading); false (and
+    // said) when the read-in refuses it.
     bool Prepare(int type, int version, const std::function<void(CComp&)>& connect = {}) {
         type_ = type;
-        serial_ = nextSerial++;
-        AddDevice(serial_, type, version, Bytes(roundtrip::kMemoryBytes, 0));
-        CComp& first = ReadIn(serial_, type);
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, type, version, Bytes(roundtrip::kMemoryBytes, 0));
+        CComp& first = ReadIn(serial, type);
         EXPECT_EQ(readResult, 1) << "read-in failed";
         if (readResult != 1 || first.badVersion != 0) {
             ADD_FAILURE() << "type " << type << " version " << version << " not read in";
             Forget(first);
             return false;
         }
+        devices_.push_back({serial, {}, nullptr});
         if (connect) {
             connect(first);
         } else if (first.HasSensorTable() && first.AppendSensorEntry(sensorId_, 0, 0)) {
             first.pendingMask |= imageblocks::kSensorTable;
         }
         if (first.pendingMask != 0) LoadAndReadBack();
-        held_ = sim.DeviceMemory(serial_, 0, roundtrip::kMemoryBytes);
-        base_ = std::make_unique<CComp>(*Device());
+        devices_.back().memory = sim.DeviceMemory(serial, 0, roundtrip::kMemoryBytes);
+        devices_.back().base = std::make_unique<CComp>(*Device(devices_.size() - 1));
         return true;
     }
 
-    CComp* Device() const { return doc->FindCompById(serial_); }
+    CComp* Device(std::size_t i = 0) const {
+        return i < devices_.size() ? doc->FindCompById(devices_[i].serial) : nullptr;
+    }
 
     // The device's window as the walk sees it.
     Window WindowOf(const std::string& what, bool oem) {
@@ -84,52 +87,65 @@ protected:
                 [this] { LoadAndReadBack(); },
                 [this] { Restore(); },
                 1,
+                {},
+                true,
                 {}};
     }
 
     void SweepWindow(const std::string& what, bool oem) {
         Sweep sweep(WindowOf(what, oem), ui);
         sweep.Run();
-        std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields\n";
+        std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
+                  << sweep.Loads() << " loads\n";
     }
 
-    // "Änderungen laden...", then the device's memory read in: afresh, or (`rereadBlocks` set)
-    // those blocks read again into the project's device, as "Einlesen" reads a device whose
+    // "Änderungen laden...", then the devices' memories read in: afresh, or (`rereadBlocks`
+    // set) those blocks read again into the project's device, as "Einlesen" reads a device whose
     // blocks are not known, so that what the project alone keeps stays.
     void LoadAndReadBack() {
         LoadChanges();
-        CComp* comp = Device();
-        if (comp && rereadBlocks != 0) {
-            SetAbortRequested(false);
-            comp->readMask &= ~rereadBlocks;
-            CDeviceLoader loader(*doc);
-            readResult = loader.ReadComponent(*comp, true);
-        } else {
-            if (comp) Forget(*comp);
-            ReadIn(serial_, type_);
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            CComp* comp = Device(i);
+            if (comp && rereadBlocks != 0) {
+                SetAbortRequested(false);
+                comp->readMask &= ~rereadBlocks;
+                CDeviceLoader loader(*doc);
+                readResult = loader.ReadComponent(*comp, true);
+            } else {
+                if (comp) Forget(*comp);
+                ReadIn(devices_[i].serial, type_);
+            }
+            EXPECT_EQ(readResult, 1) << "read back failed";
         }
-        EXPECT_EQ(readResult, 1) << "read back failed";
     }
 
-    // The device's memory and the project's record as the walk began.
+    // The devices' memories and the project's records as the walk began.
     void Restore() {
-        sim.SetDeviceMemory(serial_, 0, held_);
-        if (CComp* comp = Device()) Forget(*comp);
-        doc->comps.push_back(std::make_unique<CComp>(*base_));
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            sim.SetDeviceMemory(devices_[i].serial, 0, devices_[i].memory);
+            if (CComp* comp = Device(i)) Forget(*comp);
+            doc->comps.push_back(std::make_unique<CComp>(*devices_[i].base));
+        }
         app->Frame()->View()->UpdateAllViews();
     }
 
     void Discard() {
-        if (CComp* comp = Device()) Forget(*comp);
-        base_.reset();
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            if (CComp* comp = Device(i)) Forget(*comp);
+        }
+        devices_.clear();
     }
+
+    struct Held {
+        std::uint32_t serial = 0;
+        Bytes memory;                 // as the walk began
+        std::unique_ptr<CComp> base;  // the project's record then
+    };
 
     std::uint32_t rereadBlocks = 0;
     std::uint32_t sensorId_ = 0;
     int type_ = 0;
-    std::uint32_t serial_ = 0;
-    Bytes held_;
-    std::unique_ptr<CComp> base_;
+    std::vector<Held> devices_;
 };
 
 }  // namespace devicevalue

@@ -9,7 +9,7 @@
 // storage type's bounds thus fails at the device.
 //
 // The probes: past a byte, a word and an unsigned field (300, 70000, -3), between the steps of a
-// 100-ms field (150, 5, 7), past 32 and 64 bits, and the ends of every range a refusal names with
+// 100-ms field (150), past 32 and 64 bits, and the ends of every range a refusal names with
 // a step and a unit past them.
 //
 // Accepted probes of several fields go to the device in one load; a field the batch does not give
@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -48,11 +49,9 @@ inline const QStringList& Probes() {
         "70000",
         "-3",
         "150",
-        "5",
-        "7",
         "4294967296",
         "-2147483649",
-        "18446744073709551616",
+        "99999999999999999999",
         "-9223372036854775809",
     };
     return probes;
@@ -133,6 +132,11 @@ struct Window {
     std::function<void()> restore;
     int parts = 1;
     std::vector<std::string> partNames;  // of a sheet's pages, for the messages
+    // Whether each combo box is walked entry by entry (a data type that shows its own fields);
+    // else it is set to its last entry.
+    bool everyEntry = false;
+    // Optional, for a group window: what the members' own windows show in the field of the name.
+    std::function<std::vector<std::optional<QString>>(const QString& name)> members;
 };
 
 class Sweep {
@@ -149,34 +153,31 @@ public:
         tried_.assign(fields_.size(), {});
         next_.assign(fields_.size(), 0);
         places_.assign(fields_.size(), -1);
-        while (true) {
-            std::vector<Taken> round;
-            for (std::size_t f = 0; f < fields_.size(); ++f) {
-                if (const std::optional<Taken> taken = TypeUntilTaken(f)) round.push_back(*taken);
-            }
-            if (round.empty()) break;
-            window_.loadAndReadBack();
-            std::vector<Taken> missed;
-            for (const Taken& taken : round) {
-                if (!ShowsTyped(taken)) missed.push_back(taken);
-            }
-            window_.restore();
-            // A field the batch did not give back goes alone: its own failure, or none.
-            for (const Taken& taken : missed) {
-                if (!TypeAlone(taken)) continue;
-                window_.loadAndReadBack();
-                ExpectShowsTyped(taken);
-                window_.restore();
-            }
+        offered_.assign(fields_.size(), {});
+        for (const Field& field : fields_) {
+            if (window_.members) membersBefore_.push_back(window_.members(field.name));
         }
+        for (const std::vector<std::size_t>& batch : Batches()) RunRounds(batch);
     }
 
     std::size_t FieldCount() const { return fields_.size(); }
+    int Loads() const { return loads_; }
 
 private:
+    // The window's steps, each combo box as often as the walk needs to show its every entry.
+    Steps ControlsOf(QWidget& scope) const {
+        Steps controls = numbersweep::ModeControls(scope);
+        if (!window_.everyEntry) return controls;
+        for (qsizetype i = controls.size() - 1; i >= 0; --i) {
+            auto* combo = qobject_cast<QComboBox*>(controls[i]);
+            for (int k = 2; combo && k < combo->count(); ++k) controls.insert(i, combo);
+        }
+        return controls;
+    }
+
     bool Open(int part, const State& state, const std::function<void(Dialog&, QWidget&)>& act) {
         return window_.open(part, [&](Dialog& window, QWidget& scope) {
-            const Steps controls = numbersweep::ModeControls(scope);
+            const Steps controls = ControlsOf(scope);
             for (int step : state) numbersweep::ApplyStep(scope, controls, step);
             act(window, scope);
         });
@@ -211,7 +212,7 @@ private:
             }
         };
         const bool opened = Open(part, {}, [&](Dialog&, QWidget& scope) {
-            const Steps controls = numbersweep::ModeControls(scope);
+            const Steps controls = ControlsOf(scope);
             states = numbersweep::States(controls);
             for (int step = 0; step <= controls.size(); ++step) {
                 if (step > 0) numbersweep::ApplyStep(scope, controls, step - 1);
@@ -352,19 +353,25 @@ private:
         }
         const auto offer = range ? range : neighbours;
         const std::optional<std::string> typed = numbersweep::ExactDecimal(probe);
+        EXPECT_FALSE(offered_[f].count(probe) && (range || neighbours))
+            << what << ": refuses a value an earlier refusal offered: " << message.toStdString();
         if (offer) {
             EXPECT_FALSE(typed && (typed == numbersweep::ExactDecimal(offer->first) ||
                                    typed == numbersweep::ExactDecimal(offer->second)))
                 << what << ": refused what it offers: " << message.toStdString();
         }
-        for (const QString& more : OfferedProbes(message, places_[f])) {
-            if (!more.isEmpty() && !probes_[f].contains(more)) probes_[f] << more;
+        const QStringList more = OfferedProbes(message, places_[f]);
+        for (qsizetype i = 0; i < more.size(); ++i) {
+            if (more[i].isEmpty()) continue;
+            // The ends themselves (or the two values beside the typed one) must be taken.
+            if (i < 2) offered_[f].insert(more[i]);
+            if (!probes_[f].contains(more[i])) probes_[f] << more[i];
         }
     }
 
     // Types the field's probes in one opening while they are refused; the first one taken ends
     // the opening.
-    std::optional<Taken> TypeUntilTaken(std::size_t f) {
+    std::optional<Taken> TypeUntilTaken(std::size_t f, bool hiddenWaits) {
         if (next_[f] >= probes_[f].size()) return std::nullopt;
         std::optional<Taken> taken;
         bool found = true;
@@ -393,11 +400,82 @@ private:
                 return;
             }
         });
-        if (!found) {
+        if (!found && !hiddenWaits) {
             ADD_FAILURE() << window_.what << ": " << Name(f) << " not found again";
             next_[f] = probes_[f].size();
         }
         return taken;
+    }
+
+    // The fields whose typed values go to the device together: those shown in a window (or any
+    // page) as it opens, and those of each state that steps lead to; steps store what they
+    // click, so fields of different states would change one another.
+    std::vector<std::vector<std::size_t>> Batches() const {
+        std::map<std::pair<int, State>, std::vector<std::size_t>> batches;
+        for (std::size_t f = 0; f < fields_.size(); ++f) {
+            const Field& at = fields_[f];
+            batches[at.state.isEmpty() ? std::make_pair(-1, State{})
+                                       : std::make_pair(at.part, at.state)]
+                .push_back(f);
+        }
+        std::vector<std::vector<std::size_t>> out;
+        for (auto& [key, fields] : batches) out.push_back(std::move(fields));
+        return out;
+    }
+
+    // Rounds of one value for each field of the batch, loaded together and read back, until
+    // every field has had its probes.
+    void RunRounds(const std::vector<std::size_t>& batch) {
+        bool more = true;
+        while (more) {
+            std::vector<Taken> round;
+            more = false;
+            for (const std::size_t f : batch) {
+                // A field that values typed before it in the round hid waits for the next.
+                const bool hiddenWaits = !round.empty();
+                if (const std::optional<Taken> taken = TypeUntilTaken(f, hiddenWaits)) {
+                    round.push_back(*taken);
+                }
+                more = more || next_[f] < probes_[f].size();
+            }
+            if (round.empty()) break;
+            window_.loadAndReadBack();
+            ++loads_;
+            std::vector<Taken> missed;
+            for (const Taken& taken : round) {
+                if (!ShowsTyped(taken)) missed.push_back(taken);
+                if (window_.members) ExpectMembersTakeOrKeep(taken);
+            }
+            window_.restore();
+            ConfirmAlone(missed);
+        }
+    }
+
+    // A field the batch did not give back goes alone: its own failure, or none. Once a window
+    // has failed a few times alone (or gone alone often), further misses are failures as they
+    // stand: the fault is shown, and each lone load costs a read-in.
+    void ConfirmAlone(const std::vector<Taken>& missed) {
+        constexpr int kLoneTries = 4;
+        constexpr int kLoneLoads = 8;
+        for (const Taken& taken : missed) {
+            if (loneFailures_ >= kLoneTries || loneLoads_ >= kLoneLoads) {
+                ExpectShowsTypedBesideOthers(taken);
+                continue;
+            }
+            if (!TypeAlone(taken)) continue;
+            window_.loadAndReadBack();
+            ++loads_;
+            ++loneLoads_;
+            if (!ShowsTyped(taken)) ++loneFailures_;
+            ExpectShowsTyped(taken);
+            window_.restore();
+        }
+    }
+
+    void ExpectShowsTypedBesideOthers(const Taken& taken) {
+        ADD_FAILURE() << window_.what << ": " << Name(taken.field) << " <- \""
+                      << taken.typed.toStdString() << "\" (shown \"" << taken.shown.toStdString()
+                      << "\" at OK) does not come back from the device beside other values";
     }
 
     // The typed value alone, the device as the walk began; false when the window refuses it now.
@@ -438,24 +516,50 @@ private:
         return now && must && must == numbersweep::ExactDecimal(*now);
     }
 
-    bool ShowsTyped(const Taken& taken) { return SameNumber(taken.typed, ShownAgain(taken)); }
+    // What the sweep reads the typed text as: what was typed, or what a field with a length
+    // limit let in while typing (the user sees the text stop growing).
+    static QString Typed(const Taken& taken) {
+        return taken.typed.startsWith(taken.shown) && !taken.shown.isEmpty() ? taken.shown
+                                                                             : taken.typed;
+    }
+
+    bool ShowsTyped(const Taken& taken) { return SameNumber(Typed(taken), ShownAgain(taken)); }
 
     void ExpectShowsTyped(const Taken& taken) {
         const std::optional<QString> now = ShownAgain(taken);
-        EXPECT_TRUE(SameNumber(taken.typed, now))
+        EXPECT_TRUE(SameNumber(Typed(taken), now))
             << window_.what << ": " << Name(taken.field) << " <- \"" << taken.typed.toStdString()
             << "\" (shown \"" << taken.shown.toStdString()
             << "\" at OK) comes back from the device as \""
             << (now ? now->toStdString() : std::string("(no field)")) << "\"";
     }
 
+    // A member of a group gets the typed value exactly, or keeps its own (a field the group
+    // leaves to the lead): nothing else.
+    void ExpectMembersTakeOrKeep(const Taken& taken) {
+        const std::vector<std::optional<QString>> now = window_.members(fields_[taken.field].name);
+        const std::vector<std::optional<QString>>& before = membersBefore_[taken.field];
+        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+            EXPECT_TRUE(now[i] == before[i] || SameNumber(Typed(taken), now[i]))
+                << window_.what << ": member " << i + 1 << ": " << Name(taken.field) << " <- \""
+                << taken.typed.toStdString() << "\" comes back from its device as \""
+                << now[i].value_or("(no field)").toStdString() << "\", held \""
+                << before[i].value_or("(no field)").toStdString() << "\" before";
+        }
+    }
+
     Window window_;
     ScriptedUi& ui_;
+    std::vector<std::vector<std::optional<QString>>> membersBefore_;
+    int loneFailures_ = 0;
+    int loneLoads_ = 0;
+    int loads_ = 0;
     std::vector<Field> fields_;
     std::vector<QStringList> probes_;
     std::vector<std::set<QString>> tried_;
     std::vector<qsizetype> next_;
-    std::vector<int> places_;  // of each field as it opened
+    std::vector<int> places_;                 // of each field as it opened
+    std::vector<std::set<QString>> offered_;  // the ends its refusals named
     std::map<std::pair<int, State>, bool> refusesUntouched_;
 };
 

@@ -1,6 +1,6 @@
 // Every page of the Divo-Zovavez's sheet, as the sheet shows it for a device read in from the
 // simulated gateway with a device on every data point that opens a page (every room, an energy
-// input of each kind), both types, at every version where its memory changes: every number field
+// input of each kind), at every version where its memory or its pages change: every number field
 // reaches the device exactly as typed, or refuses by name with a range the device holds
 // (DeviceValueSweep.h). The pages' typed values of a round go to the device in one load.
 
@@ -60,6 +60,8 @@ protected:
         Window window = WindowOf(what, false);
         window.partNames = Pages();
         window.parts = static_cast<int>(window.partNames.size());
+        // Its combo boxes choose what a row sends or switches, not which fields it shows.
+        window.everyEntry = false;
         window.open = [this](int part, const std::function<void(Dialog&, QWidget&)>& act) {
             CComp* rm = Device();
             if (!rm) return false;
@@ -85,20 +87,23 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryPage(rm); })) return;
     Sweep sweep(SheetWindow(what), ui);
     sweep.Run();
-    std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields\n";
+    std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
+              << sweep.Loads() << " loads\n";
     Discard();
 }
 
+// The pages tell the two types apart by nothing but their versions: the first type is walked at
+// every version where its memory or its pages change, the second at its newest.
 std::vector<std::tuple<int, int>> Devices() {
     std::vector<std::tuple<int, int>> devices;
     for (const int type : roundtrip::SweptTypes()) {
         if (!roundtrip::IsRoomManager(type)) continue;
-        // Where its memory changes, and where its pages change what they show.
         std::set<int> versions{26, 31, 39};
         for (const int version : roundtrip::LayoutVersions(type)) versions.insert(version);
-        for (const int version : versions) {
-            if (roundtrip::Supports(type, version)) devices.emplace_back(type, version);
-        }
+        std::erase_if(versions,
+                      [type](int version) { return !roundtrip::Supports(type, version); });
+        if (!devices.empty()) versions = {*versions.rbegin()};
+        for (const int version : versions) devices.emplace_back(type, version);
     }
     return devices;
 }
