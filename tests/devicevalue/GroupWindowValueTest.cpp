@@ -63,6 +63,9 @@ TEST_P(GroupWindowValue, EveryNumberFieldReachesTheGroupOrIsRefusedByName) {
         return OpenGroupWindow(act);
     };
     window.members = [this](const QString& name) { return MembersShow(name); };
+    // Each entry of the lists is walked in the lead's own window; the group's walk shows the
+    // fields the group offers.
+    window.everyEntry = false;
     Sweep sweep(window, ui);
     sweep.Run();
     std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
