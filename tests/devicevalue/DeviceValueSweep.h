@@ -9,8 +9,8 @@
 // storage type's bounds thus fails at the device.
 //
 // The probes: past a byte, a word and an unsigned field (300, 70000, -3), between the steps of a
-// 100-ms field (150), past 32 and 64 bits, and the ends of every range a refusal names with
-// a step and a unit past them.
+// 100-ms field (150) and of a 10-ms one (15), past 32 and 64 bits, and the ends of every range a
+// refusal names with a step and a unit past them.
 //
 // Accepted probes of several fields go to the device in one load; a field the batch does not give
 // back is tried again alone before it fails, so that fields that change each other cannot fail
@@ -49,6 +49,7 @@ inline const QStringList& Probes() {
         "70000",
         "-3",
         "150",
+        "15",
         "4294967296",
         "-2147483649",
         "99999999999999999999",
@@ -68,11 +69,12 @@ inline std::optional<std::pair<QString, QString>> NamedNeighbours(const QString&
     return std::make_pair(m.captured(1), m.captured(2));
 }
 
-// The range a refusal names, the data exchange's ("zwischen 0 und 255 ein") or a window's own
-// ("nur Werte zwischen 0 und 3600 (oder 9999 für unendlich)").
+// The range a refusal names, the data exchange's ("zwischen 0 und 255 ein", a float's limit with
+// a power of ten) or a window's own ("nur Werte zwischen 0 und 3600 (oder 9999 für unendlich)").
 inline std::optional<std::pair<QString, QString>> NamedRange(const QString& message) {
     static const QRegularExpression range(
-        QStringLiteral("zwischen (-?\\d+(?:,\\d+)?) und (-?\\d+(?:,\\d+)?)"));
+        QStringLiteral("zwischen (-?\\d+(?:,\\d+)?(?:E[+-]\\d+)?) und "
+                       "(-?\\d+(?:,\\d+)?(?:E[+-]\\d+)?)"));
     const QRegularExpressionMatch m = range.match(message);
     if (!m.hasMatch()) return std::nullopt;
     return std::make_pair(m.captured(1), m.captured(2));
