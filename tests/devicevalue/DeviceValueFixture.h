@@ -8,8 +8,12 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "DeviceValueSweep.h"
 #include "comm/DeviceLoader.h"
+#include "ui/Commands.h"
 
 namespace devicevalue {
 
@@ -73,6 +77,52 @@ protected:
 
     CComp* Device(std::size_t i = 0) const {
         return i < devices_.size() ? doc->FindCompById(devices_[i].serial) : nullptr;
+    }
+
+    // The entry of the device's context menu chosen as the user chooses it; `act` works on the
+    // window it opens once that is up. False when the menu does not offer the entry or no window
+    // came.
+    bool OpenFromMenu(const QString& entry, const std::function<void(Dialog&, QWidget&)>& act) {
+        CComp* comp = Device();
+        if (!comp) return false;
+        bool offered = false;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (!e.separator && e.enabled && e.text == entry) {
+                    offered = true;
+                    return e.id;
+                }
+            }
+            return 0;
+        });
+        bool opened = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            act(*window, *window);
+            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        plan->ShowDeviceMenu(*comp, QPoint(comp->x + 10, comp->y + 10));
+        poll.stop();
+        PopupMenu::SetTrackHook({});
+        return offered && opened;
+    }
+
+    // A window the device's menu opens, whose accepting button arms the load of the device: that
+    // load runs first, then what else waits.
+    Window MenuWindowOf(const std::string& what, const QString& entry) {
+        Window window = WindowOf(what, false);
+        window.open = [this, entry](int, const std::function<void(Dialog&, QWidget&)>& act) {
+            return OpenFromMenu(entry, act);
+        };
+        window.loadAndReadBack = [this] {
+            EXPECT_TRUE(IdleUntilLoaded());
+            LoadAndReadBack();
+        };
+        return window;
     }
 
     // The device's window as the walk sees it.
