@@ -15,13 +15,17 @@ struct LeftOut {
 };
 
 const LeftOut kLeftOut[] = {
-    {"the table editors (\"Sensor-Einträge editieren\", \"Target-Einträge editieren\", the "
-     "routing table)",
-     "their number cells are typed through a cell editor that exists only while the cell is "
-     "edited; their typed-cell sweep checks the project's table, not yet the device read back"},
-    {"the tools' windows (radio test values, radio settings, service data, network test)",
-     "opened from the device menu and the gateway menu with a connected gateway; their typed-"
-     "value sweeps check what the window keeps and sends, not yet the device read back"},
+    {"the tools' windows the device's menu opens with a gateway connected (\"RF-Parameter\", "
+     "\"RF-Test\"), the gateway menu's windows, the telegram composer and the monitor",
+     "what they take goes out at once as a telegram or a gateway command, or (\"RF-Parameter\") "
+     "is loaded by its own buttons; the tools' program types into them with the simulated "
+     "gateway and device as the oracle, this program walks the windows whose OK a load takes to "
+     "the device's memory"},
+    {"the routing and target entry editors' cells",
+     "walked, but they hold no typed numbers: addresses, channels and flags are chosen from "
+     "lists"},
+    {"a sensor entry editor's cells the device's table has no place for",
+     "they do not open (printed per type as the walk meets them)"},
 };
 
 TEST(DeviceValueLeftOut, EveryWindowNotWalkedIsNamedWithItsReason) {
