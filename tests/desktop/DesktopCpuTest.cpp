@@ -151,15 +151,22 @@ protected:
     // The pick's CPU time over the span, this timer stopped meanwhile. What the pick's start left
     // to do (a closed window's part of the plan to draw, sent late by a busy X server) is no
     // part of its waiting.
+    // A wait that polls uses its share in every span; a one-off (a font or a picture loaded
+    // for the first time, the sanitizer's bookkeeping) lands in one. So the pick is measured
+    // over two spans in a row and judged by the quieter one.
     void MeasurePick() {
         measured.insert(current);
         attendant.stop();
         CatchUpWithServer();
         const double begin = ProcessCpuSeconds();
         QTimer::singleShot(kSleepSpanMs, plan, [this, begin] {
-            picks.emplace_back(current, ProcessCpuSeconds() - begin);
-            QTest::keyClick(plan, Qt::Key_Escape);
-            attendant.start(10);
+            const double middle = ProcessCpuSeconds();
+            QTimer::singleShot(kSleepSpanMs, plan, [this, begin, middle] {
+                const double end = ProcessCpuSeconds();
+                picks.emplace_back(current, std::min(middle - begin, end - middle));
+                QTest::keyClick(plan, Qt::Key_Escape);
+                attendant.start(10);
+            });
         });
     }
 
@@ -412,7 +419,7 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     // Half of what a sleeping wait may take: a tick every few tens of milliseconds uses several
     // times that, while the sanitizer build's idle turns of the event loop stay well below it.
     constexpr double kMaxCpuSecondsPerSecond = kMaxSleepingWaitCpuShare / 2;
-    constexpr int kGuardMs = 20000;  // a failure guard only
+    constexpr int kGuardMs = 120000;  // a hang guard only
     std::set<QWidget*> before;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible()) before.insert(w);
@@ -426,8 +433,9 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     };
     QWidget* monitor = nullptr;
     bool ended = false;
-    double begin = -1;
-    double end = -1;
+    // The program's CPU time at the start and at the end of each of two stretches in a row: a
+    // tick uses its share in both, a one-off (the sanitizer's bookkeeping) in one.
+    std::vector<double> marks;
     QEventLoop open;
     const auto finish = [&] {
         if (monitor) monitor->close();
@@ -449,13 +457,12 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
         stretch.start(0);
     });
     QTimer::connect(&stretch, &QTimer::timeout, [&] {
-        if (begin < 0) {
-            begin = ProcessCpuSeconds();
+        marks.push_back(ProcessCpuSeconds());
+        if (marks.size() < 3) {
             stretch.start(kStretchMs);
-            return;
+        } else {
+            finish();
         }
-        end = ProcessCpuSeconds();
-        finish();
     });
     QTimer::connect(&guard, &QTimer::timeout, [&] { finish(); });
     settled.start(50);
@@ -463,9 +470,10 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     TriggerEnabled(*app->Frame(), cmd::kRecord);
     if (!ended) open.exec();  // a window of its own: the program runs on
     ASSERT_NE(monitor, nullptr) << "no monitor window got the focus";
-    ASSERT_GE(end, 0) << "the stretch did not end";
-    std::printf("the open monitor: %.1f ms CPU in %d ms\n", (end - begin) * 1000, kStretchMs);
-    EXPECT_LT(end - begin, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
+    ASSERT_EQ(marks.size(), 3u) << "the stretches did not end";
+    const double cpu = std::min(marks[1] - marks[0], marks[2] - marks[1]);
+    std::printf("the open monitor: %.1f ms CPU in %d ms\n", cpu * 1000, kStretchMs);
+    EXPECT_LT(cpu, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
 }
 
 }  // namespace

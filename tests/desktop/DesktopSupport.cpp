@@ -1,5 +1,6 @@
 #include "DesktopSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -546,9 +547,15 @@ double CpuSecondsDuringWait(const std::function<void()>& wait, const std::functi
     return end - begin;
 }
 
+// Two spans in a row, the quieter one counted: a wait that polls uses its share in both, a
+// one-off (a picture drawn late, the sanitizer's bookkeeping) lands in one.
 double CpuSecondsIdle(int spanMs) {
     QEventLoop loop;
-    return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
+    const auto span = [&] {
+        return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
+    };
+    const double first = span();
+    return std::min(first, span());
 }
 
 PatientChecksum::PatientChecksum() : saved_(CurrentGatewayTiming().checksumExtraMs) {

@@ -170,7 +170,8 @@ void CatchUpWithServer();
 // A wait that sleeps uses next to nothing; one that spins uses the whole span.
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
                             int spanMs = 1000);
-// The CPU time the program uses over `spanMs` in the event loop, nothing else running.
+// The CPU time the program uses over `spanMs` in the event loop, nothing else running: the
+// quieter of two spans in a row.
 double CpuSecondsIdle(int spanMs = 1000);
 // The most CPU time a waiting program may use in a second of waiting. A spinning wait uses the
 // whole second, whatever the load of the machine; a sleeping one a few milliseconds.
