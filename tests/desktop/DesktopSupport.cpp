@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "AppTestSupport.h"
@@ -32,6 +33,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/ZinkoDoc.h"
 #include "comm/Gateway.h"
 #include "peer/PeerText.h"
 #include "ui/Commands.h"
@@ -247,6 +249,34 @@ void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
             out.emplace_back(entry, e.id);
         }
     }
+}
+
+void OpenAreaMenu(CZinkoDoc& doc, CMainFrame& frame, CComp& device,
+                  const std::function<void(QMenu&)>& act) {
+    if (device.area1 != 1) {
+        device.area1 = 1;
+        doc.rootLevel->AddChild(doc.FindOrAddArea(1, "Keller", true));
+    }
+    frame.ShowAreaBar(true);
+    frame.RefreshAreaTree();
+    QTreeWidget* tree = frame.AreaTree();
+    QTreeWidgetItem* project = tree->topLevelItem(0);
+    QTreeWidgetItem* area = nullptr;
+    for (int i = 0; project && i < project->childCount(); ++i) {
+        if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
+    }
+    ASSERT_NE(area, nullptr) << "no area in the area bar";
+    bool opened = false;
+    Soon([&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = true;
+            act(*menu);
+        }
+    });
+    const QPoint at = tree->visualItemRect(area).center();
+    Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(opened) << "the area menu did not open";
 }
 
 void SetClipboardEmpty() {

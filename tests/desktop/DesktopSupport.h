@@ -25,6 +25,8 @@ class CMainFrame;
 class PopupMenu;
 class CPlanListCtrl;
 class CZinkoApp;
+class CComp;
+class CZinkoDoc;
 class Ui;
 
 // Whether the test program runs on an X server (QT_QPA_PLATFORM=xcb with a display).
@@ -101,6 +103,10 @@ QString PlainMenuText(const QString& text);
 // Every visible entry of the main menu, with its path ("Menü/Datei/Öffnen..."), each menu brought
 // up to date first as it is before it shows.
 std::vector<std::pair<std::string, QAction*>> MainMenuEntries(CMainFrame& frame);
+// Opens the area bar's menu of an area "Keller" that holds `device` (put there when it is not)
+// with a right click, and calls `act` on the menu once it is up: a plain menu.
+void OpenAreaMenu(CZinkoDoc& doc, CMainFrame& frame, CComp& device,
+                  const std::function<void(QMenu&)>& act);
 // Every enabled entry of one of the plan's menus, with its path under `path` and its command id.
 void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
                          std::vector<std::pair<std::string, int>>& out);
