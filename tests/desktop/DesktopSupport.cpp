@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -404,6 +405,9 @@ bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
     SetClipboardEmpty();  // this program owns nothing either
     const ClipboardChanges changes;
     if (Command("own " + what) != "ok") return false;
+    // The other program took the selections with the server's time then; asked with an older
+    // time of this program's, it would refuse to say what it offers.
+    TakeServerTimeNow();
     const bool seen = ProcessUntil(
         [&] {
             return changes.clipboard > 0 && changes.selection > 0 &&
@@ -414,7 +418,9 @@ bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
                       << ": " << changes.clipboard << " changes of the clipboard ("
                       << FormatsOf(QClipboard::Clipboard) << "), " << changes.selection
                       << " of the selection (" << FormatsOf(QClipboard::Selection) << "): '"
-                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'";
+                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'"
+                      << (QGuiApplication::clipboard()->ownsClipboard() ? ", still this program's"
+                                                                        : ", another's");
     return seen;
 }
 
@@ -538,6 +544,52 @@ void CatchUpWithServer() {
         QCoreApplication::sendPostedEvents();
         if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
     }
+}
+
+namespace {
+
+// Sees the event of a property changed on one window.
+class PropertyEventSeen : public QAbstractNativeEventFilter {
+public:
+    PropertyEventSeen(xcb_window_t window, xcb_atom_t atom) : window_(window), atom_(atom) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~PropertyEventSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == window_ && property->atom == atom_) seen = true;
+        return false;  // Qt takes the event's time in after this
+    }
+    bool seen = false;
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t atom_;
+};
+
+}  // namespace
+
+void TakeServerTimeNow() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t* connection = x11->connection();
+    const QByteArray name = "_ZK_TEST_TIME";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr);
+    if (!reply) return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    QWidget stamp;
+    const auto window = static_cast<xcb_window_t>(stamp.winId());
+    PropertyEventSeen event(window, atom);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+    EXPECT_TRUE(ProcessUntil([&] { return event.seen; }, kPeerAnswerMs))
+        << "the server's time did not come";
 }
 
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,

@@ -171,6 +171,10 @@ double ProcessCpuSeconds();
 // taken the events that came of it and has nothing left to do (what a window's opening or closing
 // left to draw is drawn). A measure of a wait starts here, not with the wait's own start.
 void CatchUpWithServer();
+// Brings this program an event with the X server's time of now. Qt asks another program for its
+// selection with the time of the last event it saw, which the owner refuses when it took the
+// selection later; a user's key press or click brings a new time, a test's wait does not.
+void TakeServerTimeNow();
 // The CPU time used while `wait` runs its own event loop: measured from 100 ms after the wait
 // began, over `spanMs`; then `endWait` is called from within the wait's loop to end it.
 // A wait that sleeps uses next to nothing; one that spins uses the whole span.
