@@ -401,27 +401,39 @@ std::optional<QByteArray> DesktopPeer::Command(const QByteArray& line) {
     return NextLine(kPeerAnswerMs);
 }
 
+// The second program's take can still lose a race of X times against this program's clearing, on
+// a loaded machine; the server then gives the selections to a window that refuses to say what it
+// offers. Taken again, it wins: a program that never sees another's selection fails every time.
+constexpr int kOwnAttempts = 4;
+constexpr int kOwnRetryMs = 5000;
+
 bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
-    SetClipboardEmpty();  // this program owns nothing either
-    const ClipboardChanges changes;
-    if (Command("own " + what) != "ok") return false;
-    // The other program took the selections with the server's time then; asked with an older
-    // time of this program's, it would refuse to say what it offers.
-    TakeServerTimeNow();
-    const bool seen = ProcessUntil(
-        [&] {
-            return changes.clipboard > 0 && changes.selection > 0 &&
-                   Offers(QClipboard::Clipboard, format) && Offers(QClipboard::Selection, format);
-        },
-        kPeerAnswerMs);
-    EXPECT_TRUE(seen) << "the program did not see the second program's " << what.toStdString()
+    for (int attempt = 1;; ++attempt) {
+        SetClipboardEmpty();  // this program owns nothing either
+        const ClipboardChanges changes;
+        if (Command("own " + what) != "ok") return false;
+        // The other program took the selections with the server's time then; asked with an
+        // older time of this program's, it would refuse to say what it offers.
+        TakeServerTimeNow();
+        const bool last = attempt == kOwnAttempts;
+        const bool seen = ProcessUntil(
+            [&] {
+                return changes.clipboard > 0 && changes.selection > 0 &&
+                       Offers(QClipboard::Clipboard, format) &&
+                       Offers(QClipboard::Selection, format);
+            },
+            last ? kPeerAnswerMs : kOwnRetryMs);
+        if (seen) return true;
+        if (!last) continue;
+        ADD_FAILURE() << "the program did not see the second program's " << what.toStdString()
                       << ": " << changes.clipboard << " changes of the clipboard ("
                       << FormatsOf(QClipboard::Clipboard) << "), " << changes.selection
                       << " of the selection (" << FormatsOf(QClipboard::Selection) << "): '"
                       << QGuiApplication::clipboard()->text().left(60).toStdString() << "'"
                       << (QGuiApplication::clipboard()->ownsClipboard() ? ", still this program's"
                                                                         : ", another's");
-    return seen;
+        return false;
+    }
 }
 
 bool DesktopPeer::CopyNothing() {
