@@ -105,6 +105,10 @@ protected:
         savedTiming = CurrentGatewayTiming();
         CurrentGatewayTiming().serialSettleMs = 20;
         CurrentGatewayTiming().resetPauseMs = 20;
+        // The simulated gateway answers every command while it is plugged; a pulled one ends the
+        // wait by hanging up. Its reply time is a hang guard only, so that a busy machine keeping
+        // its thread waiting is no lost reply.
+        CurrentGatewayTiming().replyTimeoutMs = kGuardMs;
         WriteSettings(0);
         UseGatewayPort(gateway->StablePath());
         ResetOperationStates();
@@ -311,9 +315,11 @@ TEST_F(DesktopGatewayLoss, DuringTheGatewaysFirmwareDownload) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     gateway->UnplugAtCommand(sim::kCmdWriteMemory, 5);
     bool loading = false;
+    std::string status;  // what the window said last, for a download that never starts
     answer = [&](QWidget* modal) {
         auto* dialog = qobject_cast<CFirmwareDownloadDlg*>(modal);
         if (!dialog) return;
+        status = dialog->Control<QLabel>(CFirmwareDownloadDlg::kStatus)->text().toStdString();
         if (!loading && dialog->Control(CFirmwareDownloadDlg::kChooseButton)->isEnabled()) {
             loading = true;
             dialog->chooseFile = [file] { return file; };
@@ -325,7 +331,7 @@ TEST_F(DesktopGatewayLoss, DuringTheGatewaysFirmwareDownload) {
     };
     ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
     app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewaySoftwareUpdate);
-    EXPECT_TRUE(loading) << "the download did not start";
+    EXPECT_TRUE(loading) << "the download did not start; the window said: " << status;
     ExpectToldOnce(gateway_text::kLostDuringSoftwareDownload);
 }
 
