@@ -72,6 +72,12 @@ void RefuseWhenIdle(QWidget* field, const LetterRefusal& refusal) {
     });
 }
 
+// Whether the field's text goes into a code page: not a number's, not one kept as typed (a file
+// name must stay as the file system spells it).
+bool KeptInCodePages(const QWidget* field) {
+    return !field->property(kNumberField).toBool() && !CodePagesOf(field).empty();
+}
+
 // A line edit's guard; the line edit takes a refused edit back itself. The program's own filling
 // (setText) is never refused: the line edit counts it as unmodified.
 class LetterValidator : public QValidator {
@@ -80,7 +86,7 @@ public:
 
     State validate(QString& input, int& position) const override {
         if (!field_->isModified()) return Acceptable;
-        ComposeLetters(input, position);
+        if (KeptInCodePages(field_)) ComposeLetters(input, position);
         const std::optional<LetterRefusal> refusal = RefusedLetter(field_, input);
         if (!refusal) return Acceptable;
         RefuseWhenIdle(field_, *refusal);
@@ -155,6 +161,10 @@ std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& 
                              QStr(letter), codePage};
     }
     return std::nullopt;
+}
+
+QString ComposedLetters(const QWidget* field, const QString& text) {
+    return KeptInCodePages(field) ? text.normalized(QString::NormalizationForm_C) : text;
 }
 
 bool RefuseUnkeptLetter(QWidget* field, const QString& text) {

@@ -38,10 +38,10 @@ void PlainTextEdit::insertFromMimeData(const QMimeData* source) {
         const QString markdown = QString::fromUtf8(source->data(QStringLiteral("text/markdown")));
         offered += markdown + QTextDocumentFragment::fromMarkdown(markdown).toPlainText();
     }
-    if (RefuseUnkeptLetter(this, offered.normalized(QString::NormalizationForm_C))) return;
+    if (RefuseUnkeptLetter(this, ComposedLetters(this, offered))) return;
     // A letter handed out as its base and combining marks goes in as the one letter it is.
     const QString taken = TakenText(source);
-    const QString composed = taken.normalized(QString::NormalizationForm_C);
+    const QString composed = ComposedLetters(this, taken);
     if (composed != taken) {
         QMimeData plain;
         plain.setText(composed);

@@ -239,6 +239,15 @@ TEST_F(FieldLetters, ALetterGivenAsBaseAndMarkIsTakenAsTheLetter) {
                 << TextOf(field).toStdString();
         }
     }
+    // A text kept as typed (a file's name) stays as the other program spelt it.
+    Fields f;
+    KeepFieldsUnencoded(&f.window);
+    ScriptedUi ui;
+    Paste(f.name, decomposed);
+    Paste(f.note, decomposed);
+    EXPECT_EQ(f.name->text(), "Flur" + decomposed);
+    EXPECT_EQ(f.note->toPlainText(), "Flur" + decomposed);
+    EXPECT_TRUE(MessagesAfter(ui).empty());
 }
 
 // A device's texts go into its own code page as well as into the file's; a setting kept as typed
