@@ -1,5 +1,6 @@
 #include "ui/FieldLetters.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QAbstractSpinBox>
@@ -71,14 +72,21 @@ void RefuseWhenIdle(QWidget* field, const LetterRefusal& refusal) {
     });
 }
 
+// Whether the field's text goes into a code page: not a number's, not one kept as typed (a file
+// name must stay as the file system spells it).
+bool KeptInCodePages(const QWidget* field) {
+    return !field->property(kNumberField).toBool() && !CodePagesOf(field).empty();
+}
+
 // A line edit's guard; the line edit takes a refused edit back itself. The program's own filling
 // (setText) is never refused: the line edit counts it as unmodified.
 class LetterValidator : public QValidator {
 public:
     explicit LetterValidator(QLineEdit* field) : QValidator(field), field_(field) {}
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& position) const override {
         if (!field_->isModified()) return Acceptable;
+        if (KeptInCodePages(field_)) ComposeLetters(input, position);
         const std::optional<LetterRefusal> refusal = RefusedLetter(field_, input);
         if (!refusal) return Acceptable;
         RefuseWhenIdle(field_, *refusal);
@@ -86,6 +94,22 @@ public:
     }
 
 private:
+    // A letter handed out as its base and combining marks ("u" and U+0308, as some programs and
+    // file systems give "ü") becomes the one letter the code pages keep. The line edit takes the
+    // changed text as set anew, which it counts as unmodified: it is the user's edit all the same.
+    void ComposeLetters(QString& input, int& position) const {
+        const QString composed = input.normalized(QString::NormalizationForm_C);
+        if (composed == input) return;
+        position = std::min(static_cast<int>(composed.size()),
+                            static_cast<int>(input.left(position)
+                                                 .normalized(QString::NormalizationForm_C)
+                                                 .size()));
+        input = composed;
+        QTimer::singleShot(0, field_, [field = QPointer<QLineEdit>(field_)] {
+            if (field) field->setModified(true);
+        });
+    }
+
     QLineEdit* field_;
 };
 
@@ -137,6 +161,10 @@ std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& 
                              QStr(letter), codePage};
     }
     return std::nullopt;
+}
+
+QString ComposedLetters(const QWidget* field, const QString& text) {
+    return KeptInCodePages(field) ? text.normalized(QString::NormalizationForm_C) : text;
 }
 
 bool RefuseUnkeptLetter(QWidget* field, const QString& text) {

@@ -34,6 +34,9 @@ struct LetterRefusal {
 };
 // The refusal of `text` in `field`; none when every code page the field's text goes into holds it.
 std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& text);
+// The text as the field keeps it: a letter handed out as its base and combining marks ("u" and
+// U+0308 for "ü") becomes the one letter where the text goes into a code page; else as given.
+QString ComposedLetters(const QWidget* field, const QString& text);
 // Refuses the text when the field cannot keep it: the message names the field and the letter (it
 // follows once the event at hand is over, one for a burst of refused keys), and the focus goes
 // to the field. Whether it refused.

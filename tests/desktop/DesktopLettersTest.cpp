@@ -94,6 +94,22 @@ TEST_F(DesktopRenameLetters, ATypedForeignLetterIsRefusedWhatTheFileKeepsIsTaken
     EXPECT_EQ(Comp().name, "Licht K");
 }
 
+// A name whose "ü" another program hands out as "u" and a combining mark (as file names from some
+// systems come): the device is named with the letter the file keeps, without a refusal.
+TEST_F(DesktopRenameLetters, APastedLetterGivenAsBaseAndMarkNamesTheDeviceWithTheLetter) {
+    QLineEdit* box = OpenRenameBox();
+    ASSERT_NE(box, nullptr);
+    SetClipboardText(QStringLiteral(" Ku\u0308che"));
+    RealKeys("ctrl+v");
+    ASSERT_TRUE(ProcessUntil([&] { return box->text().size() > 5; })) << box->text().toStdString();
+    RealKeys("Return");
+    ASSERT_TRUE(ProcessUntil([&] { return Comp().name != "Licht"; }));
+    EXPECT_EQ(Comp().name, "Licht Küche");
+    for (const auto& call : ui.calls) {
+        EXPECT_EQ(call.text.find("Das Zeichen"), std::string::npos) << call.text;
+    }
+}
+
 // Polish, Turkish and Czech letters the file cannot keep, pasted with the middle button from the
 // selection: refused naming the first of them, and the name stays.
 TEST_F(DesktopRenameLetters, AMiddleButtonPasteOfEasternLettersIsRefusedAndTheNameStays) {

@@ -158,6 +158,29 @@ TEST_F(DesktopStatusBarLongPort, AGatewayLostOnALongPortNameStaysToldWholeOnTheS
     Snapshot(frame, "status_gateway_lost_long_port");
 }
 
+// A project password given while the gateway is away widens the password pane beside the line
+// ("Projekt-Passwort gesetzt" is longer than "Kein Projekt-Passwort"): the line stays whole.
+TEST_F(DesktopStatusBarLongPort, AGatewayLossLineStaysWholeWhenThePasswordPaneWidens) {
+    gateway->Unplug();
+    ASSERT_TRUE(RunUntil([&] { return frame->GatewayLossPane()->isVisible(); }, kGuardMs));
+    RunLoop(300);
+    ExpectWhole(frame->GatewayLossPane(), "lost");
+    const QString before = frame->PasswordPaneText();
+    SetProjectPassword("geheim");
+    frame->UpdateCommandStates();  // as the turn after "Passwort definieren..." does
+    const bool widened = RunUntil([&] { return frame->PasswordPaneText() != before; }, kGuardMs);
+    RunLoop(300);
+    SetProjectPassword("");
+    ASSERT_TRUE(widened) << before.toStdString();
+    ExpectWhole(frame->GatewayLossPane(), "beside the password pane");
+    // Nor is another pane pushed out of the window for it.
+    for (QLabel* pane : frame->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (pane->isHidden()) continue;
+        const QRect inWindow(pane->mapTo(frame, QPoint(0, 0)), pane->size());
+        EXPECT_TRUE(frame->rect().contains(inWindow)) << pane->text().toStdString();
+    }
+}
+
 // A device in test operation is named in the status bar while it runs, whole, also under a
 // prompt; closing the program asks about it first ("Nein" keeps both running), and the line goes
 // with the test operation.

@@ -193,6 +193,63 @@ TEST_F(FieldLetters, AMultiLineFieldRefusesAForeignLetterOfferedAsMarkdown) {
     }
 }
 
+// A markdown writes a letter as an entity too ("&#1513;" is "ש"): the field takes the letter the
+// entity stands for, so that letter is checked, not the entity's own plain characters.
+TEST_F(FieldLetters, AMultiLineFieldRefusesAForeignLetterAMarkdownEntityStandsFor) {
+    for (const char* markdown : {" Licht &#1513;", " Licht &#x5E9;"}) {
+        SCOPED_TRACE(markdown);
+        Fields f;
+        ScriptedUi ui;
+        auto* data = new QMimeData;
+        data->setData("text/markdown", QByteArray(markdown));
+        QGuiApplication::clipboard()->setMimeData(data);
+        PutCursorAtEnd(f.note);
+        QTest::keyClick(f.note, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.note->toPlainText(), "Flur");
+        EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{"Notiz:\n" + kFileRefusal});
+    }
+}
+
+// A letter written as its base and a combining mark ("u" and U+0308, as some programs and file
+// systems hand out "ü") is the letter the file keeps: a field takes it as that one letter, not a
+// refusal of a mark standing alone.
+TEST_F(FieldLetters, ALetterGivenAsBaseAndMarkIsTakenAsTheLetter) {
+    const QString decomposed = QStringLiteral(" Ku\u0308che");
+    const struct {
+        const char* kind;
+        std::function<QWidget*(Fields&)> field;
+    } kinds[] = {
+        {"line edit", [](Fields& f) { return f.name; }},
+        {"editable combo box", [](Fields& f) { return f.room->lineEdit(); }},
+        {"table cell", [](Fields& f) { return f.cell; }},
+        {"multi-line field", [](Fields& f) { return f.note; }},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& way : {Paste, Drop}) {
+            SCOPED_TRACE(std::string(kind.kind) + (way == Paste ? ", pasted" : ", dropped"));
+            Fields f;
+            QWidget* field = kind.field(f);
+            const QString before = TextOf(field);
+            ScriptedUi ui;
+            way(field, decomposed);
+            EXPECT_TRUE(MessagesAfter(ui).empty());
+            // A drop puts it where it falls, a paste at the cursor.
+            const QString taken = QStringLiteral(" Küche");
+            EXPECT_TRUE(TextOf(field) == before + taken || TextOf(field) == taken + before)
+                << TextOf(field).toStdString();
+        }
+    }
+    // A text kept as typed (a file's name) stays as the other program spelt it.
+    Fields f;
+    KeepFieldsUnencoded(&f.window);
+    ScriptedUi ui;
+    Paste(f.name, decomposed);
+    Paste(f.note, decomposed);
+    EXPECT_EQ(f.name->text(), "Flur" + decomposed);
+    EXPECT_EQ(f.note->toPlainText(), "Flur" + decomposed);
+    EXPECT_TRUE(MessagesAfter(ui).empty());
+}
+
 // A device's texts go into its own code page as well as into the file's; a setting kept as typed
 // goes into none; what the program fills in itself is shown as it is.
 TEST_F(FieldLetters, EachFieldIsCheckedAgainstTheCodePagesItsTextGoesInto) {
@@ -309,3 +366,4 @@ TEST_F(FieldLetters, ANumberFieldLeavesAForeignMinusToItsNumberCheck) {
 
 }  // namespace
 }  // namespace field_letters_test
+
