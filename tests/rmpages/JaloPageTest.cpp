@@ -280,7 +280,9 @@ TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
     Feed(rm, 24, 10, "Außenfühler");
     rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
     rm.roomManager.shadingGroups[0]->releaseValue = 20;
-    for (const char* value : {"1000001", "-3277"}) {
+    // Past the range with more digits than a float holds as well: the range is named, not the
+    // floats beside the value, which lie past it too.
+    for (const char* value : {"1000001", "-3277", "1000000,01", "-2147483649"}) {
         SCOPED_TRACE(value);
         ui.calls.clear();
         OnPage(
@@ -292,7 +294,9 @@ TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
                 EXPECT_TRUE(sheet.isVisible());
             },
             IDCANCEL);
-        EXPECT_EQ(ui.MessageIds().size(), 1u);
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrRealRange});
+        EXPECT_TRUE(QString::fromStdString(ui.calls[0].text).contains("zwischen -3276 und 1000000"))
+            << ui.calls[0].text;
         EXPECT_FLOAT_EQ(Group(rm, 0).releaseValue, 20.0F);
         EXPECT_EQ(Group(rm, 0).name, CRMJalo::DefaultName(0));
     }
