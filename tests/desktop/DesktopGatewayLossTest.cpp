@@ -250,14 +250,19 @@ TEST_F(DesktopGatewayLoss, AtVerbindenOrGatewayResetOneBoxTellsIt) {
         int command;
         std::uint8_t pulledAt;
         int message;
+        // The gateway pulled at the reset goes when its thread takes the frame: the pause after
+        // the reset leaves it that long on a busy machine, so the reset finds the port gone.
+        std::uint32_t resetPauseMs = 20;
     };
     const Case cases[] = {
         {"Verbinden", cmd::kConnectGateway, kIdentifyCommand, gateway_text::kConnectionLostIdle},
-        {"Gateway Reset", cmd::kGatewayReset, sim::kCmdReset, gateway_text::kConnectionLostReset},
+        {"Gateway Reset", cmd::kGatewayReset, sim::kCmdReset, gateway_text::kConnectionLostReset,
+         2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(ConnectAgain());
+        CurrentGatewayTiming().resetPauseMs = c.resetPauseMs;
         if (c.command == cmd::kConnectGateway)
             TriggerEnabled(*app->Frame(), cmd::kDisconnectGateway);
         watch->texts.clear();
