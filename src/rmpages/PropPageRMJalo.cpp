@@ -14,7 +14,6 @@
 
 #include "dialogs/WeekProgramDlg.h"
 #include "model/Comp.h"
-#include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmPageNumbers.h"
@@ -126,7 +125,7 @@ void CPropPageRMJalo::DoDataExchange(DataExchange& dx) {
         dx.MaxChars(row.name, rm_page::kNameChars);
         dx.Check(RowId(g, kCyclic), row.cyclic);
         dx.Text(RowId(g, kValueEdit), row.value);
-        dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
+        dx.MinMaxFloat(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(g, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
         dx.InSteps(row.hysteresis, rm_page::kTenthsPerUnit);
@@ -173,7 +172,7 @@ void CPropPageRMJalo::LoadRow(int g) {
         rm_release::FillValueCombo(*m_pComp, values, kind, index, percentage);
         ShowStoredCode(values, percentage);
     } else if (values->count() == 0) {
-        row.value = ShortestDecimal(group.releaseValue);
+        row.value = group.releaseValue;
     }
     for (QWidget* combo : ReleaseCombos(g)) MarkFilled(combo);
 }
@@ -282,7 +281,7 @@ void CPropPageRMJalo::StoreRelease(int g) {
     const std::array<QWidget*, 4> combos = ReleaseCombos(g);
     if (std::none_of(combos.begin(), combos.end(), UserTouched)) {
         if (UserTouched(Control(RowId(g, kValueEdit)))) {
-            group.releaseValue = static_cast<float>(row.value);
+            group.releaseValue = row.value;
         }
         return;
     }
@@ -302,7 +301,7 @@ void CPropPageRMJalo::StoreRelease(int g) {
             StoreSelection(values, group.release.sub);
         }
     } else {
-        group.releaseValue = static_cast<float>(row.value);
+        group.releaseValue = row.value;
         StoreSelection(Combo(g, kDirection), group.release.sub);
     }
 }

@@ -65,7 +65,7 @@ private:
     struct Row {
         QString name;
         int cyclic = 0;
-        double value = 0;  // the release threshold as typed (stored as a float)
+        float value = 0;  // the release threshold, as the device keeps it
         double hysteresis = 0;
         int minimumTime = 0;
     };

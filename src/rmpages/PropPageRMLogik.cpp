@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
-#include "platform/Decimal.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "rmpages/RmLogicTexts.h"
@@ -208,7 +207,7 @@ void CPropPageRMLogik::DoDataExchange(DataExchange& dx) {
         dx.Text(RowId(r, kName), row.name);
         dx.MaxChars(row.name, rm_page::kNameChars);
         dx.Text(RowId(r, kValueEdit), row.value);
-        dx.MinMaxDouble(row.value, rm_page::kValueMin, rm_page::kValueMax);
+        dx.MinMaxFloat(row.value, rm_page::kValueMin, rm_page::kValueMax);
         dx.Text(RowId(r, kHysteresis), row.hysteresis);
         dx.MinMaxDouble(row.hysteresis, 0, rm_page::kHysteresisMax);
         dx.InSteps(row.hysteresis, rm_page::kTenthsPerUnit);
@@ -247,7 +246,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     MarkFilled(operators);
     row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
-    if (link.operand2.kind == CRMVar::kFixedValue) row.value = ShortestDecimal(link.fixedValue);
+    if (link.operand2.kind == CRMVar::kFixedValue) row.value = link.fixedValue;
 }
 
 void CPropPageRMLogik::FillOperand(int r, Operand operand, const CRMVar& reference) {
@@ -400,7 +399,7 @@ void CPropPageRMLogik::StoreRow(int r) {
     if (link.operand2.kind == CRMVar::kFixedValue) {
         // A value neither typed nor newly chosen stays as the device holds it, bit for bit.
         if (UserTouched(Control(RowId(r, kValueEdit))) || OperandTouched(r, kB)) {
-            link.fixedValue = static_cast<float>(row.value);
+            link.fixedValue = row.value;
         }
     } else {
         StoreSelection(Combo(r, kBValue), link.operand2.sub);

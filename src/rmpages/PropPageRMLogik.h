@@ -68,8 +68,9 @@ private:
     struct Row {
         QString name;
         int released = 0;
-        // Doubles: the fixed value as typed, the hysteresis in degrees or percent (stored in tenths).
-        double value = 0;
+        // The fixed value as the device keeps it; the hysteresis in degrees or percent (stored in
+        // tenths).
+        float value = 0;
         double hysteresis = 0;
         int minimumTime = 0;
     };

@@ -30,6 +30,8 @@ constexpr int kCodeMin = 1;
 constexpr int kCodeMax = 9999;
 constexpr int kPresenceDelayMax = 240;
 constexpr int kBeeperMinutesMax = 30;
+// The device keeps an action's minutes in one byte.
+constexpr int kActionMinutesMax = 255;
 // The sensor buttons arm the security function from version 32 on.
 constexpr std::int32_t kSensorButtonsAbove = 31;
 constexpr int kNumberWidth = 60;
@@ -170,7 +172,9 @@ void CPropPageRMSicherheitAllg::DoDataExchange(DataExchange& dx) {
     dx.Check(kBeeper, beeper_);
     dx.Check(kArming, arming_);
     dx.Text(kAlarm1Minutes, alarm1Minutes_);
+    dx.MinMax(alarm1Minutes_, 0, kActionMinutesMax);
     dx.Text(kAlarm2Minutes, alarm2Minutes_);
+    dx.MinMax(alarm2Minutes_, 0, kActionMinutesMax);
     dx.Text(kBeeperMinutes, beeperMinutes_);
     dx.MinMax(beeperMinutes_, 0, kBeeperMinutesMax);
     dx.Check(kAlarm1ForGood, alarm1ForGood_);

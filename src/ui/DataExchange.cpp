@@ -373,6 +373,7 @@ bool DataExchange::Active() {
         const auto [minimum, maximum] = *pastStorage_;
         RefusePastStorage(minimum, maximum);
     }
+    if (inexactFloat_) RefuseInexactFloat();
     return !failed_;
 }
 
@@ -386,8 +387,17 @@ void DataExchange::RefusePastStorage(long long minimum, long long maximum) {
     FailWith(kStrIntRange, QString::number(minimum), QString::number(maximum));
 }
 
+void DataExchange::RefuseInexactFloat() {
+    const InexactFloat typed = *inexactFloat_;
+    inexactFloat_.reset();
+    FailWith(kStrInexact, MessageNumber(typed.below, typed.digits),
+             MessageNumber(typed.above, typed.digits));
+}
+
 void DataExchange::Fail() {
-    pastStorage_.reset();  // the caller's own check has told the user
+    // The caller's own check has told the user.
+    pastStorage_.reset();
+    inexactFloat_.reset();
     failed_ = true;
     if (last_) FocusOnField(last_);
 }
@@ -517,7 +527,7 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     if (digits <= std::numeric_limits<float>::digits10 &&
         !FloatAsTyped(typed, static_cast<float>(parsed))) {
         const auto [below, above] = NearestFloats(typed, parsed);
-        FailWith(kStrInexact, MessageNumber(below, digits), MessageNumber(above, digits));
+        inexactFloat_ = InexactFloat{parsed, below, above, digits};
         return false;
     }
     value = parsed;
@@ -584,6 +594,13 @@ void DataExchange::MinMax(long long value, long long minimum, long long maximum)
 }
 
 void DataExchange::MinMaxFloat(float value, float minimum, float maximum) {
+    // A typed number past the field's range is refused with the range, whatever its float holds:
+    // the floats beside it lie past the range as well.
+    if (inexactFloat_ && (inexactFloat_->typed < minimum || inexactFloat_->typed > maximum)) {
+        inexactFloat_.reset();
+        FailWith(kStrRealRange, MessageNumber(minimum, 6), MessageNumber(maximum, 6));
+        return;
+    }
     if (!Checking()) return;
     if (value < minimum || value > maximum) {
         FailWith(kStrRealRange, MessageNumber(minimum, 6), MessageNumber(maximum, 6));

@@ -124,10 +124,11 @@ private:
     bool ExchangeInteger(QWidget* control, long long& value, long long minimum, long long maximum);
     bool ExchangeReal(int id, double& value, int digits, double minimum, double maximum);
     bool ExchangeReal(QWidget* control, double& value, int digits, double minimum, double maximum);
-    // Whether the exchange goes on; first refuses a number past its storage that no field range
-    // followed.
+    // Whether the exchange goes on; first refuses a number past its storage, or one its float
+    // cannot hold, that no field range followed.
     bool Active();
     void RefusePastStorage(long long minimum, long long maximum);
+    void RefuseInexactFloat();
     // After loading `control`: it counts as untouched from now on. While saving: whether the
     // member stays as it is (the user did not touch the control); the validations that follow
     // then pass.
@@ -152,6 +153,16 @@ private:
     // The storage's range of the last number read when the number lay past it: refused with the
     // field's own range when a MinMax follows, with the storage's otherwise.
     std::optional<std::pair<long long, long long>> pastStorage_;
+    // A typed number its float cannot hold, with the floats on either side: refused with the
+    // field's range when a MinMaxFloat follows and the number lies past it, with the two floats
+    // otherwise.
+    struct InexactFloat {
+        double typed = 0;
+        double below = 0;
+        double above = 0;
+        int digits = 0;
+    };
+    std::optional<InexactFloat> inexactFloat_;
 };
 
 // Refuses what a window's own check after the exchange found wrong between fields (a lower limit

@@ -56,6 +56,10 @@ protected:
         type_ = type;
         const std::uint32_t serial = nextSerial++;
         AddDevice(serial, type, version, Bytes(roundtrip::kMemoryBytes, 0));
+        if (targetSlots != 0) {
+            sim.SetDeviceMemory(serial, imageaddr::kTargetSlots,
+                                Bytes{static_cast<std::uint8_t>(targetSlots)});
+        }
         CComp& first = ReadIn(serial, type);
         EXPECT_EQ(readResult, 1) << "read-in failed";
         if (readResult != 1 || first.badVersion != 0) {
@@ -193,6 +197,8 @@ protected:
     };
 
     std::uint32_t rereadBlocks = 0;
+    // The target slots the device says it has (its identification); 0: the gateway's two.
+    int targetSlots = 0;
     std::uint32_t sensorId_ = 0;
     int type_ = 0;
     std::vector<Held> devices_;

@@ -9,8 +9,9 @@
 // storage type's bounds thus fails at the device.
 //
 // The probes: past a byte, a word and an unsigned field (300, 70000, -3), between the steps of a
-// 100-ms field (150) and of a 10-ms one (15), past 32 and 64 bits, and the ends of every range a
-// refusal names with a step and a unit past them.
+// 100-ms field (150) and of a 10-ms one (15), past 32 and 64 bits, more digits than a float holds
+// (12345,6789: a field of whole numbers asks for one), and the ends of every range a refusal names
+// with a step and a unit past them.
 //
 // Accepted probes of several fields go to the device in one load; a field the batch does not give
 // back is tried again alone before it fails, so that fields that change each other cannot fail
@@ -54,6 +55,7 @@ inline const QStringList& Probes() {
         "-2147483649",
         "99999999999999999999",
         "-9223372036854775809",
+        "12345,6789",
     };
     return probes;
 }
@@ -101,6 +103,12 @@ inline QStringList OfferedProbes(const QString& message, int places) {
 // which always says what to type; a window's own message may refuse a pair of fields instead.
 inline bool ExchangeMessage(int stringId) {
     return stringId >= 48101 && stringId <= 48107;
+}
+
+// Whether a refusal asks for a whole number ("Geben Sie bitte eine ganze Zahl ein."), which a
+// field of whole numbers rightly says to a probe with decimals.
+inline bool AsksForWholeNumber(int stringId, const QString& probe) {
+    return stringId == 48101 && probe.contains(QLatin1Char(','));
 }
 
 // One number field of a window: the part that holds it (a page of a sheet), the state that shows
@@ -349,7 +357,7 @@ private:
             // A check between fields (a minimum above the maximum) says what the pair needs.
             std::cout << "[ PAIR ] " << window_.what << ": " << what << ": "
                       << message.simplified().toStdString() << "\n";
-        } else {
+        } else if (!AsksForWholeNumber(FirstMessageId(), probe)) {
             EXPECT_TRUE(range || neighbours)
                 << what << ": the refusal names no range: " << message.toStdString();
         }

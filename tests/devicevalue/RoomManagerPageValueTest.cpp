@@ -4,11 +4,15 @@
 // reaches the device exactly as typed, or refuses by name with a range the device holds
 // (DeviceValueSweep.h). The pages' typed values of a round go to the device in one load.
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
 #include "DeviceValueFixture.h"
 #include "model/RoomManagerDataPoints.h"
+#include "roommanager/RMJalo.h"
+#include "roommanager/RMLogik.h"
+#include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "ui/PropertySheet.h"
 
@@ -39,12 +43,34 @@ protected:
         }
         rm.pendingMask |= imageblocks::kSensorTable | imageblocks::kTargetTable;
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+        ReleaseByValues(rm);
+    }
+    // From the full version on, a threshold and a fixed value compared with are typed, where a
+    // release or a link compares with a room's temperature: the first shading group is released
+    // by the second room's temperature, the first logic link compares it with a fixed value. The
+    // walk sets each combo box to its first or last entry, where neither field shows, so the
+    // device holds these from the start.
+    static void ReleaseByValues(CComp& rm) {
+        CRoomManager& m = rm.roomManager;
+        if (m.SoftwareVersion() < CRoomManager::kVersionFullCapacity) return;
+        const CRMVar secondRoom(CRMVar::kRoomTemperature, 1, 0);
+        if (CRMJalo* group = RMElement(m.shadingGroups, 0)) group->release = secondRoom;
+        if (CRMLogik* link = RMElement(m.logicLinks, 0)) {
+            link->inUse = 1;
+            link->logicOperator = CRMLogik::kGreater;
+            link->operand1 = secondRoom;
+            link->operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+        }
+        rm.pendingMask |= imageblocks::kParameters;
     }
     // A data point the device's version has no target for (its table is shorter below 39) is
     // left alone.
     static void Target(CComp& rm, int dataPoint) {
         const auto slot = static_cast<std::size_t>(dataPoint);
-        if (slot < rm.targetEntries.size()) rm.targetEntries[slot]->AdressTarget = 0x40000;
+        const auto held = static_cast<std::size_t>(std::max(rm.GetTargetCount(), 0));
+        if (slot < std::min(rm.targetEntries.size(), held)) {
+            rm.targetEntries[slot]->AdressTarget = 0x40000;
+        }
     }
 
     // The sheet's pages, as it shows them for the device.
@@ -87,6 +113,8 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
     // Its tables stay as loaded; the blocks that hold the pages' values are read back.
     rereadBlocks = imageblocks::kParameters | imageblocks::kExtraParameters |
                    imageblocks::kMeasurement | imageblocks::kHeader | imageblocks::kTail;
+    // The device says it has a Divo-Zovavez's target slots, as one on the plan has them.
+    targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryPage(rm); })) return;
     Sweep sweep(SheetWindow(what), ui);
     sweep.Run();

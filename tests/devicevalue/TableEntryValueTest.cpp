@@ -155,12 +155,21 @@ protected:
         return refusal;
     }
 
+    // The string of the first message the last typing brought.
+    int FirstMessageId() const {
+        for (const auto& call : ui.calls) {
+            if (call.kind == "message") return call.stringId;
+        }
+        return 0;
+    }
+
     void ExpectRefusal(Cell& cell, const QString& probe, const QString& refusal) {
         const std::string what = cell.name.toStdString() + " <- \"" + probe.toStdString() + "\"";
         EXPECT_TRUE(numbersweep::Named(refusal, cell.name))
             << what << ": the refusal names no cell of its own: " << refusal.toStdString();
         const auto range = NamedRange(refusal);
-        EXPECT_TRUE(range) << what << ": the refusal names no range: " << refusal.toStdString();
+        EXPECT_TRUE(range || AsksForWholeNumber(FirstMessageId(), probe))
+            << what << ": the refusal names no range: " << refusal.toStdString();
         EXPECT_FALSE(cell.offered.count(probe))
             << what << ": refuses an end an earlier refusal named: " << refusal.toStdString();
         if (!range) return;

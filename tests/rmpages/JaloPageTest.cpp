@@ -237,13 +237,52 @@ TEST_F(JaloPage, AnAnalogInputShowsItsOnTextAsUnitAndADigitalOneItsStates) {
     EXPECT_EQ(Group(rm, 0).release.sub, 1);
 }
 
+// The threshold is kept as a float: digits the float holds are stored and shown as typed, more
+// digits than it holds keep the page with the floats beside them named and store nothing.
+TEST_F(JaloPage, TheThresholdTakesOnlyDigitsAFloatHolds) {
+    struct Case {
+        const char* typed;
+        const char* nearest;  // null: taken
+        float stored;
+    };
+    CComp& rm = PlaceRoomManager(37);
+    Target(rm, 50);
+    Feed(rm, 24, 10, "Außenfühler");
+    rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
+    const Case cases[] = {{"12345,679", nullptr, 12345.679F},
+                          {"0,1", nullptr, 0.1F},
+                          {"12345,6787109375", nullptr, 12345.6787109375F},
+                          {"12345,6789", "12345,679 oder 12345,68", 0},
+                          {"0,100000001", "0,099999994 oder 0,1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.calls.clear();
+        const float before = Group(rm, 0).releaseValue;
+        QString name;
+        OnPage(rm, [&](Page& page, PropertySheet&) {
+            Type(Edit(page, 0, Page::kValueEdit), c.typed);
+            name = NamedFieldMessage(Edit(page, 0, Page::kValueEdit), {});
+        });
+        EXPECT_EQ(stayedOpen, c.nearest != nullptr);
+        if (c.nearest) {
+            ExpectRefusedAsInexact(name, c.nearest);
+            EXPECT_EQ(Group(rm, 0).releaseValue, before);
+        } else {
+            EXPECT_TRUE(ui.MessageIds().empty());
+            EXPECT_EQ(Group(rm, 0).releaseValue, c.stored);
+        }
+    }
+}
+
 TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 50);
     Feed(rm, 24, 10, "Außenfühler");
     rm.roomManager.shadingGroups[0]->release = CRMVar(CRMVar::kOutsideTemperature, 0, 0);
     rm.roomManager.shadingGroups[0]->releaseValue = 20;
-    for (const char* value : {"1000001", "-3277"}) {
+    // Past the range with more digits than a float holds as well: the range is named, not the
+    // floats beside the value, which lie past it too.
+    for (const char* value : {"1000001", "-3277", "1000000,01", "-2147483649"}) {
         SCOPED_TRACE(value);
         ui.calls.clear();
         OnPage(
@@ -255,7 +294,9 @@ TEST_F(JaloPage, OutOfRangeValuesKeepThePageAndCancelWritesNothing) {
                 EXPECT_TRUE(sheet.isVisible());
             },
             IDCANCEL);
-        EXPECT_EQ(ui.MessageIds().size(), 1u);
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{kStrRealRange});
+        EXPECT_TRUE(QString::fromStdString(ui.calls[0].text).contains("zwischen -3276 und 1000000"))
+            << ui.calls[0].text;
         EXPECT_FLOAT_EQ(Group(rm, 0).releaseValue, 20.0F);
         EXPECT_EQ(Group(rm, 0).name, CRMJalo::DefaultName(0));
     }

@@ -233,6 +233,41 @@ TEST_F(LogikPage, ATypedHysteresisIsStoredAsTypedOrRefusedWithItsNeighbours) {
     }
 }
 
+// The fixed value is kept as a float: digits the float holds are stored and shown as typed, more
+// digits than it holds keep the page with the floats beside them named and store nothing.
+TEST_F(LogikPage, TheFixedValueTakesOnlyDigitsAFloatHolds) {
+    struct Case {
+        const char* typed;
+        const char* nearest;  // null: taken
+        float stored;
+    };
+    const Case cases[] = {{"12345,679", nullptr, 12345.679F},
+                          {"-3276", nullptr, -3276.0F},
+                          {"0,1", nullptr, 0.1F},
+                          {"12345,6787109375", nullptr, 12345.6787109375F},
+                          {"12345,6789", "12345,679 oder 12345,68", 3.5F},
+                          {"999999,99", "999999,94 oder 1000000", 3.5F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.calls.clear();
+        CComp& rm = Zentrale(37);
+        Link(rm, 0).inUse = 1;
+        Link(rm, 0).logicOperator = CRMLogik::kGreater;
+        Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
+        Link(rm, 0).fixedValue = 3.5F;
+        QString name;
+        OnPage(rm, [&](Page& page, PropertySheet&) {
+            ASSERT_TRUE(Shown(page, 0, Page::kValueEdit));
+            Type(Edit(page, 0, Page::kValueEdit), c.typed);
+            name = NamedFieldMessage(Edit(page, 0, Page::kValueEdit), {});
+        });
+        EXPECT_EQ(stayedOpen, c.nearest != nullptr);
+        if (c.nearest) ExpectRefusedAsInexact(name, c.nearest);
+        else EXPECT_TRUE(ui.MessageIds().empty());
+        EXPECT_EQ(Link(rm, 0).fixedValue, c.stored);
+    }
+}
+
 TEST_F(LogikPage, TargetsOfferTheirActions) {
     CComp& rm = Zentrale(37);
     Target(rm, 51);

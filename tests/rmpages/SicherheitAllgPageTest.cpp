@@ -132,17 +132,17 @@ TEST_F(SicherheitAllgPage, ForGoodDisablesTheMinutesAndKeepsThem) {
         Click(page, Page::kBeeper);
         EXPECT_TRUE(Enabled(page, Page::kAlarm1Minutes));
         EXPECT_TRUE(Enabled(page, Page::kBeeperMinutes));
-        Type(page.Control<QLineEdit>(Page::kAlarm1Minutes), "500");  // no range of its own
+        Type(page.Control<QLineEdit>(Page::kAlarm1Minutes), "255");  // the most its byte keeps
         Type(page.Control<QLineEdit>(Page::kBeeperMinutes), "30");
         Click(page, Page::kAlarm1ForGood);
         Click(page, Page::kBeeperForGood);
         EXPECT_FALSE(Enabled(page, Page::kAlarm1Minutes));
         EXPECT_FALSE(Enabled(page, Page::kBeeperMinutes));
-        EXPECT_EQ(page.Control<QLineEdit>(Page::kAlarm1Minutes)->text(), "500");
+        EXPECT_EQ(page.Control<QLineEdit>(Page::kAlarm1Minutes)->text(), "255");
         Click(page, Page::kLowBatteryBeeper);
     });
     EXPECT_EQ(s.alarmOutput1, 1);
-    EXPECT_EQ(s.alarmOutput1Minutes, 500);
+    EXPECT_EQ(s.alarmOutput1Minutes, 255);
     EXPECT_EQ(s.alarmOutput1ForGood, 1);
     EXPECT_EQ(s.alarmBeeper, 1);
     EXPECT_EQ(s.beeperMinutes, 30);
@@ -175,16 +175,20 @@ TEST_F(SicherheitAllgPage, OutOfRangeValuesKeepThePageAndTheModel) {
         const char* text;
     };
     for (const Case& c : {Case{Page::kCode, "0"}, Case{Page::kCode, "10000"},
-                          Case{Page::kBeeperMinutes, "31"}, Case{Page::kPresenceDelay, "241"}}) {
+                          Case{Page::kBeeperMinutes, "31"}, Case{Page::kPresenceDelay, "241"},
+                          Case{Page::kAlarm1Minutes, "256"}, Case{Page::kAlarm1Minutes, "-1"}}) {
         SCOPED_TRACE(c.text);
         CComp& rm = Device(37);
         const std::int32_t code = Settings(rm).securityCode;
+        const std::int32_t alarm1Minutes = Settings(rm).alarmOutput1Minutes;
+        const std::int32_t alarm2Minutes = Settings(rm).alarmOutput2Minutes;
         ui.calls.clear();
         OnPage(
             rm,
             [&](Page& page, PropertySheet& sheet) {
                 Click(page, Page::kCodeChangeable);
                 Click(page, Page::kBeeper);
+                Click(page, Page::kAlarm1);
                 Type(page.Control<QLineEdit>(c.id), c.text);
                 Button(sheet, IDOK);
                 EXPECT_TRUE(sheet.isVisible());
@@ -196,6 +200,8 @@ TEST_F(SicherheitAllgPage, OutOfRangeValuesKeepThePageAndTheModel) {
         EXPECT_EQ(Settings(rm).alarmBeeper, 0);
         EXPECT_EQ(Settings(rm).presenceSimulationDelay, 10);
         EXPECT_EQ(Settings(rm).beeperMinutes, 3);
+        EXPECT_EQ(Settings(rm).alarmOutput1Minutes, alarm1Minutes);
+        EXPECT_EQ(Settings(rm).alarmOutput2Minutes, alarm2Minutes);
     }
 }
 

@@ -330,18 +330,26 @@ TEST(DataExchange, AFloatComesBackAsItWasAndAnInexactOneIsRefused) {
         EXPECT_TRUE(Save(form, values)) << text;
         EXPECT_EQ(values.setPoint, stored) << text;
     }
-    Form form;
-    Values values;
-    ASSERT_TRUE(Load(form, values));
-    form.setPoint->setText("16777217");
-    ScriptedUi ui;
-    EXPECT_FALSE(Save(form, values));
-    EXPECT_EQ(values.setPoint, 21.5f);
-    ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_NE(ui.calls[0].text.find("Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte "
-                                    "16777216 oder 16777218 ein."),
-              std::string::npos)
-        << ui.calls[0].text;
+    // More digits than the float holds: the floats beside the value are offered, unless the
+    // value lies past the field's range, where they lie as well and the range is named.
+    const std::pair<const char*, const char*> refused[] = {
+        {"12,3456789",
+         "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte 12,345678 oder 12,345679 "
+         "ein."},
+        {"16777217", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+        {"-2147483649", "Geben Sie bitte eine Zahl zwischen 5 und 30 ein."},
+    };
+    for (const auto& [typed, message] : refused) {
+        Form form;
+        Values values;
+        ASSERT_TRUE(Load(form, values));
+        form.setPoint->setText(typed);
+        ScriptedUi ui;
+        EXPECT_FALSE(Save(form, values)) << typed;
+        EXPECT_EQ(values.setPoint, 21.5f) << typed;
+        ASSERT_EQ(ui.calls.size(), 1u) << typed;
+        EXPECT_NE(ui.calls[0].text.find(message), std::string::npos) << ui.calls[0].text;
+    }
 }
 
 // Of several number fields the message means the one that gets the focus with its text selected,
