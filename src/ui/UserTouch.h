@@ -51,7 +51,8 @@ void MarkTouched(QWidget* control);
 // user brings it back.
 void RegisterOpeningStates(QWidget* window);
 // Whether the control takes input from the user (edits, boxes, radios, lists, sliders, spin
-// boxes); the parts of such a control (a combo box's line edit, a scroll bar) do not count.
+// boxes); the parts of such a control (a combo box's line edit, a scroll bar) and the cell
+// editors a window places over its list's cells do not count.
 bool IsInputControl(const QWidget* control);
 // Whether the data exchange knows the control: filled by it, marked filled or registered.
 bool KnownToExchange(const QWidget* control);
