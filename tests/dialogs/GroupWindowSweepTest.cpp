@@ -169,9 +169,12 @@ protected:
                 return true;
             }
             case Input::Kind::Check: {
+                // A box shown half ticked (a stored value it cannot show) is clicked on until it
+                // stands as the input has it, as the user does: its first click ticks it.
                 auto* box = static_cast<QCheckBox*>(control);
-                if (box->isChecked() != (input.position != 0)) box->click();
-                return true;
+                const Qt::CheckState wanted = input.position != 0 ? Qt::Checked : Qt::Unchecked;
+                for (int click = 0; click < 3 && box->checkState() != wanted; ++click) box->click();
+                return box->checkState() == wanted;
             }
             case Input::Kind::Radio:
                 static_cast<QRadioButton*>(control)->click();
