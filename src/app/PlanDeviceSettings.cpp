@@ -114,7 +114,11 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
     bool applied = false;
     sheet.SetAppliedHandler([&] {
         comp.pendingMask |= followUp.bits;
-        if (!commit.Commit()) return;
+        // A page asks for an undo copy at its own flags; only a changed record takes one.
+        if (!commit.Commit()) {
+            sheet.DropUndoSnapshot();
+            return;
+        }
         applied = true;
         if (followUp.snapshot) sheet.RequestUndoSnapshot();
     });

@@ -171,7 +171,8 @@ TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {
         EXPECT_TRUE(Box(page, Page::kFurtherFunctions)->isChecked());
         EXPECT_FALSE(Box(page, Page::kFurtherFunctions)->isEnabled());
     });
-    EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
+    // Shown ticked for what is in use, but not stored: the device keeps the flag it holds.
+    EXPECT_EQ(rm.roomManager.furtherFunctions, 0);
 }
 
 TEST_F(DiversesPage, TheSwitchOverSource) {
