@@ -192,16 +192,18 @@ protected:
 
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
-// The types whose untouched round trip still departs from what the device holds (the round-trip
-// sweep's open departures, and the test device: with a stored telegram length of 255 a box
-// clicked round makes its OK refuse the length); they join as soon as they are mended.
-constexpr int kStillDeparting[] = {26, 50, 58, 62, 67, 70};
+// The types this walk cannot yet take through every window. The Divo-Zovavez (26, 67): its
+// sheet has no OK of the dialogs' kind for the walk to press, and a round of clicks on its OEM
+// window's further functions brings up a notice that keeps the window open. The test device
+// (58): a stored telegram length of 255 (memory all ones) makes any box clicked round rebuild
+// the template, which its OK then refuses as too long.
+constexpr int kNotYetWalked[] = {26, 58, 67};
 
 TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
     const int type = GetParam();
-    if (std::find(std::begin(kStillDeparting), std::end(kStillDeparting), type) !=
-        std::end(kStillDeparting)) {
-        GTEST_SKIP() << "an open departure of the round-trip sweep";
+    if (std::find(std::begin(kNotYetWalked), std::end(kNotYetWalked), type) !=
+        std::end(kNotYetWalked)) {
+        GTEST_SKIP() << "not yet walked by this sweep";
     }
     for (const int version : LayoutVersions(type)) {
         for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
