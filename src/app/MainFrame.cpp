@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include "app/ShellStrings.h"
 #include "app/ToolbarArt.h"
 #include "app/ZinkoView.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -296,10 +298,52 @@ QString CMainFrame::IdlePrompt() const {
     return idlePrompt_;
 }
 
-void CMainFrame::ShowGatewayLoss(const QString& line, const QString& whole) {
-    gatewayLossPane_->setText(line);
+void CMainFrame::ShowGatewayLoss(const QString& port, const QString& whole) {
+    gatewayLossPort_ = port;
     gatewayLossPane_->setToolTip(whole);
-    gatewayLossPane_->setVisible(!line.isEmpty());
+    FitGatewayLossLine();
+}
+
+// The width the loss line's text may take: the status bar's, less the other panes beside it (the
+// size grip among them), the spacing between them and its own frame.
+int CMainFrame::GatewayLossRoom() const {
+    const QStatusBar* bar = statusBar();
+    constexpr int kSpacingPerPane = 8;
+    int room = std::max(bar->width(), width()) - 2 * kSpacingPerPane;
+    // The prompt's pane gives way down to its least width; a prompt shown hides it for a while.
+    room -= messagePane_->minimumWidth() + kSpacingPerPane;
+    for (const QWidget* pane : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (pane == gatewayLossPane_ || pane == messagePane_ || pane->isHidden() ||
+            pane->isWindow())
+            continue;
+        room -=
+            std::max(pane->sizeHint().width(), pane->minimumSizeHint().width()) + kSpacingPerPane;
+    }
+    return room - 2 * gatewayLossPane_->frameWidth() - 2 * gatewayLossPane_->margin();
+}
+
+void CMainFrame::FitGatewayLossLine() {
+    const auto line = [](const QString& port) {
+        return QStr(Format(LoadString(shell_text::kGatewayLostPane), StdStr(port)));
+    };
+    if (gatewayLossPort_.isEmpty()) {
+        gatewayLossPane_->clear();
+        gatewayLossPane_->hide();
+        return;
+    }
+    const QFontMetrics metrics = gatewayLossPane_->fontMetrics();
+    const int room = GatewayLossRoom();
+    QString text = line(gatewayLossPort_);
+    if (metrics.horizontalAdvance(text) > room) {
+        // The last part of the port's name tells the adapter (/dev/serial/by-id/usb-...).
+        const QString name = QFileInfo(gatewayLossPort_).fileName();
+        text = line(name);
+        const int rest = metrics.horizontalAdvance(line(QString()));
+        if (metrics.horizontalAdvance(text) > room)
+            text = line(metrics.elidedText(name, Qt::ElideMiddle, std::max(0, room - rest)));
+    }
+    if (text != gatewayLossPane_->text()) gatewayLossPane_->setText(text);
+    gatewayLossPane_->show();
 }
 
 void CMainFrame::ShowTestOperation(const QString& line) {
@@ -307,6 +351,7 @@ void CMainFrame::ShowTestOperation(const QString& line) {
         return;
     testOperationPane_->setText(line);
     testOperationPane_->setVisible(!line.isEmpty());
+    if (!gatewayLossPort_.isEmpty()) FitGatewayLossLine();
 }
 
 QString CMainFrame::GatewayLossLine() const {
@@ -400,6 +445,7 @@ void CMainFrame::RegisterFrameCommands() {
 bool CMainFrame::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (event->type() == QEvent::Resize && !gatewayLossPort_.isEmpty()) FitGatewayLossLine();
     if (placed && fitToFramePending_ && isVisible() && FrameKnown(*this)) {
         fitToFramePending_ = false;
         if (size() == openingSize_) FitFrameIntoScreen();

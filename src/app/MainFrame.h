@@ -51,10 +51,11 @@ public:
     void SetIdlePrompt(int stringId);
     QString IdlePrompt() const;
     QString PasswordPaneText() const;
-    // The status bar's line about a gateway lost while nothing ran, short enough to stay whole
-    // beside the panes at the smallest window, and the whole text as its tool tip; an empty line
-    // hides it. It stands beside the command prompts, which never cover it.
-    void ShowGatewayLoss(const QString& line, const QString& whole = {});
+    // The status bar's line about a gateway lost on `port` while nothing ran, and the whole text
+    // as its tool tip; an empty port hides it. It stands beside the command prompts, which never
+    // cover it, and stays whole beside the other panes at any window width: where the port's full
+    // name leaves no room, the line names its last part, shortened in its middle if need be.
+    void ShowGatewayLoss(const QString& port, const QString& whole = {});
     QString GatewayLossLine() const;
     QLabel* GatewayLossPane() const { return gatewayLossPane_; }
     // The status bar's line naming the device in test operation; empty hides it.
@@ -93,6 +94,8 @@ protected:
 
 private:
     void FitPasswordPane();
+    void FitGatewayLossLine();
+    int GatewayLossRoom() const;
     void FitFrameIntoScreen();
     void BuildMenus();
     QMenu* BuildPopup(const MenuItem& popup);
@@ -115,6 +118,7 @@ private:
     QLabel* passwordPane_ = nullptr;
     QLabel* gatewayLossPane_ = nullptr;
     QLabel* testOperationPane_ = nullptr;
+    QString gatewayLossPort_;
     QString idlePrompt_;
     QDockWidget* areaBar_ = nullptr;
     AreaDialogBar* areaDialogBar_ = nullptr;

@@ -162,7 +162,7 @@ void CEntryEditorDlg::StartCellEdit(int row, int column) {
     HideCellEditors();
     if (!edit_) return;
     const EntryCellKind kind = edit_->Kind(column);
-    if (kind == EntryCellKind::Index) return;
+    if (!edit_->Editable(column)) return;
     editRow_ = row;
     editColumn_ = column;
     if (kind == EntryCellKind::Number) {

@@ -252,7 +252,7 @@ void CZinkoApp::ShowGatewayStateInStatusBar() {
     if (doc && (TransferUnderWay(*doc) || doc->HasCompsInTestOperation())) return;
     if (!IsGatewayLost() || !TakeGatewayLossToTell()) return;
     const std::string& port = LostGatewayPort();
-    frame_->ShowGatewayLoss(QStr(Format(LoadString(shell_text::kGatewayLostPane), port)),
+    frame_->ShowGatewayLoss(QStr(port),
                             QStr(Format(LoadString(gateway_text::kConnectionLostIdle), port)));
 }
 

@@ -7,8 +7,6 @@
 #include "images/DeviceTypeCodecs.h"
 #include "model/Comp.h"
 
-namespace {
-
 // clang-format off
 const BlockCodec* ParameterCodecOf(int type) {
     switch (type) {
@@ -37,6 +35,8 @@ const BlockCodec* ParameterCodecOf(int type) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 const BlockCodec* ExtraCodecOf(int type) {
     switch (type) {

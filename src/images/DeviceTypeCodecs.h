@@ -36,6 +36,9 @@ extern const BlockCodec kEthernetInterfaceParameters;  // 70 (NetworkImages.cpp)
 extern const BlockCodec kMeterInterfaceParameters;     // 62 (MeterImage.cpp)
 extern const BlockCodec kDisplayRemoteParameters;      // 50 (DisplayRemoteImage.cpp)
 
+// The layout of the type's parameter block; null for a type without one.
+const BlockCodec* ParameterCodecOf(int type);
+
 // --- extra blocks (bit 26) ---
 extern const BlockCodec kSwitchingActuatorExtra;   // 16
 extern const BlockCodec kAnalogActuatorExtra;      // 25

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "images/DeviceTypeCodecs.h"
 #include "images/ImageEncoding.h"
@@ -46,6 +47,9 @@ constexpr std::size_t kCyclicSend = 49;      // field 3
 constexpr std::size_t kAssignedOutput = 50;  // field 5
 }  // namespace timeswitch
 
+constexpr std::size_t kOutputLength = output::kVisible + 1;
+constexpr std::size_t kTimeSwitchLength = timeswitch::kAssignedOutput + 1;
+
 std::size_t OutputRecord(int i) {
     return output::kFirst + output::kStride * std::size_t(i);
 }
@@ -65,9 +69,34 @@ void TopUpEntries(CFBDisplay& d) {
     }
 }
 
+// The image holds what was read from the device or what the last load wrote. Where its bytes
+// already say what the record holds they stay, so a device read in and loaded gets back what it
+// held: a record's marker that is not 0 (any such byte marks the record in use), a name that
+// fills its field to the last byte, a switching time the record shows rounded. The builder's own
+// rule: a marker of 0 becomes 1.
+void PutMarker(ImageBytes image, std::size_t at) {
+    if (ImageGetByte(image, at) == 0) ImagePutByte(image, kRecordInUse, at);
+}
+
+void PutName(ImageBytes image, const std::string& name, std::size_t at) {
+    if (ImageGetString(image, at, kNameWidth) != name) ImagePutString(image, name, at, kNameWidth);
+}
+
+// The programme's bytes, unless those in the image decode to the same switching times.
+void PutProgramme(ImageBytes image, const CZeitprogramm& programme, std::size_t at) {
+    if (!ImageFits(image, at, kWeekTimerMinutesBytes)) return;
+    CZeitprogramm said = programme;
+    DecodeWeekTimerMinutes(image, said, at);
+    std::vector<std::uint8_t> wanted(kWeekTimerMinutesBytes);
+    std::vector<std::uint8_t> held(kWeekTimerMinutesBytes);
+    EncodeWeekTimerMinutes(wanted, programme, 0);
+    EncodeWeekTimerMinutes(held, said, 0);
+    if (wanted != held) EncodeWeekTimerMinutes(image, programme, at);
+}
+
 void EncodeOutput(ImageBytes image, const CFB_LCDAusgang& o, std::size_t at) {
-    ImagePutByte(image, kRecordInUse, at + output::kMarker);
-    ImagePutString(image, o.name, at + output::kName, kNameWidth);
+    PutMarker(image, at + output::kMarker);
+    PutName(image, o.name, at + output::kName);
     ImagePutByte(image, o.field3, at + output::kField3);
     ImagePutByte(image, o.field2, at + output::kField2);
     ImagePutByte(image, o.visible, at + output::kVisible);
@@ -81,9 +110,9 @@ void DecodeOutput(ConstImageBytes image, CFB_LCDAusgang& o, std::size_t at) {
 }
 
 void EncodeTimeSwitch(ImageBytes image, const CFB_LCDSchaltuhr& s, std::size_t at) {
-    ImagePutByte(image, kRecordInUse, at + timeswitch::kMarker);
-    ImagePutString(image, s.name, at + timeswitch::kName, kNameWidth);
-    EncodeWeekTimerMinutes(image, s.timeProgramme, at + timeswitch::kProgramme);
+    PutMarker(image, at + timeswitch::kMarker);
+    PutName(image, s.name, at + timeswitch::kName);
+    PutProgramme(image, s.timeProgramme, at + timeswitch::kProgramme);
     ImagePutByte(image, s.cyclicSend, at + timeswitch::kCyclicSend);
     ImagePutByte(image, s.assignedOutput, at + timeswitch::kAssignedOutput);
 }
@@ -162,5 +191,11 @@ void DecodeLcdRemoteImage(CComp& c) {
         DecodeTimeSwitch(image, s, TimeSwitchRecord(i));
     }
 }
+
+const DisplayRemoteRecords kDisplayRemoteOutputs{output::kFirst, output::kStride,
+                                                 CFBDisplay::kOutputs, kOutputLength};
+const DisplayRemoteRecords kDisplayRemoteTimeSwitches{timeswitch::kFirst, timeswitch::kStride,
+                                                      CFBDisplay::kTimeSwitches,
+                                                      kTimeSwitchLength};
 
 const BlockCodec kDisplayRemoteParameters{EncodeLcdRemoteImage, DecodeLcdRemoteImage};

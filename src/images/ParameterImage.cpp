@@ -478,6 +478,14 @@ void DecodeParameterImage(CComp& c, std::uint32_t mode) {
     }
 }
 
+std::optional<memberrows::HeldRange> HeaderFieldHeld(int aux) {
+    for (const HeaderByte& h : kHeaderBytes) {
+        if (h.aux == aux) return memberrows::HeldRange{0, 0xFF, 1};
+    }
+    if (aux == kHeaderTenthsAux) return memberrows::HeldRange{0, FromTenths(0xFF), FromTenths(1)};
+    return std::nullopt;
+}
+
 std::optional<StoredRange> MeasurementFieldRange(const CComp& comp, const std::int32_t* field) {
     CComp& c = const_cast<CComp&>(comp);
     for (const MeasurementField& f : MeasurementLayout(c)) {

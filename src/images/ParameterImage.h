@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "images/MemberRows.h"
+
 class CComp;
 
 // Block bits of the two masks (bits 3..29 name the blocks).
@@ -78,6 +80,10 @@ struct StoredRange {
     std::int64_t highest;
 };
 std::optional<StoredRange> MeasurementFieldRange(const CComp& comp, const std::int32_t* field);
+
+// What the header block keeps of the component's aux field (CComp::Aux): one byte, the ACK
+// time-out in tens of milliseconds; nothing for a field the header does not carry.
+std::optional<memberrows::HeldRange> HeaderFieldHeld(int aux);
 
 // The project password as the codec sees it: the live project's unless a source is installed.
 // The builder gives it to a device without a password; the password decoder compares with it.

@@ -1,6 +1,9 @@
 #include "images/RoomManagerImage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "images/DeviceText.h"
 #include "images/HeldRanges.h"
@@ -68,8 +71,10 @@ void GetUnits(const Context& x, std::string& unit, std::string& second, std::siz
 
 }  // namespace
 
+namespace {
+
 template <class T>
-void PutField(const Context& x, T& e, int element, const Field<T>& f, std::size_t base) {
+void EncodeField(const Context& x, T& e, int element, const Field<T>& f, std::size_t base) {
     const std::size_t at = base + f.offset;
     const ImageBytes image = x.image;
     switch (f.enc) {
@@ -126,8 +131,13 @@ void PutField(const Context& x, T& e, int element, const Field<T>& f, std::size_
         case Enc::Constant:
             ImagePutByte(image, f.constant, at);
             break;
+        case Enc::ComputedFlag:
+            ImagePutByte(image, f.computed(x, element, e) != 0 ? 1 : 0, at);
+            break;
     }
 }
+
+}  // namespace
 
 template <class T>
 void GetField(const Context& x, T& e, const Field<T>& f, std::size_t base) {
@@ -191,9 +201,163 @@ void GetField(const Context& x, T& e, const Field<T>& f, std::size_t base) {
             GetUnits(x, f.text(e), f.secondText(e), at);
             break;
         case Enc::Computed:
+        case Enc::ComputedFlag:
         case Enc::Constant:
             break;
     }
+}
+
+// --- keeping what the device holds ---
+//
+// A field is written only where the image does not already say what the record holds: the image
+// holds what was read from the device (or what the last load wrote), so a record read in and left
+// alone gives the device back its own bytes, also where the record cannot hold them (a flag of
+// 76, a character the device's set has twice, a text running to the end of its field, a
+// switching time between the steps). A field the user changed is written whole; the bytes of the
+// other fields of its record stay.
+//
+// Bytes the builder sets by its own rule, whatever the device held after a read-in:
+//  - a use or yes/no byte it works out from the project's links (ComputedFlag: the records' use
+//    bytes, the general settings' data-point bytes 6011, 6015, 6016, 6018, 6019, a room's 86,
+//    95, 97, 99): 1 or 0 from the links; a device byte that is not 0 stands for 1 and stays;
+//  - a room's features (its byte 0) and connections (107), and the sensor slot in the high
+//    nibble of 106: the value the links give; below 39 the low nibble of 106 (its valve links)
+//    is not read back and comes from the project;
+//  - the use byte of the modem settings and of a text template (Constant 1): a device byte that
+//    is not 0 stays; reserved bytes (Constant 0) are the device's and stay;
+//  - the energy overview's graphics page, switched off by the builder when no used energy input
+//    is fed by a device that sends its power (byte 123 from 37 on).
+
+namespace {
+
+std::size_t FieldWidth(Enc enc, std::size_t width) {
+    switch (enc) {
+        case Enc::U16:
+        case Enc::I16:
+        case Enc::Pair:
+        case Enc::KindIndex:
+            return 2;
+        case Enc::U32:
+        case Enc::F32:
+            return 4;
+        case Enc::Var:
+            return 3;
+        case Enc::DeviceText:
+        case Enc::PlainText:
+            return width;
+        case Enc::Units:
+            return kUnitsWidth;
+        case Enc::Week:
+            return kWeekTimerShortBytes;
+        case Enc::WeekValues:
+            return kWeekTimerBytes;
+        default:
+            return 1;
+    }
+}
+
+// The members a field carries, kept aside while the image's bytes are decoded into the record.
+template <class T>
+class SavedMembers {
+public:
+    SavedMembers(const Field<T>& f, T& e) : f_(f), e_(e) {
+        if (f.number) number_ = f.number(e);
+        if (f.second) second_ = f.second(e);
+        if (f.real) real_ = f.real(e);
+        if (f.text) text_ = f.text(e);
+        if (f.secondText) secondText_ = f.secondText(e);
+        if (f.var) var_ = f.var(e);
+        if (f.programme) programme_ = f.programme(e);
+    }
+    ~SavedMembers() {
+        if (f_.number) f_.number(e_) = number_;
+        if (f_.second) f_.second(e_) = second_;
+        if (f_.real) f_.real(e_) = real_;
+        if (f_.text) f_.text(e_) = text_;
+        if (f_.secondText) f_.secondText(e_) = secondText_;
+        if (f_.var) f_.var(e_) = var_;
+        if (f_.programme) f_.programme(e_) = programme_;
+    }
+    SavedMembers(const SavedMembers&) = delete;
+    SavedMembers& operator=(const SavedMembers&) = delete;
+
+private:
+    const Field<T>& f_;
+    T& e_;
+    std::int32_t number_ = 0;
+    std::int32_t second_ = 0;
+    float real_ = 0;
+    std::string text_;
+    std::string secondText_;
+    CRMVar var_;
+    CZeitprogramm programme_;
+};
+
+using FieldBytes = std::vector<std::uint8_t>;
+
+FieldBytes BytesAt(ConstImageBytes image, std::size_t at, std::size_t width) {
+    const auto first = image.begin() + static_cast<std::ptrdiff_t>(at);
+    return FieldBytes(first, first + static_cast<std::ptrdiff_t>(width));
+}
+
+void PutBytesAt(ImageBytes image, const FieldBytes& bytes, std::size_t at) {
+    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// True when the record's encoding of the field equals the encoding of what the image's bytes
+// say; the image and the record are left as they were.
+template <class T>
+bool SaysTheSame(const Context& x, T& e, int element, const Field<T>& f, std::size_t base,
+                 std::size_t width) {
+    const std::size_t at = base + f.offset;
+    const FieldBytes held = BytesAt(x.image, at, width);
+    EncodeField(x, e, element, f, base);
+    const FieldBytes wanted = BytesAt(x.image, at, width);
+    PutBytesAt(x.image, held, at);
+    FieldBytes said;
+    {
+        SavedMembers<T> saved(f, e);
+        GetField(x, e, f, base);
+        EncodeField(x, e, element, f, base);
+        said = BytesAt(x.image, at, width);
+    }
+    PutBytesAt(x.image, held, at);
+    return wanted == said;
+}
+
+template <class T>
+bool ImageHolds(const Context& x, T& e, int element, const Field<T>& f, std::size_t base) {
+    const std::size_t at = base + f.offset;
+    const std::size_t width = FieldWidth(f.enc, f.width);
+    if (!ImageFits(x.image, at, width)) return false;
+    const std::uint8_t held = ImageGetByte(x.image, at);
+    switch (f.enc) {
+        case Enc::Computed:
+            return held == f.computed(x, element, e);
+        case Enc::ComputedFlag:
+            return (held != 0) == (f.computed(x, element, e) != 0);
+        case Enc::Constant:
+            return f.constant == 0 || held != 0;
+        case Enc::SlotNibble:
+            return false;  // both nibbles as they are: written only where they differ
+        default: {
+            const bool replaced = WereCharactersReplaced();
+            const bool same = SaysTheSame(x, e, element, f, base, width);
+            if (replaced) {
+                SetCharactersReplaced();
+            } else {
+                ClearCharactersReplaced();
+            }
+            return same;
+        }
+    }
+}
+
+}  // namespace
+
+template <class T>
+void PutField(const Context& x, T& e, int element, const Field<T>& f, std::size_t base) {
+    if (!ImageHolds(x, e, element, f, base)) EncodeField(x, e, element, f, base);
 }
 
 namespace {
@@ -317,15 +481,15 @@ constexpr Field<RM> kGeneralFields[] = {
     U16(7, At<&RM::operatorCode>),
     Constant<RM>(9, 0),
     Constant<RM>(10, 0),
-    Computed(11, &DataPointUsed<10, RM>),
+    ComputedFlag(11, &DataPointUsed<10, RM>),
     Byte(12, At<&RM::trendReset>),
     Byte(13, At<&RM::trendResetMinute>),
     Byte(14, At<&RM::trendResetHour>),
-    Computed(15, &DataPointUsed<12, RM>),
-    Computed(16, &DataPointTargeted<14, RM>),
+    ComputedFlag(15, &DataPointUsed<12, RM>),
+    ComputedFlag(16, &DataPointTargeted<14, RM>),
     Byte(17, At<&RM::askCode>),
-    Computed(18, &DataPointUsed<16, RM>),
-    Computed(19, &DataPointUsed<17, RM>),
+    ComputedFlag(18, &DataPointUsed<16, RM>),
+    ComputedFlag(19, &DataPointUsed<17, RM>),
     Byte(20, At<&RM::switchOverSource>),
     // Shown from version 37 on; read back at every version, so that an older device gets
     // these bytes back as it holds them.
@@ -337,7 +501,7 @@ constexpr Record<RM> kGeneral{kGeneralFields, false};
 
 using P = CRMAnwesenheit;
 constexpr Field<P> kPresenceFields[] = {
-    Computed(0, &PresenceReleased),
+    ComputedFlag(0, &PresenceReleased),
     Var(1, At<&P::release>),
     Byte(4, At<&P::secondValue>),
     Byte(5, At<&P::thirdValue>),
@@ -347,7 +511,7 @@ constexpr Record<P> kPresence{kPresenceFields};
 
 using In = CRMEingang;
 constexpr Field<In> kInputFields[] = {
-    Computed(0, &ElementUsed<100, In>),
+    ComputedFlag(0, &ElementUsed<100, In>),
     DeviceText(1, 20, At<&In::name>),
     DeviceText(21, 20, At<&In::offText>),
     DeviceText(41, 20, At<&In::onText>),
@@ -360,7 +524,7 @@ constexpr Record<In> kInput{kInputFields};
 
 using Out = CRMAusgang;
 constexpr Field<Out> kOutputFields[] = {
-    Computed(0, &ElementUsed<120, Out>),
+    ComputedFlag(0, &ElementUsed<120, Out>),
     DeviceText(1, 20, At<&Out::name>),
     Byte(21, At<&Out::startState>),
     Byte(22, At<&Out::startValue>),
@@ -373,7 +537,7 @@ constexpr Record<Out> kOutput{kOutputFields};
 
 using Ts = CRMSchaltuhr;
 constexpr Field<Ts> kTimeSwitchFields[] = {
-    Computed(0, &TimeSwitchUsed),
+    ComputedFlag(0, &TimeSwitchUsed),
     DeviceText(1, 20, At<&Ts::name>),
     Week(21, At<&Ts::programme>),
     Byte(63, At<&Ts::cyclicSending>),
@@ -382,20 +546,20 @@ constexpr Record<Ts> kTimeSwitch{kTimeSwitchFields};
 
 using Sh = CRMJalo;
 constexpr Field<Sh> kShadingFields[] = {
-    Computed(0, &ElementUsed<50, Sh>),
+    ComputedFlag(0, &ElementUsed<50, Sh>),
     DeviceText(1, 20, At<&Sh::name>),
     Week(21, At<&Sh::programme>),
     Byte(63, At<&Sh::cyclicSending>),
     Var(64, At<&Sh::release>),
-    F32(67, At<&Sh::releaseValue>).ReadFrom(37),
-    U16(71, At<&Sh::hysteresis>).ReadFrom(37),
-    U16(73, At<&Sh::minimumTime>).ReadFrom(37),
+    F32(67, At<&Sh::releaseValue>),
+    U16(71, At<&Sh::hysteresis>),
+    U16(73, At<&Sh::minimumTime>),
 };
 constexpr Record<Sh> kShading{kShadingFields};
 
 using Lu = CRMLuftung;
 constexpr Field<Lu> kVentilationFields[] = {
-    Computed(0, &DataPointUsed<30, Lu>),
+    ComputedFlag(0, &DataPointUsed<30, Lu>),
     DeviceText(1, 20, At<&Lu::name>),
     Week(21, At<&Lu::programme>),
 };
@@ -417,7 +581,7 @@ constexpr Field<Ra> kRoomFields[] = {
     I16(80, At<&Ra::coolingNight>),
     I16(82, At<&Ra::heatProtection>),
     I16(84, At<&Ra::actualTemperatureOffset>),
-    Computed(86, &RoomModeFree),
+    ComputedFlag(86, &RoomModeFree),
     Byte(87, At<&Ra::furtherValues, 1>),
     Byte(88, At<&Ra::furtherValues, 2>),
     Byte(89, At<&Ra::furtherValues, 3>),
@@ -426,17 +590,17 @@ constexpr Field<Ra> kRoomFields[] = {
     Byte(92, At<&Ra::furtherValues, 6>),
     Byte(93, At<&Ra::furtherValues, 7>),
     Byte(94, At<&Ra::furtherValues, 8>),
-    Computed(95, &RoomContactConnected<0>),
+    ComputedFlag(95, &RoomContactConnected<0>),
     Byte(96, At<&Ra::windowContactValues, 0>),
-    Computed(97, &RoomContactConnected<1>),
+    ComputedFlag(97, &RoomContactConnected<1>),
     Byte(98, At<&Ra::windowContactValues, 1>),
-    Computed(99, &RoomContactConnected<2>),
+    ComputedFlag(99, &RoomContactConnected<2>),
     Byte(100, At<&Ra::windowContactValues, 2>),
     Byte(101, At<&Ra::heatingActuator>),
     Byte(102, At<&Ra::externalActualValue>),
     Byte(103, At<&Ra::externalSetPoint>),
-    Byte(104, At<&Ra::showPage>).ReadFrom(37),
-    Byte(105, At<&Ra::localKeys>).ReadFrom(37),
+    Byte(104, At<&Ra::showPage>),
+    Byte(105, At<&Ra::localKeys>),
     SlotNibble(106, At<&Ra::heatingValve>, &RoomSensorSlot).ReadFrom(39),
     Computed(107, &RoomConnections),
 };
@@ -450,9 +614,9 @@ constexpr Field<Lo> kLogicFields[] = {
     Var(22, At<&Lo::operand1>),
     Var(25, At<&Lo::operand2>),
     Var(28, At<&Lo::target>),
-    F32(31, At<&Lo::fixedValue>).ReadFrom(37),
-    U16(35, At<&Lo::hysteresis>).ReadFrom(37),
-    U16(37, At<&Lo::minimumTime>).ReadFrom(37),
+    F32(31, At<&Lo::fixedValue>),
+    U16(35, At<&Lo::hysteresis>),
+    U16(37, At<&Lo::minimumTime>),
 };
 constexpr Record<Lo> kLogic{kLogicFields};
 
@@ -472,7 +636,7 @@ constexpr Record<Sz> kScene{kSceneFields};
 
 using Si = CRMSicherheit;
 constexpr Field<Si> kSecurityFields[] = {
-    Computed(0, &ElementUsed<170, Si>),
+    ComputedFlag(0, &ElementUsed<170, Si>),
     DeviceText(1, 20, At<&Si::name>),
     DeviceText(21, 20, At<&Si::onText>),
     DeviceText(41, 20, At<&Si::offText>),
@@ -487,7 +651,7 @@ constexpr Record<Si> kSecurity{kSecurityFields};
 
 using Fe = CRMSiFenster;
 constexpr Field<Fe> kWindowContactFields[] = {
-    Computed(0, &ContactAssigned),
+    ComputedFlag(0, &ContactAssigned),
     DeviceText(1, 20, At<&Fe::closedText>),
     DeviceText(21, 20, At<&Fe::openText>),
     Byte(41, At<&Fe::valueH>),
@@ -501,7 +665,7 @@ constexpr Record<Fe> kWindowContact{kWindowContactFields};
 using Sa = CRMSicherheitAllg;
 using Sv = CRMSicherheitVar;
 constexpr Field<Sa> kSecurityGeneralFields[] = {
-    Computed(0, &SecurityUsed),
+    ComputedFlag(0, &SecurityUsed),
     Byte(1, At<&Sa::armingSources, 0, &Sv::type>),
     Byte(2, At<&Sa::armingSources, 0, &Sv::source>),
     Byte(3, At<&Sa::armingSources, 0, &Sv::activeAt>),
@@ -533,13 +697,13 @@ constexpr Field<Sa> kSecurityGeneralFields[] = {
     Flag(36, At<&Sa::alarmOutput2ForGood>),
     Flag(37, At<&Sa::beeperForGood>),
     Byte(38, At<&Sa::lowBatteryBeeper>),
-    Byte(39, At<&Sa::valueR>).ReadFrom(37),
+    Byte(39, At<&Sa::valueR>),
 };
 constexpr Record<Sa> kSecurityGeneral{kSecurityGeneralFields};
 
 using Rm = CRMRauchEingang;
 constexpr Field<Rm> kSmokeFields[] = {
-    Computed(0, &ElementUsed<180, Rm>),
+    ComputedFlag(0, &ElementUsed<180, Rm>),
     DeviceText(1, 20, At<&Rm::name>),
     DeviceText(21, 20, At<&Rm::onText>),
     DeviceText(41, 20, At<&Rm::offText>),
@@ -552,7 +716,7 @@ constexpr Record<Rm> kSmoke{kSmokeFields};
 
 using Rg = CRMRauchAllg;
 constexpr Field<Rg> kSmokeGeneralFields[] = {
-    Computed(0, &AnyUsed<180, 5, Rg>),
+    ComputedFlag(0, &AnyUsed<180, 5, Rg>),
     Flag(1, At<&Rg::actionOn>),
     Flag(2, At<&Rg::beeperOn>),
     Byte(3, At<&Rg::actionMinutes>),
@@ -567,7 +731,7 @@ constexpr Record<Rg> kSmokeGeneral{kSmokeGeneralFields};
 using Eg = CRMEnergieAllg;
 using Ln = CRMEnergieAllg::Line;
 constexpr Field<Eg> kEnergyGeneralFields[] = {
-    Computed(0, &EnergyUsed),
+    ComputedFlag(0, &EnergyUsed),
     ByteClearing(1, At<&Eg::lines, 0, &Ln::dataPoint>, At<&Eg::lines, 0, &Ln::dataPointInUse>),
     PlainText(2, 20, At<&Eg::lines, 0, &Ln::name>).From(37),
     Byte(22, At<&Eg::lines, 0, &Ln::thirdValue>),
@@ -580,34 +744,34 @@ constexpr Field<Eg> kEnergyGeneralFields[] = {
     PlainText(48, 20, At<&Eg::lines, 2, &Ln::name>).From(37),
     Byte(68, At<&Eg::lines, 2, &Ln::thirdValue>),
     Flag(69, At<&Eg::lines, 2, &Ln::flag>),
-    Byte(70, At<&Eg::lines, 0, &Ln::dataPointInUse>).ReadFrom(37),
-    Byte(71, At<&Eg::lines, 1, &Ln::dataPointInUse>).ReadFrom(37),
-    Byte(72, At<&Eg::lines, 2, &Ln::dataPointInUse>).ReadFrom(37),
-    Pair(73, At<&Eg::lines, 0, &Ln::furtherInUse, 0>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 0>).ReadFrom(37),
-    Pair(75, At<&Eg::lines, 0, &Ln::furtherInUse, 1>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 1>).ReadFrom(37),
-    Pair(77, At<&Eg::lines, 0, &Ln::furtherInUse, 2>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 2>).ReadFrom(37),
-    Pair(79, At<&Eg::lines, 0, &Ln::furtherInUse, 3>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 3>).ReadFrom(37),
-    Pair(81, At<&Eg::lines, 1, &Ln::furtherInUse, 0>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 0>).ReadFrom(37),
-    Pair(83, At<&Eg::lines, 1, &Ln::furtherInUse, 1>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 1>).ReadFrom(37),
-    Pair(85, At<&Eg::lines, 1, &Ln::furtherInUse, 2>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 2>).ReadFrom(37),
-    Pair(87, At<&Eg::lines, 1, &Ln::furtherInUse, 3>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 3>).ReadFrom(37),
-    Pair(89, At<&Eg::lines, 2, &Ln::furtherInUse, 0>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 0>).ReadFrom(37),
-    Pair(91, At<&Eg::lines, 2, &Ln::furtherInUse, 1>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 1>).ReadFrom(37),
-    Pair(93, At<&Eg::lines, 2, &Ln::furtherInUse, 2>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 2>).ReadFrom(37),
-    Pair(95, At<&Eg::lines, 2, &Ln::furtherInUse, 3>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 3>).ReadFrom(37),
-    Byte(97, At<&Eg::fourValues, 2>).ReadFrom(37),
-    Byte(98, At<&Eg::fourValues, 1>).ReadFrom(37),
-    Byte(99, At<&Eg::fourValues, 0>).ReadFrom(37),
-    Byte(100, At<&Eg::value55>).ReadFrom(37),
-    Byte(101, At<&Eg::fourValues, 3>).ReadFrom(37),
-    PlainText(102, 20, At<&Eg::name>).ReadFrom(37),
-    Byte(123, At<&Eg::graphicsPageShown>).ReadFrom(37),
-    Pair(124, At<&Eg::graphicsDataPointInUse>, At<&Eg::graphicsDataPoint>).ReadFrom(37),
-    Byte(126, At<&Eg::value51>).ReadFrom(37),
-    Byte(128, At<&Eg::value50>).ReadFrom(37),
-    Byte(129, At<&Eg::value47>).ReadFrom(37),
-    Byte(130, At<&Eg::value49>).ReadFrom(37),
-    Byte(131, At<&Eg::value46>).ReadFrom(37),
+    Byte(70, At<&Eg::lines, 0, &Ln::dataPointInUse>),
+    Byte(71, At<&Eg::lines, 1, &Ln::dataPointInUse>),
+    Byte(72, At<&Eg::lines, 2, &Ln::dataPointInUse>),
+    Pair(73, At<&Eg::lines, 0, &Ln::furtherInUse, 0>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 0>),
+    Pair(75, At<&Eg::lines, 0, &Ln::furtherInUse, 1>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 1>),
+    Pair(77, At<&Eg::lines, 0, &Ln::furtherInUse, 2>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 2>),
+    Pair(79, At<&Eg::lines, 0, &Ln::furtherInUse, 3>, At<&Eg::lines, 0, &Ln::furtherDataPoints, 3>),
+    Pair(81, At<&Eg::lines, 1, &Ln::furtherInUse, 0>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 0>),
+    Pair(83, At<&Eg::lines, 1, &Ln::furtherInUse, 1>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 1>),
+    Pair(85, At<&Eg::lines, 1, &Ln::furtherInUse, 2>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 2>),
+    Pair(87, At<&Eg::lines, 1, &Ln::furtherInUse, 3>, At<&Eg::lines, 1, &Ln::furtherDataPoints, 3>),
+    Pair(89, At<&Eg::lines, 2, &Ln::furtherInUse, 0>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 0>),
+    Pair(91, At<&Eg::lines, 2, &Ln::furtherInUse, 1>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 1>),
+    Pair(93, At<&Eg::lines, 2, &Ln::furtherInUse, 2>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 2>),
+    Pair(95, At<&Eg::lines, 2, &Ln::furtherInUse, 3>, At<&Eg::lines, 2, &Ln::furtherDataPoints, 3>),
+    Byte(97, At<&Eg::fourValues, 2>),
+    Byte(98, At<&Eg::fourValues, 1>),
+    Byte(99, At<&Eg::fourValues, 0>),
+    Byte(100, At<&Eg::value55>),
+    Byte(101, At<&Eg::fourValues, 3>),
+    PlainText(102, 20, At<&Eg::name>),
+    Byte(123, At<&Eg::graphicsPageShown>),
+    Pair(124, At<&Eg::graphicsDataPointInUse>, At<&Eg::graphicsDataPoint>),
+    Byte(126, At<&Eg::value51>),
+    Byte(128, At<&Eg::value50>),
+    Byte(129, At<&Eg::value47>),
+    Byte(130, At<&Eg::value49>),
+    Byte(131, At<&Eg::value46>),
     Byte(132, At<&Eg::value56>).From(37),
     I16(133, At<&Eg::lowerLimit1>).From(37),
     I16(135, At<&Eg::lowerLimit2>).From(37),
@@ -624,7 +788,7 @@ constexpr Record<Eg> kEnergyGeneral{kEnergyGeneralFields};
 // One table for both places of the energy inputs: the units field and the tail exist from 37.
 using En = CRMEnergie;
 constexpr Field<En> kEnergyInputFields[] = {
-    Computed(0, &ElementUsed<kRMFirstEnergyNumber, En, kRMNumbersPerEnergyInput>),
+    ComputedFlag(0, &ElementUsed<kRMFirstEnergyNumber, En, kRMNumbersPerEnergyInput>),
     DeviceText(1, 20, At<&En::name>),
     DeviceText(21, 10, At<&En::unit>).Below(37),
     Units(21, At<&En::unit>, At<&En::secondUnit>).From(37),
@@ -748,7 +912,7 @@ constexpr Record<Ca> kCallAction{kCallActionFields};
 
 using Ph = PhoneRecord;
 constexpr Field<Ph> kPhoneFields[] = {
-    Computed(0, &PhoneRecordUsed),
+    ComputedFlag(0, &PhoneRecordUsed),
     PlainText(1, 30, At<&Ph::text1>),
     PlainText(31, 7, At<&Ph::text2>),
     PlainText(38, 7, At<&Ph::text3>),
@@ -841,15 +1005,50 @@ void ParsePhoneData(Context& x, const BlockPlace& place) {
     }
 }
 
+// --- the bytes set by the builder's own rule ---
+
+using Addresses = std::vector<std::size_t>;
+
+template <class T>
+bool SetByRule(const Field<T>& f) {
+    return f.enc == Enc::Computed || f.enc == Enc::ComputedFlag || f.enc == Enc::SlotNibble ||
+           (f.enc == Enc::Constant && f.constant != 0);
+}
+
+template <class T>
+void RuleBytesOf(const Record<T>& r, std::int32_t v, std::size_t base, Addresses& out) {
+    for (const Field<T>& f : r.fields) {
+        if (f.WrittenAt(v) && SetByRule(f)) out.push_back(base + f.offset);
+    }
+}
+
+template <const auto& R>
+void RecordRules(const BlockPlace& place, std::int32_t v, Addresses& out) {
+    for (int i = 0; i < place.Records(v); ++i) RuleBytesOf(R, v, place.RecordAddress(i), out);
+}
+
+constexpr std::size_t kGraphicsPageShown = 123;
+
+void EnergyGeneralRules(const BlockPlace& place, std::int32_t v, Addresses& out) {
+    RecordRules<kEnergyGeneral>(place, v, out);
+    if (v >= kFullVersion) out.push_back(place.first + kGraphicsPageShown);
+}
+
+void CallActionRules(const BlockPlace& place, std::int32_t v, Addresses& out) {
+    RuleBytesOf(kCallSignal, v, place.first, out);
+    RuleBytesOf(kCallAction, v, place.first + kCallActionOffset, out);
+}
+
 struct Coder {
     Block block;
     void (*build)(Context&, const BlockPlace&);
     void (*parse)(Context&, const BlockPlace&);
+    void (*rules)(const BlockPlace&, std::int32_t, Addresses&);
 };
 
 template <auto Element, const auto& R>
 constexpr Coder Records(Block block) {
-    return {block, &BuildRecords<Element, R>, &ParseRecords<Element, R>};
+    return {block, &BuildRecords<Element, R>, &ParseRecords<Element, R>, &RecordRules<R>};
 }
 
 constexpr auto kEnergyGeneralPart = &PartElement<&RM::energyGeneral>;
@@ -871,14 +1070,15 @@ constexpr Coder kCoders[] = {
     Records<&PartElement<&RM::securityGeneral>, kSecurityGeneral>(Block::SecurityGeneral),
     Records<&ArrayElement<&RM::smokeInputs>, kSmoke>(Block::SmokeDetectors),
     Records<&PartElement<&RM::smokeGeneral>, kSmokeGeneral>(Block::SmokeGeneral),
-    {Block::EnergyGeneral, &BuildEnergyGeneral, &ParseRecords<kEnergyGeneralPart, kEnergyGeneral>},
+    {Block::EnergyGeneral, &BuildEnergyGeneral, &ParseRecords<kEnergyGeneralPart, kEnergyGeneral>,
+     &EnergyGeneralRules},
     Records<&ArrayElement<&RM::energyInputs>, kEnergyInput>(Block::EnergyInputsBefore37),
     Records<&ArrayElement<&RM::energyInputs>, kEnergyInput>(Block::EnergyInputs),
     Records<&PartElement<&RM::modemSettings>, kModem>(Block::ModemSettings),
     Records<&ArrayElement<&RM::alarms>, kAlarm>(Block::ModemAlarms),
     Records<&ArrayElement<&RM::textTemplates>, kTemplate>(Block::TextTemplates),
-    {Block::CallActions, &BuildCallActions, &ParseCallActions},
-    {Block::PhoneData, &BuildPhoneData, &ParsePhoneData},
+    {Block::CallActions, &BuildCallActions, &ParseCallActions, &CallActionRules},
+    {Block::PhoneData, &BuildPhoneData, &ParsePhoneData, &RecordRules<kPhone>},
 };
 // clang-format on
 
@@ -952,6 +1152,14 @@ void BuildRoomManagerImage(CComp& comp) {
     using namespace rmimage;
     Context x = ContextOf(comp);
     for (std::size_t i = 0; i < std::size(kBlockPlaces); ++i) kCoders[i].build(x, kBlockPlaces[i]);
+}
+
+std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp) {
+    using namespace rmimage;
+    const std::int32_t v = comp.roomManager.SoftwareVersion();
+    Addresses out;
+    for (std::size_t i = 0; i < std::size(kBlockPlaces); ++i) kCoders[i].rules(kBlockPlaces[i], v, out);
+    return out;
 }
 
 void ParseRoomManagerImage(CComp& comp) {

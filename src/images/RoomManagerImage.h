@@ -6,12 +6,21 @@
 //
 // Building writes every record of every block for the device's software version, used or not;
 // texts go into the device's character set, and characters it cannot show set the program-wide
-// characters-replaced flag. When no used energy input is fed by a device that sends its power,
+// characters-replaced flag. A field whose bytes in the image already say what the record holds
+// keeps them, so a device read in and loaded gets back what it held (the bytes the builder sets
+// by its own rule are listed in RoomManagerImage.cpp). When no used energy input is fed by a device that sends its power,
 // the configuration's graphics page is switched off.
 // Parsing takes the identification (versions, character set) from the image first and reads the
 // blocks that version has; a record whose use byte is 0 leaves its element as it is.
 
+#include <cstddef>
+#include <vector>
+
 class CComp;
 
 void BuildRoomManagerImage(CComp& comp);
+// The addresses of the bytes the builder sets by its own rule at the component's software
+// version (the use and link bytes it works out, the use bytes it sets to 1, the energy
+// overview's graphics page), whatever the device held there.
+std::vector<std::size_t> RoomManagerRuleBytes(const CComp& comp);
 void ParseRoomManagerImage(CComp& comp);

@@ -147,6 +147,7 @@ enum class Enc : std::uint8_t {
     SlotNibble,    // computed high nibble, the member's low nibble; read back: the low nibble
     Units,         // unit, and the second unit packed behind it when both fit into 10 bytes
     Computed,      // a byte the builder works out; never read
+    ComputedFlag,  // a yes/no byte the builder works out as 1 or 0; never read
     Constant,      // a fixed byte; never read
 };
 
@@ -347,6 +348,12 @@ constexpr Field<T> Computed(std::size_t at, std::int64_t (*value)(const Context&
     f.enc = Enc::Computed;
     f.computed = value;
     f.readFrom = kNeverRead;
+    return f;
+}
+template <class T>
+constexpr Field<T> ComputedFlag(std::size_t at, std::int64_t (*value)(const Context&, int, T&)) {
+    Field<T> f = Computed(at, value);
+    f.enc = Enc::ComputedFlag;
     return f;
 }
 template <class T>

@@ -174,6 +174,27 @@ std::int32_t LargestSlotEndTime(const CComp& c) {
     return c.type == 27 ? 0xFFFE : 0xFFFF;
 }
 
+SlotFieldRange SensorFieldKept(const CComp& c, SensorSlotField field, int slot) {
+    constexpr SlotFieldRange kNone{1, 0};
+    constexpr std::int64_t kPercentMaximum = 100;
+    if (AsSize(c.GetSensorEntrySize()) <= kSensorHeadBytes) return kNone;
+    switch (field) {
+        case SensorSlotField::Function:
+            return {0, 0xFF};
+        case SensorSlotField::StartTime:
+            return {0, LargestSlotTime(c, slot)};
+        case SensorSlotField::EndTime:
+            return {IsBlind(c.type) ? 1 : 0, LargestSlotEndTime(c)};
+        case SensorSlotField::DimPreset:
+            return IsDimmingOrAnalog(c.type) ? SlotFieldRange{0, kPercentMaximum} : kNone;
+        case SensorSlotField::DimSpeed:
+            return IsDimmingOrAnalog(c.type) ? SlotFieldRange{0, 0xFF} : kNone;
+        case SensorSlotField::FurtherDimming:
+            return HasTimeFlags(c) ? SlotFieldRange{0, 1} : kNone;
+    }
+    return kNone;
+}
+
 // --- build ---
 
 // The device's table ends at its first slot whose sender address is 0. The slot after the last

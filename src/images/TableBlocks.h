@@ -12,6 +12,20 @@ class CComp;
 std::int32_t LargestSlotTime(const CComp& comp, int slot);
 std::int32_t LargestSlotEndTime(const CComp& comp);
 
+// The fields of a sensor entry beyond its head (sender, channels, flags).
+enum class SensorSlotField { Function, StartTime, EndTime, DimPreset, DimSpeed, FurtherDimming };
+// The values of the field (of the function slot `slot`) that the device's sensor table keeps as
+// they are; empty (lowest above highest) where the device's entry has no place for the field: a
+// short entry keeps no slots, only dimming and analog actuators keep a preset and a speed, only
+// those with the time flags the further-dimming flag, and a blind reads an end time of 0 as its
+// default.
+struct SlotFieldRange {
+    std::int64_t lowest;
+    std::int64_t highest;
+    bool Empty() const { return lowest > highest; }
+};
+SlotFieldRange SensorFieldKept(const CComp& comp, SensorSlotField field, int slot);
+
 // Build steps, in the order the builder runs them; each checks its own block bit.
 void BuildSensorTable(CComp& comp);
 // The bytes of the sensor table a load writes: the entries and the empty slot that ends them (the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
@@ -337,6 +338,18 @@ void ArmEnergyArchiveTransfer(CZinkoDoc& doc, CComp& comp) {
 // aux14 the two reception limits, the hop count and the ACK time-out.
 RadioTestValues RadioTestValuesOf(const CComp& c) {
     return {c.Aux(9), c.Aux(8), c.Aux(11), c.Aux(12), c.Aux(13), c.Aux(14)};
+}
+
+int RadioTestAux(std::int32_t RadioTestValues::*member) {
+    const std::pair<std::int32_t RadioTestValues::*, int> auxes[] = {
+        {&RadioTestValues::classSpacing, 9},     {&RadioTestValues::minWait, 8},
+        {&RadioTestValues::minRssiLearning, 11}, {&RadioTestValues::minRssiRouting, 12},
+        {&RadioTestValues::maxHops, 13},         {&RadioTestValues::ackTimeout, 14},
+    };
+    for (const auto& [held, aux] : auxes) {
+        if (held == member) return aux;
+    }
+    return -1;
 }
 
 void TakeRadioTestValues(CComp& c, const RadioTestValues& v) {

@@ -160,6 +160,8 @@ struct RadioTestValues {
     std::int32_t ackTimeout = 0;  // ms, 0..2550
 };
 RadioTestValues RadioTestValuesOf(const CComp& comp);
+// The component's aux field that holds the value (CComp::Aux).
+int RadioTestAux(std::int32_t RadioTestValues::*member);
 // A mains-powered component takes all six values, a battery device only the ACK time-out (it
 // keeps its own timing); both get the block marked.
 void TakeRadioTestValues(CComp& comp, const RadioTestValues& values);

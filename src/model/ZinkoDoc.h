@@ -221,7 +221,7 @@ public:
     // that the recalculation finds them anew; the sensor entries (the connections) stay.
     void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
                                        std::int32_t kind, std::int32_t targetValue) override;
-    void ClearRouteFailureText() override { routeFailureText.clear(); }
+    void ClearRouteFailureText() override;
     bool RecalcAllConnections() override;
     void ShowRouteFailures() override;
 
@@ -263,6 +263,7 @@ public:
     CCompPtrList pendingRemovals;
     std::string text;
     std::string routeFailureText;
+    std::vector<std::uint32_t> routeFailureDevices;  // sender and receiver of each failed route
     std::int32_t recording = 1;
     // The project's routing options, kept in the project file.
     std::int32_t autoPathSearch = 0;

@@ -14,6 +14,7 @@
 #include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
+#include "routing/UnreadReception.h"
 
 namespace {
 
@@ -126,19 +127,6 @@ int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& rec
 
 // The failure of a route calculation in the long information text; `fallbackId` is the text
 // when neither a router nor a group was the reason.
-// After a read-in without its reception qualities a mains-powered device knows no neighbour at
-// all: no route can be found until "Empfangsqualität einlesen..." reads them. The devices of the
-// line that are in that state, named for the message; empty when none is.
-std::string DevicesWithoutReception(const CComp& sender, const CComp& receiver) {
-    std::string names;
-    for (const CComp* comp : {&sender, &receiver}) {
-        if (!comp->IsMainsPowered() || !comp->neighbourEntries.empty()) continue;
-        if (!names.empty()) names += " " + LoadString(connect_text::kAndBetweenNames) + " ";
-        names += "'" + comp->GetName() + "'";
-    }
-    return names;
-}
-
 void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fallback,
                         const CComp& sender, const CComp& receiver) {
     std::string reason;
@@ -152,7 +140,7 @@ void ReportRouteFailure(const CZinkoDoc& doc, int result, const std::string& fal
     std::string text = Format(LoadString(connect_text::kRouteFailureInfo), reason);
     if (!doc.routeFailureText.empty())
         text += "\n\n" + LoadString(connect_text::kFailureSeparator) + "\n" + doc.routeFailureText;
-    if (const std::string unread = DevicesWithoutReception(sender, receiver); !unread.empty()) {
+    if (const std::string unread = DevicesWithoutReception({&sender, &receiver}); !unread.empty()) {
         text += "\n\n" + Format(LoadString(connect_text::kReceptionNeverRead), unread);
     }
     CurrentUi().MessageBox(connect_text::kRouteFailureInfo, text, MB_OK | MB_ICONWARNING);

@@ -20,6 +20,7 @@
 #include "routing/RouteKinds.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
+#include "routing/UnreadReception.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr int kTextExplanation = 62076;        // "Zur Information: ..."
 constexpr int kTextRecalcQuestion = 62077;     // "Die optimale Funkverbindung ..."
 constexpr int kTextAllCalculated = 62079;      // "Alle Verbindungen erfolgreich berechnet!"
 constexpr int kTextFullRouters = 62363;        // "Ein Grund für das Scheitern ..."
+constexpr int kTextReceptionNeverRead = 48250;  // "Für %s wurde noch keine Empfangsqualität ..."
 constexpr int kTextAnalogOutput = 62505;       // "Der gewählte Ausgang im Divo-Zovavez ..."
 
 constexpr std::uint32_t kRoutingMark = 0x8000;  // an entry of the router before recalculating
@@ -158,6 +160,24 @@ void PointSlotAtReceiverLeft(CZinkoDoc& doc, CComp& S, int slot, const SlotValue
     }
 }
 
+// The note that names the devices of failed routes whose reception was never read, with the
+// command that reads it; empty when every device of them has its reception.
+std::string ReceptionNeverReadNote(const std::vector<const CComp*>& devices) {
+    const std::string unread = DevicesWithoutReception(devices);
+    if (unread.empty()) return {};
+    return "\n\n" + Format(LoadString(kTextReceptionNeverRead), unread);
+}
+
+// The sender of a group and the receivers its channel still reaches.
+std::vector<const CComp*> GroupDevices(const CZinkoDoc& doc, const CComp& sender,
+                                       std::uint32_t channel) {
+    std::vector<const CComp*> devices{&sender};
+    for (const auto& comp : doc.comps) {
+        if (comp->FindSensorEntry(&sender, channel, 255) >= 0) devices.push_back(comp.get());
+    }
+    return devices;
+}
+
 }  // namespace
 
 void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a) {
@@ -194,6 +214,7 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
             (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
         std::string text = Format(LoadString(kTextGroupRecalcFailed), suffix);
         if (const std::string full = ListFullRouters(); !full.empty()) text += "\n\n" + full;
+        text += ReceptionNeverReadNote(GroupDevices(*this, *S, c));
         CurrentUi().MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
     }
     A->SetBlocksPending(CComp::kBlockSensorTable, 0);
@@ -388,6 +409,13 @@ void CZinkoDoc::AddRouteFailure(const CComp& sensor, const CComp& receiver, int 
         (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
     routeFailureText +=
         Format(LoadString(kTextFailureLine), sensor.GetName(), receiver.GetName(), suffix);
+    routeFailureDevices.push_back(sensor.id);
+    routeFailureDevices.push_back(receiver.id);
+}
+
+void CZinkoDoc::ClearRouteFailureText() {
+    routeFailureText.clear();
+    routeFailureDevices.clear();
 }
 
 int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
@@ -510,7 +538,7 @@ void CZinkoDoc::RecalcAllConnectionsCommand() {
     ui.RedrawViews();
     ui.PumpMessages();
     SetModifiedFlag();
-    routeFailureText.clear();
+    ClearRouteFailureText();
     ClearCalculatedFlags();
     DeleteAutomaticRoutingEntries();
     bool failed = false;
@@ -543,7 +571,9 @@ void CZinkoDoc::ShowRouteFailures() {
     if (routeFailureText.empty()) return;
     InformationText info;
     info.infoLine = LoadString(kTextNoUsableWay);
-    info.text = routeFailureText + ListFullRouters();
+    std::vector<const CComp*> devices;
+    for (const std::uint32_t id : routeFailureDevices) devices.push_back(FindCompById(id));
+    info.text = routeFailureText + ListFullRouters() + ReceptionNeverReadNote(devices);
     info.furtherText = LoadString(kTextExplanation);
     ShowInformation(info);
 }

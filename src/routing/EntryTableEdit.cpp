@@ -66,6 +66,14 @@ HeldRange HeldUpTo(std::int64_t highest) {
     return [highest](const CComp&) { return EntryRange{0, highest}; };
 }
 
+// What the device's sensor table keeps of a slot's field; an empty range where it keeps nothing.
+HeldRange KeptIn(SensorSlotField field, int slot) {
+    return [field, slot](const CComp& c) {
+        const SlotFieldRange kept = SensorFieldKept(c, field, slot);
+        return EntryRange{kept.lowest, kept.highest};
+    };
+}
+
 template <class Entry>
 Column<Entry> Held(Column<Entry> column, HeldRange held) {
     column.held = std::move(held);
@@ -73,7 +81,6 @@ Column<Entry> Held(Column<Entry> column, HeldRange held) {
 }
 
 constexpr std::int64_t kByteMaximum = 0xFF;
-constexpr std::int64_t kPercentMaximum = 100;
 
 // One of the four function slots of a sensor entry.
 Column<CSensorEntry> SlotColumn(int slot, const char* name,
@@ -126,18 +133,16 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
         FlagColumn<E>("In Group", E::kFlagInGroup),
         FlagColumn<E>("v. Bugfix needed", E::kFlagBugfixNeeded),
         FlagColumn<E>("v. Bugfix done", E::kFlagBugfixDone)};
+    using F = SensorSlotField;
     for (int slot = 0; slot < E::kSlots; ++slot) {
-        columns.push_back(SlotColumn(slot, "Funktion", &E::Funktion, HeldUpTo(kByteMaximum)));
-        columns.push_back(SlotColumn(slot, "BZ", &E::BZ, [slot](const CComp& c) {
-            return EntryRange{0, LargestSlotTime(c, slot)};
-        }));
-        columns.push_back(SlotColumn(slot, "EZ", &E::EZ, [](const CComp& c) {
-            return EntryRange{0, LargestSlotEndTime(c)};
-        }));
-        columns.push_back(SlotColumn(slot, "D-Preset", &E::DPreset, HeldUpTo(kPercentMaximum)));
-        columns.push_back(SlotColumn(slot, "D-Speed", &E::DSpeed, HeldUpTo(kByteMaximum)));
+        columns.push_back(SlotColumn(slot, "Funktion", &E::Funktion, KeptIn(F::Function, slot)));
+        columns.push_back(SlotColumn(slot, "BZ", &E::BZ, KeptIn(F::StartTime, slot)));
+        columns.push_back(SlotColumn(slot, "EZ", &E::EZ, KeptIn(F::EndTime, slot)));
+        columns.push_back(SlotColumn(slot, "D-Preset", &E::DPreset, KeptIn(F::DimPreset, slot)));
+        columns.push_back(SlotColumn(slot, "D-Speed", &E::DSpeed, KeptIn(F::DimSpeed, slot)));
     }
-    columns.push_back(Held(FieldColumn("D-andimmen", K::Number, &E::DAndimmen), HeldUpTo(1)));
+    columns.push_back(
+        Held(FieldColumn("D-andimmen", K::Number, &E::DAndimmen), KeptIn(F::FurtherDimming, 0)));
     return columns;
 }
 

@@ -49,6 +49,14 @@ public:
     virtual std::vector<EntryChoice> Choices(int row, int column) const = 0;
     // What a cell of the column can be set to.
     virtual EntryRange Range(int column) const = 0;
+    // Whether a cell of the column opens for editing: not the row number, nor a number the
+    // device's table has no place for (its range is empty).
+    bool Editable(int column) const {
+        const EntryCellKind kind = Kind(column);
+        if (kind != EntryCellKind::Number) return kind != EntryCellKind::Index;
+        const EntryRange range = Range(column);
+        return range.lowest <= range.highest;
+    }
     // Writes the value into the row's copy. A new address moves the channel beside it to 0
     // when that channel does not exist on the new device. False (nothing changed) for a cell that
     // cannot be edited or a value the field cannot hold.

@@ -127,7 +127,8 @@ void CServiceDataDlg::ExchangeCalibration(DataExchange& dx, int id, CalibrationF
     }
     if (!servicedata::CarriesCalibration(*comp, field)) return;
     dx.Text(id, value);
-    if (dx.Failed() || value == stored) return;
+    // A number past the member's 32 bits is refused naming the field's range, below.
+    if (!dx.TypedPastStorage() && (dx.Failed() || value == stored)) return;
     if (servicedata::IsUnsignedCalibrationByte(*comp, field)) {
         dx.MinMax(value, 0, kByteMaximum);
     } else if (const auto range =

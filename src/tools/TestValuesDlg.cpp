@@ -1,5 +1,7 @@
 #include "tools/TestValuesDlg.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "images/ParameterImage.h"
 #include "platform/Ui.h"
 #include "tools/FieldLimits.h"
 #include "ui/Controls.h"
@@ -65,22 +68,31 @@ bool CTestValuesDlg::OnInitDialog() {
     return true;
 }
 
+// Each value within the field's range and what the device's header keeps of it (one byte, the
+// ACK time-out in tens of milliseconds): a value between those steps is refused with the two
+// beside it.
 void CTestValuesDlg::DoDataExchange(DataExchange& dx) {
+    using Values = devicesettings::RadioTestValues;
     const struct {
         int id;
-        std::int32_t& value;
+        std::int32_t Values::*member;
         int maximum;
     } exchanges[] = {
-        {kEditClassSpacing, values.classSpacing, kByteMaximum},
-        {kEditMinWait, values.minWait, kByteMaximum},
-        {kEditMinRssiLearning, values.minRssiLearning, kByteMaximum},
-        {kEditMinRssiRouting, values.minRssiRouting, kByteMaximum},
-        {kEditMaxHops, values.maxHops, kHopsMaximum},
-        {kEditAckTimeout, values.ackTimeout, kAckTimeoutMaximum},
+        {kEditClassSpacing, &Values::classSpacing, kByteMaximum},
+        {kEditMinWait, &Values::minWait, kByteMaximum},
+        {kEditMinRssiLearning, &Values::minRssiLearning, kByteMaximum},
+        {kEditMinRssiRouting, &Values::minRssiRouting, kByteMaximum},
+        {kEditMaxHops, &Values::maxHops, kHopsMaximum},
+        {kEditAckTimeout, &Values::ackTimeout, kAckTimeoutMaximum},
     };
     for (const auto& e : exchanges) {
-        dx.Text(e.id, e.value);
-        dx.MinMax(e.value, 0, e.maximum);
+        std::int32_t& value = values.*e.member;
+        const memberrows::HeldRange held = HeaderFieldHeld(devicesettings::RadioTestAux(e.member))
+                                               .value_or(memberrows::kWholeMember);
+        dx.Text(e.id, value);
+        dx.MinMax(value, std::max<long long>(0, held.minimum),
+                  std::min<long long>(e.maximum, held.maximum));
+        dx.MultipleOf(value, held.step);
     }
 }
 

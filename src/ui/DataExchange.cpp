@@ -164,9 +164,9 @@ QString RealText(double value, int digits) {
                                          : DecimalText(value));
 }
 
-// The largest float as a field shows it: a user who types it gets the largest float.
+// The largest float: a user who types it as a field shows it gets the largest float.
 double FloatLimit() {
-    return ShortestDecimal(std::numeric_limits<float>::max());
+    return std::numeric_limits<float>::max();
 }
 
 // A decimal's value written one way only: its sign, its digits without the zeros around them and
@@ -206,30 +206,55 @@ std::optional<Significant> SignificantOf(const QString& text) {
     return value;
 }
 
-// Whether the digits typed are a float's value: its shortest decimal or all its digits, as a
-// field shows a large float ("99999997952"). The double the text became cannot tell: a twentieth
-// nine rounds it onto a float's shortest decimal.
+// Every digit a float holds: a decimal of at most 112 significant digits.
+std::optional<Significant> HeldDigits(float value) {
+    std::array<char, 160> buffer{};
+    const auto all = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                   static_cast<double>(value), std::chars_format::scientific, 120);
+    return SignificantOf(QString::fromLatin1(buffer.data(), all.ptr - buffer.data()));
+}
+
+// Whether the digits typed are a float's value as its field shows it: the fewest digits that read
+// back as the float (all of them for a large float, "99999997952"), or every digit it holds. The
+// double the text became cannot tell: a twentieth nine rounds it onto the float's shortest
+// decimal, "1e20", which the float holds no more than the nines (it holds 100000002004087734272).
 bool FloatAsTyped(const QString& text, float nearest) {
     const std::optional<Significant> typed = SignificantOf(text);
     if (!typed) return false;
-    std::array<char, 160> buffer{};
-    const auto shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(), nearest);
-    if (typed == SignificantOf(QString::fromLatin1(buffer.data(), shortest.ptr - buffer.data())))
-        return true;
-    // Every float is a decimal of at most 112 significant digits.
-    const auto all =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(nearest),
-                      std::chars_format::scientific, 120);
-    return typed == SignificantOf(QString::fromLatin1(buffer.data(), all.ptr - buffer.data()));
+    return typed == SignificantOf(QString::fromStdString(DecimalText(nearest))) ||
+           typed == HeldDigits(nearest);
 }
 
-// The floats on either side of a number a float cannot hold; past the largest float, the two
-// below it.
-std::pair<double, double> NearestFloats(double typed) {
+// Which of two decimals is the larger: below zero, zero or above it as `a` is below, at or above
+// `b`. The digits decide, not a double they would round to.
+int CompareDecimals(const Significant& a, const Significant& b) {
+    const auto sign = [](const Significant& v) {
+        return v.digits.isEmpty() ? 0 : v.negative ? -1 : 1;
+    };
+    if (sign(a) != sign(b)) return sign(a) < sign(b) ? -1 : 1;
+    int magnitude = 0;
+    if (a.power != b.power) {
+        magnitude = a.power < b.power ? -1 : 1;
+    } else {
+        const qsizetype width = std::max(a.digits.size(), b.digits.size());
+        magnitude = QString::compare(a.digits.leftJustified(width, QLatin1Char('0')),
+                                     b.digits.leftJustified(width, QLatin1Char('0')));
+        magnitude = (magnitude > 0) - (magnitude < 0);
+    }
+    return sign(a) < 0 ? -magnitude : magnitude;
+}
+
+// The floats on either side of a typed number a float cannot hold, judged by its digits (the
+// double they make may be a float itself); past the largest float, the two below it.
+std::pair<double, double> NearestFloats(const QString& text, double typed) {
     const float nearest = static_cast<float>(typed);
     const float infinity = std::numeric_limits<float>::infinity();
-    float below = nearest <= typed ? nearest : std::nextafter(nearest, -infinity);
-    float above = nearest >= typed ? nearest : std::nextafter(nearest, infinity);
+    const std::optional<Significant> digits = SignificantOf(text);
+    const std::optional<Significant> held = HeldDigits(nearest);
+    const int side =
+        digits && held ? CompareDecimals(*held, *digits) : (nearest > typed) - (nearest < typed);
+    float below = side <= 0 ? nearest : std::nextafter(nearest, -infinity);
+    float above = side >= 0 ? nearest : std::nextafter(nearest, infinity);
     if (std::isinf(above)) {
         above = below;
         below = std::nextafter(below, -infinity);
@@ -240,19 +265,30 @@ std::pair<double, double> NearestFloats(double typed) {
     return {below, above};
 }
 
+// A decimal's digits with a power of ten ("3,4028235E+38"): the same value, fewer places to count.
+QString PowerOfTenText(const Significant& value) {
+    if (value.digits.isEmpty()) return QStringLiteral("0");
+    QString text = value.negative ? QStringLiteral("-") : QString();
+    text += value.digits.front();
+    if (value.digits.size() > 1) text += QLatin1Char(',') + value.digits.mid(1);
+    text += value.power < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+    return text + QString::number(value.power < 0 ? -value.power : value.power);
+}
+
 // A number in a message (a range's end, a value to type instead): as a field shows it, or, where
-// that takes more digits than anyone reads (the float's limit), with its digits and a power of
-// ten ("3,4028235E+38"), which the fields read as well.
+// that takes more digits than anyone reads (the float's limit), the same digits with a power of
+// ten, which the fields read as well. A float's are all the digits it holds, so that the number,
+// typed, is taken and shown as the field shows it.
 QString MessageNumber(double value, int digits) {
     constexpr double kLongestShown = 1e15;
     if (std::fabs(value) < kLongestShown) return RealText(value, digits);
+    if (digits <= std::numeric_limits<float>::digits10) {
+        const std::optional<Significant> held = SignificantOf(RealText(value, digits));
+        if (held) return PowerOfTenText(*held);
+    }
     std::array<char, 40> text{};
-    const bool single = digits <= std::numeric_limits<float>::digits10;
     const auto [end, ec] =
-        single ? std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(value),
-                               std::chars_format::scientific)
-               : std::to_chars(text.data(), text.data() + text.size(), value,
-                               std::chars_format::scientific);
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
     if (ec != std::errc()) return RealText(value, digits);
     QString shown = QString::fromLatin1(text.data(), end - text.data());
     shown.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -429,6 +465,7 @@ bool DataExchange::ExchangeInteger(QWidget* given, long long& value, long long m
     if (!control) return false;
     if (!saving_) {
         WriteText(control, QString::number(value));
+        ExemptNumberField(control);
         Filled(control, static_cast<qlonglong>(value));
         return false;
     }
@@ -458,6 +495,7 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     if (!control) return false;
     if (!saving_) {
         WriteText(control, RealText(value, digits));
+        ExemptNumberField(control);
         Filled(control, value);
         return false;
     }
@@ -478,7 +516,7 @@ bool DataExchange::ExchangeReal(QWidget* given, double& value, int digits, doubl
     }
     if (digits <= std::numeric_limits<float>::digits10 &&
         !FloatAsTyped(typed, static_cast<float>(parsed))) {
-        const auto [below, above] = NearestFloats(parsed);
+        const auto [below, above] = NearestFloats(typed, parsed);
         FailWith(kStrInexact, MessageNumber(below, digits), MessageNumber(above, digits));
         return false;
     }

@@ -40,6 +40,9 @@ public:
     // Whether the exchange failed; a number past its storage that no field range followed is
     // refused now.
     bool Failed();
+    // Whether the number just exchanged lay past its storage: it is refused, and a MinMax that
+    // follows names the field's range.
+    bool TypedPastStorage() const { return pastStorage_.has_value(); }
     // The control of the last exchange (the one a failure puts the focus on).
     QWidget* LastControl() const { return last_; }
 

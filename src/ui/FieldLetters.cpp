@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr char kCodePageProperty[] = "zkTextCodePage";
 constexpr char kRefusalPending[] = "zkLetterRefusalPending";
+constexpr char kNumberField[] = "zkNumberField";
 constexpr int kUnencoded = 0;
 
 struct FieldCodePage {
@@ -116,7 +118,15 @@ void KeepFieldsUnencoded(QWidget* holder) {
     holder->setProperty(kCodePageProperty, kUnencoded);
 }
 
+void ExemptNumberField(QWidget* field) {
+    field->setProperty(kNumberField, true);
+    // An editable combo box is typed into through its line edit.
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->setProperty(kNumberField, true);
+}
+
 std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& text) {
+    if (field->property(kNumberField).toBool()) return std::nullopt;
     const std::string utf8 = StdStr(text);
     for (const FieldCodePage& page : CodePagesOf(field)) {
         const std::string letter = FirstUnrepresentable(utf8, page.cp);

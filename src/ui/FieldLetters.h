@@ -22,6 +22,10 @@ void SetDeviceTextCodePage(QWidget* holder, CodePage cp);
 // The fields inside `holder` keep their text as typed (settings, file names): no code page.
 void KeepFieldsUnencoded(QWidget* holder);
 
+// The field is read as a number, which has a check of its own: no letter is refused in it as a
+// letter (a sign or digit no code page holds is refused there as no number).
+void ExemptNumberField(QWidget* field);
+
 // What a refusal of the text says: the string-table message and its arguments.
 struct LetterRefusal {
     int stringId;

@@ -477,11 +477,12 @@ TEST_F(EntryEditorTest, TextThatIsNoNumberIsRefusedNamingTheCell) {
     }
 }
 
-// The values the actuator's sensor table keeps of each number cell (function and time in a byte
-// each, the end time in 16 bits, a percentage, a speed byte, a flag).
+// The values a dimmer's sensor table keeps of each number cell (function and time in a byte each,
+// the first slot's time beside two flags, the others' beside one, the end time in 16 bits, a
+// percentage, a speed byte, a flag).
 long long HighestKept(const QString& heading) {
     const QString field = heading.section('.', -1);
-    if (field == "BZ") return 25;
+    if (field == "BZ") return heading.startsWith("1.") ? 6 : 12;
     if (field == "EZ") return 0xFFFF;
     if (field == "D-Preset") return 100;
     if (field == "D-andimmen") return 1;
@@ -492,8 +493,10 @@ long long HighestKept(const QString& heading) {
 // past each end of what the device's table keeps and a decimal are refused naming the cell, the
 // cell editor keeping the text and nothing changing; both ends are taken exactly.
 TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedByName) {
-    actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
-    auto editor = Open<CSensorEntryEditor>(*actuator);
+    CComp& dimmer = Place(17, "Dimmer");
+    dimmer.swMajor = 6;  // with the flags in the time byte: every cell has a place in the device
+    dimmer.sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+    auto editor = Open<CSensorEntryEditor>(dimmer);
     editor->show();
     QTableWidget* list = List(*editor);
     auto* edit = editor->Control<QLineEdit>(CEntryEditorDlg::kEdit);
@@ -543,10 +546,10 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
     }
     EXPECT_EQ(numberColumns, 22);  // the receiver's channel, 4 slots of 5 values, "D-andimmen"
     EXPECT_EQ(names.size(), 22u);
-    const CSensorEntry& entry = *actuator->sensorEntries[0];
+    const CSensorEntry& entry = *dimmer.sensorEntries[0];
     EXPECT_EQ(entry.ChannelAktor, 0xFFu);
     EXPECT_EQ(entry.Funktion[3], 0xFF);
-    EXPECT_EQ(entry.BZ[3], 25);
+    EXPECT_EQ(entry.BZ[3], 12);
     EXPECT_EQ(entry.EZ[3], 0xFFFF);
     EXPECT_EQ(entry.DAndimmen, 1);
 }
@@ -589,6 +592,42 @@ TEST_F(EntryEditorTest, ASlotTimeSharingItsByteWithFlagsIsRefusedPastWhatTheByte
             edit->setText("0");
             QTest::keyClick(edit, Qt::Key_Return);
         }
+    }
+}
+
+// A number the device's sensor table has no place for does not open, and shows what the entry
+// holds: a switching actuator keeps no dimming preset, speed or further-dimming flag, a dimmer the
+// flag only from the version that keeps flags in the time byte.
+TEST_F(EntryEditorTest, ACellTheDevicesTableHasNoPlaceForDoesNotOpen) {
+    const struct {
+        int type;
+        int version;
+        const char* heading;
+        bool opens;
+    } cases[] = {
+        {16, 0, "1.Funktion", true}, {16, 0, "4.EZ", true},        {16, 0, "1.D-Preset", false},
+        {16, 0, "2.D-Speed", false}, {16, 0, "D-andimmen", false}, {17, 0, "1.D-Preset", true},
+        {17, 0, "4.D-Speed", true},  {17, 0, "D-andimmen", false}, {17, 6, "D-andimmen", true},
+        {25, 7, "D-andimmen", true}, {18, 0, "3.D-Preset", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " v" + std::to_string(c.version) + " " + c.heading);
+        CComp& comp = Place(c.type, "Gerät");
+        comp.swMajor = c.version;
+        comp.sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
+        auto editor = Open<CSensorEntryEditor>(comp);
+        editor->show();
+        QTableWidget* list = List(*editor);
+        int column = 0;
+        while (column < list->columnCount() &&
+               list->horizontalHeaderItem(column)->text() != c.heading)
+            ++column;
+        ASSERT_LT(column, list->columnCount());
+        const QString shown = list->item(0, column)->text();
+        OpenCell(*editor, 0, column);
+        EXPECT_EQ(editor->Control<QLineEdit>(CEntryEditorDlg::kEdit)->isVisible(), c.opens);
+        EXPECT_EQ(editor->EditColumn() == column, c.opens);
+        EXPECT_EQ(list->item(0, column)->text(), shown);
     }
 }
 

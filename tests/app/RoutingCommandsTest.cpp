@@ -16,6 +16,8 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -101,7 +103,8 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
 
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(shown.infoLine, LoadString(62075));
-    EXPECT_EQ(shown.text, "* Taster => Fern \n");
+    // "Fern" never had its reception read: it is named, with the command that reads it.
+    EXPECT_EQ(shown.text, "* Taster => Fern \n\n\n" + Format(LoadString(48250), "'Fern'"));
     EXPECT_EQ(shown.furtherText, LoadString(62076));
     EXPECT_EQ(ui.CountMessages(62077), 1);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);

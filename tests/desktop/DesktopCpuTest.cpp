@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,11 +16,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
@@ -33,6 +36,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/Level.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
@@ -136,22 +140,33 @@ protected:
         if (!modal || answering) return;
         answering = true;
         // Answered from a timer of its own: an answer that starts a pick waits in it, and this
-        // timer must go on meanwhile.
-        QTimer::singleShot(0, modal, [this, modal] {
-            Answer(modal);
+        // timer must go on meanwhile. A window that closed before its answer leaves the next one
+        // to be answered all the same.
+        QTimer::singleShot(0, &attendant, [this, modal = QPointer<QWidget>(modal)] {
+            if (modal) Answer(modal);
             answering = false;
         });
     }
 
-    // The pick's CPU time over the span, this timer stopped meanwhile.
+    // The pick's CPU time over the span, this timer stopped meanwhile. What the pick's start left
+    // to do (a closed window's part of the plan to draw, sent late by a busy X server) is no
+    // part of its waiting.
+    // A wait that polls uses its share in every span; a one-off (a font or a picture loaded
+    // for the first time, the sanitizer's bookkeeping) lands in one. So the pick is measured
+    // over two spans in a row and judged by the quieter one.
     void MeasurePick() {
         measured.insert(current);
         attendant.stop();
+        CatchUpWithServer();
         const double begin = ProcessCpuSeconds();
         QTimer::singleShot(kSleepSpanMs, plan, [this, begin] {
-            picks.emplace_back(current, ProcessCpuSeconds() - begin);
-            QTest::keyClick(plan, Qt::Key_Escape);
-            attendant.start(10);
+            const double middle = ProcessCpuSeconds();
+            QTimer::singleShot(kSleepSpanMs, plan, [this, begin, middle] {
+                const double end = ProcessCpuSeconds();
+                picks.emplace_back(current, std::min(middle - begin, end - middle));
+                QTest::keyClick(plan, Qt::Key_Escape);
+                attendant.start(10);
+            });
         });
     }
 
@@ -245,6 +260,62 @@ protected:
         }
     }
 
+    // The area bar's menu of an area "Keller" that holds the device, with `act` called on it once
+    // it is up: a plain menu.
+    void OpenAreaMenu(const std::function<void(QMenu&)>& act) {
+        CComp& device = Device();
+        if (device.area1 != 1) {
+            device.area1 = 1;
+            doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
+        }
+        frame->ShowAreaBar(true);
+        frame->RefreshAreaTree();
+        QTreeWidget* tree = frame->AreaTree();
+        QTreeWidgetItem* project = tree->topLevelItem(0);
+        QTreeWidgetItem* area = nullptr;
+        for (int i = 0; project && i < project->childCount(); ++i) {
+            if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
+        }
+        ASSERT_NE(area, nullptr) << "no area in the area bar";
+        bool opened = false;
+        Soon([&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = true;
+                act(*menu);
+            }
+        });
+        const QPoint at = tree->visualItemRect(area).center();
+        Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        EXPECT_TRUE(opened) << "the area menu did not open";
+    }
+    // Every entry of the area bar's menu that is enabled when its turn comes: its copy comes
+    // before its paste, which then waits for the place on the plan.
+    void RunAreaMenu() {
+        std::vector<QString> entries;
+        OpenAreaMenu([&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (!action->isSeparator()) entries.push_back(PlainMenuText(action->text()));
+            }
+            menu.close();
+        });
+        for (const QString& text : entries) {
+            Run("Bereichsmenü/" + text.toStdString(), [&] {
+                OpenAreaMenu([&](QMenu& menu) {
+                    for (QAction* action : menu.actions()) {
+                        if (PlainMenuText(action->text()) != text || !action->isEnabled()) continue;
+                        menu.setActiveAction(action);
+                        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QApplication::sendEvent(&menu, &enter);
+                        return;
+                    }
+                    menu.close();
+                });
+            });
+        }
+        frame->ShowAreaBar(false);
+    }
+
     CMainFrame* frame = nullptr;
     CZinkoDoc* doc = nullptr;
     std::function<bool()> realCanClose;
@@ -262,6 +333,7 @@ protected:
 TEST_F(DesktopPickCpu, EveryPickSleeps) {
     RunPlanMenu("Gerätemenü", [&] { RightClickOnDevice(); });  // copies the device, too
     RunPlanMenu("Planmenü", [&] { RightClickAt(QPoint(plan->width() - 20, plan->height() - 20)); });
+    RunAreaMenu();
     frame->UpdateCommandStates();
     for (const auto& [path, action] : MainMenuEntries(*frame)) {
         for (QMenu* menu : frame->findChildren<QMenu*>()) emit menu->aboutToShow();
@@ -271,8 +343,11 @@ TEST_F(DesktopPickCpu, EveryPickSleeps) {
         std::printf("%s: %.1f ms CPU in %d ms\n", entry.c_str(), cpu * 1000, kSleepSpanMs);
         EXPECT_LT(cpu, SleepingWaitCpu(kSleepSpanMs)) << entry;
     }
-    // The note, importing and virtual devices pick at least.
-    EXPECT_GE(picks.size(), 3u);
+    // The note, importing, virtual devices and the area's paste pick at least.
+    EXPECT_GE(picks.size(), 4u);
+    EXPECT_TRUE(std::any_of(picks.begin(), picks.end(), [](const auto& pick) {
+        return pick.first == "Bereichsmenü/Kopierte Geräte einfügen";
+    })) << "the area's paste did not pick";
 }
 
 // With the simulated gateway connected.
@@ -341,8 +416,10 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
 // any waiting program may.
 TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     constexpr int kStretchMs = 3000;
-    constexpr double kMaxCpuSecondsPerSecond = kMaxWaitingCpuSecondsPerSecond / 60;
-    constexpr int kGuardMs = 20000;  // a failure guard only
+    // Half of what a sleeping wait may take: a tick every few tens of milliseconds uses several
+    // times that, while the sanitizer build's idle turns of the event loop stay well below it.
+    constexpr double kMaxCpuSecondsPerSecond = kMaxSleepingWaitCpuShare / 2;
+    constexpr int kGuardMs = 120000;  // a hang guard only
     std::set<QWidget*> before;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible()) before.insert(w);
@@ -356,8 +433,9 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     };
     QWidget* monitor = nullptr;
     bool ended = false;
-    double begin = -1;
-    double end = -1;
+    // The program's CPU time at the start and at the end of each of two stretches in a row: a
+    // tick uses its share in both, a one-off (the sanitizer's bookkeeping) in one.
+    std::vector<double> marks;
     QEventLoop open;
     const auto finish = [&] {
         if (monitor) monitor->close();
@@ -379,13 +457,12 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
         stretch.start(0);
     });
     QTimer::connect(&stretch, &QTimer::timeout, [&] {
-        if (begin < 0) {
-            begin = ProcessCpuSeconds();
+        marks.push_back(ProcessCpuSeconds());
+        if (marks.size() < 3) {
             stretch.start(kStretchMs);
-            return;
+        } else {
+            finish();
         }
-        end = ProcessCpuSeconds();
-        finish();
     });
     QTimer::connect(&guard, &QTimer::timeout, [&] { finish(); });
     settled.start(50);
@@ -393,8 +470,10 @@ TEST_F(DesktopCpuWithGateway, MonitorWithoutTrafficSleeps) {
     TriggerEnabled(*app->Frame(), cmd::kRecord);
     if (!ended) open.exec();  // a window of its own: the program runs on
     ASSERT_NE(monitor, nullptr) << "no monitor window got the focus";
-    ASSERT_GE(end, 0) << "the stretch did not end";
-    EXPECT_LT(end - begin, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
+    ASSERT_EQ(marks.size(), 3u) << "the stretches did not end";
+    const double cpu = std::min(marks[1] - marks[0], marks[2] - marks[1]);
+    std::printf("the open monitor: %.1f ms CPU in %d ms\n", cpu * 1000, kStretchMs);
+    EXPECT_LT(cpu, kMaxCpuSecondsPerSecond * kStretchMs / 1000) << "CPU seconds used";
 }
 
 }  // namespace

@@ -173,8 +173,9 @@ TEST_F(DesktopDrop, OnTextFields) {
     };
     std::vector<Field> fields{
         {"the note", note->viewport(), [note] { return note->toPlainText(); }}};
-    // The rename box ends its edit when the drag takes the focus away: then the name it gave
-    // the device is looked at.
+    // The second program's drag handle takes no focus (as a dock or a panel), so the rename box
+    // stays open through the drags; should it end its edit, the name it gave the device is looked
+    // at.
     const QPointer<QLineEdit> rename = OpenRenameBox();
     ASSERT_NE(rename, nullptr) << "no rename box";
     const std::uint32_t renamed = doc->comps.back()->id;
@@ -186,12 +187,7 @@ TEST_F(DesktopDrop, OnTextFields) {
     for (const Field& field : fields) {
         for (const Payload& payload : payloads) {
             SCOPED_TRACE(std::string(field.name) + ", " + payload.name);
-            if (!field.widget) {
-                // Left out, and said: the box ends its edit when the other program takes the focus.
-                std::printf("%s closed when the drag began: %s not dropped on it\n", field.name,
-                            payload.name.c_str());
-                continue;
-            }
+            ASSERT_TRUE(field.widget) << "closed before the drop";
             const QString before = field.text();
             const std::optional<int> action =
                 peer->DragTo(payload.kind, payload.argument, field.widget, QPoint(6, 6));

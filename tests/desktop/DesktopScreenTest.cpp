@@ -6,16 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include "AppTestSupport.h"
 #include "DesktopSupport.h"
+#include "app/MainFrame.h"
+#include "app/PlanModes.h"
+#include "app/ZinkoApp.h"
 #include "platform/Ui.h"
+#include "support/ScriptedUi.h"
 #include "ui/QtUi.h"
 
 namespace desktop_screen {
@@ -23,6 +34,7 @@ namespace {
 
 constexpr char kBoxTitle[] = "Bildschirmprobe";
 constexpr char kAskingLine[] = "asking";
+constexpr char kShownLine[] = "shown";
 // Set for the second copy of this program that the test starts without a screen.
 constexpr char kChildVariable[] = "ZK_DESKTOP_SCREEN_CHILD";
 
@@ -62,20 +74,27 @@ protected:
     }
     void GiveOutputBack() { RunTool("xrandr", {"--output", output, "--auto"}); }
 
-    void StartChild() {
+    // Starts the second copy with its part `test`; returns the line it said once it got there
+    // (it starts with `line`).
+    QString StartChild(const char* test, const char* line) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildVariable, "1");
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=DesktopScreen.ChildAsksWithABox"});
-        ASSERT_TRUE(child.waitForStarted(60000));
-        ASSERT_TRUE(ProcessUntil(
+                    {QStringLiteral("--gtest_filter=DesktopScreen.%1").arg(test)});
+        EXPECT_TRUE(child.waitForStarted(60000));
+        QString said;
+        EXPECT_TRUE(ProcessUntil(
             [&] {
-                return child.readAllStandardOutput().contains(kAskingLine) ||
-                       child.state() == QProcess::NotRunning;
+                while (child.canReadLine()) {
+                    const QString next = QString::fromUtf8(child.readLine()).trimmed();
+                    if (next.startsWith(line)) said = next;
+                }
+                return !said.isEmpty() || child.state() == QProcess::NotRunning;
             },
             120000));
-        ASSERT_EQ(child.state(), QProcess::Running) << "the second program ended before its box";
+        EXPECT_EQ(child.state(), QProcess::Running) << "the second program ended before " << line;
+        return said;
     }
 
     QString output;
@@ -88,8 +107,7 @@ protected:
 TEST_F(DesktopScreen, BoxAskedForWithoutScreenShowsOnceTheScreenIsBack) {
     TakeOutputAway();
     if (HasFatalFailure()) return;
-    StartChild();
-    if (HasFatalFailure()) return;
+    if (StartChild("ChildAsksWithABox", kAskingLine).isEmpty()) return;
     GiveOutputBack();
     // xdotool waits until the window is mapped; a box that never maps leaves it waiting.
     const std::string found = RunTool(
@@ -114,6 +132,51 @@ TEST_F(DesktopScreen, ChildAsksWithABox) {
         std::fflush(stdout);
     });
     EXPECT_EQ(QtUi::ShowBox(nullptr, kBoxTitle, "Willkommen", MB_OK | MB_ICONINFORMATION), IDOK);
+}
+
+// The program started with no screen shows its main window once the output is back.
+TEST_F(DesktopScreen, MainWindowOfAProgramStartedWithoutScreenShowsOnceTheScreenIsBack) {
+    TakeOutputAway();
+    if (HasFatalFailure()) return;
+    const QString said = StartChild("ChildShowsItsMainWindow", kShownLine);
+    if (said.isEmpty()) return;
+    const QString title = said.mid(static_cast<int>(std::strlen(kShownLine)) + 1);
+    GiveOutputBack();
+    // xdotool waits until the window is mapped; a window that never maps leaves it waiting.
+    const std::string found =
+        RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
+                            QString("^%1$").arg(QRegularExpression::escape(title))});
+    EXPECT_FALSE(found.empty()) << "the main window never showed after the screen came back";
+    child.closeWriteChannel();  // the second program ends with its input
+    ASSERT_TRUE(ProcessUntil([&] { return child.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+}
+
+// The second program's part: the program as the user starts it, its main window shown; it ends
+// when its input closes.
+TEST_F(DesktopScreen, ChildShowsItsMainWindow) {
+    if (!qEnvironmentVariableIsSet(kChildVariable)) {
+        output.clear();
+        GTEST_SKIP() << "run by MainWindowOfAProgramStartedWithoutScreenShowsOnceTheScreenIsBack";
+    }
+    output.clear();
+    ScriptedUi ui;
+    WriteSettings(0);
+    Modes() = PlanModes{};
+    auto app = std::make_unique<CZinkoApp>(&ui);
+    ASSERT_TRUE(app->InitInstance({}));
+    std::printf("%s %s\n", kShownLine, app->Frame()->windowTitle().toUtf8().constData());
+    std::fflush(stdout);
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) loop.quit();
+    });
+    loop.exec();
+    app->Frame()->canClose = [] { return true; };
+    app.reset();
+    Modes() = PlanModes{};
 }
 
 }  // namespace

@@ -53,7 +53,7 @@
 namespace desktop_stacking {
 namespace {
 
-constexpr int kWindowManagerMs = 3000;  // a failure guard for the window manager's answer
+constexpr int kWindowManagerMs = 60000;  // a hang guard for the window manager's answer
 
 bool IsManaged(const QWidget* window) {
     const std::vector<unsigned long> order = StackingOrder();

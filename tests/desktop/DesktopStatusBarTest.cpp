@@ -17,6 +17,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
@@ -51,7 +56,7 @@ protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
         WriteSettings(0, 2);  // lines are drawn without a radio route
-        UseGatewayPort(gateway->StablePath());
+        UseGatewayPort(Port());
         ResetOperationStates();
         Modes() = PlanModes{};
         app = std::make_unique<CZinkoApp>(&ui);
@@ -71,6 +76,9 @@ protected:
         ResetOperationStates();
         Modes() = PlanModes{};
     }
+
+    // The port the settings name for the gateway.
+    virtual std::string Port() { return gateway->StablePath(); }
 
     // The pane shows, lies inside the window and has room for its whole text.
     void ExpectWhole(const QLabel* pane, const std::string& what) const {
@@ -118,6 +126,36 @@ TEST_F(DesktopStatusBar, AGatewayLostWhileNothingRanStaysToldWhole) {
     }
     RunLoop(300);
     ExpectWhole(frame->GatewayLossPane(), "a while later");
+}
+
+// A gateway's port as Linux names a USB adapter for good (/dev/serial/by-id/...): a long name.
+class DesktopStatusBarLongPort : public DesktopStatusBar {
+protected:
+    std::string Port() override {
+        const std::string link =
+            QDir(linkDir.path()).filePath("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0").toStdString();
+        if (::symlink(gateway->StablePath().c_str(), link.c_str()) != 0) ADD_FAILURE() << link;
+        return link;
+    }
+    QTemporaryDir linkDir;
+};
+
+// The lost gateway's line with such a port stays whole, and the window stays on the screen.
+TEST_F(DesktopStatusBarLongPort, AGatewayLostOnALongPortNameStaysToldWholeOnTheScreen) {
+    gateway->Unplug();
+    ASSERT_TRUE(RunUntil([&] { return frame->GatewayLossPane()->isVisible(); }, kGuardMs));
+    EXPECT_NE(frame->GatewayLossLine().toStdString().find("usb-FTDI"), std::string::npos);
+    HoverEntry(cmd::kConnectGateway);
+    RunLoop(300);
+    ExpectWhole(frame->GatewayLossPane(), "lost");
+    const QRect onScreen = FrameOnScreen(frame);
+    EXPECT_TRUE(ScreenRect().contains(onScreen))
+        << "window " << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+        << onScreen.height() << " on a screen " << ScreenRect().width() << " wide";
+    const QRect pane(frame->GatewayLossPane()->mapToGlobal(QPoint(0, 0)),
+                     frame->GatewayLossPane()->size());
+    EXPECT_TRUE(ScreenRect().contains(pane)) << "the pane reaches past the screen";
+    Snapshot(frame, "status_gateway_lost_long_port");
 }
 
 // A device in test operation is named in the status bar while it runs, whole, also under a

@@ -1,9 +1,13 @@
 #include "DesktopSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -297,7 +301,8 @@ QString VeryLongText() {
 
 namespace {
 
-constexpr int kPeerAnswerMs = 5000;  // a hang guard only: a 2 MB selection is fetched in parts
+// A hang guard only, long enough for a loaded machine: a 2 MB selection is fetched in parts.
+constexpr int kPeerAnswerMs = 60000;
 // How late a timer may come on a loaded machine before the wait that runs it counts as frozen.
 constexpr int kEventsLateMs = 2000;
 
@@ -411,23 +416,28 @@ bool DesktopPeer::CopyText(int bytes) {
 
 namespace {
 
-// Notes the drag's events on one widget.
+// Notes the drag's events on one widget, and the end of the drag in the program once the button
+// is released: its drop, or its leave when the drop is refused. The other program learns that the
+// drag ended before this program has taken the drop, so the drop's effect is looked at only then.
 class DragSeen : public QObject {
 public:
     explicit DragSeen(QWidget* target) : target_(target) { qApp->installEventFilter(this); }
     ~DragSeen() override { qApp->removeEventFilter(this); }
     bool moved = false;
+    bool released = false;  // set before the button is let go
+    bool ended = false;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // Any window of the program: a refused drag leaves the window, not a widget.
+        if (released && (type == QEvent::Drop || type == QEvent::DragLeave)) ended = true;
         // The drag goes to the widget, or to the window around it when only that takes drops.
         auto* widget = qobject_cast<QWidget*>(object);
         const bool here =
             widget && target_ &&
             (widget == target_ || widget->isAncestorOf(target_) || target_->isAncestorOf(widget));
-        if (here && (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)) {
-            moved = true;
-        }
+        if (here && (type == QEvent::DragMove || type == QEvent::DragEnter)) moved = true;
         return false;
     }
 
@@ -459,16 +469,20 @@ std::optional<int> DesktopPeer::DragTo(const char* kind, const QString& path, QW
         return std::nullopt;
     }
     const QPoint global = widget->mapToGlobal(at);
-    const DragSeen seen(widget);
+    DragSeen seen(widget);
     // The drag enters the program on the way and moves within the widget.
     RunTool("xdotool", PointerTo(global + QPoint(8, 8)));
     RunTool("xdotool", PointerTo(global));
     const bool over = ProcessUntil([&] { return seen.moved; }, kPeerAnswerMs);
     EXPECT_TRUE(over) << "the drag did not reach the widget";
+    seen.released = true;
     RunTool("xdotool", {"mouseup", "1"});
     const std::optional<QByteArray> dropped = NextLine(kPeerAnswerMs);
     if (!dropped || !dropped->startsWith("dropped ")) return std::nullopt;
-    QApplication::processEvents();
+    if (over) {
+        EXPECT_TRUE(ProcessUntil([&] { return seen.ended; }, kPeerAnswerMs))
+            << "the program did not take the drop's end";
+    }
     return dropped->mid(8).toInt();
 }
 
@@ -480,6 +494,20 @@ double ProcessCpuSeconds() {
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+void CatchUpWithServer() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11) {
+        // A round trip: the server has sent every event of what it was asked before.
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    // Until a pass of the loop finds nothing to do, at most a few: what is drawn posts more.
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
+    }
 }
 
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
@@ -519,9 +547,15 @@ double CpuSecondsDuringWait(const std::function<void()>& wait, const std::functi
     return end - begin;
 }
 
+// Two spans in a row, the quieter one counted: a wait that polls uses its share in both, a
+// one-off (a picture drawn late, the sanitizer's bookkeeping) lands in one.
 double CpuSecondsIdle(int spanMs) {
     QEventLoop loop;
-    return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
+    const auto span = [&] {
+        return CpuSecondsDuringWait([&] { loop.exec(); }, [&] { loop.quit(); }, spanMs);
+    };
+    const double first = span();
+    return std::min(first, span());
 }
 
 PatientChecksum::PatientChecksum() : saved_(CurrentGatewayTiming().checksumExtraMs) {

@@ -161,12 +161,17 @@ QString LongPeerText(int bytes);
 // --- CPU time -----------------------------------------------------------------------------------
 // The CPU time this process used so far, every thread, in seconds.
 double ProcessCpuSeconds();
+// Returns once the X server has done everything this program asked of it and the program has
+// taken the events that came of it and has nothing left to do (what a window's opening or closing
+// left to draw is drawn). A measure of a wait starts here, not with the wait's own start.
+void CatchUpWithServer();
 // The CPU time used while `wait` runs its own event loop: measured from 100 ms after the wait
 // began, over `spanMs`; then `endWait` is called from within the wait's loop to end it.
 // A wait that sleeps uses next to nothing; one that spins uses the whole span.
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,
                             int spanMs = 1000);
-// The CPU time the program uses over `spanMs` in the event loop, nothing else running.
+// The CPU time the program uses over `spanMs` in the event loop, nothing else running: the
+// quieter of two spans in a row.
 double CpuSecondsIdle(int spanMs = 1000);
 // The most CPU time a waiting program may use in a second of waiting. A spinning wait uses the
 // whole second, whatever the load of the machine; a sleeping one a few milliseconds.

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -30,10 +32,13 @@
 
 #include "AppTestSupport.h"
 #include "DesktopSupport.h"
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
+#include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
@@ -46,6 +51,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "ui/Commands.h"
@@ -242,8 +248,10 @@ protected:
         if (sweeping) return;
         if (QWidget* modal = QApplication::activeModalWidget()) {
             sweeping = true;
-            SweepWindow(modal);
-            modal->close();
+            if (!answer || !answer(modal)) {
+                SweepWindow(modal);
+                modal->close();
+            }
             sweeping = false;
             return;
         }
@@ -393,17 +401,26 @@ protected:
         Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         EXPECT_TRUE(opened) << "the area menu did not open";
     }
+    // Every entry that is enabled when its turn comes: the area's copy comes before its paste.
     void SweepAreaMenu() {
         std::vector<std::string> entries;
         OpenAreaMenu([&](QMenu& menu) {
             for (QAction* action : menu.actions()) {
-                if (!action->isSeparator() && action->isEnabled()) {
+                if (!action->isSeparator())
                     entries.push_back(PlainMenuText(action->text()).toStdString());
-                }
             }
             menu.close();
         });
         for (const std::string& text : entries) {
+            bool enabled = false;
+            OpenAreaMenu([&](QMenu& menu) {
+                for (QAction* action : menu.actions()) {
+                    if (PlainMenuText(action->text()).toStdString() == text)
+                        enabled = action->isEnabled();
+                }
+                menu.close();
+            });
+            if (!enabled) continue;
             RunEntry("Bereichsmenü/" + text, [&] {
                 OpenAreaMenu([&](QMenu& menu) {
                     for (QAction* action : menu.actions()) {
@@ -431,6 +448,9 @@ protected:
     std::unique_ptr<DesktopPeer> peer;  // the other program, which owns the clipboard
     QString longText;                   // what it copies as text
     std::string current;
+    // A window a test answers itself, to go on where a closed window would end the command:
+    // whether it did.
+    std::function<bool(QWidget*)> answer;
     bool sweeping = false;
     int windowsSwept = 0;
     int fieldsSwept = 0;
@@ -574,6 +594,41 @@ TEST_F(DesktopTextFieldSweepWithGateway, EveryEntryWithTheGatewayConnected) {
     EXPECT_GT(windowsSwept, 0);
     EXPECT_GT(fieldsSwept, 0);
     std::printf("%d windows, %d fields\n", windowsSwept, fieldsSwept);
+}
+
+// The rename box a read-in opens for every device it found, with "Geräte nach dem Einlesen sofort
+// umbenennen" ticked in its settings: swept like every other window, then taken with OK.
+TEST_F(DesktopTextFieldSweepWithGateway, TheReadInsRenameBox) {
+    sim::SimInstallation installation{*gateway};
+    installation.AddDevice(196608u, 16, 7, 0, 7, 1);
+    installation.AddDevice(196609u, 19, 8, 0, 7, 2);
+    installation.SetMesh({{196608u, 196609u, 62}});
+    int renameBoxes = 0;
+    answer = [&](QWidget* modal) {
+        if (auto* settings = qobject_cast<CProjectSettingsDlg*>(modal)) {
+            auto* rename = settings->Control<QCheckBox>(CProjectSettingsDlg::kCheckRename);
+            if (!rename || !rename->isVisible()) return false;
+            if (!rename->isChecked()) rename->click();
+            settings->Control<QPushButton>(IDOK)->click();
+            return true;
+        }
+        auto* box = qobject_cast<CRenameDeviceDlg*>(modal);
+        if (!box) return false;
+        ++renameBoxes;
+        current = "Einlesen / Umbenennen " + std::to_string(renameBoxes);
+        SweepWindow(box);
+        box->Control<QPushButton>(IDOK)->click();
+        return true;
+    };
+    current = "Einlesen";
+    TriggerEnabled(*frame, cmd::kReadIn);
+    // The read-in goes on searching the radio afterwards; the test's end stops it.
+    EXPECT_TRUE(
+        RunUntil([&] { return renameBoxes == 2 && !QApplication::activeModalWidget(); }, 60000))
+        << renameBoxes << " rename boxes";
+    answer = {};
+    EXPECT_GT(fieldsSwept, 0);
+    std::printf("%d rename boxes, %d windows, %d fields\n", renameBoxes, windowsSwept, fieldsSwept);
 }
 
 }  // namespace

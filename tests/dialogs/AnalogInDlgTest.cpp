@@ -231,7 +231,7 @@ TEST_F(AnalogInDlgTest, ValuesTheUnitsOfTheNewRangeCannotHoldAreRefusedNotMoved)
          0},
         {"a range so wide that its first unit passes the point",
          kVolt,
-         {{"maximumA", "3,4028235E+38"}},
+         {{"maximumA", "3,4028234663852885981170418348451692544E+38"}},
          -1,
          moved("Messwert bis Kanal A:", "Der", "Schaltpunkt", "50", "0",
                "85070587500000002365915763635650560"),
@@ -600,14 +600,21 @@ TEST_F(AnalogInDlgTest, ARangeEndPastTheFloatsReachIsRefusedByReadableLimits) {
         const char* typed;
         const char* message;  // null: taken
     };
+    // The largest float with all its digits and a power of ten: typed, it is taken as it is.
+    const std::string limits =
+        "Geben Sie bitte eine Zahl zwischen -3,4028234663852885981170418348451692544E+38 und "
+        "3,4028234663852885981170418348451692544E+38 ein.";
     const Case cases[] = {
-        {"1e39", "Geben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein."},
-        {"-400000000000000000000000000000000000000",
-         "Geben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein."},
-        {"340282349000000000000000000000000000000",
-         "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte 3,4028233E+38 oder "
-         "3,4028235E+38 ein."},
-        {"3,4028235E+38", nullptr},
+        {"1e39", limits.c_str()},
+        {"-400000000000000000000000000000000000000", limits.c_str()},
+        {"340282349000000000000000000000000000000", limits.c_str()},
+        // The largest float's shortest decimal lies past it.
+        {"3,4028235E+38", limits.c_str()},
+        {"340282340000000000000000000000000000000",
+         "Dieser Wert lässt sich nicht genau speichern. Geben Sie bitte "
+         "3,40282326356119256160033759537265639424E+38 oder "
+         "3,4028234663852885981170418348451692544E+38 ein."},
+        {"3,4028234663852885981170418348451692544E+38", nullptr},
         {"340282346638528859811704183484516925440", nullptr},  // all its digits, as shown
     };
     for (const Case& c : cases) {

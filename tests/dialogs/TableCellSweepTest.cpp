@@ -299,7 +299,9 @@ TEST_P(TableCellSweep, EveryNumberCellKeepsTheTypedNumberOrStaysOpenOnIt) {
             SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
                          " " + set.name);
             for (int column = 0; column < edit->ColumnCount(); ++column) {
-                if (edit->Kind(column) != EntryCellKind::Number) continue;
+                // A number the device's table has no place for does not open.
+                if (edit->Kind(column) != EntryCellKind::Number || !edit->Editable(column))
+                    continue;
                 const QString heading = QString::fromStdString(edit->Heading(column));
                 ASSERT_TRUE(KeptNumber(*comp.sensorEntries[0], heading)) << heading.toStdString();
                 SweepCell(column, heading);

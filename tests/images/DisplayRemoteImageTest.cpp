@@ -42,13 +42,14 @@ TEST(DisplayRemoteImage, SettingsAndRecordBytes) {
 
     EXPECT_EQ(Hex(Slice(image, 6000, 7)), Hex({1, 0xC5, 0x23, 0x2C, 0x01, 1, kFiller}));
 
+    // A record marker that is not 0 says "in use" and stays as the image holds it.
     const std::size_t o = 7000 + 50 * 11;
-    EXPECT_EQ(image[o], 1);
+    EXPECT_EQ(image[o], kFiller);
     EXPECT_EQ(Hex(Slice(image, o + 1, 6)), Hex({'K', 0xFC, 'c', 'h', 'e', 0}));
     EXPECT_EQ(Hex(Slice(image, o + 21, 4)), Hex({3, 2, 0, kFiller}));
 
     const std::size_t s = 8000 + 120 * 2;
-    EXPECT_EQ(image[s], 1);
+    EXPECT_EQ(image[s], kFiller);
     EXPECT_EQ(ImageGetString(image, s + 1, 20), "Heizung");
     EXPECT_EQ(Hex(Slice(image, s + 21, 4)), Hex(Cat({U16(390), U16(1320)})));
     EXPECT_EQ(Hex(Slice(image, s + 49, 3)), Hex({1, 11, kFiller}));
@@ -57,8 +58,14 @@ TEST(DisplayRemoteImage, SettingsAndRecordBytes) {
 TEST(DisplayRemoteImage, RecordsFillTheirAreasAndNothingBeyond) {
     CComp c = DisplayRemote();
     const Bytes image = Build(c, kParameterBit);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(image[7000 + 50 * i], 1) << "output " << i;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(image[8000 + 120 * i], 1) << "time switch " << i;
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(ImageGetString(image, 7001 + 50 * i, 20), c.fbDisplay.GetOutput(i)->name)
+            << "output " << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ImageGetString(image, 8001 + 120 * i, 20), c.fbDisplay.GetTimeSwitch(i)->name)
+            << "time switch " << i;
+    }
     EXPECT_EQ(image[7600], kFiller);
     EXPECT_EQ(image[8360], kFiller);
     EXPECT_EQ(Hex(Slice(image, 350, 9)), Hex(Bytes(9, kFiller))) << "reported by the device";
@@ -144,7 +151,7 @@ TEST(DisplayRemoteImage, DecodeRestoresTheSettingsAndEntries) {
     for (int i = 0; i < 3; ++i) {
         const CFB_LCDSchaltuhr& s = *r.GetTimeSwitch(i);
         EXPECT_EQ(s.name, "Uhr " + std::to_string(i));
-        EXPECT_EQ(s.copySource, 1) << "the record marker";
+        EXPECT_EQ(s.copySource, kFiller) << "the record marker";
         EXPECT_EQ(s.cyclicSend, 1);
         EXPECT_EQ(s.assignedOutput, i + 4);
         const CBereich& range = s.timeProgramme.Range(i, 0);
@@ -161,7 +168,7 @@ TEST(DisplayRemoteImage, ClearedMarkerReadsBackAndIsWrittenAgain) {
     c.parameterImage = image;
     DecodeLcdRemoteImage(c);
     EXPECT_EQ(c.fbDisplay.GetTimeSwitch(0)->copySource, 0);
-    EXPECT_EQ(Build(c, kParameterBit)[8000], 1);
+    EXPECT_EQ(BuildBlocks(c, kParameterBit)[8000], 1);
 }
 
 // A record whose probe byte reads 0 was not fetched: what the image holds there is the last

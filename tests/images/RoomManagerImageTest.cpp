@@ -22,6 +22,9 @@ struct ByteCase {
     std::function<void(CRoomManager&)> setUp;
     std::size_t address;
     Bytes expected;
+    // The image holds 0 there before the build: a byte that is not 0 already says what a flag
+    // says and stays.
+    bool fromZero = false;
 };
 
 Bytes Text(const std::string& s, std::size_t width) {
@@ -46,7 +49,8 @@ const ByteCase kByteCases[] = {
      37,
      [](CRoomManager& c) { c.securityGeneral.codeChangeable = 5; },
      19815,
-     {0x01}},
+     {0x01},
+     true},
     {"19 characters fill the field up to its zero", 37,
      [](CRoomManager& c) { c.inputs[0]->name = "Wohnzimmer Fenster1"; }, 7001,
      Text("Wohnzimmer Fenster1", 20)},
@@ -116,6 +120,7 @@ TEST_F(RoomManagerImageTest, BytesAtTheirAddresses) {
     for (const ByteCase& k : kByteCases) {
         CComp& rm = RoomManager(k.version);
         k.setUp(rm.roomManager);
+        if (k.fromZero) ZeroImage(rm, k.address, k.expected.size());
         BuildRoomManagerImage(rm);
         EXPECT_EQ(Hex(ImageBytesAt(rm, k.address, k.expected.size())), Hex(k.expected)) << k.what;
     }
@@ -178,7 +183,6 @@ TEST_F(RoomManagerImageTest, UseBytesFollowTheConnectedDataPoints) {
     rm.roomManager.scenes[0]->inUse = 1;
     rm.roomManager.scenes[0]->actions[1] = CRMVar(CRMVar::kTimeSwitch, 2, 1);  // uses switch 3
     rm.roomManager.presenceSimulation.release = CRMVar(CRMVar::kInput, 1, 0);
-    BuildRoomManagerImage(rm);
 
     struct Use {
         std::size_t address;
@@ -188,7 +192,16 @@ TEST_F(RoomManagerImageTest, UseBytesFollowTheConnectedDataPoints) {
         {7000 + 300, 1},      {7000 + 200, 0}, {20000 + 100, 1}, {20000, 0},       {20800, 1},
         {24300 + 2 * 150, 1}, {24300, 0},      {20900, 1},       {10000 + 240, 1}, {10000, 0},
         {19800, 0},           {6900, 1},       {17000, 1},       {17100, 0}};
+    // A device that said "not in use" everywhere; the filler would already say "in use".
+    for (const Use& u : uses) rm.parameterImage[u.address] = 0;
+    BuildRoomManagerImage(rm);
     for (const Use& u : uses) EXPECT_EQ(rm.parameterImage[u.address], u.value) << u.address;
+    // A use byte that is not 0 says "in use" as well and stays; one that says it wrongly does not.
+    rm.parameterImage[7000 + 300] = 76;
+    rm.parameterImage[7000 + 200] = 76;
+    BuildRoomManagerImage(rm);
+    EXPECT_EQ(rm.parameterImage[7000 + 300], 76);
+    EXPECT_EQ(rm.parameterImage[7000 + 200], 0);
 }
 
 TEST_F(RoomManagerImageTest, ConnectedDataPointsOfTheGeneralSettings) {
@@ -197,6 +210,7 @@ TEST_F(RoomManagerImageTest, ConnectedDataPointsOfTheGeneralSettings) {
     Connect(rm, 14);  // a sensor entry is no target: 6016 stays 0
     Connect(rm, 17);
     rm.roomManager.askCode = 0;
+    ZeroImage(rm, 6011, 9);
     BuildRoomManagerImage(rm);
     EXPECT_EQ(Hex(ImageBytesAt(rm, 6011, 1)), "01");
     EXPECT_EQ(Hex(ImageBytesAt(rm, 6015, 5)), Hex({0, 0, 0, 0, 1}));
@@ -209,6 +223,7 @@ TEST_F(RoomManagerImageTest, RoomFeatureBits) {
     Connect(rm, 92);   // room 3's operating mode
     Connect(rm, 233);  // room 3's connection 4
     rm.roomManager.rooms[3]->heatingValve = 2;
+    rm.parameterImage[14800 + 86] = 0;  // the filler would already say "free"
     BuildRoomManagerImage(rm);
     // Room 1's temperature always counts as connected; it is not connected as such (bit 4).
     EXPECT_EQ(rm.parameterImage[14000], 0x05);
@@ -377,6 +392,7 @@ TEST_F(RoomManagerImageTest, AShortImageIsNeitherReadNorWrittenBeyondItsEnd) {
     CComp& rm = RoomManager(37);
     Connect(rm, 190);
     rm.parameterImage.assign(24340, kFiller);
+    rm.parameterImage[24300] = 0;
     BuildRoomManagerImage(rm);
     EXPECT_EQ(rm.parameterImage.size(), 24340u);
     EXPECT_EQ(rm.parameterImage[24300], 1);  // the first energy input's use byte still fits

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,10 @@ protected:
         entry->ChannelSensor = channel;
         entry->ChannelAktor = static_cast<std::uint32_t>(dataPoint);
         rm.sensorEntries.push_back(std::move(entry));
+    }
+
+    static void ZeroImage(CComp& c, std::size_t at, std::size_t n) {
+        std::fill_n(c.parameterImage.begin() + static_cast<std::ptrdiff_t>(at), n, 0);
     }
 
     static Bytes ImageBytesAt(const CComp& c, std::size_t at, std::size_t n) {

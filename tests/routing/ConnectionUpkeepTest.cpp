@@ -1,6 +1,7 @@
 // Deleting and recalculating connections, the reports, delay classes and device links.
 
 #include "model/UndoHistory.h"
+#include "platform/Format.h"
 #include "routing/HeatingLinks.h"
 #include "routing/RouteTestSupport.h"
 
@@ -55,9 +56,10 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     SetUndoHistory(&history);
     MakeRoutedConnection();
     MakeManualConnection(*r);
-    // Unreachable receiver.
+    // Unreachable receiver: it hears S3 far too weakly.
     CComp& s3 = Add(kButton, 0x10003, "S3");
     CComp& a3 = Add(kSwitch, 0x20003, "A3");
+    Link(s3, a3, 110);
     a3.AddSensorEntry(&s3, 0, 0, 10, 2);
     // Two receivers that hear S but not each other, and no router in common.
     CComp& s4 = Add(kButton, 0x10004, "S4");
@@ -164,20 +166,46 @@ TEST_F(UpkeepTest, DeletingAGroupMemberRecalculatesTheOthers) {
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
+// A failed group recalculation is reported; where a receiver's reception was never read the
+// report names it and the command that reads it, after the usual text.
 TEST_F(UpkeepTest, GroupRecalculationThatFailsIsReported) {
-    s = &Add(kButton, 0x10001, "S");
-    CComp& a1 = Add(kSwitch, 0x20001, "A1");
-    CComp& b = Add(kSwitch, 0x20002, "A2");
-    Link(*s, a1, 50);
-    Link(a1, b, 60);
-    ASSERT_EQ(Connect(*s, a1), 0);
-    ASSERT_EQ(Connect(*s, b), 0);
-    a1.aux27 = 0;  // A1 may no longer route
-    doc->DeleteConnection(s, 0, &a1, 0);
-    ASSERT_EQ(ui.MessageIds(), std::vector<int>{62066});
-    const std::string& text = ui.calls.back().text;
-    EXPECT_NE(text.find("nicht alle Verbindungen gelöst werden.\n"), std::string::npos);
-    EXPECT_NE(b.pendingMask & CComp::kBlockSensorTable, 0u);
+    const struct {
+        const char* name;
+        bool routerRefuses;    // A1 may no longer route
+        bool receptionUnread;  // A2's reception qualities were never read
+    } cases[] = {
+        {"router refuses", true, false},
+        {"reception never read", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->comps.clear();
+        ui.calls.clear();
+        s = &Add(kButton, 0x10001, "S");
+        CComp& a1 = Add(kSwitch, 0x20001, "A1");
+        CComp& b = Add(kSwitch, 0x20002, "A2");
+        Link(*s, a1, 50);
+        Link(a1, b, 60);
+        ASSERT_EQ(Connect(*s, a1), 0);
+        ASSERT_EQ(Connect(*s, b), 0);
+        if (c.routerRefuses) a1.aux27 = 0;
+        if (c.receptionUnread) {
+            b.neighbourEntries.clear();
+            a1.neighbourEntries.erase(a1.neighbourEntries.begin() + a1.FindNeighbour(b.id));
+        }
+        doc->DeleteConnection(s, 0, &a1, 0);
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{62066});
+        const std::string& text = ui.calls.back().text;
+        EXPECT_EQ(text.rfind(Format(LoadString(62066), ""), 0), 0u) << text;
+        const std::string note = Format(LoadString(48250), "'A2'");
+        EXPECT_NE(note.find("'Empfangsqualität einlesen...'"), std::string::npos);
+        if (c.receptionUnread) {
+            EXPECT_EQ(text, Format(LoadString(62066), "") + "\n\n" + note);
+        } else {
+            EXPECT_EQ(text.find("Empfangsqualität einlesen..."), std::string::npos) << text;
+        }
+        EXPECT_NE(b.pendingMask & CComp::kBlockSensorTable, 0u);
+    }
 }
 
 TEST_F(UpkeepTest, GroupLeftWithoutReceiversShowsNothing) {
@@ -225,6 +253,67 @@ TEST_F(UpkeepTest, DryRunChangesNothingAndReportsWhatTheRealRunFinds) {
     EXPECT_EQ(s2->targetEntries[0]->AdressNext, r2.id);
     EXPECT_EQ(Entry(*a2, *s2)->Flags & CSensorEntry::kFlagManualRouting, 0u);
     for (const auto& comp : doc->comps) EXPECT_EQ(comp->FindNeighbour(r->id), -1);
+}
+
+// Routes that fail because a mains-powered device never had its reception read name those
+// devices and "Empfangsqualität einlesen..." after the list; a device read but out of reach, a
+// battery sender and a device removed since are not named.
+TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
+    const struct {
+        const char* name;
+        bool aRead;          // A's reception was read (it hears S, far too weakly)
+        bool bRead;          // B's too
+        bool removeB;        // B is gone before the report
+        std::string unread;  // the devices named, empty: no note
+    } cases[] = {
+        {"none read", false, false, false, "'A' und 'B'"},
+        {"A read, out of reach", true, false, false, "'B'"},
+        {"both read, out of reach", true, true, false, ""},
+        {"B removed before the report", true, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->comps.clear();
+        ui.calls.clear();
+        info.shown.clear();
+        CComp& sender = Add(kButton, 0x10001, "S");
+        CComp& a1 = Add(kSwitch, 0x20001, "A");
+        CComp& b1 = Add(kSwitch, 0x20002, "B");
+        CComp& s2 = Add(kButton, 0x10002, "S2");
+        a1.AddSensorEntry(&sender, 0, 0, 10, 2);
+        b1.AddSensorEntry(&s2, 0, 0, 10, 2);
+        if (c.aRead) Link(sender, a1, 110);
+        if (c.bRead) Link(s2, b1, 110);
+        ui.Answer(IDYES);
+        doc->RecalcAllConnectionsCommand();
+        ASSERT_EQ(info.shown.size(), 1u);
+        if (c.removeB) {
+            doc->DeleteComp(&b1);
+            doc->ShowRouteFailures();
+            ASSERT_EQ(info.shown.size(), 2u);
+        }
+        const std::string list = "* S => A \n* S2 => B \n";
+        const std::string& text = info.shown.back().text;
+        if (c.unread.empty()) {
+            EXPECT_EQ(text, list);
+        } else {
+            EXPECT_EQ(text, list + "\n\n" + Format(LoadString(48250), c.unread));
+        }
+        EXPECT_EQ(info.shown.back().furtherText, LoadString(62076));
+    }
+    // A new recalculation starts a new list: a device of the last one, back under its number
+    // and still unread but in no failed route now, is not named.
+    doc->comps.clear();
+    info.shown.clear();
+    CComp& sender = Add(kButton, 0x10001, "S");
+    CComp& target = Add(kSwitch, 0x20001, "A");
+    Add(kSwitch, 0x20002, "B");
+    target.AddSensorEntry(&sender, 0, 0, 10, 2);
+    Link(sender, target, 110);
+    ui.Answer(IDYES);
+    doc->RecalcAllConnectionsCommand();
+    ASSERT_EQ(info.shown.size(), 1u);
+    EXPECT_EQ(info.shown[0].text, "* S => A \n");
 }
 
 TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {

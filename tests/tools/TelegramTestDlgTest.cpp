@@ -457,15 +457,20 @@ TEST_F(TelegramTestDlgTest, OkTakesOrRefusesEachTypedFloat) {
         {"21,5,3", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
         {"+-5", "Float:\nGeben Sie bitte eine Zahl ein.", 2.0f},
-        // The float's limits as one reads them, and as they may be typed.
-        {"1e39", "Float:\nGeben Sie bitte eine Zahl zwischen -3,4028235E+38 und 3,4028235E+38 ein.",
+        // The float's limits with all their digits, as they may be typed; its shortest decimal
+        // lies past them.
+        {"1e39",
+         "Float:\nGeben Sie bitte eine Zahl zwischen -3,4028234663852885981170418348451692544E+38 "
+         "und 3,4028234663852885981170418348451692544E+38 ein.",
          2.0f},
-        {"-3,4028235E+38", nullptr, -std::numeric_limits<float>::max()},
+        {"-3,4028235E+38", "Float:\nGeben Sie bitte eine Zahl zwischen", 2.0f},
+        {"-3,4028234663852885981170418348451692544E+38", nullptr,
+         -std::numeric_limits<float>::max()},
         // The typed digits decide, not the double they make: twenty nines read as 1e20, which a
-        // float shows as its shortest decimal, but no float is twenty nines.
+        // float shows as its shortest decimal, but no float is twenty nines, nor 1e20.
         {"99999999999999999999", "Float:\nDieser Wert lässt sich nicht genau speichern.", 2.0f},
         {"0,10000000000000000001", "Float:\nDieser Wert lässt sich nicht genau speichern.", 2.0f},
-        {"1e20", nullptr, 1e20f},
+        {"1e20", "Float:\nDieser Wert lässt sich nicht genau speichern.", 2.0f},
         {"100000002004087734272", nullptr, 1e20f},
         {"0,100000001490116119384765625", nullptr, 0.1f},
     };

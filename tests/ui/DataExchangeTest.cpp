@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -817,20 +818,101 @@ TEST(DataExchange, AWholeNumberBetweenItsStepsIsRefusedWithTheTwoBesideIt) {
 }
 
 // A float is judged by the digits typed, not by the double they make: twenty nines read as 1e20,
-// a float's shortest decimal, yet no float holds them.
+// a float's shortest decimal, yet no float holds them, nor 1e20 itself. Taken are the digits the
+// field shows for a float and every digit a float holds.
 TEST(DataExchange, AFloatIsTakenOnlyWhenItsTypedDigitsAreAFloats) {
     const struct {
         const char* typed;
         bool taken;
     } cases[] = {
-        {"99999999999999999999", false}, {"0,10000000000000000001", false},
-        {"16777217", false},             {"1e20", true},
-        {"100000002004087734272", true}, {"1,0E+20", true},
-        {"0,1", true},                   {"0,100000001490116119384765625", true},
-        {"-0", true},                    {"000,50", true},
+        {"99999999999999999999", false},
+        {"0,10000000000000000001", false},
+        {"16777217", false},
+        {"1e20", false},
+        {"1,0E+20", false},
+        {"100000000000", false},
+        {"100000002004087734272", true},
+        {"1,00000002004087734272E+20", true},
+        {"99999997952", true},
+        {"0,1", true},
+        {"0,100000001490116119384765625", true},
+        {"-0", true},
+        {"000,50", true},
     };
     for (const auto& c : cases) {
         float value = 0;
         EXPECT_EQ(ReadFloat(c.typed, value), c.taken) << c.typed;
+    }
+}
+
+// A float field's refusal offers what, typed, the field takes and shows again as typed: the
+// floats beside a value no float holds (judged by the digits: the double of nineteen digits may be
+// a float itself), and the largest float as the range's end, with all their digits where the
+// message writes a power of ten.
+TEST(DataExchange, AFloatRefusalOffersValuesTheFieldTakesAndShowsAsTyped) {
+    const struct {
+        const char* typed;
+        const char* offer;
+    } cases[] = {
+        {"99999999999999999999",
+         "bitte 9,9999993207994712064E+19 oder 1,00000002004087734272E+20 ein"},
+        {"-9223372036854775809",
+         "bitte -9,223373136366403584E+18 oder -9,223372036854775808E+18 ein"},
+        {"100000000000", "bitte 99999997952 oder 100000006144 ein"},
+        {"3,4028235E+38",
+         "zwischen -3,4028234663852885981170418348451692544E+38 und "
+         "3,4028234663852885981170418348451692544E+38 ein"},
+    };
+    // A number of the message as the digits it stands for, without a power of ten.
+    const auto written = [](const QString& number) {
+        const qsizetype e = number.indexOf(QLatin1Char('E'));
+        if (e < 0) return number;
+        QString digits = number.left(e);
+        const bool negative = digits.startsWith(QLatin1Char('-'));
+        digits.remove(QLatin1Char('-'));
+        const qsizetype comma = digits.indexOf(QLatin1Char(','));
+        const int places = comma < 0 ? 0 : static_cast<int>(digits.size() - comma - 1);
+        digits.remove(QLatin1Char(','));
+        digits += QString(number.mid(e + 1).toInt() - places, QLatin1Char('0'));
+        return negative ? QLatin1Char('-') + digits : digits;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel("Float:");
+        auto* field = Numbered(new QLineEdit, 1001);
+        label->setBuddy(field);
+        layout->addWidget(label);
+        layout->addWidget(field);
+        float value = 0;
+        const auto exchange = [&](bool saving) {
+            DataExchange dx(&window, saving);
+            dx.Text(1001, value);
+            return !dx.Failed();
+        };
+        ASSERT_TRUE(exchange(false));
+        field->setText(c.typed);
+        MarkTouched(field);
+        QString message;
+        {
+            ScriptedUi ui;
+            EXPECT_FALSE(exchange(true));
+            ASSERT_EQ(ui.calls.size(), 1u);
+            message = QString::fromStdString(ui.calls[0].text);
+        }
+        EXPECT_TRUE(message.contains(c.offer)) << message.toStdString();
+        static const QRegularExpression number(QStringLiteral("-?\\d+(?:,\\d+)?(?:E[+-]\\d+)?"));
+        for (auto it = number.globalMatch(message.section(QLatin1Char('\n'), 1)); it.hasNext();) {
+            const QString offered = it.next().captured();
+            SCOPED_TRACE(offered.toStdString());
+            field->setText(offered);
+            MarkTouched(field);
+            ScriptedUi ui;
+            EXPECT_TRUE(exchange(true));
+            EXPECT_TRUE(ui.calls.empty());
+            ASSERT_TRUE(exchange(false));
+            EXPECT_EQ(field->text(), written(offered));
+        }
     }
 }

@@ -244,5 +244,68 @@ TEST_F(FieldLetters, DataExchangeRefusesAnUnkeptLetterAndKeepsTheMember) {
     EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{"Name:\n" + kFileRefusal});
 }
 
+// A field the data exchange reads as a number is no text the file stores: a minus sign no code
+// page holds ("−", as documents write it) passes the letter guard and is refused by the number
+// check, by the field's name; a text field beside it still refuses it as a letter.
+TEST_F(FieldLetters, ANumberFieldLeavesAForeignMinusToItsNumberCheck) {
+    const QString minusFive = QStringLiteral("\u22125");
+    struct Members {
+        int whole = 7;
+        double real = 21.5;
+        int choice = 3;
+        QString text = "Flur";
+    };
+    const struct {
+        const char* kind;
+        std::function<void(DataExchange&, Fields&, Members&)> exchange;
+        std::function<QWidget*(Fields&)> typed;  // where the user types
+        std::string message;                     // at typing (letter) or at saving (number)
+        bool atTyping;
+    } kinds[] = {
+        {"whole number", [](DataExchange& dx, Fields& f, Members& m) { dx.Text(f.name, m.whole); },
+         [](Fields& f) { return f.name; }, "Name:\nGeben Sie bitte eine ganze Zahl ein.", false},
+        {"real number", [](DataExchange& dx, Fields& f, Members& m) { dx.Text(f.cell, m.real); },
+         [](Fields& f) { return f.cell; }, "Anzeigetext, Zeile 2:\nGeben Sie bitte eine Zahl ein.",
+         false},
+        {"number in an editable combo box",
+         [](DataExchange& dx, Fields& f, Members& m) { dx.Text(f.room, m.choice); },
+         [](Fields& f) { return f.room->lineEdit(); },
+         "Raum:\nGeben Sie bitte eine ganze Zahl ein.", false},
+        {"text", [](DataExchange& dx, Fields& f, Members& m) { dx.Text(f.name, m.text); },
+         [](Fields& f) { return f.name; },
+         "Name:\nDas Zeichen „−“ lässt sich in der Projektdatei nicht speichern (Zeichensatz "
+         "Windows-1252). Geben Sie bitte ein anderes Zeichen ein.",
+         true},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        Fields f;
+        Members members;
+        {
+            DataExchange load(&f.window, false);
+            kind.exchange(load, f, members);
+        }
+        QWidget* field = kind.typed(f);
+        auto* line = qobject_cast<QLineEdit*>(field);
+        ASSERT_NE(line, nullptr);
+        line->clear();
+        ScriptedUi ui;
+        Type(field, minusFive);
+        if (kind.atTyping) {
+            EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{kind.message});
+            EXPECT_FALSE(line->text().contains(minusFive.front())) << line->text().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(MessagesAfter(ui).empty());
+        EXPECT_EQ(line->text(), minusFive);
+        DataExchange save(&f.window, true);
+        kind.exchange(save, f, members);
+        EXPECT_TRUE(save.Failed());
+        EXPECT_EQ(members.whole + members.choice, 10);
+        EXPECT_EQ(members.real, 21.5);
+        EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{kind.message});
+    }
+}
+
 }  // namespace
 }  // namespace field_letters_test

@@ -114,11 +114,14 @@ xcb_window_t QtSelectionWindow() {
     return x11 ? OwnerOf(x11->connection(), Atom(x11->connection(), "CLIPBOARD")) : XCB_NONE;
 }
 
-// The drag handle: a small window that stays on top in the screen's lower right corner.
+// The drag handle: a small window that stays on top in the screen's lower right corner. It takes
+// no focus, as a dock or a panel the user drags from: the program's window stays active, and an
+// edit open in it stays open through the drag.
 class DragHandle : public QWidget {
 public:
     DragHandle() {
-        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                       Qt::WindowDoesNotAcceptFocus);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFixedSize(40, 40);
         setStyleSheet("background: darkGreen");

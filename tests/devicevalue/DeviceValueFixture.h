@@ -1,0 +1,201 @@
+#pragma once
+// A device on the simulated gateway for the device-value sweep: read in from a memory of zeros
+// (as a factory-fresh device is), a sensor linked to it where it keeps a sensor table (its slots
+// show their fields then), loaded, and read in again: that is where every walk starts and what
+// it is put back to.
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "DeviceValueSweep.h"
+#include "comm/DeviceLoader.h"
+#include "ui/Commands.h"
+
+namespace devicevalue {
+
+using untouched::Bytes;
+
+class DeviceValueFixture : public roundtrip::RoundTripFixture {
+protected:
+    void SetUp() override {
+        RoundTripFixture::SetUp();
+        nextSerial = 0x31000;  // clear of the ids of devices placed on the plan only
+        sensorId_ = Place(2, "Taster").id;
+    }
+
+    // Whether the plan offers the window for the type at the version, one that can take
+    // something; what it cannot is printed.
+    bool OffersWindow(int type, int version, bool oem, const std::string& what) const {
+        namespace ds = devicesettings;
+        if (oem) {
+            const ds::OemRule* rule = ds::OemRuleOf(type);
+            return rule && version >= rule->minVersion;
+        }
+        const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
+        if (!rule) return false;
+        if (rule->form == ds::SettingsForm::DataPointView) {
+            std::cout << "[ LEFT OUT ] " << what << ": shows the data points, takes nothing\n";
+            return false;
+        }
+        if (version < rule->minVersion) {
+            std::cout << "[ LEFT OUT ] " << what
+                      << ": below the version whose OK the program takes\n";
+            return false;
+        }
+        return true;
+    }
+
+    // A device of the type at the version on the gateway and the plan (one more for a group),
+    // `connect` adding what its windows need from the project (marked for loading); false (and
+    // said) when the read-in refuses it.
+    bool Prepare(int type, int version, const std::function<void(CComp&)>& connect = {}) {
+        type_ = type;
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, type, version, Bytes(roundtrip::kMemoryBytes, 0));
+        CComp& first = ReadIn(serial, type);
+        EXPECT_EQ(readResult, 1) << "read-in failed";
+        if (readResult != 1 || first.badVersion != 0) {
+            ADD_FAILURE() << "type " << type << " version " << version << " not read in";
+            Forget(first);
+            return false;
+        }
+        devices_.push_back({serial, {}, nullptr});
+        if (connect) {
+            connect(first);
+        } else if (first.HasSensorTable() && first.AppendSensorEntry(sensorId_, 0, 0)) {
+            first.pendingMask |= imageblocks::kSensorTable;
+        }
+        if (first.pendingMask != 0) LoadAndReadBack();
+        devices_.back().memory = sim.DeviceMemory(serial, 0, roundtrip::kMemoryBytes);
+        devices_.back().base = std::make_unique<CComp>(*Device(devices_.size() - 1));
+        return true;
+    }
+
+    CComp* Device(std::size_t i = 0) const {
+        return i < devices_.size() ? doc->FindCompById(devices_[i].serial) : nullptr;
+    }
+
+    // The entry of the device's context menu chosen as the user chooses it; `act` works on the
+    // window it opens once that is up. False when the menu does not offer the entry or no window
+    // came.
+    bool OpenFromMenu(const QString& entry, const std::function<void(Dialog&, QWidget&)>& act) {
+        CComp* comp = Device();
+        if (!comp) return false;
+        bool offered = false;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (!e.separator && e.enabled && e.text == entry) {
+                    offered = true;
+                    return e.id;
+                }
+            }
+            return 0;
+        });
+        bool opened = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            act(*window, *window);
+            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        plan->ShowDeviceMenu(*comp, QPoint(comp->x + 10, comp->y + 10));
+        poll.stop();
+        PopupMenu::SetTrackHook({});
+        return offered && opened;
+    }
+
+    // A window the device's menu opens, whose accepting button arms the load of the device: that
+    // load runs first, then what else waits.
+    Window MenuWindowOf(const std::string& what, const QString& entry) {
+        Window window = WindowOf(what, false);
+        window.open = [this, entry](int, const std::function<void(Dialog&, QWidget&)>& act) {
+            return OpenFromMenu(entry, act);
+        };
+        window.loadAndReadBack = [this] {
+            EXPECT_TRUE(IdleUntilLoaded());
+            LoadAndReadBack();
+        };
+        return window;
+    }
+
+    // The device's window as the walk sees it.
+    Window WindowOf(const std::string& what, bool oem) {
+        return {what,
+                [this, oem](int, const std::function<void(Dialog&, QWidget&)>& act) {
+                    CComp* comp = Device();
+                    if (!comp) return false;
+                    return OpenFromPlan(*comp, oem, [&](Dialog& w) { act(w, w); });
+                },
+                [this] { return numbersweep::RecordAndMarks(Device()); },
+                [this] { LoadAndReadBack(); },
+                [this] { Restore(); },
+                1,
+                {},
+                true,
+                {}};
+    }
+
+    void SweepWindow(const std::string& what, bool oem) {
+        Sweep sweep(WindowOf(what, oem), ui);
+        sweep.Run();
+        std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
+                  << sweep.Loads() << " loads\n";
+    }
+
+    // "Änderungen laden...", then the devices' memories read in: afresh, or (`rereadBlocks`
+    // set) those blocks read again into the project's device, as "Einlesen" reads a device whose
+    // blocks are not known, so that what the project alone keeps stays.
+    void LoadAndReadBack() {
+        LoadChanges();
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            CComp* comp = Device(i);
+            if (comp && rereadBlocks != 0) {
+                SetAbortRequested(false);
+                comp->readMask &= ~rereadBlocks;
+                CDeviceLoader loader(*doc);
+                readResult = loader.ReadComponent(*comp, true);
+            } else {
+                if (comp) Forget(*comp);
+                ReadIn(devices_[i].serial, type_);
+            }
+            EXPECT_EQ(readResult, 1) << "read back failed";
+        }
+    }
+
+    // The devices' memories and the project's records as the walk began.
+    void Restore() {
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            sim.SetDeviceMemory(devices_[i].serial, 0, devices_[i].memory);
+            if (CComp* comp = Device(i)) Forget(*comp);
+            doc->comps.push_back(std::make_unique<CComp>(*devices_[i].base));
+        }
+        app->Frame()->View()->UpdateAllViews();
+    }
+
+    void Discard() {
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            if (CComp* comp = Device(i)) Forget(*comp);
+        }
+        devices_.clear();
+    }
+
+    struct Held {
+        std::uint32_t serial = 0;
+        Bytes memory;                 // as the walk began
+        std::unique_ptr<CComp> base;  // the project's record then
+    };
+
+    std::uint32_t rereadBlocks = 0;
+    std::uint32_t sensorId_ = 0;
+    int type_ = 0;
+    std::vector<Held> devices_;
+};
+
+}  // namespace devicevalue

@@ -1,0 +1,119 @@
+// Every page of the Divo-Zovavez's sheet, as the sheet shows it for a device read in from the
+// simulated gateway with a device on every data point that opens a page (every room, an energy
+// input of each kind), at every version where its memory or its pages change: every number field
+// reaches the device exactly as typed, or refuses by name with a range the device holds
+// (DeviceValueSweep.h). The pages' typed values of a round go to the device in one load.
+
+#include <set>
+#include <tuple>
+
+#include "DeviceValueFixture.h"
+#include "model/RoomManagerDataPoints.h"
+#include "roommanager/RoomManagerObjects.h"
+#include "ui/PropertySheet.h"
+
+namespace room_manager_page_value_test {
+
+namespace {
+
+using namespace devicevalue;
+
+class RoomManagerPageValue : public DeviceValueFixture,
+                             public ::testing::WithParamInterface<std::tuple<int, int>> {
+protected:
+    // Devices on every data point that opens a page: every room, ventilation, operating-mode
+    // switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
+    // energy input of each kind; the tables go to the device, so that the read-in brings them
+    // back.
+    void ConnectEveryPage(CComp& rm) {
+        for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) Target(rm, point);
+        for (int room = 1; room < CRoomManager::kRooms; ++room) {
+            Target(rm, rmpoints::kFirstRoomTemperature + room);
+        }
+        const std::pair<int, std::uint32_t> feeds[] = {{53, 0}, {54, 0}, {63, 0}, {62, 17}};
+        for (int input = 0; input < static_cast<int>(std::size(feeds)); ++input) {
+            const auto [type, channel] = feeds[input];
+            const std::uint32_t sender = Place(type, "Energie " + std::to_string(input)).id;
+            rm.AppendSensorEntry(sender, channel,
+                                 static_cast<std::uint32_t>(RMEnergyInputNumber(input)));
+        }
+        rm.pendingMask |= imageblocks::kSensorTable | imageblocks::kTargetTable;
+        rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+    }
+    static void Target(CComp& rm, int dataPoint) {
+        rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
+    }
+
+    // The sheet's pages, as it shows them for the device.
+    std::vector<std::string> Pages() {
+        std::vector<std::string> pages;
+        OpenFromPlan(*Device(), false, [&](Dialog& window) {
+            auto& sheet = static_cast<PropertySheet&>(window);
+            for (int i = 0; i < sheet.PageCount(); ++i) {
+                pages.push_back(sheet.Page(i)->Caption().toStdString());
+            }
+        });
+        return pages;
+    }
+
+    Window SheetWindow(const std::string& what) {
+        Window window = WindowOf(what, false);
+        window.partNames = Pages();
+        window.parts = static_cast<int>(window.partNames.size());
+        // Its combo boxes choose what a row sends or switches, not which fields it shows.
+        window.everyEntry = false;
+        window.open = [this](int part, const std::function<void(Dialog&, QWidget&)>& act) {
+            CComp* rm = Device();
+            if (!rm) return false;
+            return OpenFromPlan(*rm, false, [&](Dialog& w) {
+                auto& sheet = static_cast<PropertySheet&>(w);
+                if (part < sheet.PageCount() && sheet.SetActivePage(part)) {
+                    act(sheet, *sheet.Page(part));
+                } else {
+                    ADD_FAILURE() << "page " << part << " not shown";
+                }
+            });
+        };
+        return window;
+    }
+};
+
+TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) {
+    const auto [type, version] = GetParam();
+    const std::string what = "type " + std::to_string(type) + " version " + std::to_string(version);
+    // Its tables stay as loaded; the blocks that hold the pages' values are read back.
+    rereadBlocks = imageblocks::kParameters | imageblocks::kExtraParameters |
+                   imageblocks::kMeasurement | imageblocks::kHeader | imageblocks::kTail;
+    if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryPage(rm); })) return;
+    Sweep sweep(SheetWindow(what), ui);
+    sweep.Run();
+    std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
+              << sweep.Loads() << " loads\n";
+    Discard();
+}
+
+// The pages tell the two types apart by nothing but their versions: the first type is walked at
+// every version where its memory or its pages change, the second at its newest.
+std::vector<std::tuple<int, int>> Devices() {
+    std::vector<std::tuple<int, int>> devices;
+    for (const int type : roundtrip::SweptTypes()) {
+        if (!roundtrip::IsRoomManager(type)) continue;
+        std::set<int> versions{26, 31, 39};
+        for (const int version : roundtrip::LayoutVersions(type)) versions.insert(version);
+        std::erase_if(versions,
+                      [type](int version) { return !roundtrip::Supports(type, version); });
+        if (!devices.empty()) versions = {*versions.rbegin()};
+        for (const int version : versions) devices.emplace_back(type, version);
+    }
+    return devices;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, RoomManagerPageValue, ::testing::ValuesIn(Devices()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "type" + std::to_string(std::get<0>(info.param)) + "v" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+
+}  // namespace room_manager_page_value_test
