@@ -228,14 +228,13 @@ inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
 //  - the activation byte (222) of the display remote and the Divo-Zovavez, written after their
 //    blocks to have them taken, as the image holds it: the read-in never reads it, so 0.
 //  - the Divo-Zovavez's general settings (6000), written by every load of its parameters: the
-//    fixed zeros 6001, 6002, 6009 and 6010, and the data-point flags 6011, 6015, 6018 and 6019
-//    (data points 10, 12, 16 and 17 in the sensor table or a target slot) and 6016 (data point
-//    14 in a target slot), which follow the project's links.
+//    data-point flags 6011, 6015, 6018 and 6019 (data points 10, 12, 16 and 17 in the sensor
+//    table or a target slot) and 6016 (data point 14 in a target slot), which follow the
+//    project's links. Its bytes 6001, 6002, 6009 and 6010 stay as the device holds them.
 inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
     if (c.type == 26 || c.type == 50 || c.type == 67) held[222] = 0;
     if (IsRoomManager(c.type) && (c.readMask & imageblocks::kParameters)) {
         constexpr std::size_t kGeneral = 6000;
-        for (const std::size_t zero : {1, 2, 9, 10}) held[kGeneral + zero] = 0;
         const auto used = [&c](int dataPoint, int tests) {
             return static_cast<std::uint8_t>(c.IsDataPointInUse(dataPoint, tests, false) ? 1 : 0);
         };
