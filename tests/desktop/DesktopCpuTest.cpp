@@ -260,34 +260,8 @@ protected:
         }
     }
 
-    // The area bar's menu of an area "Keller" that holds the device, with `act` called on it once
-    // it is up: a plain menu.
     void OpenAreaMenu(const std::function<void(QMenu&)>& act) {
-        CComp& device = Device();
-        if (device.area1 != 1) {
-            device.area1 = 1;
-            doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
-        }
-        frame->ShowAreaBar(true);
-        frame->RefreshAreaTree();
-        QTreeWidget* tree = frame->AreaTree();
-        QTreeWidgetItem* project = tree->topLevelItem(0);
-        QTreeWidgetItem* area = nullptr;
-        for (int i = 0; project && i < project->childCount(); ++i) {
-            if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
-        }
-        ASSERT_NE(area, nullptr) << "no area in the area bar";
-        bool opened = false;
-        Soon([&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                opened = true;
-                act(*menu);
-            }
-        });
-        const QPoint at = tree->visualItemRect(area).center();
-        Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-        Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-        EXPECT_TRUE(opened) << "the area menu did not open";
+        ::OpenAreaMenu(*doc, *frame, Device(), act);
     }
     // Every entry of the area bar's menu that is enabled when its turn comes: its copy comes
     // before its paste, which then waits for the place on the plan.

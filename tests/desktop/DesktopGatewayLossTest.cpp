@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -142,11 +144,29 @@ protected:
         ASSERT_TRUE(ShowsConnected());
     }
 
-    // The window the user works in just now, given to the test's answer for it.
+    // The window the user works in just now, given to the test's answer for it. A window the
+    // answer leaves up past the guard fails the test and is closed, so that a case whose box never
+    // comes ends in a failure rather than in a modal loop nobody leaves.
     void Attend() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && qobject_cast<QMessageBox*>(modal)) return;  // the watch answers those
         if (answer) answer(modal);
+        if (GuardRanOut(QApplication::activeModalWidget())) CloseStuck();
+    }
+    bool GuardRanOut(QWidget* modal) {
+        if (modal != inFront) {
+            inFront = modal;
+            inFrontSince.start();
+        }
+        return modal && inFrontSince.elapsed() > kGuardMs;
+    }
+    void CloseStuck() {
+        std::string seen;
+        for (const std::string& text : watch->texts) seen += "\n  " + text;
+        ADD_FAILURE() << inFront->metaObject()->className() << " stayed up; boxes seen:" << seen;
+        SetAbortRequested(true);
+        if (auto* dialog = qobject_cast<QDialog*>(inFront.data())) dialog->reject();
+        inFront = nullptr;
     }
 
     bool Enabled(int id) const { return app->Frame()->Action(id)->isEnabled(); }
@@ -200,6 +220,8 @@ protected:
     std::unique_ptr<BoxWatch> watch;
     QTimer attendant;
     std::function<void(QWidget* modal)> answer;  // what the user does in the window in front
+    QPointer<QWidget> inFront;                    // the window in front at the last look
+    QElapsedTimer inFrontSince;                   // a failure guard only, never a measure
 };
 
 // Nothing runs: the status bar tells it with the port until the next "Verbinden", in a short

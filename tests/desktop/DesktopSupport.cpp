@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "AppTestSupport.h"
@@ -32,6 +34,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/ZinkoDoc.h"
 #include "comm/Gateway.h"
 #include "peer/PeerText.h"
 #include "ui/Commands.h"
@@ -249,6 +252,34 @@ void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
     }
 }
 
+void OpenAreaMenu(CZinkoDoc& doc, CMainFrame& frame, CComp& device,
+                  const std::function<void(QMenu&)>& act) {
+    if (device.area1 != 1) {
+        device.area1 = 1;
+        doc.rootLevel->AddChild(doc.FindOrAddArea(1, "Keller", true));
+    }
+    frame.ShowAreaBar(true);
+    frame.RefreshAreaTree();
+    QTreeWidget* tree = frame.AreaTree();
+    QTreeWidgetItem* project = tree->topLevelItem(0);
+    QTreeWidgetItem* area = nullptr;
+    for (int i = 0; project && i < project->childCount(); ++i) {
+        if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
+    }
+    ASSERT_NE(area, nullptr) << "no area in the area bar";
+    bool opened = false;
+    Soon([&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = true;
+            act(*menu);
+        }
+    });
+    const QPoint at = tree->visualItemRect(area).center();
+    Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(opened) << "the area menu did not open";
+}
+
 void SetClipboardEmpty() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);
@@ -370,22 +401,39 @@ std::optional<QByteArray> DesktopPeer::Command(const QByteArray& line) {
     return NextLine(kPeerAnswerMs);
 }
 
+// The second program's take can still lose a race of X times against this program's clearing, on
+// a loaded machine; the server then gives the selections to a window that refuses to say what it
+// offers. Taken again, it wins: a program that never sees another's selection fails every time.
+constexpr int kOwnAttempts = 4;
+constexpr int kOwnRetryMs = 5000;
+
 bool DesktopPeer::Own(const QByteArray& what, const QString& format) {
-    SetClipboardEmpty();  // this program owns nothing either
-    const ClipboardChanges changes;
-    if (Command("own " + what) != "ok") return false;
-    const bool seen = ProcessUntil(
-        [&] {
-            return changes.clipboard > 0 && changes.selection > 0 &&
-                   Offers(QClipboard::Clipboard, format) && Offers(QClipboard::Selection, format);
-        },
-        kPeerAnswerMs);
-    EXPECT_TRUE(seen) << "the program did not see the second program's " << what.toStdString()
+    for (int attempt = 1;; ++attempt) {
+        SetClipboardEmpty();  // this program owns nothing either
+        const ClipboardChanges changes;
+        if (Command("own " + what) != "ok") return false;
+        // The other program took the selections with the server's time then; asked with an
+        // older time of this program's, it would refuse to say what it offers.
+        TakeServerTimeNow();
+        const bool last = attempt == kOwnAttempts;
+        const bool seen = ProcessUntil(
+            [&] {
+                return changes.clipboard > 0 && changes.selection > 0 &&
+                       Offers(QClipboard::Clipboard, format) &&
+                       Offers(QClipboard::Selection, format);
+            },
+            last ? kPeerAnswerMs : kOwnRetryMs);
+        if (seen) return true;
+        if (!last) continue;
+        ADD_FAILURE() << "the program did not see the second program's " << what.toStdString()
                       << ": " << changes.clipboard << " changes of the clipboard ("
                       << FormatsOf(QClipboard::Clipboard) << "), " << changes.selection
                       << " of the selection (" << FormatsOf(QClipboard::Selection) << "): '"
-                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'";
-    return seen;
+                      << QGuiApplication::clipboard()->text().left(60).toStdString() << "'"
+                      << (QGuiApplication::clipboard()->ownsClipboard() ? ", still this program's"
+                                                                        : ", another's");
+        return false;
+    }
 }
 
 bool DesktopPeer::CopyNothing() {
@@ -508,6 +556,52 @@ void CatchUpWithServer() {
         QCoreApplication::sendPostedEvents();
         if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
     }
+}
+
+namespace {
+
+// Sees the event of a property changed on one window.
+class PropertyEventSeen : public QAbstractNativeEventFilter {
+public:
+    PropertyEventSeen(xcb_window_t window, xcb_atom_t atom) : window_(window), atom_(atom) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~PropertyEventSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == window_ && property->atom == atom_) seen = true;
+        return false;  // Qt takes the event's time in after this
+    }
+    bool seen = false;
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t atom_;
+};
+
+}  // namespace
+
+void TakeServerTimeNow() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t* connection = x11->connection();
+    const QByteArray name = "_ZK_TEST_TIME";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, name.size(), name.constData()), nullptr);
+    if (!reply) return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    QWidget stamp;
+    const auto window = static_cast<xcb_window_t>(stamp.winId());
+    PropertyEventSeen event(window, atom);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+    EXPECT_TRUE(ProcessUntil([&] { return event.seen; }, kPeerAnswerMs))
+        << "the server's time did not come";
 }
 
 double CpuSecondsDuringWait(const std::function<void()>& wait, const std::function<void()>& endWait,

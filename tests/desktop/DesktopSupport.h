@@ -25,6 +25,8 @@ class CMainFrame;
 class PopupMenu;
 class CPlanListCtrl;
 class CZinkoApp;
+class CComp;
+class CZinkoDoc;
 class Ui;
 
 // Whether the test program runs on an X server (QT_QPA_PLATFORM=xcb with a display).
@@ -101,6 +103,10 @@ QString PlainMenuText(const QString& text);
 // Every visible entry of the main menu, with its path ("Menü/Datei/Öffnen..."), each menu brought
 // up to date first as it is before it shows.
 std::vector<std::pair<std::string, QAction*>> MainMenuEntries(CMainFrame& frame);
+// Opens the area bar's menu of an area "Keller" that holds `device` (put there when it is not)
+// with a right click, and calls `act` on the menu once it is up: a plain menu.
+void OpenAreaMenu(CZinkoDoc& doc, CMainFrame& frame, CComp& device,
+                  const std::function<void(QMenu&)>& act);
 // Every enabled entry of one of the plan's menus, with its path under `path` and its command id.
 void EnabledPopupEntries(const PopupMenu& menu, const std::string& path,
                          std::vector<std::pair<std::string, int>>& out);
@@ -165,6 +171,10 @@ double ProcessCpuSeconds();
 // taken the events that came of it and has nothing left to do (what a window's opening or closing
 // left to draw is drawn). A measure of a wait starts here, not with the wait's own start.
 void CatchUpWithServer();
+// Brings this program an event with the X server's time of now. Qt asks another program for its
+// selection with the time of the last event it saw, which the owner refuses when it took the
+// selection later; a user's key press or click brings a new time, a test's wait does not.
+void TakeServerTimeNow();
 // The CPU time used while `wait` runs its own event loop: measured from 100 ms after the wait
 // began, over `spanMs`; then `endWait` is called from within the wait's loop to end it.
 // A wait that sleeps uses next to nothing; one that spins uses the whole span.
@@ -178,4 +188,10 @@ double CpuSecondsIdle(int spanMs = 1000);
 constexpr double kMaxWaitingCpuSecondsPerSecond = 0.3;
 // The share of a core a wait that sleeps may use, measured on the program's own CPU time (the
 // machine's load does not count against it): 2 %.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build spends several times the processor time on the same code, the idle turns
+// of the event loop included: its shares grow with it. A spinning wait still uses many times more.
+constexpr double kMaxSleepingWaitCpuShare = 0.02 * 4;
+#else
 constexpr double kMaxSleepingWaitCpuShare = 0.02;
+#endif

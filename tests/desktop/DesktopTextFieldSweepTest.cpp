@@ -372,34 +372,11 @@ protected:
     }
     void RightClickOnKind(int type) { RightClickOn(*doc->FindCompById(DeviceOfKind(type))); }
 
-    // The area bar's menu of an area "Keller" that holds a device: a plain menu, whose entry is
-    // chosen with the keyboard.
+    // The area bar's menu, whose entry is chosen with the keyboard.
     void OpenAreaMenu(const std::function<void(QMenu&)>& act) {
-        if (doc->comps.empty() || doc->comps.front()->area1 != 1) {
-            doc->FindCompById(DeviceOfKind(16))->area1 = 1;
-            doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
-        }
-        frame->ShowAreaBar(true);
-        frame->RefreshAreaTree();
-        RunLoop(1);
-        QTreeWidget* tree = frame->AreaTree();
-        QTreeWidgetItem* project = tree->topLevelItem(0);
-        QTreeWidgetItem* area = nullptr;
-        for (int i = 0; project && i < project->childCount(); ++i) {
-            if (project->child(i)->text(0).contains("Keller")) area = project->child(i);
-        }
-        ASSERT_NE(area, nullptr) << "no area in the area bar";
-        bool opened = false;
-        Soon([&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                opened = true;
-                act(*menu);
-            }
-        });
-        const QPoint at = tree->visualItemRect(area).center();
-        Mouse(tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-        Mouse(tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-        EXPECT_TRUE(opened) << "the area menu did not open";
+        const bool inArea = !doc->comps.empty() && doc->comps.front()->area1 == 1;
+        CComp& device = inArea ? *doc->comps.front() : *doc->FindCompById(DeviceOfKind(16));
+        ::OpenAreaMenu(*doc, *frame, device, act);
     }
     // Every entry that is enabled when its turn comes: the area's copy comes before its paste.
     void SweepAreaMenu() {

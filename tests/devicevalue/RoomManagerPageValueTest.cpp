@@ -40,8 +40,11 @@ protected:
         rm.pendingMask |= imageblocks::kSensorTable | imageblocks::kTargetTable;
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
     }
+    // A data point the device's version has no target for (its table is shorter below 39) is
+    // left alone.
     static void Target(CComp& rm, int dataPoint) {
-        rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
+        const auto slot = static_cast<std::size_t>(dataPoint);
+        if (slot < rm.targetEntries.size()) rm.targetEntries[slot]->AdressTarget = 0x40000;
     }
 
     // The sheet's pages, as it shows them for the device.

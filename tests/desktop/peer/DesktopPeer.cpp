@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QAbstractEventDispatcher>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,6 +109,20 @@ void SetOwnerNow(xcb_window_t owner) {
     xcb_flush(connection);
 }
 
+// Takes in every event the server sent before now. The program under test empties the
+// selections before it tells us to take them: their clearing brings the time of that, and a take
+// with an older time of ours the server would refuse.
+void CatchUpWithServer() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) return;
+    }
+}
+
 // The window Qt owns the selections with, as the server names it after Qt's first take.
 xcb_window_t QtSelectionWindow() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -173,6 +188,7 @@ private:
         QClipboard* clipboard = QApplication::clipboard();
         const QByteArray command = words.value(0);
         if (command == "own") {
+            CatchUpWithServer();
             clipboard->setMimeData(MakeData(words), QClipboard::Clipboard);
             clipboard->setMimeData(MakeData(words), QClipboard::Selection);
             if (selectionWindow_ != XCB_NONE) SetOwnerNow(selectionWindow_);
