@@ -12,7 +12,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
-#include "model/WindowMarks.h"
+#include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -44,10 +44,10 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     const ds::OemRule* rule = ds::OemRuleOf(comp.type);
     if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    WindowMarks marks(*doc_);
+    WindowCommit commit(*doc_);
     const DialogEnd end = RunDeviceDialog(rule->dialog, request);
     if (end == DialogEnd::Cancelled) {
-        marks.DropUnchanged();
+        commit.Restore();
         return;
     }
     // The energy archive's requests ask for a transfer even when no setting changed.
@@ -56,7 +56,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
         PushUndoSnapshot(false);
         return;
     }
-    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, marks);
+    FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, commit);
 }
 
 // A new serial number entered here is loaded later; until then the other devices already know

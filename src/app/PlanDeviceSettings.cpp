@@ -11,7 +11,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
-#include "model/WindowMarks.h"
+#include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
@@ -51,25 +51,26 @@ int CPlanListCtrl::CheckDeviceVersion(CComp& comp, std::string& versionText) {
 void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
-    WindowMarks marks(*doc_);
+    WindowCommit commit(*doc_);
     const DialogEnd end = RunDeviceDialog(rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
     if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) {
-        marks.DropUnchanged();
+        commit.Restore();
         return;
     }
-    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, marks);
+    FinishDeviceDialog(comp, rule.followUp, rule.followUp.bits, end, commit);
 }
 
 void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp,
-                                       std::uint32_t bits, DialogEnd end, WindowMarks& marks) {
+                                       std::uint32_t bits, DialogEnd end, WindowCommit& commit) {
     comp.pendingMask |= bits;
-    // A device the window left as it was keeps what it had to load: nothing more.
-    marks.DropUnchanged();
+    // Each device is marked with what its load would write differently; a window that changed
+    // nothing leaves no undo step and nothing to save.
+    const bool changed = commit.Commit();
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
     if (followUp.updateViews) UpdateAllViews();
-    if (followUp.snapshot) PushUndoSnapshot(false);
+    if (followUp.snapshot && changed) PushUndoSnapshot(false);
 }
 
 // The pages edit the component in place; every OK or apply marks what the kind asks and takes
@@ -109,19 +110,22 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         }
         sheet.AddPage(made.release());
     }
-    WindowMarks marks(*doc_);
+    WindowCommit commit(*doc_);
     bool applied = false;
     sheet.SetAppliedHandler([&] {
-        applied = true;
         comp.pendingMask |= followUp.bits;
+        // A page asks for an undo copy at its own flags; only a changed record takes one.
+        if (!commit.Commit()) {
+            sheet.DropUndoSnapshot();
+            return;
+        }
+        applied = true;
         if (followUp.snapshot) sheet.RequestUndoSnapshot();
     });
-    sheet.DoModal();
-    if (!applied) {
-        marks.DropUnchanged();
-        return;
-    }
+    // A Cancel gives back what the pages changed since the last apply, marks included.
+    if (sheet.DoModal() != IDOK) commit.Restore();
+    if (!applied) return;
     ds::FollowUp afterSheet = followUp;
     afterSheet.snapshot = false;  // taken with each apply
-    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, marks);
+    FinishDeviceDialog(comp, afterSheet, 0, DialogEnd::Accepted, commit);
 }

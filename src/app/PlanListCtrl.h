@@ -28,7 +28,7 @@ class CZinkoDoc;
 class CZinkoView;
 class PopupMenu;
 class QLineEdit;
-class WindowMarks;
+class WindowCommit;
 enum class DialogEnd;
 namespace devicesettings {
 struct FollowUp;
@@ -359,7 +359,7 @@ private:
     // Device dialogs (PlanDeviceSettings.cpp): what follows an accepted dialog, and the sheets.
     // `marks` holds the project as the window found it: only what the window changed stays marked.
     void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp,
-                            std::uint32_t bits, DialogEnd end, WindowMarks& marks);
+                            std::uint32_t bits, DialogEnd end, WindowCommit& commit);
     void RunSettingsDialog(CComp& comp, const devicesettings::SettingsRule& rule);
     void RunSettingsSheet(CComp& comp, const devicesettings::SheetPlan& plan,
                           const devicesettings::FollowUp& followUp);

@@ -117,7 +117,8 @@ void CPropPageFB_LCDAusgang::OnOK() {
         // A name the user left alone stays byte for byte, also one the display cannot show.
         if (UserTouched(nameEdits_[i])) output->SetName(StdStr(names_[i]));
         output->visible = visible_[i];
-        if (changed_[i]) output->changed = 1;
+        // A row brought back to how it opened is not sent again.
+        if (changed_[i] && AnyTouched({nameEdits_[i], visibleBoxes_[i]})) output->changed = 1;
     }
     MarkParametersForLoad();
 }
@@ -216,7 +217,7 @@ void CPropPageFB_LCDSchaltuhr::OnOK() {
         timeSwitch->cyclicSend = cyclic_[i];
         const int output = SelectedComboData(outputLists_[i]);
         if (output >= 0 && UserTouched(outputLists_[i])) timeSwitch->assignedOutput = output;
-        if (changed_[i]) timeSwitch->changed = 1;
+        if (changed_[i] && AnyTouched({outputLists_[i], cyclicBoxes_[i]})) timeSwitch->changed = 1;
         const std::string programmeName = timeSwitch->timeProgramme.name;
         timeSwitch->timeProgramme.CopyFrom(programmes_[i]);
         timeSwitch->timeProgramme.name = programmeName;

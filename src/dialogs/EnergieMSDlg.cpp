@@ -216,12 +216,13 @@ void CEnergieMSDlg::DoDataExchange(DataExchange& dx) {
 // field and the exchange fails on it.
 bool CEnergieMSDlg::ReadCalibration(DataExchange& dx) {
     for (std::size_t i = 0; i < calibration_.size(); ++i) {
-        QString text;
+        // A field the user left alone gives back the stored byte.
+        QString text = QStr(CalibrationText(comp->energieMS.calibration[i]));
         dx.Text(calibration_[i], text);
         if (dx.Failed()) return false;
         if (ParseHexByte(text, calibrationBytes_[i])) continue;
-        const QString message = FormatNumbered(QStr(LoadString(kStrIntRange)),
-                                               QStr(CalibrationText(0)), QStr(CalibrationText(0xFF)));
+        const QString message = FormatNumbered(
+            QStr(LoadString(kStrIntRange)), QStr(CalibrationText(0)), QStr(CalibrationText(0xFF)));
         CurrentUi().MessageBox(kStrIntRange, StdStr(NamedFieldMessage(calibration_[i], message)),
                                MB_OK | MB_ICONWARNING);
         dx.Fail();

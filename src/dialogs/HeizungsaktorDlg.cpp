@@ -274,10 +274,16 @@ CHeizungsaktorDlg::GroupView CHeizungsaktorDlg::GroupViewOfMembers() const {
     return view;
 }
 
-// Ticking the check takes the set point from the assigned device as well.
+// Ticking the check takes the set point from the assigned device as well; clicked back to what
+// it showed, the check and the source are as stored again.
 void CHeizungsaktorDlg::OnActualTemperatureClicked() {
+    const CHeizungsaktor& h = comp->heizungsaktor;
     useActualValue_ = useActual_->isChecked() ? 1 : 0;
-    if (useActualValue_ != 0) {
+    if (!UserTouched(useActual_)) {
+        useActualValue_ = h.useAssignedActualTemp;
+        sourceIndex_ = h.setpointSource;
+        SetRadioIndex(source_, sourceIndex_);
+    } else if (useActualValue_ != 0) {
         sourceIndex_ = 1;
         SetRadioIndex(source_, sourceIndex_);
     }
@@ -374,10 +380,16 @@ bool CHeizungsaktorOemDlg::OnInitDialog() {
     return true;
 }
 
-// Ticking the external sensor makes the set point external too.
+// Ticking the external sensor makes the set point external too; clicked back to what it showed,
+// the box and the source are as stored again.
 void CHeizungsaktorOemDlg::OnExternalSensorClicked() {
+    const CHeizungsaktor& h = comp->heizungsaktor;
     externalSensorValue_ = externalSensor_->isChecked() ? 1 : 0;
-    if (externalSensorValue_ != 0) {
+    if (!UserTouched(externalSensor_)) {
+        externalSensorValue_ = h.oemExternalSensor;
+        sourceIndex_ = h.oemSetpointSource;
+        SetRadioIndex(source_, sourceIndex_);
+    } else if (externalSensorValue_ != 0) {
         sourceIndex_ = 1;
         SetRadioIndex(source_, sourceIndex_);
     }

@@ -185,11 +185,10 @@ void SensorSlotDialog::BuildSlots(QVBoxLayout* column) {
     functions_ = new QComboBox(slotSide_);
     functions_->setObjectName(QStringLiteral("functions"));
     functions_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(functions_, &QComboBox::activated, this,
-            [this](int index) {
-                ApplyFunction(functions_->itemData(index).toInt());
-                slotEdits.function = true;
-            });
+    connect(functions_, &QComboBox::activated, this, [this](int index) {
+        ApplyFunction(functions_->itemData(index).toInt());
+        slotEdits.function = true;
+    });
     functionRow->addWidget(functionLabel_);
     functionRow->addWidget(functions_, 1);
     column->addLayout(functionRow);
@@ -596,7 +595,7 @@ void SensorSlotDialog::WriteBack() {
     withoutLoad = 1;
     WriteOwnSettings();
     for (const auto& entry : working_) {
-        if (FunctionsChanged(*entry)) PrepareForTable(*entry);
+        PrepareChangedSlots(*entry);
         comp->ReplaceSensorEntry(*entry);
     }
     const CSensorEntry* current = CurrentEntry();
@@ -611,16 +610,31 @@ void SensorSlotDialog::WriteBack() {
     }
 }
 
-// Whether the user changed a function of the entry: only then is it made ready for the table.
-// An entry whose functions are as read goes back as the device holds it, even with codes the
-// clean-up would change.
-bool SensorSlotDialog::FunctionsChanged(const CSensorEntry& entry) const {
-    for (const auto& stored : comp->sensorEntries) {
-        if (stored->Adress != entry.Adress || stored->ChannelSensor != entry.ChannelSensor) continue;
-        return !std::equal(std::begin(entry.Funktion), std::end(entry.Funktion),
-                           std::begin(stored->Funktion));
+// The clean-up reaches only the slots whose function the user changed: a slot left alone goes
+// back as the device holds it, even with a code the clean-up would change. A new entry is cleaned
+// up whole.
+void SensorSlotDialog::PrepareChangedSlots(CSensorEntry& entry) const {
+    const CSensorEntry* stored = StoredEntry(entry);
+    if (!stored) {
+        PrepareForTable(entry);
+        return;
     }
-    return true;
+    CSensorEntry prepared = entry;
+    PrepareForTable(prepared);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (entry.Funktion[slot] != stored->Funktion[slot]) {
+            entry.Funktion[slot] = prepared.Funktion[slot];
+        }
+    }
+}
+
+const CSensorEntry* SensorSlotDialog::StoredEntry(const CSensorEntry& entry) const {
+    for (const auto& stored : comp->sensorEntries) {
+        if (stored->Adress == entry.Adress && stored->ChannelSensor == entry.ChannelSensor) {
+            return stored.get();
+        }
+    }
+    return nullptr;
 }
 
 void SensorSlotDialog::CopyToGroup(const CSensorEntry* current) {

@@ -121,9 +121,9 @@ protected:
     // The operation-time slider ("Bedienzeit", 1..5 s) and the time slider (1019, 1021, 1092).
     void ShowOperationTime(bool show);
     void ShowTime(bool show);
-    // The delay, pre-warning and blink functions of the switching and dimming actuators (11, 12, 13,
-    // 16) run on the time slider: shows it with its caption for `code` and returns its least value
-    // (a pre-warning must have run out five seconds before the delay ends).
+    // The delay, pre-warning and blink functions of the switching and dimming actuators (11, 12,
+    // 13, 16) run on the time slider: shows it with its caption for `code` and returns its least
+    // value (a pre-warning must have run out five seconds before the delay ends).
     int ShowSwitchingTime(int code, int preWarningTime);
     QSlider* OperationSlider() const { return operation_; }
     QLabel* OperationText() const { return operationText_; }
@@ -143,8 +143,7 @@ protected:
         bool runTimeOutOfRange = false;
         bool operationTimeOutOfRange = false;
     };
-    void StartSlotEdits(int time, TimeScale timeScale, int operationTime,
-                        TimeScale operationScale);
+    void StartSlotEdits(int time, TimeScale timeScale, int operationTime, TimeScale operationScale);
     // Whether the slot takes the time its shown slider holds: the user moved it, or a new function
     // shows a time in place of a stored one the slider could not show. Otherwise the stored time
     // stays, also one between two steps or under the slider's least value.
@@ -196,7 +195,9 @@ private:
     bool Commit();
     void SetSlotButton(int slot);
 
-    bool FunctionsChanged(const CSensorEntry& entry) const;
+    void PrepareChangedSlots(CSensorEntry& entry) const;
+    // The table's entry for the same sender channel, or null for a new one.
+    const CSensorEntry* StoredEntry(const CSensorEntry& entry) const;
     void CopyToGroup(const CSensorEntry* current);
     void CopyOwnToGroup();
 

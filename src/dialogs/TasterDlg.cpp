@@ -103,9 +103,7 @@ int CTasterDlg::RockerCount() const {
 bool CTasterDlg::OnInitDialog() {
     const CTaster& t = comp->taster;
     position_ = CTaster::PositionForTransmitPower(t.transmitPower);
-    const bool whilePressed = t.ledDuration == CTaster::kLedWhileKeyPressed;
-    durationValue_ = whilePressed ? 0 : t.ledDuration;
-    whilePressedOn_ = whilePressed ? 1 : 0;
+    TakeStoredLedTimes();
     ledOnKeyPressOn_ = t.ledOnKeyPress;
     ledOnRadioAckOn_ = t.ledOnRadioAck;
     orientationLedOn_ = t.orientationLed;
@@ -148,9 +146,19 @@ void CTasterDlg::ApplyLedRule() {
     duration_->setEnabled(keyPress && whilePressedOn_ == 0);
 }
 
+void CTasterDlg::TakeStoredLedTimes() {
+    const bool whilePressed = comp->taster.ledDuration == CTaster::kLedWhileKeyPressed;
+    durationValue_ = whilePressed ? 0 : comp->taster.ledDuration;
+    whilePressedOn_ = whilePressed ? 1 : 0;
+}
+
+// Clearing the box clears the times it governs; clicked back to what it showed, they are as
+// stored again.
 void CTasterDlg::OnLedOnKeyPress() {
     if (!UpdateData(true)) return;
-    if (ledOnKeyPressOn_ == 0) {
+    if (!UserTouched(ledOnKeyPress_)) {
+        TakeStoredLedTimes();
+    } else if (ledOnKeyPressOn_ == 0) {
         durationValue_ = 0;
         whilePressedOn_ = 0;
     }
@@ -160,7 +168,11 @@ void CTasterDlg::OnLedOnKeyPress() {
 
 void CTasterDlg::OnLedWhilePressed() {
     if (!UpdateData(true)) return;
-    if (whilePressedOn_ != 0) durationValue_ = 0;
+    if (!UserTouched(whilePressed_)) {
+        TakeStoredLedTimes();
+    } else if (whilePressedOn_ != 0) {
+        durationValue_ = 0;
+    }
     ApplyLedRule();
     UpdateData(false);
 }

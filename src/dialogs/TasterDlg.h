@@ -37,6 +37,8 @@ private:
     void ShowOptions();
     // The duration edit follows the two LED boxes.
     void ApplyLedRule();
+    // The LED duration and the while-pressed box as the device holds them.
+    void TakeStoredLedTimes();
     void OnLedOnKeyPress();
     void OnLedWhilePressed();
 

@@ -1,5 +1,7 @@
 #include "dialogs/TempSensorDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -221,10 +223,18 @@ void CTempSensorDlg::ApplyMovedSteps(CTempSensor& t, bool member) const {
     const std::vector<SendStepSet> sets{
         {slider(0), {&t.sendStepA, &t.sendParameter1A, &t.sendParameter2A, &t.sendParameter3A}},
         {slider(1), {&t.sendStepB, &t.sendParameter1B, &t.sendParameter2B, &t.sendParameter3B}}};
-    ApplyTouchedSendSteps(sets, [&t, this] {
+    // A slider the user left shows the device's own step (a member's, not the lead's): the
+    // parameter both channels share follows from it.
+    auto stepOf = [&](int channel, std::int32_t found) {
+        const QSlider* own = channels_[channel].step.slider;
+        const QSlider* shown = slider(channel);
+        if (shown && UserTouched(shown)) return static_cast<std::int32_t>(shown->value());
+        return std::clamp<std::int32_t>(found, own->minimum(), own->maximum());
+    };
+    ApplyTouchedSendSteps(sets, [&t, &stepOf] {
         t.FindSendSteps();
-        t.sendStepA = channels_[0].step.slider->value();
-        t.sendStepB = channels_[1].step.slider->value();
+        t.sendStepA = stepOf(0, t.sendStepA);
+        t.sendStepB = stepOf(1, t.sendStepB);
         t.ApplySendSteps();
     });
 }

@@ -51,8 +51,7 @@ std::int32_t ByteToPercent(std::uint8_t value) {
 
 // --- sensor table ---
 
-void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int s,
-                     std::size_t at);
+void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int s, std::size_t at);
 
 // The time byte: the time ten times over, with the dimmer's two flags where the device has them.
 // Time bits that already read back as the slot's time stay as the device holds them.
@@ -66,9 +65,17 @@ int SlotTimeByte(const CComp& c, const CSensorEntry& e, const CSensorEntry& held
     return time;
 }
 
+// The end time as the device keeps it: the blind actuator 27's endless time as 0xFFFF. Written as
+// the record holds it, word for word: a blind's 0 reads back as its default time, so a record
+// holding that default must reach a device holding 0.
+int EndTimeWord(const CComp& c, std::int32_t time) {
+    return c.type == 27 && time == kBlindEndlessTime ? 0xFFFF : time;
+}
+
 // Every field of the slot is written unless the bytes there already read back as its value: a
 // slot read from the device and left alone goes back as the device holds it (odd times, flags,
-// a zero end time that reads as the blind's default, a preset between two percentages).
+// a preset between two percentages). The end time is written as the record holds it
+// (EndTimeWord).
 void PutFunctionSlot(const CComp& c, ImageBytes image, const CSensorEntry* e, int s,
                      std::size_t at) {
     if (!e) {
@@ -77,10 +84,9 @@ void PutFunctionSlot(const CComp& c, ImageBytes image, const CSensorEntry* e, in
     }
     CSensorEntry held;
     GetFunctionSlot(c, image, held, s, at);
-    const bool endless = c.type == 27 && e->EZ[s] == kBlindEndlessTime;
     ImagePutByte(image, e->Funktion[s], at);
     ImagePutByte(image, SlotTimeByte(c, *e, held, s, ImageGetByte(image, at + 1)), at + 1);
-    if (held.EZ[s] != e->EZ[s]) ImagePutU16(image, endless ? 0xFFFF : e->EZ[s], at + 2);
+    ImagePutU16(image, EndTimeWord(c, e->EZ[s]), at + 2);
     if (IsDimmingOrAnalog(c.type)) {
         ImagePutByte(image, e->DSpeed[s], at + 4);
         if (held.DPreset[s] != e->DPreset[s]) {
@@ -138,7 +144,8 @@ bool TargetHeldAsIs(const CComp& c, const CTargetEntry& e, std::size_t slot) {
     const std::size_t at = AsSize(c.GetTargetTableAddress()) + slot * size;
     if (slot >= AsSize(c.GetTargetCount()) || !ImageFits(c.parameterImage, at, size)) return false;
     ConstImageBytes image = c.parameterImage;
-    return ImageGetU32(image, at) == e.AdressNext && ImageGetByte(image, at + 4) == e.ChannelTarget &&
+    return ImageGetU32(image, at) == e.AdressNext &&
+           ImageGetByte(image, at + 4) == e.ChannelTarget &&
            ImageGetU32(image, at + 5) == e.AdressTarget && ImageGetByte(image, at + 9) == e.Flags;
 }
 

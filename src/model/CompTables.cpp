@@ -204,7 +204,7 @@ bool CComp::AddSensorEntry(const CComp* sensor, std::uint32_t sensorChannel,
     if (type == 18 || type == 27) {
         const std::int32_t runTime = jalousie.runTime > 0 ? jalousie.runTime : kDefaultBlindRunTime;
         for (int k = 0; k < CSensorEntry::kSlots; ++k) {
-            if (entry->Funktion[k] != 0) entry->BZ[k] = runTime;
+            if (entry->Funktion[k] != 0) entry->EZ[k] = runTime;
         }
     }
     sensorEntries.push_back(std::move(entry));

@@ -362,7 +362,8 @@ void CPropPageRMDiverses::OnOK() {
     rm.trendResetHour = TouchedValue(resetTime_, rm.trendResetHour, resetTime_->time().hour());
     rm.trendResetMinute =
         TouchedValue(resetTime_, rm.trendResetMinute, resetTime_->time().minute());
-    rm.furtherFunctions = furtherFunctions_;
+    // The box shows further functions in use ticked whatever is stored: only a click stores it.
+    if (UserTouched(Control(kFurtherFunctions))) rm.furtherFunctions = furtherFunctions_;
     if (UserTouched(source_)) StoreSelection(source_, rm.switchOverSource);
     const std::int32_t bits = showOutside_ | (showTime_ << 1) | (showBattery_ << 2);
     rm.displayPageMask = (rm.displayPageMask & ~std::int32_t{7}) | bits;

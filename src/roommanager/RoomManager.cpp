@@ -285,6 +285,38 @@ void CRoomManager::SetAllChanged() {
     phoneData.changed = 1;
 }
 
+std::vector<std::int32_t*> CRoomManager::ChangeFlags() {
+    std::vector<std::int32_t*> flags;
+    auto own = [&flags](auto& e) { flags.push_back(&e.changed); };
+    auto withProgramme = [&flags](auto& e) {
+        flags.push_back(&e.changed);
+        flags.push_back(&e.programme.firstValue);
+    };
+    ForEachElement(outputs, own);
+    ForEachElement(inputs, own);
+    ForEachElement(timeSwitches, withProgramme);
+    ForEachElement(shadingGroups, withProgramme);
+    ForEachElement(ventilations, withProgramme);
+    ForEachElement(rooms, withProgramme);
+    ForEachElement(logicLinks, own);
+    ForEachElement(scenes, own);
+    flags.push_back(&presenceSimulation.changed);
+    flags.push_back(&presenceSimulation.timeProgramme.firstValue);
+    ForEachElement(securityInputs, own);
+    ForEachElement(windowContacts, own);
+    ForEachElement(smokeInputs, own);
+    flags.push_back(&securityGeneral.changed);
+    flags.push_back(&smokeGeneral.changed);
+    flags.push_back(&energyGeneral.changed);
+    ForEachElement(energyInputs, own);
+    ForEachElement(alarms, own);
+    ForEachElement(textTemplates, own);
+    flags.push_back(&modemSettings.changed);
+    flags.push_back(&callSettings.changed);
+    flags.push_back(&phoneData.changed);
+    return flags;
+}
+
 bool CRoomManager::UsesFurtherFunctions() const {
     for (const auto& link : logicLinks) {
         if (link && link->inUse != 0) return true;

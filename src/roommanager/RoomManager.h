@@ -98,6 +98,9 @@ public:
     void CopyFrom(const CRoomManager& source);
     // Marks everything for loading into the device.
     void SetAllChanged();
+    // The change flags of every element and part (a week programme's first value among them):
+    // what the next load writes.
+    std::vector<std::int32_t*> ChangeFlags();
     // A logic link or scene is enabled, or the presence simulation has a release.
     bool UsesFurtherFunctions() const;
 

@@ -21,6 +21,7 @@
 #include "platform/Ui.h"
 #include "tools/FieldLimits.h"
 #include "ui/DataExchange.h"
+#include "ui/UserTouch.h"
 
 namespace {
 
@@ -77,8 +78,11 @@ std::optional<long long> ReadHexField(QLineEdit* edit, const QString& label, lon
     return std::nullopt;
 }
 
-// A decimal field is read as every window reads typed numbers; a refusal names the field.
+// A decimal field is read as every window reads typed numbers; a refusal names the field. It is
+// read as it stands each time, also when the user left it as it opened: the calculator works on
+// the frequencies shown, and nothing here keeps a stored value in their place.
 std::optional<long long> ReadDecimalField(QLineEdit* edit, long long minimum, long long maximum) {
+    MarkTouched(edit);
     DataExchange dx(edit->window(), true);
     long long value = 0;
     dx.Text(edit, value);

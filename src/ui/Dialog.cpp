@@ -22,6 +22,7 @@
 #include "ui/QtUi.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
+#include "ui/UserTouch.h"
 
 // --- WindowBase ---------------------------------------------------------------------------------
 
@@ -140,6 +141,7 @@ void Dialog::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     OnInitDialog();
+    RegisterOpeningStates(this);
     // A dialog that chose its own size keeps it.
     if (!testAttribute(Qt::WA_Resized)) TakeSizeOfLargestState();
 }

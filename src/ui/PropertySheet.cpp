@@ -50,6 +50,7 @@ void PropertyPage::Create() {
     created_ = true;
     BuildControls();
     OnInitDialog();
+    RegisterOpeningStates(this);
     MeasureCombosAgain();
 }
 

@@ -93,6 +93,8 @@ public:
     void RefreshApplyButton();
     // Called by a page while it applies: one undo copy follows once the pages applied.
     void RequestUndoSnapshot() { snapshotRequested_ = true; }
+    // The owner found that the pages' apply changed nothing: no undo copy follows.
+    void DropUndoSnapshot() { snapshotRequested_ = false; }
     // Runs after pages applied (by OK or apply), before the undo copy: the owner marks there
     // what the pages' changes ask for, so that the copy holds the marks too.
     void SetAppliedHandler(std::function<void()> handler) { appliedHandler_ = std::move(handler); }

@@ -1,12 +1,14 @@
 #include "ui/UserTouch.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
@@ -60,6 +62,45 @@ bool AnyTouched(std::initializer_list<const QWidget*> controls) {
         if (UserTouched(control)) return true;
     }
     return false;
+}
+
+namespace {
+
+// A window's cell editor lies over its list's cells: it is filled by hand for each cell it opens
+// and read as typed, never as a control the window filled at opening.
+bool IsCellEditor(const QWidget* control) {
+    const QWidget* parent = control->parentWidget();
+    const auto* view =
+        qobject_cast<const QAbstractItemView*>(parent ? parent->parentWidget() : nullptr);
+    return view && view->viewport() == parent;
+}
+
+}  // namespace
+
+bool IsInputControl(const QWidget* control) {
+    if (!control) return false;
+    const QWidget* parent = control->parentWidget();
+    if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)) {
+        return false;
+    }
+    if (IsCellEditor(control)) return false;
+    if (qobject_cast<const QScrollBar*>(control)) return false;
+    if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->isCheckable();
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control) ||
+           qobject_cast<const QAbstractSlider*>(control) ||
+           qobject_cast<const QAbstractSpinBox*>(control) ||
+           qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+}
+
+bool KnownToExchange(const QWidget* control) {
+    return control && control->property(kFilledState).isValid();
+}
+
+void RegisterOpeningStates(QWidget* window) {
+    if (!window) return;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (IsInputControl(control) && !KnownToExchange(control)) MarkFilled(control);
+    }
 }
 
 void MarkTouched(QWidget* control) {

@@ -19,7 +19,8 @@
 // (a button that puts in defaults). A control the user brought back to what it showed is
 // untouched again: a box shown ticked from a stored 255 and clicked twice keeps the 255. A change
 // that leaves the state as filled counts only through MarkTouched. A control never marked counts
-// as touched: it is read as before.
+// as touched: it is read as before; windows register every input control once they are filled
+// (RegisterOpeningStates), so this holds only for a control made after the opening.
 //
 // A window that reads its controls on every click has already stored the user's first change
 // when the control comes back: the data exchange remembers what each control showed at opening
@@ -43,6 +44,18 @@ bool AnyTouched(std::initializer_list<const QWidget*> controls);
 // Counts `control` as changed by the user (a change the program made on the user's behalf that
 // leaves the control's state as it was filled).
 void MarkTouched(QWidget* control);
+
+// After a window filled its controls (the data exchange and its own code): every input control
+// the data exchange was not told about counts as filled with what it shows now, so that a control
+// a window fills by hand is untouched until the user changes it, and untouched again once the
+// user brings it back.
+void RegisterOpeningStates(QWidget* window);
+// Whether the control takes input from the user (edits, boxes, radios, lists, sliders, spin
+// boxes); the parts of such a control (a combo box's line edit, a scroll bar) and the cell
+// editors a window places over its list's cells do not count.
+bool IsInputControl(const QWidget* control);
+// Whether the data exchange knows the control: filled by it, marked filled or registered.
+bool KnownToExchange(const QWidget* control);
 
 // The control was filled from `value`: until a change of the user's is read from it, its state
 // and that value are what it showed at opening. Without a value only the state is taken.

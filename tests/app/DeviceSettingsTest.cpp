@@ -19,8 +19,8 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
-#include "dialogs/ChooseDatapointDlg.h"
 #include "comm/LinkSettings.h"
+#include "dialogs/ChooseDatapointDlg.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LongOperations.h"
@@ -37,8 +37,13 @@
 namespace {
 
 constexpr std::uint32_t kBlock5 = 0x20;
-constexpr std::uint32_t kBlock12 = 0x1000;
-constexpr std::uint32_t kBlock26 = 1u << 26;
+// What a window's change marks is what the load would write differently: for a new name, its block.
+constexpr std::uint32_t kNameBlock = 0x800;
+
+// A window's change that no load writes (the device's note in the project).
+void ChangeTheNote(DeviceDialogRequest& r) {
+    r.comp.description += "*";
+}
 
 // A page that only remembers what the sheet gave it.
 class FakePage : public PropertyPage {
@@ -86,14 +91,14 @@ protected:
         return comp;
     }
     // A dialog that ends as told and records its call. Accepted, it has changed the component
-    // (its description) unless `edit` says what it does.
+    // (its name, which every load writes) unless `edit` says what it does.
     void Fake(int resource, DialogEnd end, std::function<void(DeviceDialogRequest&)> edit = {}) {
         RegisterDeviceDialog(resource, [this, resource, end, edit](DeviceDialogRequest& r) {
             calls.push_back({resource, &r.comp, r.plan, r.displayOnly});
             if (edit) {
                 edit(r);
             } else if (end != DialogEnd::Cancelled) {
-                r.comp.description += "*";
+                r.comp.name += "*";
             }
             return end;
         });
@@ -167,9 +172,9 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
         bool load;
         int snapshots;
     };
-    for (const Case& c : {Case{DialogEnd::Cancelled, 0, false, 0},
-                          Case{DialogEnd::Accepted, kBlock5 | kBlock12, false, 1},
-                          Case{DialogEnd::AcceptedForLoad, kBlock5 | kBlock12, true, 1}}) {
+    for (const Case& c :
+         {Case{DialogEnd::Cancelled, 0, false, 0}, Case{DialogEnd::Accepted, kNameBlock, false, 1},
+          Case{DialogEnd::AcceptedForLoad, kNameBlock, true, 1}}) {
         CComp& actuator = Place(16, "Licht");
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
@@ -213,7 +218,7 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
             EXPECT_FALSE(LoadArmedFor(actuator));
             // A group member the window changed is marked; one it left alone is not.
             Fake(oem ? 159 : 145, end, [&](DeviceDialogRequest& r) {
-                waiting.description += "*";
+                waiting.name += "*";
                 r.comp.pendingMask |= kBlock5;
                 waiting.pendingMask |= kBlock5;
             });
@@ -223,7 +228,7 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
                 plan->OpenDeviceSettings(actuator);
             }
             EXPECT_EQ(actuator.pendingMask, 0u);
-            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword | kBlock5);
+            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword | kNameBlock);
         }
     }
 }
@@ -240,13 +245,13 @@ TEST_F(DeviceSettingsTest, APushButtonBelowVersion137ShowsItsDialogButItsOkChang
 
     CComp& recent = Place(2, "Neu", 137);
     plan->OpenDeviceSettings(recent);
-    EXPECT_EQ(recent.pendingMask, kBlock5);
+    EXPECT_EQ(recent.pendingMask, kNameBlock);
     EXPECT_TRUE(LoadArmedFor(recent));
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 
 TEST_F(DeviceSettingsTest, ACelvanaRouterMarksNoBlockButItsLoadIsArmedAndRemotesMarkNothing) {
-    Fake(2123, DialogEnd::AcceptedForLoad);
+    Fake(2123, DialogEnd::AcceptedForLoad, ChangeTheNote);
     CComp& router = Place(69, "Router");
     plan->OpenDeviceSettings(router);
     EXPECT_EQ(router.pendingMask, 0u);
@@ -254,7 +259,7 @@ TEST_F(DeviceSettingsTest, ACelvanaRouterMarksNoBlockButItsLoadIsArmedAndRemotes
 
     doc->singleTarget = nullptr;
     doc->deferredLoadRequest = 0;
-    Fake(241, DialogEnd::AcceptedForLoad);
+    Fake(241, DialogEnd::AcceptedForLoad, ChangeTheNote);
     CComp& remote = Place(21, "FB");
     const int before = UndoIndex();
     plan->OpenDeviceSettings(remote);
@@ -290,7 +295,7 @@ TEST_F(DeviceSettingsTest, ADataPointDevicesSettingsOpenThePickerThatOnlyLists) 
 
 TEST_F(DeviceSettingsTest,
        NetworkDevicesShowTheirDataPointsOnlyAndKindsWithoutSettingsOpenNothing) {
-    Fake(227, DialogEnd::AcceptedForLoad);
+    Fake(227, DialogEnd::AcceptedForLoad, ChangeTheNote);
     CComp& eci = Place(70, "ECI");
     plan->OpenDeviceSettings(eci);
     ASSERT_EQ(calls.size(), 1u);
@@ -336,7 +341,7 @@ TEST_F(DeviceSettingsTest,
             if (page->objectName() == "271") timeSwitchesOffered = page->timeSwitchPagePresent;
             if (page->objectName() == "257") versionText = page->versionCheckText;
         }
-        rm.description += "*";  // what a page changed
+        rm.roomManager.summerWinterTime ^= 1;  // what a page changed
     };
     const int before = UndoIndex();
     OpenSheet(rm, IDOK);
@@ -392,10 +397,10 @@ TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksI
 
     CComp& remote = Place(50, "Display");
     const int before = UndoIndex();
-    onSheet = [&](PropertySheet&) { remote.description += "*"; };  // what a page changed
+    onSheet = [&](PropertySheet&) { remote.name += "*"; };  // what a page changed
     OpenSheet(remote, IDOK);
     EXPECT_EQ(sheetTitle, "Display");
-    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(remote.pendingMask, kNameBlock);
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 
@@ -448,7 +453,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock26);
+    EXPECT_EQ(actuator.pendingMask, kNameBlock);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
     EXPECT_EQ(UndoIndex(), before + 1);
 
@@ -461,7 +466,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
 
     CComp& controller = Place(5, "Regler", 11);
     plan->OpenDeviceOemSettings(controller);
-    EXPECT_EQ(controller.pendingMask, kBlock5 | kBlock26);
+    EXPECT_EQ(controller.pendingMask, kNameBlock);
     EXPECT_TRUE(LoadArmedFor(controller));
 }
 
@@ -667,12 +672,12 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     actuator.pendingMask = 0;
     app->Frame()->View()->UpdateAllViews();
     RegisterDeviceDialog(145, [](DeviceDialogRequest& r) {
-        r.comp.name = "Flurlicht";  // a change the window takes
+        r.comp.schaltaktor.powerReturn ^= 1;  // a change the window takes
         return DialogEnd::AcceptedForLoad;
     });
 
     app->Frame()->View()->Plan()->OpenDeviceSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock12);
+    EXPECT_EQ(actuator.pendingMask, kBlock5);
     EXPECT_TRUE(Writes().empty());
 
     int turns = 0;
@@ -683,12 +688,12 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
              ++turns < 200);
     EXPECT_LT(turns, 200);
     EXPECT_FALSE(IsLoadActive());
-    EXPECT_EQ(actuator.pendingMask & (kBlock5 | kBlock12), 0u);
-    // The parameter block (with its mark at 49) and the sensor table from 1200 went out.
+    EXPECT_EQ(actuator.pendingMask & kBlock5, 0u);
+    // The parameter block (with its mark at 49) went out; the sensor table stayed as it was.
     const std::vector<std::string> writes = Writes();
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 3),
-              (std::vector<std::string>{"49,1", "222,8", "1200,24"}));
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 2),
+              (std::vector<std::string>{"49,1", "222,8"}));
     EXPECT_EQ(doc->singleTarget, nullptr);
     EXPECT_EQ(ui.CountMessages(47307), 0);  // nothing left unloaded
 }

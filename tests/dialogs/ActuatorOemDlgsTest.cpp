@@ -251,7 +251,8 @@ TEST_F(ActuatorOemTest, TheBlindOfType27ShowsAndStoresItsSecondSet) {
     EXPECT_EQ(j.secondCycleExpiredAtRestart, 1);
     EXPECT_EQ(j.secondResetSafetyAtRestart, 0);
     EXPECT_EQ(j.reversalPause, 111);
-    EXPECT_EQ(blind.pendingMask, kBlocks5And26);
+    // The second set lies in the extra block; the parameter block's bytes stayed as they were.
+    EXPECT_EQ(blind.pendingMask, kBlock26);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -307,7 +308,7 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
             EXPECT_EQ(ui.calls.back().text, "Laufzeit:\n" + c.message) << c.typed;
         }
         EXPECT_EQ(blind.jalousie.secondBasicModeRunTime, accepted ? c.stored : 600) << c.typed;
-        EXPECT_EQ(blind.pendingMask, accepted ? kBlocks5And26 : 0u) << c.typed;
+        EXPECT_EQ(blind.pendingMask, accepted ? kBlock26 : 0u) << c.typed;  // the second set's
     }
 }
 
@@ -401,26 +402,26 @@ TEST_F(ActuatorOemTest, TheBlindOfType18EditsOnlyItsTimes) {
 
 // --- what the OEM command marks ----------------------------------------------------------------
 
-// Each actuator kind's OEM dialog, accepted with "OK", marks its own blocks.
-TEST_F(ActuatorOemTest, EachKindsOemDialogMarksItsBlocks) {
+// Each actuator kind's OEM dialog, accepted with "OK" after a change no load writes (a note of
+// the record), leaves the device without a mark: what the kind's rule lists is marked only where
+// the load would write other bytes.
+TEST_F(ActuatorOemTest, AChangeNoLoadWritesMarksNothing) {
     struct Case {
         int type;
         int version;
-        std::uint32_t blocks;
     };
     const Case cases[] = {
-        {kSwitchActuator, 5, kBlock5},
-        {kSwitchActuator, 6, kBlocks5And26},
-        {kDimmer, 6, kBlock5},
-        {kBlind, 6, kBlock5},
-        {kSafetyBlind, 6, kBlocks5And26},
-        {25, 6, kBlock26},
-        {55, 6, kBlock26},
+        {kSwitchActuator, 5},
+        {kSwitchActuator, 6},
+        {kDimmer, 6},
+        {kBlind, 6},
+        {kSafetyBlind, 6},
+        {25, 6},
+        {55, 6},
     };
     for (const Case& c : cases) {
         CComp& actuator = Place(c.type, "Aktor");
         actuator.swMajor = c.version;
-        // What the window changed (a window that changes nothing marks nothing).
         OpenSettings(
             actuator,
             [&actuator](DeviceDialog& d) {
@@ -429,7 +430,7 @@ TEST_F(ActuatorOemTest, EachKindsOemDialogMarksItsBlocks) {
             },
             true);
         EXPECT_FALSE(stayedOpen) << c.type;
-        EXPECT_EQ(actuator.pendingMask, c.blocks) << c.type << " " << c.version;
+        EXPECT_EQ(actuator.pendingMask, 0u) << c.type << " " << c.version;
     }
 }
 

@@ -19,7 +19,7 @@ TEST_F(ActuatorSlotsAsRead, AnUntouchedOkKeepsEveryFunctionAsRead) {
         int type;
         std::array<int, 4> read;
     } cases[] = {
-        {kSwitchActuator, {10, 0, 10, 0}},  {kDimmer, {10, 10, 10, 10}},
+        {kSwitchActuator, {10, 0, 10, 0}},   {kDimmer, {10, 10, 10, 10}},
         {kAnalogActuator, {10, 10, 10, 10}}, {kBlind, {10, 165, 238, 84}},
         {kSafetyBlind, {30, 48, 52, 134}},   {kSafetyBlind, {31, 10, 0, 38}},
     };
@@ -42,15 +42,17 @@ TEST_F(ActuatorSlotsAsRead, AnUntouchedOkKeepsEveryFunctionAsRead) {
     }
 }
 
-// Choosing a function, even the one shown, on slot 0 makes the entry ready for the table.
-TEST_F(ActuatorSlotsAsRead, AChosenFunctionClearsTheSlotsItMakesUnused) {
+// Choosing a function, even the one shown, on slot 0 makes that slot ready for the table; a slot
+// the user did not change stays as the device holds it (the blind's window clears the slots its
+// mode leaves unused as the user chooses it).
+TEST_F(ActuatorSlotsAsRead, AChosenFunctionLeavesTheSlotsTheUserDidNotChange) {
     const struct {
         int type;
         std::array<int, 4> read;
         std::array<int, 4> stored;
     } cases[] = {
-        {kSwitchActuator, {15, 0, 10, 0}, {10, 0, 0, 0}},
-        {kDimmer, {15, 10, 10, 10}, {10, 0, 0, 0}},
+        {kSwitchActuator, {15, 0, 10, 0}, {10, 0, 10, 0}},
+        {kDimmer, {15, 10, 10, 10}, {10, 10, 10, 10}},
         {kBlind, {11, 165, 238, 84}, {10, 0, 0, 0}},
     };
     CComp& button = Place(kDoubleButton, "Taster");

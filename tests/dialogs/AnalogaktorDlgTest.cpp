@@ -80,7 +80,7 @@ TEST_F(AnalogaktorDlgTest, LimitsMustRiseAndOkStoresTheOwnSettings) {
                                                a.characteristic, a.characteristicFactor,
                                                a.outputRange, a.powerReturn}),
                   (std::array<std::int32_t, 7>{0, 1, 1, 0, -40, 0, 1}));
-        EXPECT_EQ(analog.pendingMask, kBlock5 | kBlock12);
+        EXPECT_EQ(analog.pendingMask, kBlock5) << "the sensor table was left as it was";
         EXPECT_FALSE(LoadArmed());
     }
 }

@@ -21,7 +21,6 @@ constexpr int kBattery = 20;
 constexpr int kMotion = 29;
 constexpr int kBosCos = 57;
 constexpr int kOldBinaryCyclicSending = 62256;
-constexpr std::uint32_t kDelayBlocks = CComp::kBlockDelayClass | devicesettings::kRadioTestBlock;
 
 class BinareingangDlgTest : public ProgramFixture {
 protected:
@@ -121,7 +120,8 @@ TEST_F(BinareingangDlgTest, OkStoresTheShownContactsAndTheIconFollowsTheMode) {
     EXPECT_EQ(b.openBehaviourLevel, 17);
     EXPECT_EQ(input.iconIndex, IconOf(kBattery, 2));
     EXPECT_NE(IconOf(kBattery, 2), IconOf(kBattery, 0));
-    EXPECT_EQ(input.pendingMask, kBlock5 | kDelayBlocks);
+    // The delay class stayed as it was: only the parameter block has other bytes to load.
+    EXPECT_EQ(input.pendingMask, kBlock5);
     EXPECT_FALSE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }

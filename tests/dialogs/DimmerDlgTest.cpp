@@ -35,7 +35,7 @@ TEST_F(DimmerDlgTest, DimmingLimitsMustRiseFromMinimumToMaximum) {
         if (c.accepted) {
             EXPECT_EQ(dimmer.dimmer.lowerLimit, 0);
             EXPECT_EQ(dimmer.dimmer.upperLimit, 1);
-            EXPECT_EQ(dimmer.pendingMask, kBlock5 | kBlock12);
+            EXPECT_EQ(dimmer.pendingMask, kBlock5) << "the sensor table was left as it was";
             EXPECT_TRUE(ui.MessageIds().empty());
         } else {
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{kInvalidLimits});

@@ -262,7 +262,7 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
     for (const Case& c : {Case{"0", false}, Case{"11", false}, Case{"abc", false}, Case{"1", true},
                           Case{"10", true}}) {
         CComp& sensor = Place(kEnergySensor, "Energie");
-        sensor.swMajor = 3;
+        sensor.swMajor = 3;  // the first version whose memory holds the factor (its extra block)
         sensor.energieMS.currentTransferFactor = 4;
         ui.calls.clear();
         const int undoBefore = UndoIndex();

@@ -1,6 +1,6 @@
 // The group windows: in the plan's selection mode a device's settings window edits every selected
 // device of its kind at once ("Gruppe (...)"). Every kind with a settings window is swept with
-// three devices read in from different memories, each of them once the device whose window opens
+// four devices read in from different memories, each of them once the device whose window opens
 // (the lead) and otherwise a member:
 //  - OK without touching anything changes no byte of any of the three;
 //  - a value typed, moved, ticked or chosen in the lead's window reaches every member exactly as
@@ -27,19 +27,20 @@ using namespace untouched;
 namespace ds = devicesettings;
 
 constexpr int kLastType = 80;
-constexpr std::size_t kGroupSize = 3;
+constexpr std::size_t kGroupSize = 4;
 
 bool SweptHere(int type) {
     const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
     return rule && rule->form != ds::SettingsForm::RoomManagerSheet;
 }
 
-// Memories of all ones (send parameters on no step, every flag set), of 61 in every byte and of
-// zeros, as read in.
+// Memories of all ones (send parameters on no step, every flag set), of 61 in every byte, of zeros
+// and of twos, as read in: where a read-in repairs the first three to one code, the twos hold
+// another (a list's second entry), so a member's own value shows against the lead's.
 const std::vector<StoredSet>& GroupSets() {
     static const std::vector<StoredSet> sets = [] {
         std::vector<StoredSet> chosen;
-        for (const char* name : {"ones", "sixtyOne", "zeros"}) {
+        for (const char* name : {"ones", "sixtyOne", "zeros", "two"}) {
             for (const StoredSet& set : StoredSets()) {
                 if (set.name == name) chosen.push_back(set);
             }
@@ -119,7 +120,7 @@ protected:
     std::optional<bool> RunGroupWindow(const Group& group, std::size_t lead,
                                        const std::function<bool(Dialog&)>& act) {
         SetSelectionMode(true);
-        Select({group[0], group[1], group[2]});
+        for (const CComp* comp : group) Select({comp});
         const std::optional<bool> result = RunWindow(*group[lead], act);
         SetSelectionMode(false);
         return result;
@@ -168,9 +169,12 @@ protected:
                 return true;
             }
             case Input::Kind::Check: {
+                // A box shown half ticked (a stored value it cannot show) is clicked on until it
+                // stands as the input has it, as the user does: its first click ticks it.
                 auto* box = static_cast<QCheckBox*>(control);
-                if (box->isChecked() != (input.position != 0)) box->click();
-                return true;
+                const Qt::CheckState wanted = input.position != 0 ? Qt::Checked : Qt::Unchecked;
+                for (int click = 0; click < 3 && box->checkState() != wanted; ++click) box->click();
+                return box->checkState() == wanted;
             }
             case Input::Kind::Radio:
                 static_cast<QRadioButton*>(control)->click();

@@ -88,7 +88,7 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
         if (accepted) {
             EXPECT_EQ(h.heizungsaktor.modeSetpoint, c.expected) << c.typed;
             EXPECT_EQ(h.heizungsaktor.windowSetpoint, c.expected) << c.typed;
-            EXPECT_EQ(h.pendingMask, 0x1020u);
+            EXPECT_EQ(h.pendingMask, kBlock5) << "the sensor table was left as it was";
         } else {
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.typed;
             EXPECT_EQ(h.heizungsaktor.modeSetpoint, c.stored) << c.typed;
@@ -348,7 +348,7 @@ TEST_F(HeizungsaktorDlgTest, SelectionModeShowsAndCopiesWhatFitsEveryMember) {
     EXPECT_EQ(h2.heizungsaktor.powerReturn, 1);
     EXPECT_EQ(h2.heizungsaktor.comfortExtension, 360);
     EXPECT_EQ(h2.pendingMask, kBlock5);
-    EXPECT_EQ(h1.pendingMask, 0x1020u);
+    EXPECT_EQ(h1.pendingMask, kBlock5) << "the sensor table was left as it was";
     EXPECT_EQ(other.pendingMask, 0u);
 }
 

@@ -77,7 +77,8 @@ TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnl
     EXPECT_EQ(FunctionsOf(stored), (std::array<int, 4>{10, 0, 0, 0}));
     EXPECT_EQ(stored.EZ[0], 900);
     EXPECT_EQ(blind.jalousie.runTime, 900);  // the run time the user set
-    EXPECT_EQ(blind.pendingMask, kBlock5 | kBlock12);
+    // The blind's own default run time is no byte of its memory: only the table is loaded.
+    EXPECT_EQ(blind.pendingMask, kBlock12);
 }
 
 // Above an hour the blind never stops by itself; that step is stored as the device's endless

@@ -272,7 +272,8 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeCopiesOnlyWhatEveryMemberShares) {
         EXPECT_EQ(c->raumcontroller.setPoint1, 710) << c->name;
         EXPECT_EQ(c->raumcontroller.cyclicSending, 0) << c->name;
         EXPECT_EQ(c->Aux(16), 12) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        // The offset goes into the measurement block too where the device has one for it.
+        EXPECT_EQ(c->pendingMask & ~kBlock24, kBlock5) << c->name;
     }
     EXPECT_EQ(connected.raumcontroller.sendMode, 1);
 }

@@ -41,7 +41,8 @@ TEST_F(SchaltaktorDlgTest, WithoutLinkedSensorsOnlyTheOwnSettingsCanBeEdited) {
     EXPECT_EQ(title, "Licht");
     EXPECT_EQ(actuator.schaltaktor.powerReturn, 1);
     EXPECT_EQ(actuator.schaltaktor.blinkOnWeakBattery, 1);
-    EXPECT_EQ(actuator.pendingMask, kBlock5 | kBlock12);
+    // Only the blocks whose bytes changed: the sensor table was left as it was.
+    EXPECT_EQ(actuator.pendingMask, kBlock5);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -375,7 +376,8 @@ TEST_F(SchaltaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
         EXPECT_EQ(c->schaltaktor.blinkOnWeakBattery, 0) << c->name;
     }
     EXPECT_EQ(member.pendingMask, kBlock5);
-    EXPECT_EQ(opened.pendingMask, kBlock5 | kBlock12);
+    // Only the blocks whose bytes changed: the sensor table was left as it was.
+    EXPECT_EQ(opened.pendingMask, kBlock5);
     EXPECT_EQ(outside.schaltaktor.powerReturn, 2);
     EXPECT_EQ(outside.pendingMask, 0u);
     EXPECT_EQ(button.pendingMask, 0u);
@@ -433,8 +435,8 @@ TEST_F(SchaltaktorDlgTest, PulseSensorsGetTheImpulseAsStandardAndUnknownCodesSho
         EXPECT_EQ(List(d)->item(0)->text(), "Eingang\n(Taster B)");
         EXPECT_EQ(OfferedTexts(d),
                   (QStringList{"Ein / Einschaltverzögerung", "Aus / Ein m. Ausschaltverzögerung",
-                               "Ein mit Aus-Vorwarnung", "Stromstoss (Standard)",
-                               "Blinken", "keine Funktion"}));
+                               "Ein mit Aus-Vorwarnung", "Stromstoss (Standard)", "Blinken",
+                               "keine Funktion"}));
         EXPECT_FALSE(SlotButton(d, 1)->isHidden());
         EXPECT_TRUE(SlotButton(d, 2)->isHidden());
         EXPECT_EQ(Caption(d, 1), "???");

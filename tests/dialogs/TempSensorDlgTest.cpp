@@ -80,8 +80,11 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
         EXPECT_EQ(stayedOpen, !c.accepted) << c.typed;
         EXPECT_EQ(c.stored(sensor), c.expected) << c.typed;
         EXPECT_EQ(ui.MessageIds().size(), c.accepted ? 0u : 1u) << c.typed;
-        // A value typed as it was stored changes nothing the device must learn.
-        EXPECT_EQ(sensor.pendingMask, c.accepted && c.expected != held ? kBlock5 : 0u) << c.typed;
+        // A value typed as it was stored changes nothing the device must learn; the offsets
+        // are carried in the measurement block too.
+        const bool offset = c.id == D::kOffsetA || c.id == kOffsetB;
+        const std::uint32_t written = offset ? kBlock5 | kBlock24 : kBlock5;
+        EXPECT_EQ(sensor.pendingMask, c.accepted && c.expected != held ? written : 0u) << c.typed;
     }
     EXPECT_GT(ui.CountMessages(kStrRealRange) + ui.CountMessages(kStrParseReal), 0);
 }
@@ -300,7 +303,7 @@ TEST_F(TempSensorDlgTest, SelectionModeLeavesOutWhatAConnectedChannelFixes) {
         EXPECT_EQ(c->tempSensor.switchPointB, 720) << c->name;
         EXPECT_EQ(c->tempSensor.cyclicSendingA, 1) << c->name;
         EXPECT_EQ(c->Aux(16), 15) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, kBlock5 | kBlock24) << c->name;
     }
 }
 

@@ -192,16 +192,18 @@ protected:
 
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
-// The types whose untouched round trip still departs from what the device holds (the round-trip
-// sweep's open departures, and the test device: with a stored telegram length of 255 a box
-// clicked round makes its OK refuse the length); they join as soon as they are mended.
-constexpr int kStillDeparting[] = {26, 50, 58, 62, 67, 70};
+// The types this walk cannot yet take through every window. The Divo-Zovavez (26, 67): its
+// sheet has no OK of the dialogs' kind for the walk to press, and a round of clicks on its OEM
+// window's further functions brings up a notice that keeps the window open. The test device
+// (58): a stored telegram length of 255 (memory all ones) makes any box clicked round rebuild
+// the template, which its OK then refuses as too long.
+constexpr int kNotYetWalked[] = {26, 58, 67};
 
 TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
     const int type = GetParam();
-    if (std::find(std::begin(kStillDeparting), std::end(kStillDeparting), type) !=
-        std::end(kStillDeparting)) {
-        GTEST_SKIP() << "an open departure of the round-trip sweep";
+    if (std::find(std::begin(kNotYetWalked), std::end(kNotYetWalked), type) !=
+        std::end(kNotYetWalked)) {
+        GTEST_SKIP() << "not yet walked by this sweep";
     }
     for (const int version : LayoutVersions(type)) {
         for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
@@ -212,6 +214,112 @@ TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, UntouchedLoadSweep, ::testing::ValuesIn(SweptTypes()));
+
+// Heating actuators whose "Netzwiederkehr" (235) differ, each a code the device knows: the group
+// window opened on the lead and closed with OK untouched gives no member the lead's code, with
+// the lead holding either code.
+TEST_F(UntouchedLoad, AnUntouchedGroupOkOfHeatingActuatorsWithOtherPowerReturnsWritesNothing) {
+    constexpr int kHeatingActuator = devicetypes::kHeatingActuator;
+    constexpr std::size_t kPowerReturn = 235;
+    for (const std::vector<std::uint8_t>& codes :
+         {std::vector<std::uint8_t>{1, 2, 2}, std::vector<std::uint8_t>{2, 1, 1}}) {
+        for (const int version : LayoutVersions(kHeatingActuator)) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", lead's code " +
+                         std::to_string(codes[0]));
+            std::vector<CComp*> group;
+            std::vector<Bytes> held;
+            std::vector<std::size_t> before;
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const std::uint32_t serial = nextSerial++;
+                Bytes memory(kMemoryBytes, 0xFF);
+                memory[kPowerReturn] = codes[i];
+                held.push_back(AddDevice(serial, kHeatingActuator, version, memory));
+                CComp& comp = ReadIn(serial, kHeatingActuator);
+                ASSERT_EQ(readResult, 1);
+                comp.x = 100 + 90 * static_cast<int>(i);
+                group.push_back(&comp);
+                before.push_back(sim.DeviceRequests(serial).size());
+            }
+            SetSelectionMode(true);
+            Select({group[0], group[1], group[2]});
+            EXPECT_TRUE(RunWindow(*group[0], false, [](Dialog& window) { LookAround(window); }))
+                << "group window did not open";
+            SetSelectionMode(false);
+            LoadChanges();
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                SCOPED_TRACE("device " + std::to_string(i));
+                EXPECT_EQ(ChangingWrites(group[i]->id, before[i], held[i]),
+                          std::vector<std::string>{});
+                EXPECT_EQ(MemoryWrites(group[i]->id, before[i]), std::vector<std::string>{});
+            }
+            for (CComp* comp : group) Forget(*comp);
+        }
+    }
+}
+
+// A Divo-Zovavez's sheet: on every page each usable box clicked once (a change), then
+// "Abbrechen"; "Änderungen laden..." writes nothing to the device.
+TEST_F(UntouchedLoad, ADivoZovavezSheetChangedThenCancelledWritesNothing) {
+    for (const int type : {26, 67}) {
+        for (const int version : {30, 37, 39}) {
+            for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
+                SCOPED_TRACE("type " + std::to_string(type) + " version " +
+                             std::to_string(version) + " memory all " + std::to_string(fill));
+                const std::uint32_t serial = nextSerial++;
+                const Bytes held = AddDevice(serial, type, version, Bytes(kMemoryBytes, fill));
+                CComp& comp = ReadIn(serial, type);
+                ASSERT_EQ(readResult, 1);
+                if (comp.badVersion != 0) {
+                    Forget(comp);
+                    continue;
+                }
+                const std::size_t before = sim.DeviceRequests(serial).size();
+                int clicked = 0;
+                const bool opened = OpenFromPlan(comp, false, [&clicked](Dialog& window) {
+                    auto* tabs = window.findChild<QTabWidget*>();
+                    const int pages = tabs ? tabs->count() : 1;
+                    for (int page = 0; page < pages; ++page) {
+                        for (QCheckBox* box : UsableBoxes(window, tabs, page)) {
+                            box->click();
+                            ++clicked;
+                        }
+                    }
+                    auto* cancel = window.Control<QAbstractButton>(IDCANCEL);
+                    ASSERT_NE(cancel, nullptr);
+                    cancel->click();
+                });
+                ASSERT_TRUE(opened);
+                EXPECT_GT(clicked, 0);
+                LoadChanges();
+                EXPECT_EQ(ChangingWrites(serial, before, held), std::vector<std::string>{});
+                EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});
+                Forget(comp);
+            }
+        }
+    }
+}
+
+// Read in, every window opened and closed with OK untouched: the project is no more modified
+// than before and there is no step to undo, for every type (its newest layout, memory all ones:
+// a code every window knows).
+TEST_F(UntouchedLoad, AnUntouchedOkLeavesTheProjectUnmodifiedWithNothingToUndo) {
+    for (const int type : SweptTypes()) {
+        const int version = LayoutVersions(type).back();
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        const std::uint32_t serial = nextSerial++;
+        AddDevice(serial, type, version, Bytes(kMemoryBytes, 1));
+        CComp& comp = ReadIn(serial, type);
+        ASSERT_EQ(readResult, 1);
+        if (comp.badVersion == 0) {
+            doc->SetModifiedFlag(false);
+            const int undoBefore = CurrentUndoHistory()->UndoIndex();
+            OpenEveryWindow(comp);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore);
+        }
+        Forget(comp);
+    }
+}
 
 // A change does reach the device: the round is no blanket that keeps every OK from loading.
 TEST_F(UntouchedLoad, ABoxClickedOnceIsWritten) {

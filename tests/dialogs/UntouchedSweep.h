@@ -135,6 +135,8 @@ protected:
         SCOPED_TRACE(what);
         const Bytes record = Record(comp);
         const Bytes image = Image(comp);
+        const int undo = UndoIndex();
+        doc->SetModifiedFlag(false);
         ui.calls.clear();
         const bool opened = OpenFromPlan(comp, oem, [&](Dialog& window) {
             LookAround(window);
@@ -147,6 +149,9 @@ protected:
         }
         EXPECT_EQ(FirstDifference(record, Record(comp)), "") << "record";
         EXPECT_EQ(FirstDifference(image, Image(comp)), "") << "image";
+        // Nothing to undo and nothing to save.
+        EXPECT_EQ(UndoIndex(), undo) << "undo step";
+        EXPECT_FALSE(doc->IsModified()) << "project modified";
     }
 
     // Whether the plan opens a window for the kind: a dialog or sheet for its settings, or its

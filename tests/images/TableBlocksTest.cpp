@@ -240,6 +240,26 @@ TEST(ImageSensorTable, BlindRunTimes) {
     EXPECT_EQ(blind18.sensorEntries[0]->EZ[0], 0xFFFF);  // only the type 27 knows "endless"
 }
 
+// A blind's end time of 0 reads back as the default run time; a record holding that default must
+// still reach a device holding 0 (a new link lands in an all-zero slot), and the 0 a slot read in
+// turns into the default is written as the default: the device then holds what the window shows.
+TEST(ImageSensorTable, ABlindsDefaultRunTimeReachesASlotHoldingZero) {
+    for (const int type : {18, 27}) {
+        SCOPED_TRACE(type);
+        CComp c = deviceimage::Component(type);
+        std::fill(c.parameterImage.begin() + kSensorAt, c.parameterImage.begin() + 1400, 0);
+        auto e = std::make_unique<CSensorEntry>(0x30005, 0, 0, 36, 0);
+        e->EZ[0] = 600;
+        e->EZ[2] = 600;
+        c.sensorEntries.push_back(std::move(e));
+        BuildBlocks(c, kSensorTable);
+        // Slots 0, 2 and 1 at 7, 13 and 19.
+        EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 7 + 2), 600);
+        EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 13 + 2), 600);
+        EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 19 + 2), 0) << "slot 1 holds 0";
+    }
+}
+
 TEST(ImageSensorTable, DecodeEndsAtTheFirstEmptySenderAndOnlyForSensorTableKinds) {
     Bytes image(30000, 0);
     for (std::size_t slot : {0u, 1u, 3u}) {

@@ -29,8 +29,9 @@ std::vector<std::int32_t> Functions(const CSensorEntry& e) {
     return {e.Funktion[0], e.Funktion[1], e.Funktion[2], e.Funktion[3]};
 }
 
+// A blind slot's run time is its end time, as the window and the device image read it.
 std::vector<std::int32_t> RunTimes(const CSensorEntry& e) {
-    return {e.BZ[0], e.BZ[1], e.BZ[2], e.BZ[3]};
+    return {e.EZ[0], e.EZ[1], e.EZ[2], e.EZ[3]};
 }
 
 int Beeps(const ScriptedUi& ui) {
@@ -219,6 +220,7 @@ TEST(CompSensorTable, BlindEntriesTakeTheActuatorsOwnRunTime) {
     actuator.jalousie.runTime = 450;
     actuator.AddSensorEntry(&sensor, 0, 0, 10, 0);
     EXPECT_EQ(RunTimes(*actuator.sensorEntries[0]), (std::vector<std::int32_t>{450, 0, 450, 0}));
+    EXPECT_EQ(actuator.sensorEntries[0]->BZ[0], 0) << "the operation time is no run time";
     actuator.jalousie.runTime = 0;
     actuator.AddSensorEntry(&sensor, 1, 0, 10, 0);
     EXPECT_EQ(RunTimes(*actuator.sensorEntries[1]), (std::vector<std::int32_t>{600, 0, 600, 0}));

@@ -174,7 +174,9 @@ TEST_F(AnwesenheitPage, OnlyConnectedOutputsAreOfferedAndOnlyABoxClickedIsStored
     // The box clicked stores what it shows; the others, left alone, keep their stored mark.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(m.outputs[static_cast<std::size_t>(i)]->presence, 1) << i;
-    EXPECT_EQ(m.outputs[6]->changed, 1);
+    // Clicked back to what it showed, the output has nothing new for the device: its changed
+    // word, set at the click, is given back at OK.
+    EXPECT_EQ(m.outputs[6]->changed, 0);
     EXPECT_EQ(m.outputs[0]->changed, 0);
 }
 

@@ -23,7 +23,8 @@ protected:
     // Opens the sheet on "Diverses"; `act` works on the page, then the sheet is closed with
     // `button`.
     void OnPage(CComp& rm, std::function<void(Page&)> act, int button = IDOK) {
-        OnPageOf<Page>(rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
+        OnPageOf<Page>(
+            rm, [&act](Page& page, PropertySheet&) { act(page); }, button);
     }
     static QComboBox* Combo(Page& page, int id) { return page.Control<QComboBox>(id); }
     static QCheckBox* Box(Page& page, int id) { return page.Control<QCheckBox>(id); }
@@ -152,9 +153,9 @@ TEST_F(DiversesPage, FurtherFunctionsShowTheirHintAndTheirPagesOnlyNextTime) {
     EXPECT_EQ(captions, (QStringList{"Raum 1", "Bluetooth/SMS", "Alarme", "Textvorlagen", "Anrufe",
                                      "Diverses"}));
     EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
-    // Only the dispatch's mark: the page itself marked and copied nothing; the one copy is
-    // "Raum 1"'s, shown when the sheet opened.
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    // The flag is no byte of the device's memory: nothing to load. The one undo copy is "Raum
+    // 1"'s, shown when the sheet opened.
+    EXPECT_EQ(rm.pendingMask, 0u);
     EXPECT_EQ(UndoIndex(), before + 1);
 
     OpenSheet(rm, [](PropertySheet&) {});
@@ -170,7 +171,8 @@ TEST_F(DiversesPage, FurtherFunctionsInUseCannotBeWithdrawn) {
         EXPECT_TRUE(Box(page, Page::kFurtherFunctions)->isChecked());
         EXPECT_FALSE(Box(page, Page::kFurtherFunctions)->isEnabled());
     });
-    EXPECT_EQ(rm.roomManager.furtherFunctions, 1);
+    // Shown ticked for what is in use, but not stored: the device keeps the flag it holds.
+    EXPECT_EQ(rm.roomManager.furtherFunctions, 0);
 }
 
 TEST_F(DiversesPage, TheSwitchOverSource) {
@@ -261,8 +263,8 @@ TEST_F(DiversesPage, VersionDetailsOptionLineAndVersionCheck) {
         std::array<std::int32_t, 5> hardware;
         const char* shown;
     };
-    for (const Case& c :
-         {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"}, Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"}}) {
+    for (const Case& c : {Case{{1, 2, 3, 4, 5}, "  HW: 1c.3 (4.5)"},
+                          Case{{2, 26, 0, 1, 0}, "  HW: 2.26.0 (1.0)"}}) {
         CComp& rm = PlaceRoomManager(37);
         // As the device reports it: writing the record takes the numbers from the text.
         std::string text;

@@ -89,20 +89,24 @@ TEST_F(PulseInputEntry, ValuesBetweenTheStoredStepsAreRefusedWithTheirNeighbours
         e.value10 = 1234;
         e.value12 = 56;
         e.value6 = 77;
-        const std::int32_t* word = c.field == Page::kTariff      ? &e.value12
-                                   : c.field == Page::kBasicCost ? &e.value10
-                                                                 : &e.value6;
-        const std::int32_t before = *word;
+        // Looked up after the window: a Cancel gives the configuration back, elements included.
+        const auto word = [&rm, &c]() -> const std::int32_t* {
+            const CRMEnergie& now = Input(rm);
+            return c.field == Page::kTariff      ? &now.value12
+                   : c.field == Page::kBasicCost ? &now.value10
+                                                 : &now.value6;
+        };
+        const std::int32_t before = *word();
         const Outcome outcome = TypeAndOk(rm, c.field, c.typed, c.countConstant);
         if (c.message.empty()) {
             EXPECT_FALSE(outcome.refused) << outcome.message;
-            EXPECT_EQ(*word, c.stored);
+            EXPECT_EQ(*word(), c.stored);
             continue;
         }
         EXPECT_TRUE(outcome.refused);
         EXPECT_TRUE(outcome.focusOnField);
         EXPECT_EQ(outcome.message, c.message);
-        EXPECT_EQ(*word, before);
+        EXPECT_EQ(*word(), before);
     }
 }
 
@@ -165,7 +169,9 @@ TEST_F(PulseInputEntry, ANewScaleChecksTheBaseValueTheUserLeftAlone) {
             focusOnBase = page->focusWidget() == EditOf(*page, Page::kBaseValue);
             shownAfter = EditOf(*page, Page::kBaseValue)->text();
         });
-        EXPECT_EQ(e.value6, c.storedAfter);
+        // Looked up again: a Cancel gives the configuration back as it was, elements included.
+        const CRMEnergie& after = Input(rm);
+        EXPECT_EQ(after.value6, c.storedAfter);
         if (c.message.empty()) {
             EXPECT_FALSE(stayedOpen);
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
@@ -176,8 +182,8 @@ TEST_F(PulseInputEntry, ANewScaleChecksTheBaseValueTheUserLeftAlone) {
         EXPECT_EQ(shownAfter, c.shown);
         ASSERT_EQ(ui.calls.size(), 1u);
         EXPECT_EQ(ui.calls[0].text, c.message);
-        EXPECT_EQ(e.value9, c.constant);
-        EXPECT_EQ(e.value8, c.format);
+        EXPECT_EQ(after.value9, c.constant);
+        EXPECT_EQ(after.value8, c.format);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(EnergyOverviewPage, BelowVersion37ThereAreTrendsAndTwoPeriods) {
     EXPECT_EQ(General(full).fourValues[3], 0);
 }
 
-TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndOkTakesOneUndoCopy) {
+TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndEachApplyTakesOneUndoCopy) {
     CComp& rm = PulseFed();
     PushUndoSnapshot(false);
     const int before = UndoIndex();
@@ -202,8 +202,8 @@ TEST_F(EnergyOverviewPage, AnInputPagesApplyShowsInTheSourcesAndOkTakesOneUndoCo
         EXPECT_EQ(SourceOf(*page, 0, 0)->currentText(), "Energieverbrauch Erdgas");
         Button(sheet, IDOK);
     });
-    // One per apply, and OK's one: the room page, shown when the sheet opened, stores its room.
-    EXPECT_EQ(UndoIndex(), before + 3);
+    // One per apply; the OK after them changes no record, so it takes none.
+    EXPECT_EQ(UndoIndex(), before + 2);
     EXPECT_EQ(General(rm).lines[0].dataPointInUse, 3);
     EXPECT_EQ(Input(rm).name, "Erdgas");
 }

@@ -390,7 +390,7 @@ TEST_F(LogikPage, WhatAVersionDoesNotOfferIsKept) {
     EXPECT_EQ(Link(rm, 3).operand2.kind, CRMVar::kFixedValue);
 }
 
-TEST_F(LogikPage, CancelLeavesTheLinksButTheirChangedWords) {
+TEST_F(LogikPage, CancelLeavesTheLinksAndTheirChangedWords) {
     CComp& rm = Zentrale(37);
     OnPage(
         rm,
@@ -404,7 +404,7 @@ TEST_F(LogikPage, CancelLeavesTheLinksButTheirChangedWords) {
     EXPECT_EQ(Link(rm, 1).logicOperator, CRMLogik::kAnd);
     EXPECT_EQ(Link(rm, 1).operand1.kind, CRMVar::kNone);
     EXPECT_EQ(Link(rm, 1).name, CRMLogik::DefaultName(1));
-    EXPECT_EQ(Link(rm, 1).changed, 1);  // set at once
+    EXPECT_EQ(Link(rm, 1).changed, 0);  // set at the click, given back by the Cancel
 }
 
 TEST_F(LogikPage, NamesAppliedOnOtherPagesAppear) {
@@ -451,8 +451,7 @@ TEST_F(LogikPage, Draws) {
     Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
     Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
     OnPage(
-        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); },
-        IDCANCEL);
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); }, IDCANCEL);
 }
 
 // Links read in with codes the lists lack (an operator, an output no longer connected, a flag

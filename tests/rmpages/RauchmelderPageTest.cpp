@@ -238,7 +238,8 @@ TEST_F(RauchmelderPage, TheShowBoxIsBitOneOfTheSecurityFlagsAndMarksThemNotTheBl
                 page.Control<QCheckBox>(RmPage::kShowPage)->click();
             },
             button);
-        EXPECT_EQ(security.changed, 1);
+        // A Cancel gives back the changed word the click set.
+        EXPECT_EQ(security.changed, button == IDOK ? 1 : 0);
         EXPECT_EQ(security.valueR, button == IDOK ? 1 : 3);
         // Only the sheet's OK marks the configuration block.
         EXPECT_EQ(rm.pendingMask & RmPage::kConfigurationBlock,

@@ -110,8 +110,8 @@ TEST_F(RmSheet, PagesNeverShownWriteNothing) {
     OpenSheet(rm, [](PropertySheet& sheet) { Button(sheet, IDOK); });
     EXPECT_EQ(rm.roomManager.outputs[0]->name, "Ein zu langer Name");
     EXPECT_EQ(rm.roomManager.furtherFunctions, 0);
-    // Only "Raum 1", shown when the sheet opens, wrote: the sheet's one copy.
-    EXPECT_EQ(UndoIndex(), before + 1);
+    // "Raum 1", shown when the sheet opens, changed no record: no undo copy.
+    EXPECT_EQ(UndoIndex(), before);
     EXPECT_EQ(rm.pendingMask, 0u);  // nothing changed: nothing to load
 }
 

@@ -222,7 +222,7 @@ TEST_F(SicherheitAllgPage, TheCodeIsMaskedAndStoredOnOkOnly) {
         IDCANCEL);
     EXPECT_EQ(Settings(rm).securityCode, 4711);
     EXPECT_EQ(Settings(rm).startPresenceSimulation, 0);
-    EXPECT_EQ(Settings(rm).changed, 1);
+    EXPECT_EQ(Settings(rm).changed, 0);  // a Cancel gives back the changed word too
 
     OnPage(rm, [&](Page& page, PropertySheet&) {
         Type(page.Control<QLineEdit>(Page::kCode), "9999");
@@ -243,8 +243,7 @@ TEST_F(SicherheitAllgPage, RendersTidily) {
     s.alarmOutput1 = 1;
     s.references[0] = CRMVar(CRMVar::kOutput, 0, 0);
     OnPage(
-        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet285.png"); },
-        IDCANCEL);
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet285.png"); }, IDCANCEL);
 }
 
 }  // namespace

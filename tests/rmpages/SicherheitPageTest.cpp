@@ -212,7 +212,8 @@ TEST_F(SicherheitPage, MinutesAndSecondsAboveFourHoursAreRefused) {
     }
 }
 
-TEST_F(SicherheitPage, CancelLeavesEverythingButTheChangedWords) {
+// A Cancel gives back the changed words the typing set too: the next load writes nothing.
+TEST_F(SicherheitPage, CancelLeavesEverythingAsItWas) {
     CComp& rm = Zentrale(37);
     Feed(rm, 19, 170, "Tür");
     Feed(rm, 19, 140, "Fenster");
@@ -227,9 +228,10 @@ TEST_F(SicherheitPage, CancelLeavesEverythingButTheChangedWords) {
     EXPECT_EQ(Input(rm, 0).onText, "Ein");
     EXPECT_EQ(Window(rm, 0).valueG, kNone);
     EXPECT_EQ(rm.roomManager.securityGeneral.valueO, 20);
-    EXPECT_EQ(Input(rm, 0).changed, 1);
-    EXPECT_EQ(Window(rm, 0).changed, 1);
-    EXPECT_EQ(rm.roomManager.securityGeneral.changed, 1);
+    EXPECT_EQ(Input(rm, 0).changed, 0);
+    EXPECT_EQ(Window(rm, 0).changed, 0);
+    EXPECT_EQ(rm.roomManager.securityGeneral.changed, 0);
+    EXPECT_EQ(rm.pendingMask, 0u);
 }
 
 TEST_F(SicherheitPage, Draws) {

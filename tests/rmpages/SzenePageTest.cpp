@@ -275,7 +275,7 @@ TEST_F(SzenePage, ChoosingATimeSwitchTellsOnceAndMarksItOnOk) {
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
-TEST_F(SzenePage, CancelKeepsTheScenesAndTheShowBoxIsBitSeven) {
+TEST_F(SzenePage, CancelKeepsTheScenesAsTheyWereAndTheShowBoxIsBitSeven) {
     CComp& rm = Device(37);
     Target(rm, 120);
     rm.roomManager.displayPageMask = 0x7FF;
@@ -291,9 +291,10 @@ TEST_F(SzenePage, CancelKeepsTheScenesAndTheShowBoxIsBitSeven) {
     EXPECT_EQ(Scene(rm, 3).inUse, 0);
     EXPECT_EQ(Scene(rm, 3).name, CRMSzene::DefaultName(3));
     ExpectVar(Scene(rm, 3).actions[0], CRMVar::kNone, 0, 0);
-    EXPECT_EQ(Scene(rm, 3).changed, 1);
+    // The changed word and the block the show box marked at its click are given back too.
+    EXPECT_EQ(Scene(rm, 3).changed, 0);
     EXPECT_EQ(rm.roomManager.displayPageMask, 0x7FF);
-    EXPECT_EQ(rm.pendingMask & 0x20u, 0x20u);
+    EXPECT_EQ(rm.pendingMask & 0x20u, 0u);
 
     OnPage(rm, [&](Page& page, PropertySheet&) {
         EXPECT_FALSE(Enabled(page, 4, Page::kName));
@@ -350,8 +351,7 @@ TEST_F(SzenePage, RendersTidily) {
     scene.actions[0] = CRMVar(CRMVar::kOutput, 0, 1);
     scene.actions[1] = CRMVar(CRMVar::kShading, 0, 32);
     OnPage(
-        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet271.png"); },
-        IDCANCEL);
+        rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet271.png"); }, IDCANCEL);
 }
 
 // Scenes read in as the device keeps them: an enable word of 2, an empty action slot before a

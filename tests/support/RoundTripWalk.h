@@ -4,8 +4,8 @@
 // image tests and the program's sweep both walk it.
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,9 +37,9 @@ inline Memory Filled(const std::string& name, std::uint8_t value) {
     return {name, Bytes(kMemoryBytes, value)};
 }
 
-// The bytes of the memories the walk reads in: all zeros, all ones, all tens and thirties, 0x55/0xAA
-// alternating and the other way round, ascending, single-bit fills, blocks of opposite fills, and
-// random memories from fixed seeds.
+// The bytes of the memories the walk reads in: all zeros, all ones, all tens and thirties,
+// 0x55/0xAA alternating and the other way round, ascending, single-bit fills, blocks of opposite
+// fills, and random memories from fixed seeds.
 inline std::vector<Memory> PatternMemories() {
     // 10 and 30 in every byte: the actuators' standard, blind and shutter functions, which make
     // slots of an entry unused, in every slot.
@@ -163,7 +163,9 @@ inline bool IsRoomManager(int type) {
 //    addend that the operating mode, the sending of both contacts and the power supply give;
 //  - the heating actuator's power return (235): a code the device does not know becomes "on";
 //  - the input's operating mode (222), which the program writes and never reads back;
-//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it;
+//  - a blind actuator's (18, 27) end time 0 in a slot of a sensor entry, which reads as the
+//    default run time of 60 s and is written as that time (600).
 inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
         held[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -177,12 +179,14 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
         case 19:
         case 20:
         case 29:
-            putU16(228, contactB / 60 * 60 + static_cast<std::uint32_t>(
-                                                 c.binareingang.GetIntervalAddend(c.IsMainsPowered())));
+            putU16(228,
+                   contactB / 60 * 60 + static_cast<std::uint32_t>(
+                                            c.binareingang.GetIntervalAddend(c.IsMainsPowered())));
             break;
         case 68:
-            putU16(228, contactB / 60 * 60 + static_cast<std::uint32_t>(
-                                                 c.celvanaSensor.GetSendTimeOffset(c.IsMainsPowered())));
+            putU16(228,
+                   contactB / 60 * 60 + static_cast<std::uint32_t>(
+                                            c.celvanaSensor.GetSendTimeOffset(c.IsMainsPowered())));
             break;
         case devicetypes::kHeatingActuator:
             if (held[235] != 1 && held[235] != 2) held[235] = 1;
@@ -190,6 +194,21 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
         case 57:
             held[222] = static_cast<std::uint8_t>(c.bosCos.operatingMode);
             break;
+        case 18:
+        case 27: {
+            constexpr std::size_t kEntryBytes = 31;
+            constexpr std::size_t kEndTimeAt[] = {9, 21, 15, 27};  // slots 0, 1, 2, 3
+            const auto table = static_cast<std::size_t>(c.GetSensorTableAddress());
+            for (std::size_t e = 0; e < c.sensorEntries.size(); ++e) {
+                for (std::size_t at : kEndTimeAt) {
+                    const std::size_t word = table + e * kEntryBytes + at;
+                    if (word + 1 < held.size() && held[word] == 0 && held[word + 1] == 0) {
+                        putU16(word, 600);
+                    }
+                }
+            }
+            break;
+        }
         default:
             break;
     }
@@ -209,14 +228,13 @@ inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
 //  - the activation byte (222) of the display remote and the Divo-Zovavez, written after their
 //    blocks to have them taken, as the image holds it: the read-in never reads it, so 0.
 //  - the Divo-Zovavez's general settings (6000), written by every load of its parameters: the
-//    fixed zeros 6001, 6002, 6009 and 6010, and the data-point flags 6011, 6015, 6018 and 6019
-//    (data points 10, 12, 16 and 17 in the sensor table or a target slot) and 6016 (data point
-//    14 in a target slot), which follow the project's links.
+//    data-point flags 6011, 6015, 6018 and 6019 (data points 10, 12, 16 and 17 in the sensor
+//    table or a target slot) and 6016 (data point 14 in a target slot), which follow the
+//    project's links. Its bytes 6001, 6002, 6009 and 6010 stay as the device holds them.
 inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
     if (c.type == 26 || c.type == 50 || c.type == 67) held[222] = 0;
     if (IsRoomManager(c.type) && (c.readMask & imageblocks::kParameters)) {
         constexpr std::size_t kGeneral = 6000;
-        for (const std::size_t zero : {1, 2, 9, 10}) held[kGeneral + zero] = 0;
         const auto used = [&c](int dataPoint, int tests) {
             return static_cast<std::uint8_t>(c.IsDataPointInUse(dataPoint, tests, false) ? 1 : 0);
         };
@@ -249,17 +267,16 @@ inline std::vector<FixtureDevice> FixtureDevices() {
             BuildParameterImage(*comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
-            const int version = IsRoomManager(comp->type) ? comp->roomManager.SoftwareVersion()
-                                                          : comp->swMajor;
-            devices.push_back({comp->type, version,
-                               {std::string(file) + " " + comp->name, std::move(bytes)}});
+            const int version =
+                IsRoomManager(comp->type) ? comp->roomManager.SoftwareVersion() : comp->swMajor;
+            devices.push_back(
+                {comp->type, version, {std::string(file) + " " + comp->name, std::move(bytes)}});
         }
     }
     return devices;
 }
 
 // --- the device types and versions ---------------------------------------------------------------
-
 
 inline bool Supports(int type, int version) {
     CComp comp(type, 1, true, static_cast<std::uint16_t>(version));
@@ -274,12 +291,13 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     CComp comp(type, 1, true, static_cast<std::uint16_t>(version));
     comp.swMajor = version;
     comp.targetSlots = 2;
-    std::vector<std::int64_t> layout{comp.GetParameterBlockLength(), comp.GetParameterBlockAddress(),
-                                     comp.GetSensorEntrySize(),      comp.GetSensorCount(),
-                                     comp.GetSensorTableAddress(),   comp.GetTargetCount(),
-                                     comp.GetTargetTableAddress(),   comp.GetBlockAt280Length(),
-                                     comp.GetExtraBlockLength(),     comp.GetExtraBlockAddress(),
-                                     comp.GetMaxRoutingEntries(true), comp.GetRoutingTableAddress()};
+    std::vector<std::int64_t> layout{
+        comp.GetParameterBlockLength(),  comp.GetParameterBlockAddress(),
+        comp.GetSensorEntrySize(),       comp.GetSensorCount(),
+        comp.GetSensorTableAddress(),    comp.GetTargetCount(),
+        comp.GetTargetTableAddress(),    comp.GetBlockAt280Length(),
+        comp.GetExtraBlockLength(),      comp.GetExtraBlockAddress(),
+        comp.GetMaxRoutingEntries(true), comp.GetRoutingTableAddress()};
     std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), 0x5A);
     DecodeEveryBlock(comp);
     for (const std::uint8_t fill : {0x00, 0xFF}) {

@@ -1,0 +1,191 @@
+#include "model/WindowCommit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
+#include "images/ParameterImage.h"
+#include "model/Comp.h"
+#include "model/DeviceTypes.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The blocks a load writes from the image the builder makes of the record. The others send a
+// command or a table of their own; for them the window's mark and a changed record decide.
+constexpr std::uint32_t kImageBlocks[] = {
+    imageblocks::kParameters,
+    imageblocks::kRoutingTable,
+    imageblocks::kSampleSerial,
+    imageblocks::kSensorTable,
+    imageblocks::kTargetTable,
+    imageblocks::kDelayClass,
+    imageblocks::kTail,
+    imageblocks::kSampleCase,
+    imageblocks::kPassword,
+    imageblocks::kHeader,
+    imageblocks::kPositionAndAreas,
+    imageblocks::kMeasurement,
+    imageblocks::kExtraParameters,
+    imageblocks::kName,
+};
+
+constexpr std::uint32_t ImageBlockMask() {
+    std::uint32_t mask = 0;
+    for (std::uint32_t block : kImageBlocks) mask |= block;
+    return mask;
+}
+
+// The component as the project file keeps it, with the given marks in place of its own.
+Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
+    const std::uint32_t own = comp.pendingMask;
+    comp.pendingMask = marks;
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp.Serialize(ar);
+    comp.pendingMask = own;
+    return ar.Bytes();
+}
+
+// A component of the same kind made from a record; the plan's place counters stay as they were.
+std::unique_ptr<CComp> CompOfRecord(const CComp& like, const Bytes& record) {
+    const std::int32_t x = CComp::NextPlanX();
+    const std::int32_t y = CComp::NextPlanY();
+    auto comp = std::make_unique<CComp>(like.type, like.id, true, 0);
+    CComp::SetPlanPlaceCounters(x, y);
+    CArchive ar(record);
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp->Serialize(ar);
+    return comp;
+}
+
+// What a load of `blocks` would leave in the device's memories: the images built from the
+// record with only those blocks pending, on a copy.
+Bytes ImageWith(const CComp& comp, std::uint32_t blocks) {
+    CComp copy(comp);
+    copy.pendingMask = blocks;
+    BuildParameterImage(copy);
+    Bytes image = std::move(copy.parameterImage);
+    image.insert(image.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+    return image;
+}
+
+// Whether the block writes other bytes: a byte where the two block images differ counts unless
+// the block wrote it in neither (the builder's parts that do not wait for a mark differ there).
+bool WrittenDifferently(const Bytes& before, const Bytes& plainBefore, const Bytes& after,
+                        const Bytes& plainAfter) {
+    if (before.size() != after.size() || before.size() != plainBefore.size() ||
+        after.size() != plainAfter.size()) {
+        return before != after;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        if (before[i] != plainBefore[i] || after[i] != plainAfter[i]) return true;
+    }
+    return false;
+}
+
+// The name is built whatever is marked: its block writes what the name's bytes hold.
+bool NameDiffers(const Bytes& plainBefore, const Bytes& plainAfter) {
+    const std::size_t end = imageaddr::kName + imageaddr::kNameWidth;
+    if (plainBefore.size() < end || plainAfter.size() < end) return plainBefore != plainAfter;
+    return !std::equal(plainBefore.begin() + imageaddr::kName, plainBefore.begin() + end,
+                       plainAfter.begin() + imageaddr::kName);
+}
+
+// The Divo-Zovavez writes an element only while its change word is set: a word the window set
+// while no byte of its memory changed goes back to what it was.
+void GiveBackChangeWords(CComp& before, CComp& after) {
+    const std::vector<std::int32_t*> held = before.roomManager.ChangeFlags();
+    const std::vector<std::int32_t*> now = after.roomManager.ChangeFlags();
+    if (held.size() != now.size()) return;
+    for (std::size_t i = 0; i < now.size(); ++i) *now[i] = *held[i];
+}
+
+// A block the device does not have at its version: its load writes nothing.
+bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
+    if (block == imageblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
+    if (block == imageblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) {
+    const Bytes plainBefore = ImageWith(before, 0);
+    const Bytes plainAfter = ImageWith(after, 0);
+    std::uint32_t differ = 0;
+    for (std::uint32_t block : kImageBlocks) {
+        if (!DeviceHasBlock(after, block)) continue;
+        if (WrittenDifferently(ImageWith(before, block), plainBefore, ImageWith(after, block),
+                               plainAfter)) {
+            differ |= block;
+        }
+    }
+    if (NameDiffers(plainBefore, plainAfter)) differ |= imageblocks::kName;
+    // The Divo-Zovavez's own blocks are built whatever is marked and go with its parameters.
+    if (devicetypes::IsRoomManagerType(after.type) && plainBefore != plainAfter) {
+        differ |= imageblocks::kParameters;
+    }
+    return differ;
+}
+
+WindowCommit::WindowCommit(CZinkoDoc& doc) : doc_(doc) {
+    Take();
+}
+
+void WindowCommit::Take() {
+    held_.clear();
+    held_.reserve(doc_.comps.size());
+    for (const auto& comp : doc_.comps) {
+        held_.push_back({comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask)});
+    }
+}
+
+const WindowCommit::Held* WindowCommit::HeldOf(const CComp& comp) const {
+    const auto held = std::find_if(held_.begin(), held_.end(),
+                                   [&comp](const Held& h) { return h.comp == &comp; });
+    return held == held_.end() ? nullptr : &*held;
+}
+
+bool WindowCommit::Commit() {
+    bool changed = false;
+    for (const auto& comp : doc_.comps) {
+        const Held* held = HeldOf(*comp);
+        if (!held) continue;  // new to the project: keeps what it was given
+        if (CommitDevice(*comp, *held)) changed = true;
+    }
+    Take();
+    return changed;
+}
+
+bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
+    if (RecordWithMarks(comp, held.pendingMask) == held.record) {
+        comp.pendingMask = held.pendingMask;
+        return false;
+    }
+    const std::uint32_t commandMarks = comp.pendingMask & ~held.pendingMask & ~ImageBlockMask();
+    const std::unique_ptr<CComp> before = CompOfRecord(comp, held.record);
+    const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
+    comp.pendingMask = held.pendingMask | differ | commandMarks;
+    if (devicetypes::IsRoomManagerType(comp.type) && (differ & imageblocks::kParameters) == 0) {
+        GiveBackChangeWords(*before, comp);
+    }
+    if (RecordWithMarks(comp, held.pendingMask) != held.record) return true;
+    comp.pendingMask = held.pendingMask;
+    return false;
+}
+
+void WindowCommit::Restore() {
+    for (const auto& comp : doc_.comps) {
+        const Held* held = HeldOf(*comp);
+        if (!held) continue;
+        if (RecordWithMarks(*comp, held->pendingMask) != held->record) {
+            comp->CopyFrom(*CompOfRecord(*comp, held->record), true);
+        }
+        comp->pendingMask = held->pendingMask;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The one way a device window's work reaches the devices. A window (settings, OEM, a sheet's
+// pages, a group window with its members) edits records; what a device must learn is what the
+// load would write differently, and only that is marked:
+//
+//   WindowCommit commit(doc);     // before the window opens
+//   ... run the window ...
+//   commit.Commit();              // OK or Apply: marks exactly the blocks whose bytes changed
+//   commit.Restore();             // Cancel: every record as it was at opening (or last Commit)
+//
+// Commit compares, for every device whose record the window changed, what a load of each block
+// would write before and after the window, byte for byte: a block whose bytes differ is marked,
+// one whose bytes are the same is not (whatever the window marked at a click), and marks made
+// before the window opened stay. A block that sends a command rather than bytes of the image
+// stays marked when the window marked it and changed the record. Commit then starts over from
+// the committed records, so a Cancel after an Apply gives back what the Apply left.
+
+#include <cstdint>
+#include <vector>
+
+class CComp;
+class CZinkoDoc;
+
+class WindowCommit {
+public:
+    // The record and marks of every device of the project, as the window finds them.
+    explicit WindowCommit(CZinkoDoc& doc);
+
+    // Marks what the window changed of what the loads would write; whether any record changed.
+    bool Commit();
+    // Gives every device the window changed (still in the project) its record and marks back.
+    void Restore();
+
+private:
+    struct Held {
+        const CComp* comp;  // compared only, never followed once the window has run
+        std::uint32_t pendingMask;
+        std::vector<std::uint8_t> record;
+    };
+    void Take();
+    // Marks the device for what the window changed; whether its record changed.
+    bool CommitDevice(CComp& comp, const Held& held);
+    const Held* HeldOf(const CComp& comp) const;
+
+    CZinkoDoc& doc_;
+    std::vector<Held> held_;
+};
+
+// The blocks whose load would write other bytes for the record `after` than for `before` (both
+// records of the same device, as the project file keeps them).
+std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after);

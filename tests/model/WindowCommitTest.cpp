@@ -1,0 +1,127 @@
+// The one way a window's work reaches the devices: what a load would write, compared before and
+// after the window, marks the blocks; a Cancel gives the records back.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "images/ParameterImage.h"
+#include "model/Comp.h"
+#include "model/WindowCommit.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Archive.h"
+#include "routing/RoutingRecords.h"
+
+namespace {
+
+using namespace imageblocks;
+
+constexpr int kHeatingActuator = 55;
+constexpr int kBlind = 18;
+
+std::vector<std::uint8_t> RecordOf(CComp& comp) {
+    CArchive ar;
+    ar.fileVersion = CZinkoDoc::kFileVersion;
+    comp.Serialize(ar);
+    return ar.Bytes();
+}
+
+class WindowCommitTest : public ::testing::Test {
+protected:
+    CComp& Add(int type, std::uint32_t id) {
+        doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        CComp& comp = *doc.comps.back();
+        comp.pendingMask = 0;
+        return comp;
+    }
+    CZinkoDoc doc{true};
+};
+
+// The blocks the window's change makes the load write differently, whatever the window marked.
+TEST_F(WindowCommitTest, MarksExactlyTheBlocksWhoseBytesChange) {
+    struct Case {
+        std::string what;
+        std::function<void(CComp&)> change;
+        std::uint32_t marked;  // what the window marks at its clicks
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed, parameters marked", [](CComp&) {}, kParameters, 0},
+        {"power return changed", [](CComp& c) { c.heizungsaktor.powerReturn ^= 3; }, kParameters,
+         kParameters},
+        {"power return changed, nothing marked", [](CComp& c) { c.heizungsaktor.powerReturn ^= 3; },
+         0, kParameters},
+        {"name changed", [](CComp& c) { c.name = "Bad"; }, 0, kName},
+        {"a note no load writes", [](CComp& c) { c.description = "neu"; }, kParameters, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CComp& comp = Add(kHeatingActuator, 0x20001);
+        comp.heizungsaktor.powerReturn = 1;
+        comp.pendingMask = kExtraParameters;  // marked before the window: stays
+        WindowCommit commit(doc);
+        k.change(comp);
+        comp.pendingMask |= k.marked;
+        commit.Commit();
+        EXPECT_EQ(comp.pendingMask, kExtraParameters | k.expected);
+    }
+}
+
+// Every member of a group window is compared on its own: a member the window left as it was
+// keeps its marks.
+TEST_F(WindowCommitTest, EachDeviceIsComparedOnItsOwn) {
+    CComp& lead = Add(kHeatingActuator, 0x20001);
+    CComp& member = Add(kHeatingActuator, 0x20002);
+    lead.heizungsaktor.powerReturn = 1;
+    member.heizungsaktor.powerReturn = 2;
+    WindowCommit commit(doc);
+    lead.heizungsaktor.powerReturn = 2;
+    lead.pendingMask |= kParameters;
+    member.pendingMask |= kParameters;
+    EXPECT_TRUE(commit.Commit());
+    EXPECT_EQ(lead.pendingMask, kParameters);
+    EXPECT_EQ(member.pendingMask, 0u);
+    EXPECT_FALSE(WindowCommit(doc).Commit()) << "a window that changed nothing";
+}
+
+// A blind's run time the user set to the default reaches a slot holding 0, which reads as the
+// default too: the bytes differ, so the sensor table is marked.
+TEST_F(WindowCommitTest, ARunTimeSetOverAZeroSlotMarksTheTable) {
+    CComp& blind = Add(kBlind, 0x20003);
+    auto entry = std::make_unique<CSensorEntry>(0x10001, 0, 0, 36, 0);
+    blind.sensorEntries.push_back(std::move(entry));
+    WindowCommit commit(doc);
+    blind.sensorEntries[0]->EZ[0] = 600;
+    commit.Commit();
+    EXPECT_EQ(blind.pendingMask & kSensorTable, kSensorTable);
+}
+
+// A Cancel gives back the record and the marks as they were at opening, or at the last Apply.
+TEST_F(WindowCommitTest, RestoreGivesBackTheRecordAsAtTheLastCommit) {
+    CComp& comp = Add(kHeatingActuator, 0x20001);
+    comp.heizungsaktor.powerReturn = 1;
+    comp.pendingMask = kTail;
+    const std::vector<std::uint8_t> opened = RecordOf(comp);
+    WindowCommit commit(doc);
+    comp.heizungsaktor.powerReturn = 2;
+    comp.name = "Flur";
+    comp.pendingMask |= kParameters;
+    commit.Restore();
+    EXPECT_EQ(RecordOf(comp), opened);
+    EXPECT_EQ(comp.pendingMask, kTail);
+
+    comp.heizungsaktor.powerReturn = 2;
+    commit.Commit();  // an Apply
+    const std::vector<std::uint8_t> applied = RecordOf(comp);
+    comp.heizungsaktor.powerReturn = 1;
+    commit.Restore();
+    EXPECT_EQ(RecordOf(comp), applied);
+    EXPECT_EQ(&comp, doc.comps.front().get()) << "the device stays the same object";
+}
+
+}  // namespace
