@@ -153,7 +153,7 @@ bool Leaked() {
 
 // The files a target opens by name are zk-<name>-<pid>[.<extension>] (ScratchFile.h).
 std::vector<fs::path> ScratchFilesLeft() {
-    const std::string pid = "-" + std::to_string(::getpid());
+    const std::string pid = std::string("-").append(std::to_string(::getpid()));
     std::vector<fs::path> left;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fuzz::ScratchFile::Folder(), error)) {

@@ -187,7 +187,8 @@ void CPlanListCtrl::ShowBackgroundMenu(QPoint point) {
     menu->Add(kInsertPicture, "Hintergrundbild einfügen...");
     menu->Add(kShowPicture, "Hintergrundbild anzeigen", pictureLoaded, pictureShown);
     if (pictureLoaded) {
-        PopupMenu& sub = menu->AddSubmenu(QStr("'" + FileNameOf(picture.path) + "'"));
+        const std::string quoted = std::string("'").append(FileNameOf(picture.path)).append("'");
+        PopupMenu& sub = menu->AddSubmenu(QStr(quoted));
         sub.Add(kDeletePicture, "Hintergrundbild löschen");
         sub.Add(kEditPicture, "Größe und Position ändern", pictureShown, picture.selected != 0);
         sub.Add(kPictureOriginal, "An Originalgröße und Nullposition ausrichten",

@@ -120,7 +120,7 @@ MonitorRow MonitorFeed::BuildRow(const CZinkoDoc& doc, const MonitorOptions& opt
     if (options.timeBetween)
         row.cells[kColumnBetween] = Plus(MonitorTimeDifference(previous, msg, true));
     if (options.timeDifference || options.timeBetween) lastShown_ = index;
-    row.cells[kColumnQuality] = "-" + DecimalText(msg.trailerLevel * 0.1, 1);
+    row.cells[kColumnQuality] = std::string("-").append(DecimalText(msg.trailerLevel * 0.1, 1));
     MonitorText text = MonitorMessageText(doc, msg, view.format);
     row.cells[kColumnMessage] = std::move(text.text);
     if (options.coloured) row.colour = text.colour;

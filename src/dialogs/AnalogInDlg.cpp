@@ -493,7 +493,10 @@ std::optional<std::string> DecimalDigits(const QString& text) {
     }
     if (digits.isEmpty()) return std::string("0");
     const bool negative = match.captured(1) == QLatin1String("-");
-    return (negative ? "-" : "") + digits.toStdString() + "e" + std::to_string(exponent);
+    return std::string(negative ? "-" : "")
+        .append(digits.toStdString())
+        .append("e")
+        .append(std::to_string(exponent));
 }
 
 // Whether the typed text is the held value to the last digit typed: a digit far behind the

@@ -69,7 +69,7 @@ std::string SenderSuffix(const CComp* s, int k) {
         case 54:
             return CEnergieMS::GetQuantityName(k);
         case 62:
-            return "(" + CMepDevice::GetDatapointName(k) + ")";
+            return std::string("(").append(CMepDevice::GetDatapointName(k)).append(")");
         default:
             break;
     }

@@ -13,8 +13,9 @@ std::string DevicesWithoutReception(const std::vector<const CComp*>& devices) {
         if (!comp || !comp->IsMainsPowered() || !comp->neighbourEntries.empty()) continue;
         if (std::find(named.begin(), named.end(), comp) != named.end()) continue;
         named.push_back(comp);
-        if (!names.empty()) names += " " + LoadString(connect_text::kAndBetweenNames) + " ";
-        names += "'" + comp->GetName() + "'";
+        if (!names.empty())
+            names.append(" ").append(LoadString(connect_text::kAndBetweenNames)).append(" ");
+        names.append("'").append(comp->GetName()).append("'");
     }
     return names;
 }
