@@ -124,7 +124,10 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
 }
 
 // The pages tell the two types apart by nothing but their versions: the first type is walked at
-// every version where its memory or its pages change, the second at its newest.
+// every version where its memory or its pages change, the second at its newest. The sanitizer
+// build, which spends several times the processor time on every opening of the sheet, walks the
+// two ends of that range: the first type at its oldest and the second at its newest, whose pages
+// hold every field; the normal build walks every version.
 std::vector<std::tuple<int, int>> Devices() {
     std::vector<std::tuple<int, int>> devices;
     for (const int type : roundtrip::SweptTypes()) {
@@ -134,6 +137,9 @@ std::vector<std::tuple<int, int>> Devices() {
         std::erase_if(versions,
                       [type](int version) { return !roundtrip::Supports(type, version); });
         if (!devices.empty()) versions = {*versions.rbegin()};
+#if defined(__SANITIZE_ADDRESS__)
+        if (devices.empty()) versions = {*versions.begin()};
+#endif
         for (const int version : versions) devices.emplace_back(type, version);
     }
     return devices;
