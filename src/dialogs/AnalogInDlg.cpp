@@ -286,21 +286,35 @@ void CAnalogInDlg::DoDataExchange(DataExchange& dx) {
     for (int channel = 0; channel < kChannels; ++channel) {
         Channel& c = channels_[channel];
         Shown& s = shown_[channel];
-        ExchangeRangeEnd(dx, c.minimum, s.minimum);
-        ExchangeRangeEnd(dx, c.maximum, s.maximum);
-        dx.Text(c.switchPoint, s.switchPoint);
-        dx.Text(c.hysteresis, s.hysteresis);
-        dx.Text(c.percentMin, s.percentMin);
-        dx.MinMax(s.percentMin, 0, kMaxPercent);
-        dx.Text(c.percentMax, s.percentMax);
-        dx.MinMax(s.percentMax, 0, kMaxPercent);
+        if (Exchanged(dx, c.minimum)) {
+            ExchangeRangeEnd(dx, c.minimum, s.minimum);
+            ExchangeRangeEnd(dx, c.maximum, s.maximum);
+        }
+        if (Exchanged(dx, c.switchPoint)) {
+            dx.Text(c.switchPoint, s.switchPoint);
+            dx.Text(c.hysteresis, s.hysteresis);
+        }
+        if (Exchanged(dx, c.percentMin)) {
+            dx.Text(c.percentMin, s.percentMin);
+            dx.MinMax(s.percentMin, 0, kMaxPercent);
+            dx.Text(c.percentMax, s.percentMax);
+            dx.MinMax(s.percentMax, 0, kMaxPercent);
+        }
         dx.Check(c.invert, s.invert);
-        dx.Text(c.offset, s.offset);
-        dx.MinMaxDouble(s.offset, -kMaxInputOffset, kMaxInputOffset);
-        dx.InSteps(s.offset, kTenthsPerDegree);
+        if (Exchanged(dx, c.offset)) {
+            dx.Text(c.offset, s.offset);
+            dx.MinMaxDouble(s.offset, -kMaxInputOffset, kMaxInputOffset);
+            dx.InSteps(s.offset, kTenthsPerDegree);
+        }
         dx.Check(c.cyclic.cyclic, s.cyclic);
         dx.Slider(c.step.slider, s.step);
     }
+}
+
+// A field the chosen range or send mode hides is not read at OK: what the user typed there
+// before choosing is neither judged nor stored, and the field keeps what it showed at opening.
+bool CAnalogInDlg::Exchanged(const DataExchange& dx, const QWidget* field) const {
+    return !dx.Saving() || Visible(field);
 }
 
 int CAnalogInDlg::SelectedRange(int channel) const {

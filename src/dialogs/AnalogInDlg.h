@@ -122,6 +122,7 @@ private:
     void CopyToMember(CComp& member) const;
     void CopyChannelToMember(int channel, CAnalogIn& m) const;
     bool Visible(const QWidget* w) const;
+    bool Exchanged(const DataExchange& dx, const QWidget* field) const;
 
     std::array<Channel, kChannels> channels_;
     std::array<Shown, kChannels> shown_{};
