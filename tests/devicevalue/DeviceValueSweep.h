@@ -149,6 +149,18 @@ struct Window {
     std::function<std::vector<std::optional<QString>>(const QString& name)> members;
 };
 
+// The shown "OK" clicked with the mouse: the press takes the focus from the field first.
+inline void ClickShownOk(Dialog& window) {
+    for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
+        auto* button = window.Control<QAbstractButton>(id);
+        if (button && button->isVisibleTo(&window) && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no OK to click";
+}
+
 class Sweep {
 public:
     Sweep(Window window, ScriptedUi& ui) : window_(std::move(window)), ui_(ui) {}
@@ -289,17 +301,7 @@ private:
         QTest::keyClicks(field, probe);
     }
 
-    // The shown "OK" clicked with the mouse: the press takes the focus from the field first.
-    static void ClickOk(Dialog& window) {
-        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
-            auto* button = window.Control<QAbstractButton>(id);
-            if (button && button->isVisibleTo(&window) && button->isEnabled()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no OK to click";
-    }
+    static void ClickOk(Dialog& window) { ClickShownOk(window); }
 
     QStringList Messages() const {
         QStringList messages;

@@ -108,16 +108,7 @@ protected:
         }
     }
 
-    static void ClickOk(Dialog& window) {
-        for (int id : {static_cast<int>(DeviceDialog::kOkOnly), static_cast<int>(IDOK)}) {
-            auto* button = window.Control<QAbstractButton>(id);
-            if (button && button->isVisibleTo(&window) && button->isEnabled()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no OK to click";
-    }
+    static void ClickOk(Dialog& window) { ClickShownOk(window); }
 
     // A field by its label, or by its object name after '#'.
     static QWidget* FieldNamed(QWidget& scope, const QString& name) {
