@@ -179,6 +179,7 @@ TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
     CComp& rm = PlaceRoomManager(37);
     Target(rm, 60);
     Target(rm, 70);
+    // OK puts a new room in the device: every look at it fetches it anew.
     CRMRaum& room = Room(rm, 0);
     for (std::int32_t* setPoint :
          {&room.heatingComfort, &room.heatingStandby, &room.heatingNight, &room.frostProtection,
@@ -192,9 +193,9 @@ TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
         Type(SetPoint(page, 5), "24");  // cooling standby against heating standby 0
     });
     EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(room.coolingStandby, 240);
-    room.coolingStandby = 0;
-    room.changed = 0;
+    EXPECT_EQ(Room(rm, 0).coolingStandby, 240);
+    Room(rm, 0).coolingStandby = 0;
+    Room(rm, 0).changed = 0;
     EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 
     // A cooling set point typed below its heating partner is refused at the typed field.
@@ -210,7 +211,7 @@ TEST_F(RaumPage, TheHeatingBelowCoolingCheckAppliesToTypedPairsOnly) {
         IDCANCEL);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{rm_room_text::kHeatingBelowCooling});
     EXPECT_EQ(focused, Page::kSetPointEdits[6]);
-    EXPECT_EQ(room.coolingNight, 0);
+    EXPECT_EQ(Room(rm, 0).coolingNight, 0);
 }
 
 // Set points and the offset are kept in tenths: a typed tenth is stored as typed, a finer value
@@ -517,8 +518,8 @@ TEST_F(RaumPage, AnUntouchedRoomKeepsItsHiddenOffsetThermostatsAndInertia) {
         EXPECT_EQ(inertia->currentIndex(), -1);
         EXPECT_EQ(inertia->placeholderText(), "4");
     });
-    EXPECT_EQ(room.actualTemperatureOffset, 15);
-    EXPECT_EQ(room.inertia, 4);
+    EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, 15);
+    EXPECT_EQ(Room(rm, 0).inertia, 4);
     EXPECT_EQ(c.heizVentil.GetSendOwnTemperature(), 1);
     EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
     EXPECT_EQ((a.pendingMask | b.pendingMask | c.pendingMask) & 0x20u, 0u);
@@ -539,10 +540,11 @@ TEST_F(RaumPage, OneTypedSetPointIsTheOnlyChange) {
     VersionIntoText(rm);
     const untouched::Bytes before = untouched::Record(rm);
     OnRoom(rm, 1, [&](Page& page, PropertySheet&) { Type(SetPoint(page, 1), "19,5"); });
-    EXPECT_EQ(room.heatingStandby, 195);
-    EXPECT_EQ(room.changed, 1);
-    room.heatingStandby = 200;
-    room.changed = 0;
+    CRMRaum& taken = Room(rm, 1);  // OK put a new room in the device
+    EXPECT_EQ(taken.heatingStandby, 195);
+    EXPECT_EQ(taken.changed, 1);
+    taken.heatingStandby = 200;
+    taken.changed = 0;
     EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
 }
 
