@@ -177,12 +177,9 @@ constexpr std::uint32_t kSensorMarkWritten = CSensorEntry::kFlagBugfixDone;    /
 constexpr std::uint32_t kSensorMarkFlag = 0x02;
 constexpr int kSensorFlagOffset = 6;
 
-constexpr std::uint32_t kCommandWaitMs = 300;
 constexpr std::uint32_t kClockAckMs = 2000;
 constexpr std::uint32_t kConfirmAckMs = 1700;
-constexpr std::uint32_t kAfterConfirmMs = 100;
 constexpr std::uint32_t kProbeAnswerMs = 150;
-constexpr std::uint32_t kAfterProbeMs = 300;
 constexpr std::uint16_t kCommand102Value = 1000;
 constexpr int kActivateAddress = 222;
 
@@ -326,7 +323,7 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
         confirmed = AwaitAnswer(doc, c, MSG_ACK, kConfirmAckMs);
     }
     if (confirmed) c.readMask |= Bit(kBlockSensorTableMarks);
-    DelayMs(kAfterConfirmMs);
+    DelayMs(CurrentGatewayTiming().afterConfirmMs);
     return confirmed;
 }
 
@@ -336,7 +333,7 @@ bool ProbeDevice(CZinkoDoc& doc, CComp& c, int tries) {
         doc.DeleteReceivedTelegrams();
         c.SendCommand18();
         if (AwaitAnswer(doc, c, 18, kProbeAnswerMs)) {
-            DelayMs(kAfterProbeMs);
+            DelayMs(CurrentGatewayTiming().afterProbeMs);
             return true;
         }
     }
@@ -559,7 +556,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     CZinkoDoc& doc = loader.document;
     switch (bit) {
         case 3:
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return c.SendCommand19(false);
         case 5:
             return WriteParameterBlock(loader, c);
@@ -578,14 +575,14 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
             return WriteChangedTargets(loader, c);
         case 19: {
             const bool sent = c.SendCommand103();
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return sent;
         }
         case 20:
             return c.SendCommand102(kCommand102Value);
         case 23: {
             const bool sent = c.SendStatusRequest();
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return sent;
         }
         case 27:
@@ -602,7 +599,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
 bool ReadOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     switch (bit) {
         case 3:
-            PollingWait(loader.document, kCommandWaitMs);
+            PollingWait(loader.document, CurrentGatewayTiming().commandWaitMs);
             if (!WriteSensorEntryMarks(loader, c, false)) return false;
             return ConfirmTables(loader.document, c, 2);
         case 5:
