@@ -392,7 +392,7 @@ TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(comp.targetEntries[static_cast<std::size_t>(i)]->Changed, i < 3 ? 0u : 1u) << i;
     }
-    EXPECT_TRUE(comp.IsBlockPendingloadblocks::kTargetTable);
+    EXPECT_TRUE(comp.IsBlockPending(loadblocks::kTargetTable));
     const std::string t = std::to_string(table);
     EXPECT_EQ(Pieces(), (std::vector<std::string>{
                             t + ",8", std::to_string(table + 8) + ",2",

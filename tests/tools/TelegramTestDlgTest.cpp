@@ -169,8 +169,8 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
     EXPECT_EQ(first[41], 0x80);             // active
     EXPECT_EQ(first[6], 1);
     EXPECT_EQ(device.testgerat.templates[1], CTestgerat().templates[1]);
-    EXPECT_EQ(device.pendingMask & devdlg::loadblocks::kParameters,
-              devdlg::loadblocks::kParameters);
+    EXPECT_EQ(device.pendingMask & loadblocks::kParameters,
+              loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
 }
 
