@@ -16,6 +16,7 @@
 #include "images/ParameterImage.h"
 #include "images/TableBlocks.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -167,11 +168,6 @@ constexpr std::uint32_t Bit(int n) {
     return 1u << n;
 }
 
-constexpr int kBlockSensorTableMarks = 3;
-constexpr int kBlockReceptionTable = 16;
-constexpr int kBlockReachability = 28;
-constexpr int kBlockEciList = 27;
-
 constexpr std::uint32_t kSensorMarkPending = CSensorEntry::kFlagBugfixNeeded;  // 0x8000
 constexpr std::uint32_t kSensorMarkWritten = CSensorEntry::kFlagBugfixDone;    // 0x100
 constexpr std::uint32_t kSensorMarkFlag = 0x02;
@@ -322,7 +318,7 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
         c.SendCommand19(attempt > 0);
         confirmed = AwaitAnswer(doc, c, MSG_ACK, kConfirmAckMs);
     }
-    if (confirmed) c.readMask |= Bit(kBlockSensorTableMarks);
+    if (confirmed) c.readMask |= loadblocks::kTableConfirmation;
     DelayMs(CurrentGatewayTiming().afterConfirmMs);
     return confirmed;
 }
@@ -525,13 +521,13 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
     const int result = g_eciListCheck ? g_eciListCheck(doc, copy) : doc.MergeDeviceEciList(copy);
-    if (result == 0 || result == 1) c.pendingMask &= ~Bit(kBlockEciList);
+    if (result == 0 || result == 1) c.pendingMask &= ~loadblocks::kDataPointList;
     return true;
 }
 
 bool ReadReceptionTable(CDeviceLoader& loader, CComp& c) {
     if (IsLoadKind()) {
-        c.readMask |= Bit(kBlockReceptionTable);
+        c.readMask |= loadblocks::kReceptionTable;
         return true;
     }
     const SingleTryScope singleTry;
@@ -657,7 +653,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     BuildParameterImage(comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested()) continue;
-        if (bit == kBlockEciList && comp.type == devicetypes::kEthernetCi &&
+        if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
             document.eciList.ValidateDataPointList() != 0) {
             continue;  // an invalid list never goes into a device
         }
@@ -714,12 +710,12 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet) {
 }
 
 bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource& read) {
-    if ((~comp.readMask & kDeviceBlockBits) == Bit(kBlockReachability)) quiet = true;
+    if ((~comp.readMask & loadblocks::kAll) == loadblocks::kReachability) quiet = true;
     for (const int bit : kReadOrder) {
         if ((comp.readMask & Bit(bit)) != 0) continue;
-        if (IsAbortRequested() && bit != kBlockReceptionTable) continue;
+        if (IsAbortRequested() && Bit(bit) != loadblocks::kReceptionTable) continue;
         if (!read(comp, bit)) return false;
-        const bool keepsAsking = bit == kBlockReachability && !comp.IsMainsPowered() &&
+        const bool keepsAsking = Bit(bit) == loadblocks::kReachability && !comp.IsMainsPowered() &&
                                  OperationState().kind != OperationKind::ReceptionQuality;
         if (!keepsAsking) comp.readMask |= Bit(bit);
         DecodeParameterImage(comp, Bit(bit));
