@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "images/ParameterImage.h"
-#include "images/RoomManagerLayout.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
 #include "model/ZinkoDoc.h"
@@ -94,81 +93,6 @@ void GiveBackChangeWords(CComp& before, CComp& after) {
     for (std::size_t i = 0; i < now.size(); ++i) *now[i] = *held[i];
 }
 
-// The change words the load asks before it sends one record of the Divo-Zovavez (none for its
-// general settings, which go with every load).
-std::vector<std::int32_t*> WordsOf(CRoomManager& m, rmimage::Block block, int i) {
-    using rmimage::Block;
-    const auto own = [](auto* e) {
-        return e ? std::vector<std::int32_t*>{&e->changed} : std::vector<std::int32_t*>{};
-    };
-    const auto withProgramme = [](auto* e) {
-        return e ? std::vector<std::int32_t*>{&e->changed, &e->programme.firstValue}
-                 : std::vector<std::int32_t*>{};
-    };
-    switch (block) {
-        case Block::General: return {};
-        case Block::Presence:
-            return {&m.presenceSimulation.changed, &m.presenceSimulation.timeProgramme.firstValue};
-        case Block::Inputs: return own(RMElement(m.inputs, i));
-        case Block::Outputs: return own(RMElement(m.outputs, i));
-        case Block::TimeSwitches: return withProgramme(RMElement(m.timeSwitches, i));
-        case Block::ShadingGroups: return withProgramme(RMElement(m.shadingGroups, i));
-        case Block::Ventilation: return withProgramme(RMElement(m.ventilations, i));
-        case Block::Rooms: return withProgramme(RMElement(m.rooms, i));
-        case Block::LogicLinks: return own(RMElement(m.logicLinks, i));
-        case Block::Scenes: return own(RMElement(m.scenes, i));
-        case Block::SecurityInputs: return own(RMElement(m.securityInputs, i));
-        case Block::WindowContacts: return own(RMElement(m.windowContacts, i));
-        case Block::SecurityGeneral: return {&m.securityGeneral.changed};
-        case Block::SmokeDetectors: return own(RMElement(m.smokeInputs, i));
-        case Block::SmokeGeneral: return {&m.smokeGeneral.changed};
-        case Block::EnergyGeneral: return {&m.energyGeneral.changed};
-        case Block::EnergyInputsBefore37:
-        case Block::EnergyInputs: return own(RMElement(m.energyInputs, i));
-        case Block::ModemSettings: return {&m.modemSettings.changed};
-        case Block::ModemAlarms: return own(RMElement(m.alarms, i));
-        case Block::TextTemplates: return own(RMElement(m.textTemplates, i));
-        case Block::CallActions: return {&m.callSettings.changed};
-        case Block::PhoneData: return {&m.phoneData.changed};
-    }
-    return {};
-}
-
-// A record whose bytes a load would write the same from the record before and after the window
-// gets its change words back: a control brought back, a page that set the word at a click. The
-// records share no word but the ones of one element (the call settings' two parts), so a word
-// goes back only where every record it sends is unchanged.
-void GiveBackWordsOfUnchangedRecords(CComp& before, CComp& after) {
-    const Bytes plainBefore = ImageWith(before, imageblocks::kParameters);
-    const Bytes plainAfter = ImageWith(after, imageblocks::kParameters);
-    if (plainBefore.size() != plainAfter.size()) return;
-    const std::int32_t v = after.roomManager.SoftwareVersion();
-    std::vector<std::pair<std::int32_t*, std::int32_t>> back;
-    std::vector<std::int32_t*> keep;
-    for (const rmimage::BlockPlace& place : rmimage::kBlockPlaces) {
-        for (int i = 0; i < place.Records(v); ++i) {
-            const std::vector<std::int32_t*> now = WordsOf(after.roomManager, place.block, i);
-            const std::vector<std::int32_t*> was = WordsOf(before.roomManager, place.block, i);
-            if (now.size() != was.size()) continue;
-            const std::size_t first = place.RecordAddress(i);
-            const std::size_t end = std::min(first + place.Length(v), plainAfter.size());
-            const bool same = first >= end || std::equal(plainBefore.begin() + first,
-                                                         plainBefore.begin() + end,
-                                                         plainAfter.begin() + first);
-            for (std::size_t k = 0; k < now.size(); ++k) {
-                if (same) {
-                    back.emplace_back(now[k], *was[k]);
-                } else {
-                    keep.push_back(now[k]);
-                }
-            }
-        }
-    }
-    for (const auto& [word, value] : back) {
-        if (std::find(keep.begin(), keep.end(), word) == keep.end()) *word = value;
-    }
-}
-
 // A block the device does not have at its version: its load writes nothing.
 bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
     if (block == imageblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
@@ -236,7 +160,6 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     // The comparison starts from the component as the window found it, with the values the
     // project file does not keep (a Divo-Zovavez's low-battery beeper) as they were.
     const auto before = std::make_unique<CComp>(*held.component);
-    if (devicetypes::IsRoomManagerType(comp.type)) GiveBackWordsOfUnchangedRecords(*before, comp);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
     comp.pendingMask = held.pendingMask | differ | commandMarks;
     if (devicetypes::IsRoomManagerType(comp.type) && (differ & imageblocks::kParameters) == 0) {
