@@ -51,18 +51,6 @@ Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
     return ar.Bytes();
 }
 
-// A component of the same kind made from a record; the plan's place counters stay as they were.
-std::unique_ptr<CComp> CompOfRecord(const CComp& like, const Bytes& record) {
-    const std::int32_t x = CComp::NextPlanX();
-    const std::int32_t y = CComp::NextPlanY();
-    auto comp = std::make_unique<CComp>(like.type, like.id, true, 0);
-    CComp::SetPlanPlaceCounters(x, y);
-    CArchive ar(record);
-    ar.fileVersion = CZinkoDoc::kFileVersion;
-    comp->Serialize(ar);
-    return comp;
-}
-
 // What a load of `blocks` would leave in the device's memories: the images built from the
 // record with only those blocks pending, on a copy.
 Bytes ImageWith(const CComp& comp, std::uint32_t blocks) {
@@ -142,7 +130,8 @@ void WindowCommit::Take() {
     held_.clear();
     held_.reserve(doc_.comps.size());
     for (const auto& comp : doc_.comps) {
-        held_.push_back({comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask)});
+        held_.push_back({comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask),
+                         std::make_shared<const CComp>(*comp)});
     }
 }
 
@@ -169,7 +158,9 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
         return false;
     }
     const std::uint32_t commandMarks = comp.pendingMask & ~held.pendingMask & ~ImageBlockMask();
-    const std::unique_ptr<CComp> before = CompOfRecord(comp, held.record);
+    // The comparison starts from the component as the window found it, with the values the
+    // project file does not keep (a Divo-Zovavez's low-battery beeper) as they were.
+    const auto before = std::make_unique<CComp>(*held.component);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
     comp.pendingMask = held.pendingMask | differ | commandMarks;
     if (devicetypes::IsRoomManagerType(comp.type) && (differ & loadblocks::kParameters) == 0) {
@@ -185,7 +176,7 @@ void WindowCommit::Restore() {
         const Held* held = HeldOf(*comp);
         if (!held) continue;
         if (RecordWithMarks(*comp, held->pendingMask) != held->record) {
-            comp->CopyFrom(*CompOfRecord(*comp, held->record), true);
+            comp->CopyFrom(*held->component, true);
         }
         comp->pendingMask = held->pendingMask;
     }

@@ -16,6 +16,7 @@
 // the committed records, so a Cancel after an Apply gives back what the Apply left.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CComp;
@@ -36,6 +37,7 @@ private:
         const CComp* comp;  // compared only, never followed once the window has run
         std::uint32_t pendingMask;
         std::vector<std::uint8_t> record;
+        std::shared_ptr<const CComp> component;  // a copy, whole
     };
     void Take();
     // Marks the device for what the window changed; whether its record changed.

@@ -303,7 +303,9 @@ void CPropPageRMBluetoothAllg::OnOK() {
     settings.SetSmsPassword(StdStr(password_));
     settings.smsControl = smsControl_;
     settings.visible = visible_ != 0 ? 1 : 0;
-    settings.passkeyGenerated = passkeyGenerated_;
+    // Read at every click; a box brought back keeps what the device holds.
+    settings.passkeyGenerated =
+        TouchedValue(Control(kPasskeyGenerated), settings.passkeyGenerated, passkeyGenerated_);
     settings.flagsBySms = flagsBySms_;
     settings.shadingBySms = shadingBySms_;
     settings.answerOnError = answerOnError_;

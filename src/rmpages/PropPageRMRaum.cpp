@@ -410,7 +410,8 @@ void CPropPageRMRaum::StoreRoom(int index) {
     // Choosing a thermostat as the source hides the offset of the room's own sensor and clears it.
     if (Control(kOffset)->isHidden() && UserTouched(source_)) offset_ = 0;
     room.actualTemperatureOffset = rm_page::Tenths(offset_);
-    room.optimiseSwitchOn = optimise_;
+    // Read at every click to show the inertia; a box brought back keeps what the device holds.
+    room.optimiseSwitchOn = TouchedValue(Control(kOptimise), room.optimiseSwitchOn, optimise_);
     room.heatingActuator = heatingActuator_;
     room.heatingValve = heatingValve_;
     room.externalActualValue = externalActual_;

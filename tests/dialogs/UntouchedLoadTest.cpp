@@ -100,14 +100,15 @@ void ClickBoxesRound(Dialog& window, std::set<QString>& skip, bool probe) {
 
 class UntouchedLoad : public RoundTripFixture {
 protected:
-    // Opens the settings (or OEM) window as the plan does, lets `act` work on it and presses OK;
-    // false when no window came. A window that stays open after OK fails.
+    // Opens the settings (or OEM) window as the plan does, lets `act` work on it and presses OK
+    // (a tool window without one, the Divo-Zovavez's archive window, is cancelled); false when no
+    // window came. A window that stays open after OK fails.
     bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act,
                    bool ok = true) {
         return OpenFromPlan(comp, oem, [&](Dialog& window) {
             act(window);
             if (!ok) return;
-            PressOk(window);
+            HasOk(window) ? PressOk(window) : window.Control<QAbstractButton>(IDCANCEL)->click();
             ExpectClosed(window, oem ? "OEM" : "settings");
         });
     }
@@ -193,12 +194,9 @@ protected:
 
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
-// The types this walk cannot yet take through every window. The Divo-Zovavez (26, 67): its
-// sheet has no OK of the dialogs' kind for the walk to press, and a round of clicks on its OEM
-// window's further functions brings up a notice that keeps the window open. The test device
-// (58): a stored telegram length of 255 (memory all ones) makes any box clicked round rebuild
+// The types this walk cannot yet take through every window. The test device (58): a stored telegram length of 255 (memory all ones) makes any box clicked round rebuild
 // the template, which its OK then refuses as too long.
-constexpr int kNotYetWalked[] = {26, 58, 67};
+constexpr int kNotYetWalked[] = {58};
 
 TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
     const int type = GetParam();

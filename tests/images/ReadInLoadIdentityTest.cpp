@@ -227,13 +227,16 @@ TEST_F(ReadInLoadIdentity, AnUntouchedLoadGivesBackWhatTheMemoryHeld) {
     });
 }
 
-// One field of one record changed as a user would: its bytes change, no other byte does.
+// One field of one record changed as a user would: its bytes change, no other byte does. A yes/no
+// field is turned against what the device holds (a record the read-in did not fetch keeps its
+// defaults).
 struct UserChange {
     const char* what;
     bool roomManager;
     std::size_t first;  // the field's bytes
     std::size_t count;
     std::function<void(CComp&)> apply;
+    std::int32_t fromVersion = 0;  // the block is the device's from this version on
 };
 
 const std::vector<UserChange>& UserChanges() {
@@ -253,6 +256,25 @@ const std::vector<UserChange>& UserChanges() {
              c.roomManager.outputs[1]->startValue = 3;
              c.roomManager.outputs[1]->changed = 1;
          }},
+        {"logic link 1 renamed", true, 16001, 20,
+         [](CComp& c) {
+             c.roomManager.logicLinks[0]->name = "Nacht";
+             c.roomManager.logicLinks[0]->changed = 1;
+         }},
+        {"security input 2 alarm state turned", true, 18161, 1,
+         [](CComp& c) {
+             CRMSicherheit& input = *c.roomManager.securityInputs[1];
+             input.alarmState = c.parameterImage[18161] == 1 ? 0 : 1;
+             input.changed = 1;
+         },
+         28},
+        {"SMS control turned", true, 21746, 1,
+         [](CComp& c) {
+             CRMBluetoothAllg& modem = c.roomManager.modemSettings;
+             modem.smsControl = c.parameterImage[21746] == 1 ? 0 : 1;
+             modem.changed = 1;
+         },
+         30},
         {"display output 1 renamed", false, 7001, 20,
          [](CComp& c) {
              c.fbDisplay.GetOutput(0)->SetName("Licht");
@@ -268,6 +290,7 @@ TEST_F(ReadInLoadIdentity, AChangedFieldIsTheOnlyChange) {
     ForEachDevice([&](int type, int version, const Memory& memory) {
         for (const UserChange& change : UserChanges()) {
             if (change.roomManager != devicetypes::IsRoomManagerType(type)) continue;
+            if (version < change.fromVersion) continue;
             SCOPED_TRACE(change.what);
             CComp& c = ReadIn(type, version, memory);
             const Bytes held = c.parameterImage;
