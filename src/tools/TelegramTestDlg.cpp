@@ -586,6 +586,8 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     // count is checked once the template is to be built again.
     testtelegram::ReadTemplate(buffer_, form_);
     numberType_ = form_.dataType;
+    loadedForm_ = form_;
+    loadedNumberType_ = numberType_;
     FillChannels(kSourceChannel, form_.source);
     FillChannels(kTargetChannel, form_.target);
     loading_ = true;
@@ -608,6 +610,11 @@ void CTelegramTestDlg::OnTemplateChosen() {
 
 void CTelegramTestDlg::OnFieldChanged(int id) {
     if (loading_) return;
+    // Every field brought back to what the template showed: it keeps its bytes as stored.
+    if (FieldsAsLoaded()) {
+        GiveBackLoadedTemplate();
+        return;
+    }
     unbuiltEdit_ = true;
     if (!EditsAreValid()) return;
     const Fields before = form_;
@@ -616,6 +623,35 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     const bool read = TakeChange(id, before, numberTypeBefore);
     changing_ = false;
     if (read) Refresh();
+}
+
+// Whether every field shows what the current template filled it with.
+bool CTelegramTestDlg::FieldsAsLoaded() const {
+    const auto untouched = [this](int id) { return !UserTouched(Control(id)); };
+    for (const MemberRow& row : kCheckRows) {
+        if (!untouched(row.id)) return false;
+    }
+    for (const MemberRow& row : kComboRows) {
+        if (!untouched(row.id)) return false;
+    }
+    for (const NumberRow& row : kNumberRows) {
+        if (!untouched(row.id)) return false;
+    }
+    for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
+        if (!untouched(kDataByte0 + i)) return false;
+    }
+    for (int id : {kSource, kTarget, kSender, kReceiver, kValue, kAddress32, kReal, kDelay}) {
+        if (!untouched(id)) return false;
+    }
+    return true;
+}
+
+void CTelegramTestDlg::GiveBackLoadedTemplate() {
+    buffer_ = templates_[static_cast<std::size_t>(current_)];
+    form_ = loadedForm_;
+    numberType_ = loadedNumberType_;
+    unbuiltEdit_ = false;
+    Refresh();
 }
 
 // Whether the fields were read; a telegram they make too long is refused and the fields go
@@ -696,6 +732,10 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
 // the fields as OK has read them; an untouched template keeps its bytes as stored.
 bool CTelegramTestDlg::CheckValues() {
     if (!unbuiltEdit_) return true;
+    if (FieldsAsLoaded()) {
+        GiveBackLoadedTemplate();
+        return true;
+    }
     // What is still pending at OK is a typed field's: the message names the one typed last.
     if (!Rebuild(typedField_ >= 0 ? Control(typedField_) : nullptr)) return false;
     unbuiltEdit_ = false;

@@ -106,6 +106,8 @@ private:
     void LoadTemplate(int index);
     void OnTemplateChosen();
     void OnFieldChanged(int id);
+    bool FieldsAsLoaded() const;
+    void GiveBackLoadedTemplate();
     bool TakeChange(int id, const testtelegram::Fields& before, int numberTypeBefore);
     void ApplyChangeRules(int id, const testtelegram::Fields& before);
     bool EditsAreValid() const;
@@ -121,6 +123,9 @@ private:
     std::array<CTestgerat::Template, CTestgerat::kTemplateCount> templates_{};
     CTestgerat::Template buffer_{};
     testtelegram::Fields form_;
+    // The fields as the current template filled them, with the data type reading the number.
+    testtelegram::Fields loadedForm_;
+    int loadedNumberType_ = 0;
     int current_ = 0;
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.
