@@ -492,8 +492,11 @@ void CTelegramTestDlg::ExchangeAddress(DataExchange& dx, int id, std::uint32_t& 
     auto* combo = Control<QComboBox>(id);
     if (!dx.Saving()) {
         SelectComboByData(combo, static_cast<int>(address));
+        MarkFilled(combo);
         return;
     }
+    // An address the list does not hold stays as stored until the user chooses one.
+    if (!UserTouched(combo)) return;
     const int index = combo->currentIndex();
     address = index < 0 ? 0 : static_cast<std::uint32_t>(combo->itemData(index).toInt());
 }
@@ -593,6 +596,7 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     loading_ = true;
     UpdateData(false);
     loading_ = false;
+    loadedStates_ = FieldStates();
     Refresh();
 }
 
@@ -625,25 +629,35 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     if (read) Refresh();
 }
 
+// What every field shows, in one comparable list.
+std::vector<QString> CTelegramTestDlg::FieldStates() const {
+    std::vector<int> ids;
+    for (const MemberRow& row : kCheckRows) ids.push_back(row.id);
+    for (const MemberRow& row : kComboRows) ids.push_back(row.id);
+    for (const NumberRow& row : kNumberRows) ids.push_back(row.id);
+    for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) ids.push_back(kDataByte0 + i);
+    for (int id : {kSource, kTarget, kSender, kReceiver, kValue, kAddress32, kReal, kDelay}) {
+        ids.push_back(id);
+    }
+    std::vector<QString> states;
+    for (int id : ids) {
+        const QWidget* w = Control(id);
+        if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            states.push_back(edit->text());
+        } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+            states.push_back(QString::number(combo->currentIndex()));
+        } else if (auto* box = qobject_cast<const QCheckBox*>(w)) {
+            states.push_back(QString::number(box->checkState()));
+        } else if (auto* slider = qobject_cast<const QAbstractSlider*>(w)) {
+            states.push_back(QString::number(slider->value()));
+        }
+    }
+    return states;
+}
+
 // Whether every field shows what the current template filled it with.
 bool CTelegramTestDlg::FieldsAsLoaded() const {
-    const auto untouched = [this](int id) { return !UserTouched(Control(id)); };
-    for (const MemberRow& row : kCheckRows) {
-        if (!untouched(row.id)) return false;
-    }
-    for (const MemberRow& row : kComboRows) {
-        if (!untouched(row.id)) return false;
-    }
-    for (const NumberRow& row : kNumberRows) {
-        if (!untouched(row.id)) return false;
-    }
-    for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) {
-        if (!untouched(kDataByte0 + i)) return false;
-    }
-    for (int id : {kSource, kTarget, kSender, kReceiver, kValue, kAddress32, kReal, kDelay}) {
-        if (!untouched(id)) return false;
-    }
-    return true;
+    return FieldStates() == loadedStates_;
 }
 
 void CTelegramTestDlg::GiveBackLoadedTemplate() {

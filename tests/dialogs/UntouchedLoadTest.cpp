@@ -188,45 +188,37 @@ std::vector<Usable> UsableControls(Dialog& window) {
     return usable;
 }
 
-// The name a control is skipped by: its class and object name, or its place among its kind.
-QString NameOf(const QWidget* control, const Dialog& window) {
-    QString name = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
-                   control->objectName();
-    if (control->objectName().isEmpty()) {
-        const QList<QWidget*> all = window.findChildren<QWidget*>();
-        name += QString::number(all.indexOf(const_cast<QWidget*>(control)));
-    }
-    return name;
+// The name of a control in a failure: its class and object name.
+std::string NameOf(const QWidget* control) {
+    return std::string(control->metaObject()->className()) + " '" +
+           control->objectName().toStdString() + "'";
 }
 
-// While a step runs, a window one of its controls opens (a notice, a choice) is closed again:
-// the control counts as one whose round is no round.
+// While a step runs, a window one of its controls opens (a notice, a choice) is closed again.
 class OtherWindowCloser {
 public:
     explicit OtherWindowCloser(const QWidget& window) : window_(window) {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal == &window_) return;
-            opened_ = true;
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else modal->close();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
         });
         poll_.start(0);
     }
-    // Whether a window came since the last call.
-    bool Opened() { return std::exchange(opened_, false); }
 
 private:
     const QWidget& window_;
     QTimer poll_;
-    bool opened_ = false;
 };
 
-// Every usable control of every page changed (`round`: and brought back), except those named in
-// `skip`: controls whose round leaves another control changed (a box that empties a field when
-// cleared: what the window shows then is a change of the user's) or opens a window. With
-// `probe` those are found and added to `skip`.
-void WorkEveryPage(Dialog& window, std::set<QString>& skip, bool round, bool probe) {
+// Every usable control of every page changed, or (`round`) changed and brought back: then the
+// window shows again what it showed before, every other control included (a control the round
+// reset has to come back with it).
+void WorkEveryPage(Dialog& window, bool round) {
     OtherWindowCloser closer(window);
     auto* tabs = window.findChild<QTabWidget*>();
     const int pages = tabs ? tabs->count() : 1;
@@ -234,11 +226,12 @@ void WorkEveryPage(Dialog& window, std::set<QString>& skip, bool round, bool pro
         if (tabs) tabs->setCurrentIndex(page);
         for (const Usable& u : UsableControls(window)) {
             if (!u.control || !window.isVisible()) continue;
-            const QString name = NameOf(u.control, window);
-            if (skip.count(name)) continue;
-            const std::string before = probe ? Shown(window) : std::string();
+            const std::string name = NameOf(u.control);
+            const std::string before = round ? Shown(window) : std::string();
             (round ? u.round : u.change)();
-            if (closer.Opened() || (probe && Shown(window) != before)) skip.insert(name);
+            if (round) {
+                EXPECT_EQ(Shown(window), before) << name << " brought back";
+            }
         }
     }
     if (tabs && window.isVisible()) tabs->setCurrentIndex(0);
@@ -320,25 +313,13 @@ protected:
     // does for a window left open).
     bool RunAct(CComp& comp, bool oem, Act act) {
         SCOPED_TRACE(NameOf(act));
-        std::set<QString> skip;
-        const bool round = act == Act::RoundThenOk || act == Act::RoundThenCancel;
-        // Openings closed with "Abbrechen" find the controls whose round changes others, until
-        // one finds no more; the act leaves them alone.
-        for (std::size_t found = 1; round && found != 0;) {
-            const std::size_t before = skip.size();
-            const auto probe = [&skip](Dialog& window) {
-                LookAround(window);
-                WorkEveryPage(window, skip, true, true);
-            };
-            if (!RunWindow(comp, oem, probe, false)) return false;
-            found = skip.size() - before;
-        }
         const bool ok = act == Act::UntouchedOk || act == Act::RoundThenOk;
+        const bool round = act == Act::RoundThenOk || act == Act::RoundThenCancel;
         return RunWindow(
             comp, oem,
-            [&skip, act, round](Dialog& window) {
+            [act, round](Dialog& window) {
                 LookAround(window);
-                if (act != Act::UntouchedOk) WorkEveryPage(window, skip, round, false);
+                if (act != Act::UntouchedOk) WorkEveryPage(window, round);
             },
             ok);
     }
