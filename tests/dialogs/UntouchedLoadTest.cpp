@@ -2,7 +2,7 @@
 // write. The oracle is the device's own request log. Every type of the type table, at every
 // version where its image changes, is read in from the simulated gateway with several memories
 // side by side: all ones (a fresh device), all twos (a byte the boxes show ticked, and the code a
-// three-state box shows half ticked), each fixture device's image as a load builds it, and a
+// three-state box shows half ticked), all zeros (an erased device), each fixture device's image as a load builds it, and a
 // random memory (its seed named on a failure). Its windows come from the program's rules of
 // device windows: settings, OEM and the group window of all the devices read in, led by one
 // device after another, so that its members hold other values than its lead. Each window is
@@ -72,10 +72,11 @@ void TakeOutDelayClass(const Bytes& held, std::vector<std::string>& changing,
     std::erase(writes, std::to_string(kAt) + ",2");
 }
 
-// What every control of the window shows, page by page, as one text.
+// What the shown controls of the window show, as one text.
 std::string Shown(Dialog& window) {
     QString shown;
     for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
         if (auto* edit = qobject_cast<const QLineEdit*>(w)) shown += edit->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
             shown += QString::number(button->isChecked());
@@ -420,11 +421,11 @@ class UntouchedLoadSweep : public UntouchedLoad,
 constexpr int kNotYetWalked[] = {26, 67};
 
 // The memories of one walk: all ones (a fresh device), all twos (a byte shown ticked that is
-// not 1, and the code a three-state box shows half ticked), each fixture device of the type at
+// not 1, and the code a three-state box shows half ticked), all zeros, each fixture device of the type at
 // this layout, and a random memory whose seed the type and version choose.
 std::vector<Memory> WalkedMemories(int type, int version) {
     std::vector<Memory> memories{roundtrip::Filled("all 255", 0xFF),
-                                 roundtrip::Filled("all 2", 2)};
+                                 roundtrip::Filled("all 2", 2), roundtrip::Filled("all 0", 0)};
     for (const roundtrip::FixtureDevice& d : FixturesAt(type, version)) {
         memories.push_back(d.memory);
     }
