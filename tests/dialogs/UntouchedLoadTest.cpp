@@ -1,15 +1,15 @@
-// Read in, open every window, close it, "Änderungen laden...": the simulated device gets no
-// write. The oracle is the device's own request log. Every type of the type table, at every
-// version where its image changes, is read in from the simulated gateway with several memories
-// side by side: all ones (a fresh device), all twos (a byte the boxes show ticked, and the code a
-// three-state box shows half ticked), all zeros (an erased device), each fixture device's image as a load builds it, and a
-// random memory (its seed named on a failure). Its windows come from the program's rules of
-// device windows: settings, OEM and the group window of all the devices read in, led by one
-// device after another, so that its members hold other values than its lead. Each window is
-// closed in each act: OK untouched; every check box, radio button and combo box changed, then
-// "Abbrechen"; each of them brought back to what it showed at opening, then OK, and the same then
-// "Abbrechen". A control brought back counts as untouched, also in windows that read their
-// controls at every click.
+// Read in, open every window, close it, "Änderungen laden...": the simulated device gets no write.
+// The oracle is the device's own request log. Every type of the type table, at every version where
+// its image changes, is read in from the simulated gateway with several memories side by side: all
+// ones (a fresh device), all twos (a byte the boxes show ticked, and the code a three-state box
+// shows half ticked), all zeros (an erased device), each fixture device's image as a load builds
+// it, and a random memory (its seed named on a failure). Its windows come from the program's rules
+// of device windows: settings, OEM and the group window of all the devices read in, led by one
+// device after another, so that its members hold other values than its lead. Each window is closed
+// in each act: OK untouched; every check box, radio button and combo box changed, then "Abbrechen";
+// each of them brought back to what it showed at opening, then OK, and the same then "Abbrechen". A
+// control brought back counts as untouched, also in windows that read their controls at every
+// click.
 //
 // A device the read-in cannot take (a software version it does not know) is refused at the end
 // of "Einlesen" with a message that names it, and nothing is written to it afterwards.
@@ -80,8 +80,10 @@ std::string Shown(Dialog& window) {
         if (auto* edit = qobject_cast<const QLineEdit*>(w)) shown += edit->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
             shown += QString::number(button->isChecked());
-        if (auto* box = qobject_cast<const QCheckBox*>(w)) shown += QString::number(box->checkState());
-        if (auto* slider = qobject_cast<const QAbstractSlider*>(w)) shown += QString::number(slider->value());
+        if (auto* box = qobject_cast<const QCheckBox*>(w))
+            shown += QString::number(box->checkState());
+        if (auto* slider = qobject_cast<const QAbstractSlider*>(w))
+            shown += QString::number(slider->value());
         if (auto* combo = qobject_cast<const QComboBox*>(w)) shown += combo->currentText();
         shown += QLatin1Char('|');
     }
@@ -106,7 +108,8 @@ void ClickRound(QCheckBox* box) {
         box->click();
         if (box->checkState() == opening) break;
     }
-    EXPECT_EQ(box->checkState(), opening) << box->objectName().toStdString() << " does not come back";
+    EXPECT_EQ(box->checkState(), opening)
+        << box->objectName().toStdString() << " does not come back";
 }
 
 // The radio buttons the user can click that choose a value (a slot switch chooses what the
@@ -166,7 +169,10 @@ std::vector<Usable> UsableControls(Dialog& window) {
         if (!other) continue;
         const QPointer<QRadioButton> back(radio);
         const QPointer<QRadioButton> away(other);
-        usable.push_back({radio, [away] { if (away) away->click(); },
+        usable.push_back({radio,
+                          [away] {
+                              if (away) away->click();
+                          },
                           [back, away] {
                               if (away) away->click();
                               if (back) back->click();
@@ -179,7 +185,10 @@ std::vector<Usable> UsableControls(Dialog& window) {
         }
         const int other = opening == 0 ? 1 : 0;
         const QPointer<QComboBox> c(combo);
-        usable.push_back({combo, [c, other] { if (c) Choose(c, other); },
+        usable.push_back({combo,
+                          [c, other] {
+                              if (c) Choose(c, other);
+                          },
                           [c, other, opening] {
                               if (!c) return;
                               Choose(c, other);
@@ -243,10 +252,14 @@ enum class Act { UntouchedOk, ChangedThenCancel, RoundThenOk, RoundThenCancel };
 
 const char* NameOf(Act act) {
     switch (act) {
-        case Act::UntouchedOk: return "untouched OK";
-        case Act::ChangedThenCancel: return "changed, then Abbrechen";
-        case Act::RoundThenOk: return "brought back, then OK";
-        case Act::RoundThenCancel: return "brought back, then Abbrechen";
+        case Act::UntouchedOk:
+            return "untouched OK";
+        case Act::ChangedThenCancel:
+            return "changed, then Abbrechen";
+        case Act::RoundThenOk:
+            return "brought back, then OK";
+        case Act::RoundThenCancel:
+            return "brought back, then Abbrechen";
     }
     return "";
 }
@@ -300,8 +313,7 @@ class UntouchedLoad : public RoundTripFixture {
 protected:
     // Opens the settings (or OEM) window as the plan does, lets `act` work on it and presses OK;
     // false when no window came. A window that stays open after OK fails.
-    bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act,
-                   bool ok = true) {
+    bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act, bool ok = true) {
         return OpenFromPlan(comp, oem, [&](Dialog& window) {
             act(window);
             if (!ok || !window.isVisible()) return;
@@ -421,11 +433,11 @@ class UntouchedLoadSweep : public UntouchedLoad,
 constexpr int kNotYetWalked[] = {26, 67};
 
 // The memories of one walk: all ones (a fresh device), all twos (a byte shown ticked that is
-// not 1, and the code a three-state box shows half ticked), all zeros, each fixture device of the type at
-// this layout, and a random memory whose seed the type and version choose.
+// not 1, and the code a three-state box shows half ticked), all zeros, each fixture device of the
+// type at this layout, and a random memory whose seed the type and version choose.
 std::vector<Memory> WalkedMemories(int type, int version) {
-    std::vector<Memory> memories{roundtrip::Filled("all 255", 0xFF),
-                                 roundtrip::Filled("all 2", 2), roundtrip::Filled("all 0", 0)};
+    std::vector<Memory> memories{roundtrip::Filled("all 255", 0xFF), roundtrip::Filled("all 2", 2),
+                                 roundtrip::Filled("all 0", 0)};
     for (const roundtrip::FixtureDevice& d : FixturesAt(type, version)) {
         memories.push_back(d.memory);
     }

@@ -40,9 +40,9 @@ void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory)
     const Bytes decoded = comp.parameterImage;
     comp.pendingMask = RoundTripBlocks(type);
     BuildParameterImage(comp);
-    EXPECT_EQ(Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded),
-                         comp.parameterImage),
-              "");
+    EXPECT_EQ(
+        Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded), comp.parameterImage),
+        "");
 }
 
 TEST_P(DecodeThenBuild, GivesBackEveryByte) {
