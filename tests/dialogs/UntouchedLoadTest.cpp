@@ -14,7 +14,6 @@
 // A device the read-in cannot take (a software version it does not know) is refused at the end
 // of "Einlesen" with a message that names it, and nothing is written to it afterwards.
 
-#include <ostream>
 #include <random>
 #include <set>
 #include <utility>
@@ -275,25 +274,6 @@ Memory Seeded(std::uint32_t seed) {
     return m;
 }
 
-// One type at one of its layout versions.
-struct TypeVersion {
-    int type = 0;
-    int version = 0;
-};
-
-void PrintTo(const TypeVersion& tv, std::ostream* out) {
-    *out << "type " << tv.type << " version " << tv.version;
-}
-
-// Every type of the type table at every version where its image changes.
-std::vector<TypeVersion> SweptTypeVersions() {
-    std::vector<TypeVersion> all;
-    for (const int type : SweptTypes()) {
-        for (const int version : LayoutVersions(type)) all.push_back({type, version});
-    }
-    return all;
-}
-
 // The fixture devices read in at the type's layout version `version`: those of the type whose
 // version lies from it up to the next layout version.
 std::vector<roundtrip::FixtureDevice> FixturesAt(int type, int version) {
@@ -426,8 +406,9 @@ protected:
     }
 };
 
-class UntouchedLoadSweep : public UntouchedLoad,
-                           public ::testing::WithParamInterface<TypeVersion> {};
+// One instance per type, so that the parts of the test program share the types out; each walks
+// the type's layout versions.
+class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
 // The Divo-Zovavez (26, 67): its sheet's pages are walked by their own tests.
 constexpr int kNotYetWalked[] = {26, 67};
@@ -446,19 +427,20 @@ std::vector<Memory> WalkedMemories(int type, int version) {
 }
 
 TEST_P(UntouchedLoadSweep, EveryWindowInEveryActWritesNothing) {
-    const auto [type, version] = GetParam();
+    const int type = GetParam();
     if (std::find(std::begin(kNotYetWalked), std::end(kNotYetWalked), type) !=
         std::end(kNotYetWalked)) {
         GTEST_SKIP() << "the Divo-Zovavez's sheet is walked by its own tests";
     }
-    ExpectNoWrite(type, version, WalkedMemories(type, version));
+    for (const int version : LayoutVersions(type)) {
+        ExpectNoWrite(type, version, WalkedMemories(type, version));
+        if (HasFatalFailure()) return;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTypeAndLayout, UntouchedLoadSweep,
-                         ::testing::ValuesIn(SweptTypeVersions()),
-                         [](const ::testing::TestParamInfo<TypeVersion>& info) {
-                             return "type" + std::to_string(info.param.type) + "_version" +
-                                    std::to_string(info.param.version);
+INSTANTIATE_TEST_SUITE_P(EveryType, UntouchedLoadSweep, ::testing::ValuesIn(SweptTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "type" + std::to_string(info.param);
                          });
 
 // Heating actuators whose "Netzwiederkehr" (235) differ, each a code the device knows: the group
