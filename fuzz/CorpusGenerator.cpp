@@ -20,6 +20,7 @@
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/Topology.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
@@ -409,7 +410,7 @@ Bytes DeviceMemoryInput(int type, Bytes memory) {
 
 // The identification a device reports, on the image built from a component's settings.
 Bytes BuiltMemory(CComp& comp) {
-    comp.pendingMask = devicetypes::kWorkingBlocks;
+    comp.pendingMask = loadblocks::kAll;
     BuildParameterImage(comp);
     Bytes memory = comp.parameterImage;
     if (memory.size() <= imageaddr::kTargetSlots) return memory;

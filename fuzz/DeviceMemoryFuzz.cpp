@@ -21,6 +21,7 @@
 #include "comm/DeviceLoader.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loader.ReadUnreadBlocks(comp, true, [&](CComp&, int) { return blocksRead++ != failAt; });
 
     const std::size_t decodedSize = comp.parameterImage.size();
-    comp.pendingMask = kDeviceBlockBits;
+    comp.pendingMask = loadblocks::kAll;
     BuildParameterImage(comp);
     if (comp.parameterImage.size() != decodedSize) __builtin_trap();
     return 0;

@@ -34,6 +34,7 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "model/LoadBlocks.h"
 #include "sim/SimTelegram.h"
 #include "tools/MonitorDlg.h"
 #include "app/ZinkoApp.h"
@@ -110,7 +111,7 @@ public:
             c.planned = 0;
             c.foundOnRadio = 0;
             c.batteryState = d.batteryState;
-            c.readMask = CZinkoDoc::kLoadableBlocks;
+            c.readMask = loadblocks::kAll;
             c.pendingMask = 0;
         }
         // The input switches the switch actuator and the router, the push button the switch.

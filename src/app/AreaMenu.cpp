@@ -4,6 +4,7 @@
 
 #include "model/Comp.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "platform/TextCodec.h"
 #include "ui/Commands.h"
 #include "ui/Controls.h"
@@ -77,6 +78,6 @@ bool ApplyAreaCommand(CComp& comp, int value) {
     comp.area1 = depth >= 1 ? numbers[0] : 0;
     comp.area2 = depth >= 2 ? numbers[1] : 0;
     comp.area3 = depth >= 3 ? numbers[2] : 0;
-    comp.pendingMask |= CComp::kBlockPlaceAndAreas;
+    comp.pendingMask |= loadblocks::kPositionAndAreas;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPasswordBlock = CComp::kBlockPassword;
 constexpr int kMaxSampleCaseComps = 30;
 constexpr int kFewRoutes = 6;
 constexpr int kManyRoutes = 13;
@@ -68,7 +68,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     if (!doc) return c;
     c.compCount = static_cast<int>(doc->comps.size());
     c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
-        return !comp.planned && comp.IsBlockPending(CZinkoDoc::kLoadableBlocks);
+        return !comp.planned && comp.IsBlockPending(loadblocks::kAll);
     });
     c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
     c.passwordToRemove = doc->HasPasswordToRemove();
@@ -140,13 +140,14 @@ void CDocCommands::ToggleConnectionMode() {
         if (password.empty()) {
             ShowMessage(shell_text::kNoPasswordHint, MB_OK | MB_ICONINFORMATION);
         } else if (AnyComp(doc_, [](const CComp& c) {
-                       return c.password.empty() || (c.readMask & kPasswordBlock) == 0;
+                       return c.password.empty() || (c.readMask & loadblocks::kPassword) == 0;
                    })) {
             ShowMessage(shell_text::kPasswordGivenHint, MB_OK | MB_ICONINFORMATION);
             for (const auto& comp : doc_.comps) {
-                if (!comp->password.empty() && (comp->readMask & kPasswordBlock) != 0) continue;
+                if (!comp->password.empty() && (comp->readMask & loadblocks::kPassword) != 0)
+                    continue;
                 comp->SetPassword(password);
-                comp->pendingMask |= kPasswordBlock;
+                comp->pendingMask |= loadblocks::kPassword;
             }
         }
     }

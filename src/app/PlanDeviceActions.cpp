@@ -11,6 +11,7 @@
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
@@ -27,14 +28,12 @@ constexpr int kMeterInitDialog = 2110;
 constexpr int kBasicControllerNetDialog = 2105;
 constexpr int kEthernetNetDialog = 2127;
 
-constexpr std::uint32_t kSampleCaseRecordBlock = 0x20000;  // block 17
-
 // The number the other devices' neighbour lists know the device under: a new serial number
 // entered in the RF settings and waiting for its load, else its own (also while a sample case
 // waits for its load, which gives the number without renaming the neighbours' entries).
 std::uint32_t NeighbourSerialOf(const CComp& comp) {
     const auto waiting = static_cast<std::uint32_t>(comp.sampleSerial);
-    const bool sampleCaseWaits = (comp.pendingMask & kSampleCaseRecordBlock) != 0;
+    const bool sampleCaseWaits = (comp.pendingMask & loadblocks::kSampleCase) != 0;
     return !sampleCaseWaits && waiting != 0 ? waiting : comp.id;
 }
 
@@ -126,11 +125,11 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
             return;
         case devicetypes::kBasicController:
             if (RunDeviceDialog(kBasicControllerNetDialog, request) == DialogEnd::Cancelled) return;
-            comp.pendingMask |= ds::kParameterBlock;
+            comp.pendingMask |= loadblocks::kParameters;
             break;
         case devicetypes::kEthernetCi:
             if (RunDeviceDialog(kEthernetNetDialog, request) == DialogEnd::Cancelled) return;
-            comp.pendingMask |= ds::kParameterBlock;
+            comp.pendingMask |= loadblocks::kParameters;
             comp.UpdateIconIndex();
             // The project's list of interfaces carries every interface's address.
             if (doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();

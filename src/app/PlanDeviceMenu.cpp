@@ -27,6 +27,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/PlanDecorations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -97,10 +98,6 @@ enum Command : int {
     kSettings,
 };
 
-constexpr std::uint32_t Bit(int n) {
-    return 1u << n;
-}
-
 // Dialogs the menu opens through the registry.
 constexpr int kServiceDataDialog = 177;
 constexpr int kSoftwareDownloadDialog = 264;
@@ -119,7 +116,7 @@ bool IsOneOf(int kind, std::initializer_list<int> kinds) {
 // Everything the project holds of the device is known (the reception table, its test message and
 // the deletion mark count as known).
 bool IsFullyRead(const CComp& comp) {
-    return comp.IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
+    return comp.IsBlockRead(loadblocks::kAll, true);
 }
 
 bool OffersFullMenu(const CComp& comp) {
@@ -209,7 +206,8 @@ private:
 
     void AddTransfers() {
         // Loading everything again only makes sense while the project holds everything.
-        Add(kLoadAgain, "Gerät neu laden", (c_.readMask | Bit(28)) == CZinkoDoc::kLoadableBlocks);
+        Add(kLoadAgain, "Gerät neu laden",
+            (c_.readMask | loadblocks::kReachability) == loadblocks::kAll);
         Add(kMeasureReception, "Empfangsqualität neu ermitteln");
         menu_.AddSeparator();
         if (c_.IsMainsPowered()) {
@@ -290,7 +288,8 @@ private:
             HasOemDialogFor(c_));
         // The settings need the device's whole configuration; the extra block and the reception
         // quality may still be missing.
-        const bool complete = (c_.readMask | Bit(26) | Bit(28)) == CZinkoDoc::kLoadableBlocks;
+        const bool complete = (c_.readMask | loadblocks::kExtraParameters |
+                               loadblocks::kReachability) == loadblocks::kAll;
         if (!complete || c_.type == 56 || c_.type == 61) return;
         menu_.AddSeparator();
         if (c_.type == devicetypes::kEthernetCi) {
@@ -335,7 +334,7 @@ public:
             case kClearPassword:
                 return ClearPassword();
             case kLoadPassword:
-                return MarkAndLoad(CComp::kBlockPassword, true);
+                return MarkAndLoad(loadblocks::kPassword, true);
             case kCopy:
                 return Copy();
             case kRename:
@@ -347,18 +346,18 @@ public:
             case kRouting:
                 return ToggleRouting();
             case kClearRssiTable:
-                return MarkAndLoad(Bit(3), true);
+                return MarkAndLoad(loadblocks::kTableConfirmation, true);
             case kClearRoutingTable:
                 return ClearRoutingTable();
             case kWriteProductionData:
-                return MarkAndLoad(Bit(17) | Bit(24), true);
+                return MarkAndLoad(loadblocks::kSampleCase | loadblocks::kMeasurement, true);
             case kShowProductionData:
                 return ShowProductionData();
             case kContinuousSending:
-                return MarkAndLoad(Bit(20), false);
+                return MarkAndLoad(loadblocks::kContinuousSending, false);
             case kCheckLockTimes:
-                c_.readMask &= ~Bit(19);
-                return MarkAndLoad(Bit(19), false);
+                c_.readMask &= ~loadblocks::kLockTimes;
+                return MarkAndLoad(loadblocks::kLockTimes, false);
             case kTestData:
                 return plan_.OpenRadioTestValues(c_);
             case kClearFlashLock:
@@ -375,7 +374,7 @@ public:
                 c_.SendKill();
                 return;
             case kStatusRequest:
-                return MarkAndLoad(Bit(23), false);
+                return MarkAndLoad(loadblocks::kStatusRequest, false);
             case kSlatsUp:
                 return Switch(80, 0);
             case kSlatsDown:
@@ -460,11 +459,12 @@ private:
     // The device keeps nothing the installation relies on: no password, no tables, nothing of
     // its tables still to load.
     bool HoldsNothing() const {
-        const bool passwordKnown = (c_.readMask & CComp::kBlockPassword) != 0 &&
-                                   (c_.pendingMask & CComp::kBlockPassword) == 0;
+        const bool passwordKnown = (c_.readMask & loadblocks::kPassword) != 0 &&
+                                   (c_.pendingMask & loadblocks::kPassword) == 0;
         return passwordKnown && c_.password.empty() && IsFullyRead(c_) &&
-               (c_.pendingMask & (Bit(6) | Bit(12) | Bit(13))) == 0 && !c_.HasTarget(-1) &&
-               c_.sensorEntries.empty() && c_.routingEntries.empty();
+               (c_.pendingMask & (loadblocks::kRoutingTable | loadblocks::kSensorTable |
+                                  loadblocks::kTargetTable)) == 0 &&
+               !c_.HasTarget(-1) && c_.sensorEntries.empty() && c_.routingEntries.empty();
     }
 
     void Remove() {
@@ -475,7 +475,7 @@ private:
             plan_.DeleteComp(&c_, true, true);
         } else {
             const bool password =
-                !c_.password.empty() && (c_.readMask & CComp::kBlockPassword) != 0;
+                !c_.password.empty() && (c_.readMask & loadblocks::kPassword) != 0;
             const int question = password ? mt::kAskClearPasswordFirst : mt::kAskLoadBasicFirst;
             if (AskAboutComp(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
                 ResetBeforeRemoval();
@@ -490,7 +490,7 @@ private:
     // The device is emptied first; it leaves the plan when that load has ended.
     void ResetBeforeRemoval() {
         c_.SetPassword("");
-        c_.pendingMask |= Bit(7) | CComp::kBlockPassword;
+        c_.pendingMask |= loadblocks::kClearAreas | loadblocks::kPassword;
         doc_.selection.assign({&c_});
         doc_.pendingRemovals.push_back(&c_);
         ds::ArmDeviceLoad(doc_, c_);
@@ -510,7 +510,7 @@ private:
 
     void ClearPassword() {
         c_.SetPassword("");
-        c_.pendingMask |= CComp::kBlockPassword;
+        c_.pendingMask |= loadblocks::kPassword;
         if (c_.planned == 0) ds::ArmDeviceLoad(doc_, c_);
         Snapshot();
     }
@@ -531,7 +531,7 @@ private:
         dialog.text = c_.name;
         if (dialog.DoModal() != IDOK || dialog.text.empty()) return;
         c_.name = dialog.text;
-        c_.pendingMask |= CPlanListCtrl::kBlockName;
+        c_.pendingMask |= loadblocks::kName;
         int item = -1;
         if (plan_.FindItemByCompId(c_.id, &item)) plan_.EnsureLabelRoom(c_, item, dialog.text);
         Snapshot();
@@ -594,7 +594,7 @@ private:
     void ToggleRouting() {
         if (c_.aux27 == 0) {
             c_.SetAux27(1);
-            c_.pendingMask |= ds::kParameterBlock;
+            c_.pendingMask |= loadblocks::kParameters;
             ShowMessage(mt::kRoutingEnabled, MB_OK | MB_ICONINFORMATION);
             Snapshot();
             return;
@@ -607,7 +607,7 @@ private:
                 return;
         }
         c_.SetAux27(0);
-        c_.pendingMask |= ds::kParameterBlock;
+        c_.pendingMask |= loadblocks::kParameters;
         doc_.RecalcConnectionsVia(&c_, 0);
         ShowMessage(mt::kRoutingDisabled, MB_OK | MB_ICONINFORMATION);
         Snapshot();
@@ -616,27 +616,27 @@ private:
     void ClearRoutingTable() {
         if (c_.routingEntries.empty()) return;
         c_.DeleteRoutingEntries();
-        c_.pendingMask |= CComp::kBlockRoutingTable;
+        c_.pendingMask |= loadblocks::kRoutingTable;
         Snapshot();
     }
 
     void ShowProductionData() {
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
         if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) return;
-        MarkAndLoad(Bit(24), true);
+        MarkAndLoad(loadblocks::kMeasurement, true);
     }
 
     // The lock key's byte is emptied; the device takes it with its block at 92.
     void ClearFlashLock() {
         if (AskAboutComp(mt::kAskClearFlashLock, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         c_.SetImageByte(0, kFlashLockAddress);
-        MarkAndLoad(Bit(25), true);
+        MarkAndLoad(loadblocks::kFlashLock, true);
     }
 
     void MeasureReception() {
         doc_.ForgetReceptionOf(c_);
         c_.DeleteNeighbourEntries();
-        c_.readMask &= ~Bit(28);
+        c_.readMask &= ~loadblocks::kReachability;
         ds::ArmDeviceReadIn(doc_, c_);
         Snapshot();
     }
@@ -653,16 +653,16 @@ private:
     void ClearTables() {
         if (c_.HasTargetTable()) {
             c_.ClearTargets();
-            c_.pendingMask |= CComp::kBlockTargetTable;
+            c_.pendingMask |= loadblocks::kTargetTable;
             c_.MarkTargetsChanged(CComp::kAllTargets);
         }
         if (c_.HasSensorTable()) {
             c_.DeleteSensorEntries();
-            c_.pendingMask |= CComp::kBlockSensorTable;
+            c_.pendingMask |= loadblocks::kSensorTable;
         }
         if (c_.HasRoutingTable()) {
             c_.DeleteRoutingEntries();
-            c_.pendingMask |= CComp::kBlockRoutingTable;
+            c_.pendingMask |= loadblocks::kRoutingTable;
         }
         if (c_.planned == 0) ds::ArmDeviceLoad(doc_, c_);
         Snapshot();
@@ -695,7 +695,7 @@ private:
         if (!devicetypes::IsRoomManagerType(c_.type)) {
             c_.clockTimeOffset = entry.time - opened;
             c_.clockDateOffset = entry.date - opened;
-            MarkAndLoad(Bit(27), true);
+            MarkAndLoad(loadblocks::kClock, true);
             return;
         }
         const WaitCursor wait;

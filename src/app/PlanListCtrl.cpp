@@ -21,6 +21,7 @@
 #include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -528,7 +529,7 @@ void CPlanListCtrl::DrawDragImage(QPainter& p) const {
 bool CPlanListCtrl::IsItemEditable(int item) const {
     const CComp* comp = ItemComp(item);
     return comp && CZinkoDoc::IsRadioDevice(comp, false) &&
-           comp->IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
+           comp->IsBlockRead(loadblocks::kAll, true);
 }
 
 // The picture's or a selected frame's tracker under the point starts a move or resize.
@@ -835,7 +836,7 @@ void CPlanListCtrl::DropSingle(QPoint point) {
     comp->x = topLeft.x() + hotspotX - grabX;
     comp->y = topLeft.y();
     comp->placed = 1;
-    comp->pendingMask |= kBlockPlace;
+    comp->pendingMask |= loadblocks::kPositionAndAreas;
     dragItem_ = -1;
     UpdateAllViews();
     PushUndoSnapshot(false);
@@ -862,7 +863,7 @@ void CPlanListCtrl::DropSelection(QPoint point) {
         comp->x += delta.x();
         comp->y += delta.y();
         comp->placed = 1;
-        comp->pendingMask |= kBlockPlace;
+        comp->pendingMask |= loadblocks::kPositionAndAreas;
     }
     dragItem_ = -1;
     multiDrag_ = false;
@@ -1109,7 +1110,7 @@ bool CPlanListCtrl::EndLabelEdit(std::optional<QString> text) {
         } else if (!name.empty() && name != comp->name) {
             // A name left as it was (a refused paste, a click elsewhere) changes nothing.
             comp->name = name;
-            comp->pendingMask |= kBlockName;
+            comp->pendingMask |= loadblocks::kName;
             EnsureLabelRoom(item);
             PushUndoSnapshot(false);
             taken = true;

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "model/LoadBlocks.h"
 #include "model/PlanDecorations.h"
 #include "routing/ManualRoute.h"
 #include "routing/PlanLineSets.h"
@@ -56,8 +57,6 @@ public:
     // Items keep this far inside the plan.
     static constexpr int kEdgeMargin = 8;
     static constexpr int kMaxLabelChars = 21;
-    static constexpr std::uint32_t kBlockPlace = 1u << 22;
-    static constexpr std::uint32_t kBlockName = 1u << 11;
     static constexpr std::uint32_t kGroupFrameColour = 0xE6D8AD;  // blue-green-red order
 
     explicit CPlanListCtrl(CZinkoView* view);

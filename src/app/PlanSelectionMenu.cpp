@@ -11,6 +11,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoView.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -36,14 +37,11 @@ enum SelectionCommand {
     kCopySelected = 82,
 };
 
-constexpr std::uint32_t kReceptionQualityBlock = 1u << 28;
-constexpr std::uint32_t kBasicSettingsBlock = 1u << 7;
-
 // The kinds whose settings dialog also sets up a group of its kind.
 constexpr int kGroupDialogKinds[] = {16, 17, 25, 55, 65, 19, 20, 29, 68, 23, 5, 51, 24, 53, 54, 57};
 
 bool IsComplete(const CComp& comp) {
-    return comp.IsBlockRead(CZinkoDoc::kLoadableBlocks, true);
+    return comp.IsBlockRead(loadblocks::kAll, true);
 }
 
 bool IsAdopted(const CComp& comp) {
@@ -56,8 +54,8 @@ bool IsVirtual(const CComp& comp) {
 
 // Still holding what was loaded into the device: removing it should reset the device first.
 bool IsLoadedDevice(const CComp& comp) {
-    return !IsAdopted(comp) && IsComplete(comp) &&
-           comp.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !IsVirtual(comp);
+    return !IsAdopted(comp) && IsComplete(comp) && comp.IsBlockPending(loadblocks::kAll) &&
+           !IsVirtual(comp);
 }
 
 }  // namespace
@@ -135,7 +133,7 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             EditLinkQuality(clicked);
             return;
         case kReadReceptionToGroup:
-            clicked.readMask &= ~kReceptionQualityBlock;
+            clicked.readMask &= ~loadblocks::kReachability;
             doc_->singleTarget = &clicked;
             doc_->deferredReadInRequest = 1;
             PushUndoSnapshot(false);
@@ -263,7 +261,7 @@ void CPlanListCtrl::RemoveSelection() {
     bool passwordCase = false;
     for (const CComp* comp : selection_) {
         if (!IsLoadedDevice(*comp)) continue;
-        if (!comp->password.empty() && comp->IsBlockRead(CComp::kBlockPassword, false)) {
+        if (!comp->password.empty() && comp->IsBlockRead(loadblocks::kPassword, false)) {
             passwordCase = true;
         } else {
             changedCase = true;
@@ -284,13 +282,13 @@ void CPlanListCtrl::RemoveSelection() {
     for (CComp* comp : group) {
         if (IsAdopted(*comp) || IsVirtual(*comp)) {
             DeleteComp(comp, false, true);
-        } else if (!IsComplete(*comp) || !comp->IsBlockPending(CZinkoDoc::kLoadableBlocks) ||
+        } else if (!IsComplete(*comp) || !comp->IsBlockPending(loadblocks::kAll) ||
                    answer != IDYES) {
             DeleteComp(comp, true, true);
         } else {
             // Reset first: the load's end takes the device off the plan.
             comp->SetPassword("");
-            comp->pendingMask |= kBasicSettingsBlock | CComp::kBlockPassword;
+            comp->pendingMask |= loadblocks::kClearAreas | loadblocks::kPassword;
             doc_->selection.push_back(comp);
             doc_->pendingRemovals.push_back(comp);
             doc_->singleTarget = doc_->selection.front();

@@ -22,6 +22,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -184,7 +185,7 @@ void CRenameDeviceDlg::OnOK() {
     const std::string name = StdStr(Control<QLineEdit>(kEditName)->text());
     if (!name.empty() && name != comp_.GetName()) {
         comp_.name = name;
-        comp_.pendingMask |= kNameBlock;
+        comp_.pendingMask |= loadblocks::kName;
     }
     TakeCheckBox();
     EndDialog(IDOK);

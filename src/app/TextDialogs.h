@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "model/LoadBlocks.h"
 #include "routing/RouteReport.h"
 #include "ui/Dialog.h"
 
@@ -75,7 +76,6 @@ public:
     static constexpr int kTypeText = 1001;
     static constexpr int kCheckFurther = 1002;
     static constexpr int kButtonIdentify = 1003;
-    static constexpr std::uint32_t kNameBlock = 0x800;
 
     CRenameDeviceDlg(CComp& comp, CZinkoDoc* doc, QWidget* parent = nullptr);
 

@@ -16,6 +16,7 @@
 #include "images/ParameterImage.h"
 #include "images/TableBlocks.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -167,22 +168,14 @@ constexpr std::uint32_t Bit(int n) {
     return 1u << n;
 }
 
-constexpr int kBlockSensorTableMarks = 3;
-constexpr int kBlockReceptionTable = 16;
-constexpr int kBlockReachability = 28;
-constexpr int kBlockEciList = 27;
-
 constexpr std::uint32_t kSensorMarkPending = CSensorEntry::kFlagBugfixNeeded;  // 0x8000
 constexpr std::uint32_t kSensorMarkWritten = CSensorEntry::kFlagBugfixDone;    // 0x100
 constexpr std::uint32_t kSensorMarkFlag = 0x02;
 constexpr int kSensorFlagOffset = 6;
 
-constexpr std::uint32_t kCommandWaitMs = 300;
 constexpr std::uint32_t kClockAckMs = 2000;
 constexpr std::uint32_t kConfirmAckMs = 1700;
-constexpr std::uint32_t kAfterConfirmMs = 100;
 constexpr std::uint32_t kProbeAnswerMs = 150;
-constexpr std::uint32_t kAfterProbeMs = 300;
 constexpr std::uint16_t kCommand102Value = 1000;
 constexpr int kActivateAddress = 222;
 
@@ -325,8 +318,8 @@ bool ConfirmTables(CZinkoDoc& doc, CComp& c, int tries) {
         c.SendCommand19(attempt > 0);
         confirmed = AwaitAnswer(doc, c, MSG_ACK, kConfirmAckMs);
     }
-    if (confirmed) c.readMask |= Bit(kBlockSensorTableMarks);
-    DelayMs(kAfterConfirmMs);
+    if (confirmed) c.readMask |= loadblocks::kTableConfirmation;
+    DelayMs(CurrentGatewayTiming().afterConfirmMs);
     return confirmed;
 }
 
@@ -336,7 +329,7 @@ bool ProbeDevice(CZinkoDoc& doc, CComp& c, int tries) {
         doc.DeleteReceivedTelegrams();
         c.SendCommand18();
         if (AwaitAnswer(doc, c, 18, kProbeAnswerMs)) {
-            DelayMs(kAfterProbeMs);
+            DelayMs(CurrentGatewayTiming().afterProbeMs);
             return true;
         }
     }
@@ -528,13 +521,13 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
     const int result = g_eciListCheck ? g_eciListCheck(doc, copy) : doc.MergeDeviceEciList(copy);
-    if (result == 0 || result == 1) c.pendingMask &= ~Bit(kBlockEciList);
+    if (result == 0 || result == 1) c.pendingMask &= ~loadblocks::kDataPointList;
     return true;
 }
 
 bool ReadReceptionTable(CDeviceLoader& loader, CComp& c) {
     if (IsLoadKind()) {
-        c.readMask |= Bit(kBlockReceptionTable);
+        c.readMask |= loadblocks::kReceptionTable;
         return true;
     }
     const SingleTryScope singleTry;
@@ -559,7 +552,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     CZinkoDoc& doc = loader.document;
     switch (bit) {
         case 3:
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return c.SendCommand19(false);
         case 5:
             return WriteParameterBlock(loader, c);
@@ -578,14 +571,14 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
             return WriteChangedTargets(loader, c);
         case 19: {
             const bool sent = c.SendCommand103();
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return sent;
         }
         case 20:
             return c.SendCommand102(kCommand102Value);
         case 23: {
             const bool sent = c.SendStatusRequest();
-            PollingWait(doc, kCommandWaitMs);
+            PollingWait(doc, CurrentGatewayTiming().commandWaitMs);
             return sent;
         }
         case 27:
@@ -602,7 +595,7 @@ bool WriteOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
 bool ReadOwnBlock(CDeviceLoader& loader, CComp& c, int bit) {
     switch (bit) {
         case 3:
-            PollingWait(loader.document, kCommandWaitMs);
+            PollingWait(loader.document, CurrentGatewayTiming().commandWaitMs);
             if (!WriteSensorEntryMarks(loader, c, false)) return false;
             return ConfirmTables(loader.document, c, 2);
         case 5:
@@ -660,7 +653,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
     BuildParameterImage(comp);
     for (int bit = 0; bit < 32; ++bit) {
         if (!comp.IsBlockPending(Bit(bit)) || IsAbortRequested()) continue;
-        if (bit == kBlockEciList && comp.type == devicetypes::kEthernetCi &&
+        if (Bit(bit) == loadblocks::kDataPointList && comp.type == devicetypes::kEthernetCi &&
             document.eciList.ValidateDataPointList() != 0) {
             continue;  // an invalid list never goes into a device
         }
@@ -717,12 +710,12 @@ bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet) {
 }
 
 bool CDeviceLoader::ReadUnreadBlocks(CComp& comp, bool quiet, const BlockSource& read) {
-    if ((~comp.readMask & kDeviceBlockBits) == Bit(kBlockReachability)) quiet = true;
+    if ((~comp.readMask & loadblocks::kAll) == loadblocks::kReachability) quiet = true;
     for (const int bit : kReadOrder) {
         if ((comp.readMask & Bit(bit)) != 0) continue;
-        if (IsAbortRequested() && bit != kBlockReceptionTable) continue;
+        if (IsAbortRequested() && Bit(bit) != loadblocks::kReceptionTable) continue;
         if (!read(comp, bit)) return false;
-        const bool keepsAsking = bit == kBlockReachability && !comp.IsMainsPowered() &&
+        const bool keepsAsking = Bit(bit) == loadblocks::kReachability && !comp.IsMainsPowered() &&
                                  OperationState().kind != OperationKind::ReceptionQuality;
         if (!keepsAsking) comp.readMask |= Bit(bit);
         DecodeParameterImage(comp, Bit(bit));

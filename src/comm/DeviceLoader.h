@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/LoadBlocks.h"
 #include "platform/Object.h"
 
 // The highest address that the plain memory commands reach; above it the wide commands are needed.
@@ -148,6 +149,3 @@ private:
 // not supported), or an Ethernet interface that waits for nothing but the project's interface
 // list while that list is invalid. Its blocks stay pending; it must not keep a load running.
 bool CannotBeLoaded(const CZinkoDoc& doc, const CComp& comp);
-
-// The block bits that exist (3..29).
-constexpr std::uint32_t kDeviceBlockBits = 0x3FFFFFF8;

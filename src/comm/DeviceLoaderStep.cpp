@@ -12,6 +12,7 @@
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-constexpr std::uint32_t kAllBlocks = CZinkoDoc::kLoadableBlocks;
 constexpr std::uint32_t kIdentificationBit = 4;
-constexpr std::uint32_t kIdentificationBlock = 1u << kIdentificationBit;
-constexpr std::uint32_t kTargetTableBlock = 1u << 13;
-constexpr std::uint32_t kFactoryResetBlock = 1u << 7;
-constexpr std::uint32_t kEciListBlock = CComp::kBlockDataPointList;
 // Mains-powered devices that failed sit out this many visits: in the mains phase the loader
 // visits them often, in the battery phase rarely.
 constexpr int kRetriesMainsPhase = 400;
@@ -43,11 +39,11 @@ constexpr int kMatchBatteryUserEvent = 1;
 constexpr int kMatchUserEvent = 2;
 
 bool HasBlocksToRead(const CComp& c) {
-    return c.readMask != kAllBlocks;
+    return c.readMask != loadblocks::kAll;
 }
 
 bool HasBlocksToLoad(const CComp& c) {
-    return c.IsBlockPending(kAllBlocks);
+    return c.IsBlockPending(loadblocks::kAll);
 }
 
 // A sender whose target table must still be corrected: old sensor firmware with a routed target.
@@ -78,7 +74,7 @@ void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
 bool CannotBeLoaded(const CZinkoDoc& doc, const CComp& comp) {
     if (comp.wrongPassword || comp.badVersion) return true;
     return comp.type == devicetypes::kEthernetCi && !HasBlocksToRead(comp) &&
-           (comp.pendingMask & kAllBlocks) == kEciListBlock &&
+           (comp.pendingMask & loadblocks::kAll) == loadblocks::kDataPointList &&
            doc.eciList.ValidateDataPointList() != 0;
 }
 
@@ -136,7 +132,7 @@ bool CDeviceLoader::ServeBatteryDevice(CComp& comp, int value) {
     if (HasBlocksToRead(comp)) CurrentUi().Beep(0);
     PollFor(document, kSettleMs);
     if (NeedsTargetCorrection(comp)) {
-        comp.pendingMask |= kTargetTableBlock;
+        comp.pendingMask |= loadblocks::kTargetTable;
         comp.MarkTargetsChanged(CComp::kAllTargets);
     }
     return LoadComponent(comp, false, value != 0);
@@ -177,7 +173,8 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
     if (document.singleTarget && document.singleTarget != &comp && !IsReceptionQualityRun()) {
         if (document.selection.Find(&comp) >= 0) {
             document.singleTarget = &comp;
-        } else if (!(NeedsTargetCorrection(comp) && comp.IsBlockPending(kTargetTableBlock))) {
+        } else if (!(NeedsTargetCorrection(comp) &&
+                     comp.IsBlockPending(loadblocks::kTargetTable))) {
             return false;
         }
     }
@@ -192,7 +189,7 @@ bool CDeviceLoader::LoadComponent(CComp& comp, bool quiet, bool loadFirst) {
         int first = 0;
         int second = 0;
         // A device to be reset is read only afterwards: what it held before is gone then.
-        if (loadFirst || comp.IsBlockPending(kFactoryResetBlock)) {
+        if (loadFirst || comp.IsBlockPending(loadblocks::kClearAreas)) {
             first = LoadComponentBlocks(comp, quiet);
             if (first == 0) return false;
             second = ReadComponent(comp, quiet);
@@ -222,7 +219,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
         loadOnly = true;
         return true;
     }
-    const bool knownBefore = (comp.readMask & kIdentificationBlock) != 0;
+    const bool knownBefore = (comp.readMask & loadblocks::kIdentification) != 0;
     const int oldClass = VersionClass(comp.swMajor, comp.swMinor);
     if (!ReadDeviceBlock(comp, kIdentificationBit)) {
         NoteFailure(comp, quiet);
@@ -234,7 +231,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
         comp.ResetDeviceData();
         ++OperationState().changedVersionCount;
     }
-    DecodeParameterImage(comp, kIdentificationBlock);
+    DecodeParameterImage(comp, loadblocks::kIdentification);
     return true;
 }
 
@@ -284,7 +281,9 @@ int CDeviceLoader::ReadComponent(CComp& comp, bool quiet) {
 void CDeviceLoader::SendType19ToMainsDevices(bool markAnyway) {
     for (std::size_t i = 0; i < document.comps.size(); ++i) {
         CComp& comp = *document.comps[i];
-        if ((comp.readMask & 0x8) != 0 || !comp.IsMainsPowered()) continue;
-        if (!ConfirmTablesOf(comp, 3) && markAnyway) comp.readMask |= 0x8;
+        if ((comp.readMask & loadblocks::kTableConfirmation) != 0 || !comp.IsMainsPowered())
+            continue;
+        if (!ConfirmTablesOf(comp, 3) && markAnyway)
+            comp.readMask |= loadblocks::kTableConfirmation;
     }
 }

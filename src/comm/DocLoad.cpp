@@ -11,6 +11,7 @@
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
@@ -58,7 +59,7 @@ void WarnOfInvalidEciList(const CZinkoDoc& doc) {
     if (doc.eciList.ValidateDataPointList() == 0) return;
     const bool affected = std::any_of(doc.comps.begin(), doc.comps.end(), [&doc](const auto& c) {
         return c->type == devicetypes::kEthernetCi && TakesPartInLoad(doc, *c) &&
-               c->IsBlockPending(CComp::kBlockDataPointList);
+               c->IsBlockPending(loadblocks::kDataPointList);
     });
     if (affected) ShowMessage(transfer_text::kEciListInvalid, MB_OK | MB_ICONWARNING);
 }
@@ -180,10 +181,10 @@ bool IsStillInProject(const CZinkoDoc& doc, const CComp* comp) {
 // or its password block waits anyway.
 void GiveProjectPassword(CComp& target, const std::string& project) {
     if (project.empty()) return;
-    if (!target.password.empty() && target.IsBlockRead(CComp::kBlockPassword, false)) return;
-    if (target.IsBlockPending(CComp::kBlockPassword)) return;
+    if (!target.password.empty() && target.IsBlockRead(loadblocks::kPassword, false)) return;
+    if (target.IsBlockPending(loadblocks::kPassword)) return;
     target.SetPassword(project);
-    target.pendingMask |= CComp::kBlockPassword;
+    target.pendingMask |= loadblocks::kPassword;
 }
 
 void EndLoad(CZinkoDoc& doc) {
@@ -267,7 +268,7 @@ void CZinkoDoc::OnLoadChanges() {
 void CZinkoDoc::OnLoadAll() {
     if (!AskYesNo(transfer_text::kLoadAllQuestion)) return;
     const bool unknownBlocks = std::any_of(comps.begin(), comps.end(), [](const auto& c) {
-        return (c->readMask | kTaskTestMessage) != kLoadableBlocks;
+        return (c->readMask | kTaskTestMessage) != loadblocks::kAll;
     });
     if (unknownBlocks) {
         ShowMessage(transfer_text::kLoadAllRefused, MB_OK | MB_ICONWARNING);
@@ -275,22 +276,22 @@ void CZinkoDoc::OnLoadAll() {
     }
     for (const auto& c : comps) {
         if (c->HasRoutingTable()) {
-            c->pendingMask |= CComp::kBlockRoutingTable;
+            c->pendingMask |= loadblocks::kRoutingTable;
             deferredLoadRequest = 1;
         }
         if (c->HasTargetTable()) {
-            c->pendingMask |= CComp::kBlockTargetTable;
+            c->pendingMask |= loadblocks::kTargetTable;
             c->MarkTargetsChanged(CComp::kAllTargets);
             deferredLoadRequest = 1;
         }
         if (c->HasSensorTable()) {
-            c->pendingMask |= CComp::kBlockSensorTable;
+            c->pendingMask |= loadblocks::kSensorTable;
             deferredLoadRequest = 1;
         }
-        c->pendingMask |= 0x20 | 0x800;
+        c->pendingMask |= loadblocks::kParameters | loadblocks::kName;
         if (devicetypes::IsRoomManagerType(c->type)) c->roomManager.SetAllChanged();
-        if (c->TakesDelayClass()) c->pendingMask |= CComp::kBlockDelayClass;
-        c->pendingMask |= CComp::kBlockPassword | 0x400000;
+        if (c->TakesDelayClass()) c->pendingMask |= loadblocks::kDelayClass;
+        c->pendingMask |= loadblocks::kPassword | loadblocks::kPositionAndAreas;
     }
     PushUndoSnapshot(false);
     // Without a gateway the load cannot follow; the marks keep the work for a later one.

@@ -9,6 +9,7 @@
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
@@ -28,8 +29,8 @@ constexpr int kAnnounceEveryRoundsMains = 100;
 constexpr int kSearchEmptyProject = 3;
 constexpr int kSearchFirstTurn = 1;
 constexpr int kSearchLaterTurn = 2;
-constexpr std::uint32_t kReadMaskAll = CZinkoDoc::kLoadableBlocks;
-constexpr std::uint32_t kBatteryKnownBlocks = 0x2ffffff8;
+constexpr std::uint32_t kReadMaskAll = loadblocks::kAll;
+constexpr std::uint32_t kBatteryKnownBlocks = loadblocks::kAll & ~loadblocks::kReachability;
 
 void SystemBeeps() {
     CurrentUi().Beep(0);

@@ -32,6 +32,13 @@ struct GatewayTiming {
     std::uint32_t roomManagerSettleMs = 3000;
     // Added to a memory checksum's wait, which otherwise grows with the summed range alone.
     int checksumExtraMs = 0;
+    // A device's time to get ready for the next telegram: after it answered a probe, and after
+    // it confirmed its tables.
+    std::uint32_t afterProbeMs = 300;
+    std::uint32_t afterConfirmMs = 100;
+    // How long the load and the read-in take receptions in around a command whose effect the
+    // device answers later or not at all (a status request, a table restart).
+    std::uint32_t commandWaitMs = 300;
 };
 GatewayTiming& CurrentGatewayTiming();
 

@@ -20,6 +20,7 @@
 #include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
@@ -119,8 +120,8 @@ QWidget* CBinareingangDlg::BuildDelayFields() {
     auto* grid = new QGridLayout(box);
     const int captions[] = {input_text::kDelay, input_text::kMinimumWait, input_text::kDelayClass};
     const char* names[] = {"delay", "minimumWait", "delayClass"};
-    const std::uint32_t blocks[] = {CComp::kBlockDelayClass, devicesettings::kRadioTestBlock,
-                                    devicesettings::kRadioTestBlock};
+    const std::uint32_t blocks[] = {loadblocks::kDelayClass, loadblocks::kRadioTest,
+                                    loadblocks::kRadioTest};
     for (std::size_t i = 0; i < delays_.size(); ++i) {
         DelayField& f = delays_[i];
         f.caption = new QLabel(QStr(LoadString(captions[i])), box);

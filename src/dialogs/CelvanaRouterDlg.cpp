@@ -9,6 +9,7 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -116,5 +117,5 @@ void CCelvanaRouterDlg::WriteBack() {
     r.delayFactor = delayFactor_;
     r.timeBase = timeBase_;
     r.whFactor = whFactor_;
-    comp->pendingMask |= kBlockParameters;
+    comp->pendingMask |= loadblocks::kParameters;
 }

@@ -18,6 +18,7 @@
 #include "dialogs/SensorSlotRules.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int kModes = 4;
 constexpr int kMaxPrcId = 255;
-// Blocks that hold the hidden delay values.
-constexpr std::uint32_t kDelayClassBlock = CComp::kBlockDelayClass;
-constexpr std::uint32_t kRadioTestBlock = 1u << 21;
 
 }  // namespace
 
@@ -112,9 +110,9 @@ void CCelvanaSensorDlg::BuildHiddenDelays() {
         int id;
         std::uint32_t block;
     } fields[] = {
-        {"Delay [104us]:", kDelayCaption, kDelay, kDelayClassBlock},
-        {"Mindestwartezeit [ms]:", kMinWaitCaption, kMinWait, kRadioTestBlock},
-        {"Delayklasse:", kDelayClassCaption, kDelayClass, kRadioTestBlock},
+        {"Delay [104us]:", kDelayCaption, kDelay, loadblocks::kDelayClass},
+        {"Mindestwartezeit [ms]:", kMinWaitCaption, kMinWait, loadblocks::kRadioTest},
+        {"Delayklasse:", kDelayClassCaption, kDelayClass, loadblocks::kRadioTest},
     };
     for (const auto& f : fields) {
         auto* caption = Numbered(new QLabel(QString::fromUtf8(f.caption), this), f.captionId);

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include "app/DeviceDialogRegistry.h"
+#include "model/LoadBlocks.h"
 #include "platform/Ui.h"
 #include "ui/Dialog.h"
 
@@ -86,13 +87,10 @@ public:
     QString DialogTitle() const;
 
 protected:
-    // The parameter block, which every sensor dialog marks for each group member.
-    static constexpr std::uint32_t kBlockParameters = 0x20;
-
     // In selection mode: marks `blocks` of the component, and of every other group member after
     // `copy` gave it the dialog's values. Nothing outside selection mode.
     void ApplyToGroup(const std::function<void(CComp&)>& copy,
-                      std::uint32_t blocks = kBlockParameters);
+                      std::uint32_t blocks = loadblocks::kParameters);
 
     // Where the derived dialog puts its controls; the buttons stand at the right.
     QBoxLayout* Body() const { return body_; }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
@@ -44,6 +45,3 @@ inline QString ChannelName(const char* base, int channel) {
 
 // The highest percentage.
 inline constexpr int kMaxPercent = 100;
-
-// The memory block with the device's parameters.
-inline constexpr std::uint32_t kParameterBlock = 0x20;

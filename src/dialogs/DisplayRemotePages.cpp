@@ -14,6 +14,7 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DisplayRemoteTexts.h"
+#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -41,7 +42,7 @@ DisplayRemotePage::DisplayRemotePage(int resource, int ownCaption, const QString
       doc_(doc) {}
 
 void DisplayRemotePage::MarkParametersForLoad() {
-    comp_.pendingMask |= kParameterBlock;
+    comp_.pendingMask |= loadblocks::kParameters;
 }
 
 // --- "Funktionen" --------------------------------------------------------------------------------

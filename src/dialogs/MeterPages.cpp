@@ -16,6 +16,7 @@
 #include "dialogs/SendStepSlider.h"
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "roommanager/RMPartTexts.h"
@@ -60,7 +61,7 @@ MeterPage::MeterPage(int resource, int ownCaption, const QString& caption, CComp
 
 void MeterPage::MarkChangedForLoad() {
     if (!IsModified()) return;
-    comp_.SetBlocksPending(kParameterBlock, -1);
+    comp_.SetBlocksPending(loadblocks::kParameters, -1);
     if (Sheet()) Sheet()->RequestUndoSnapshot();
 }
 

@@ -22,6 +22,7 @@
 #include "dialogs/SlotPictures.h"
 #include "model/Comp.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 #include "routing/RoutingRecords.h"
 #include "ui/Controls.h"
@@ -651,5 +652,5 @@ void SensorSlotDialog::CopyToGroup(const CSensorEntry* current) {
 
 void SensorSlotDialog::CopyOwnToGroup() {
     if (!HasOwnGroupSettings()) return;
-    ApplyToGroup([this](CComp& member) { CopyOwnSettings(member); }, kBlockParameters);
+    ApplyToGroup([this](CComp& member) { CopyOwnSettings(member); }, loadblocks::kParameters);
 }

@@ -26,6 +26,7 @@
 
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/SensorSlotRules.h"
+#include "model/LoadBlocks.h"
 #include "ui/TimeSlider.h"
 
 class CSensorEntry;
@@ -43,7 +44,8 @@ class SensorSlotDialog : public DeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kNoSlot = -1;
-    static constexpr std::uint32_t kBlocksParametersAndTable = 0x1020;
+    static constexpr std::uint32_t kBlocksParametersAndTable =
+        loadblocks::kParameters | loadblocks::kSensorTable;
 
     // Function codes of an event slot that the switching, dimming and analog actuators share.
     static constexpr int kNone = 0;  // "keine Funktion"

@@ -8,6 +8,7 @@
 #include "images/ImageEncoding.h"
 #include "images/MemberRows.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 
 namespace actuatorblocks {
 namespace {
@@ -213,7 +214,7 @@ void RepairPowerReturn(CComp& c) {
     std::int32_t& powerReturn = c.heizungsaktor.powerReturn;
     if (powerReturn == 1 || powerReturn == 2) return;
     powerReturn = 1;
-    c.SetBlocksPending(0x20, CComp::kAllTargets);
+    c.SetBlocksPending(loadblocks::kParameters, CComp::kAllTargets);
 }
 
 void DecodeHeating(CComp& c) {

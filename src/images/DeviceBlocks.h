@@ -7,11 +7,11 @@
 
 class CComp;
 
-// Bit 5 pending: write the type's parameter block into comp.parameterImage.
+// loadblocks::kParameters pending: write the type's parameter block into comp.parameterImage.
 void BuildParameterBlock(CComp& comp);
-// Bit 26 pending: write the type's extra block.
+// loadblocks::kExtraParameters pending: write the type's extra block.
 void BuildExtraBlock(CComp& comp);
-// Mode 0x20: the parameter block read back from the device into the type's settings.
+// Mode loadblocks::kParameters: the parameter block read back into the type's settings.
 void DecodeParameterBlock(CComp& comp);
-// Mode 0x4000000: the extra block read back.
+// Mode loadblocks::kExtraParameters: the extra block read back.
 void DecodeExtraBlock(CComp& comp);

@@ -9,6 +9,7 @@
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/RfSettings.h"
 #include "model/ZinkoDoc.h"
 
@@ -214,7 +215,7 @@ void BuildMeasurement(CComp& c) {
 
 // A device without a password gets the project's as soon as anything that needs it is loaded.
 void AdoptProjectPassword(CComp& c) {
-    using namespace imageblocks;
+    using namespace loadblocks;
     if (!c.IsBlockPending(kSensorTable | kTargetTable | kName | kRoutingTable)) return;
     if (!c.password.empty()) return;
     std::string project = ImageProjectPassword();
@@ -261,7 +262,7 @@ void DecodeName(CComp& c) {
         return;
     }
     c.name = std::move(stored);
-    if (!c.IsBlockRead(imageblocks::kIdentification, false)) return;
+    if (!c.IsBlockRead(loadblocks::kIdentification, false)) return;
     if (c.IsSpecialKind32To40() || c.foundOnRadio != 0) return;
     const std::string fixed = c.GetFixedTypeName(false);
     const std::string variant = c.GetFixedTypeName(true);
@@ -271,7 +272,7 @@ void DecodeName(CComp& c) {
     std::string defaultName = c.GetDefaultTypeName();
     if (defaultName == c.name) return;
     c.name = std::move(defaultName);
-    c.pendingMask |= imageblocks::kName;
+    c.pendingMask |= loadblocks::kName;
 }
 
 void DecodePassword(CComp& c) {
@@ -296,11 +297,11 @@ void DecodeIdentification(CComp& c) {
     if (c.type == 53) c.impulsIn.softwareVersion = c.swMinor;
     if (c.type == 50) c.fbDisplay.ResetToDefaults();
     if (devicetypes::IsRoomManagerType(c.type)) c.roomManager.CreateDefaultObjects();
-    using namespace imageblocks;
+    using namespace loadblocks;
     if (!c.HasTargetTable()) c.readMask |= kTargetTable;
     if (!c.HasSensorTable()) c.readMask |= kSensorTable;
     if (!c.HasRoutingTable()) c.readMask |= kRoutingTable;
-    if (!c.IsMainsPowered()) c.readMask |= 0x8;
+    if (!c.IsMainsPowered()) c.readMask |= kTableConfirmation;
 }
 
 void DecodePositionAndAreas(CComp& c) {
@@ -397,7 +398,7 @@ void SetSelectiveReadInPassword(std::optional<std::string> password) {
 // --- the two operations ---
 
 void BuildParameterImage(CComp& c) {
-    using namespace imageblocks;
+    using namespace loadblocks;
     ImagePutString(c.parameterImage, c.name, imageaddr::kName, imageaddr::kNameWidth);
     if (c.IsBlockPending(kSampleSerial)) {
         ImagePutU32(c.parameterImage, c.sampleSerial, imageaddr::kSampleSerial);
@@ -405,7 +406,7 @@ void BuildParameterImage(CComp& c) {
     if (c.IsBlockPending(kDelayClass)) {
         ImagePutU16(c.parameterImage, c.delayClassCode, imageaddr::kDelayClass);
     }
-    if (c.IsBlockPending(kHeader)) BuildHeader(c);
+    if (c.IsBlockPending(kRadioTest)) BuildHeader(c);
     if (c.IsBlockPending(kTail)) BuildTail(c);
     if (c.IsBlockPending(kPositionAndAreas)) BuildPositionAndAreas(c);
     // After the area record, so that with both bits pending the record ends up cleared.
@@ -426,7 +427,7 @@ void BuildParameterImage(CComp& c) {
 }
 
 void DecodeParameterImage(CComp& c, std::uint32_t mode) {
-    using namespace imageblocks;
+    using namespace loadblocks;
     switch (mode) {
         case kName:
             DecodeName(c);
@@ -440,7 +441,7 @@ void DecodeParameterImage(CComp& c, std::uint32_t mode) {
         case kPositionAndAreas:
             DecodePositionAndAreas(c);
             break;
-        case kHeader:
+        case kRadioTest:
             DecodeHeader(c);
             break;
         case kDelayClass:
@@ -464,7 +465,7 @@ void DecodeParameterImage(CComp& c, std::uint32_t mode) {
         case kTargetTable:
             DecodeTargetTable(c);
             break;
-        case kNeighbours:
+        case kReceptionTable:
             DecodeNeighbourList(c);
             break;
         case kParameters:

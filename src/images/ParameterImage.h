@@ -16,29 +16,9 @@
 #include <string>
 
 #include "images/MemberRows.h"
+#include "model/LoadBlocks.h"
 
 class CComp;
-
-// Block bits of the two masks (bits 3..29 name the blocks).
-namespace imageblocks {
-constexpr std::uint32_t kParameters = 0x20;            // bit 5: the type's parameter block
-constexpr std::uint32_t kRoutingTable = 0x40;          // bit 6
-constexpr std::uint32_t kClearAreas = 0x80;            // bit 7
-constexpr std::uint32_t kIdentification = 0x10;        // bit 4: read only
-constexpr std::uint32_t kSampleSerial = 0x400;         // bit 10
-constexpr std::uint32_t kName = 0x800;                 // bit 11
-constexpr std::uint32_t kSensorTable = 0x1000;         // bit 12
-constexpr std::uint32_t kTargetTable = 0x2000;         // bit 13
-constexpr std::uint32_t kDelayClass = 0x4000;          // bit 14
-constexpr std::uint32_t kTail = 0x8000;                // bit 15
-constexpr std::uint32_t kNeighbours = 0x10000;         // bit 16: read only
-constexpr std::uint32_t kSampleCase = 0x20000;         // bit 17
-constexpr std::uint32_t kPassword = 0x40000;           // bit 18
-constexpr std::uint32_t kHeader = 0x200000;            // bit 21
-constexpr std::uint32_t kPositionAndAreas = 0x400000;  // bit 22
-constexpr std::uint32_t kMeasurement = 0x1000000;      // bit 24
-constexpr std::uint32_t kExtraParameters = 0x4000000;  // bit 26
-}  // namespace imageblocks
 
 // Fixed addresses of the common blocks in device memory.
 namespace imageaddr {

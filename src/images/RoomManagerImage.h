@@ -2,7 +2,7 @@
 // The Divo-Zovavez's part of the parameter image (types 26 and 67): its configuration laid out
 // in its own address blocks (RoomManagerLayout.h). The general builder calls
 // BuildRoomManagerImage after its own work; the decoder calls ParseRoomManagerImage for the
-// parameter block (mode 0x20).
+// parameter block (mode loadblocks::kParameters).
 //
 // Building writes every record of every block for the device's software version, used or not;
 // texts go into the device's character set, and characters it cannot show set the program-wide

@@ -6,6 +6,7 @@
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/PercentToByte.h"
 
 namespace {
@@ -203,7 +204,7 @@ SlotFieldRange SensorFieldKept(const CComp& c, SensorSlotField field, int slot) 
 // image keeps what the device holds there.
 void BuildSensorTable(CComp& c) {
     const int count = c.GetSensorCount();
-    if (!c.IsBlockPending(imageblocks::kSensorTable) || count <= 0) return;
+    if (!c.IsBlockPending(loadblocks::kSensorTable) || count <= 0) return;
     c.MoveSensorEntryForward();
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     const std::size_t base = AsSize(c.GetSensorTableAddress());
@@ -228,7 +229,7 @@ int SensorTableWrittenLength(const CComp& c) {
 
 void BuildRoutingTable(CComp& c) {
     const int count = c.GetMaxRoutingEntries(true);
-    if (!c.IsBlockPending(imageblocks::kRoutingTable) || count <= 0) return;
+    if (!c.IsBlockPending(loadblocks::kRoutingTable) || count <= 0) return;
     const std::size_t base = AsSize(c.GetRoutingTableAddress());
     for (std::size_t slot = 0; slot < AsSize(count); ++slot) {
         const std::size_t at = base + slot * kRoutingEntryBytes;
@@ -250,13 +251,13 @@ void RemoveDeletedTargets(CComp& c) {
         e.AdressTarget = 0;
         e.ChannelTarget = 0;
         e.Flags = 0;
-        c.pendingMask |= imageblocks::kTargetTable;
+        c.pendingMask |= loadblocks::kTargetTable;
         c.MarkTargetsChanged(static_cast<int>(i));
     }
 }
 
 void BuildTargetTable(CComp& c) {
-    if (!c.IsBlockPending(imageblocks::kTargetTable)) return;
+    if (!c.IsBlockPending(loadblocks::kTargetTable)) return;
     const std::size_t slots =
         std::min({AsSize(c.targetSlots), c.targetEntries.size(), AsSize(c.GetTargetCount())});
     const std::size_t size = AsSize(CComp::GetTargetEntrySize());

@@ -6,6 +6,7 @@
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceTypes.h"
 #include "model/EthernetCI.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
@@ -15,11 +16,9 @@
 namespace {
 
 constexpr int kDisplayRemote = 50;
-// The interface's own settings, where its node option lives.
-constexpr std::uint32_t kEciSettingsBlock = 0x20;
 
 bool IsPending(const CComp* comp) {
-    return comp->IsBlockPending(CZinkoDoc::kLoadableBlocks);
+    return comp->IsBlockPending(loadblocks::kAll);
 }
 
 bool IsEciNode(const CComp& eci) {
@@ -67,7 +66,7 @@ void SetEciNode(CComp& eci, bool on) {
     } else {
         eci.ethernetCI.flags &= ~CEthernetCI::kFlagEthernetNode;
     }
-    eci.pendingMask |= kEciSettingsBlock;
+    eci.pendingMask |= loadblocks::kParameters;
     eci.UpdateIconIndex();
 }
 

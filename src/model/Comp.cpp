@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
 #include "platform/Format.h"
@@ -101,7 +102,7 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     name = devicetypes::GetFoundDeviceName(type);
     if (type == 36 || type == 37) foundOnRadio = 0;
     parameterImage.assign(kImageSize, 0);
-    readMask = kReadMaskFound | (type == 32 ? 0x8u : 0u);
+    readMask = kReadMaskFound | (type == 32 ? loadblocks::kTableConfirmation : 0u);
     ApplyCreationValues();
     x = NextPlanX();
     y = NextPlanY();
@@ -403,14 +404,14 @@ bool CComp::IsBlockPending(std::uint32_t mask) const {
     std::uint32_t counted = pendingMask;
     if (g_loadingMode == 1) {
         counted &= ~0x00403820u;
-        if (type == 70) counted &= ~kBlockDataPointList;
+        if (type == 70) counted &= ~loadblocks::kDataPointList;
     }
     return (mask & counted) != 0;
 }
 
 void CComp::SetBlocksPending(std::uint32_t mask, int targetSlot) {
     pendingMask |= mask;
-    if (mask & kBlockTargetTable) MarkTargetsChanged(targetSlot);
+    if (mask & loadblocks::kTargetTable) MarkTargetsChanged(targetSlot);
 }
 
 void CComp::SetLoadingMode(int mode) { g_loadingMode = mode; }
@@ -594,15 +595,15 @@ void CComp::SerializeFields(CArchive& ar) {
 }
 
 void CComp::UpgradeOldRecord(std::int32_t version) {
-    if (version == 0) readMask |= kBlockExtraParameters;
+    if (version == 0) readMask |= loadblocks::kExtraParameters;
     if (version < 4) aux27 = 1;
-    if (version < 5) readMask |= kBlockDataPointList;
+    if (version < 5) readMask |= loadblocks::kDataPointList;
     if (version < 6) swMinor = -1;
     if (version < 7) area1 = area2 = area3 = 0;
     if (version < 8) hwWord2 = -1;
     if (version < 9) description.clear();
     if (version < 10) planned = 0;
-    if (version < 12) readMask |= 0x20000000;
+    if (version < 12) readMask |= loadblocks::kReserved;
     if (version < 13) aux24 = 70;
 }
 
@@ -615,7 +616,7 @@ void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     ExchangeEntries(ar, sensorEntries);
     ExchangeEntries(ar, targetEntries);
     if (ar.IsLoading() && version < 11) {
-        const bool pending = IsBlockPending(kBlockTargetTable);
+        const bool pending = IsBlockPending(loadblocks::kTargetTable);
         for (auto& entry : targetEntries) entry->Changed = pending ? 1 : 0;
     }
     ExchangeEntries(ar, routingEntries);

@@ -27,6 +27,7 @@
 #include "model/Heizungsaktor.h"
 #include "model/ImpulsIn.h"
 #include "model/Jalousie.h"
+#include "model/LoadBlocks.h"
 #include "model/MCH.h"
 #include "model/MepDevice.h"
 #include "model/RCFeuchte.h"
@@ -46,13 +47,12 @@ class CComp : public CObject {
 public:
     static constexpr std::size_t kImageSize = 30000;
     static constexpr std::size_t kThirdImageSize = 20;
-    static constexpr std::uint32_t kReadMaskPlaced = devicetypes::kWorkingBlocks;
-    static constexpr std::uint32_t kReadMaskFound = 0x02890000;
-    static constexpr std::uint32_t kBlockTargetTable = 0x00002000;
-    static constexpr std::uint32_t kBlockSampleCase = 0x00020400;
-    static constexpr std::uint32_t kBlockExtraParameters = 0x04000000;
-    static constexpr std::uint32_t kBlockDataPointList = 0x08000000;
-    static constexpr std::uint32_t kBlocksAlwaysRead = 0x10010008;
+    static constexpr std::uint32_t kReadMaskPlaced = loadblocks::kAll;
+    static constexpr std::uint32_t kReadMaskFound =
+        loadblocks::kReceptionTable | loadblocks::kLockTimes | loadblocks::kStatusRequest |
+        loadblocks::kFlashLock;
+    static constexpr std::uint32_t kBlocksAlwaysRead =
+        loadblocks::kTableConfirmation | loadblocks::kReceptionTable | loadblocks::kReachability;
     static constexpr int kAllTargets = 65535;
 
     // The archive's constructor: every member at its creation value, no image, no tables.
@@ -194,11 +194,6 @@ public:
     //  CompTables.cpp: neighbour, sensor, target and routing tables;
     //  CompRequests.cpp: the requests to the own device; CompRoomManager.cpp: Divo-Zovavez blocks)
 
-    static constexpr std::uint32_t kBlockRoutingTable = 0x00000040;
-    static constexpr std::uint32_t kBlockSensorTable = 0x00001000;
-    static constexpr std::uint32_t kBlockDelayClass = 0x00004000;
-    static constexpr std::uint32_t kBlockPassword = 0x00040000;
-    static constexpr std::uint32_t kBlockPlaceAndAreas = 0x00400000;
     // Flags of IsDataPointInUse: look at the sensor table, at the target slots.
     static constexpr int kUseSensorEntries = 0x1000;
     static constexpr int kUseTargetSlots = 0x2000;

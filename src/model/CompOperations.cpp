@@ -9,6 +9,7 @@
 #include "comm/Msg.h"
 #include "comm/TelegramTypes.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 
 namespace {
 
@@ -16,12 +17,16 @@ namespace {
 constexpr int kMsgNeighbourReport = 20;
 
 // Blocks every device holds and that a reset makes unknown.
-constexpr std::uint32_t kBlocksHeldByEveryDevice = 0x00044830 | 0x00208300 | 0x05020000;
+constexpr std::uint32_t kBlocksHeldByEveryDevice =
+    loadblocks::kIdentification | loadblocks::kParameters | loadblocks::kRadioRegisters |
+    loadblocks::kRadioParameters | loadblocks::kName | loadblocks::kDelayClass | loadblocks::kTail |
+    loadblocks::kSampleCase | loadblocks::kPassword | loadblocks::kRadioTest |
+    loadblocks::kMeasurement | loadblocks::kExtraParameters;
 // Blocks that survive a reset in the pending mask, and the block a reset always leaves pending.
-constexpr std::uint32_t kPendingKeptOnReset = 0xC0000087;
-constexpr std::uint32_t kBlockAfterReset = 0x00000080;
+constexpr std::uint32_t kPendingKeptOnReset = 0xC0000007 | loadblocks::kClearAreas;
 // Blocks a full load always sends.
-constexpr std::uint32_t kBlocksAlwaysLoaded = 0x00000820 | 0x00440000;
+constexpr std::uint32_t kBlocksAlwaysLoaded = loadblocks::kParameters | loadblocks::kName |
+                                              loadblocks::kPassword | loadblocks::kPositionAndAreas;
 
 // Where the device password lies in the parameter image, and its longest text.
 constexpr std::size_t kPasswordAddress = 30;
@@ -132,27 +137,27 @@ bool CComp::DecrementRetries() {
 
 void CComp::ClearReadBlocks() {
     std::uint32_t unknown = kBlocksHeldByEveryDevice;
-    if (type == 70) unknown |= kBlockDataPointList;
-    if (HasSensorTable()) unknown |= kBlockSensorTable;
-    if (HasTargetTable()) unknown |= kBlockTargetTable;
-    if (HasRoutingTable()) unknown |= kBlockRoutingTable;
+    if (type == 70) unknown |= loadblocks::kDataPointList;
+    if (HasSensorTable()) unknown |= loadblocks::kSensorTable;
+    if (HasTargetTable()) unknown |= loadblocks::kTargetTable;
+    if (HasRoutingTable()) unknown |= loadblocks::kRoutingTable;
     readMask &= ~unknown;
 }
 
 void CComp::MarkAllForLoad() {
     if (HasTargetTable()) {
-        pendingMask |= kBlockTargetTable;
+        pendingMask |= loadblocks::kTargetTable;
         MarkTargetsChanged(kAllTargets);
     }
-    if (HasSensorTable()) pendingMask |= kBlockSensorTable;
-    if (HasRoutingTable()) pendingMask |= kBlockRoutingTable;
+    if (HasSensorTable()) pendingMask |= loadblocks::kSensorTable;
+    if (HasRoutingTable()) pendingMask |= loadblocks::kRoutingTable;
     if (type == 26 || type == 67) roomManager.SetAllChanged();
     if (type == 50) fbDisplay.EnableAll();
     if (type == 70) {
         ethernetCI.dataPointList.clear();
-        pendingMask |= kBlockDataPointList;
+        pendingMask |= loadblocks::kDataPointList;
     }
-    if (TakesDelayClass()) pendingMask |= kBlockDelayClass;
+    if (TakesDelayClass()) pendingMask |= loadblocks::kDelayClass;
     pendingMask |= kBlocksAlwaysLoaded;
 }
 
@@ -161,13 +166,13 @@ void CComp::ResetDeviceData() {
     DeleteRoutingEntries();
     DeleteSensorEntries();
     area1 = area2 = area3 = 0;
-    pendingMask = (pendingMask & kPendingKeptOnReset) | kBlockAfterReset;
+    pendingMask = (pendingMask & kPendingKeptOnReset) | loadblocks::kClearAreas;
     if (type == 26 || type == 67) {
         for (int number = 0; number <= 255; ++number) roomManager.SetDefaultName(number);
     }
     if (type == 70) {
         ethernetCI.dataPointList.clear();
-        pendingMask |= kBlockDataPointList;
+        pendingMask |= loadblocks::kDataPointList;
     }
     ClearReadBlocks();
 }
@@ -179,7 +184,7 @@ void CComp::SetSampleCaseSlot(int n, std::int32_t serial) {
         if (sampleSlot == 0) return;
         sampleSerial = ownSerial;
         sampleSlot = sampleFirst = sampleLast = 0;
-        pendingMask |= kBlockSampleCase;
+        pendingMask |= loadblocks::kSampleSerial | loadblocks::kSampleCase;
         return;
     }
     if (n < 0) return;
@@ -188,7 +193,7 @@ void CComp::SetSampleCaseSlot(int n, std::int32_t serial) {
     sampleFirst = (3 * n + kSampleCaseBase) * 10;
     sampleLast = sampleFirst + 29;
     sampleSerial = serial;
-    pendingMask |= kBlockSampleCase;
+    pendingMask |= loadblocks::kSampleSerial | loadblocks::kSampleCase;
 }
 
 int CComp::IsInDifferentArea(const CComp* other) const {
@@ -270,7 +275,8 @@ bool CComp::IsVersionSupported() const {
 }
 
 bool CComp::MayHavePassword() const {
-    if (!IsBlockRead(kBlockPassword, false) || IsBlockPending(kBlockPassword)) return true;
+    if (!IsBlockRead(loadblocks::kPassword, false) || IsBlockPending(loadblocks::kPassword))
+        return true;
     const bool imageHoldsPassword =
         parameterImage.size() > kPasswordAddress && parameterImage[kPasswordAddress] != 0;
     return imageHoldsPassword;
@@ -280,7 +286,7 @@ bool CComp::ConfirmPassword(const std::string& text, const std::string& projectP
     if (!HasPassword(text)) return false;
     if (password != projectPassword) {
         password = projectPassword;
-        pendingMask |= kBlockPassword;
+        pendingMask |= loadblocks::kPassword;
     }
     foundOnRadio = 0;
     UpdateIconIndex();

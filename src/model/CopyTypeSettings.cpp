@@ -4,10 +4,9 @@
 #include "model/Comp.h"
 #include "model/CopyMembers.h"
 #include "model/DeviceTransfer.h"
+#include "model/LoadBlocks.h"
 
 namespace {
-
-constexpr std::uint32_t kBlockConfiguration = 0x20;
 
 using membercopy::CopyMembers;
 
@@ -233,7 +232,8 @@ bool CopyByDestinationType(const CComp& s, CComp& d) {
 void CopyTypeSettings(const CComp& source, CComp& destination) {
     if ((source.aux27 == 0) != (destination.aux27 == 0)) {
         destination.SetAux27(source.aux27);
-        destination.pendingMask |= kBlockConfiguration;
+        destination.pendingMask |= loadblocks::kParameters;
     }
-    if (CopyByDestinationType(source, destination)) destination.pendingMask |= kBlockConfiguration;
+    if (CopyByDestinationType(source, destination))
+        destination.pendingMask |= loadblocks::kParameters;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::int32_t kSafeStep = 2;
 // The next load sends the new class.
 void GiveClass(CComp& comp, std::int32_t cls) {
     comp.SetDelayClass(cls);
-    comp.pendingMask |= CComp::kBlockDelayClass;
+    comp.pendingMask |= loadblocks::kDelayClass;
 }
 
 std::vector<CComp*> Eligible(const CZinkoDoc& doc) {

@@ -7,6 +7,7 @@
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockNeighbourSource = 0x10;  // never read in: the project gave it
 // Virtual devices are laid out in columns of ten.
 constexpr int kColumnLength = 10;
 constexpr std::int32_t kColumnWidth = 100;
@@ -71,11 +71,12 @@ bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, Plan
 
 void CZinkoDoc::CompleteNeighbourEntries() {
     for (const auto& a : comps) {
-        if (!(a->readMask & kBlockNeighbourSource)) continue;
+        if (!(a->readMask & loadblocks::kIdentification)) continue;
         std::unordered_set<std::uint32_t> listed;
         for (const auto& n : a->neighbourEntries) listed.insert(n->Adress);
         for (const auto& b : comps) {
-            if (a == b || !(b->readMask & kBlockNeighbourSource) || !listed.insert(b->id).second)
+            if (a == b || !(b->readMask & loadblocks::kIdentification) ||
+                !listed.insert(b->id).second)
                 continue;
             // Known to be missing: appended as SetNeighbour would, without searching again.
             a->neighbourEntries.push_back(
@@ -130,7 +131,7 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
         copy->area1 = path[0];
         copy->area2 = path[1];
         copy->area3 = path[2];
-        copy->pendingMask |= CComp::kBlockPlaceAndAreas;
+        copy->pendingMask |= loadblocks::kPositionAndAreas;
         copies.push_back(copy.get());
         comps.push_back(std::move(copy));
     }

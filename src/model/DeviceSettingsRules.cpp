@@ -7,6 +7,7 @@
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/RoomManagerDataPoints.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
@@ -15,17 +16,17 @@ namespace devicesettings {
 
 namespace {
 
-constexpr std::uint32_t kActuatorBlocks = kParameterBlock | kSensorTableBlock;
+constexpr std::uint32_t kActuatorBlocks = loadblocks::kParameters | loadblocks::kSensorTable;
 
 // The follow-ups of the settings dialogs.
 constexpr FollowUp kNothing{};
-constexpr FollowUp kSensor{kParameterBlock, true, false, true, true};
-constexpr FollowUp kInput{kParameterBlock, true, true, true, true};
+constexpr FollowUp kSensor{loadblocks::kParameters, true, false, true, true};
+constexpr FollowUp kInput{loadblocks::kParameters, true, true, true, true};
 constexpr FollowUp kActuator{kActuatorBlocks, true, false, false, true};
-constexpr FollowUp kPushButton{kParameterBlock, true, false, false, true};
+constexpr FollowUp kPushButton{loadblocks::kParameters, true, false, false, true};
 constexpr FollowUp kRouter{0, true, false, false, true};
-constexpr FollowUp kRoomManagerSheet{kParameterBlock, false, false, false, false};
-constexpr FollowUp kRemoteSheet{kParameterBlock, false, false, false, true};
+constexpr FollowUp kRoomManagerSheet{loadblocks::kParameters, false, false, false, false};
+constexpr FollowUp kRemoteSheet{loadblocks::kParameters, false, false, false, true};
 constexpr FollowUp kViewsOnly{0, false, false, true, false};
 
 constexpr std::int32_t kPushButtonVersion = 137;
@@ -89,22 +90,28 @@ constexpr std::int32_t kSwitchingExtraVersion = 6;
 constexpr std::int32_t kEnergySensorExtraVersion = 3;
 
 constexpr KindOemRule kOemRules[] = {
-    {1, {2061, kPushButtonVersion, Oem(kExtraBlock), 0, 0, false}},
-    {2, {2061, kPushButtonVersion, Oem(kExtraBlock), 0, 0, false}},
-    {3, {2061, kPushButtonVersion, Oem(kExtraBlock), 0, 0, false}},
-    {5, {2026, kRoomControllerOemVersion, Oem(kExtraBlock | kParameterBlock, true), 0, 0, false}},
-    {16, {159, 0, Oem(kParameterBlock), kSwitchingExtraVersion, kExtraBlock, false}},
-    {17, {162, 0, Oem(kParameterBlock), 0, 0, false}},
-    {18, {157, 0, Oem(kParameterBlock), 0, 0, false}},
-    {25, {233, 0, Oem(kExtraBlock), 0, 0, false}},
+    {1, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {2, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {3, {2061, kPushButtonVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {5,
+     {2026, kRoomControllerOemVersion,
+      Oem(loadblocks::kExtraParameters | loadblocks::kParameters, true), 0, 0, false}},
+    {16,
+     {159, 0, Oem(loadblocks::kParameters), kSwitchingExtraVersion, loadblocks::kExtraParameters,
+      false}},
+    {17, {162, 0, Oem(loadblocks::kParameters), 0, 0, false}},
+    {18, {157, 0, Oem(loadblocks::kParameters), 0, 0, false}},
+    {25, {233, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
     {26, {1992, 0, Oem(0), 0, 0, true}},
-    {27, {157, 0, Oem(kExtraBlock | kParameterBlock), 0, 0, false}},
-    {51, {2018, kRoomControllerOemVersion, Oem(kExtraBlock | kParameterBlock, true), 0, 0, false}},
-    {54, {2042, kEnergySensorExtraVersion, Oem(kExtraBlock), 0, 0, false}},
-    {55, {2034, 0, Oem(kExtraBlock), 0, 0, false}},
-    {56, {2066, 0, Oem(kExtraBlock), 0, 0, false}},
-    {62, {2114, 0, Oem(kExtraBlock), 0, 0, false}},
-    {65, {2147, 0, Oem(kExtraBlock), 0, 0, false}},
+    {27, {157, 0, Oem(loadblocks::kExtraParameters | loadblocks::kParameters), 0, 0, false}},
+    {51,
+     {2018, kRoomControllerOemVersion,
+      Oem(loadblocks::kExtraParameters | loadblocks::kParameters, true), 0, 0, false}},
+    {54, {2042, kEnergySensorExtraVersion, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {55, {2034, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {56, {2066, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {62, {2114, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
+    {65, {2147, 0, Oem(loadblocks::kExtraParameters), 0, 0, false}},
     {67, {1992, 0, Oem(0), 0, 0, true}},
 };
 
@@ -326,10 +333,10 @@ void ArmDeviceReadIn(CZinkoDoc& doc, CComp& comp) {
 void ArmEnergyArchiveTransfer(CZinkoDoc& doc, CComp& comp) {
     const CRoomManager& m = comp.roomManager;
     if (m.archiveExportRequest != 0) {
-        comp.readMask &= ~kParameterBlock;
+        comp.readMask &= ~loadblocks::kParameters;
         ArmDeviceReadIn(doc, comp);
     } else if (m.archiveState != 0) {
-        comp.pendingMask |= kParameterBlock;
+        comp.pendingMask |= loadblocks::kParameters;
         ArmDeviceLoad(doc, comp);
     }
 }
@@ -361,7 +368,7 @@ void TakeRadioTestValues(CComp& c, const RadioTestValues& v) {
         c.Aux(13) = v.maxHops;
     }
     c.Aux(14) = v.ackTimeout;
-    c.pendingMask |= kRadioTestBlock;
+    c.pendingMask |= loadblocks::kRadioTest;
 }
 
 }  // namespace devicesettings

@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "model/LoadBlocks.h"
+
 class CComp;
 class CZinkoDoc;
 
 namespace devicesettings {
-
-inline constexpr std::uint32_t kParameterBlock = 1u << 5;
-inline constexpr std::uint32_t kSensorTableBlock = 1u << 12;
-inline constexpr std::uint32_t kRadioTestBlock = 1u << 21;
-inline constexpr std::uint32_t kExtraBlock = 1u << 26;
 
 // What follows a device dialog that ended with OK, in this order: the bits are marked, the
 // one-device load is armed (only when the dialog was accepted for loading), the icon and the

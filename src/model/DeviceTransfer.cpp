@@ -4,6 +4,7 @@
 
 #include "model/DeviceTransferTextIds.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -37,7 +38,7 @@ void MoveTargets(CComp& source, CComp& destination) {
     } else {
         MoveEntries(destination.targetEntries, source.targetEntries);
     }
-    destination.pendingMask |= CComp::kBlockTargetTable;
+    destination.pendingMask |= loadblocks::kTargetTable;
     destination.MarkTargetsChanged(CComp::kAllTargets);
 }
 
@@ -96,7 +97,7 @@ int RepointRoutingEntries(CComp& comp, const Repoint& r) {
         if (RepointAddress(e->AdressNext, r)) ++count;
         if (RepointAddress(e->AdressLast, r)) ++count;
     }
-    if (count) comp.pendingMask |= CComp::kBlockRoutingTable;
+    if (count) comp.pendingMask |= loadblocks::kRoutingTable;
     return count;
 }
 
@@ -106,7 +107,7 @@ int RepointTargetEntries(CComp& comp, const Repoint& r) {
         CTargetEntry& e = *comp.targetEntries[i];
         const int changes =
             int(RepointAddress(e.AdressTarget, r)) + int(RepointAddress(e.AdressNext, r));
-        if (changes) comp.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(i));
+        if (changes) comp.SetBlocksPending(loadblocks::kTargetTable, static_cast<int>(i));
         count += changes;
     }
     return count;
@@ -119,7 +120,7 @@ int RepointSensorEntries(CComp& comp, const Repoint& r) {
         if (r.mapKeys) e->ChannelSensor = MapRemoteKey(e->ChannelSensor);
         ++count;
     }
-    if (count) comp.pendingMask |= CComp::kBlockSensorTable;
+    if (count) comp.pendingMask |= loadblocks::kSensorTable;
     return count;
 }
 
@@ -169,7 +170,7 @@ std::uint32_t MapRemoteKey(std::uint32_t key) {
 void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNeighbours) {
     if (destination.TakesDelayClass()) {
         destination.delayClassCode = source.delayClassCode;
-        destination.pendingMask |= CComp::kBlockDelayClass;
+        destination.pendingMask |= loadblocks::kDelayClass;
     }
     destination.x = source.x;
     destination.y = source.y;
@@ -178,15 +179,15 @@ void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNe
     destination.area3 = source.area3;
     destination.SetRemark(source.GetRemark());
     destination.placed = 1;
-    destination.pendingMask |= CComp::kBlockPlaceAndAreas;
+    destination.pendingMask |= loadblocks::kPositionAndAreas;
 
     MoveTargets(source, destination);
     const bool hadRoutes = !source.routingEntries.empty();
     MoveEntries(destination.routingEntries, source.routingEntries);
-    if (hadRoutes) destination.pendingMask |= CComp::kBlockRoutingTable;
+    if (hadRoutes) destination.pendingMask |= loadblocks::kRoutingTable;
     const bool hadSensors = !source.sensorEntries.empty();
     MoveEntries(destination.sensorEntries, source.sensorEntries);
-    if (hadSensors) destination.pendingMask |= CComp::kBlockSensorTable;
+    if (hadSensors) destination.pendingMask |= loadblocks::kSensorTable;
     if (withNeighbours) MoveEntries(destination.neighbourEntries, source.neighbourEntries);
 
     CopyTypeSettings(source, destination);

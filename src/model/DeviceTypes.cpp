@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 
 namespace devicetypes {
@@ -341,7 +342,8 @@ bool IsMainsPowered(int batteryState) {
 }
 
 bool TakesDelayClass(int batteryState, std::uint32_t readMask, bool foundOnRadio) {
-    return IsMainsPowered(batteryState) && (readMask & 0x10) != 0 && !foundOnRadio;
+    return IsMainsPowered(batteryState) && (readMask & loadblocks::kIdentification) != 0 &&
+           !foundOnRadio;
 }
 
 bool IsCyclicSendOn(int type, int channel, bool firstFlag, bool secondFlag) {
@@ -421,7 +423,7 @@ int GetTypeIconIndex(int type, int typeDetail) {
 
 int GetIconIndex(const IconState& state) {
     if (state.wrongPassword || state.badVersion) return 2;
-    if ((state.readMask | 0x10000000) != kWorkingBlocks) return 0;
+    if ((state.readMask | loadblocks::kReachability) != loadblocks::kAll) return 0;
     if (state.foundOnRadio) return 2;
     return GetTypeIconIndex(state.type, state.typeDetail);
 }

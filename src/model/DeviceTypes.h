@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/LoadBlocks.h"
+
 namespace devicetypes {
 
 // The battery state of a mains-powered device (the battery states of battery devices are 0..4).
 inline constexpr int kMainsPowered = 7;
-
-// Every memory block of a device (bits 0 to 2 are never used).
-inline constexpr std::uint32_t kWorkingBlocks = 0x3ffffff8;
 
 // ---- Type codes named in many places ------------------------------------------------------------
 

@@ -5,14 +5,13 @@
 
 #include "comm/DeviceServices.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
 namespace {
-
-constexpr std::uint32_t kBlockNetworkSettings = 0x20;
 
 EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
     EciEntry entry;
@@ -27,7 +26,7 @@ EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
 
 // The interface's copy of its list holds records and checks to the project list's checksum.
 bool HoldsProjectList(const CComp& comp, const CECIList& projectList) {
-    if (!comp.IsBlockRead(CComp::kBlockDataPointList, false)) return false;
+    if (!comp.IsBlockRead(loadblocks::kDataPointList, false)) return false;
     const auto& copy = comp.ethernetCI.dataPointList;
     if (copy.size() <= CECIList::kHeaderSize) return false;
     CECIList deviceList;
@@ -57,7 +56,7 @@ void CZinkoDoc::UpdateEciList() {
 void CZinkoDoc::CheckEciComps() {
     for (const auto& comp : comps) {
         if (comp->type == devicetypes::kEthernetCi && !HoldsProjectList(*comp, eciList)) {
-            comp->pendingMask |= CComp::kBlockDataPointList;
+            comp->pendingMask |= loadblocks::kDataPointList;
         }
     }
 }
@@ -71,7 +70,7 @@ bool CZinkoDoc::ApplyLanRoutingToEcis() {
         if (comp->type != devicetypes::kEthernetCi || (comp->ethernetCI.flags & 1) == wanted)
             continue;
         comp->ethernetCI.flags = (comp->ethernetCI.flags & ~1) | wanted;
-        comp->SetBlocksPending(kBlockNetworkSettings, 0);
+        comp->SetBlocksPending(loadblocks::kParameters, 0);
         changed = true;
     }
     if ((eciList.flags & 1) != wanted) UpdateEciList();

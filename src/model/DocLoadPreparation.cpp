@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Virtual devices are not there yet: nothing can be loaded into them.
 bool HasBlocksToLoad(const CComp& c) {
-    return c.IsBlockPending(CZinkoDoc::kLoadableBlocks) && !c.planned;
+    return c.IsBlockPending(loadblocks::kAll) && !c.planned;
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void CZinkoDoc::PrepareLoadChanges() {
 bool CZinkoDoc::HasUncomputedConnections(bool onlyPending) const {
     for (const auto& c : comps) {
         if (!selection.empty() && selection.Find(c.get()) < 0) continue;
-        if (onlyPending && !c->IsBlockPending(CComp::kBlockSensorTable)) continue;
+        if (onlyPending && !c->IsBlockPending(loadblocks::kSensorTable)) continue;
         const bool bad =
             std::any_of(c->sensorEntries.begin(), c->sensorEntries.end(),
                         [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBadConn) != 0; });

@@ -6,6 +6,7 @@
 
 #include "comm/DeviceLoader.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -176,7 +177,7 @@ bool CZinkoDoc::HasBugfixDoneEntries(bool mark) {
             [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBugfixDone) != 0; });
         if (!has) continue;
         found = true;
-        if (mark) c->pendingMask |= CComp::kBlockSensorTable;
+        if (mark) c->pendingMask |= loadblocks::kSensorTable;
     }
     return found;
 }
@@ -205,7 +206,7 @@ void CZinkoDoc::ForgetReceptionOf(const CComp& comp) {
 void CZinkoDoc::LinkKnownNeighbours() {
     std::vector<CComp*> known;
     for (const auto& c : comps) {
-        if (c->IsBlockRead(0x10, false)) known.push_back(c.get());
+        if (c->IsBlockRead(loadblocks::kIdentification, false)) known.push_back(c.get());
     }
     for (CComp* a : known) {
         for (CComp* b : known) {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -114,7 +115,7 @@ std::string CZinkoDoc::EciListText(const CComp* comp) const {
     }
     t = comp->GetName();
     t += FormatV("\nModified:0x%08x \nValid:0x%08x\n", comp->pendingMask, comp->readMask);
-    if (comp->pendingMask & CComp::kBlockDataPointList) t += "ECI-List modified!\n";
+    if (comp->pendingMask & loadblocks::kDataPointList) t += "ECI-List modified!\n";
     return t + ImageText(*this, comp->ethernetCI.dataPointList);
 }
 

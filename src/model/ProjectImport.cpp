@@ -10,6 +10,7 @@
 
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -146,12 +147,12 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
     for (auto& c : other->comps) {
         if (passwordsDiffer) {
             c->SetPassword(ownPassword);
-            c->pendingMask |= CComp::kBlockPassword;
+            c->pendingMask |= loadblocks::kPassword;
         }
         if (!rootLevel->FindCompLevel(c.get())) c->area1 = c->area2 = c->area3 = 0;
         c->x = OffsetWithin(c->x, at.x);
         c->y = OffsetWithin(c->y, at.y);
-        c->pendingMask |= CComp::kBlockPlaceAndAreas;
+        c->pendingMask |= loadblocks::kPositionAndAreas;
         c->placed = 1;
         comps.push_back(std::move(c));
         UpdatePrcNumbers();

@@ -5,6 +5,7 @@
 
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 
 namespace rfsettings {
 
@@ -112,7 +113,7 @@ void TakeSettings(CComp& comp, const RfTransceiverSettings& s) {
     WriteImage(comp, kRegisterAddress, s.registers);
     WriteImage(comp, kFirmwareAddress, s.firmwareParameters);
     if (KeepsBatteryThresholds(comp)) WriteImage(comp, kThresholdAddress, s.batteryThresholds);
-    comp.pendingMask |= kRegisterBlock | kParameterBlock;
+    comp.pendingMask |= loadblocks::kRadioRegisters | loadblocks::kRadioParameters;
 }
 
 bool KeepsBatteryThresholds(const CComp& comp) {
@@ -138,7 +139,7 @@ void TakeTailRecord(CComp& comp, const TailRecord& r) {
     comp.aux1 = static_cast<std::int32_t>(first);
     comp.aux2 = static_cast<std::int32_t>(second);
     comp.aux3 = static_cast<std::int32_t>((static_cast<std::uint32_t>(comp.aux3) & ~0xFFu) | r[8]);
-    comp.pendingMask |= kTailBlock;
+    comp.pendingMask |= loadblocks::kTail;
 }
 
 const char* RegisterName(bool newGeneration, int index) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/LoadBlocks.h"
+
 class CComp;
 
 // What a device keeps of its transceiver. A component holds it in its memory image, as the
@@ -24,13 +26,11 @@ using TailRecord = std::array<std::uint8_t, 9>;
 
 namespace rfsettings {
 
-// Where the device's memory keeps them, and the blocks that load them.
+// Where the device's memory keeps them; loadblocks::kRadioRegisters (8), kRadioParameters (9)
+// and kTail (15) load them.
 inline constexpr std::size_t kRegisterAddress = 177;           // block 8
 inline constexpr std::size_t kFirmwareAddress = 84;            // block 9
 inline constexpr std::size_t kThresholdAddress = 216;          // block 9 of some kinds
-inline constexpr std::uint32_t kRegisterBlock = 0x100;         // block 8
-inline constexpr std::uint32_t kParameterBlock = 0x200;        // block 9
-inline constexpr std::uint32_t kTailBlock = 0x8000;            // block 15
 
 // What the component's image holds.
 RfTransceiverSettings SettingsOf(const CComp& comp);

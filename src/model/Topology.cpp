@@ -7,6 +7,7 @@
 
 #include "model/Comp.h"
 #include "model/DocStringIds.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
@@ -101,7 +102,7 @@ bool AssignArea(CComp& comp, const AreaPath& path) {
     comp.area1 = path[0];
     comp.area2 = path[1];
     comp.area3 = path[2];
-    comp.pendingMask |= kAreaPendingBit;
+    comp.pendingMask |= loadblocks::kPositionAndAreas;
     return true;
 }
 

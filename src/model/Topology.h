@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 
 class CComp;
 class CZinkoDoc;
@@ -37,9 +38,6 @@ inline constexpr int kFileUnreadable = 48709;
 inline constexpr int kLibraryUnreadable = 48710;
 inline constexpr int kLibraryNotSaved = 48711;
 }  // namespace topology_text
-
-// The pending-load bit of a device whose area changed: the device keeps its area path.
-inline constexpr std::uint32_t kAreaPendingBit = 0x00400000;
 
 // --- assigning devices ---------------------------------------------------------------------------
 

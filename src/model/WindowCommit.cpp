@@ -7,6 +7,7 @@
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 
@@ -17,20 +18,20 @@ using Bytes = std::vector<std::uint8_t>;
 // The blocks a load writes from the image the builder makes of the record. The others send a
 // command or a table of their own; for them the window's mark and a changed record decide.
 constexpr std::uint32_t kImageBlocks[] = {
-    imageblocks::kParameters,
-    imageblocks::kRoutingTable,
-    imageblocks::kSampleSerial,
-    imageblocks::kSensorTable,
-    imageblocks::kTargetTable,
-    imageblocks::kDelayClass,
-    imageblocks::kTail,
-    imageblocks::kSampleCase,
-    imageblocks::kPassword,
-    imageblocks::kHeader,
-    imageblocks::kPositionAndAreas,
-    imageblocks::kMeasurement,
-    imageblocks::kExtraParameters,
-    imageblocks::kName,
+    loadblocks::kParameters,
+    loadblocks::kRoutingTable,
+    loadblocks::kSampleSerial,
+    loadblocks::kSensorTable,
+    loadblocks::kTargetTable,
+    loadblocks::kDelayClass,
+    loadblocks::kTail,
+    loadblocks::kSampleCase,
+    loadblocks::kPassword,
+    loadblocks::kRadioTest,
+    loadblocks::kPositionAndAreas,
+    loadblocks::kMeasurement,
+    loadblocks::kExtraParameters,
+    loadblocks::kName,
 };
 
 constexpr std::uint32_t ImageBlockMask() {
@@ -107,8 +108,8 @@ void GiveBackChangeWords(CComp& before, CComp& after) {
 
 // A block the device does not have at its version: its load writes nothing.
 bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
-    if (block == imageblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
-    if (block == imageblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
+    if (block == loadblocks::kExtraParameters) return comp.GetExtraBlockLength() > 0;
+    if (block == loadblocks::kMeasurement) return comp.GetBlockAt280Length() > 0;
     return true;
 }
 
@@ -125,10 +126,10 @@ std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) 
             differ |= block;
         }
     }
-    if (NameDiffers(plainBefore, plainAfter)) differ |= imageblocks::kName;
+    if (NameDiffers(plainBefore, plainAfter)) differ |= loadblocks::kName;
     // The Divo-Zovavez's own blocks are built whatever is marked and go with its parameters.
     if (devicetypes::IsRoomManagerType(after.type) && plainBefore != plainAfter) {
-        differ |= imageblocks::kParameters;
+        differ |= loadblocks::kParameters;
     }
     return differ;
 }
@@ -171,7 +172,7 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     const std::unique_ptr<CComp> before = CompOfRecord(comp, held.record);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
     comp.pendingMask = held.pendingMask | differ | commandMarks;
-    if (devicetypes::IsRoomManagerType(comp.type) && (differ & imageblocks::kParameters) == 0) {
+    if (devicetypes::IsRoomManagerType(comp.type) && (differ & loadblocks::kParameters) == 0) {
         GiveBackChangeWords(*before, comp);
     }
     if (RecordWithMarks(comp, held.pendingMask) != held.record) return true;

@@ -5,6 +5,7 @@
 #include "comm/DeviceLoader.h"
 #include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/PercentToByte.h"
 #include "model/UndoHistory.h"
@@ -87,7 +88,7 @@ const std::vector<CountLine>& ReceiverCountLines() {
 bool IsCountedDevice(const CComp& c) {
     if (c.planned || c.wrongPassword || c.badVersion) return false;
     // An Ethernet CI counts once its identification block was read.
-    return c.type != 70 || c.IsBlockRead(0x10, false);
+    return c.type != 70 || c.IsBlockRead(loadblocks::kIdentification, false);
 }
 
 // Only multi-role devices and actuators that are not unconfirmed finds are switched.

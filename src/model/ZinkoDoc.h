@@ -21,10 +21,11 @@
 #include "comm/CompPtrList.h"
 #include "comm/Msg.h"
 #include "model/Comp.h"
-#include "model/Group.h"
 #include "model/EciList.h"
 #include "model/GatewayPort.h"
+#include "model/Group.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/PlanDecorations.h"
 #include "model/TransferProgress.h"
 
@@ -398,13 +399,10 @@ public:
     // (DocLoadPreparation.cpp: what a load will touch; DocReadInHelpers.cpp: the read-in's task
     //  bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
 
-    // The blocks of a device that loading writes; the lowest three bits and the top two are no
-    // memory blocks.
-    static constexpr std::uint32_t kLoadableBlocks = 0x3ffffff8;
     // Task bits of the read-in in the read mask (set: done).
-    static constexpr std::uint32_t kTaskDeleteTable = 0x8;
-    static constexpr std::uint32_t kTaskReadTable = 0x10000;
-    static constexpr std::uint32_t kTaskTestMessage = 0x10000000;
+    static constexpr std::uint32_t kTaskDeleteTable = loadblocks::kTableConfirmation;
+    static constexpr std::uint32_t kTaskReadTable = loadblocks::kReceptionTable;
+    static constexpr std::uint32_t kTaskTestMessage = loadblocks::kReachability;
     // Device kinds by power supply: 0 all, 1 mains-powered, 2 battery-powered.
     enum PowerMode : int { kAllDevices = 0, kMainsDevices = 1, kBatteryDevices = 2 };
     // Whether the component is powered as the mode asks (any for kAllDevices).

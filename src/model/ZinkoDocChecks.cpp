@@ -6,6 +6,7 @@
 
 #include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -69,7 +70,6 @@ bool ReportCyclicCheck(const std::vector<std::unique_ptr<CComp>>& comps, const C
 
 constexpr int kCelvanaRouter = 69;
 constexpr std::int32_t kMaxPrcNumber = 255;
-constexpr std::uint32_t kBlockParameters = 0x20;
 // A router carries the numbers of the sensors at its first fifteen entries of data point 0.
 constexpr int kRouterSensorPositions = 15;
 
@@ -169,7 +169,7 @@ void CZinkoDoc::UpdatePrcNumbers() {
         if (n == sensor->celvanaSensor.prcNumber) continue;
         if (n >= 1 && n <= kMaxPrcNumber) {
             sensor->celvanaSensor.prcNumber = n;
-            sensor->pendingMask |= kBlockParameters;
+            sensor->pendingMask |= loadblocks::kParameters;
         } else {
             ShowMessage(kPrcLimit, MB_OK | MB_ICONWARNING);
         }
@@ -185,14 +185,14 @@ void CZinkoDoc::UpdatePrcNumbers() {
             servesSensor = true;
             if (RouterEntryPrcNumber(*entry) != sensor->celvanaSensor.prcNumber) {
                 RouterEntryPrcNumber(*entry) = sensor->celvanaSensor.prcNumber;
-                router->pendingMask |= CComp::kBlockSensorTable;
+                router->pendingMask |= loadblocks::kSensorTable;
             }
         }
         if (!servesSensor) continue;
         const std::int32_t n = GetFreePrcNumber(*router, 2);
         if (n != router->celvanaRouter.delayFactor) {
             router->celvanaRouter.delayFactor = n;
-            router->pendingMask |= kBlockParameters;
+            router->pendingMask |= loadblocks::kParameters;
         }
     }
 }

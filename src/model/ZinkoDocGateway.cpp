@@ -8,6 +8,7 @@
 #include "comm/ReceivePoll.h"
 #include "comm/SecretMemory.h"
 #include "comm/TelegramTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -31,11 +32,6 @@ constexpr std::uint8_t kBatteryEmpty = 4;
 // Placeholder device types for senders that are no component yet.
 constexpr int kTypeAnnounced = 33;  // announced itself with MSG_ALLIVE
 constexpr int kTypeAnswered = 32;   // gave the awaited answer
-
-// Not-yet-loaded bits of the three tables.
-constexpr std::uint32_t kBlockTargets = 1u << 13;
-constexpr std::uint32_t kBlockSensors = 1u << 12;
-constexpr std::uint32_t kBlockRouting = 1u << 6;
 
 void Beeps(int count) {
     for (int i = 0; i < count; ++i) CurrentUi().Beep(MB_ICONWARNING);
@@ -172,15 +168,15 @@ void CZinkoDoc::OnDeleteAllTables() {
     for (const auto& comp : comps) {
         if (comp->HasTargetTable()) {
             comp->ClearTargets();
-            comp->SetBlocksPending(kBlockTargets, CComp::kAllTargets);
+            comp->SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
         }
         if (comp->HasSensorTable()) {
             comp->DeleteSensorEntries();
-            comp->SetBlocksPending(kBlockSensors, 0);
+            comp->SetBlocksPending(loadblocks::kSensorTable, 0);
         }
         if (comp->HasRoutingTable()) {
             comp->DeleteRoutingEntries();
-            comp->SetBlocksPending(kBlockRouting, 0);
+            comp->SetBlocksPending(loadblocks::kRoutingTable, 0);
         }
     }
     tablesCleared = 1;

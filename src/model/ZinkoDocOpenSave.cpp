@@ -11,6 +11,7 @@
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -27,7 +28,7 @@ ProjectDialogs* g_projectDialogs = nullptr;
 
 // Whether any block that loading writes is marked pending, whatever the loading mode.
 bool AnyLoadableBlockPending(const CComp& c) {
-    return (c.pendingMask & CZinkoDoc::kLoadableBlocks) != 0;
+    return (c.pendingMask & loadblocks::kAll) != 0;
 }
 
 // Planned devices are not there yet: nothing can be loaded into them.
@@ -41,14 +42,14 @@ bool AnyComp(const std::vector<std::unique_ptr<CComp>>& comps, Pred pred) {
 }
 
 bool IsPasswordKnownFromDevice(const CComp& c) {
-    return c.IsBlockRead(CComp::kBlockPassword, false);
+    return c.IsBlockRead(loadblocks::kPassword, false);
 }
 
 // A device of the project (not one found on the radio and still unconfirmed) whose password
 // removal has something to remove.
 bool MayHoldPassword(const CComp& c) {
     return !c.foundOnRadio && (IsPasswordKnownFromDevice(c) ||
-                               c.IsBlockPending(CComp::kBlockPassword) || !c.password.empty());
+                               c.IsBlockPending(loadblocks::kPassword) || !c.password.empty());
 }
 
 // The project password lives program-wide for the live document, in the document otherwise.
@@ -60,7 +61,7 @@ void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
 // The component takes the password, and its password block waits to be loaded.
 void GivePassword(CComp& c, const std::string& text) {
     c.password = text;
-    c.pendingMask |= CComp::kBlockPassword;
+    c.pendingMask |= loadblocks::kPassword;
 }
 
 bool AskYesNo(int textId) {
@@ -391,7 +392,7 @@ void CZinkoDoc::OnResetAllDevices() {
 bool CZinkoDoc::CanLoadPasswords() const {
     if (IsTransferRunning()) return false;
     return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->IsBlockPending(CComp::kBlockPassword); });
+                       [](const auto& c) { return c->IsBlockPending(loadblocks::kPassword); });
 }
 
 std::string CZinkoDoc::PasswordStatusText() const {
@@ -540,7 +541,7 @@ bool RepairTargetSlot(const CZinkoDoc& doc, CComp& sensor, int slot) {
         return false;
     target.AdressTarget = route.AdressLast;
     target.ChannelTarget = route.ChannelLast;
-    sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+    sensor.SetBlocksPending(loadblocks::kTargetTable, slot);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -370,7 +371,7 @@ void CPropPageRMDiverses::OnOK() {
     StoreDisplay(display1_, rm.additionalDisplay1);
     StoreDisplay(display2_, rm.additionalDisplay2);
     if (changed_) {
-        m_pComp->pendingMask |= kConfigurationBlock;
+        m_pComp->pendingMask |= loadblocks::kParameters;
         RequestUndoSnapshot();
     }
     RmPage::OnOK();

@@ -14,6 +14,7 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -108,7 +109,7 @@ void CPropPageRMRaum::CreateControls() {
     }
     OnUserChange(Control(kShowPage), [this] {
         Changed();
-        m_pComp->pendingMask |= kConfigurationBlock;
+        m_pComp->pendingMask |= loadblocks::kParameters;
     });
     OnUserChange(Control(kOptimise), [this] {
         Changed();
@@ -437,7 +438,7 @@ void CPropPageRMRaum::StoreRoom(int index) {
         const std::int32_t flag = i == chosen ? 1 : 0;
         if (valve->heizVentil.GetSendOwnTemperature() == flag) continue;
         valve->heizVentil.SetSendOwnTemperature(flag);
-        valve->pendingMask |= kConfigurationBlock;
+        valve->pendingMask |= loadblocks::kParameters;
     }
 }
 

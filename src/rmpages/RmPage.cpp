@@ -10,6 +10,7 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
@@ -81,7 +82,7 @@ QCheckBox* RmPage::MakeShowPageBox(int bit) {
     // once, even when the sheet is cancelled afterwards.
     OnUserChange(box, [this] {
         SetModified(true);
-        m_pComp->pendingMask |= kConfigurationBlock;
+        m_pComp->pendingMask |= loadblocks::kParameters;
     });
     box->setVisible(VersionFrom(kFullVersion));
     return box;

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "app/DeviceDialogRegistry.h"
+#include "model/LoadBlocks.h"
 #include "ui/PropertySheet.h"
 
 class QPushButton;
@@ -41,8 +42,6 @@ public:
     static constexpr int kShowPage = 2768;
     // The "no object" code of object references and of the object combos' items.
     static constexpr int kNoObject = 2457;
-    // The configuration block of the component's not-yet-loaded mask.
-    static constexpr std::uint32_t kConfigurationBlock = 0x20;
     static constexpr std::int32_t kFullVersion = 37;
 
     // The caption is the sheet's (rooms, energy inputs) or, when it gives none, `captionId`'s.

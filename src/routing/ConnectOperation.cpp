@@ -1,5 +1,6 @@
 #include "routing/ConnectOperation.h"
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Settings.h"
@@ -94,7 +95,7 @@ void NameDisplayOutput(CComp& display, std::uint32_t output, std::string name) {
     CFB_LCDAusgang& entry = *display.fbDisplay.outputs[output];
     entry.SetName(name);
     entry.changed = 1;
-    display.SetBlocksPending(kBlockParameters, 0);
+    display.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 // A room controller that serves a heating actuator sends its values every minute.
@@ -110,7 +111,7 @@ void SwitchToHeatingValues(CComp& rc) {
         rc.rcFeuchte.cyclicInterval = 60;
         rc.rcFeuchte.heatingActuatorMode = 1;
     }
-    rc.SetBlocksPending(kBlockParameters, 0);
+    rc.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 // Enters the connection by the connection-drawing behaviour: 0 or the route result bits.
@@ -724,7 +725,7 @@ void Connector::Enter() {
     }
     if (statusChosen_ || s.type == 65 || r.type == 65) {
         ConnectExtraDataPoint(doc_, r, rdp, s, sc);
-        s.SetBlocksPending(CComp::kBlockSensorTable, 0);
+        s.SetBlocksPending(loadblocks::kSensorTable, 0);
     }
     ApplySuccessEffects(sc, rdp);
 }
@@ -745,14 +746,14 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         if (d.type == 51) unit = ChannelOf(d) == 1 ? "%rF" : "°C";
         rm_->roomManager.SetObjectName(number, d.GetName(), unit);
         rm_->roomManager.SetObjectChanged(number);
-        rm_->SetBlocksPending(kBlockParameters, 0);
+        rm_->SetBlocksPending(loadblocks::kParameters, 0);
     }
     if (s.type == 50 && displayOutputUnnamed_) NameDisplayOutput(s, sc, r.GetName());
     if (IsTypeOneOf(r.type, {55, 66, 71}) && (s.type == 5 || s.type == 51))
         SwitchToHeatingValues(s);
     if (r.type == 69 && s.type == 68) {
         s.celvanaSensor.prcNumber = doc_.GetFreePrcNumber(s, 0);
-        s.SetBlocksPending(kBlockParameters, 0);
+        s.SetBlocksPending(loadblocks::kParameters, 0);
     }
     // A radiator thermostat (connected both ways) records its Divo-Zovavez room and the
     // number of its connection's entries.
@@ -764,9 +765,9 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
         }
         t->heizVentil.RoutedConnectionCount() =
             doc_.CountConnectionEntries(s.id, sc, r.id, rdp, true);
-        t->SetBlocksPending(kBlockParameters, 0);
+        t->SetBlocksPending(loadblocks::kParameters, 0);
     }
-    r.SetBlocksPending(CComp::kBlockSensorTable, 0);
+    r.SetBlocksPending(loadblocks::kSensorTable, 0);
     UpdateHeatingActuatorLinks(doc_, &s, sc, &r, rdp);
     doc_.SetModifiedFlag();
 }

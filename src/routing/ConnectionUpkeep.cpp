@@ -8,6 +8,7 @@
 
 #include "model/DeviceTypes.h"
 #include "model/DocServices.h"
+#include "model/LoadBlocks.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -76,7 +77,8 @@ void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber,
                         std::uint32_t selfNumber, bool selfReceives) {
     const int number = static_cast<int>(otherNumber);
     if (devicetypes::IsRoomManagerType(other.type)) {
-        if (other.roomManager.SetObjectChanged(number)) other.SetBlocksPending(kBlockParameters, 0);
+        if (other.roomManager.SetObjectChanged(number))
+            other.SetBlocksPending(loadblocks::kParameters, 0);
         if (!other.IsDataPointInUse(number, CComp::kUseTargetSlots, false)) {
             other.roomManager.SetDefaultName(number);
         } else if (number >= kFirstOutput && number <= kLastOutput) {
@@ -85,10 +87,10 @@ void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber,
     }
     if (devicetypes::IsRoomManagerType(self.type) &&
         self.roomManager.SetObjectChanged(static_cast<int>(selfNumber)))
-        self.SetBlocksPending(kBlockParameters, 0);
+        self.SetBlocksPending(loadblocks::kParameters, 0);
     if (other.type == devicetypes::kRadiatorThermostat) {
         other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
-        other.SetBlocksPending(kBlockParameters, 0);
+        other.SetBlocksPending(loadblocks::kParameters, 0);
     }
     if (selfReceives) {
         UpdateHeatingActuatorLinks(doc, &other, otherNumber, &self, selfNumber);
@@ -110,7 +112,7 @@ void DeleteRoutingEntry(CComp& comp, const RoutingKey& key) {
         std::erase_if(comp.routingEntries, [&](const auto& e) { return KeyOf(*e) == key; });
     if (n == 0) return;
     comp.RoutesEdited();
-    comp.SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    comp.SetBlocksPending(loadblocks::kRoutingTable, 0);
 }
 
 }  // namespace
@@ -155,7 +157,7 @@ void PointSlotAtReceiverLeft(CZinkoDoc& doc, CComp& S, int slot, const SlotValue
         }
         S.SetTarget(slot, targetNext, comp->id, channel, flags);
         if (ValuesOf(*S.targetEntries[c]) != before)
-            S.SetBlocksPending(CComp::kBlockTargetTable, slot);
+            S.SetBlocksPending(loadblocks::kTargetTable, slot);
         return;
     }
 }
@@ -185,7 +187,7 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
     const int slot = static_cast<int>(c);
     const SlotValues before = ValuesOf(*S->targetEntries[c]);
     if (S->SetTarget(slot, 0, 0, 0, 0) && S->type == 62)
-        S->SetBlocksPending(CComp::kBlockTargetTable, slot);
+        S->SetBlocksPending(loadblocks::kTargetTable, slot);
 
     const int index = A->FindSensorEntry(S, c, a);
     const bool manual = index >= 0 && (A->sensorEntries[static_cast<std::size_t>(index)]->Flags &
@@ -200,7 +202,7 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
 
     if (!inGroup || manual) {
         // A's device must forget the sensor whatever becomes of the slot.
-        A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+        A->SetBlocksPending(loadblocks::kSensorTable, 0);
         const int conmode = CurrentSettings().GetInt("conmode", 0);
         if (conmode != kConnectionModeKeepTarget && !manual) return;
         PointSlotAtReceiverLeft(*this, *S, slot, before, manual);
@@ -217,7 +219,7 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
         text += ReceptionNeverReadNote(GroupDevices(*this, *S, c));
         CurrentUi().MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
     }
-    A->SetBlocksPending(CComp::kBlockSensorTable, 0);
+    A->SetBlocksPending(loadblocks::kSensorTable, 0);
 }
 
 int CZinkoDoc::RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel,
@@ -249,7 +251,7 @@ int CZinkoDoc::RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel,
             p->DeleteRoutingEntry(pi);
             ++removed;
         }
-        p->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        p->SetBlocksPending(loadblocks::kRoutingTable, 0);
         x = p;
     }
     return removed;
@@ -362,7 +364,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
         }
         if (x->IsSpecialKind32To40() || x == c) continue;
         if (std::erase_if(x->sensorEntries, [id](const auto& e) { return e->Adress == id; }) != 0)
-            x->SetBlocksPending(CComp::kBlockSensorTable, 0);
+            x->SetBlocksPending(loadblocks::kSensorTable, 0);
 
         for (std::size_t i = 0; i < x->targetEntries.size(); ++i) {
             CTargetEntry& slot = *x->targetEntries[i];
@@ -488,7 +490,7 @@ bool CZinkoDoc::RecalcAllConnections() {
                 CTargetEntry& slot = *x.targetEntries[i];
                 if (!(slot.Flags & CTargetEntry::kFlagBroadcast)) continue;
                 slot.Flags &= ~CTargetEntry::kFlagBroadcast;
-                x.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(i));
+                x.SetBlocksPending(loadblocks::kTargetTable, static_cast<int>(i));
             }
         }
     }
@@ -500,7 +502,7 @@ bool CZinkoDoc::RecalcAllConnections() {
                                                      e->ChannelAktor, true);
             if (count == stored) continue;
             stored = count;
-            comp->SetBlocksPending(kBlockParameters, 0);
+            comp->SetBlocksPending(loadblocks::kParameters, 0);
         }
     }
     return failed;
@@ -523,7 +525,7 @@ void CZinkoDoc::DeleteAutomaticRoutingEntries() {
         });
         if (n == 0) continue;
         comp->RoutesEdited();
-        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        comp->SetBlocksPending(loadblocks::kRoutingTable, 0);
     }
 }
 

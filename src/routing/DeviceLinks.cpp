@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/LinkState.h"
@@ -38,7 +39,7 @@ void RefreshRoomSensor(CZinkoDoc& doc, CComp& rm, CComp& other, std::uint32_t sl
         if (sensor) {
             rm.roomManager.SetObjectName(number, sensor->GetName(), {});
             sensor->heizVentil.HeatingLinkField() |= CHeizVentil::kLinkedToRoomManager;
-            sensor->SetBlocksPending(kBlockParameters, 0);
+            sensor->SetBlocksPending(loadblocks::kParameters, 0);
         } else {
             rm.roomManager.SetDefaultName(number);
             if (static_cast<std::size_t>(k) < rm.roomManager.rooms.size())
@@ -47,8 +48,8 @@ void RefreshRoomSensor(CZinkoDoc& doc, CComp& rm, CComp& other, std::uint32_t sl
     }
     other.heizVentil.HeatingLinkField() &= ~CHeizVentil::kLinkedToRoomManager;
     rm.roomManager.SetObjectChanged(number);
-    rm.SetBlocksPending(kBlockParameters, 0);
-    other.SetBlocksPending(kBlockParameters, 0);
+    rm.SetBlocksPending(loadblocks::kParameters, 0);
+    other.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 // A thermostat connection the receiver does not know (its sensor table is read) is gone.
@@ -62,7 +63,7 @@ void ResolveTargets(CZinkoDoc& doc, CComp& x) {
             continue;
         }
         const auto channel = static_cast<std::uint32_t>(s);
-        if (!t->IsBlockRead(CComp::kBlockSensorTable, false) ||
+        if (!t->IsBlockRead(loadblocks::kSensorTable, false) ||
             t->FindSensorEntry(&x, channel, 255) >= 0 ||
             (x.type != devicetypes::kRadiatorThermostat &&
              t->type != devicetypes::kRadiatorThermostat)) {

@@ -6,6 +6,7 @@
 
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 
@@ -111,7 +112,7 @@ const TableLayout<CRoutingEntry>& RoutingLayout() {
          FlagColumn<E>("Answer", E::kFlagAnswer), FlagColumn<E>("Broadcast", E::kFlagBroadcast),
          FlagColumn<E>("Search", E::kFlagSearch), FlagColumn<E>("LAN-Routing", E::kFlagLanRouting)},
         &CComp::routingEntries,
-        CComp::kBlockRoutingTable,
+        loadblocks::kRoutingTable,
         [](const CComp& c) { return c.GetMaxRoutingEntries(false); },
         [] { return std::make_unique<E>(); }};
     return layout;
@@ -148,7 +149,7 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
 
 const TableLayout<CSensorEntry>& SensorLayout() {
     static const TableLayout<CSensorEntry> layout{
-        SensorColumns(), &CComp::sensorEntries, CComp::kBlockSensorTable,
+        SensorColumns(), &CComp::sensorEntries, loadblocks::kSensorTable,
         [](const CComp& c) { return c.GetSensorCount(); },
         // The default entry carries the slot defaults (dimming speed and preset).
         [] { return std::make_unique<CSensorEntry>(); }};
@@ -180,7 +181,7 @@ const TableLayout<CTargetEntry>& TargetLayout() {
          FlagColumn<E>("LAN-Routing", E::kFlagLanRouting),
          FlagColumn<E>("keine Wegsuche", E::kFlagNoPathSearch)},
         &CComp::targetEntries,
-        CComp::kBlockTargetTable,
+        loadblocks::kTargetTable,
         [](const CComp& c) { return c.targetSlots; },
         [] { return std::make_unique<E>(); }};  // a new slot counts as changed
     return layout;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "routing/LinkState.h"
 #include "routing/RouteKinds.h"
@@ -30,7 +31,7 @@ void ClearRoomControllerLink(CComp& sender) {
     std::int32_t& mode = sender.type == 5 ? sender.raumcontroller.heatingActuatorMode
                                           : sender.rcFeuchte.heatingActuatorMode;
     mode = 0;
-    sender.SetBlocksPending(kBlockParameters, 0);
+    sender.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 // The heating actuator's three records of who feeds it.
@@ -54,7 +55,7 @@ void RefreshFeedingKinds(CZinkoDoc& doc, CComp& actuator) {
     data.assignedRcRcf = roomController ? 1 : 0;
     data.assignedRm = roomManager ? 1 : 0;
     data.assignedHm = central ? 1 : 0;
-    if (!central) actuator.SetBlocksPending(kBlockParameters, 0);
+    if (!central) actuator.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 }  // namespace

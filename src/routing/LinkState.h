@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 
 // A data point is in use while a sensor entry or a target slot names it.
 inline constexpr int kInUse = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
@@ -12,9 +13,6 @@ inline constexpr int kInUse = CComp::kUseSensorEntries | CComp::kUseTargetSlots;
 inline bool InUse(const CComp& comp, int dataPoint) {
     return comp.IsDataPointInUse(dataPoint, kInUse, false);
 }
-
-// The parameter block (the Divo-Zovavez's objects, a thermostat's room count).
-inline constexpr std::uint32_t kBlockParameters = 0x20;
 
 // The object numbers of the Divo-Zovavez's rooms.
 inline constexpr int kFirstRoomNumber = 80;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/HeatingLinks.h"
@@ -54,7 +55,7 @@ void EnterHop(CComp& router, const CComp& sensor, std::uint32_t channel, const C
                                        flags)) {
         return;
     }
-    router.SetBlocksPending(CComp::kBlockRoutingTable, 0);
+    router.SetBlocksPending(loadblocks::kRoutingTable, 0);
 }
 
 // The other receivers of the sensor channel make a group with the actuator.
@@ -70,11 +71,11 @@ void MarkGroup(CZinkoDoc& doc, const CComp& sensor, std::uint32_t channel, CComp
             member = true;
         }
         if (!member) continue;
-        comp->SetBlocksPending(CComp::kBlockSensorTable, 0);
+        comp->SetBlocksPending(loadblocks::kSensorTable, 0);
         group = true;
     }
     if (group) actuatorEntry.Flags |= CSensorEntry::kFlagInGroup;
-    actuator.SetBlocksPending(CComp::kBlockSensorTable, 0);
+    actuator.SetBlocksPending(loadblocks::kSensorTable, 0);
 }
 
 }  // namespace
@@ -174,7 +175,7 @@ void ManualRoute::PointTargetAtFirstRouter(CComp& sensor, std::uint32_t channel,
     if (target.AdressNext == first.owner->id && target.Flags == flags) return;
     target.AdressNext = first.owner->id;
     target.Flags = flags;
-    sensor.SetBlocksPending(CComp::kBlockTargetTable, static_cast<int>(channel));
+    sensor.SetBlocksPending(loadblocks::kTargetTable, static_cast<int>(channel));
 }
 
 void ManualRoute::EnterHops(const std::vector<std::size_t>& path, const CComp& sensor,

@@ -1,5 +1,6 @@
 #include "routing/PlanDisconnect.h"
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRoomManagerBlock = 0x20;
 constexpr int kLastEnergyNumber = kRMFirstEnergyNumber + 5 * kRMNumbersPerEnergyInput - 1;
 
 bool UsesObject(const CComp& roomManager, std::uint32_t number) {
@@ -32,7 +32,7 @@ void ForgetEnergyInput(CComp& actuator, std::uint32_t dataPoint) {
     const int input = (number - kRMFirstEnergyNumber) / kRMNumbersPerEnergyInput;
     // The changed settings reach the device only with the Divo-Zovavez block marked.
     if (actuator.roomManager.energyGeneral.RemoveReference(input))
-        actuator.SetBlocksPending(kRoomManagerBlock, 0);
+        actuator.SetBlocksPending(loadblocks::kParameters, 0);
 }
 
 }  // namespace

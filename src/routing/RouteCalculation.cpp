@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
@@ -59,7 +60,7 @@ CSensorEntry* EntryOfChannel(CComp& receiver, const CComp& sensor, std::uint32_t
 void SetEntryFlag(CComp& receiver, CSensorEntry& entry, std::uint32_t flag, bool on) {
     const std::uint32_t before = entry.Flags;
     entry.Flags = on ? entry.Flags | flag : entry.Flags & ~flag;
-    if (entry.Flags != before) receiver.SetBlocksPending(CComp::kBlockSensorTable, 0);
+    if (entry.Flags != before) receiver.SetBlocksPending(loadblocks::kSensorTable, 0);
 }
 
 std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
@@ -196,13 +197,13 @@ void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator
     const int slot = static_cast<int>(channel);
     if (!sensor.HasTarget(slot) &&
         sensor.SetTarget(slot, actuator.id, actuator.id, actuatorChannel, 0)) {
-        sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+        sensor.SetBlocksPending(loadblocks::kTargetTable, slot);
     }
     if ((sensor.type == 65 || actuator.type == 65) && channel < sensor.targetEntries.size()) {
         CTargetEntry& entry = *sensor.targetEntries[channel];
         if (!(entry.Flags & CTargetEntry::kFlagNoPathSearch)) {
             entry.Flags |= CTargetEntry::kFlagNoPathSearch;
-            sensor.SetBlocksPending(CComp::kBlockTargetTable, slot);
+            sensor.SetBlocksPending(loadblocks::kTargetTable, slot);
         }
     }
 }
@@ -349,7 +350,7 @@ int RemoveRoutesWhere(CZinkoDoc& doc, const Match& match) {
         if (n == 0) continue;
         removed += static_cast<int>(n);
         comp->RoutesEdited();
-        comp->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        comp->SetBlocksPending(loadblocks::kRoutingTable, 0);
     }
     if (removed > 0) RoutingTablesChanged();
     return removed;
@@ -703,7 +704,7 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
                                          : e->Flags & ~CSensorEntry::kFlagResender;
             e->Flags = severalGroups ? e->Flags & ~CSensorEntry::kFlagAnswerInd
                                      : e->Flags | CSensorEntry::kFlagAnswerInd;
-            if (e->Flags != before) x->SetBlocksPending(CComp::kBlockSensorTable, 0);
+            if (e->Flags != before) x->SetBlocksPending(loadblocks::kSensorTable, 0);
         }
     }
     return group.receivers.size() > 1;
@@ -728,7 +729,7 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
         const std::uint32_t next = links >= 1 ? way.Hops[1]->Adress : target;
         const int slot = static_cast<int>(c);
         if (first->SetTarget(slot, next, target, a, flags))
-            first->SetBlocksPending(CComp::kBlockTargetTable, slot);
+            first->SetBlocksPending(loadblocks::kTargetTable, slot);
     }
     for (std::size_t k = 1; k < links; ++k) {
         CComp* router = RouteComp(way.Hops[k]->Adress);
@@ -744,7 +745,7 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
             if (!router->AddRoutingEntry(firstId, c, next, target, a, flags)) return false;
             RoutingTablesChanged();
         }
-        router->SetBlocksPending(CComp::kBlockRoutingTable, 0);
+        router->SetBlocksPending(loadblocks::kRoutingTable, 0);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "comm/Gateway.h"
 #include "comm/ServiceStringIds.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "tools/FieldLimits.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockSerial = 0x400;              // block 10
-constexpr std::uint32_t kBlockSampleCaseRecord = 0x20000;  // block 17
 constexpr int kRows = 15;
 constexpr int kFirmwareParameters = 8;
 constexpr int kThresholds = 4;
@@ -116,17 +115,17 @@ void RefuseThreshold(QLineEdit* edit, const QString& label, const rfsettings::Mi
 void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
     if (serial != comp.id) {
         comp.sampleSerial = static_cast<std::int32_t>(serial);
-        comp.pendingMask |= kBlockSerial;
+        comp.pendingMask |= loadblocks::kSampleSerial;
         return;
     }
     if (shown == comp.id) return;
-    if (comp.pendingMask & kBlockSampleCaseRecord) {
+    if (comp.pendingMask & loadblocks::kSampleCase) {
         // A sample case waiting for its load writes the number too: it writes the own one now.
         comp.sampleSerial = static_cast<std::int32_t>(serial);
         return;
     }
     comp.sampleSerial = 0;
-    comp.pendingMask &= ~kBlockSerial;
+    comp.pendingMask &= ~loadblocks::kSampleSerial;
 }
 
 int SerialBase() {

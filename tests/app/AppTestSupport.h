@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "model/LoadBlocks.h"
+
 class CComp;
 class CMainFrame;
 class CZinkoApp;
@@ -23,7 +25,6 @@ class QFileDialog;
 class QWidget;
 
 // The read mask of a device read in completely: every block bit (3..29).
-constexpr std::uint32_t kAllBlocks = 0x3FFFFFF8;
 
 // The folder that holds the settings file of this test program's run.
 QString TestSettingsFolder();

@@ -35,6 +35,7 @@
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -371,7 +372,7 @@ protected:
         for (auto [type, x, name] : {std::tuple{16, 120, "Licht"}, std::tuple{1, 320, "Taster"}}) {
             CComp& comp = AddComp(*doc, type, x, 120, name);
             comp.planned = 0;
-            comp.readMask = kAllBlocks;
+            comp.readMask = loadblocks::kAll;
             comp.pendingMask = 0;
             comp.batteryState = 7;
             comp.swMajor = 140;
@@ -894,7 +895,7 @@ TEST_F(CommandSweep, EveryCommandIsGreyWhereItCannotActAndActsOrSaysWhyWhereItIs
     // A load of a change into a device that does not answer.
     situation = kLoad;
     Reopen();
-    doc->comps.front()->pendingMask = 0x800;
+    doc->comps.front()->pendingMask = loadblocks::kName;
     TriggerEnabled(*frame, cmd::kLoadChanges);
     // The load's first turn gives the delay classes; the sweep starts after it, on a busy machine
     // too, so that no command is blamed for it.

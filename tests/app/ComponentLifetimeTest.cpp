@@ -37,6 +37,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -142,7 +143,7 @@ protected:
         CComp& c = AddComp(*doc, type, x, 100, name);
         c.planned = 0;
         c.foundOnRadio = 0;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         c.pendingMask = 0;
         c.area1 = area[0];
         c.area2 = area[1];

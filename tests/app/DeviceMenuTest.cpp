@@ -42,6 +42,7 @@
 #include "comm/GatewayPort.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -57,10 +58,6 @@
 #include "ui/ScreenRoom.h"
 
 namespace {
-
-constexpr std::uint32_t Bit(int n) {
-    return 1u << n;
-}
 
 // One entry as the user sees it; a submenu's entries are named "Submenu/Entry".
 struct Shown {
@@ -152,7 +149,7 @@ protected:
         CComp& comp = AddComp(*doc, type, x, 100, name);
         if (id != 0) comp.id = id;
         comp.planned = 0;
-        comp.readMask = kAllBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         comp.batteryState = 7;
         comp.swMajor = 140;
@@ -246,13 +243,14 @@ TEST_F(DeviceMenuTest, AnIncompleteOrUnconfirmedDeviceOffersOnlyRemovingAndReadi
     };
     const QStringList removeAndRead{"Entfernen", QString::fromUtf8("Gerät neu einlesen")};
     const Case cases[] = {
-        {"partly read", [](CComp& c) { c.readMask = 0x10; }, removeAndRead},
-        {"one block missing", [](CComp& c) { c.readMask = kAllBlocks & ~Bit(5); }, removeAndRead},
+        {"partly read", [](CComp& c) { c.readMask = loadblocks::kIdentification; }, removeAndRead},
+        {"one block missing",
+         [](CComp& c) { c.readMask = loadblocks::kAll & ~loadblocks::kParameters; }, removeAndRead},
         {"password pending", [](CComp& c) { c.foundOnRadio = 1; }, removeAndRead},
         {"virtual, partly read",
          [](CComp& c) {
              c.planned = 1;
-             c.readMask = 0x10;
+             c.readMask = loadblocks::kIdentification;
          },
          {"Entfernen"}},
     };
@@ -263,7 +261,8 @@ TEST_F(DeviceMenuTest, AnIncompleteOrUnconfirmedDeviceOffersOnlyRemovingAndReadi
     }
     // Bits 3, 16 and 28 count as read: the menu is the full one.
     CComp& almost = Real(16);
-    almost.readMask = kAllBlocks & ~(Bit(3) | Bit(16) | Bit(28));
+    almost.readMask = loadblocks::kAll & ~(loadblocks::kTableConfirmation |
+                                           loadblocks::kReceptionTable | loadblocks::kReachability);
     EXPECT_TRUE(Find(MenuOf(almost, true), "Umbenennen..."));
 }
 
@@ -559,14 +558,14 @@ TEST_F(DeviceMenuTest, SettingsNeedTheWholeConfigurationAndTheirDialog) {
                          [](DeviceDialogRequest&) { return DialogEnd::Cancelled; });
     EXPECT_TRUE(Find(MenuOf(comp, true), "Einstellungen")->enabled);
     // The reception quality may be missing; the reception table may not.
-    comp.readMask = kAllBlocks & ~Bit(28);
+    comp.readMask = loadblocks::kAll & ~loadblocks::kReachability;
     EXPECT_TRUE(Find(MenuOf(comp, true), "Einstellungen"));
-    comp.readMask = kAllBlocks & ~Bit(3);
+    comp.readMask = loadblocks::kAll & ~loadblocks::kTableConfirmation;
     EXPECT_FALSE(Find(MenuOf(comp, true), "Einstellungen"));
     EXPECT_TRUE(Find(MenuOf(comp, true), "OEM Parameter"));
     // "Gerät neu laden" wants everything but the reception quality.
     EXPECT_FALSE(Find(MenuOf(comp, true), QString::fromUtf8("Gerät neu laden"))->enabled);
-    comp.readMask = kAllBlocks & ~Bit(28);
+    comp.readMask = loadblocks::kAll & ~loadblocks::kReachability;
     EXPECT_TRUE(Find(MenuOf(comp, true), QString::fromUtf8("Gerät neu laden"))->enabled);
 }
 
@@ -649,7 +648,7 @@ TEST_F(DeviceMenuAreaTest, ChoosingAnAreaSetsItsPathAndMarksTheAreaBlock) {
         Command(comp, "Topologie zuordnen/" + c.entry);
         EXPECT_EQ((std::array<int, 3>{comp.area1, comp.area2, comp.area3}), c.expected)
             << c.entry.toStdString();
-        EXPECT_EQ(comp.pendingMask, Bit(22));
+        EXPECT_EQ(comp.pendingMask, loadblocks::kPositionAndAreas);
     }
 }
 
@@ -662,22 +661,27 @@ TEST_F(DeviceMenuTest, WithoutAnAreaTreeThereIsNoAreaMenu) {
 // ----------------------------------------------------------------
 
 TEST_F(DeviceMenuTest, ReadingAgainForgetsTheBlocksTheDeviceHolds) {
-    const std::uint32_t always = Bit(4) | Bit(5) | Bit(8) | Bit(9) | Bit(11) | Bit(14) | Bit(15) |
-                                 Bit(17) | Bit(18) | Bit(21) | Bit(24) | Bit(26);
+    const std::uint32_t always =
+        loadblocks::kIdentification | loadblocks::kParameters | loadblocks::kRadioRegisters |
+        loadblocks::kRadioParameters | loadblocks::kName | loadblocks::kDelayClass |
+        loadblocks::kTail | loadblocks::kSampleCase | loadblocks::kPassword |
+        loadblocks::kRadioTest | loadblocks::kMeasurement | loadblocks::kExtraParameters;
     struct Case {
         int type;
         std::uint32_t forgotten;
     };
     const Case cases[] = {
-        {16, always | Bit(12) | Bit(6)},                      // sensor and routing table
-        {1, always | Bit(13)},                                // target table
-        {70, always | Bit(27) | Bit(13) | Bit(12) | Bit(6)},  // the interface list too
-        {33, always},                                         // a placeholder offers it too
+        {16, always | loadblocks::kSensorTable |
+                 loadblocks::kRoutingTable},     // sensor and routing table
+        {1, always | loadblocks::kTargetTable},  // target table
+        {70, always | loadblocks::kDataPointList | loadblocks::kTargetTable |
+                 loadblocks::kSensorTable | loadblocks::kRoutingTable},  // the interface list too
+        {33, always},  // a placeholder offers it too
     };
     OpenGateway();
     for (const Case& c : cases) {
         CComp& comp = Real(c.type);
-        if (c.type == 33) comp.readMask = kAllBlocks & ~Bit(7);
+        if (c.type == 33) comp.readMask = loadblocks::kAll & ~loadblocks::kClearAreas;
         const std::uint32_t before = comp.readMask;
         Choose(QString::fromUtf8("Gerät neu einlesen"));
         plan->ShowDeviceMenu(comp, QPoint(10, 10));
@@ -694,12 +698,12 @@ TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
         bool undo;
     };
     const Case cases[] = {
-        {"Passwort laden", Bit(18), true},
-        {"RSSI-Tabelle löschen", Bit(3), true},
-        {"Fertigungsdaten schreiben", Bit(17) | Bit(24), true},
-        {"Dauersenden", Bit(20), false},
-        {"Lockzeiten prüfen", Bit(19), false},
-        {"Status Request", Bit(23), false},
+        {"Passwort laden", loadblocks::kPassword, true},
+        {"RSSI-Tabelle löschen", loadblocks::kTableConfirmation, true},
+        {"Fertigungsdaten schreiben", loadblocks::kSampleCase | loadblocks::kMeasurement, true},
+        {"Dauersenden", loadblocks::kContinuousSending, false},
+        {"Lockzeiten prüfen", loadblocks::kLockTimes, false},
+        {"Status Request", loadblocks::kStatusRequest, false},
     };
     OpenGateway();
     for (const Case& c : cases) {
@@ -715,7 +719,7 @@ TEST_F(DeviceMenuTest, CommandsMarkBlocksAndArmTheLoadOfTheOneDevice) {
         EXPECT_EQ(CurrentUndoHistory()->Size() > copiesBefore, c.undo) << c.entry;
     }
     // Checking the lock times reads them again afterwards.
-    EXPECT_EQ(doc->comps[4]->readMask & Bit(19), 0u);
+    EXPECT_EQ(doc->comps[4]->readMask & loadblocks::kLockTimes, 0u);
 }
 
 TEST_F(DeviceMenuTest, LoadingTheBasicSettingsEmptiesTheDeviceAndLoadsIt) {
@@ -728,7 +732,7 @@ TEST_F(DeviceMenuTest, LoadingTheBasicSettingsEmptiesTheDeviceAndLoadsIt) {
     Command(light, "Grundeinstellungen laden");
     EXPECT_EQ(ui.MessageIds().size(), 1u);
     EXPECT_TRUE(light.sensorEntries.empty());
-    EXPECT_NE(light.pendingMask & Bit(7), 0u);  // the device's own reset
+    EXPECT_NE(light.pendingMask & loadblocks::kClearAreas, 0u);  // the device's own reset
     EXPECT_EQ(doc->singleTarget, &light);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
 }
@@ -744,7 +748,7 @@ TEST_F(DeviceMenuTest, FlashLockIsClearedOnlyAfterYes) {
     ui.Answer(IDYES);
     Command(comp, QString::fromUtf8("Flash Lock löschen"));
     EXPECT_EQ(comp.parameterImage.at(92), 0);
-    EXPECT_EQ(comp.pendingMask, Bit(25));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kFlashLock);
     EXPECT_EQ(doc->singleTarget, &comp);
 }
 
@@ -768,7 +772,7 @@ TEST_F(DeviceMenuTest, MeasuringReceptionAgainArmsTheReadInOfTheDevice) {
     other.SetNeighbour(comp.id, 40);
     Command(comp, QString::fromUtf8("Empfangsqualität neu ermitteln"));
     EXPECT_TRUE(comp.neighbourEntries.empty());
-    EXPECT_EQ(comp.readMask & Bit(28), 0u);
+    EXPECT_EQ(comp.readMask & loadblocks::kReachability, 0u);
     EXPECT_EQ(doc->singleTarget, &comp);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
 }
@@ -783,7 +787,7 @@ TEST_F(DeviceMenuTest, TimeAndDate) {
     // The display remote takes the clock with its next load.
     CComp& display = Real(50);
     Command(display, "Zeit+Datum laden...");
-    EXPECT_EQ(display.pendingMask, Bit(27));
+    EXPECT_EQ(display.pendingMask, loadblocks::kClock);
     EXPECT_EQ(doc->singleTarget, &display);
     cancel = true;
     display.pendingMask = 0;
@@ -807,7 +811,7 @@ TEST_F(DeviceMenuTest, ClearingThePasswordLoadsItOnlyIntoARealDevice) {
         doc->singleTarget = nullptr;
         Command(comp, QString::fromUtf8("Passwort löschen"));
         EXPECT_EQ(comp.password, "");
-        EXPECT_EQ(comp.pendingMask, Bit(18));
+        EXPECT_EQ(comp.pendingMask, loadblocks::kPassword);
         EXPECT_EQ(doc->singleTarget == &comp, !virtualDevice);
     }
 }
@@ -817,7 +821,7 @@ TEST_F(DeviceMenuTest, RoutingFlagAsksOnlyWhenTheDeviceCarriesRoutes) {
     comp.aux27 = 0;
     Command(comp, "RF-Routing?");
     EXPECT_EQ(comp.aux27, 1);
-    EXPECT_EQ(comp.pendingMask, Bit(5));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48404});
 
     // No routes through it: switched off without asking.
@@ -825,7 +829,7 @@ TEST_F(DeviceMenuTest, RoutingFlagAsksOnlyWhenTheDeviceCarriesRoutes) {
     comp.pendingMask = 0;
     Command(comp, "RF-Routing?");
     EXPECT_EQ(comp.aux27, 0);
-    EXPECT_EQ(comp.pendingMask, Bit(5));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{48405});
 
     // A router is asked about; "Nein" changes nothing.
@@ -853,7 +857,7 @@ TEST_F(DeviceMenuTest, RemovingADevice) {
         bool removedNow;
     };
     const auto holdsPassword = [](CComp& c) { c.password = "geheim"; };
-    const auto changed = [](CComp& c) { c.pendingMask = Bit(12); };
+    const auto changed = [](CComp& c) { c.pendingMask = loadblocks::kSensorTable; };
     const Case cases[] = {
         {"virtual", [](CComp& c) { c.planned = 1; }, {}, {}, true},
         {"password pending", [](CComp& c) { c.foundOnRadio = 1; }, {}, {}, true},
@@ -878,7 +882,9 @@ TEST_F(DeviceMenuTest, RemovingADevice) {
         if (!c.removedNow) {
             // Emptied first; it leaves the plan when that load has ended.
             EXPECT_EQ(comp.password, "") << c.what;
-            EXPECT_EQ(comp.pendingMask & (Bit(7) | Bit(18)), Bit(7) | Bit(18)) << c.what;
+            EXPECT_EQ(comp.pendingMask & (loadblocks::kClearAreas | loadblocks::kPassword),
+                      loadblocks::kClearAreas | loadblocks::kPassword)
+                << c.what;
             EXPECT_EQ(doc->singleTarget, &comp) << c.what;
             EXPECT_EQ(AsVector(doc->pendingRemovals), std::vector<CComp*>{&comp}) << c.what;
             EXPECT_EQ(AsVector(doc->selection), std::vector<CComp*>{&comp}) << c.what;
@@ -911,7 +917,7 @@ TEST_F(DeviceMenuTest, TablesAreClearedAndLoadedIntoARealDevice) {
     Command(light, QString::fromUtf8("Tabellen löschen"));
     EXPECT_TRUE(light.sensorEntries.empty());
     EXPECT_TRUE(light.routingEntries.empty());
-    EXPECT_EQ(light.pendingMask, Bit(12) | Bit(6));
+    EXPECT_EQ(light.pendingMask, loadblocks::kSensorTable | loadblocks::kRoutingTable);
     EXPECT_EQ(doc->singleTarget, &light);
 }
 
@@ -932,7 +938,7 @@ TEST_F(DeviceMenuTest, RenamingKeepsTheLabelOnThePlanAndLoadsTheName) {
     Command(comp, "Umbenennen...");
     ASSERT_TRUE(seen);
     EXPECT_EQ(comp.name, "Wohnzimmer Decke");
-    EXPECT_EQ(comp.pendingMask, Bit(11));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kName);
     int item = -1;
     plan->FindItemByCompId(comp.id, &item);
     EXPECT_GE(plan->ItemLabelRect(item).left(), 0);
@@ -1195,7 +1201,7 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {
     const auto after = devicesettings::RadioTestValuesOf(button);
     EXPECT_EQ(after.maxHops, before.maxHops);
     EXPECT_EQ(after.ackTimeout, 800);
-    EXPECT_TRUE(button.pendingMask & (1u << 21));
+    EXPECT_TRUE(button.pendingMask & loadblocks::kRadioTest);
 }
 
 // The values a battery device does not take are shown as read in, whatever the bytes hold: a
@@ -1236,7 +1242,7 @@ TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceLoadsItsAckTimeOutBesideAnyShownV
         EXPECT_EQ(after.ackTimeout, 800);
         EXPECT_EQ(after.maxHops, t.held.maxHops);
         EXPECT_EQ(after.classSpacing, t.held.classSpacing);
-        EXPECT_TRUE(button.pendingMask & (1u << 21));
+        EXPECT_TRUE(button.pendingMask & loadblocks::kRadioTest);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "dialogs/ChooseDatapointDlg.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -36,9 +37,7 @@
 
 namespace {
 
-constexpr std::uint32_t kBlock5 = 0x20;
 // What a window's change marks is what the load would write differently: for a new name, its block.
-constexpr std::uint32_t kNameBlock = 0x800;
 
 // A window's change that no load writes (the device's note in the project).
 void ChangeTheNote(DeviceDialogRequest& r) {
@@ -172,9 +171,9 @@ TEST_F(DeviceSettingsTest, AnActuatorsOkMarksItsBlocksOkAndLadenAlsoArmsItsLoadC
         bool load;
         int snapshots;
     };
-    for (const Case& c :
-         {Case{DialogEnd::Cancelled, 0, false, 0}, Case{DialogEnd::Accepted, kNameBlock, false, 1},
-          Case{DialogEnd::AcceptedForLoad, kNameBlock, true, 1}}) {
+    for (const Case& c : {Case{DialogEnd::Cancelled, 0, false, 0},
+                          Case{DialogEnd::Accepted, loadblocks::kName, false, 1},
+                          Case{DialogEnd::AcceptedForLoad, loadblocks::kName, true, 1}}) {
         CComp& actuator = Place(16, "Licht");
         doc->singleTarget = nullptr;
         doc->deferredLoadRequest = 0;
@@ -201,7 +200,7 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
                          (end == DialogEnd::AcceptedForLoad ? ", OK + Laden" : ", OK"));
             CComp& actuator = Place(16, "Licht", 11);
             CComp& waiting = Place(16, "Flur", 11);
-            waiting.pendingMask = CComp::kBlockPassword;
+            waiting.pendingMask = loadblocks::kPassword;
             doc->singleTarget = nullptr;
             doc->deferredLoadRequest = 0;
             const auto nothing = [](DeviceDialogRequest&) {};
@@ -214,13 +213,13 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
                 plan->OpenDeviceSettings(waiting);
             }
             EXPECT_EQ(actuator.pendingMask, 0u);
-            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword);
+            EXPECT_EQ(waiting.pendingMask, loadblocks::kPassword);
             EXPECT_FALSE(LoadArmedFor(actuator));
             // A group member the window changed is marked; one it left alone is not.
             Fake(oem ? 159 : 145, end, [&](DeviceDialogRequest& r) {
                 waiting.name += "*";
-                r.comp.pendingMask |= kBlock5;
-                waiting.pendingMask |= kBlock5;
+                r.comp.pendingMask |= loadblocks::kParameters;
+                waiting.pendingMask |= loadblocks::kParameters;
             });
             if (oem) {
                 plan->OpenDeviceOemSettings(actuator);
@@ -228,7 +227,7 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
                 plan->OpenDeviceSettings(actuator);
             }
             EXPECT_EQ(actuator.pendingMask, 0u);
-            EXPECT_EQ(waiting.pendingMask, CComp::kBlockPassword | kNameBlock);
+            EXPECT_EQ(waiting.pendingMask, loadblocks::kPassword | loadblocks::kName);
         }
     }
 }
@@ -245,7 +244,7 @@ TEST_F(DeviceSettingsTest, APushButtonBelowVersion137ShowsItsDialogButItsOkChang
 
     CComp& recent = Place(2, "Neu", 137);
     plan->OpenDeviceSettings(recent);
-    EXPECT_EQ(recent.pendingMask, kNameBlock);
+    EXPECT_EQ(recent.pendingMask, loadblocks::kName);
     EXPECT_TRUE(LoadArmedFor(recent));
     EXPECT_EQ(UndoIndex(), before + 1);
 }
@@ -350,7 +349,7 @@ TEST_F(DeviceSettingsTest,
               (QStringList{"Raum 1", "Raum 2", "254", "1957", "1964", "1961", "1968", "257"}));
     EXPECT_FALSE(timeSwitchesOffered);  // no scenes page without the further functions
     EXPECT_EQ(versionText, "Versionsprüfung wurde nicht durchgeführt (kein Gateway)");
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
     EXPECT_EQ(UndoIndex(), before);
 
@@ -400,7 +399,7 @@ TEST_F(DeviceSettingsTest, EverySheetCarriesTheDevicesNameAndOnlyTheMeterChecksI
     onSheet = [&](PropertySheet&) { remote.name += "*"; };  // what a page changed
     OpenSheet(remote, IDOK);
     EXPECT_EQ(sheetTitle, "Display");
-    EXPECT_EQ(remote.pendingMask, kNameBlock);
+    EXPECT_EQ(remote.pendingMask, loadblocks::kName);
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 
@@ -453,7 +452,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     EXPECT_FALSE(HasOemDialogFor(Place(17, "Dimmer", 6)));
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, kNameBlock);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kName);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
     EXPECT_EQ(UndoIndex(), before + 1);
 
@@ -466,7 +465,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
 
     CComp& controller = Place(5, "Regler", 11);
     plan->OpenDeviceOemSettings(controller);
-    EXPECT_EQ(controller.pendingMask, kNameBlock);
+    EXPECT_EQ(controller.pendingMask, loadblocks::kName);
     EXPECT_TRUE(LoadArmedFor(controller));
 }
 
@@ -476,7 +475,7 @@ TEST_F(DeviceSettingsTest, TheRoomManagersEnergyArchiveDialogArmsAReadOrALoad) {
     CComp& rm = Place(67, "Zentrale", 37);
     const int before = UndoIndex();
     plan->OpenDeviceOemSettings(rm);
-    EXPECT_EQ(rm.readMask & kBlock5, 0u);
+    EXPECT_EQ(rm.readMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(doc->singleTarget, &rm);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
     EXPECT_EQ(rm.pendingMask, 0u);
@@ -495,7 +494,7 @@ TEST_F(DeviceSettingsTest, ANewSerialNumberRenamesTheDeviceInEveryNeighbourListA
     const std::uint32_t oldId = device.id;
     Fake(136, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
         r.comp.sampleSerial = 0x41000;
-        r.comp.pendingMask |= 0x400;
+        r.comp.pendingMask |= loadblocks::kSampleSerial;
     });
     plan->OpenRfSettings(device);
     EXPECT_EQ(device.id, oldId);  // it changes with the load
@@ -524,7 +523,7 @@ TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem)
     EXPECT_EQ(shown.classSpacing, 11);
     EXPECT_EQ(battery.Aux(9), 11);
     EXPECT_EQ(battery.Aux(14), 2000);
-    EXPECT_EQ(battery.pendingMask, 1u << 21);
+    EXPECT_EQ(battery.pendingMask, loadblocks::kRadioTest);
     EXPECT_TRUE(LoadArmedFor(battery));
 
     Fake(166, DialogEnd::Cancelled);
@@ -538,7 +537,7 @@ TEST_F(DeviceSettingsTest, TheTestValuesDialogEditsTheDevicesValuesAndLoadsThem)
 TEST_F(DeviceSettingsTest, TheInformationTextOpensUnderTheDevicesName) {
     Place(16, "Licht");
     CComp& input = Place(19, "Eingang");
-    input.pendingMask = 0x20;
+    input.pendingMask = loadblocks::kParameters;
     QString title;
     QString text;
     Soon([&] {
@@ -578,7 +577,7 @@ TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKe
     CComp& controller = Place(63, "Redir");
     const int before = UndoIndex();
     plan->InitNetworkDevice(controller);
-    EXPECT_EQ(controller.pendingMask, kBlock5);
+    EXPECT_EQ(controller.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), before + 1);
 
     Fake(2127, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
@@ -588,7 +587,7 @@ TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKe
     eci.planned = 0;
     ASSERT_EQ(doc->eciList.CheckEciAddress(eci), 2);
     plan->InitNetworkDevice(eci);
-    EXPECT_EQ(eci.pendingMask & kBlock5, kBlock5);
+    EXPECT_EQ(eci.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
     EXPECT_EQ(doc->eciList.CheckEciAddress(eci), 0);  // the project's list was rebuilt
 
     Fake(2110, DialogEnd::AcceptedForLoad,
@@ -677,7 +676,7 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
     });
 
     app->Frame()->View()->Plan()->OpenDeviceSettings(actuator);
-    EXPECT_EQ(actuator.pendingMask, kBlock5);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kParameters);
     EXPECT_TRUE(Writes().empty());
 
     int turns = 0;
@@ -688,7 +687,7 @@ TEST_F(DeviceLoadAfterDialog, TheNextIdleTurnsLoadTheDeviceAndTheLoadEndsByItsel
              ++turns < 200);
     EXPECT_LT(turns, 200);
     EXPECT_FALSE(IsLoadActive());
-    EXPECT_EQ(actuator.pendingMask & kBlock5, 0u);
+    EXPECT_EQ(actuator.pendingMask & loadblocks::kParameters, 0u);
     // The parameter block (with its mark at 49) went out; the sensor table stayed as it was.
     const std::vector<std::string> writes = Writes();
     ASSERT_GE(writes.size(), 2u);

@@ -29,6 +29,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
@@ -494,7 +495,7 @@ TEST_F(DeviceTransferCommands, ImportAsksForOptionsFileAndPlaceAndInsertsTheProj
 // of what is shown is taken at full size, where the plan has room.
 TEST_F(DeviceTransferCommands, AtHalfZoomPasteAndVirtualDevicesGoIntoTheLowerRightOfThePlan) {
     CComp& light = Real(16, "Licht", 1000);
-    light.readMask = kAllBlocks;  // read in completely: its menu offers copying
+    light.readMask = loadblocks::kAll;  // read in completely: its menu offers copying
     ShowPlan(true);
     int item = -1;
     ASSERT_TRUE(Plan()->FindItemByCompId(light.id, &item));

@@ -19,9 +19,10 @@
 #include "app/TextDialogs.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayStringIds.h"
+#include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
-#include "model/Comp.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -219,7 +220,7 @@ TEST(NameDialogs, TheNameTakesTwentyOneCharactersTheTransferRenamingTwentyTwo) {
     EXPECT_EQ(edit->text().size(), 22);
     rename.OnCommand(IDOK);
     EXPECT_EQ(comp.name, std::string(22, 'n'));
-    EXPECT_TRUE(comp.pendingMask & 0x800);
+    EXPECT_TRUE(comp.pendingMask & loadblocks::kName);
 }
 
 // The read-in's renaming offers the old name selected, as "Umbenennen..." does: what the user

@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The battery status that the connect asked for comes a little later; taken now, it
         // cannot arrive in place of a memory command's reply.
-        DelayMs(200);
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
+        ASSERT_TRUE(sim.WaitUntilSent());
         PollGateway(*doc);
     }
     void TearDown() override {

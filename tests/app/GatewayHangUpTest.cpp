@@ -44,6 +44,7 @@
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "platform/Format.h"
@@ -90,7 +91,7 @@ std::vector<CComp*> AddInstalledDevices(sim::SimInstallation& installation, CZin
         c.swMajor = 7;
         c.planned = 0;
         c.batteryState = 7;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         devices.push_back(&c);
     }
     return devices;
@@ -109,7 +110,7 @@ int DescriptorsOn(const std::string& path) {
 
 std::map<std::uint32_t, std::uint32_t> PendingOf(const std::vector<CComp*>& devices) {
     std::map<std::uint32_t, std::uint32_t> pending;
-    for (CComp* c : devices) pending[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+    for (CComp* c : devices) pending[c->id] = c->pendingMask & loadblocks::kAll;
     return pending;
 }
 
@@ -192,7 +193,7 @@ protected:
         TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
         EXPECT_TRUE(RunUntil([&] { return TransferOver(); }));
         for (CComp* c : devices) {
-            EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
+            EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
             BuildParameterImage(*c);
             const auto name = c->parameterImage.begin() + imageaddr::kName;
             EXPECT_EQ(gateway->DeviceMemory(c->id, imageaddr::kName, imageaddr::kNameWidth),
@@ -335,13 +336,13 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
         c.swMajor = 7;
         c.planned = 0;  // a device of the installation, read in completely
         c.batteryState = 7;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         devices.push_back(&c);
     }
     ui.Answer(IDYES);  // "Wollen Sie wirklich alle Daten in den Geräten ... überschreiben ?"
     TriggerEnabled(*app->Frame(), cmd::kLoadAll);
     std::map<std::uint32_t, std::uint32_t> marked;
-    for (CComp* c : devices) marked[c->id] = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+    for (CComp* c : devices) marked[c->id] = c->pendingMask & loadblocks::kAll;
     gateway->UnplugAtCommand(sim::kFrameSendTelegram, 12);
     // The marks ask for a load, which the next idle turn starts; its twelfth telegram pulls the
     // gateway, which stays pulled.
@@ -355,7 +356,7 @@ TEST_F(GatewayHangUp, ALoadEndsWithinSecondsAndResumesAfterVerbindenAndAenderung
     bool someWritten = false;
     bool someLeft = false;
     for (CComp* c : devices) {
-        const std::uint32_t left = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+        const std::uint32_t left = c->pendingMask & loadblocks::kAll;
         EXPECT_EQ(left & ~marked[c->id], 0u) << c->id;
         someWritten = someWritten || left != marked[c->id];
         someLeft = someLeft || left != 0;
@@ -420,7 +421,7 @@ TEST_F(GatewayHangUp, ASecondLossAfterTheReconnectIsToldAgainAndLosesNothing) {
     })) << "the second loss is not told";
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));
     for (CComp* c : devices) {
-        const std::uint32_t left = c->pendingMask & CZinkoDoc::kLoadableBlocks;
+        const std::uint32_t left = c->pendingMask & loadblocks::kAll;
         EXPECT_EQ(left & ~afterFirst.at(c->id), 0u) << c->id;
         EXPECT_EQ(afterFirst.at(c->id) & ~marked.at(c->id), 0u) << c->id;
     }
@@ -458,7 +459,8 @@ TEST_F(GatewayHangUp, AReceptionQualityReadInEndsWithinSecondsAndKeepsTheDevices
         << "read-in state " << ReadInProcess().state;
     ExpectLossToldWithThePort();
     EXPECT_EQ(doc.comps.size(), devices.size());
-    for (const auto& c : doc.comps) EXPECT_EQ(c->readMask & kAllBlocks, kAllBlocks) << c->id;
+    for (const auto& c : doc.comps)
+        EXPECT_EQ(c->readMask & loadblocks::kAll, loadblocks::kAll) << c->id;
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));
     ReplugAndConnect();
     EXPECT_TRUE(ShowsConnected());
@@ -499,7 +501,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     CZinkoDoc& doc = *app->Document();
     std::vector<CComp*> devices = AddInstalledDevices(installation, doc);
     CComp& device = *devices[1];
-    device.pendingMask |= CZinkoDoc::kLoadableBlocks;  // edited everywhere since the last load
+    device.pendingMask |= loadblocks::kAll;  // edited everywhere since the last load
     app->Frame()->View()->UpdateAllViews();
     RunLoop(50);
     CPlanListCtrl* plan = app->Frame()->View()->Plan();
@@ -523,7 +525,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     ASSERT_TRUE(offered);
     // The entry marks the device's tables and asks for its load, which the next idle turn starts;
     // its sixth telegram pulls the gateway, which stays pulled.
-    const std::uint32_t marked = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    const std::uint32_t marked = device.pendingMask & loadblocks::kAll;
     ASSERT_NE(marked, 0u);
 
     EXPECT_TRUE(NoticedAfterThePull([&] { return LossTold() && TransferOver(); }))
@@ -531,7 +533,7 @@ TEST_F(GatewayHangUp, ASingleDeviceLoadFromItsMenuEndsAndKeepsWhatItDidNotWrite)
     EXPECT_FALSE(gateway->IsPlugged());
     ExpectLossToldWithThePort();
     EXPECT_TRUE(RunUntil([&] { return ShowsClosed(); }));
-    const std::uint32_t left = device.pendingMask & CZinkoDoc::kLoadableBlocks;
+    const std::uint32_t left = device.pendingMask & loadblocks::kAll;
     EXPECT_NE(left, 0u);
     EXPECT_EQ(left & ~marked, 0u);
 

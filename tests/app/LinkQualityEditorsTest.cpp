@@ -24,6 +24,7 @@
 #include "app/RoutingEntryEditors.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "qtsupport/EntryEditorCells.h"
@@ -312,7 +313,7 @@ TEST_F(EntryEditorTest, RoutingEditorFromThePlanAppliesAChosenAddress) {
     ASSERT_EQ(router->routingEntries.size(), 1u);
     EXPECT_EQ(router->routingEntries[0]->AdressNext, router->id);
     EXPECT_EQ(router->routingEntries[0]->AdressFirst, input->id);
-    EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
+    EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
 }
 
 TEST_F(EntryEditorTest, ClosingAsksAndOnlyJaDiscards) {
@@ -320,7 +321,7 @@ TEST_F(EntryEditorTest, ClosingAsksAndOnlyJaDiscards) {
         int answer;
         std::size_t entriesAfter;
         std::uint32_t pendingAfter;
-    } cases[] = {{IDYES, 2, 0}, {IDNO, 1, CComp::kBlockSensorTable}};
+    } cases[] = {{IDYES, 2, 0}, {IDNO, 1, loadblocks::kSensorTable}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.answer);
         actuator->sensorEntries.clear();
@@ -394,7 +395,7 @@ TEST_F(EntryEditorTest, ClosingWithARefusedCellDiscardsOnJaAndOtherwiseStaysOnTh
         EXPECT_FALSE(editor->isVisible());
         ASSERT_EQ(actuator->sensorEntries.size(), 1u);
         EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], 44);
-        EXPECT_EQ(actuator->pendingMask, CComp::kBlockSensorTable);
+        EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
     }
 }
 
@@ -411,7 +412,7 @@ TEST_F(EntryEditorTest, SensorAddressToADeviceWithFewerChannelsResetsTheChannel)
     Click(editor.get(), CEntryEditorDlg::kButtonApply);
     EXPECT_EQ(actuator->sensorEntries[0]->Adress, input->id);
     EXPECT_EQ(actuator->sensorEntries[0]->ChannelSensor, 0u);
-    EXPECT_EQ(actuator->pendingMask, CComp::kBlockSensorTable);
+    EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
     // The channel combo then offers the new device's two channels.
     OpenCell(*editor, 0, 2);
     EXPECT_EQ(editor->Control<QComboBox>(CEntryEditorDlg::kCombo)->count(), 2);
@@ -679,7 +680,7 @@ TEST_F(EntryEditorTest, TargetApplyMarksEverySlotChanged) {
     OpenCell(*editor, 2, 5);  // "Empty"
     Choose(*editor, "Y");
     Click(editor.get(), CEntryEditorDlg::kButtonApply);
-    EXPECT_EQ(fourfold->pendingMask, CComp::kBlockTargetTable);
+    EXPECT_EQ(fourfold->pendingMask, loadblocks::kTargetTable);
     ASSERT_EQ(fourfold->targetEntries.size(), 4u);
     for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 1u);
     EXPECT_EQ(fourfold->targetEntries[2]->Flags, CTargetEntry::kFlagEmpty);
@@ -720,7 +721,7 @@ TEST_F(EntryEditorTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
     Click(editor.get(), CEntryEditorDlg::kButtonDelete);
     Click(editor.get(), CEntryEditorDlg::kButtonApply);
     EXPECT_TRUE(router->routingEntries.empty());
-    EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
+    EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
 }
 
 // A number typed into the open cell is a change, however the window is closed: the close box
@@ -756,7 +757,7 @@ TEST_F(EntryEditorTest, ANumberTypedIntoTheOpenCellIsAskedAboutOnEveryClose) {
             EXPECT_FALSE(editor->isVisible());
             const bool kept = answer == IDNO;
             EXPECT_EQ(actuator->sensorEntries[0]->Funktion[1], kept ? 44 : 0);
-            EXPECT_EQ(actuator->pendingMask, kept ? CComp::kBlockSensorTable : 0u);
+            EXPECT_EQ(actuator->pendingMask, kept ? loadblocks::kSensorTable : 0u);
         }
     }
 }

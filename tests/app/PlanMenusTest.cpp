@@ -34,6 +34,7 @@
 #include "comm/TransferSteps.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
@@ -48,10 +49,6 @@
 #include "ui/Commands.h"
 
 namespace {
-
-constexpr std::uint32_t kBit7 = 1u << 7;
-constexpr std::uint32_t kBit18 = 1u << 18;
-constexpr std::uint32_t kBit22 = 1u << 22;
 
 struct MenuEntry {
     std::string path;  // submenu titles and the text, joined by '/'; "-" for a separator
@@ -163,7 +160,7 @@ protected:
         CComp& c = AddComp(*doc, type, x, y, name);
         c.planned = 0;
         c.foundOnRadio = 0;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         c.pendingMask = 0;
         return c;
     }
@@ -648,8 +645,8 @@ TEST_F(ConnectionMenuTest, LoeschenOfOneOfTwoReceiversMarksEveryTableThatChanged
         RightClick(OnLine());
         EXPECT_TRUE(actuator->sensorEntries.empty());
         EXPECT_EQ(sensor->targetEntries[0]->AdressTarget, other.id);
-        EXPECT_TRUE(actuator->IsBlockPending(CComp::kBlockSensorTable));
-        EXPECT_TRUE(sensor->IsBlockPending(CComp::kBlockTargetTable));
+        EXPECT_TRUE(actuator->IsBlockPending(loadblocks::kSensorTable));
+        EXPECT_TRUE(sensor->IsBlockPending(loadblocks::kTargetTable));
         EXPECT_EQ(sensor->targetEntries[0]->Changed, 1u);
         EXPECT_EQ(other.pendingMask, 0u);  // its entry stays as it was
 
@@ -727,11 +724,12 @@ TEST_F(PlanMenusTest, ASelectionWithARestrictedDeviceOffersOnlyRemovalAVirtualOn
     };
     const Case cases[] = {
         {"complete", [](CComp&) {}, false, true},
-        {"partly read", [](CComp& c) { c.readMask &= ~(1u << 12); }, true, false},
+        {"partly read", [](CComp& c) { c.readMask &= ~loadblocks::kSensorTable; }, true, false},
         {"adopted", [](CComp& c) { c.foundOnRadio = 1; }, true, false},
         {"placeholder", [](CComp& c) { c.type = 33; }, true, false},
         {"virtual", [](CComp& c) { c.planned = 1; }, false, false},
-        {"reception unread", [](CComp& c) { c.readMask &= ~(1u << 28); }, false, true},
+        {"reception unread", [](CComp& c) { c.readMask &= ~loadblocks::kReachability; }, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -779,9 +777,9 @@ TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
     EXPECT_TRUE(ui.MessageIds().empty());
     for (CComp* comp : {&a, &b}) {
         EXPECT_EQ(comp->area1, 2);
-        EXPECT_NE(comp->pendingMask & kBit22, 0u);
+        EXPECT_NE(comp->pendingMask & loadblocks::kPositionAndAreas, 0u);
     }
-    EXPECT_EQ(c.pendingMask & kBit22, 0u);
+    EXPECT_EQ(c.pendingMask & loadblocks::kPositionAndAreas, 0u);
 
     b.area1 = 1;
     a.pendingMask = b.pendingMask = 0;
@@ -797,7 +795,7 @@ TEST_F(PlanMenusTest, AreaAssignmentAsksOnlyWhenTheDevicesSitInDifferentAreas) {
     menus.choices = {"Topologie zuordnen/Keine Zuordnung"};
     RightClick(Centre(a));
     EXPECT_EQ(a.area1 + b.area1, 0);
-    EXPECT_NE(a.pendingMask & b.pendingMask & kBit22, 0u);
+    EXPECT_NE(a.pendingMask & b.pendingMask & loadblocks::kPositionAndAreas, 0u);
 }
 
 TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
@@ -933,7 +931,7 @@ TEST_F(PlanMenusTest, TheArmingCommandsLeaveTheirRequestsForTheIdleSteps) {
     doc->deferredLoadRequest = 0;
     menus.choices = {"Empfangsqualität zur Gruppe neu ermitteln"};
     RightClick(Centre(b));
-    EXPECT_EQ(b.readMask & (1u << 28), 0u);
+    EXPECT_EQ(b.readMask & loadblocks::kReachability, 0u);
     EXPECT_EQ(doc->singleTarget, &b);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
 
@@ -979,7 +977,7 @@ TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
         CComp& fresh = Real(16, 500, 100, "neu");
         fresh.planned = 1;
         const std::uint32_t freshId = fresh.id;
-        a.pendingMask = b.pendingMask = 0x800;  // a changed name still to load
+        a.pendingMask = b.pendingMask = loadblocks::kName;  // a changed name still to load
         a.password = "geheim";
         Select({&a, &b, &fresh});
         ui.Answer(c.answer);
@@ -999,7 +997,8 @@ TEST_F(PlanMenusTest, RemovingAGroupWithLoadedDevicesFollowsTheAnswer) {
         ASSERT_EQ(left, 2u);
         for (CComp* comp : {&a, &b}) {
             EXPECT_TRUE(comp->password.empty());
-            EXPECT_EQ(comp->pendingMask & (kBit7 | kBit18), kBit7 | kBit18);
+            EXPECT_EQ(comp->pendingMask & (loadblocks::kClearAreas | loadblocks::kPassword),
+                      loadblocks::kClearAreas | loadblocks::kPassword);
         }
         EXPECT_EQ(std::vector<CComp*>(doc->pendingRemovals.begin(), doc->pendingRemovals.end()),
                   (std::vector<CComp*>{&a, &b}));
@@ -1052,9 +1051,9 @@ TEST_F(PlanMenusTest, LoadingBasicSettingsWarnsOfBrokenConnectionsThenResetsAndA
 TEST_F(PlanMenusTest, OnlyPasswordCasesAskToDeleteThePasswordsFirst) {
     CComp& a = Real(16, 100, 100, "A");
     CComp& b = Real(16, 300, 100, "B");
-    a.pendingMask = 0x800;
+    a.pendingMask = loadblocks::kName;
     a.password = "geheim";
-    a.readMask |= kBit18;
+    a.readMask |= loadblocks::kPassword;
     Select({&a, &b});
     ui.Answer(IDCANCEL);
     menus.choices = {"Ausgewählte Geräte entfernen"};
@@ -1101,7 +1100,7 @@ protected:
         c.foundOnRadio = 0;
         c.swMajor = 7;
         c.batteryState = 7;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         return c;
     }
 
@@ -1118,7 +1117,7 @@ TEST_F(GroupRemovalLoad, YesKeepsTheDevicesUntilTheirResetWentOutThenTheyAreGone
     CComp& a = Device(196608, 100);
     CComp& b = Device(196609, 300);
     doc->AssignDelayClasses(1);
-    a.pendingMask = b.pendingMask = 0x800;
+    a.pendingMask = b.pendingMask = loadblocks::kName;
     auto* commands = static_cast<CDocCommands*>(app->Router().Target(CommandRouter::Document));
     commands->SetSelectionMode(true);
     app->Frame()->View()->UpdateAllViews();
@@ -1161,8 +1160,8 @@ protected:
         loaded.planned = 0;
         loaded.swMajor = 7;
         loaded.batteryState = 7;
-        loaded.readMask = kAllBlocks;
-        loaded.pendingMask = 0x800;
+        loaded.readMask = loadblocks::kAll;
+        loaded.pendingMask = loadblocks::kName;
         app->Idle().Stop();
         doc->selection.assign({&loaded});
         doc->singleTarget = &loaded;

@@ -19,6 +19,7 @@
 #include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
@@ -76,7 +77,7 @@ TEST_F(PlanTest, LabelsUpToTwentyOneCharactersAreTakenLongerOnesRefused) {
     plan->EditLabel(0);
     EXPECT_TRUE(plan->EndLabelEdit(QString(21, 'b')));
     EXPECT_EQ(comp.name, std::string(21, 'b'));
-    EXPECT_TRUE(comp.pendingMask & CPlanListCtrl::kBlockName);
+    EXPECT_TRUE(comp.pendingMask & loadblocks::kName);
 }
 
 TEST_F(PlanTest, AnEmptyOrCancelledLabelEditKeepsTheName) {
@@ -94,7 +95,7 @@ TEST_F(PlanTest, DraggingAnIconMovesTheDeviceMarksItsPlaceAndTakesOneSnapshot) {
     Drag(IconCentre(0), QPoint(300, 250));
     EXPECT_EQ(comp.x + 16, 300);
     EXPECT_EQ(comp.y + 16, 250);
-    EXPECT_TRUE(comp.pendingMask & (1u << 22));
+    EXPECT_TRUE(comp.pendingMask & loadblocks::kPositionAndAreas);
     EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), before + 1);
     EXPECT_TRUE(doc->IsModified());
 }
@@ -126,7 +127,7 @@ TEST_F(PlanTest, InSelectionModeThePressDoesNotDragButTheSelectionMovesTogether)
     EXPECT_EQ(b.x, 340);
     EXPECT_EQ(b.y, 160);
     EXPECT_EQ(c.x, 500);
-    EXPECT_FALSE(c.pendingMask & (1u << 22));
+    EXPECT_FALSE(c.pendingMask & loadblocks::kPositionAndAreas);
 }
 
 TEST_F(PlanTest, TheAreaFilterShowsOnlyDevicesInEveryFilteredArea) {
@@ -297,10 +298,10 @@ TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     SetProjectPassword("geheim");
     EXPECT_TRUE(offered());
     SetProjectPassword("");
-    comp.pendingMask = CComp::kBlockPassword;
+    comp.pendingMask = loadblocks::kPassword;
     EXPECT_TRUE(offered());
     comp.pendingMask = 0;
-    comp.readMask = CComp::kBlockPassword;  // what the device holds is not known
+    comp.readMask = loadblocks::kPassword;  // what the device holds is not known
     EXPECT_TRUE(offered());
     comp.readMask = 0;
     comp.password = "alt";

@@ -23,6 +23,7 @@
 #include "app/ZinkoView.h"
 #include "comm/IrdaStringIds.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimIrdaDevice.h"
 #include "support/ScriptedUi.h"
@@ -73,7 +74,7 @@ protected:
         CComp& comp = AddComp(*doc, type, 120, 120, "Wohnzimmer");
         comp.id = 1234;
         comp.planned = 0;
-        comp.readMask = kAllBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         if (type == 50)
             comp.fbDisplay.text = info;

@@ -25,6 +25,7 @@
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -73,7 +74,7 @@ TEST_F(AnlageCommands, StatesFollowTheGatewayThePendingBlocksAndTheRunningOperat
     EXPECT_FALSE(Enabled(cmd::kLoadAll));        // no components
     AddComp(*doc, 16, 60, 60, "Licht").planned = 0;
     AddComp(*doc, 16, 120, 60, "Lüfter").planned = 0;
-    doc->comps[0]->pendingMask = 0x800;
+    doc->comps[0]->pendingMask = loadblocks::kName;
     EXPECT_TRUE(Enabled(cmd::kReadReception));
     EXPECT_TRUE(Enabled(cmd::kLoadChanges));
     EXPECT_TRUE(Enabled(cmd::kLoadAll));
@@ -216,7 +217,7 @@ TEST_F(AnlageCommands, AnIdleConnectedProgramWaitsOnTheGatewaysLine) {
 TEST_F(AnlageCommands, LoadingAllWithoutAGatewaySaysThatTheMarksWaitForOne) {
     CComp& comp = AddComp(*doc, 16, 60, 60, "Licht");
     comp.planned = 0;
-    comp.readMask = kAllBlocks;
+    comp.readMask = loadblocks::kAll;
     comp.pendingMask = 0;
     QAction* action = app->Frame()->Action(cmd::kLoadAll);
     ASSERT_NE(action, nullptr);
@@ -231,7 +232,7 @@ TEST_F(AnlageCommands, LoadingAllWithoutAGatewaySaysThatTheMarksWaitForOne) {
         std::vector<int> told{transfer_text::kLoadAllQuestion};
         if (!connected) told.push_back(transfer_text::kLoadAllWaitsForGateway);
         EXPECT_EQ(ui.MessageIds(), told);
-        EXPECT_NE(comp.pendingMask & CComp::kBlockPassword, 0u);  // the marks stay
+        EXPECT_NE(comp.pendingMask & loadblocks::kPassword, 0u);  // the marks stay
     }
 }
 

@@ -28,6 +28,7 @@
 #include "comm/TelegramTypes.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "images/ParameterImage.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -39,8 +40,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFactoryResetBlock = 0x80;
-constexpr std::uint32_t kClockBlock = 1u << 27;
 constexpr std::uint32_t kActuatorId = 196608;
 constexpr std::uint32_t kButtonId = 196620;
 constexpr std::uint32_t kRemoteId = 196630;
@@ -78,7 +77,7 @@ protected:
         c.foundOnRadio = 0;
         c.swMajor = major;
         c.batteryState = mains ? 7 : 4;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         c.pendingMask = 0;
         return c;
     }
@@ -190,8 +189,8 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
     app->Frame()->Action(cmd::kResetAllDevices)->trigger();
     ASSERT_EQ(doc->deferredLoadRequest, 1);
     IdleUntil([&] {
-        return IsLoadActive() && !actuator->IsBlockPending(kAllBlocks) &&
-               actuator->readMask == kAllBlocks;
+        return IsLoadActive() && !actuator->IsBlockPending(loadblocks::kAll) &&
+               actuator->readMask == loadblocks::kAll;
     });
     SetAbortRequested(true);  // "Beenden": the push button is never pressed
     IdleUntil([&] { return LoadOver(); });
@@ -206,14 +205,14 @@ TEST_F(ResetAllDevices, TheProjectKeepsWhatTheResetDevicesHoldAndTheUnreachedSta
         return t.msgType == sim::kMsgGetEeprom;
     }));
     EXPECT_TRUE(actuator->sensorEntries.empty());
-    EXPECT_EQ(actuator->pendingMask & kAllBlocks, 0u);
-    EXPECT_EQ(actuator->readMask, kAllBlocks);
+    EXPECT_EQ(actuator->pendingMask & loadblocks::kAll, 0u);
+    EXPECT_EQ(actuator->readMask, loadblocks::kAll);
     EXPECT_TRUE(DeviceHoldsTheImage(*actuator, actuator->GetSensorTableAddress(),
                                     actuator->GetSensorTableSize()));
 
     // The push button was not reached: its reset waits for the next load.
     EXPECT_FALSE(button->HasTarget(0));
-    EXPECT_TRUE(button->IsBlockPending(kFactoryResetBlock));
+    EXPECT_TRUE(button->IsBlockPending(loadblocks::kClearAreas));
     EXPECT_EQ(GetProjectPassword(), "");
 }
 
@@ -239,9 +238,9 @@ TEST_F(DeviceCommandsOnTheRadio, ADisplayRemoteGetsTheChosenDateAndTimeWithItsLo
     Command(remote, "Zeit+Datum laden...");
     ASSERT_EQ(QDateTime::fromSecsSinceEpoch(date).date(), chosenDate);
     ASSERT_EQ(QDateTime::fromSecsSinceEpoch(time).time().hour(), chosenTime.hour());
-    EXPECT_TRUE(remote.IsBlockPending(kClockBlock));
-    IdleUntil([&] { return LoadOver() && !remote.IsBlockPending(kClockBlock); });
-    ASSERT_FALSE(remote.IsBlockPending(kClockBlock));
+    EXPECT_TRUE(remote.IsBlockPending(loadblocks::kClock));
+    IdleUntil([&] { return LoadOver() && !remote.IsBlockPending(loadblocks::kClock); });
+    ASSERT_FALSE(remote.IsBlockPending(loadblocks::kClock));
 
     // What the pickers showed, run on since: nearer the choice than the PC clock.
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();

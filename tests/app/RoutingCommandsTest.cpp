@@ -15,6 +15,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -166,7 +167,7 @@ TEST_F(RoutingCommandsTest, DeletingTheRoutingTablesFromTheMenuKeepsManualRoutes
 
     ASSERT_EQ(r.routingEntries.size(), 1u);
     EXPECT_EQ(r.routingEntries[0]->AdressFirst, 0x10009u);
-    EXPECT_NE(r.pendingMask & CComp::kBlockRoutingTable, 0u);
+    EXPECT_NE(r.pendingMask & loadblocks::kRoutingTable, 0u);
     EXPECT_EQ(app->History().Size(), undoBefore + 1);
 }
 

@@ -28,6 +28,7 @@
 #include "app/TopologyDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "model/LoadBlocks.h"
 #include "model/Topology.h"
 #include "model/ZinkoDoc.h"
 #include "platform/UserData.h"
@@ -214,7 +215,7 @@ TEST_F(TopologyUi, RenamingAndMovingWithNoAndCancelInTheDialog) {
     Trigger(cmd::kDefineTopology);
     EXPECT_EQ(doc->rootLevel->FindByPath(2, 0, 0)->GetCaption(false), " Obergeschoss");
     EXPECT_EQ(inFlur.area1, 0);
-    EXPECT_EQ(inFlur.pendingMask, kAreaPendingBit);
+    EXPECT_EQ(inFlur.pendingMask, loadblocks::kPositionAndAreas);
 }
 
 // The "Name:" box shows the selected area's name, selected. A click into the box selects it as
@@ -358,7 +359,7 @@ TEST_F(TopologyUi, DroppingDevicesOnTheProjectUnassignsThem) {
     ShowBar();
     DragOnto(0, frame->AreaTree()->topLevelItem(0));
     EXPECT_EQ(light.area1, 0);
-    EXPECT_EQ(light.pendingMask, 0x400000u);
+    EXPECT_EQ(light.pendingMask, loadblocks::kPositionAndAreas);
     EXPECT_EQ(light.x, x);  // not moved on the plan
     EXPECT_EQ(frame->AreaBar()->Tree()->DropHighlight(), nullptr);
     // Onto Flur.

@@ -18,6 +18,7 @@
 #include "app/ZinkoApp.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
@@ -84,8 +85,8 @@ TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
     light.planned = 0;
     light.swMajor = 7;
     light.batteryState = 7;
-    light.readMask = kAllBlocks;
-    light.pendingMask = 0x800;  // its name
+    light.readMask = loadblocks::kAll;
+    light.pendingMask = loadblocks::kName;  // its name
     app->Frame()->UpdateCommandStates();
     ASSERT_TRUE(ButtonEnabled(cmd::kReadIn));
     app->Idle().Stop();

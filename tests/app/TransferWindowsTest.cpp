@@ -39,6 +39,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
@@ -395,7 +396,7 @@ TEST_F(TransferWindowsTest, OptionsOkBringsTheInterfacesInLineWithLanRouting) {
     app->Frame()->Action(cmd::kOptions)->trigger();
     EXPECT_EQ(CurrentSettings().GetInt("LAN-Routing", 0), 1);
     EXPECT_EQ(eci.ethernetCI.flags & 1, 1);
-    EXPECT_TRUE(eci.pendingMask & 0x20u);
+    EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
     EXPECT_EQ(doc->eciList.flags & 1, 1);
     EXPECT_TRUE(doc->IsModified());  // closing must not lose the interfaces' new type
     Program().lanRouting = 0;

@@ -776,7 +776,10 @@ protected:
     void SetUp() override {
         TransferTest::SetUp();
         if (HasFatalFailure()) return;
-        DelayMs(200);
+        // The battery status that the connect asked for comes a little later; taken now, it
+        // cannot arrive in place of a memory command's reply.
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
+        ASSERT_TRUE(sim.WaitUntilSent());
         PollGateway(*doc);
     }
 

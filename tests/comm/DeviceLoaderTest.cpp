@@ -13,6 +13,7 @@
 #include "comm/TelegramTypes.h"
 #include "images/ParameterImage.h"
 #include "model/CompSender.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -385,13 +386,13 @@ TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
     for (int i = 0; i < 6; ++i) comp.targetEntries[static_cast<std::size_t>(i)]->Changed = 1;
     const int table = comp.GetTargetTableAddress();
     sim.SetDeafAddress(kLoadedDevice, static_cast<std::uint32_t>(table + 30));
-    comp.pendingMask = 1u << 13;
+    comp.pendingMask = loadblocks::kTargetTable;
 
     EXPECT_FALSE(loader.LoadPendingBlocks(comp, true));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(comp.targetEntries[static_cast<std::size_t>(i)]->Changed, i < 3 ? 0u : 1u) << i;
     }
-    EXPECT_TRUE(comp.IsBlockPending(1u << 13));
+    EXPECT_TRUE(comp.IsBlockPending(loadblocks::kTargetTable));
     const std::string t = std::to_string(table);
     EXPECT_EQ(Pieces(), (std::vector<std::string>{
                             t + ",8", std::to_string(table + 8) + ",2",
@@ -402,9 +403,10 @@ TEST_F(DeviceLoaderTest, ChangedTargetsStopAtTheFirstFailedWrite) {
 
 TEST_F(DeviceLoaderTest, LoadWalkClearsLoadedBitsAndStopsAtAPendingReceptionTable) {
     CComp& comp = AddComp(16, 6);
-    comp.pendingMask = (1u << 14) | (1u << 16) | (1u << 17);
+    comp.pendingMask =
+        loadblocks::kDelayClass | loadblocks::kReceptionTable | loadblocks::kSampleCase;
     EXPECT_FALSE(loader.LoadPendingBlocks(comp, false));
-    EXPECT_EQ(comp.pendingMask, (1u << 16) | (1u << 17));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kReceptionTable | loadblocks::kSampleCase);
     EXPECT_EQ(Pieces(), (std::vector<std::string>{"16,2"}));
     EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(),
                             [](const auto& c) { return c.kind == "beep"; }),
@@ -419,7 +421,7 @@ TEST_F(DeviceLoaderTest, LoadWalkWithNothingPendingStillBeepsAndRestartsWhenABlo
     EXPECT_EQ(RequestCount(), 0u);
     EXPECT_EQ(ui.calls.back().kind, "beep");
 
-    comp.pendingMask = 1u << 8;
+    comp.pendingMask = loadblocks::kRadioRegisters;
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_EQ(MessageTypes().back(), MSG_KILL);
@@ -428,12 +430,12 @@ TEST_F(DeviceLoaderTest, LoadWalkWithNothingPendingStillBeepsAndRestartsWhenABlo
 
 TEST_F(DeviceLoaderTest, AnAbortStopsLoadingButTheRestartStillGoes) {
     CComp& comp = AddComp(16, 6);
-    comp.pendingMask = (1u << 8) | (1u << 14);
+    comp.pendingMask = loadblocks::kRadioRegisters | loadblocks::kDelayClass;
     comp.resetMark = 1;  // the device is to restart after this load
     SetAbortRequested(true);
     EXPECT_TRUE(loader.LoadPendingBlocks(comp, true));
     ASSERT_TRUE(sim.WaitUntilLineTaken());
-    EXPECT_EQ(comp.pendingMask, (1u << 8) | (1u << 14));
+    EXPECT_EQ(comp.pendingMask, loadblocks::kRadioRegisters | loadblocks::kDelayClass);
     EXPECT_EQ(MessageTypes(), (std::vector<int>{MSG_KILL}));
     EXPECT_EQ(comp.resetMark, 0);
 }
@@ -443,10 +445,11 @@ TEST_F(DeviceLoaderTest, ReadWalkTakesThePasswordBeforeTheParametersAndLogsNoPas
     const Bytes password{'g', 'e', 'h', 'e', 'i', 'm', 'X', 'Y', 'Z'};
     sim.SetDeviceMemory(kLoadedDevice, 8, Bytes{16, 0, 6, 0});  // type 16, version 6
     sim.SetDeviceMemory(kLoadedDevice, 30, password);
-    comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 5) | (1u << 18));
+    comp.readMask = loadblocks::kAll & ~(loadblocks::kIdentification | loadblocks::kParameters |
+                                         loadblocks::kPassword);
     ASSERT_TRUE(loader.ReadUnreadBlocks(comp, true));
     EXPECT_EQ(Pieces(), Join({{"8,8"}, Range(30, 19, 8), {"49,1", "222,8"}}));
-    EXPECT_EQ(comp.readMask, kDeviceBlockBits);
+    EXPECT_EQ(comp.readMask, loadblocks::kAll);
     EXPECT_EQ(comp.password.substr(0, 6), "geheim");
 
     bool logged = false;
@@ -498,7 +501,7 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
     EXPECT_EQ(Pieces(), (std::vector<std::string>{"900,8", "908,8"}));
     EXPECT_EQ(MessageTypes().back(), 19);
-    EXPECT_TRUE(comp.readMask & (1u << 3));
+    EXPECT_TRUE(comp.readMask & loadblocks::kTableConfirmation);
 
     // During a load only the mask changes.
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
@@ -506,7 +509,7 @@ TEST_F(DeviceLoaderTest, ReceptionTableReadIsSingleTryAndConfirmed) {
     const std::size_t before = RequestCount();
     EXPECT_TRUE(loader.ReadDeviceBlock(comp, 16));
     EXPECT_EQ(RequestCount(), before);
-    EXPECT_EQ(comp.readMask, 1u << 16);
+    EXPECT_EQ(comp.readMask, loadblocks::kReceptionTable);
 }
 
 class PositionsBar final : public ProgressBar {
@@ -561,7 +564,7 @@ TEST_F(DeviceLoaderTest, MarkedSensorEntriesGetTheirFlagByteAlone) {
     EXPECT_EQ(comp.parameterImage[static_cast<std::size_t>(at)], 0x05);
     EXPECT_EQ(comp.sensorEntries[0]->Flags, 0x8105u);
     EXPECT_EQ(MessageTypes().back(), 19);
-    EXPECT_TRUE(comp.readMask & (1u << 3));
+    EXPECT_TRUE(comp.readMask & loadblocks::kTableConfirmation);
 
     // In the reception-table phase every marked entry's plain flags go and the marks are cleared.
     loader.receptionTablePhase = true;
@@ -582,7 +585,7 @@ TEST_F(DeviceLoaderTest, AnUnknownVersionEndsTheReadWalkWithTheDeviceSetAside) {
     EXPECT_TRUE(loader.ReadUnreadBlocks(comp, false));
     EXPECT_EQ(comp.badVersion, 1);
     EXPECT_EQ(Pieces().back(), "8,8");
-    EXPECT_EQ(comp.readMask & (1u << 18), 0u);
+    EXPECT_EQ(comp.readMask & loadblocks::kPassword, 0u);
     EXPECT_EQ(ui.calls.back().kind, "redraw");
 }
 
@@ -607,10 +610,12 @@ TEST_F(DeviceLoaderTest, ASelectiveReadInSetsAsideDevicesWithAnotherPassword) {
         sim.SetDeviceMemory(id, 8, Bytes{16, 0, 6, 0});
         sim.SetDeviceMemory(id, 30, password);
         loader.selectiveReadIn = SelectiveReadIn{"Haus", c.alsoWithoutPassword};
-        comp.readMask = kDeviceBlockBits & ~((1u << 4) | (1u << 18) | (1u << 5));
+        comp.readMask = loadblocks::kAll & ~(loadblocks::kIdentification | loadblocks::kPassword |
+                                             loadblocks::kParameters);
         EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
         EXPECT_EQ(comp.wrongPassword != 0, c.setAside);
-        EXPECT_EQ((comp.readMask & (1u << 5)) == 0, c.setAside) << "parameters not read";
+        EXPECT_EQ((comp.readMask & loadblocks::kParameters) == 0, c.setAside)
+            << "parameters not read";
     }
 }
 
@@ -641,7 +646,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
     CComp& sender = AddComp(1, 2);
     ASSERT_TRUE(sender.IsOldSensorFirmware());
     ASSERT_TRUE(sender.SetTarget(0, receiver.id, receiver.id, 0, 0));
-    sender.pendingMask = 1u << 13;
+    sender.pendingMask = loadblocks::kTargetTable;
     BuildParameterImage(sender);
     const auto table = static_cast<std::size_t>(sender.GetTargetTableAddress());
     const auto size = static_cast<std::size_t>(sender.GetTargetTableSize());
@@ -649,7 +654,7 @@ TEST_F(DeviceLoaderTest, AnOldSendersTargetTableGivesItsReceiversTheirEntries) {
                         Bytes(sender.parameterImage.begin() + static_cast<long>(table),
                               sender.parameterImage.begin() + static_cast<long>(table + size)));
     sender.ClearTargets();
-    sender.readMask = kDeviceBlockBits & ~(1u << 13);
+    sender.readMask = loadblocks::kAll & ~loadblocks::kTargetTable;
     ASSERT_TRUE(loader.ReadUnreadBlocks(sender, true));
     EXPECT_TRUE(sender.HasTarget(0));
     EXPECT_GE(receiver.FindSensorEntry(&sender, 0, 0), 0);
@@ -725,7 +730,7 @@ TEST_F(EciListTransfer, ReadMergesAnotherListIntoTheProjectByDefault) {
     ASSERT_GE(device.AddEntry(entry), 0);
     device.RebuildHeader(900);
     sim.SetDeviceMemory(300000, kList, device.image);
-    target->pendingMask = 1u << 27;
+    target->pendingMask = loadblocks::kDataPointList;
 
     EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
     const CComp* joined = doc.FindCompById(300007);
@@ -751,7 +756,7 @@ TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
         checked = list;
         return 1;
     });
-    target->pendingMask = 1u << 27;
+    target->pendingMask = loadblocks::kDataPointList;
     EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
     SetDeviceEciListCheck({});
     EXPECT_EQ(checked, other);

@@ -179,13 +179,14 @@ protected:
         CurrentGatewayTiming().replyTimeoutMs = 1000;
         // The battery status that the connect asked for comes a little later; taken now, it
         // cannot arrive in place of a memory command's reply.
-        DelayMs(200);
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
+        ASSERT_TRUE(sim.WaitUntilSent());
         PollGateway(*doc);
     }
 
     // The restarts the target has seen once the simulator took every frame sent so far.
-    static int Restarts(const sim::SimFirmwareMemory& memory, int expected) {
-        for (int i = 0; i < 100 && memory.Restarts() < expected; ++i) DelayMs(10);
+    int Restarts(const sim::SimFirmwareMemory& memory) {
+        EXPECT_TRUE(sim.WaitUntilLineTaken());
         return memory.Restarts();
     }
 
@@ -262,7 +263,7 @@ TEST_F(FirmwareDownloadSim, ADeviceGetsItsSoftwareVerifiedActivatedAndRestarted)
     EXPECT_TRUE(deviceMemory.SlotActive(3));
     EXPECT_FALSE(deviceMemory.SlotActive(4));
     EXPECT_EQ(deviceMemory.ControlBytes(), (sim::Bytes{3, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(Restarts(deviceMemory, 1), 1);
+    EXPECT_EQ(Restarts(deviceMemory), 1);
     EXPECT_FALSE(sim.WatchedRangeWritten());
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{kFallbackWouldBeLost, kLoadSucceeded}));
     const std::vector<std::string> expected = {"Bootloader wird überprüft...",
@@ -372,7 +373,8 @@ TEST_F(FirmwareDownloadSim, FailuresHalfWayAreReportedAndLeaveTheOldSlotOff) {
         EXPECT_FALSE(DownloadFirmware(file, *target, {kImageStart, false}, view));
         EXPECT_EQ(view.Last(), c.status);
         EXPECT_FALSE(deviceMemory.SlotActive(1));
-        DelayMs(50);  // a restart sent by mistake would have reached the simulator by now
+        // A restart sent by mistake has reached the simulator once it took the line.
+        ASSERT_TRUE(sim.WaitUntilLineTaken());
         EXPECT_EQ(deviceMemory.Restarts(), restartsBefore);
         EXPECT_TRUE(ui.calls.empty());
     }
@@ -390,7 +392,7 @@ TEST_F(FirmwareDownloadSim, TheGatewayGetsItsSoftwareThroughItsMemoryCommands) {
     EXPECT_EQ(gatewayMemory.Read(kImageStart, fileBytes.size()), fileBytes);
     EXPECT_TRUE(gatewayMemory.SlotActive(1));
     EXPECT_EQ(gatewayMemory.ControlBytes(), (sim::Bytes{3, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(Restarts(gatewayMemory, 1), 1);
+    EXPECT_EQ(Restarts(gatewayMemory), 1);
     EXPECT_FALSE(sim.WatchedRangeWritten());
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kLoadSucceeded});
 
@@ -401,7 +403,7 @@ TEST_F(FirmwareDownloadSim, TheGatewayGetsItsSoftwareThroughItsMemoryCommands) {
     EXPECT_FALSE(DownloadFirmware(second, *target, {kImageStart, false}, view));
     EXPECT_EQ(view.Last(), "Ladevorgang nicht erfolgreich!");
     EXPECT_FALSE(gatewayMemory.SlotActive(1));
-    DelayMs(50);
+    ASSERT_TRUE(sim.WaitUntilLineTaken());  // a restart sent by mistake has arrived by then
     EXPECT_EQ(gatewayMemory.Restarts(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "sim/SimEthernetCi.h"
@@ -22,7 +23,6 @@
 namespace gateway_loss_test {
 
 constexpr std::uint32_t kFirstMains = 196608;
-constexpr std::uint32_t kNameBlock = 0x800;
 // Messages pumped while the gateway is off the line: a transfer that notices the loss at once
 // pumps a handful; one that waits for its answers' time-outs pumps in every turn of every wait.
 // A loaded machine runs fewer turns, never more.
@@ -50,14 +50,14 @@ protected:
         std::vector<CComp*> devices;
         for (int i = 0; i < count; ++i) {
             const auto id = kFirstMains + static_cast<std::uint32_t>(i);
-            CComp& c = AddKnownDevice(id, 16, 7, true, kNameBlock);
+            CComp& c = AddKnownDevice(id, 16, 7, true, loadblocks::kName);
             c.name = "Raum " + std::to_string(i + 1);
             devices.push_back(&c);
         }
         // The delay classes that the load's first turn gives are there already: only the names
         // wait.
         doc->AssignDelayClasses(1);
-        for (CComp* c : devices) c->pendingMask = kNameBlock;
+        for (CComp* c : devices) c->pendingMask = loadblocks::kName;
         return devices;
     }
 
@@ -119,7 +119,8 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     for (CComp* c : devices) {
         const bool inDevice = NameInDevice(*c);
         written += inDevice ? 1 : 0;
-        EXPECT_EQ(c->pendingMask, inDevice ? before[c->id] & ~kNameBlock : before[c->id]) << c->id;
+        EXPECT_EQ(c->pendingMask, inDevice ? before[c->id] & ~loadblocks::kName : before[c->id])
+            << c->id;
     }
     EXPECT_GE(written, 1);
     EXPECT_LT(written, 3);
@@ -130,7 +131,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     EXPECT_FALSE(IsLoadActive());
     for (CComp* c : devices) {
         EXPECT_TRUE(NameInDevice(*c)) << c->id;
-        EXPECT_EQ(c->pendingMask & CZinkoDoc::kLoadableBlocks, 0u) << c->id;
+        EXPECT_EQ(c->pendingMask & loadblocks::kAll, 0u) << c->id;
     }
     EXPECT_EQ(ui.CountMessages(gateway_text::kConnectionLost), 1);
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);

@@ -13,6 +13,7 @@
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
 #include "platform/Clock.h"
 
@@ -24,8 +25,6 @@ constexpr std::uint32_t kMainsC = 196610;
 constexpr std::uint32_t kBattery = 196620;
 constexpr std::uint32_t kUnknownId = 300000;
 constexpr std::uint32_t kEciList = 0x80016800;
-constexpr std::uint32_t kNameBlock = 0x800;
-constexpr std::uint32_t kTargetBlock = 0x2000;
 
 using LoadDevices = TransferTest;
 
@@ -34,7 +33,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     CComp& other = AddKnownDevice(kMainsB, 16, 7, true, 0);
     // The delay classes that the load's first turn gives are there already.
     doc->AssignDelayClasses(1);
-    edited.pendingMask = kNameBlock;
+    edited.pendingMask = loadblocks::kName;
     other.pendingMask = 0;
     edited.name = "Küche";
     doc->OnLoadChanges();
@@ -44,7 +43,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     EXPECT_FALSE(IsLoadActive());
     EXPECT_EQ(Writes(kMainsA), std::vector<std::string>{"50,22"});
     EXPECT_TRUE(sim.DeviceRequests(kMainsB).empty());
-    EXPECT_EQ(edited.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(edited.pendingMask & loadblocks::kAll, 0u);
     EXPECT_TRUE(windows.log.destroyed);
     EXPECT_EQ(history.Size(), 1);  // the end turn's snapshot starts the history afresh
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
@@ -56,7 +55,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
 }
 
 TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
-    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     doc->OnLoadChanges();
     const std::size_t before = TakenFrames().size();
     LoadDevicesStep(*doc);
@@ -70,14 +69,14 @@ TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
 }
 
 TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
-    AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     doc->OnLoadChanges();
     EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
     EXPECT_FALSE(windows.log.buttonVisible);
     SetAbortRequested(true);
     RunLoad();
 
-    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     doc->OnLoadChanges();
     EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
     EXPECT_TRUE(windows.log.buttonVisible);
@@ -88,7 +87,7 @@ TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
 }
 
 TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) {
-    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     doc->OnLoadChanges();
 
     // A stranger announces itself: the wait starts again.
@@ -106,19 +105,19 @@ TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) 
     installation.Actuate(kBattery, false, 200);
     LoadDevicesStep(*doc);
     EXPECT_EQ(installation.SentToSleep(), std::vector<std::uint32_t>{kBattery});
-    EXPECT_NE(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_NE(battery.pendingMask & loadblocks::kName, 0u);
     EXPECT_TRUE(IsLoadActive());
 
     installation.Actuate(kBattery, true, 200);
     LoadDevicesStep(*doc);
-    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(battery.pendingMask & loadblocks::kName, 0u);
     EXPECT_EQ(SentToSleep(2).size(), 2u);
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
 }
 
 TEST_F(LoadDevices, ASilentMainsDeviceWaitsOutFourHundredVisits) {
-    CComp& silent = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    CComp& silent = AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     sim.SetDeviceFault(kMainsA, sim::Fault::NoAnswer);
     OperationState().phase = OperationPhase::Mains;
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
@@ -133,16 +132,16 @@ TEST_F(LoadDevices, ASilentMainsDeviceWaitsOutFourHundredVisits) {
     EXPECT_GT(sim.DeviceRequests(kMainsA).size(), tried);
 
     // As the single target it is tried at once.
-    silent.pendingMask |= kNameBlock;
+    silent.pendingMask |= loadblocks::kName;
     silent.SetRetries(400);
     doc->singleTarget = &silent;
     EXPECT_TRUE(loader.LoadComponent(silent, true, true));
 }
 
 TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
-    CComp& a = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
-    CComp& b = AddKnownDevice(kMainsB, 16, 7, true, kNameBlock);
-    CComp& c = AddKnownDevice(kMainsC, 16, 7, true, kNameBlock);
+    CComp& a = AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
+    CComp& b = AddKnownDevice(kMainsB, 16, 7, true, loadblocks::kName);
+    CComp& c = AddKnownDevice(kMainsC, 16, 7, true, loadblocks::kName);
     sim.SetDeviceFault(kMainsB, sim::Fault::NoAnswer);
     doc->selection.assign({&a, &b, &c});
     doc->singleTarget = &a;
@@ -151,8 +150,8 @@ TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
     EXPECT_TRUE(IsLoadActive());
     EXPECT_EQ(doc->selection.size(), 1u);
     EXPECT_EQ(doc->selection.front(), &b);
-    EXPECT_EQ(a.pendingMask & kNameBlock, 0u);
-    EXPECT_EQ(c.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(a.pendingMask & loadblocks::kName, 0u);
+    EXPECT_EQ(c.pendingMask & loadblocks::kName, 0u);
     SetAbortRequested(true);
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
@@ -170,20 +169,21 @@ TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
     };
     const Case cases[] = {
         {"an interface without address: the project's list is invalid", [](CComp&) {}, true,
-         CComp::kBlockDataPointList},
+         loadblocks::kDataPointList},
         {"a device whose password the read-in refused", [](CComp& c) { c.wrongPassword = 1; },
-         false, kNameBlock},
+         false, loadblocks::kName},
         {"a device of an unsupported version", [](CComp& c) { c.badVersion = 1; }, false,
-         kNameBlock},
+         loadblocks::kName},
     };
     std::uint32_t id = kUnknownId;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         doc->comps.clear();
         ui.calls.clear();
-        CComp& device = AddKnownDevice(++id, k.eci ? 70 : 16, k.eci ? 1 : 7, true,
-                                       kNameBlock | (k.eci ? CComp::kBlockDataPointList : 0));
-        CComp& other = AddKnownDevice(id + 100, 16, 7, true, kNameBlock);
+        CComp& device =
+            AddKnownDevice(++id, k.eci ? 70 : 16, k.eci ? 1 : 7, true,
+                           loadblocks::kName | (k.eci ? loadblocks::kDataPointList : 0));
+        CComp& other = AddKnownDevice(id + 100, 16, 7, true, loadblocks::kName);
         doc->UpdateEciList();
         k.spoil(device);
         ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList() != 0);
@@ -193,15 +193,17 @@ TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
         RunLoad();
         EXPECT_FALSE(IsLoadActive());
         EXPECT_FALSE(OperationState().finishingPending);
-        EXPECT_EQ(other.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
-        EXPECT_EQ(device.pendingMask & (kNameBlock | CComp::kBlockDataPointList), k.leftPending);
+        EXPECT_EQ(other.pendingMask & loadblocks::kAll, 0u);
+        EXPECT_EQ(device.pendingMask & (loadblocks::kName | loadblocks::kDataPointList),
+                  k.leftPending);
         EXPECT_EQ(ui.CountMessages(transfer_text::kEciListInvalid), k.eci ? 1 : 0);
         EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 1);
     }
 }
 
 TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
-    CComp& input = AddKnownDevice(kMainsA, 19, 8, true, kNameBlock | kTargetBlock);
+    CComp& input =
+        AddKnownDevice(kMainsA, 19, 8, true, loadblocks::kName | loadblocks::kTargetTable);
     ASSERT_EQ(input.targetEntries.size(), 2u);
     input.name = "Flur";
     input.SetTarget(0, 0, kMainsB, 0, 0);
@@ -213,15 +215,15 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     installation.VanishAtTelegram(1 + 1 + (10 + piece - 1) / piece + 1);
     doc->OnLoadChanges();
     LoadDevicesStep(*doc);
-    EXPECT_EQ(input.pendingMask & kNameBlock, 0u);
-    EXPECT_NE(input.pendingMask & kTargetBlock, 0u);
+    EXPECT_EQ(input.pendingMask & loadblocks::kName, 0u);
+    EXPECT_NE(input.pendingMask & loadblocks::kTargetTable, 0u);
     EXPECT_EQ(input.targetEntries[0]->Changed, 0u);
     EXPECT_NE(input.targetEntries[1]->Changed, 0u);
     SetAbortRequested(true);  // "Abbrechen"
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 1);
-    EXPECT_NE(input.pendingMask & kTargetBlock, 0u);
+    EXPECT_NE(input.pendingMask & loadblocks::kTargetTable, 0u);
 
     installation.Reappear();
     doc->OnDisconnectGateway();
@@ -229,12 +231,12 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     input.SetRetries(0);
     doc->OnLoadChanges();
     RunLoad();
-    EXPECT_EQ(input.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(input.pendingMask & loadblocks::kAll, 0u);
     EXPECT_EQ(input.targetEntries[1]->Changed, 0u);
 }
 
 TEST_F(LoadDevices, ResendsAreLoggedAtTheEndNeverSent) {
-    AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     sim.SetDeviceFault(kMainsA, sim::Fault::AnswerOnSecondTry);
     doc->OnLoadChanges();
     RunLoad();
@@ -246,18 +248,20 @@ TEST_F(LoadDevices, ResendsAreLoggedAtTheEndNeverSent) {
 TEST_F(LoadDevices, LoadingAllIsRefusedWhileADeviceIsNotFullyKnown) {
     CComp& known = AddKnownDevice(kMainsA, 16, 7, true, 0);
     CComp& found = AddKnownDevice(kMainsB, 16, 7, true, 0);
-    found.readMask &= ~0x1000u;
+    found.readMask &= ~loadblocks::kSensorTable;
     ui.Answer(IDYES);
     doc->OnLoadAll();
     EXPECT_EQ(ui.CountMessages(transfer_text::kLoadAllRefused), 1);
     EXPECT_EQ(known.pendingMask, 0u);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 
-    found.readMask = CZinkoDoc::kLoadableBlocks;
+    found.readMask = loadblocks::kAll;
     ui.Answer(IDYES);
     doc->OnLoadAll();
-    EXPECT_EQ(known.pendingMask & (kNameBlock | 0x20 | 0x40 | 0x40000 | 0x400000),
-              kNameBlock | 0x20 | 0x40 | 0x40000 | 0x400000);
+    EXPECT_EQ(known.pendingMask &
+                  (loadblocks::kName | loadblocks::kParameters | loadblocks::kRoutingTable |
+                   loadblocks::kPassword | loadblocks::kPositionAndAreas),
+              loadblocks::kName | 0x20 | 0x40 | 0x40000 | 0x400000);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
 }
 
@@ -288,13 +292,13 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
         std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
     lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
     button.targetEntries[1]->Changed = 0;
-    button.pendingMask = kNameBlock;
+    button.pendingMask = loadblocks::kName;
     router.pendingMask = lamp.pendingMask = 0;
     doc->OnLoadChanges();
     RunLoad();
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
     EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
-    EXPECT_EQ(button.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(button.pendingMask & loadblocks::kAll, 0u);
     BuildParameterImage(button);
     const std::uint32_t slot = button.GetTargetTableAddress() + CComp::GetTargetEntrySize();
     const sim::Bytes image(button.parameterImage.begin() + slot,
@@ -326,24 +330,24 @@ int Reads(const sim::SimGateway& sim, std::uint32_t id) {
 // A Divo-Zovavez whose texts hold characters that its fonts show otherwise: they go as blanks,
 // and the user is told once for the device, whatever number of blocks it loads.
 TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
-    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, kNameBlock | CComp::kBlockPassword);
+    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, loadblocks::kName | loadblocks::kPassword);
     rm.roomManager.softwareVersion[0] = 37;
     rm.roomManager.characterSet = 255;
     rm.roomManager.outputs[0]->name = "Licht [Flur]";
-    CComp& plain = AddKnownDevice(kMainsB, 67, 3, true, kNameBlock);
+    CComp& plain = AddKnownDevice(kMainsB, 67, 3, true, loadblocks::kName);
     plain.roomManager.softwareVersion[0] = 37;
     plain.roomManager.characterSet = 255;
     doc->OnLoadChanges();
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
-    EXPECT_EQ(rm.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
-    EXPECT_EQ(plain.pendingMask & CZinkoDoc::kLoadableBlocks, 0u);
+    EXPECT_EQ(rm.pendingMask & loadblocks::kAll, 0u);
+    EXPECT_EQ(plain.pendingMask & loadblocks::kAll, 0u);
     EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
     // The flag is the build's own: a later load of a clean device says nothing.
     SetCharactersReplaced();
-    plain.pendingMask |= kNameBlock;
+    plain.pendingMask |= loadblocks::kName;
     doc->OnLoadChanges();
     RunLoad();
     EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
@@ -364,16 +368,15 @@ std::vector<std::pair<sim::Telegram, std::uint64_t>> SentTelegrams(const sim::Si
 // A Divo-Zovavez takes its new parameters in once the block's last write, its activation byte
 // (222), has come: the program leaves it its settle time of 3 s before the next telegram.
 TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
-    constexpr std::uint32_t kParameterBlock = 0x20;
     constexpr std::uint64_t kSettleMs = 3000;  // the device's own time
     CurrentGatewayTiming().roomManagerSettleMs = GatewayTiming{}.roomManagerSettleMs;
-    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, kParameterBlock);
+    CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, loadblocks::kParameters);
     rm.roomManager.softwareVersion[0] = 37;
-    AddKnownDevice(kMainsB, 16, 7, true, kNameBlock);  // loaded after it
+    AddKnownDevice(kMainsB, 16, 7, true, loadblocks::kName);  // loaded after it
     doc->OnLoadChanges();
     RunLoad();
     ASSERT_FALSE(IsLoadActive());
-    EXPECT_EQ(rm.pendingMask & kParameterBlock, 0u);
+    EXPECT_EQ(rm.pendingMask & loadblocks::kParameters, 0u);
     const auto sent = SentTelegrams(sim);
     const auto activation = std::find_if(sent.begin(), sent.end(), [](const auto& s) {
         const sim::Telegram& t = s.first;
@@ -405,13 +408,13 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
         SCOPED_TRACE(std::to_string(k.storedMajor) + "." + std::to_string(k.storedMinor) + " -> " +
                      std::to_string(k.deviceMajor) + "." + std::to_string(k.deviceMinor));
         ++id;
-        CComp& eci = AddKnownDevice(id, 70, 0, true, kNameBlock);
+        CComp& eci = AddKnownDevice(id, 70, 0, true, loadblocks::kName);
         installation.AddDevice(id, 70, k.deviceMajor, k.deviceMinor);
         doc->UpdateEciList();
         sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
         eci.swMajor = k.storedMajor;
         eci.swMinor = k.storedMinor;
-        if (!k.knownBefore) eci.readMask &= ~0x10u;
+        if (!k.knownBefore) eci.readMask &= ~loadblocks::kIdentification;
         ASSERT_TRUE(eci.AddRoutingEntry(kMainsA, 0, kMainsB, 0, 0, 0));
         OperationState() = LongOperationState{};
         OperationState().phase = OperationPhase::Mains;
@@ -441,7 +444,7 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
 
 TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
     for (std::uint32_t id : {kUnknownId, kUnknownId + 1}) {
-        CComp& eci = AddKnownDevice(id, 70, 0, true, kNameBlock);
+        CComp& eci = AddKnownDevice(id, 70, 0, true, loadblocks::kName);
         installation.AddDevice(id, 70, 1, 0);
         eci.swMajor = 0;
         eci.swMinor = 40;
@@ -465,9 +468,9 @@ TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
 // Test operation: a mains-powered device that waits to announce itself is acknowledged when it
 // does, sent back to rest, and loaded only by a later turn; battery devices are served as ever.
 TEST_F(LoadDevices, InTestOperationAnAnnouncingMainsDeviceIsAcknowledgedNotLoaded) {
-    CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, kNameBlock);
+    CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     mains.awaitingAnnouncement = 1;
-    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     doc->testOperationLoad = 1;
     OperationState().phase = OperationPhase::Mains;
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
@@ -488,19 +491,19 @@ TEST_F(LoadDevices, InTestOperationAnAnnouncingMainsDeviceIsAcknowledgedNotLoade
     EXPECT_EQ(ack.srcSerial, kMainsA);  // the announcer's address, as the answer match kept it
     EXPECT_EQ(ack.dstSerial, kMainsA);
     EXPECT_EQ(mains.awaitingAnnouncement, 0);
-    EXPECT_NE(mains.pendingMask & kNameBlock, 0u);
+    EXPECT_NE(mains.pendingMask & loadblocks::kName, 0u);
     EXPECT_EQ(SentToSleep(2), (std::vector<std::uint32_t>{kMainsA, kBattery}));
-    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(battery.pendingMask & loadblocks::kName, 0u);
 
     // Now it is an ordinary mains-powered device.
     EXPECT_EQ(loader.LoadNextDevice(false, false, true, 1, 0), 1);
-    EXPECT_EQ(mains.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(mains.pendingMask & loadblocks::kName, 0u);
 }
 
 TEST_F(LoadDevices, OutsideTestOperationAnAnnouncingMainsDeviceIsNotHeard) {
     CComp& mains = AddKnownDevice(kMainsA, 16, 7, true, 0);
     mains.awaitingAnnouncement = 1;
-    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, kNameBlock);
+    CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
     OperationState().phase = OperationPhase::Battery;
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
     CDeviceLoader loader(*doc);
@@ -510,7 +513,7 @@ TEST_F(LoadDevices, OutsideTestOperationAnAnnouncingMainsDeviceIsNotHeard) {
     EXPECT_TRUE(sim.DeviceRequests(kMainsA).empty());
     EXPECT_EQ(mains.awaitingAnnouncement, 1);
     EXPECT_EQ(SentToSleep(1), std::vector<std::uint32_t>{kBattery});
-    EXPECT_EQ(battery.pendingMask & kNameBlock, 0u);
+    EXPECT_EQ(battery.pendingMask & loadblocks::kName, 0u);
 }
 
 }  // namespace

@@ -84,11 +84,11 @@ protected:
         });
     }
 
-    // The requests the interface got, once the simulator has taken `count` frames and the line
-    // stayed quiet a little longer (the simulator takes them on its own thread).
+    // The requests the interface got, once the simulator has taken `count` frames and every
+    // frame sent after them (the simulator takes them on its own thread).
     std::vector<sim::Telegram> Requests(std::size_t count) {
-        EXPECT_TRUE(sim.WaitForHostFrames(count, 2000));
-        DelayMs(50);
+        EXPECT_TRUE(sim.WaitForHostFrames(count, sim::SimGateway::kHangGuardMs));
+        EXPECT_TRUE(sim.WaitUntilLineTaken());
         return eci.Requests(sim);
     }
 

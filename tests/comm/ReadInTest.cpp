@@ -11,6 +11,7 @@
 #include "comm/LinkSettings.h"
 #include "comm/TelegramTypes.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
         int n = 0;
         for (const auto& c : doc->comps) {
             const std::uint32_t always = c->IsMainsPowered() ? 0 : 1u << 28;
-            n += (c->readMask | always) == CZinkoDoc::kLoadableBlocks ? 1 : 0;
+            n += (c->readMask | always) == loadblocks::kAll ? 1 : 0;
         }
         return n;
     }
@@ -188,12 +189,12 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
 TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) {
     constexpr std::uint32_t kParameters = 0x20;
     constexpr std::uint32_t kApplicationData =
-        kParameters | CComp::kBlockTargetTable | CComp::kBlockPlaceAndAreas;
+        kParameters | loadblocks::kTargetTable | loadblocks::kPositionAndAreas;
     for (const bool noApplicationData : {true, false}) {
         SCOPED_TRACE(noApplicationData ? "option ticked" : "option cleared");
         doc->comps.clear();
         const std::uint32_t id = noApplicationData ? kSwitch : kInput;
-        CComp& lamp = AddKnownDevice(id, 16, 7, true, kApplicationData | CComp::kBlockDelayClass);
+        CComp& lamp = AddKnownDevice(id, 16, 7, true, kApplicationData | loadblocks::kDelayClass);
         lamp.name = "Licht Flur";
         lamp.SetPassword("Werkstatt");
         ReadInRequest answer;
@@ -206,9 +207,9 @@ TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) 
         ASSERT_TRUE(StepUntil([&] { return !Writes(id).empty(); }, 20));
         ReadInStep(*doc);
         const std::uint32_t written =
-            ~lamp.pendingMask & (kApplicationData | CComp::kBlockDelayClass);
-        EXPECT_EQ(written, noApplicationData ? CComp::kBlockDelayClass
-                                             : kApplicationData | CComp::kBlockDelayClass);
+            ~lamp.pendingMask & (kApplicationData | loadblocks::kDelayClass);
+        EXPECT_EQ(written, noApplicationData ? loadblocks::kDelayClass
+                                             : kApplicationData | loadblocks::kDelayClass);
         std::set<int> addresses;
         for (const std::string& w : Writes(id)) addresses.insert(std::stoi(w));
         // The parameter block (49, 222..) and the place and areas (26, 120..).
@@ -239,7 +240,7 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
     SetAbortRequested(true);
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, kSwitch);
-    EXPECT_TRUE(button.IsBlockPending(CComp::kBlockTargetTable));
+    EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
     ASSERT_EQ(ui.CountMessages(docsvc_text::kSensorDataPrepared), 1);
     for (const auto& call : ui.calls) {
         if (call.stringId == docsvc_text::kSensorDataPrepared) {

@@ -9,6 +9,7 @@
 #include "comm/DeviceLoader.h"
 #include "comm/GatewayLink.h"
 #include "comm/TransferSteps.h"
+#include "model/LoadBlocks.h"
 #include "model/ScriptedTransferWindows.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferStates.h"
@@ -83,7 +84,7 @@ protected:
         c.planned = 0;
         c.foundOnRadio = 0;
         c.batteryState = mains ? 7 : 4;
-        c.readMask = CZinkoDoc::kLoadableBlocks;
+        c.readMask = loadblocks::kAll;
         c.pendingMask = pending;
         return c;
     }

@@ -37,6 +37,7 @@
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
@@ -374,8 +375,8 @@ TEST_F(DesktopCpuWithGateway, LoadWaitingForABatteryDeviceSleeps) {
     button.swMajor = 7;
     button.planned = 0;
     button.batteryState = 4;
-    button.readMask = kAllBlocks;
-    button.pendingMask |= 0x800;
+    button.readMask = loadblocks::kAll;
+    button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*app->Frame(), cmd::kLoadChanges);
     ASSERT_TRUE(ProcessUntil(
         [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));

@@ -45,6 +45,7 @@
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -209,7 +210,7 @@ protected:
             c.swMajor = 7;
             c.planned = 0;
             c.batteryState = 7;
-            c.readMask = kAllBlocks;
+            c.readMask = loadblocks::kAll;
             devices.push_back(&c);
         }
         app->Frame()->View()->UpdateAllViews();

@@ -22,6 +22,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/PlanDecorations.h"
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
@@ -136,7 +137,7 @@ TEST_F(DesktopEntryCellPaste, RoutingEntryCells) {
     ASSERT_TRUE(peer && peer->Started());
     CZinkoDoc* doc = app->Document();
     CComp& holder = AddComp(*doc, 52, 200, 200, "Router");
-    holder.readMask = kAllBlocks;
+    holder.readMask = loadblocks::kAll;
     holder.pendingMask = 0;
     holder.routingEntries.push_back(
         std::make_unique<CRoutingEntry>(holder.id, 3, holder.id, holder.id, 3, 5));

@@ -42,6 +42,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
@@ -314,7 +315,7 @@ protected:
         c.swMajor = 7;
         c.planned = 0;
         c.batteryState = 7;
-        c.readMask = kAllBlocks;
+        c.readMask = loadblocks::kAll;
         main->View()->UpdateAllViews();
         return c;
     }
@@ -390,8 +391,8 @@ TEST_F(DesktopStacking, LoadChanges) {
         c.swMajor = 7;
         c.planned = 0;
         c.batteryState = 7;
-        c.readMask = kAllBlocks;
-        c.pendingMask |= 0x800;
+        c.readMask = loadblocks::kAll;
+        c.pendingMask |= loadblocks::kName;
     }
     TriggerEnabled(*main, cmd::kLoadChanges);
     ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
@@ -436,8 +437,8 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
     button.swMajor = 7;
     button.planned = 0;
     button.batteryState = 4;
-    button.readMask = kAllBlocks;
-    button.pendingMask |= 0x800;
+    button.readMask = loadblocks::kAll;
+    button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*main, cmd::kLoadChanges);
     ASSERT_TRUE(RunUntil(
         [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));
@@ -491,7 +492,7 @@ TEST_F(DesktopStacking, SecondTransfer) {
         devices.push_back(&Device(id, 16, 100 + static_cast<int>(id % 8) * 80));
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        for (CComp* c : devices) c->pendingMask |= 0x800;
+        for (CComp* c : devices) c->pendingMask |= loadblocks::kName;
         const int before = checkedWindows;
         TriggerEnabled(*main, cmd::kLoadChanges);
         ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));

@@ -47,6 +47,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -322,7 +323,7 @@ protected:
         CComp& comp = AddComp(*doc, type, 100 + 60 * static_cast<int>(doc->comps.size() % 10),
                               100 + 60 * static_cast<int>(doc->comps.size() / 10), "Gerät");
         comp.swMajor = 200;
-        comp.readMask = kAllBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         frame->View()->UpdateAllViews();
         return comp;

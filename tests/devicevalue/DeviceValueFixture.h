@@ -13,6 +13,7 @@
 
 #include "DeviceValueSweep.h"
 #include "comm/DeviceLoader.h"
+#include "model/LoadBlocks.h"
 #include "ui/Commands.h"
 
 namespace devicevalue {
@@ -71,7 +72,7 @@ protected:
         if (connect) {
             connect(first);
         } else if (first.HasSensorTable() && first.AppendSensorEntry(sensorId_, 0, 0)) {
-            first.pendingMask |= imageblocks::kSensorTable;
+            first.pendingMask |= loadblocks::kSensorTable;
         }
         if (first.pendingMask != 0) LoadAndReadBack();
         devices_.back().memory = sim.DeviceMemory(serial, 0, roundtrip::kMemoryBytes);

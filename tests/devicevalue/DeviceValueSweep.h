@@ -454,9 +454,10 @@ private:
             window_.loadAndReadBack();
             ++loads_;
             std::vector<Taken> missed;
-            for (const Taken& taken : round) {
-                if (!ShowsTyped(taken)) missed.push_back(taken);
-                if (window_.members) ExpectMembersTakeOrKeep(taken);
+            const std::vector<std::optional<QString>> now = ShownAgain(round);
+            for (std::size_t i = 0; i < round.size(); ++i) {
+                if (!SameNumber(Typed(round[i]), now[i])) missed.push_back(round[i]);
+                if (window_.members) ExpectMembersTakeOrKeep(round[i]);
             }
             window_.restore();
             ConfirmAlone(missed);
@@ -510,17 +511,29 @@ private:
         return accepted;
     }
 
-    // What the field shows in the window opened again on the device read back; empty when the
-    // field is gone.
-    std::optional<QString> ShownAgain(const Taken& taken) {
-        std::optional<QString> now;
-        const Field& at = fields_[taken.field];
-        Open(at.part, at.state, [&](Dialog&, QWidget& scope) {
-            const QList<QWidget*> inputs = numbersweep::Inputs(scope);
-            if (taken.place >= 0 && taken.place < inputs.size())
-                now = numbersweep::FieldText(inputs[taken.place]);
-        });
+    // What each field shows in the window opened again on the device read back, one opening for
+    // the fields of a part in one state; empty where the field is gone.
+    std::vector<std::optional<QString>> ShownAgain(const std::vector<Taken>& round) {
+        std::vector<std::optional<QString>> now(round.size());
+        std::map<std::pair<int, State>, std::vector<std::size_t>> openings;
+        for (std::size_t i = 0; i < round.size(); ++i) {
+            const Field& at = fields_[round[i].field];
+            openings[{at.part, at.state}].push_back(i);
+        }
+        for (const auto& [opening, shown] : openings) {
+            Open(opening.first, opening.second, [&](Dialog&, QWidget& scope) {
+                const QList<QWidget*> inputs = numbersweep::Inputs(scope);
+                for (const std::size_t i : shown) {
+                    const qsizetype place = round[i].place;
+                    if (place >= 0 && place < inputs.size())
+                        now[i] = numbersweep::FieldText(inputs[place]);
+                }
+            });
+        }
         return now;
+    }
+    std::optional<QString> ShownAgain(const Taken& taken) {
+        return ShownAgain(std::vector<Taken>{taken}).front();
     }
 
     static bool SameNumber(const QString& typed, const std::optional<QString>& now) {

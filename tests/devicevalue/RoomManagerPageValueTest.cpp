@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "DeviceValueFixture.h"
+#include "model/LoadBlocks.h"
 #include "model/RoomManagerDataPoints.h"
 #include "roommanager/RMJalo.h"
 #include "roommanager/RMLogik.h"
@@ -41,7 +42,7 @@ protected:
             rm.AppendSensorEntry(sender, channel,
                                  static_cast<std::uint32_t>(RMEnergyInputNumber(input)));
         }
-        rm.pendingMask |= imageblocks::kSensorTable | imageblocks::kTargetTable;
+        rm.pendingMask |= loadblocks::kSensorTable | loadblocks::kTargetTable;
         rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
         ReleaseByValues(rm);
     }
@@ -61,7 +62,7 @@ protected:
             link->operand1 = secondRoom;
             link->operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
         }
-        rm.pendingMask |= imageblocks::kParameters;
+        rm.pendingMask |= loadblocks::kParameters;
     }
     // A data point the device's version has no target for (its table is shorter below 39) is
     // left alone.
@@ -111,8 +112,8 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
     const auto [type, version] = GetParam();
     const std::string what = "type " + std::to_string(type) + " version " + std::to_string(version);
     // Its tables stay as loaded; the blocks that hold the pages' values are read back.
-    rereadBlocks = imageblocks::kParameters | imageblocks::kExtraParameters |
-                   imageblocks::kMeasurement | imageblocks::kHeader | imageblocks::kTail;
+    rereadBlocks = loadblocks::kParameters | loadblocks::kExtraParameters |
+                   loadblocks::kMeasurement | loadblocks::kRadioTest | loadblocks::kTail;
     // The device says it has a Divo-Zovavez's target slots, as one on the plan has them.
     targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryPage(rm); })) return;

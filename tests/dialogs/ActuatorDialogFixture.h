@@ -14,8 +14,6 @@
 
 namespace devdlg {
 
-inline constexpr std::uint32_t kBlock12 = 1u << 12;
-
 // The message that an actuator's minimum limit is not below its maximum.
 inline constexpr int kInvalidLimits = 62054;
 

@@ -11,6 +11,7 @@
 #include "DeviceTypeCodes.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/ActuatorOemDlgs.h"
+#include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"
 
 namespace actuator_oem_dlgs_test {
@@ -18,8 +19,6 @@ namespace actuator_oem_dlgs_test {
 namespace {
 
 using namespace devdlg;
-
-constexpr std::uint32_t kBlocks5And26 = kBlock5 | kBlock26;
 
 class ActuatorOemTest : public ProgramFixture {
 protected:
@@ -49,14 +48,22 @@ TEST_F(ActuatorOemTest, TheSwitchingActuatorShowsItsVersionsSetAndStoresBoth) {
         std::array<std::int32_t, 5> first, second;
     };
     const Case cases[] = {
-        {5, "30", "3", false, true, false, kBlock5, {65535, 127, 1, 1, 1}, {65535, 127, 1, 0, 1}},
+        {5,
+         "30",
+         "3",
+         false,
+         true,
+         false,
+         loadblocks::kParameters,
+         {65535, 127, 1, 1, 1},
+         {65535, 127, 1, 0, 1}},
         {6,
          "40",
          "4",
          true,
          false,
          true,
-         kBlocks5And26,
+         (loadblocks::kParameters | loadblocks::kExtraParameters),
          {65535, 127, 0, 1, 0},
          {65535, 127, 1, 1, 1}},
     };
@@ -163,7 +170,7 @@ TEST_F(ActuatorOemTest, TheDimmerShowsAndStoresItsFourValues) {
     EXPECT_EQ((std::array<std::int32_t, 4>{d0.preWarningTime, d0.preWarningBlinks,
                                            d0.blinkWhenLearning, d0.pwmRestart}),
               (std::array<std::int32_t, 4>{0, 0, 1, 0}));
-    EXPECT_EQ(dimmer.pendingMask, kBlock5);
+    EXPECT_EQ(dimmer.pendingMask, loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -252,7 +259,7 @@ TEST_F(ActuatorOemTest, TheBlindOfType27ShowsAndStoresItsSecondSet) {
     EXPECT_EQ(j.secondResetSafetyAtRestart, 0);
     EXPECT_EQ(j.reversalPause, 111);
     // The second set lies in the extra block; the parameter block's bytes stayed as they were.
-    EXPECT_EQ(blind.pendingMask, kBlock26);
+    EXPECT_EQ(blind.pendingMask, loadblocks::kExtraParameters);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -308,7 +315,8 @@ TEST_F(ActuatorOemTest, TheBlindRefusesRunTimesAndTimesOutsideTheirRanges) {
             EXPECT_EQ(ui.calls.back().text, "Laufzeit:\n" + c.message) << c.typed;
         }
         EXPECT_EQ(blind.jalousie.secondBasicModeRunTime, accepted ? c.stored : 600) << c.typed;
-        EXPECT_EQ(blind.pendingMask, accepted ? kBlock26 : 0u) << c.typed;  // the second set's
+        EXPECT_EQ(blind.pendingMask, accepted ? loadblocks::kExtraParameters : 0u)
+            << c.typed;  // the second set's
     }
 }
 
@@ -397,7 +405,7 @@ TEST_F(ActuatorOemTest, TheBlindOfType18EditsOnlyItsTimes) {
     EXPECT_EQ(j.blinkWhenLearning, 0);
     EXPECT_EQ(j.secondStepDuration, 999);
     EXPECT_EQ(j.secondFunction, CJalousie::kFunctionShutter);
-    EXPECT_EQ(blind.pendingMask, kBlock5);
+    EXPECT_EQ(blind.pendingMask, loadblocks::kParameters);
 }
 
 // --- what the OEM command marks ----------------------------------------------------------------

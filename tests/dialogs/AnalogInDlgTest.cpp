@@ -11,6 +11,7 @@
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogInDlg.h"
+#include "model/LoadBlocks.h"
 #include "ui/UiStrings.h"
 
 namespace analog_in_dlg_test {
@@ -762,7 +763,7 @@ TEST_F(AnalogInDlgTest, SelectionModeCopiesTheShownSettingsToTheGroup) {
     EXPECT_EQ(m.field1, 0);
     EXPECT_EQ(m.sendParam1B, 20);
     EXPECT_EQ(m.field2, 1);
-    EXPECT_EQ(member.pendingMask, kBlock5);
+    EXPECT_EQ(member.pendingMask, loadblocks::kParameters);
 }
 
 // Versions below and above 6 in one group: the range types, percentages and offsets are hidden

@@ -6,6 +6,7 @@
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogaktorDlg.h"
+#include "model/LoadBlocks.h"
 
 namespace analogaktor_dlg_test {
 
@@ -80,7 +81,8 @@ TEST_F(AnalogaktorDlgTest, LimitsMustRiseAndOkStoresTheOwnSettings) {
                                                a.characteristic, a.characteristicFactor,
                                                a.outputRange, a.powerReturn}),
                   (std::array<std::int32_t, 7>{0, 1, 1, 0, -40, 0, 1}));
-        EXPECT_EQ(analog.pendingMask, kBlock5) << "the sensor table was left as it was";
+        EXPECT_EQ(analog.pendingMask, loadblocks::kParameters)
+            << "the sensor table was left as it was";
         EXPECT_FALSE(LoadArmed());
     }
 }
@@ -200,7 +202,7 @@ TEST_F(AnalogaktorDlgTest, TheGroupEditSkipsDimmingStepsAndFlagsForAnOlderMember
         EXPECT_EQ(FunctionsOf(e), c.memberFunctions) << c.memberVersion;
         EXPECT_EQ(e.DAndimmen, c.memberFlag) << c.memberVersion;
         EXPECT_EQ(e.Reserve[0], c.memberFlag) << c.memberVersion;
-        EXPECT_EQ(member.pendingMask, kBlock5 | kBlock12);
+        EXPECT_EQ(member.pendingMask, loadblocks::kParameters | loadblocks::kSensorTable);
     }
 }
 
@@ -224,7 +226,7 @@ TEST_F(AnalogaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
         (std::array<std::int32_t, 6>{m.lowerLimit, m.upperLimit, m.relaySwitchesAlong,
                                      m.characteristic, m.powerReturn, m.characteristicFactor}),
         (std::array<std::int32_t, 6>{10, 90, 0, 1, 1, 12}));
-    EXPECT_EQ(member.pendingMask, kBlock5);
+    EXPECT_EQ(member.pendingMask, loadblocks::kParameters);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogaktorOemDlg.h"
+#include "model/LoadBlocks.h"
 
 namespace analogaktor_oem_dlg_test {
 
@@ -95,7 +96,7 @@ TEST_F(AnalogaktorOemDlgTest, TheSecondSetOpensAndIsStoredWhole) {
     EXPECT_EQ(a.preWarningTime, 33);
     EXPECT_EQ(a.characteristic, 0);
     EXPECT_EQ(a.secondPowerReturn, 1);
-    EXPECT_EQ(actuator.pendingMask, kBlock26);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kExtraParameters);
     EXPECT_FALSE(LoadArmed());
 }
 

@@ -9,6 +9,7 @@
 #include "UntouchedSweep.h"
 #include "dialogs/BinareingangDlg.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 
 namespace binareingang_dlg_test {
 
@@ -121,7 +122,7 @@ TEST_F(BinareingangDlgTest, OkStoresTheShownContactsAndTheIconFollowsTheMode) {
     EXPECT_EQ(input.iconIndex, IconOf(kBattery, 2));
     EXPECT_NE(IconOf(kBattery, 2), IconOf(kBattery, 0));
     // The delay class stayed as it was: only the parameter block has other bytes to load.
-    EXPECT_EQ(input.pendingMask, kBlock5);
+    EXPECT_EQ(input.pendingMask, loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
@@ -241,7 +242,7 @@ TEST_F(BinareingangDlgTest, OldMainsInputsRefuseCyclicSendingBeforeAnythingIsWri
                 << c.name << " " << m->name;
             // Marked where the window changed the device, and only there.
             const bool changed = Record(*m) != (m == &input ? inputBefore : memberBefore);
-            EXPECT_EQ((m->pendingMask & kBlock5) != 0, written && changed)
+            EXPECT_EQ((m->pendingMask & loadblocks::kParameters) != 0, written && changed)
                 << c.name << " " << m->name;
         }
     }
@@ -293,7 +294,7 @@ TEST_F(BinareingangDlgTest, SelectionModeCopiesWhatIsShownAndConnectedMembersFix
         EXPECT_EQ(c->binareingang.cyclicTimeA, 45) << c->name;
         EXPECT_EQ(c->binareingang.openBehaviourLevel, 9) << c->name;
         EXPECT_EQ(c->iconIndex, IconOf(kBattery, 1)) << c->name;
-        EXPECT_EQ(c->pendingMask & kBlock5, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask & loadblocks::kParameters, loadblocks::kParameters) << c->name;
     }
     EXPECT_EQ(mains.binareingang.operatingMode, 0);
     EXPECT_EQ(mains.pendingMask, 0u);
@@ -341,7 +342,7 @@ TEST_F(BinareingangDlgTest, BosCosShowsBothSensorsAndCopiesThemToItsGroup) {
     for (const CComp* c : {&opened, &member}) {
         EXPECT_EQ(c->bosCos.valueB, 1) << c->name;
         EXPECT_EQ(c->bosCos.timeB, 14) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
     }
     // Sensor A, left alone, stays each device's own.
     EXPECT_EQ(opened.bosCos.valueA, 1);

@@ -13,6 +13,7 @@
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 
@@ -26,8 +27,6 @@ using S = CCelvanaSensorDlg;
 
 using devicetypes::kCelvanaSensor;
 constexpr int kCelvanaRouter = 69;
-constexpr std::uint32_t kBlock14 = 1u << 14;
-constexpr std::uint32_t kBlock21 = 1u << 21;
 
 class CelvanaDlgsTest : public ProgramFixture {
 protected:
@@ -174,7 +173,7 @@ TEST_F(CelvanaDlgsTest, TheRouterChecksItsRangesAndNeverLoads) {
         } else {
             EXPECT_EQ(r.timeBase, 1000) << name;
         }
-        EXPECT_EQ(router.pendingMask, c.accepted ? kBlock5 : 0u) << name;
+        EXPECT_EQ(router.pendingMask, c.accepted ? loadblocks::kParameters : 0u) << name;
         EXPECT_FALSE(LoadArmed()) << name;
         EXPECT_EQ(UndoIndex(), undoBefore + (c.accepted ? 1 : 0)) << name;
     }
@@ -311,7 +310,7 @@ TEST_F(CelvanaDlgsTest, TheSensorStoresItsSettingsAndNeverLoads) {
         EXPECT_EQ(s.reactionStep, 20);
         EXPECT_EQ(s.prcNumber, 12);
         EXPECT_NE(sensor.iconIndex, 4711);
-        EXPECT_EQ(sensor.pendingMask, kBlock5) << button;
+        EXPECT_EQ(sensor.pendingMask, loadblocks::kParameters) << button;
         EXPECT_FALSE(LoadArmed()) << button;
     }
 }
@@ -337,7 +336,8 @@ TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
         std::uint32_t block;
     };
     for (const Case& c :
-         {Case{S::kDelay, kBlock14}, Case{S::kMinWait, kBlock21}, Case{S::kDelayClass, kBlock21}}) {
+         {Case{S::kDelay, loadblocks::kDelayClass}, Case{S::kMinWait, loadblocks::kRadioTest},
+          Case{S::kDelayClass, loadblocks::kRadioTest}}) {
         sensor.pendingMask = 0;
         OpenSettings(sensor, [&](DeviceDialog& d) {
             auto* edit = d.Control<QLineEdit>(c.id);
@@ -404,7 +404,8 @@ TEST_F(CelvanaDlgsTest, TheGroupCopiesOnlyWhatAllItsMembersShow) {
     EXPECT_EQ(m.cyclicSendB, 1);
     EXPECT_EQ(m.reactionStep, 9);
     EXPECT_EQ(opened.celvanaSensor.cyclicSendA, 1);
-    for (const CComp* c : {&opened, &member}) EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+    for (const CComp* c : {&opened, &member})
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
 }
 
 // Without connections the mode and both contacts go to every member.
@@ -426,7 +427,7 @@ TEST_F(CelvanaDlgsTest, AGroupWithoutConnectionsTakesTheModeAndBothContacts) {
     EXPECT_EQ(m.operatingMode, 3);
     EXPECT_EQ(std::pair(m.cyclicSendA, m.cyclicSendB), std::pair(1, 1));
     EXPECT_EQ(m.reactionStep, 2);  // the opening group is hidden in mode 3
-    EXPECT_EQ(member.pendingMask, kBlock5);
+    EXPECT_EQ(member.pendingMask, loadblocks::kParameters);
 }
 
 TEST_F(CelvanaDlgsTest, BothDialogsDraw) {

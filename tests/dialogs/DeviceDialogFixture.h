@@ -34,12 +34,6 @@
 
 namespace devdlg {
 
-inline constexpr std::uint32_t kBlock5 = 0x20;
-inline constexpr std::uint32_t kBlock26 = 1u << 26;
-// The tail (15) and the measurement block (24) carry some settings beside the parameter block.
-inline constexpr std::uint32_t kBlock15 = 1u << 15;
-inline constexpr std::uint32_t kBlock24 = 1u << 24;
-
 // A target outside the project: connected, but the deferred check stays silent.
 inline constexpr std::uint32_t kElsewhere = 0x7777777;
 

@@ -11,6 +11,7 @@
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "app/ShellStrings.h"
+#include "model/LoadBlocks.h"
 #include "platform/Ui.h"
 #include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
@@ -110,7 +111,7 @@ TEST_F(DeviceDialogTest, OkEnterAndCancelFollowTheSettingsProtocol) {
         EXPECT_FALSE(stayedOpen) << c.name;
         EXPECT_EQ(sensor.aux1, c.accepted ? 7 : 3) << c.name;
         // The value lies in the tail of the device's memory: that is what the load writes.
-        EXPECT_EQ(sensor.pendingMask, c.accepted ? kBlock15 : 0u) << c.name;
+        EXPECT_EQ(sensor.pendingMask, c.accepted ? loadblocks::kTail : 0u) << c.name;
         EXPECT_EQ(doc->singleTarget, &armedBefore) << c.name;
         EXPECT_EQ(doc->deferredLoadRequest, 0) << c.name;
         EXPECT_EQ(UndoIndex() - undoBefore, c.accepted ? 1 : 0) << c.name;
@@ -263,7 +264,7 @@ TEST_F(DeviceDialogTest, OkAndLadenArmsTheLoadOfTheComponentAndOkDoesNot) {
             true);
         EXPECT_EQ(meter.aux1, 5) << button;
         // The value lies in the tail of the device's memory: that is what the load writes.
-        EXPECT_EQ(meter.pendingMask, kBlock15) << button;
+        EXPECT_EQ(meter.pendingMask, loadblocks::kTail) << button;
         const bool load = button == DeviceDialog::kOkAndLoad;
         EXPECT_EQ(doc->singleTarget, load ? &meter : nullptr) << button;
         EXPECT_EQ(doc->deferredLoadRequest != 0, load) << button;

@@ -18,6 +18,7 @@
 #include "dialogs/DeviceDialog.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "ui/FieldName.h"
 
 namespace device_held_value_test {
@@ -163,7 +164,7 @@ protected:
         back->swMajor = comp.swMajor;
         back->parameterImage = sim.DeviceMemory(comp.id, 0, kMemoryBytes);
         DecodeParameterImage(*back, 0x20);
-        DecodeParameterImage(*back, CComp::kBlockExtraParameters);
+        DecodeParameterImage(*back, loadblocks::kExtraParameters);
         return back;
     }
 };

@@ -5,6 +5,7 @@
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/DimmerDlg.h"
+#include "model/LoadBlocks.h"
 
 namespace dimmer_dlg_test {
 
@@ -35,7 +36,8 @@ TEST_F(DimmerDlgTest, DimmingLimitsMustRiseFromMinimumToMaximum) {
         if (c.accepted) {
             EXPECT_EQ(dimmer.dimmer.lowerLimit, 0);
             EXPECT_EQ(dimmer.dimmer.upperLimit, 1);
-            EXPECT_EQ(dimmer.pendingMask, kBlock5) << "the sensor table was left as it was";
+            EXPECT_EQ(dimmer.pendingMask, loadblocks::kParameters)
+                << "the sensor table was left as it was";
             EXPECT_TRUE(ui.MessageIds().empty());
         } else {
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{kInvalidLimits});
@@ -181,7 +183,7 @@ TEST_F(DimmerDlgTest, AnOlderGroupMemberLimitsTheFunctionsAndMembersTakeTheEntry
     for (const CComp* c : {&opened, &older}) {
         EXPECT_EQ(c->sensorEntries[0]->Funktion[0], 20) << c->name;
         EXPECT_EQ(c->sensorEntries[0]->DPreset[0], 70) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5 | kBlock12) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters | loadblocks::kSensorTable) << c->name;
     }
 }
 
@@ -223,7 +225,7 @@ TEST_F(DimmerDlgTest, SelectionModeWithoutAGroupSensorCopiesLimitsAndPowerReturn
         EXPECT_EQ(c->dimmer.upperLimit, 90) << c->name;
         EXPECT_EQ(c->dimmer.powerReturn, 1) << c->name;
     }
-    EXPECT_EQ(member.pendingMask, kBlock5);
+    EXPECT_EQ(member.pendingMask, loadblocks::kParameters);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/WeekProgramDlg.h"
+#include "model/LoadBlocks.h"
 #include "ui/UiStrings.h"
 
 #include <QTest>
@@ -79,7 +80,7 @@ TEST_F(DisplayRemoteSheetTest, OutputRowsShowNameVisibilityAndReceiversAndOkWrit
     EXPECT_EQ(outputs[1]->changed, 1);
     EXPECT_EQ(outputs[2]->changed, 1);
     EXPECT_EQ(outputs[0]->changed, 0);
-    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(remote.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
@@ -95,7 +96,7 @@ TEST_F(DisplayRemoteSheetTest, ApplyThenCancelKeepsTheChangePendingWithItsOwnUnd
         PressSheet(sheet, IDCANCEL);
     });
     EXPECT_EQ(remote.fbDisplay.outputs[1]->name, "Flur");
-    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(remote.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
     ASSERT_EQ(UndoSteps(1), 1);
     EXPECT_EQ(Find(id)->fbDisplay.outputs[1]->name, "Gerät 2");
@@ -184,7 +185,7 @@ TEST_F(DisplayRemoteSheetTest, TimeSwitchListsOfferTheOutputsWithATarget) {
     EXPECT_EQ(switches[0]->changed, 0);
     EXPECT_EQ(switches[1]->changed, 1);
     EXPECT_EQ(switches[2]->changed, 1);
-    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(remote.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
@@ -213,7 +214,7 @@ TEST_F(DisplayRemoteSheetTest, TheWeekProgrammeCountsOnlyWithTheSheetsOk) {
         EXPECT_FALSE(offersTakeOver);  // the first is the only source and it is the one edited
         const CZeitprogramm& programme = remote.fbDisplay.timeSwitches[0]->timeProgramme;
         EXPECT_EQ(programme.Range(0, 0).startHour, sheetOk ? 7 : 6) << sheetOk;
-        EXPECT_EQ(remote.pendingMask, sheetOk ? kBlock5 : 0u);
+        EXPECT_EQ(remote.pendingMask, sheetOk ? loadblocks::kParameters : 0u);
     }
 }
 
@@ -353,7 +354,7 @@ TEST_F(DisplayRemoteSheetTest, OneOkOneUndoCopyAndOneUndoRestoresAllThreePages) 
     EXPECT_EQ(remote.fbDisplay.outputs[0]->name, "Küche");
     EXPECT_EQ(remote.fbDisplay.timeSwitches[0]->cyclicSend, 1);
     EXPECT_EQ(remote.fbDisplay.backlightSeconds, 45);
-    EXPECT_EQ(remote.pendingMask, kBlock5);
+    EXPECT_EQ(remote.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 
     app->Router().Execute(cmd::kEditUndo);

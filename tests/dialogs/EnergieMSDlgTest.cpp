@@ -12,6 +12,7 @@
 #include "comm/LinkSettings.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "qtsupport/ModalAndIdleTurns.h"
@@ -109,7 +110,7 @@ TEST_F(EnergieMSDlgTest, OkStoresSwitchesStepsAndIntervalWithTheStepsParameters)
                   row)
             << q;
     }
-    EXPECT_EQ(sensor.pendingMask, kBlock5);
+    EXPECT_EQ(sensor.pendingMask, loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
@@ -210,7 +211,7 @@ TEST_F(EnergieMSDlgTest, SelectionModeCopiesTheSettingsToEveryEnergySensorOfTheG
         EXPECT_EQ(e.sendStep[kPower], 7) << c->name;
         EXPECT_EQ(e.minInterval[kPower], 40) << c->name;
         EXPECT_EQ(e.secondValue[0], 20) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
     }
     EXPECT_EQ(member.energieMS.calibration[0], 1);  // the calibration stays each sensor's own
     EXPECT_EQ(other.pendingMask, 0u);
@@ -278,7 +279,7 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
         EXPECT_EQ(stayedOpen, !c.accepted) << c.typed;
         EXPECT_EQ(sensor.energieMS.currentTransferFactor, c.accepted ? std::stoi(c.typed) : 4)
             << c.typed;
-        EXPECT_EQ(sensor.pendingMask, c.accepted ? kBlock26 : 0u) << c.typed;
+        EXPECT_EQ(sensor.pendingMask, c.accepted ? loadblocks::kExtraParameters : 0u) << c.typed;
         EXPECT_EQ(UndoIndex() - undoBefore, c.accepted ? 1 : 0) << c.typed;
         EXPECT_FALSE(LoadArmed());
         if (!c.accepted) {
@@ -364,11 +365,11 @@ TEST_F(EnergieMSOemLoad, OkAndLadenLoadsTheFactorAtTheNextIdleTurns) {
     EXPECT_EQ(sensor.energieMS.currentTransferFactor, 7);
     EXPECT_EQ(doc->singleTarget, &sensor);
     EXPECT_NE(doc->deferredLoadRequest, 0);
-    EXPECT_EQ(sensor.pendingMask, kBlock26);
+    EXPECT_EQ(sensor.pendingMask, loadblocks::kExtraParameters);
     EXPECT_TRUE(Writes(sensor.id).empty());  // nothing before the idle turn
 
     EXPECT_TRUE(IdleUntilLoaded(*app, *doc, std::chrono::seconds(30)));
-    EXPECT_EQ(sensor.pendingMask & kBlock26, 0u);
+    EXPECT_EQ(sensor.pendingMask & loadblocks::kExtraParameters, 0u);
     const std::vector<std::string> writes = Writes(sensor.id);
     EXPECT_EQ(writes, std::vector<std::string>{"260,1,7"});
     EXPECT_EQ(doc->singleTarget, nullptr);
@@ -388,7 +389,7 @@ TEST_F(EnergieMSOemLoad, EnterNeverLoads) {
         true);
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(sensor.energieMS.currentTransferFactor, 2);
-    EXPECT_EQ(sensor.pendingMask, kBlock26);
+    EXPECT_EQ(sensor.pendingMask, loadblocks::kExtraParameters);
     EXPECT_FALSE(LoadArmed());
     IdleUntilLoaded(*app, *doc, std::chrono::seconds(30));
     EXPECT_TRUE(Writes(sensor.id).empty());

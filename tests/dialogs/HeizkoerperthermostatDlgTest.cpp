@@ -13,6 +13,7 @@
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "ui/UiStrings.h"
 
 namespace heizkoerperthermostat_dlg_test {
@@ -142,7 +143,7 @@ TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisp
     EXPECT_EQ(v.acceptedFlag, 1);
     EXPECT_EQ(v.field22, 5);
     EXPECT_EQ(v.field40, -11);
-    EXPECT_EQ(thermostat.pendingMask, kBlock5);
+    EXPECT_EQ(thermostat.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
@@ -391,7 +392,7 @@ TEST_F(HeizkoerperthermostatDlgTest, SelectionModeCopiesSettingsAndProgrammeToTh
         EXPECT_EQ(v.profileStep, 8) << c->name;
         EXPECT_EQ(v.profileValue1, 50) << c->name;
         EXPECT_EQ(v.controlCycleTime, 300) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
     }
     EXPECT_EQ(opened.heizVentil.frostProtectionTemp, 30);
     EXPECT_EQ(member.heizVentil.frostProtectionTemp, 70);
@@ -435,7 +436,7 @@ TEST_F(HeizkoerperthermostatDlgTest, TheOemValuesAreCheckedAgainstTheirRangesAnd
         const std::int32_t stored = thermostat.heizVentil.*O::kFields[c.field].member;
         if (c.accepted) {
             EXPECT_EQ(stored, std::stoi(c.text)) << c.field;
-            EXPECT_EQ(thermostat.pendingMask, kBlock26) << c.field;
+            EXPECT_EQ(thermostat.pendingMask, loadblocks::kExtraParameters) << c.field;
         } else {
             EXPECT_NE(stored, std::stoi(c.text)) << c.field;
             EXPECT_EQ(thermostat.pendingMask, 0u) << c.field;
@@ -469,7 +470,7 @@ TEST_F(HeizkoerperthermostatDlgTest, EveryOemFieldRoundTripsToItsOwnMember) {
     }
     EXPECT_EQ(v.daySetpoint, defaults.daySetpoint);
     EXPECT_EQ(v.hrvFlags, defaults.hrvFlags);
-    EXPECT_EQ(thermostat.pendingMask, kBlock26);
+    EXPECT_EQ(thermostat.pendingMask, loadblocks::kExtraParameters);
 }
 
 // Both dialogs draw; with ZK_SNAPSHOT_DIR set they are saved to be looked at.

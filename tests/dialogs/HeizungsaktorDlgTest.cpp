@@ -11,6 +11,7 @@
 #include "DeviceTypeCodes.h"
 #include "dialogs/HeizungsaktorDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "routing/RoutingRecords.h"
 #include "ui/FieldName.h"
 #include "ui/TimeScale.h"
@@ -88,7 +89,8 @@ TEST_F(HeizungsaktorDlgTest, SetPointsOpenAsDegreesAndStoreTheirTenths) {
         if (accepted) {
             EXPECT_EQ(h.heizungsaktor.modeSetpoint, c.expected) << c.typed;
             EXPECT_EQ(h.heizungsaktor.windowSetpoint, c.expected) << c.typed;
-            EXPECT_EQ(h.pendingMask, kBlock5) << "the sensor table was left as it was";
+            EXPECT_EQ(h.pendingMask, loadblocks::kParameters)
+                << "the sensor table was left as it was";
         } else {
             EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.typed;
             EXPECT_EQ(h.heizungsaktor.modeSetpoint, c.stored) << c.typed;
@@ -347,8 +349,8 @@ TEST_F(HeizungsaktorDlgTest, SelectionModeShowsAndCopiesWhatFitsEveryMember) {
     EXPECT_EQ(h2.heizungsaktor.setpointSource, 0);
     EXPECT_EQ(h2.heizungsaktor.powerReturn, 1);
     EXPECT_EQ(h2.heizungsaktor.comfortExtension, 360);
-    EXPECT_EQ(h2.pendingMask, kBlock5);
-    EXPECT_EQ(h1.pendingMask, kBlock5) << "the sensor table was left as it was";
+    EXPECT_EQ(h2.pendingMask, loadblocks::kParameters);
+    EXPECT_EQ(h1.pendingMask, loadblocks::kParameters) << "the sensor table was left as it was";
     EXPECT_EQ(other.pendingMask, 0u);
 }
 
@@ -414,7 +416,7 @@ TEST_F(HeizungsaktorDlgTest, TheOemSetOpensFromItsOwnValuesAndStoresThem) {
     EXPECT_EQ(data.oemWindowSetpoint, 625);
     EXPECT_EQ(data.oemModeSetpoint, 710);
     EXPECT_EQ(data.oemComfortExtension, 90);
-    EXPECT_EQ(h.pendingMask, kBlock26);
+    EXPECT_EQ(h.pendingMask, loadblocks::kExtraParameters);
     EXPECT_FALSE(LoadArmed());
 }
 

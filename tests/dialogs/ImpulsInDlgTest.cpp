@@ -2,6 +2,7 @@
 
 #include "DeviceDialogFixture.h"
 #include "dialogs/ImpulsInDlg.h"
+#include "model/LoadBlocks.h"
 
 namespace impuls_in_dlg_test {
 
@@ -63,7 +64,7 @@ TEST_F(ImpulsInDlgTest, MovingASliderShowsItsTimeAndOkStoresFlagsAndIntervals) {
     EXPECT_EQ(input.impulsIn.sendOnB, 1);
     EXPECT_EQ(input.impulsIn.cyclicTimeA, 30);
     EXPECT_EQ(input.impulsIn.cyclicTimeB, 55);
-    EXPECT_EQ(input.pendingMask, kBlock5);
+    EXPECT_EQ(input.pendingMask, loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
@@ -131,7 +132,7 @@ TEST_F(ImpulsInDlgTest, SelectionModeCopiesToEveryMemberAndMarksItsParameterBloc
     for (const CComp* c : {&opened, &member}) {
         EXPECT_EQ(c->impulsIn.cyclicTimeA, 35) << c->name;
         EXPECT_EQ(c->impulsIn.sendOnB, 0) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
     }
     EXPECT_EQ(other.pendingMask, 0u);
     EXPECT_EQ(outside.pendingMask, 0u);

@@ -3,6 +3,7 @@
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/JalousieDlg.h"
+#include "model/LoadBlocks.h"
 #include "ui/TimeSlider.h"
 
 namespace jalousie_dlg_test {
@@ -78,7 +79,7 @@ TEST_F(JalousieDlgTest, TheBlindStandardCaptionsAllSlotsAndIsStoredInSlotZeroOnl
     EXPECT_EQ(stored.EZ[0], 900);
     EXPECT_EQ(blind.jalousie.runTime, 900);  // the run time the user set
     // The blind's own default run time is no byte of its memory: only the table is loaded.
-    EXPECT_EQ(blind.pendingMask, kBlock12);
+    EXPECT_EQ(blind.pendingMask, loadblocks::kSensorTable);
 }
 
 // Above an hour the blind never stops by itself; that step is stored as the device's endless

@@ -17,6 +17,7 @@
 #include "dialogs/NetworkDeviceTexts.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
@@ -353,7 +354,7 @@ TEST_F(MepDialogTest, CommunicationParametersOkMarksTheBlockAndLoads) {
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(meter.mepDevice.repetitionCount, 7);
     EXPECT_EQ(meter.mepDevice.outputConfirmation, (CMepDevice::PerTariff{0, 1, 0, 1}));
-    EXPECT_TRUE(meter.pendingMask & kBlock26);
+    EXPECT_TRUE(meter.pendingMask & loadblocks::kExtraParameters);
     EXPECT_TRUE(LoadArmed());
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }

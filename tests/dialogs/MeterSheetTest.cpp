@@ -6,6 +6,7 @@
 #include "SheetFixture.h"
 #include "dialogs/MeterPages.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "ui/TimeScale.h"
 
 namespace meter_sheet_test {
@@ -120,7 +121,7 @@ TEST_F(MeterSheetTest, MovingASliderShowsItsTimeAndMarksThePage) {
     });
     EXPECT_EQ(meter.mepDevice.tariffInfoInterval, 1080);
     EXPECT_EQ(meter.mepDevice.energyInterval, 45);
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
@@ -138,7 +139,7 @@ TEST_F(MeterSheetTest, PowerStepFoundFromTheStoredParametersAndAppliedOnOk) {
     EXPECT_EQ(mep.sendStepB, 2);
     EXPECT_EQ(mep.sendParam1B, CMepDevice::kSendSteps[2][0]);
     EXPECT_EQ(mep.sendParam2B, CMepDevice::kSendSteps[2][1]);
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
 }
 
 // The step shown at opening is found without touching the meter: "Abbrechen" leaves the stored
@@ -216,7 +217,7 @@ TEST_F(MeterSheetTest, AnActiveBoxSwitchesItsGroupAndIsStored) {
     });
     EXPECT_EQ(meter.mepDevice.IsPowerValueActive(), 0);
     EXPECT_EQ(meter.mepDevice.IsTariffEnergyActive(2), 1);
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
 }
 
 // --- "Tarif Ausgänge" ----------------------------------------------------------------------------
@@ -243,7 +244,7 @@ TEST_F(MeterSheetTest, TariffOutputStatesShowOnOrOffAndAreStoredAsZeroOrOne) {
     EXPECT_EQ(mep.tariffOutputStates[3][0], 1);
     EXPECT_EQ(mep.tariffOutputStates[1][0], 0);
     EXPECT_EQ(mep.GetCyclicOutputSend(), 0);
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
 }
 
 // --- "Allgemeine Ausgänge" -----------------------------------------------------------------------
@@ -293,7 +294,7 @@ TEST_F(MeterSheetTest, UnchangedPagesMarkNothingAndChangedOnesTakeOneUndoStep) {
         Click(ShowPage(sheet, kGeneral), "configured");
         PressSheet(sheet, IDOK);
     });
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
     EXPECT_EQ(meter.mepDevice.IsConfigured(), 1);
     EXPECT_EQ(meter.mepDevice.IsTariffInfoActive(), 0);
@@ -316,7 +317,7 @@ TEST_F(MeterSheetTest, UnchangedPagesMarkNothingAndChangedOnesTakeOneUndoStep) {
         EXPECT_EQ(UndoIndex(), undoBefore + 2);
         PressSheet(sheet, IDOK);
     });
-    EXPECT_EQ(meter.pendingMask, kBlock5);
+    EXPECT_EQ(meter.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 2);
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/NetworkDialogs.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/NetworkAddresses.h"
 #include "ui/Commands.h"
 
@@ -197,7 +198,7 @@ TEST_F(NetworkDialogTest, OkStoresTheSettingsAndCutsTheLoginToTwentyCharacters) 
     EXPECT_EQ(b.GetUserName(), "abcdefghijklmnopqrst");
     EXPECT_EQ(b.GetPassword(), "geheim");
     EXPECT_EQ(b.serverLogin, 1);
-    EXPECT_TRUE(controller.pendingMask & kBlock5);
+    EXPECT_TRUE(controller.pendingMask & loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
@@ -215,7 +216,7 @@ TEST_F(NetworkDialogTest, OkWithAnInvalidAddressIsRefusedAndStoresNothing) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(controller.basicController.ipAddress, (Ipv4Address{10, 0, 0, 140}));
     EXPECT_EQ(controller.basicController.GetUserName(), "");
-    EXPECT_EQ(controller.pendingMask & kBlock5, 0u);
+    EXPECT_EQ(controller.pendingMask & loadblocks::kParameters, 0u);
 }
 
 // --- Ethernet CI ---------------------------------------------------------------------------------
@@ -300,7 +301,7 @@ TEST_F(NetworkDialogTest, EthernetBadAddressWritesNothing) {
         EXPECT_EQ(e.ipv6Address, Ipv6Address{}) << c.field;
         EXPECT_EQ(e.ipAddress, Ipv4Address{}) << c.field;
         EXPECT_EQ(e.flags, CEthernetCI::kFlagRoutingAllowed) << c.field;
-        EXPECT_EQ(eci.pendingMask & kBlock5, 0u) << c.field;
+        EXPECT_EQ(eci.pendingMask & loadblocks::kParameters, 0u) << c.field;
     }
 }
 
@@ -333,7 +334,7 @@ TEST_F(NetworkDialogTest, EthernetOkMarksTheDeviceAndUpdatesTheInterfaceList) {
     });
     EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 20, 30, 40}));
     EXPECT_EQ(eci.ethernetCI.prefixLength, 64);
-    EXPECT_TRUE(eci.pendingMask & kBlock5);
+    EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
     const int entry = doc->eciList.FindEntry(eci.id);
     ASSERT_GE(entry, 0);
     EXPECT_EQ(doc->eciList.entries[entry].ipv4, (std::array<std::uint8_t, 4>{10, 20, 30, 40}));

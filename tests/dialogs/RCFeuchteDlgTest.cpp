@@ -6,6 +6,7 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "ui/UiStrings.h"
 
 namespace rc_feuchte_dlg_test {
@@ -75,7 +76,7 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
         EXPECT_EQ(stayedOpen, !c.accepted) << c.typed;
         EXPECT_EQ(c.stored(controller), c.expected) << c.typed;
         EXPECT_EQ(ui.CountMessages(kStrRealRange), c.accepted ? 0 : 1) << c.typed;
-        EXPECT_EQ(controller.pendingMask, c.accepted ? kBlock5 : 0u) << c.typed;
+        EXPECT_EQ(controller.pendingMask, c.accepted ? loadblocks::kParameters : 0u) << c.typed;
     }
 }
 
@@ -228,7 +229,7 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithMixedHeatingFlagsCopiesTheOffsets) {
         EXPECT_EQ(c->rcFeuchte.temperatureOffset, -15) << c->name;
         EXPECT_EQ(c->rcFeuchte.humidityOffset, 20) << c->name;
         EXPECT_EQ(c->rcFeuchte.humiditySwitchPoint, 600) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters) << c->name;
     }
 }
 

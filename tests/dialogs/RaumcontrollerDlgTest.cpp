@@ -6,6 +6,7 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/RaumcontrollerDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "ui/UiStrings.h"
 
 namespace raumcontroller_dlg_test {
@@ -273,7 +274,7 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeCopiesOnlyWhatEveryMemberShares) {
         EXPECT_EQ(c->raumcontroller.cyclicSending, 0) << c->name;
         EXPECT_EQ(c->Aux(16), 12) << c->name;
         // The offset goes into the measurement block too where the device has one for it.
-        EXPECT_EQ(c->pendingMask & ~kBlock24, kBlock5) << c->name;
+        EXPECT_EQ(c->pendingMask & ~loadblocks::kMeasurement, loadblocks::kParameters) << c->name;
     }
     EXPECT_EQ(connected.raumcontroller.sendMode, 1);
 }

@@ -7,6 +7,7 @@
 #include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/RemoteControlDlgs.h"
+#include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"
 
 namespace remote_control_dlgs_test {
@@ -169,7 +170,7 @@ TEST_F(RemoteControlDlgsTest, RangesAreCheckedPauseFirstAndOkMarksTheExtraBlock)
             EXPECT_EQ(alarm.fbAlarm.repetitions, std::atoi(c.repetitions));
             EXPECT_EQ(alarm.fbAlarm.repetitionPause, std::atoi(c.pause));
             EXPECT_EQ(alarm.fbAlarm.noAnswerBlinkTime, 255);
-            EXPECT_EQ(alarm.pendingMask, kBlock26);
+            EXPECT_EQ(alarm.pendingMask, loadblocks::kExtraParameters);
             EXPECT_EQ(UndoIndex(), undoBefore + 1);
         } else {
             ASSERT_EQ(ui.MessageIds().size(), 1u);
@@ -208,7 +209,7 @@ TEST_F(AlarmButtonWithGateway, OkAndLadenArmsTheLoadAtOnce) {
         true);
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(alarm.fbAlarm.repetitions, 2);
-    EXPECT_EQ(alarm.pendingMask, kBlock26);
+    EXPECT_EQ(alarm.pendingMask, loadblocks::kExtraParameters);
     EXPECT_EQ(doc->singleTarget, &alarm);
     EXPECT_NE(doc->deferredLoadRequest, 0);
 }

@@ -7,6 +7,7 @@
 #include "DeviceDialogFixture.h"
 #include "dialogs/RoomControllerOemDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 
 namespace room_controller_oem_dlg_test {
 
@@ -103,7 +104,7 @@ TEST_F(RoomControllerOemDlgTest, TheStoredOemSetIsShownAndTheEnteredOneStored) {
         EXPECT_EQ(oem.step, 3) << type;
         EXPECT_EQ(oem.secondParameter2, Steps()[3][1]) << type;
         EXPECT_EQ(oem.parameter1, Steps()[8][0]) << type;
-        EXPECT_EQ(c.pendingMask, kBlock5 | kBlock26) << type;
+        EXPECT_EQ(c.pendingMask, loadblocks::kParameters | loadblocks::kExtraParameters) << type;
         EXPECT_NE(c.iconIndex, iconBefore) << type;
         EXPECT_FALSE(LoadArmed()) << type;
         EXPECT_EQ(UndoIndex(), undoBefore + 1) << type;

@@ -47,10 +47,16 @@ class RoundTripFixture : public untouched::UntouchedSweepFixture {
 protected:
     void SetUp() override {
         ResetOperationStates();
-        // The simulated Divo-Zovavez takes its parameters in at once: the settle the program
-        // leaves the real device after each block write need not last here.
+        // The simulated devices take a telegram in at once: the pauses the program leaves a real
+        // device (the Divo-Zovavez's settle after each block write, the time after a probe or a
+        // confirm, the wait around a command answered later) need not last here.
         savedTiming = CurrentGatewayTiming();
-        CurrentGatewayTiming().roomManagerSettleMs = kSimulatedSettleMs;
+        GatewayTiming& timing = CurrentGatewayTiming();
+        timing.roomManagerSettleMs = kSimulatedSettleMs;
+        timing.commandPauseMs = 1;
+        timing.afterProbeMs = 1;
+        timing.afterConfirmMs = 1;
+        timing.commandWaitMs = kSimulatedSettleMs;
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }

@@ -3,6 +3,7 @@
 // OK and "Änderungen laden..." give the device back what it holds.
 
 #include "RoundTripSweep.h"
+#include "model/LoadBlocks.h"
 
 namespace round_trip_sweep_test {
 
@@ -138,7 +139,7 @@ TEST_F(SensorTableEnd, TheDeviceGetsTheProjectsEntriesAndKeepsWhatLiesBehindTheE
             ASSERT_EQ(comp.sensorEntries.size(), 3u);
             const std::size_t before = sim.DeviceRequests(serial).size();
             k.apply(comp);
-            comp.pendingMask |= imageblocks::kSensorTable;
+            comp.pendingMask |= loadblocks::kSensorTable;
             LoadChanges();
             EXPECT_EQ(DeviceSenders(comp), k.senders);
             if (!k.changesTable) {
@@ -167,7 +168,7 @@ TEST_F(RoundTripFixtures, AnUnknownVersionIsSetAsideAndNeverWritten) {
         AddDevice(serial, type, version, ones.bytes);
         CComp& comp = ReadIn(serial, type);
         EXPECT_NE(comp.badVersion, 0);
-        comp.pendingMask |= imageblocks::kParameters;  // as if a window had marked it
+        comp.pendingMask |= loadblocks::kParameters;  // as if a window had marked it
         const std::size_t before = sim.DeviceRequests(serial).size();
         LoadChanges();
         EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});

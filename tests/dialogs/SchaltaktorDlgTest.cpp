@@ -5,6 +5,7 @@
 #include "DeviceTypeCodes.h"
 #include "WindowFitTest.h"
 #include "dialogs/SchaltaktorDlg.h"
+#include "model/LoadBlocks.h"
 #include "ui/Commands.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ TEST_F(SchaltaktorDlgTest, WithoutLinkedSensorsOnlyTheOwnSettingsCanBeEdited) {
     EXPECT_EQ(actuator.schaltaktor.powerReturn, 1);
     EXPECT_EQ(actuator.schaltaktor.blinkOnWeakBattery, 1);
     // Only the blocks whose bytes changed: the sensor table was left as it was.
-    EXPECT_EQ(actuator.pendingMask, kBlock5);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
 }
 
@@ -342,7 +343,8 @@ TEST_F(SchaltaktorDlgTest, TheGroupEditCopiesTheSensorsEntryToTheMembersHoldingO
         const CSensorEntry& e = *member->sensorEntries[static_cast<std::size_t>(i)];
         EXPECT_EQ(e.Funktion[0], 16) << member->name;
         EXPECT_EQ(e.EZ[0], 10) << member->name;
-        EXPECT_EQ(member->pendingMask, kBlock5 | kBlock12) << member->name;
+        EXPECT_EQ(member->pendingMask, loadblocks::kParameters | loadblocks::kSensorTable)
+            << member->name;
     }
     EXPECT_EQ(first.sensorEntries[0]->Funktion[0], 12);  // another sensor's entry
     EXPECT_EQ(Table(without), withoutBefore);
@@ -375,9 +377,9 @@ TEST_F(SchaltaktorDlgTest, SelectionModeWithoutAGroupSensorCopiesTheOwnSettings)
         EXPECT_EQ(c->schaltaktor.powerReturn, 0) << c->name;
         EXPECT_EQ(c->schaltaktor.blinkOnWeakBattery, 0) << c->name;
     }
-    EXPECT_EQ(member.pendingMask, kBlock5);
+    EXPECT_EQ(member.pendingMask, loadblocks::kParameters);
     // Only the blocks whose bytes changed: the sensor table was left as it was.
-    EXPECT_EQ(opened.pendingMask, kBlock5);
+    EXPECT_EQ(opened.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(outside.schaltaktor.powerReturn, 2);
     EXPECT_EQ(outside.pendingMask, 0u);
     EXPECT_EQ(button.pendingMask, 0u);

@@ -18,9 +18,10 @@
 #include "NumberFieldSweep.h"
 #include "SheetFixture.h"
 #include "app/RoutingEntryEditors.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
-#include "qtsupport/EntryEditorCells.h"
 #include "platform/Archive.h"
+#include "qtsupport/EntryEditorCells.h"
 #include "routing/EntryTableEdit.h"
 #include "ui/Commands.h"
 
@@ -269,7 +270,7 @@ protected:
         if (rows >= 0) {
             EXPECT_EQ(static_cast<int>(comp->sensorEntries.size()), rows);
         }
-        EXPECT_NE(comp->pendingMask & CComp::kBlockSensorTable, 0u) << "not marked for loading";
+        EXPECT_NE(comp->pendingMask & loadblocks::kSensorTable, 0u) << "not marked for loading";
         const std::optional<std::string> must = numbersweep::MustStore(probe);
         const long long kept = *KeptNumber(*comp->sensorEntries[0], heading);
         EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(kept)))

@@ -6,6 +6,7 @@
 #include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/TasterDlg.h"
+#include "model/LoadBlocks.h"
 
 namespace taster_dlg_test {
 
@@ -78,7 +79,7 @@ TEST_F(TasterDlgTest, LedBoxesSetTheDurationAndTheWhilePressedCode) {
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(button.taster.ledDuration, 255);
-    EXPECT_EQ(button.pendingMask, kBlock5);
+    EXPECT_EQ(button.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
     EXPECT_FALSE(LoadArmed());
 
@@ -212,7 +213,7 @@ TEST_F(TasterDlgTest, TheLedVersionIsAnOemParameterFromVersion137) {
         true);
     EXPECT_EQ(title, "Taster");
     EXPECT_EQ(button.taster.versionWithLed, 1);
-    EXPECT_EQ(button.pendingMask, kBlock26);
+    EXPECT_EQ(button.pendingMask, loadblocks::kExtraParameters);
     EXPECT_EQ(UndoIndex(), undoBefore + 1);
     EXPECT_FALSE(LoadArmed());
 }

@@ -7,6 +7,7 @@
 #include "DeviceTypeCodes.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 
@@ -83,7 +84,8 @@ TEST_F(TempSensorDlgTest, ValuesAreStoredInTenthsAndRangesAreChecked) {
         // A value typed as it was stored changes nothing the device must learn; the offsets
         // are carried in the measurement block too.
         const bool offset = c.id == D::kOffsetA || c.id == kOffsetB;
-        const std::uint32_t written = offset ? kBlock5 | kBlock24 : kBlock5;
+        const std::uint32_t written =
+            offset ? loadblocks::kParameters | loadblocks::kMeasurement : loadblocks::kParameters;
         EXPECT_EQ(sensor.pendingMask, c.accepted && c.expected != held ? written : 0u) << c.typed;
     }
     EXPECT_GT(ui.CountMessages(kStrRealRange) + ui.CountMessages(kStrParseReal), 0);
@@ -262,7 +264,7 @@ TEST_F(TempSensorDlgTest, OldSensorsRefuseBothChannelsCyclicAtDifferentTimes) {
         EXPECT_EQ(stayedOpen, c.refused) << c.version;
         EXPECT_EQ(t.switchPointA, c.refused ? 710 : 750) << c.version;
         EXPECT_EQ(t.cyclicIntervalB, c.refused ? 30 : SliderPosToSeconds(c.positionB));
-        EXPECT_EQ(sensor.pendingMask, c.refused ? 0u : kBlock5) << c.version;
+        EXPECT_EQ(sensor.pendingMask, c.refused ? 0u : loadblocks::kParameters) << c.version;
     }
 }
 
@@ -303,7 +305,7 @@ TEST_F(TempSensorDlgTest, SelectionModeLeavesOutWhatAConnectedChannelFixes) {
         EXPECT_EQ(c->tempSensor.switchPointB, 720) << c->name;
         EXPECT_EQ(c->tempSensor.cyclicSendingA, 1) << c->name;
         EXPECT_EQ(c->Aux(16), 15) << c->name;
-        EXPECT_EQ(c->pendingMask, kBlock5 | kBlock24) << c->name;
+        EXPECT_EQ(c->pendingMask, loadblocks::kParameters | loadblocks::kMeasurement) << c->name;
     }
 }
 

@@ -34,6 +34,7 @@
 #include "comm/TransferStringIds.h"
 #include "dialogs/DeviceDialog.h"
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 
 namespace untouched_load_test {
@@ -602,7 +603,7 @@ TEST_F(UntouchedLoad, AnUntouchedOkAndLoadLoadsNothingAndKeepsNoTarget) {
     // The other device's name changed: "Änderungen laden..." reaches it.
     const std::size_t otherBefore = sim.DeviceRequests(comps[1]->id).size();
     comps[1]->name = "Flur";
-    comps[1]->pendingMask |= CPlanListCtrl::kBlockName;
+    comps[1]->pendingMask |= loadblocks::kName;
     LoadChanges();
     EXPECT_NE(MemoryWrites(comps[1]->id, otherBefore), std::vector<std::string>{});
     for (CComp* comp : comps) Forget(*comp);
@@ -621,7 +622,7 @@ TEST_F(UntouchedLoad, AnUnknownVersionIsRefusedByNameAndNeverWritten) {
     ASSERT_EQ(readResult, 1);
     ASSERT_NE(comp.badVersion, 0);
     comp.name = "Licht Flur";
-    comp.pendingMask |= CZinkoDoc::kLoadableBlocks;  // all it would be given, waiting
+    comp.pendingMask |= loadblocks::kAll;  // all it would be given, waiting
     ui.calls.clear();
     doc->RemoveRejectedDevices();  // the end of the read-in
     EXPECT_EQ(doc->FindCompById(serial), nullptr);

@@ -15,6 +15,7 @@
 #include "PlanWindowFixture.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "routing/RoutingRecords.h"
 
@@ -75,9 +76,9 @@ struct StoredSet {
 
 // The blocks a read-in decodes into the component's values.
 inline void ReadIn(CComp& comp) {
-    using namespace imageblocks;
+    using namespace loadblocks;
     for (std::uint32_t block :
-         {kHeader, kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
+         {kRadioTest, kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
         DecodeParameterImage(comp, block);
     }
 }

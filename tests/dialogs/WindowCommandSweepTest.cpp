@@ -24,6 +24,7 @@
 #include "app/PlanModes.h"
 #include "app/ShellStrings.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "ui/Commands.h"
 
 namespace window_command_sweep_test {
@@ -258,8 +259,9 @@ TEST_F(WindowCommandSweep, ASampleCaseGivesEveryDeviceTheTypedCasesSerialNumberO
                                   : static_cast<std::int32_t>((3 * *n + 6144) * 10 + i))
                     << what << ", device " << i;
                 if (*n != 0 || project.inCase) {
-                    EXPECT_EQ(comp->pendingMask & CComp::kBlockSampleCase, CComp::kBlockSampleCase)
-                        << what << ", device " << i;
+                    constexpr std::uint32_t sample =
+                        loadblocks::kSampleSerial | loadblocks::kSampleCase;
+                    EXPECT_EQ(comp->pendingMask & sample, sample) << what << ", device " << i;
                 }
                 ++i;
             }

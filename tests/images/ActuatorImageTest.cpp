@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace actuator_image_test {
 
@@ -20,7 +21,7 @@ TEST(SwitchingActuatorImage, ParameterBlockBytes) {
     s.pwmRestart = 5;
     s.powerReturn = 6;
     s.basicModePush = 7;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 8)), Hex({0x34, 0x12, 200, 3, 2, 5, 6, 7}));
 }
 
@@ -32,10 +33,11 @@ TEST(SwitchingActuatorImage, BasicModeByteOnlyFromVersionSix) {
     for (const Case& k : {Case{5, kFiller}, Case{6, 1}, Case{40, 1}}) {
         CComp c = Component(16, k.swMajor);
         c.schaltaktor.basicModePush = 1;
-        EXPECT_EQ(Build(c, kParameterBit)[229], k.at229) << k.swMajor;
+        EXPECT_EQ(Build(c, loadblocks::kParameters)[229], k.at229) << k.swMajor;
 
         c.schaltaktor.basicModePush = 9;
-        const CComp decoded = DecodedFrom(c, Bytes(CComp::kImageSize, 1), {kParameterBit});
+        const CComp decoded =
+            DecodedFrom(c, Bytes(CComp::kImageSize, 1), {loadblocks::kParameters});
         EXPECT_EQ(decoded.schaltaktor.basicModePush, k.swMajor >= 6 ? 1 : 0) << k.swMajor;
     }
 }
@@ -50,7 +52,7 @@ TEST(SwitchingActuatorImage, ExtraBlockKeepsTheSecondSet) {
     s.secondPreWarningTime = 300;
     s.secondPowerReturn = 13;
     s.secondBasicModePush = 14;
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 252, 8)), Hex({0x2C, 0x01, 16, 10, 9, 11, 13, 14}));
 }
 
@@ -68,10 +70,10 @@ TEST(DimmingActuatorImage, LimitsAsDeviceLevels) {
         CComp c = Component(17);
         c.dimmer.upperLimit = k.percent;
         c.dimmer.lowerLimit = k.percent;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(image[222], k.stored) << k.percent;
         EXPECT_EQ(image[223], k.stored) << k.percent;
-        const CComp decoded = DecodedFrom(c, image, {kParameterBit});
+        const CComp decoded = DecodedFrom(c, image, {loadblocks::kParameters});
         EXPECT_EQ(decoded.dimmer.upperLimit, k.readBack) << k.percent;
         EXPECT_EQ(decoded.dimmer.lowerLimit, k.readBack) << k.percent;
     }
@@ -88,7 +90,7 @@ TEST(DimmingActuatorImage, ParameterBlockBytes) {
     d.blinkWhenLearning = 6;
     d.powerReturn = 7;
     d.pwmRestart = 8;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 10)), Hex({255, 51, 0x03, 0x02, 8, 5, 6, 7, 8, kFiller}));
 }
 
@@ -101,7 +103,7 @@ TEST(AnalogActuatorImage, OutputBytesFollowTheDimmingLayout) {
     a.characteristic = 17;
     a.characteristicFactor = 18;
     a.powerReturn = 2;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(image[229], 2);
     EXPECT_EQ(Hex(Slice(image, 231, 5)), Hex({14, 16, 15, 17, 18}));
 }
@@ -124,12 +126,13 @@ TEST(AnalogActuatorImage, ExtraBlockBytesAndTheVersionSevenByte) {
         a.secondCharacteristic = 30;
         a.secondCharacteristicFactor = 31;
         a.secondLastValueInBasicMode = 32;
-        const Bytes image = Build(c, kExtraBit);
+        const Bytes image = Build(c, loadblocks::kExtraParameters);
         EXPECT_EQ(Hex(Slice(image, 252, 14)),
                   Hex({255, 0, 0x02, 0x01, 42, 23, 22, 26, 24, 27, 29, 28, 30, 31}));
         EXPECT_EQ(image[266], swMajor >= 7 ? 32 : kFiller) << swMajor;
 
-        const CComp decoded = DecodedFrom(c, Bytes(CComp::kImageSize, 9), {kExtraBit});
+        const CComp decoded =
+            DecodedFrom(c, Bytes(CComp::kImageSize, 9), {loadblocks::kExtraParameters});
         EXPECT_EQ(decoded.analogaktor.secondLastValueInBasicMode, swMajor >= 7 ? 9 : 0) << swMajor;
     }
 }
@@ -177,15 +180,39 @@ TEST(ActuatorImageDecode, RawDeviceBytesThroughTheInverseConversions) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"level 2 is 1 percent", 17, kParameterBit, 222, {2}, DimmerUpper, 1},
-        {"level 128 is 50 percent", 17, kParameterBit, 223, {128}, DimmerLower, 50},
-        {"level 254 rounds to 100 percent", 25, kExtraBit, 253, {254}, AnalogSecondLower, 100},
-        {"odd blink byte halved down", 17, kParameterBit, 226, {5}, DimmerBlinks, 2},
-        {"blink byte 255", 16, kParameterBit, 224, {255}, SwitchingBlinks, 127},
-        {"hundreds of ms, word", 18, kParameterBit, 222, {0x2C, 0x01}, BlindStep, 30000},
-        {"hundreds of ms, byte", 27, kExtraBit, 259, {255}, BlindSecondPush, 25500},
-        {"stored 119 / 60 truncates to 1", 55, kParameterBit, 226, {119, 0}, HeatingComfort, 1},
-        {"top of the word", 55, kExtraBit, 264, {0xFF, 0xFF}, HeatingOemComfort, 1092},
+        {"level 2 is 1 percent", 17, loadblocks::kParameters, 222, {2}, DimmerUpper, 1},
+        {"level 128 is 50 percent", 17, loadblocks::kParameters, 223, {128}, DimmerLower, 50},
+        {"level 254 rounds to 100 percent",
+         25,
+         loadblocks::kExtraParameters,
+         253,
+         {254},
+         AnalogSecondLower,
+         100},
+        {"odd blink byte halved down", 17, loadblocks::kParameters, 226, {5}, DimmerBlinks, 2},
+        {"blink byte 255", 16, loadblocks::kParameters, 224, {255}, SwitchingBlinks, 127},
+        {"hundreds of ms, word", 18, loadblocks::kParameters, 222, {0x2C, 0x01}, BlindStep, 30000},
+        {"hundreds of ms, byte",
+         27,
+         loadblocks::kExtraParameters,
+         259,
+         {255},
+         BlindSecondPush,
+         25500},
+        {"stored 119 / 60 truncates to 1",
+         55,
+         loadblocks::kParameters,
+         226,
+         {119, 0},
+         HeatingComfort,
+         1},
+        {"top of the word",
+         55,
+         loadblocks::kExtraParameters,
+         264,
+         {0xFF, 0xFF},
+         HeatingOemComfort,
+         1092},
     };
     for (const Case& k : cases) {
         CComp c = Component(k.type, 7);
@@ -207,9 +234,10 @@ TEST(BlindActuatorImage, TimesInHundredsTruncate) {
     for (const Case& k : {Case{199, 1, 100}, Case{300, 3, 300}, Case{99, 0, 0}}) {
         CComp c = Component(18);
         c.jalousie.stepDuration = k.stepDuration;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(Hex(Slice(image, 222, 2)), Hex({k.stored, 0})) << k.stepDuration;
-        EXPECT_EQ(DecodedFrom(c, image, {kParameterBit}).jalousie.stepDuration, k.readBack);
+        EXPECT_EQ(DecodedFrom(c, image, {loadblocks::kParameters}).jalousie.stepDuration,
+                  k.readBack);
     }
 }
 
@@ -228,7 +256,7 @@ TEST(BlindActuatorImage, SecondGenerationAddsItsSettingsToTheParameterBlock) {
         j.safetyLink = 1;
         j.cycleExpiredAtRestart = 1;
         j.resetSafetyAtRestart = 0;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(Hex(Slice(image, 222, 8)), Hex({3, 0, 8, 0, 1, 50, 0, 15}));
         const Bytes second = type == 27 ? Bytes{0x58, 0x02, 31, 2, 1, 1, 0} : Bytes(7, kFiller);
         EXPECT_EQ(Hex(Slice(image, 230, 7)), Hex(second)) << type;
@@ -249,7 +277,7 @@ TEST(BlindActuatorImage, ExtraBlockBytes) {
     j.secondSafetyLink = 0;
     j.secondCycleExpiredAtRestart = 1;
     j.secondResetSafetyAtRestart = 1;
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 252, 15)),
               Hex({4, 0, 9, 0, 0, 60, 0, 10, 0xFF, 0xFF, 30, 1, 0, 1, 1}));
 }
@@ -276,7 +304,7 @@ TEST(HeatingActuatorImage, ParameterBlockBytesWithTheAux27FlagAt234) {
         h.powerReturn = 2;
         h.powerDownTime = 9;
         c.aux27 = k.aux27;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(image[49], kFiller) << "the common flag byte is not this type's";
         EXPECT_EQ(Hex(Slice(image, 222, 15)),
                   Hex({0x58, 0x02, 0xA8, 0x02, 0x20, 0x1C, 1, 0, 1, 0, 1, 1, k.at234, 2, 9}))
@@ -292,7 +320,7 @@ TEST(HeatingActuatorImage, DecodeTakesAux27From234) {
         image[235] = 2;
         image[49] = 0xAA;
         c.aux27 = 7;
-        const CComp decoded = DecodedFrom(c, image, {kParameterBit});
+        const CComp decoded = DecodedFrom(c, image, {loadblocks::kParameters});
         EXPECT_EQ(decoded.aux27, at234 != 0 ? 1 : 0) << int(at234);
     }
 }
@@ -310,9 +338,10 @@ TEST(HeatingActuatorImage, UnknownPowerReturnBecomesOnAndIsLoadedAgain) {
         image[235] = k.at235;
         CComp decoded = DecodedFrom(c, image, {});
         decoded.pendingMask = 0;
-        DecodeParameterImage(decoded, kParameterBit);
+        DecodeParameterImage(decoded, loadblocks::kParameters);
         EXPECT_EQ(decoded.heizungsaktor.powerReturn, k.powerReturn) << int(k.at235);
-        EXPECT_EQ((decoded.pendingMask & kParameterBit) != 0, k.pendingAgain) << int(k.at235);
+        EXPECT_EQ((decoded.pendingMask & loadblocks::kParameters) != 0, k.pendingAgain)
+            << int(k.at235);
     }
 }
 
@@ -324,7 +353,7 @@ TEST(HeatingActuatorImage, ExtraBlockBytes) {
     h.oemComfortExtension = 60;  // 3600 = 0x0E10
     h.oemExternalSensor = 1;
     h.oemSetpointSource = 0;
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 260, 8)), Hex({0x26, 0x02, 0xBC, 0x02, 0x10, 0x0E, 1, 0}));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace device_blocks_test {
 
@@ -74,7 +75,7 @@ const TypeVersion kTypesWithBlocks[] = {
 TEST(DeviceBlocks, ParameterBlockStaysInsideTheDevicesParameterMemory) {
     for (const TypeVersion& k : kTypesWithBlocks) {
         CComp c = Component(k.type, k.swMajor);
-        const std::set<std::size_t> written = WrittenAddresses(c, kParameterBit);
+        const std::set<std::size_t> written = WrittenAddresses(c, loadblocks::kParameters);
         EXPECT_FALSE(written.empty()) << k.type;
         EXPECT_EQ(Outside(written, ParameterBlockAddresses(c)), "")
             << "type " << k.type << " version " << k.swMajor;
@@ -87,7 +88,7 @@ TEST(DeviceBlocks, ExtraBlockStaysInsideTheDevicesExtraMemory) {
     for (const TypeVersion& k : kTypesWithBlocks) {
         CComp c = Component(k.type, k.swMajor);
         if (c.GetExtraBlockLength() == 0) continue;
-        const std::set<std::size_t> written = WrittenAddresses(c, kExtraBit);
+        const std::set<std::size_t> written = WrittenAddresses(c, loadblocks::kExtraParameters);
         EXPECT_FALSE(written.empty()) << k.type;
         EXPECT_EQ(Outside(written, ExtraBlockAddresses(c)), "")
             << "type " << k.type << " version " << k.swMajor;
@@ -104,7 +105,11 @@ TEST(DeviceBlocks, NothingIsWrittenWhenNeitherBlockIsPending) {
 TEST(DeviceBlocks, TypesWithoutALayoutWriteOnlyTheirCommonByte) {
     for (int type : {21, 22, 28, 48, 49, 59, 60, 61, 66, 71}) {
         CComp c = Component(type, 10);
-        EXPECT_EQ(Outside(WrittenAddresses(c, kParameterBit | kExtraBit), {49}), "") << type;
+        EXPECT_EQ(
+            Outside(WrittenAddresses(c, loadblocks::kParameters | loadblocks::kExtraParameters),
+                    {49}),
+            "")
+            << type;
     }
 }
 
@@ -426,7 +431,7 @@ TEST(DeviceBlocks, DecodingTheBuiltImageRestoresEveryMemberItCarries) {
         CComp source = Component(k.type, k.swMajor);
         Distinct(k.members(source));
         if (k.adjust) k.adjust(source);
-        const Bytes image = Build(source, kParameterBit | kExtraBit);
+        const Bytes image = Build(source, loadblocks::kParameters | loadblocks::kExtraParameters);
 
         CComp decoded = DecodedFrom(source, image);
         const MemberList expected = k.members(source);
@@ -444,7 +449,7 @@ TEST(DeviceBlocks, TestDeviceTemplatesGoToTheirRecordsAndBack) {
             source.testgerat.templates[t][i] = static_cast<std::uint8_t>(t * 45 + i);
         }
     }
-    const Bytes image = Build(source, kParameterBit);
+    const Bytes image = Build(source, loadblocks::kParameters);
     for (int t = 0; t < CTestgerat::kTemplateCount; ++t) {
         const std::size_t at = 2200 + 50 * static_cast<std::size_t>(t);
         const CTestgerat::Template& tpl = source.testgerat.templates[t];

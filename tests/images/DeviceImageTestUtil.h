@@ -12,12 +12,10 @@
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace deviceimage {
-
-constexpr std::uint32_t kParameterBit = imageblocks::kParameters;
-constexpr std::uint32_t kExtraBit = imageblocks::kExtraParameters;
 
 inline CComp Component(int type, std::int32_t swMajor = 0) {
     CComp c(type, 0x30000, true, 0);
@@ -33,7 +31,8 @@ inline Bytes Build(CComp& c, std::uint32_t pending) {
 
 // A component of the same type and version that decodes the given image in the given modes.
 inline CComp DecodedFrom(const CComp& source, const Bytes& image,
-                         std::vector<std::uint32_t> modes = {kParameterBit, kExtraBit}) {
+                         std::vector<std::uint32_t> modes = {loadblocks::kParameters,
+                                                             loadblocks::kExtraParameters}) {
     CComp c = Component(source.type, source.swMajor);
     c.batteryState = source.batteryState;
     c.parameterImage = image;

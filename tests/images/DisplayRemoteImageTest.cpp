@@ -6,6 +6,7 @@
 
 #include "images/DeviceImageTestUtil.h"
 #include "images/DisplayRemoteImage.h"
+#include "model/LoadBlocks.h"
 
 namespace display_remote_image_test {
 
@@ -38,7 +39,7 @@ TEST(DisplayRemoteImage, SettingsAndRecordBytes) {
     clock.cyclicSend = 1;
     clock.assignedOutput = 11;
     clock.timeProgramme.Range(0, 0).Set(6, 30, 22, 0);
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
 
     EXPECT_EQ(Hex(Slice(image, 6000, 7)), Hex({1, 0xC5, 0x23, 0x2C, 0x01, 1, kFiller}));
 
@@ -57,7 +58,7 @@ TEST(DisplayRemoteImage, SettingsAndRecordBytes) {
 
 TEST(DisplayRemoteImage, RecordsFillTheirAreasAndNothingBeyond) {
     CComp c = DisplayRemote();
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(ImageGetString(image, 7001 + 50 * i, 20), c.fbDisplay.GetOutput(i)->name)
             << "output " << i;
@@ -76,13 +77,13 @@ TEST(DisplayRemoteImage, BuildWritesOnlyItsRecordsAndOnlyForTheParameterBlock) {
         return a == 49 || (a >= 6000 && a <= 6005) || (a >= 7000 && a < 7600) ||
                (a >= 8000 && a < 8360);
     };
-    for (std::uint32_t pending : {kParameterBit, kExtraBit, 0u}) {
+    for (std::uint32_t pending : {loadblocks::kParameters, loadblocks::kExtraParameters, 0u}) {
         CComp c = DisplayRemote();
         const Bytes image = Build(c, pending);
         for (std::size_t a = 0; a < image.size(); ++a) {
             if (a >= 50 && a < 72) continue;  // the name, written by every build
             if (image[a] == kFiller) continue;
-            EXPECT_TRUE(pending == kParameterBit && allowed(a))
+            EXPECT_TRUE(pending == loadblocks::kParameters && allowed(a))
                 << "pending " << pending << " @" << a;
         }
     }
@@ -92,7 +93,7 @@ TEST(DisplayRemoteImage, NamesKeepAtMost19Characters) {
     CComp c = DisplayRemote();
     c.fbDisplay.GetOutput(0)->SetName("Wohnzimmer Stehlampe 2");       // 22 characters
     c.fbDisplay.GetTimeSwitch(0)->SetName("Abendbeleuchtung Garten");  // 23
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(image[7001 + 19], 0);
     EXPECT_EQ(image[8001 + 19], 0);
     const CComp decoded = DecodedFrom(c, image);
@@ -105,7 +106,7 @@ TEST(DisplayRemoteImage, ValuesAboveAByteKeepTheirLowByte) {
     c.fbDisplay.autoDaylightSaving = 0x101;
     c.fbDisplay.GetOutput(3)->field3 = 0x1FF;
     c.fbDisplay.GetTimeSwitch(1)->assignedOutput = 0x10C;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(image[6000], 0x01);
     EXPECT_EQ(image[7021 + 150], 0xFF);
     EXPECT_EQ(image[8050 + 120], 0x0C);
@@ -133,7 +134,7 @@ TEST(DisplayRemoteImage, DecodeRestoresTheSettingsAndEntries) {
         s.timeProgramme.Range(i, 0).Set(5, 10 * i, 20 + i, 15);
     }
     CComp decoded = DisplayRemote();
-    decoded.parameterImage = Build(source, kParameterBit);
+    decoded.parameterImage = Build(source, loadblocks::kParameters);
     DecodeLcdRemoteImage(decoded);
 
     const CFBDisplay& r = decoded.fbDisplay;
@@ -163,12 +164,12 @@ TEST(DisplayRemoteImage, DecodeRestoresTheSettingsAndEntries) {
 
 TEST(DisplayRemoteImage, ClearedMarkerReadsBackAndIsWrittenAgain) {
     CComp c = DisplayRemote();
-    Bytes image = Build(c, kParameterBit);
+    Bytes image = Build(c, loadblocks::kParameters);
     image[8000] = 0;
     c.parameterImage = image;
     DecodeLcdRemoteImage(c);
     EXPECT_EQ(c.fbDisplay.GetTimeSwitch(0)->copySource, 0);
-    EXPECT_EQ(BuildBlocks(c, kParameterBit)[8000], 1);
+    EXPECT_EQ(BuildBlocks(c, loadblocks::kParameters)[8000], 1);
 }
 
 // A record whose probe byte reads 0 was not fetched: what the image holds there is the last
@@ -177,7 +178,7 @@ TEST(DisplayRemoteImage, RecordsWithAZeroProbeByteAreNotDecoded) {
     CComp c = DisplayRemote();
     c.fbDisplay.GetOutput(1)->SetName("Licht");
     c.fbDisplay.GetTimeSwitch(2)->SetName("Abend");
-    Bytes image = Build(c, kParameterBit);
+    Bytes image = Build(c, loadblocks::kParameters);
     ImagePutString(image, "alt", 7051, 20);
     ImagePutString(image, "alt", 8241, 20);
     ImagePutString(image, "neu", 7001, 20);
@@ -196,7 +197,7 @@ TEST(DisplayRemoteImage, VersionsAndTheirTextFromTheDevice) {
     const Bytes reported = {2, 1, 0, 7, 3, 2, 30, 1, 33};
     std::copy(reported.begin(), reported.end(), image.begin() + 350);
     c.parameterImage = image;
-    DecodeParameterImage(c, kParameterBit);
+    DecodeParameterImage(c, loadblocks::kParameters);
     const CFBDisplay& d = c.fbDisplay;
     EXPECT_EQ(d.text, "2,1,0,7,3,   2,30,1,33,");
     const std::array<std::int32_t, 4> second{2, 1, 0, 7};
@@ -210,7 +211,7 @@ TEST(DisplayRemoteImage, ShortListsGetTheirNumberedEntries) {
     CComp c = DisplayRemote();
     c.fbDisplay.outputs.resize(5);
     c.fbDisplay.timeSwitches.clear();
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(c.fbDisplay.outputs.size(), 12u);
     EXPECT_EQ(c.fbDisplay.timeSwitches.size(), 3u);
     EXPECT_EQ(ImageGetString(image, 7001 + 50 * 11, 20), "Gerät 12");

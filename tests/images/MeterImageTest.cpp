@@ -5,6 +5,7 @@
 #include <string>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace meter_image_test {
 
@@ -30,7 +31,7 @@ TEST(MeterInterfaceImage, TariffOutputStatesTariffByTariff) {
             for (int o = 0; o < 4; ++o) c.mepDevice.SetTariffOutputState(t, o, 0);
         }
         c.mepDevice.SetTariffOutputState(k.tariff, k.output, 1);
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         for (std::size_t a = 1245; a < 1261; ++a) {
             EXPECT_EQ(image[a], a == k.address ? 1 : 0) << k.tariff << "/" << k.output << " @" << a;
         }
@@ -54,7 +55,7 @@ TEST(MeterInterfaceImage, SerialNumberKeepsAtMost29Characters) {
         const std::string serial =
             std::string("1ESY1160123456789012345678901234").substr(0, k.length);
         c.mepDevice.SetMeterSerial(serial);
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(ImageGetString(image, 1204, 30), serial.substr(0, k.stored)) << k.length;
         EXPECT_EQ(image[1233], 0) << k.length;
         EXPECT_EQ(DecodedFrom(c, image).mepDevice.GetMeterSerial(), serial.substr(0, k.stored));
@@ -79,7 +80,7 @@ TEST(MeterInterfaceImage, ParameterBlockBytes) {
     m.sendParam3B = 60;
     m.SetEnergyValueActive(1);
     m.energyInterval = 3600;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1200, 4)), Hex(Bytes(4, kFiller)));
     EXPECT_EQ(Hex(Slice(image, 1234, 6)), Hex(Bytes(6, kFiller)));
     EXPECT_EQ(Hex(Slice(image, 1240, 5)), Hex({0x02, 0x07, 1, kFiller, 0}));
@@ -117,7 +118,7 @@ TEST(MeterInterfaceImage, DecodeRestoresTheParameterBlock) {
     m.sendParam3B = 32;
     m.SetEnergyValueActive(0);
     m.energyInterval = 120;
-    const CComp decoded = DecodedFrom(source, Build(source, kParameterBit));
+    const CComp decoded = DecodedFrom(source, Build(source, loadblocks::kParameters));
     const CMepDevice& d = decoded.mepDevice;
     EXPECT_EQ(d.GetMeterSerial(), "12345678");
     EXPECT_EQ(d.meterVersion, 0x0A0B);
@@ -142,7 +143,7 @@ TEST(MeterInterfaceImage, ExtraBlockBytesAndFlags) {
     m.repetitionCount = 10;
     m.repetitionWait = 60;
     m.outputConfirmation = {1, 0, 1, 1};
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 270, 12)),
               Hex({10, 0, 60, 0, kFiller, kFiller, kFiller, kFiller, 1, 0, 1, 1}));
 
@@ -151,7 +152,7 @@ TEST(MeterInterfaceImage, ExtraBlockBytesAndFlags) {
     fromDevice[272] = 30;
     fromDevice[278] = 5;
     fromDevice[281] = 0xFF;
-    const CComp decoded = DecodedFrom(c, fromDevice, {kExtraBit});
+    const CComp decoded = DecodedFrom(c, fromDevice, {loadblocks::kExtraParameters});
     EXPECT_EQ(decoded.mepDevice.repetitionCount, 4);
     EXPECT_EQ(decoded.mepDevice.repetitionWait, 30);
     const CMepDevice::PerTariff flags{1, 0, 0, 1};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace network_images_test {
 
@@ -20,7 +21,7 @@ TEST(RedirIrorodavevImage, ParameterBlockBytes) {
     b.SetServerLogin(0);
     b.SetUserName("anlage");
     b.SetPassword("12345678901234567890123");
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1200, 14)),
               Hex({192, 168, 1, 20, 255, 255, 255, 0, 192, 168, 1, 1, 1, 0}));
     EXPECT_EQ(ImageGetString(image, 1214, 20), "anlage");
@@ -53,7 +54,7 @@ TEST(RedirIrorodavevImage, AnyNonZeroFlagByteReadsBackAsOne) {
 TEST(EthernetInterfaceImage, Ipv6GroupsHighByteFirst) {
     CComp c = Component(70);
     c.ethernetCI.ipv6Address = {0xFE80, 0, 0, 0, 0x0211, 0x22FF, 0xFE33, 0x4455};
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1216, 16)),
               Hex({0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x11, 0x22, 0xFF, 0xFE, 0x33, 0x44, 0x55}));
     EXPECT_EQ(DecodedFrom(c, image).ethernetCI.ipv6Address, c.ethernetCI.ipv6Address);
@@ -69,7 +70,7 @@ TEST(EthernetInterfaceImage, NetworkKeyKeepsAtMost62Characters) {
         std::string key;
         for (std::size_t i = 0; i < k.length; ++i) key += static_cast<char>('a' + i % 26);
         c.ethernetCI.SetNetworkKey(key);
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(ImageGetString(image, 1281, 63), key.substr(0, k.stored)) << k.length;
         EXPECT_EQ(image[1343], 0) << k.length;
         EXPECT_EQ(image[1344], kFiller) << k.length;
@@ -89,7 +90,7 @@ TEST(EthernetInterfaceImage, SettingsBytesAndTheDeviceOwnedBytesLeftAlone) {
     e.encryption = 3;
     e.SetMacAddress({1, 2, 3, 4, 5, 6});
     e.versionWord = 0x0102;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1200, 8)), Hex(Bytes(8, kFiller)));
     EXPECT_EQ(image[1208], 5);
     EXPECT_EQ(Hex(Slice(image, 1209, 6)), Hex(Bytes(6, kFiller)));

@@ -5,12 +5,13 @@
 #include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
 
-using namespace imageblocks;
+using namespace loadblocks;
 
 // Installs a project password for one test and removes it afterwards.
 class ProjectPassword {
@@ -72,7 +73,7 @@ TEST(ImagePassword, EmptyDevicePasswordAdoptsTheProjectsWhenLinksOrNameAreLoaded
         bool adopts;
     };
     const Case cases[] = {{kSensorTable, true}, {kRoutingTable, true}, {kTargetTable, true},
-                          {kName, true},        {kHeader, false},      {0, false}};
+                          {kName, true},        {kRadioTest, false},   {0, false}};
     for (const Case& k : cases) {
         CComp c = Placed(16);
         const Bytes image = BuildBlocks(c, k.pending);
@@ -286,7 +287,8 @@ TEST(ImageCommonBlocks, HeaderTailSampleCaseAndDelayClassAtTheirAddresses) {
     c.aux30 = 1;
     c.Aux(15) = 0x0203;
     for (std::size_t i = 0; i < 20; ++i) c.thirdImage[i] = static_cast<std::uint8_t>(100 + i);
-    const Bytes image = BuildBlocks(c, kSampleSerial | kDelayClass | kHeader | kTail | kSampleCase);
+    const Bytes image =
+        BuildBlocks(c, kSampleSerial | kDelayClass | kRadioTest | kTail | kSampleCase);
     EXPECT_EQ(Hex(Slice(image, 4, 4)), Hex({0x44, 0x33, 0x22, 0x11}));
     EXPECT_EQ(Hex(Slice(image, 16, 2)), Hex({0xF8, 0x02}));
     EXPECT_EQ(Hex(Slice(image, 18, 8)), Hex({1, 2, 3, 15, 0, 4, 5, 6}));
@@ -325,12 +327,12 @@ TEST(ImageCommonBlocks, DecodeOfEachBlockRestoresWhatTheBuildWrote) {
     source.area1 = 1;
     source.area2 = 2;
     source.area3 = 3;
-    const std::uint32_t blocks = kDelayClass | kHeader | kTail | kSampleCase | kPositionAndAreas;
+    const std::uint32_t blocks = kDelayClass | kRadioTest | kTail | kSampleCase | kPositionAndAreas;
     BuildBlocks(source, blocks);
 
     CComp c = Placed(16);
     c.parameterImage = source.parameterImage;
-    for (std::uint32_t mode : {kDelayClass, kHeader, kTail, kSampleCase, kPositionAndAreas}) {
+    for (std::uint32_t mode : {kDelayClass, kRadioTest, kTail, kSampleCase, kPositionAndAreas}) {
         DecodeParameterImage(c, mode);
     }
     EXPECT_EQ(c.delayClassCode, 780);
@@ -551,7 +553,7 @@ TEST(ImageFrame, UnknownModesLeaveTheComponentUnchanged) {
 TEST(ImageFrame, ComponentWithoutImageIsNeitherWrittenNorGrown) {
     CComp c;  // as the archive creates it, before the record is read
     c.type = 16;
-    c.pendingMask = 0x3FFFFFF8;
+    c.pendingMask = loadblocks::kAll;
     BuildParameterImage(c);
     EXPECT_TRUE(c.parameterImage.empty());
     DecodeParameterImage(c, kName);

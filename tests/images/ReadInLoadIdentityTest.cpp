@@ -18,9 +18,10 @@
 #include "images/DisplayRemoteImage.h"
 #include "images/ParameterImage.h"
 #include "images/RoomManagerImage.h"
-#include "images/RoomManagerLayout.h"
 #include "images/RoomManagerImageTestUtil.h"
+#include "images/RoomManagerLayout.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "support/RoundTripWalk.h"
 
 namespace read_in_load_identity_test {
@@ -110,14 +111,14 @@ protected:
                   c.parameterImage.begin() + kIdentificationFirst);
         c.parameterImage[kVersionAddress] = static_cast<std::uint8_t>(version);
         c.roomManager.softwareVersion[0] = version;
-        DecodeParameterImage(c, imageblocks::kParameters);
+        DecodeParameterImage(c, loadblocks::kParameters);
         return c;
     }
 
     // The image a load of every record builds.
     static Bytes LoadImage(CComp& c) {
         c.MarkAllForLoad();
-        c.pendingMask |= imageblocks::kParameters;
+        c.pendingMask |= loadblocks::kParameters;
         BuildParameterImage(c);
         return c.parameterImage;
     }

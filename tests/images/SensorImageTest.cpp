@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace sensor_image_test {
 
@@ -24,7 +25,7 @@ TEST(BinaryInputImage, ParameterBlockBytes) {
     b.cyclicTimeA = 2;  // times 60: 120
     b.cyclicTimeB = 5;  // 300 = 0x012C
     b.openBehaviourLevel = 7;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 10)), Hex({2, 1, 120, 0, 1, 0, 0x2C, 0x01, 0, 7}));
 }
 
@@ -53,7 +54,7 @@ TEST(BinaryInputImage, SwitchesSendingCyclicallyGetAnAddendOnContactB) {
         b.cyclicSendB = k.sendB;
         b.cyclicTimeB = 7;
         b.openBehaviourLevel = 2;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         EXPECT_EQ(Hex(Slice(image, 228, 2)), Hex(U16(7 * 60 + k.addend))) << k.what;
         EXPECT_EQ(DecodedFrom(c, image).binareingang.cyclicTimeB, 7) << k.what;
     }
@@ -72,7 +73,7 @@ TEST(CelvanaSensorImage, ParameterBlockWithItsAddend) {
     s.cyclicIntervalA = 3;  // 180
     s.cyclicIntervalB = 4;  // 240 + reaction step 6 + 3
     s.reactionStep = 6;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 10)), Hex({1, 1, 180, 0, 1, 1, 249, 0, 1, 6}));
     const CComp decoded = DecodedFrom(c, image);
     EXPECT_EQ(decoded.celvanaSensor.cyclicIntervalB, 4);
@@ -87,7 +88,7 @@ TEST(BosCosImage, OperatingModeIsWrittenButNotReadBack) {
     b.valueB = 5;
     b.timeA = 1;
     b.timeB = 2;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 10)), Hex({3, kFiller, 60, 0, 4, kFiller, 120, 0, 5, kFiller}));
     const CComp decoded = DecodedFrom(c, image);
     EXPECT_EQ(decoded.bosCos.operatingMode, CBosCos().operatingMode);
@@ -99,7 +100,8 @@ TEST(CelvanaRouterImage, ThreeWords) {
     c.celvanaRouter.delayFactor = 7;
     c.celvanaRouter.timeBase = 30000;
     c.celvanaRouter.whFactor = 255;
-    EXPECT_EQ(Hex(Slice(Build(c, kParameterBit), 222, 6)), Hex({7, 0, 0x30, 0x75, 255, 0}));
+    EXPECT_EQ(Hex(Slice(Build(c, loadblocks::kParameters), 222, 6)),
+              Hex({7, 0, 0x30, 0x75, 255, 0}));
 }
 
 // --- temperature sensor, analog input, impulse input ---
@@ -126,7 +128,7 @@ TEST(TemperatureSensorImage, ChannelBTenAddressesAfterChannelA) {
     t.sendParameter4 = 19;
     c.Aux(16) = -2;
     c.Aux(19) = 30;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 11)), Hex({19, 7, 0x09, 0x02, 0x2C, 0x01, 3, 1, 13, 11, 15}));
     EXPECT_EQ(Hex(Slice(image, 233, 10)), Hex({8, 0x0A, 0x02, 0x68, 0x01, 4, 2, 14, 12, 16}));
     EXPECT_EQ(image[280], 0xFE);
@@ -152,7 +154,7 @@ TEST(AnalogInputImage, ScalingValuesAsFloatsAndSignedWords) {
     a.field31 = 31;
     a.field32 = 32;
     a.field33 = 0x1234;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(image[245], 20);
     EXPECT_EQ(Hex(Slice(image, 246, 4)), Hex(LE32(std::bit_cast<std::uint32_t>(-12.5f))));
     EXPECT_EQ(Hex(Slice(image, 262, 12)),
@@ -186,7 +188,7 @@ TEST(AnalogInputImage, ChannelBElevenAddressesAfterChannelA) {
     a.sendParam3A = 15;
     a.sendParam3B = 16;
     a.sendParam4 = 19;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 12)),
               Hex({19, 0x07, 0x01, 0x09, 0x01, 0x2C, 0x01, 3, 1, 13, 11, 15}));
     EXPECT_EQ(Hex(Slice(image, 234, 11)),
@@ -206,7 +208,7 @@ TEST(ImpulseInputImage, ChannelBSixAddressesAfterChannelA) {
     i.sendParam2B = 8;
     i.sendParam3A = 9;
     i.sendParam3B = 10;
-    EXPECT_EQ(Hex(Slice(Build(c, kParameterBit), 222, 12)),
+    EXPECT_EQ(Hex(Slice(Build(c, loadblocks::kParameters), 222, 12)),
               Hex({0x10, 0x0E, 1, 7, 5, 9, 60, 0, 0, 8, 6, 10}));
 }
 
@@ -224,7 +226,7 @@ TEST(EnergySensorImage, BytesByMemberNumber) {
     e.transmitCurrent = 27;
     e.calibration = {28, 29, 30, 31, 32, 33, 34};
     e.currentTransferFactor = 35;
-    const Bytes image = Build(c, kParameterBit | kExtraBit);
+    const Bytes image = Build(c, loadblocks::kParameters | loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 21)), Hex({120, 0,  25, 14, 10, 18, 27, 16, 12, 20, 26,
                                                15,  11, 19, 28, 29, 30, 31, 32, 33, 34}));
     EXPECT_EQ(image[260], 35);
@@ -249,7 +251,7 @@ TEST(RoomControllerImage, TwoLayoutsBySoftwareVersion) {
         r.setPoint2 = 0x020F;
         r.wheelOffset = -16;
         c.Aux(16) = -3;
-        const Bytes image = Build(c, kParameterBit);
+        const Bytes image = Build(c, loadblocks::kParameters);
         SCOPED_TRACE(swMajor);
         if (swMajor >= 10) {
             EXPECT_EQ(Hex(Slice(image, 222, 11)),
@@ -281,7 +283,7 @@ TEST(RoomControllerImage, ExtraBlockBytes) {
     r.secondSendParameter4 = 20;
     r.secondComfort = 0x0216;
     r.secondEco = 0x0217;
-    EXPECT_EQ(Hex(Slice(Build(c, kExtraBit), 260, 9)),
+    EXPECT_EQ(Hex(Slice(Build(c, loadblocks::kExtraParameters), 260, 9)),
               Hex({4, 18, 17, 19, 20, 0x16, 0x02, 0x17, 0x02}));
 }
 
@@ -317,7 +319,7 @@ TEST(HumidityControllerImage, ParameterAndExtraBlockBytes) {
     r.secondSendParameter4 = 31;
     r.secondComfort = 33;
     r.secondEco = 34;
-    const Bytes image = Build(c, kParameterBit | kExtraBit);
+    const Bytes image = Build(c, loadblocks::kParameters | loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 31)),
               Hex({14,   1,    5,    0,    15, 0, 4,  0, 180, 0, 2, 120, 0,  26, 19, 0,
                    0xEE, 0xFF, 0xEC, 0xFF, 16, 0, 17, 0, 21,  7, 6, 8,   23, 22, 24}));
@@ -337,7 +339,7 @@ TEST(PushButtonImage, ParameterBlockOnlyFromVersion137ExtraByteAlways) {
         t.ledOnRadioAck = 1;
         t.orientationLed = 0;
         t.versionWithLed = 1;
-        const Bytes image = Build(c, kParameterBit | kExtraBit);
+        const Bytes image = Build(c, loadblocks::kParameters | loadblocks::kExtraParameters);
         const Bytes block = swMajor >= 137 ? Bytes{255, 0, 1, 0, 194} : Bytes(5, kFiller);
         EXPECT_EQ(Hex(Slice(image, 222, 5)), Hex(block)) << swMajor;
         EXPECT_EQ(image[252], 1) << swMajor;
@@ -353,9 +355,9 @@ TEST(AlarmRemoteImage, ExtraBlockBytes) {
     c.fbAlarm.repetitions = 3;
     c.fbAlarm.repetitionPause = 10;
     c.fbAlarm.noAnswerBlinkTime = 60;
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 252, 3)), Hex({3, 10, 60}));
-    EXPECT_EQ(Hex(Slice(Build(c, kParameterBit), 222, 3)), Hex(Bytes(3, kFiller)));
+    EXPECT_EQ(Hex(Slice(Build(c, loadblocks::kParameters), 222, 3)), Hex(Bytes(3, kFiller)));
 }
 
 }  // namespace sensor_image_test

@@ -6,12 +6,13 @@
 #include "images/ParameterImage.h"
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/PercentToByte.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
 
-using namespace imageblocks;
+using namespace loadblocks;
 
 constexpr std::size_t kSensorAt = 1200;  // types below 22
 constexpr std::size_t kLongEntry = 31;
@@ -479,7 +480,7 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
         c.batteryState = battery;
         c.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(0x30002, 100));
         c.parameterImage = image;
-        DecodeParameterImage(c, kNeighbours);
+        DecodeParameterImage(c, kReceptionTable);
         if (battery != 7) {
             ASSERT_EQ(c.neighbourEntries.size(), 1u);
             EXPECT_EQ(c.neighbourEntries[0]->Rssi, 100);
@@ -495,6 +496,6 @@ TEST(ImageNeighbours, MainsPoweredDevicesReadTheListUpToTheFirstEmptyRecord) {
 TEST(ImageNeighbours, FiftyRecordsAtMost) {
     CComp c = deviceimage::Component(16);
     for (int i = 0; i < 60; ++i) ImagePutU32(c.parameterImage, 0x30001 + i, 900 + 5 * i);
-    DecodeParameterImage(c, kNeighbours);
+    DecodeParameterImage(c, kReceptionTable);
     EXPECT_EQ(c.neighbourEntries.size(), 50u);
 }

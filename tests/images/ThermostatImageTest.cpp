@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "images/DeviceImageTestUtil.h"
+#include "model/LoadBlocks.h"
 
 namespace thermostat_image_test {
 
@@ -83,7 +84,7 @@ TEST(ThermostatImage, ParameterBlockBytes) {
     v.windowOpenTime = 6;
     v.windowOpenDrop = 8;
     v.heatingPause = 5;
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1200, 16)),
               Hex({1, 7, 10, 0, 60, 0, 5, 0, 0x19, 0x01, 220, 0, 180, 0, 0x02, 0x01}));
     EXPECT_EQ(Hex(Slice(image, 1300, 15)),
@@ -97,7 +98,7 @@ TEST(ThermostatImage, WeekProgrammeAsMinutesOfTheDay) {
     p.Range(0, 0).Set(6, 0, 22, 0);
     p.Range(0, 1).Set(23, 59, 0, 10);
     p.Range(6, 2).Set(12, 30, 13, 45);
-    const Bytes image = Build(c, kParameterBit);
+    const Bytes image = Build(c, loadblocks::kParameters);
     EXPECT_EQ(Hex(Slice(image, 1216, 4)), Hex({0x68, 0x01, 0x28, 0x05}));  // 360, 1320
     EXPECT_EQ(Hex(Slice(image, 1220, 4)), Hex(Cat({U16(23 * 60 + 59), U16(10)})));
     EXPECT_EQ(Hex(Slice(image, 1216 + 80, 4)), Hex(Cat({U16(750), U16(825)})));
@@ -134,7 +135,7 @@ TEST(ThermostatImage, ExtraBlockBytes) {
     v.field38 = 38;
     v.field13 = 1900;  // 0x076C
     v.field44 = 200;
-    const Bytes image = Build(c, kExtraBit);
+    const Bytes image = Build(c, loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 222, 26)),
               Hex({0xDC, 0x05, 200, 0,  0x40, 0x06, 16, 17, 18, 21, 23,   24,   25,
                    26,   30,   31,  32, 33,   34,   35, 36, 37, 38, 0x6C, 0x07, 200}));
@@ -148,7 +149,7 @@ TEST(ThermostatImage, DecodingTheBuiltImageRestoresEveryCarriedMember) {
     source.heizVentil.temperatureOffset = -100;
     source.heizVentil.field44 = -3;
     source.heizVentil.timeProgramme.Range(3, 1).Set(7, 20, 8, 40);
-    const Bytes image = Build(source, kParameterBit | kExtraBit);
+    const Bytes image = Build(source, loadblocks::kParameters | loadblocks::kExtraParameters);
 
     CComp decoded = DecodedFrom(source, image);
     const std::vector<std::int32_t*> restored = CarriedMembers(decoded.heizVentil);
@@ -173,12 +174,12 @@ TEST(ThermostatImage, DeviceReportedBytesOutsideTheBlock) {
         c.parameterImage = image;
         c.heizVentil.field22 = 5;
         c.heizVentil.field40 = 77;
-        DecodeParameterImage(c, kParameterBit);
+        DecodeParameterImage(c, loadblocks::kParameters);
         EXPECT_EQ(c.heizVentil.field22, 200) << k.swMajor;
         EXPECT_EQ(c.heizVentil.field40, k.field40) << k.swMajor;
     }
     CComp built = Thermostat();
-    const Bytes image = Build(built, kParameterBit | kExtraBit);
+    const Bytes image = Build(built, loadblocks::kParameters | loadblocks::kExtraParameters);
     EXPECT_EQ(Hex(Slice(image, 270, 2)), Hex({kFiller, kFiller})) << "never written";
 }
 

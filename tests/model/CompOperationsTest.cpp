@@ -11,6 +11,7 @@
 #include "comm/TelegramTypes.h"
 #include "model/Comp.h"
 #include "model/CompSender.h"
+#include "model/LoadBlocks.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -257,7 +258,7 @@ TEST(CompRetries, CountDownStopsAtZero) {
 TEST(CompMasks, ClearReadBlocksForgetsTheBlocksTheKindHolds) {
     struct Case {
         int type;
-        std::uint32_t readMask;  // from 0x3ffffff8
+        std::uint32_t readMask;  // from loadblocks::kAll
     };
     const Case cases[] = {
         {16, 0x3AD92488},  // sensor and routing tables
@@ -296,9 +297,9 @@ TEST(CompMasks, MarkAllForLoadMarksEveryBlockOfTheKind) {
 TEST(CompMasks, MarkAllForLoadLeavesOutTheDelayClassOfFoundDevices) {
     CComp comp(16, kDevice, false, 0);
     comp.batteryState = 7;
-    comp.readMask |= 0x10;
+    comp.readMask |= loadblocks::kIdentification;
     comp.MarkAllForLoad();
-    EXPECT_EQ(comp.pendingMask & CComp::kBlockDelayClass, 0u);
+    EXPECT_EQ(comp.pendingMask & loadblocks::kDelayClass, 0u);
 }
 
 TEST(CompMasks, MarkAllForLoadMarksTheEmbeddedData) {
@@ -336,8 +337,8 @@ TEST(CompMasks, ResetDeviceDataEmptiesTheProjectsViewOfTheDevice) {
     EXPECT_TRUE(comp.routingEntries.empty());
     EXPECT_TRUE(comp.IsInArea(0, 0, 0));
     EXPECT_EQ(comp.pendingMask, 0xC0000087u);
-    EXPECT_EQ(comp.readMask & 0x2000u, 0u);  // the tables are read again
-    EXPECT_EQ(comp.readMask & 0x40u, 0u);
+    EXPECT_EQ(comp.readMask & loadblocks::kTargetTable, 0u);  // the tables are read again
+    EXPECT_EQ(comp.readMask & loadblocks::kRoutingTable, 0u);
 }
 
 TEST(CompMasks, ResetDeviceDataGivesDivoZovavezObjectsTheirDefaultNames) {
@@ -354,7 +355,7 @@ TEST(CompMasks, ResetDeviceDataOfEthernetInterfaceReloadsItsList) {
     comp.ethernetCI.dataPointList.assign(24, 1);
     comp.ResetDeviceData();
     EXPECT_TRUE(comp.ethernetCI.dataPointList.empty());
-    EXPECT_EQ(comp.pendingMask, 0x08000080u);
+    EXPECT_EQ(comp.pendingMask, (loadblocks::kClearAreas | loadblocks::kDataPointList));
 }
 
 // ---- sample case ----
@@ -369,7 +370,7 @@ TEST(CompSampleCase, SlotsCoverThirtySerialsEach) {
         EXPECT_EQ(comp.sampleFirst, first);
         EXPECT_EQ(comp.sampleLast, first + 29);
         EXPECT_EQ(comp.sampleSerial, 61480);
-        EXPECT_EQ(comp.pendingMask, 0x20400u);
+        EXPECT_EQ(comp.pendingMask, (loadblocks::kSampleSerial | loadblocks::kSampleCase));
     }
 }
 
@@ -384,7 +385,7 @@ TEST(CompSampleCase, LeavingTheSlotGivesBackTheOwnSerial) {
     EXPECT_EQ(comp.sampleSlot, 0);
     EXPECT_EQ(comp.sampleFirst, 0);
     EXPECT_EQ(comp.sampleLast, 0);
-    EXPECT_EQ(comp.pendingMask, 0x20400u);
+    EXPECT_EQ(comp.pendingMask, (loadblocks::kSampleSerial | loadblocks::kSampleCase));
 }
 
 TEST(CompSampleCase, LeavingWithoutSlotDoesNothing) {
@@ -489,8 +490,8 @@ TEST(CompPassword, MayHavePasswordUnlessTheReadImageHoldsNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CComp comp(16, kDevice, true, 0);
-        comp.readMask = c.blockRead ? 0x3ffffff8 : 0x3ffffff8 & ~CComp::kBlockPassword;
-        comp.pendingMask = c.blockPending ? CComp::kBlockPassword : 0;
+        comp.readMask = c.blockRead ? loadblocks::kAll : loadblocks::kAll & ~loadblocks::kPassword;
+        comp.pendingMask = c.blockPending ? loadblocks::kPassword : 0;
         comp.parameterImage[30] = c.firstPasswordByte;
         EXPECT_EQ(comp.MayHavePassword(), c.mayHave);
     }

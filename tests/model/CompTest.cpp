@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/LoadBlocks.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(CompConstruction, PlacedComponentsGetSlotsBatteryAndMasks) {
                           (std::vector<std::uint32_t>{0, 0, 0, 0}));
             }
             EXPECT_EQ(comp.batteryState, row.battery);
-            EXPECT_EQ(comp.readMask, 0x3ffffff8u);
+            EXPECT_EQ(comp.readMask, loadblocks::kAll);
             EXPECT_EQ(comp.pendingMask, 0u);
             EXPECT_EQ(comp.planned, 1);
             EXPECT_EQ(comp.foundOnRadio, 0);
@@ -84,7 +85,12 @@ TEST(CompConstruction, AnnouncedDevicesGetPlaceholderNamesAndNoSlots) {
         EXPECT_EQ(comp.name, name);
         EXPECT_TRUE(comp.targetEntries.empty());
         EXPECT_EQ(comp.targetSlots, 0);
-        EXPECT_EQ(comp.readMask, type == 32 ? 0x02890008u : 0x02890000u);
+        EXPECT_EQ(comp.readMask, type == 32
+                                     ? (loadblocks::kTableConfirmation |
+                                        loadblocks::kReceptionTable | loadblocks::kLockTimes |
+                                        loadblocks::kStatusRequest | loadblocks::kFlashLock)
+                                     : (loadblocks::kReceptionTable | loadblocks::kLockTimes |
+                                        loadblocks::kStatusRequest | loadblocks::kFlashLock));
         EXPECT_EQ(comp.foundOnRadio, type == 36 || type == 37 ? 0 : 1);
         EXPECT_EQ(comp.planned, 0);
     }
@@ -201,21 +207,26 @@ TEST(CompLayout, TableAddressesFollowTheVersion) {
 
 TEST(CompMasks, ReadAndPendingTests) {
     CComp comp(16, 0, true, 0);
-    EXPECT_TRUE(comp.IsBlockRead(0x3ffffff8, false));
-    comp.readMask &= ~0x20u;
-    EXPECT_FALSE(comp.IsBlockRead(0x3ffffff8, false));
-    EXPECT_TRUE(comp.IsBlockRead(0x30, false));           // any of
-    EXPECT_FALSE(comp.IsBlockRead(0x30, true));           // all of
+    EXPECT_TRUE(comp.IsBlockRead(loadblocks::kAll, false));
+    comp.readMask &= ~loadblocks::kParameters;
+    EXPECT_FALSE(comp.IsBlockRead(loadblocks::kAll, false));
+    EXPECT_TRUE(comp.IsBlockRead((loadblocks::kIdentification | loadblocks::kParameters),
+                                 false));  // any of
+    EXPECT_FALSE(
+        comp.IsBlockRead((loadblocks::kIdentification | loadblocks::kParameters), true));  // all of
     comp.readMask = 0;
-    EXPECT_TRUE(comp.IsBlockRead(0x10010008, true));      // always counted as read
+    EXPECT_TRUE(comp.IsBlockRead(
+        (loadblocks::kTableConfirmation | loadblocks::kReceptionTable | loadblocks::kReachability),
+        true));  // always counted as read
 
     CComp button(1, 0, true, 0);
     button.targetEntries[0]->Changed = 0;
-    button.SetBlocksPending(CComp::kBlockTargetTable, CComp::kAllTargets);
+    button.SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
     EXPECT_EQ(button.targetEntries[0]->Changed, 1u);
-    EXPECT_TRUE(button.IsBlockPending(0x2000));
+    EXPECT_TRUE(button.IsBlockPending(loadblocks::kTargetTable));
     CComp::SetLoadingMode(1);
-    EXPECT_FALSE(button.IsBlockPending(0x2000));  // not counted while loading mode 1
+    EXPECT_FALSE(
+        button.IsBlockPending(loadblocks::kTargetTable));  // not counted while loading mode 1
     CComp::SetLoadingMode(0);
 }
 
@@ -283,7 +294,7 @@ TEST(CompRecord, EveryTypeRoundTrips) {
         CComp comp(type, 0x30000 + static_cast<std::uint32_t>(type), true, 0x0389, {1, 2, 3}, -1);
         comp.password = "geheim";
         comp.description = "Küche";
-        comp.pendingMask = 0x20;
+        comp.pendingMask = loadblocks::kParameters;
         comp.parameterImage[29999] = 0xAB;
         comp.neighbourEntries.push_back(std::make_unique<CNeighbourEntry>(7, 80));
         ExpectRoundTrip(comp);
@@ -317,7 +328,7 @@ CComp NumberedActuator() {
     comp.Aux(8) = 26, comp.Aux(9) = 27;
     comp.aux28 = 28, comp.aux29 = 29, comp.aux30 = 30;
     comp.readMask = 31;  // blocks missing: the computed icon is 0
-    comp.pendingMask = 32;
+    comp.pendingMask = loadblocks::kParameters;
     comp.aux4 = 33;
     comp.placed = 34;
     for (int n = 11; n <= 23; ++n) comp.Aux(n) = 30 + n;  // 41 .. 53
@@ -465,7 +476,8 @@ TEST(CompRecord, VersionZeroRecordIsUpgraded) {
     Bytes bytes = RecordBytes(comp);
     bytes[0] = 0;  // record version 0: the same layout, older meaning
     const auto read = ReadComp(bytes);
-    EXPECT_EQ(read->readMask, 0x04000000u | 0x08000000u | 0x20000000u);
+    EXPECT_EQ(read->readMask,
+              loadblocks::kExtraParameters | loadblocks::kDataPointList | loadblocks::kReserved);
     EXPECT_EQ(read->aux27, 1);
     EXPECT_EQ(read->swMinor, -1);
     EXPECT_EQ(read->area1, 0);
@@ -477,7 +489,7 @@ TEST(CompRecord, VersionZeroRecordIsUpgraded) {
 
 TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
     CComp comp(3, 1, true, 0);
-    comp.pendingMask = CComp::kBlockTargetTable;
+    comp.pendingMask = loadblocks::kTargetTable;
     for (auto& e : comp.targetEntries) e->Changed = 0;
     Bytes bytes = RecordBytes(comp);
     bytes[0] = 10;

@@ -8,6 +8,7 @@
 
 #include "model/Comp.h"
 #include "model/DeviceInfoTexts.h"
+#include "model/LoadBlocks.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -54,8 +55,8 @@ TEST_F(DeviceInfoTextTest, AComponentWithAllThreeTables) {
     CComp& eci = Add(70, kInterfaceId, "Netzknoten");
     Add(16, kActuatorId, "Licht");
     Add(19, kInputId, "Taster");
-    eci.pendingMask = 0x08000020;
-    eci.readMask = 0x3ffffff8;
+    eci.pendingMask = (loadblocks::kParameters | loadblocks::kDataPointList);
+    eci.readMask = loadblocks::kAll;
     ASSERT_TRUE(eci.SetTarget(0, kActuatorId, kActuatorId, 0, 0x04));
     ASSERT_TRUE(eci.SetTarget(2, kUnknownId, kInputId, 1, 0));
     eci.targetEntries[2]->Flags = 0x80;  // a slot marked empty keeps its addresses
@@ -86,7 +87,8 @@ TEST_F(DeviceInfoTextTest, AComponentWithoutTablesShowsOnlyItsMasksAndIndexes) {
     CComp& unknown = Add(40, kActuatorId, "?");
     ASSERT_FALSE(unknown.HasTargetTable() || unknown.HasSensorTable() || unknown.HasRoutingTable());
     unknown.pendingMask = 0;
-    unknown.readMask = 0x02890000;
+    unknown.readMask = (loadblocks::kReceptionTable | loadblocks::kLockTimes |
+                        loadblocks::kStatusRequest | loadblocks::kFlashLock);
     EXPECT_EQ(Text(unknown, -1, 3), "\nModified:0x00000000 \nValid:0x02890000\n\nCompIndex=-1,3\n");
     // A target table without an occupied slot still has its heading.
     EXPECT_EQ(Text(remote).rfind("Targets:\n\n\nModified:", 0), 0u);

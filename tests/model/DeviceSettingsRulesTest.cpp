@@ -10,6 +10,7 @@
 
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -210,11 +211,12 @@ TEST(DeviceSettingsRules, KindsWithoutSettingsOrOemParametersOpenNothing) {
 TEST(DeviceSettingsRules, TheSwitchingActuatorsOemDialogMarksTheExtraBlockFromVersion6) {
     const ds::OemRule& rule = *ds::OemRuleOf(16);
     CComp actuator(16, 1, true, 5);
-    EXPECT_EQ(ds::OemBits(rule, actuator), ds::kParameterBlock);
+    EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters);
     actuator.swMajor = 6;
-    EXPECT_EQ(ds::OemBits(rule, actuator), ds::kParameterBlock | ds::kExtraBlock);
+    EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters | loadblocks::kExtraParameters);
     CComp blind(27, 2, true, 7);
-    EXPECT_EQ(ds::OemBits(*ds::OemRuleOf(27), blind), ds::kParameterBlock | ds::kExtraBlock);
+    EXPECT_EQ(ds::OemBits(*ds::OemRuleOf(27), blind),
+              loadblocks::kParameters | loadblocks::kExtraParameters);
 }
 
 TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
@@ -230,9 +232,9 @@ TEST(DeviceSettingsRules, TheEnergyArchiveDialogArmsAReadASendOrNothing) {
         rm.roomManager.archiveExportRequest = c.read;
         rm.roomManager.archiveState = c.send;
         ds::ArmEnergyArchiveTransfer(doc, rm);
-        EXPECT_EQ((rm.readMask & ds::kParameterBlock) == 0, c.readArmed);
+        EXPECT_EQ((rm.readMask & loadblocks::kParameters) == 0, c.readArmed);
         EXPECT_EQ(doc.deferredReadInRequest != 0, c.readArmed);
-        EXPECT_EQ((rm.pendingMask & ds::kParameterBlock) != 0, c.loadArmed);
+        EXPECT_EQ((rm.pendingMask & loadblocks::kParameters) != 0, c.loadArmed);
         EXPECT_EQ(doc.deferredLoadRequest != 0, c.loadArmed);
         EXPECT_EQ(doc.singleTarget, c.readArmed || c.loadArmed ? &rm : nullptr);
     }
@@ -250,7 +252,7 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
     EXPECT_EQ(mains.Aux(9), 30);
     EXPECT_EQ(mains.Aux(8), 40);
     EXPECT_EQ(mains.Aux(14), 1200);
-    EXPECT_TRUE(mains.pendingMask & ds::kRadioTestBlock);
+    EXPECT_TRUE(mains.pendingMask & loadblocks::kRadioTest);
 
     CComp battery(20, 2, true, 0);
     ASSERT_FALSE(battery.IsMainsPowered());
@@ -259,7 +261,7 @@ TEST(DeviceSettingsRules, ABatteryDeviceTakesOnlyTheAckTimeOutButIsMarkedAnyway)
     EXPECT_EQ(battery.Aux(9), 7);
     EXPECT_EQ(battery.Aux(13), 0);
     EXPECT_EQ(battery.Aux(14), 1200);
-    EXPECT_TRUE(battery.pendingMask & ds::kRadioTestBlock);
+    EXPECT_TRUE(battery.pendingMask & loadblocks::kRadioTest);
 }
 
 TEST(DeviceSettingsRules, TheInputOutputFlagIsTheAnalogWordOfInputsAndOutputsOnly) {

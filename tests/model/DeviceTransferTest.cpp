@@ -16,6 +16,7 @@
 #include "DocTestSupport.h"
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/TestPaths.h"
@@ -319,7 +320,7 @@ TEST_F(DeviceTransferTest, CopyTypeSettingsTakesEachTypesFieldsAndMarksTheConfig
         CopyTypeSettings(source, destination);
         EXPECT_TRUE(c.travelled(destination)) << c.what;
         EXPECT_TRUE(c.stayed(destination)) << c.what;
-        EXPECT_EQ((destination.pendingMask & 0x20) != 0, c.marked) << c.what;
+        EXPECT_EQ((destination.pendingMask & loadblocks::kParameters) != 0, c.marked) << c.what;
     }
 }
 
@@ -329,7 +330,7 @@ TEST_F(DeviceTransferTest, FeatureFlagTravelsAsZeroOrOneAndMarksTheConfiguration
     source.aux27 = 0;
     CopyTypeSettings(source, destination);
     EXPECT_EQ(destination.aux27, 0);
-    EXPECT_EQ(destination.pendingMask & 0x20, 0x20u);
+    EXPECT_EQ(destination.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
 
     CComp keeps(18, 3, true, 0);
     source.aux27 = 5;  // both non-zero: nothing changes
@@ -355,7 +356,7 @@ TEST_F(DeviceTransferTest, RoomManagerTimesTravelThroughTheSwitchingTimeByte) {
     EXPECT_EQ(std::vector<int>({r.startHour, r.startMinute, r.endHour, r.endMinute}),
               std::vector<int>({6, 30, 22, 0}));
     EXPECT_EQ(destination->roomManager.timeSwitches[0]->name, "Licht");
-    EXPECT_EQ(destination->pendingMask & 0x20, 0x20u);
+    EXPECT_EQ(destination->pendingMask & loadblocks::kParameters, loadblocks::kParameters);
     EXPECT_EQ(destination->roomManager.timeSwitches[0]->changed, 1);  // all change flags set
 }
 
@@ -452,8 +453,8 @@ TEST_F(DeviceTransferTest, RemoteControlBecomesTwelveKeyRemoteWithReorderedTarge
     EXPECT_EQ(router.routingEntries[1]->AdressLast, 2000u);
     EXPECT_EQ(router.routingEntries[1]->ChannelFirst, 4u);  // not the remote's own entry
     EXPECT_EQ(count, 5);  // 2 sensor entries, 1 + 2 routing addresses; no target points at it
-    EXPECT_TRUE(actuator.pendingMask & CComp::kBlockSensorTable);
-    EXPECT_TRUE(router.pendingMask & CComp::kBlockRoutingTable);
+    EXPECT_TRUE(actuator.pendingMask & loadblocks::kSensorTable);
+    EXPECT_TRUE(router.pendingMask & loadblocks::kRoutingTable);
     for (const auto& c : doc.comps) EXPECT_FALSE(ListsTwiceOrItself(*c)) << c->id;
     EXPECT_TRUE(result->IsNeighbour(3000));
 }
@@ -467,7 +468,7 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
     old.y = 700;
     old.area1 = 2;
     old.description = "Flur";
-    old.readMask |= 0x10;
+    old.readMask |= loadblocks::kIdentification;
     fresh.batteryState = 7;
     old.SetDelayClass(40);
     button.SetTarget(0, 1000, 1000, 0, 0);
@@ -480,10 +481,10 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
     EXPECT_EQ(fresh.placed, 1);
     EXPECT_EQ(fresh.sensorEntries.size(), 1u);
     EXPECT_EQ(fresh.GetDelayClass(), 40);
-    EXPECT_TRUE(fresh.pendingMask & (1u << 22));
+    EXPECT_TRUE(fresh.pendingMask & loadblocks::kPositionAndAreas);
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, 2000u);
     EXPECT_EQ(button.targetEntries[0]->AdressNext, 2000u);
-    EXPECT_TRUE(button.pendingMask & CComp::kBlockTargetTable);
+    EXPECT_TRUE(button.pendingMask & loadblocks::kTargetTable);
     EXPECT_EQ(doc.ReplaceComp(1000, 2000, false), -1);  // the old one is gone
 }
 
@@ -826,7 +827,7 @@ TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
         EXPECT_EQ(c.id, other.comps[i]->id);
         EXPECT_EQ(c.x, other.comps[i]->x + 100);
         EXPECT_EQ(c.y, other.comps[i]->y + 100);
-        EXPECT_TRUE(c.pendingMask & (1u << 22));
+        EXPECT_TRUE(c.pendingMask & loadblocks::kPositionAndAreas);
         EXPECT_EQ(c.area1, 0) << "the open project has no areas";
     }
     EXPECT_EQ(doc->frames.size(), other.frames.size());
@@ -877,7 +878,7 @@ TEST_F(ImportTest, DifferingPasswordsGiveTheImportedDevicesTheOpenProjectsPasswo
     EXPECT_EQ(GetProjectPassword(), "anders");
     for (std::size_t i = 1; i < doc->comps.size(); ++i) {
         EXPECT_EQ(doc->comps[i]->password, "anders");
-        EXPECT_TRUE(doc->comps[i]->pendingMask & CComp::kBlockPassword);
+        EXPECT_TRUE(doc->comps[i]->pendingMask & loadblocks::kPassword);
     }
 }
 

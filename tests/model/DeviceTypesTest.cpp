@@ -10,6 +10,7 @@
 
 #include "model/DeviceTypeLayout.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 
 namespace device_types_test {
 
@@ -341,10 +342,10 @@ TEST(DeviceKindPredicates, PowerAndDelayClass) {
     };
     const Case cases[] = {
         {7, 0x10, false, true},
-        {7, kWorkingBlocks, false, true},
-        {7, kWorkingBlocks & ~0x10u, false, false},  // identification block not held
-        {7, 0x10, true, false},                      // found on the radio
-        {4, 0x10, false, false},                     // battery device
+        {7, loadblocks::kAll, false, true},
+        {7, loadblocks::kAll & ~0x10u, false, false},  // identification block not held
+        {7, 0x10, true, false},                        // found on the radio
+        {4, 0x10, false, false},                       // battery device
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TakesDelayClass(c.battery, c.readMask, c.foundOnRadio), c.expected)
@@ -444,12 +445,12 @@ TEST(DevicePlanIcon, StateDecidesBeforeType) {
         IconState state;
         int expected;
     };
-    const std::uint32_t all = kWorkingBlocks;
+    const std::uint32_t all = loadblocks::kAll;
     const Case cases[] = {
         {{.type = 16, .readMask = all}, 3},
-        {{.type = 16, .readMask = all & ~0x10000000u}, 3},  // that bit counts as read
-        {{.type = 16, .readMask = all & ~0x20u}, 0},        // a block still unread
-        {{.type = 16, .readMask = all | 0x40000000u}, 0},   // a bit outside the working set
+        {{.type = 16, .readMask = all & ~loadblocks::kReachability}, 3},  // that bit counts as read
+        {{.type = 16, .readMask = all & ~loadblocks::kParameters}, 0},    // a block still unread
+        {{.type = 16, .readMask = all | 0x40000000u}, 0},  // a bit outside the working set
         {{.type = 16, .readMask = all, .foundOnRadio = true}, 2},
         {{.type = 16, .readMask = 0, .wrongPassword = true}, 2},
         {{.type = 16, .readMask = all, .badVersion = true}, 2},

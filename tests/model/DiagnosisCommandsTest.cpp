@@ -6,6 +6,7 @@
 #include "DocTestSupport.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DiagnosisTextIds.h"
+#include "model/LoadBlocks.h"
 #include "routing/RoutingRecords.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr int kSwitch = 16;
 constexpr int kButton = 1;  // battery-powered
 constexpr int kDivo = 26;
 constexpr std::uint32_t kNeverRead = 0x10;
-constexpr std::uint32_t kRadioTestBlock = 1u << 21;
 
 class DiagnosisTest : public DocTest {
 protected:
@@ -128,8 +128,8 @@ TEST_F(DiagnosisTest, RadioTestValuesGoToEveryDeviceBatteryDevicesOnlyTheAckTime
     EXPECT_EQ(b.classSpacing, before.classSpacing);
     EXPECT_EQ(b.maxHops, before.maxHops);
     EXPECT_EQ(b.ackTimeout, 2550);
-    EXPECT_TRUE(mains.pendingMask & kRadioTestBlock);
-    EXPECT_TRUE(battery.pendingMask & kRadioTestBlock);
+    EXPECT_TRUE(mains.pendingMask & loadblocks::kRadioTest);
+    EXPECT_TRUE(battery.pendingMask & loadblocks::kRadioTest);
     EXPECT_TRUE(doc->radioTestValuesChanged);
     EXPECT_EQ(history.Size(), 2);
 }

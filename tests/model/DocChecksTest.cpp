@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DocServiceTextIds.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 
@@ -175,7 +176,7 @@ TEST_P(FreePrcNumber, NewSensorGetsTheFirstGap) {
     CComp& fresh = Sensor(0);
     doc.UpdatePrcNumbers();
     EXPECT_EQ(fresh.celvanaSensor.prcNumber, GetParam().expected);
-    EXPECT_EQ(fresh.pendingMask & 0x20, 0x20u);
+    EXPECT_EQ(fresh.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -205,9 +206,9 @@ TEST_F(DocChecks, NumberedSensorsKeepTheirNumbersAndMasks) {
     EXPECT_EQ(a.celvanaSensor.prcNumber, 1);
     EXPECT_EQ(b.celvanaSensor.prcNumber, 5);
     EXPECT_EQ(c.celvanaSensor.prcNumber, 9);
-    EXPECT_EQ(a.pendingMask & 0x20, 0x20u);
-    EXPECT_EQ(b.pendingMask & 0x20, 0u);
-    EXPECT_EQ(c.pendingMask & 0x20, 0u);
+    EXPECT_EQ(a.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
+    EXPECT_EQ(b.pendingMask & loadblocks::kParameters, 0u);
+    EXPECT_EQ(c.pendingMask & loadblocks::kParameters, 0u);
 }
 
 TEST_F(DocChecks, SensorBeyondTheLimitKeepsItsNumberAndIsReported) {
@@ -215,7 +216,7 @@ TEST_F(DocChecks, SensorBeyondTheLimitKeepsItsNumberAndIsReported) {
     CComp& extra = Sensor(0);
     doc.UpdatePrcNumbers();
     EXPECT_EQ(extra.celvanaSensor.prcNumber, 0);
-    EXPECT_EQ(extra.pendingMask & 0x20, 0u);
+    EXPECT_EQ(extra.pendingMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kPrcLimit});
     EXPECT_EQ(
         ui.calls[0].text,
@@ -240,12 +241,12 @@ TEST_F(DocChecks, RoutersCarryTheirSensorsNumbersAndUniqueDelayFactors) {
     EXPECT_EQ(r1.sensorEntries[2]->Funktion[0], 6);
     EXPECT_EQ(r1.sensorEntries[3]->Funktion[0], 0);
     EXPECT_EQ(r2.sensorEntries[0]->Funktion[0], 6);
-    EXPECT_EQ(r1.pendingMask & CComp::kBlockSensorTable, CComp::kBlockSensorTable);
+    EXPECT_EQ(r1.pendingMask & loadblocks::kSensorTable, loadblocks::kSensorTable);
     // Two serving routers cannot share a delay factor; one that serves no sensor is left alone.
     EXPECT_EQ(r1.celvanaRouter.delayFactor, 2);
-    EXPECT_EQ(r1.pendingMask & 0x20, 0x20u);
+    EXPECT_EQ(r1.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
     EXPECT_EQ(r2.celvanaRouter.delayFactor, 1);
-    EXPECT_EQ(r2.pendingMask & 0x20, 0u);
+    EXPECT_EQ(r2.pendingMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(idle.pendingMask, 0u);
     EXPECT_EQ(idle.celvanaRouter.delayFactor, 1);
 

@@ -3,6 +3,7 @@
 #include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
 #include "model/DocTestSupport.h"
+#include "model/LoadBlocks.h"
 #include "platform/Clock.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
@@ -281,7 +282,7 @@ TEST_F(DocTest, DeviceCountLinesCountRealDevicesByKind) {
     AddComp(doc, 18, 6);
     AddComp(doc, 27, 7);
     AddComp(doc, 29, 8).badVersion = 1;
-    AddComp(doc, 70, 9).readMask = 0x10;
+    AddComp(doc, 70, 9).readMask = loadblocks::kIdentification;
     AddComp(doc, 70, 10).readMask = 0;
     for (auto& c : doc.comps) c->planned = c->id == 3 ? 1 : 0;  // one virtual device
 

@@ -2,6 +2,7 @@
 
 #include "model/DocTestSupport.h"
 #include "model/EciList.h"
+#include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
 #include "model/ScriptedTransferWindows.h"
 #include "support/ArchiveTestUtil.h"
@@ -376,7 +377,7 @@ TEST_F(DocEciTest, InterfacesWithoutTheProjectListMustGetIt) {
     CComp& stale = AddEci(3, {10, 0, 0, 3});
     for (CComp* c : {&fresh, &current, &stale}) {
         c->pendingMask = 0;
-        c->readMask = CComp::kBlockDataPointList;
+        c->readMask = loadblocks::kDataPointList;
     }
     fresh.readMask = 0;
     doc.UpdateEciList();  // the check follows the rebuild
@@ -387,13 +388,13 @@ TEST_F(DocEciTest, InterfacesWithoutTheProjectListMustGetIt) {
     fresh.ethernetCI.dataPointList = doc.eciList.image;
 
     doc.CheckEciComps();
-    EXPECT_EQ(fresh.pendingMask, CComp::kBlockDataPointList);  // its list was never read
+    EXPECT_EQ(fresh.pendingMask, loadblocks::kDataPointList);  // its list was never read
     EXPECT_EQ(current.pendingMask, 0u);
-    EXPECT_EQ(stale.pendingMask, CComp::kBlockDataPointList);
+    EXPECT_EQ(stale.pendingMask, loadblocks::kDataPointList);
 
     current.ethernetCI.dataPointList.resize(24);  // a header without records
     doc.CheckEciComps();
-    EXPECT_EQ(current.pendingMask, CComp::kBlockDataPointList);
+    EXPECT_EQ(current.pendingMask, loadblocks::kDataPointList);
 }
 
 TEST_F(DocEciTest, NoCheckWhileAReadInRuns) {
@@ -420,7 +421,7 @@ TEST_F(DocEciTest, LanRoutingChangeMarksEveryInterfaceAndRebuildsTheList) {
     EXPECT_TRUE(doc.ApplyLanRoutingToEcis());
     for (CComp* c : {&a, &b}) {
         EXPECT_EQ(c->ethernetCI.flags & 1, 1);
-        EXPECT_TRUE(c->pendingMask & 0x20u);
+        EXPECT_TRUE(c->pendingMask & loadblocks::kParameters);
     }
     EXPECT_EQ(doc.eciList.flags & 1, 1);
     EXPECT_GT(doc.eciList.timeStamp, 1000u);
@@ -555,8 +556,8 @@ TEST_F(DocEciTest, TextOfTheProjectListAndOfAnInterfacesCopy) {
     EXPECT_NE(doc.EciListText(nullptr).find("\nNOT valid:\n\t- IP-Address invalid\n"),
               std::string::npos);
 
-    eci.pendingMask = CComp::kBlockDataPointList;
-    eci.readMask = 0x3FFFFFF8;
+    eci.pendingMask = loadblocks::kDataPointList;
+    eci.readMask = loadblocks::kAll;
     eci.ethernetCI.dataPointList.clear();
     EXPECT_EQ(doc.EciListText(&eci),
               "Netzknoten\nModified:0x08000000 \nValid:0x3ffffff8\nECI-List modified!\n"

@@ -2,6 +2,7 @@
 // bookkeeping of task bits, batches and rounds.
 
 #include "model/DocTestSupport.h"
+#include "model/LoadBlocks.h"
 #include "model/TransferStates.h"
 
 namespace {
@@ -21,11 +22,11 @@ protected:
 };
 
 TEST_F(LoadPreparationTest, CountsOnlyLoadableBlocksOfRealDevicesByPowerMode) {
-    Device(196608, true, 0x20);
-    Device(196609, false, 0x40000);
+    Device(196608, true, loadblocks::kParameters);
+    Device(196609, false, loadblocks::kPassword);
     Device(196610, true, 0x7);                 // blocks 0 to 2 are no memory blocks
     Device(196611, false, 0xC0000000);         // nor are 30 and 31
-    Device(196612, true, 0x1000).planned = 1;  // a virtual device is never loaded
+    Device(196612, true, loadblocks::kSensorTable).planned = 1;  // a virtual device is never loaded
     struct Case {
         int mode;
         int expected;
@@ -36,18 +37,18 @@ TEST_F(LoadPreparationTest, CountsOnlyLoadableBlocksOfRealDevicesByPowerMode) {
 }
 
 TEST_F(LoadPreparationTest, ASelectionLimitsTheCount) {
-    CComp& a = Device(196608, true, 0x20);
-    Device(196609, true, 0x20);
-    Device(196610, true, 0x20);
+    CComp& a = Device(196608, true, loadblocks::kParameters);
+    Device(196609, true, loadblocks::kParameters);
+    Device(196610, true, loadblocks::kParameters);
     CComp& idle = Device(196611, true, 0);
     doc.selection.assign({&a, &idle});
     EXPECT_EQ(doc.CountPendingComponents(CZinkoDoc::kAllDevices), 1);
 }
 
 TEST_F(LoadPreparationTest, PreparationMarksWhatTheLoadTouches) {
-    CComp& target = Device(196608, true, 0x20);
-    CComp& chosen = Device(196609, true, 0x20);
-    CComp& other = Device(196610, true, 0x20);
+    CComp& target = Device(196608, true, loadblocks::kParameters);
+    CComp& chosen = Device(196609, true, loadblocks::kParameters);
+    CComp& other = Device(196610, true, loadblocks::kParameters);
     CComp& loaded = Device(196611, true, 0);
     doc.singleTarget = &target;
     doc.selection.assign({&target, &chosen});
@@ -70,7 +71,7 @@ TEST_F(LoadPreparationTest, UncomputedConnectionsCountOnlyWherePendingWhenAsked)
     receiver.AppendSensorEntry(196609, 0, 0)->Flags = CSensorEntry::kFlagBadConn;
     EXPECT_TRUE(doc.HasUncomputedConnections(false));
     EXPECT_FALSE(doc.HasUncomputedConnections(true));
-    receiver.pendingMask = CComp::kBlockSensorTable;
+    receiver.pendingMask = loadblocks::kSensorTable;
     EXPECT_TRUE(doc.HasUncomputedConnections(true));
 }
 
@@ -84,7 +85,7 @@ TEST_F(LoadPreparationTest, ConfirmingAFoundDeviceGivesItTheProjectPassword) {
 
     EXPECT_TRUE(found.ConfirmPassword("alt", "neu"));
     EXPECT_TRUE(found.HasPassword("neu"));
-    EXPECT_EQ(found.pendingMask, CComp::kBlockPassword);
+    EXPECT_EQ(found.pendingMask, loadblocks::kPassword);
     EXPECT_EQ(found.foundOnRadio, 0);
 }
 
@@ -104,7 +105,7 @@ protected:
 };
 
 TEST_F(ReadInHelpersTest, TestBatchesReleaseFortyAtATimeAndWrap) {
-    for (std::uint32_t i = 0; i < 50; ++i) Device(196608 + i, true, 0).readMask = 0x3ffffff8;
+    for (std::uint32_t i = 0; i < 50; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
     EXPECT_TRUE(doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
     EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 40);
     EXPECT_EQ(doc.batchIndex, 40);
@@ -114,13 +115,13 @@ TEST_F(ReadInHelpersTest, TestBatchesReleaseFortyAtATimeAndWrap) {
 }
 
 TEST_F(ReadInHelpersTest, ASmallInstallationIsOneBatch) {
-    for (std::uint32_t i = 0; i < 3; ++i) Device(196608 + i, true, 0).readMask = 0x3ffffff8;
+    for (std::uint32_t i = 0; i < 3; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
     EXPECT_FALSE(doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
     EXPECT_EQ(doc.batchIndex, 3);
 }
 
 TEST_F(ReadInHelpersTest, LargeOldInstallationsUseSmallBatches) {
-    for (std::uint32_t i = 0; i < 12; ++i) Device(196608 + i, true, 0).readMask = 0x3ffffff8;
+    for (std::uint32_t i = 0; i < 12; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
     doc.comps[3]->swMajor = 4;
     doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false);
     EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 10);
@@ -167,7 +168,7 @@ TEST_F(ReadInHelpersTest, BatteryDevicesTakeTheValuesTheirMainsNeighboursMeasure
 TEST_F(ReadInHelpersTest, KnownDevicesBecomeNeighboursAndDanglingOnesGo) {
     CComp& a = Device(196608, true, 0);
     CComp& b = Device(196609, true, 0);
-    a.readMask = b.readMask = 0x10;
+    a.readMask = b.readMask = loadblocks::kIdentification;
     a.SetNeighbour(777, 50);
     doc.LinkKnownNeighbours();
     EXPECT_EQ(a.GetNeighbourRssi(b.id), 120);

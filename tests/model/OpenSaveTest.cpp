@@ -14,6 +14,7 @@
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
@@ -27,7 +28,7 @@ using namespace docsvc_text;
 
 namespace {
 
-constexpr std::uint32_t kPassword = CComp::kBlockPassword;
+constexpr std::uint32_t kPassword = loadblocks::kPassword;
 
 std::tm At(int year, int month, int day, int hour, int minute) {
     std::tm t{};
@@ -234,14 +235,14 @@ TEST_F(FailedSave, FileSystemRefusingHalfTheBytesLeavesTheOldFile) {
 }
 
 TEST_F(ProjectFixture, SaveModifiedWarnsOfUnloadedDevicesThenAsks) {
-    Add(16, "Geplant").pendingMask = 0x20;
+    Add(16, "Geplant").pendingMask = loadblocks::kParameters;
     doc.comps.back()->planned = 1;  // planned devices are never loaded: no warning
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_TRUE(ui.MessageIds().empty());
 
     CComp& real = Add(16, "Echt");
     real.planned = 0;
-    real.pendingMask = 0x20;
+    real.pendingMask = loadblocks::kParameters;
     doc.SetModifiedFlag();
     for (int answer : {IDOK, IDCANCEL, IDOK, IDNO}) ui.Answer(answer);
     EXPECT_FALSE(doc.SaveModified());
@@ -287,7 +288,8 @@ OldSensorRoute AddOldSensorRoute(CZinkoDoc& d) {
 }
 
 TEST_F(OpenProject, NoticesAfterOpeningComeInTheirOrder) {
-    Add(source, 16, "Offen", false).pendingMask = 0x1000;  // a device found on the radio
+    Add(source, 16, "Offen", false).pendingMask =
+        loadblocks::kSensorTable;  // a device found on the radio
     CComp& input = Add(source, 19, "BE");
     input.swMajor = 5;
     input.binareingang.operatingMode = 1;
@@ -322,7 +324,7 @@ TEST_F(OpenProject, CleanProjectShowsOnlyTheOverwriteNotice) {
     Add(source, 16, "Licht");
     CComp& planned = Add(source, 16, "Geplant");
     planned.planned = 1;
-    planned.pendingMask = CZinkoDoc::kLoadableBlocks;
+    planned.pendingMask = loadblocks::kAll;
     ASSERT_TRUE(doc.OnOpenDocument(Write(source)));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{kOverwriteNotice});
     EXPECT_EQ(
@@ -371,7 +373,7 @@ TEST_F(TargetRepair, DirectTargetBecomesTheReceiverAtTheRoutesEnd) {
     EXPECT_EQ(Slot().ChannelTarget, 3u);
     EXPECT_EQ(Slot().AdressNext, route.router->id);
     EXPECT_EQ(Slot().Changed, 1u);
-    EXPECT_EQ(route.sensor->pendingMask, CComp::kBlockTargetTable);
+    EXPECT_EQ(route.sensor->pendingMask, loadblocks::kTargetTable);
     EXPECT_TRUE(ui.MessageIds().empty());  // asked not to tell
     // Done once: the slot is routed now.
     EXPECT_FALSE(doc.RepairOldSensorTargets(nullptr, true));
@@ -647,7 +649,7 @@ TEST_F(FoundDevices, RightPasswordConfirmsTheDeviceAndBecomesTheProjects) {
     CComp& device = Found(16, "Licht", "haus");
     CComp& real = Add(live, 16, "Echt");
     real.planned = 0;
-    real.pendingMask = 0x20;
+    real.pendingMask = loadblocks::kParameters;
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Ok("haus"));
     ui.Answer(IDYES);
 

@@ -9,6 +9,7 @@
 
 #include "model/DocStringIds.h"
 #include "model/DocTestSupport.h"
+#include "model/LoadBlocks.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/TestPaths.h"
@@ -151,7 +152,7 @@ void AddEveryType(CZinkoDoc& doc) {
         if (c->type == 70) {
             c->planned = 0;
             c->ethernetCI.ipAddress = {10, 0, 0, static_cast<std::uint8_t>(c->id & 0xFF)};
-            c->pendingMask |= CComp::kBlockDataPointList;  // it has not got the list yet
+            c->pendingMask |= loadblocks::kDataPointList;  // it has not got the list yet
         }
     }
 }
@@ -636,7 +637,7 @@ TEST_F(ProjectFileTest, FixturesSavedAgainKeepTheirRecords) {
     ASSERT_EQ(differ.size(), 1u);
     EXPECT_EQ(fixture[differ[0]], 0x00);
     EXPECT_EQ(saved[differ[0]], 0x08);  // the high byte of pending block 0x08000000
-    EXPECT_EQ(live->comps[4]->pendingMask & CComp::kBlockDataPointList, CComp::kBlockDataPointList);
+    EXPECT_EQ(live->comps[4]->pendingMask & loadblocks::kDataPointList, loadblocks::kDataPointList);
 
     // An older fixture keeps its components; only the version and the later sections are new.
     const Bytes old = ReadFileBytes(kFixtures / "v153-basic.vyr");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/RfSettings.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST(RfSettings, AComponentKeepsThemInItsImage) {
     EXPECT_EQ(thermostat.parameterImage[84], 9);
     EXPECT_EQ(thermostat.parameterImage[216], 255);
     EXPECT_EQ(thermostat.parameterImage[207], 0);
-    EXPECT_EQ(thermostat.pendingMask, kRegisterBlock | kParameterBlock);
+    EXPECT_EQ(thermostat.pendingMask, loadblocks::kRadioRegisters | loadblocks::kRadioParameters);
 
     // A device whose block has no thresholds keeps its bytes at 216 as they are.
     CComp actuator(16, 0x30002, true, 7);
@@ -242,7 +243,7 @@ TEST(RfSettings, TheTailRecordIsAux1Aux2AndTheLowByteOfAux3) {
     EXPECT_EQ(comp.aux1, static_cast<std::int32_t>(0x8000003F));
     EXPECT_EQ(comp.aux2, 0x08070605);
     EXPECT_EQ(comp.aux3, 0x1A0);  // its upper bits are no part of the record
-    EXPECT_EQ(comp.pendingMask, kTailBlock);
+    EXPECT_EQ(comp.pendingMask, loadblocks::kTail);
 }
 
 TEST(RfSettings, RegisterNamesFollowTheFamily) {

@@ -13,6 +13,7 @@
 #include "DocTestSupport.h"
 #include "model/AreaMenu.h"
 #include "model/DocStringIds.h"
+#include "model/LoadBlocks.h"
 #include "model/PlanFilter.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
@@ -332,7 +333,7 @@ TEST_F(Topology, MovingAnAreaAsksWhereItsDevicesGo) {
         EXPECT_EQ(PathOf(inNische), c.nischeDevice) << c.answer;
         EXPECT_EQ(PathOf(elsewhere), (AreaPath{2, 1, 0}));
         EXPECT_EQ(doc.rootLevel->FindChild(1)->children.size(), c.kellerChildren);
-        EXPECT_EQ(inFlur.pendingMask, c.answer == IDCANCEL ? 0u : kAreaPendingBit);
+        EXPECT_EQ(inFlur.pendingMask, c.answer == IDCANCEL ? 0u : loadblocks::kPositionAndAreas);
         EXPECT_EQ(elsewhere.pendingMask, 0u);
     }
 }
@@ -370,7 +371,7 @@ TEST_F(Topology, DeletingAnAreaUnassignsItsDevicesOnOkOnly) {
     editor.Apply();
     EXPECT_EQ(PathOf(inEg), (AreaPath{0, 0, 0}));
     EXPECT_EQ(PathOf(inBad), (AreaPath{0, 0, 0}));
-    EXPECT_EQ(inBad.pendingMask, kAreaPendingBit);
+    EXPECT_EQ(inBad.pendingMask, loadblocks::kPositionAndAreas);
     EXPECT_EQ(PathOf(inKeller), (AreaPath{1, 0, 0}));
     EXPECT_EQ(doc.rootLevel->children.size(), 1u);
 }
@@ -400,7 +401,7 @@ TEST_F(Topology, StaleAssignmentsAreClearedOnOk) {
     TopologyEditor editor(doc, library);
     editor.Apply();
     EXPECT_EQ(PathOf(lost), (AreaPath{0, 0, 0}));
-    EXPECT_EQ(lost.pendingMask, kAreaPendingBit);
+    EXPECT_EQ(lost.pendingMask, loadblocks::kPositionAndAreas);
     EXPECT_EQ(unassigned.pendingMask, 0u);
     EXPECT_EQ(kept.pendingMask, 0u);
 }
@@ -420,7 +421,7 @@ TEST_F(Topology, AssigningGivesThePathOfTheNodeAndMarksOnlyChangedDevices) {
     EXPECT_FALSE(AssignArea(a, {2, 1, 0}));
     EXPECT_EQ(a.pendingMask, 0u);
     EXPECT_TRUE(AssignArea(a, AssignmentPathOf(*doc.rootLevel)));
-    EXPECT_EQ(a.pendingMask, 0x400000u);
+    EXPECT_EQ(a.pendingMask, loadblocks::kPositionAndAreas);
     EXPECT_TRUE(LieInDifferentAreas({&a, &b}));
 }
 
@@ -539,7 +540,7 @@ TEST_F(AreaMenu, AnAreaWithDevicesOffersLoadsWhileTheGatewayIsOpen) {
     const auto open = BuildAreaMenu(doc, *eg, true);
     EXPECT_FALSE(Find(open, kAreaLoadChanges)->enabled);  // nothing pending
     EXPECT_TRUE(Find(open, kAreaLoadAll)->enabled);
-    doc.comps[0]->pendingMask = CComp::kBlockSensorTable;
+    doc.comps[0]->pendingMask = loadblocks::kSensorTable;
     EXPECT_TRUE(Find(BuildAreaMenu(doc, *eg, true), kAreaLoadChanges)->enabled);
     const AreaMenuEntry nodes = BuildAreaMenu(doc, *eg, true).back();
     ASSERT_EQ(nodes.submenu.size(), 1u);
@@ -555,7 +556,7 @@ TEST_F(AreaMenu, LoadingAllDevicesOfAnAreaArmsALoadOfThem) {
     EXPECT_EQ(doc.selection, (CCompPtrList{{&a, &b}}));
     EXPECT_EQ(doc.singleTarget, &a);
     EXPECT_EQ(doc.deferredLoadRequest, 1);
-    EXPECT_NE(a.pendingMask & CComp::kBlockSensorTable, 0u);
+    EXPECT_NE(a.pendingMask & loadblocks::kSensorTable, 0u);
 
     RunAreaMenuCommand(doc, *eg, kAreaReadReception, {});
     EXPECT_EQ(doc.singleTarget, nullptr);
@@ -591,8 +592,9 @@ TEST_F(AreaMenu, EciNodeEntriesAskFirstAndChangeOnlyOnYes) {
     ui.Answer(IDYES);
     RunAreaMenuCommand(doc, *eg, kAreaAllEciNodes, {});
     EXPECT_TRUE(first.ethernetCI.flags & CEthernetCI::kFlagEthernetNode);
-    EXPECT_EQ(first.pendingMask & 0x20, 0x20u);
-    EXPECT_EQ(second.pendingMask & 0x20, 0x20u);  // every interface of the area is loaded again
+    EXPECT_EQ(first.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
+    EXPECT_EQ(second.pendingMask & loadblocks::kParameters,
+              loadblocks::kParameters);  // every interface of the area is loaded again
 
     ui.calls.clear();
     RunAreaMenuCommand(doc, *eg, kAreaAllEciNodes, {});  // nothing to change: no question

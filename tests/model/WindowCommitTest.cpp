@@ -11,6 +11,7 @@
 
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
+#include "model/LoadBlocks.h"
 #include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using namespace imageblocks;
+using namespace loadblocks;
 
 constexpr int kHeatingActuator = 55;
 constexpr int kBlind = 18;

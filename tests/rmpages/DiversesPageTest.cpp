@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include "RmSheetFixture.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "rmpages/PropPageRMDiverses.h"
 #include "rmpages/RmPageTexts.h"
@@ -41,7 +42,7 @@ TEST_F(DiversesPage, TheOperatorCodeIsMaskedStoredAsItsNumberAndShownWithFourDig
         Type(code, "0012");
     });
     EXPECT_EQ(rm.roomManager.operatorCode, 12);
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
     OnPage(
         rm,
         [](Page& page) { EXPECT_EQ(page.Control<QLineEdit>(Page::kOperatorCode)->text(), "0012"); },

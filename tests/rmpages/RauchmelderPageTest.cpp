@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "model/LoadBlocks.h"
 #include "rmpages/PropPageRMRauchmelder.h"
 
 namespace rauchmelder_page_test {
@@ -242,8 +243,8 @@ TEST_F(RauchmelderPage, TheShowBoxIsBitOneOfTheSecurityFlagsAndMarksThemNotTheBl
         EXPECT_EQ(security.changed, button == IDOK ? 1 : 0);
         EXPECT_EQ(security.valueR, button == IDOK ? 1 : 3);
         // Only the sheet's OK marks the configuration block.
-        EXPECT_EQ(rm.pendingMask & RmPage::kConfigurationBlock,
-                  button == IDOK ? RmPage::kConfigurationBlock : 0u);
+        EXPECT_EQ(rm.pendingMask & loadblocks::kParameters,
+                  button == IDOK ? loadblocks::kParameters : 0u);
     }
     EXPECT_EQ(rm.roomManager.displayPageMask, pages);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/UntouchedSweep.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "rmpages/PropPageRMJalo.h"
 #include "rmpages/PropPageRMRauchmelder.h"
@@ -322,8 +323,8 @@ TEST_F(RaumPage, TheChosenThermostatSendsTheRoomItsTemperatureAndTheOthersStop) 
     EXPECT_EQ(Room(rm, 0).actualTemperatureOffset, 0);
     EXPECT_EQ(a.heizVentil.GetSendOwnTemperature(), 1);
     EXPECT_EQ(b.heizVentil.GetSendOwnTemperature(), 0);
-    EXPECT_EQ(a.pendingMask & 0x20u, 0x20u);
-    EXPECT_EQ(b.pendingMask & 0x20u, 0x20u);
+    EXPECT_EQ(a.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
+    EXPECT_EQ(b.pendingMask & loadblocks::kParameters, loadblocks::kParameters);
 }
 
 TEST_F(RaumPage, AnUnchangedThermostatIsNotMarkedAndNoneIsTouchedBelowVersion39) {
@@ -337,7 +338,7 @@ TEST_F(RaumPage, AnUnchangedThermostatIsNotMarkedAndNoneIsTouchedBelowVersion39)
             EXPECT_EQ(Shown(page, Page::kRoomTemperatureCombo), version >= 39);
         });
         EXPECT_EQ(a.heizVentil.GetSendOwnTemperature(), 1);
-        EXPECT_EQ(a.pendingMask & 0x20u, 0u);
+        EXPECT_EQ(a.pendingMask & loadblocks::kParameters, 0u);
     }
 }
 
@@ -522,7 +523,7 @@ TEST_F(RaumPage, AnUntouchedRoomKeepsItsHiddenOffsetThermostatsAndInertia) {
     EXPECT_EQ(Room(rm, 0).inertia, 4);
     EXPECT_EQ(c.heizVentil.GetSendOwnTemperature(), 1);
     EXPECT_EQ(untouched::FirstDifference(before, untouched::Record(rm)), "");
-    EXPECT_EQ((a.pendingMask | b.pendingMask | c.pendingMask) & 0x20u, 0u);
+    EXPECT_EQ((a.pendingMask | b.pendingMask | c.pendingMask) & loadblocks::kParameters, 0u);
 }
 
 // One set point typed on a room full of values the page cannot show (a hidden offset, an

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "rmpages/PropPageRMAnwesenheit.h"
 #include "rmpages/PropPageRMAusgang.h"
@@ -93,7 +94,7 @@ TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {
     OpenSheet(rm, [&](PropertySheet& sheet) {
         auto* page = ShowPage(sheet, CPropPageRMAusgang::kResource);
         page->Control<QCheckBox>(RmPage::kShowPage)->click();
-        EXPECT_EQ(rm.pendingMask, kBlock5);
+        EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
         EXPECT_TRUE(sheet.Control<QPushButton>(kIdApply)->isEnabled());
         Button(sheet, IDCANCEL);
     });
@@ -174,7 +175,7 @@ TEST_F(RmSheet, ApplyWritesTheShownPagesWithOneUndoCopyAndKeepsTheSheetOpen) {
         Button(sheet, IDCANCEL);
     });
     EXPECT_EQ(rm.roomManager.askCode, 1);
-    EXPECT_EQ(rm.pendingMask, kBlock5);  // "Diverses" marked it for its change
+    EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);  // "Diverses" marked it for its change
 }
 
 // An apply counts even when the sheet then ends with "Abbrechen": the change goes into the device
@@ -193,7 +194,7 @@ TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
         Button(sheet, IDCANCEL);
     });
     EXPECT_EQ(rm.roomManager.outputs[0]->name, "Licht");
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), before + 1);
 
     ASSERT_EQ(UndoSteps(1), 1);
@@ -201,7 +202,7 @@ TEST_F(RmSheet, ApplyThenCancelKeepsTheChangePendingWithItsOwnUndoStep) {
     EXPECT_EQ(doc->FindCompById(id)->pendingMask, 0u);
     ASSERT_EQ(RedoSteps(1), 1);
     EXPECT_EQ(doc->FindCompById(id)->roomManager.outputs[0]->name, "Licht");
-    EXPECT_EQ(doc->FindCompById(id)->pendingMask, kBlock5);
+    EXPECT_EQ(doc->FindCompById(id)->pendingMask, loadblocks::kParameters);
 }
 
 }  // namespace

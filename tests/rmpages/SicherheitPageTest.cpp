@@ -5,6 +5,7 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
+#include "model/LoadBlocks.h"
 #include "rmpages/PropPageRMSicherheit.h"
 
 namespace sicherheit_page_test {
@@ -183,7 +184,7 @@ TEST_F(SicherheitPage, OkStoresTheRowsAndTheGeneralSettings) {
     EXPECT_EQ(general.valueR, 7);  // bit 0 set, the others kept
     EXPECT_EQ(general.changed, 1);
     // The page-visibility word and the load mark are not this box's.
-    EXPECT_EQ(rm.pendingMask, kBlock5);
+    EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), before + 1);
 }
 

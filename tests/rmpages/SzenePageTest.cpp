@@ -7,6 +7,7 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/UntouchedSweep.h"
+#include "model/LoadBlocks.h"
 #include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmSceneCombos.h"
@@ -294,7 +295,7 @@ TEST_F(SzenePage, CancelKeepsTheScenesAsTheyWereAndTheShowBoxIsBitSeven) {
     // The changed word and the block the show box marked at its click are given back too.
     EXPECT_EQ(Scene(rm, 3).changed, 0);
     EXPECT_EQ(rm.roomManager.displayPageMask, 0x7FF);
-    EXPECT_EQ(rm.pendingMask & 0x20u, 0u);
+    EXPECT_EQ(rm.pendingMask & loadblocks::kParameters, 0u);
 
     OnPage(rm, [&](Page& page, PropertySheet&) {
         EXPECT_FALSE(Enabled(page, 4, Page::kName));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/ChannelMenus.h"
@@ -141,7 +142,7 @@ TEST_F(ConnectTest, AButtonToASwitchingActuatorIsEnteredWithItsRoute) {
     EXPECT_EQ(Entry(a, s)->Flags & CSensorEntry::kFlagBadConn, 0u);
     EXPECT_TRUE(s.HasTarget(0));
     EXPECT_EQ(s.targetEntries[0]->AdressTarget, a.id);
-    EXPECT_TRUE(a.pendingMask & CComp::kBlockSensorTable);
+    EXPECT_TRUE(a.pendingMask & loadblocks::kSensorTable);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(ui.MessageIds().empty());
 }
@@ -483,7 +484,7 @@ TEST_F(ConnectTest, AStatusOfTheCombinationIsEnteredBothWays) {
     EXPECT_NE(Entry(a, combo, 3), nullptr);  // the mark is gone once entered
     EXPECT_NE(a.FindSensorEntry(&combo, 3, 0), -1);
     EXPECT_NE(combo.FindSensorEntry(&a, 0, 3), -1);
-    EXPECT_TRUE(combo.pendingMask & CComp::kBlockSensorTable);
+    EXPECT_TRUE(combo.pendingMask & loadblocks::kSensorTable);
 }
 
 TEST_F(ConnectTest, AnEnergySensorWithThreeExtrasNeedsFourConsecutiveDataPoints) {

@@ -1,5 +1,6 @@
 // Deleting and recalculating connections, the reports, delay classes and device links.
 
+#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "platform/Format.h"
 #include "routing/HeatingLinks.h"
@@ -122,7 +123,7 @@ TEST_F(UpkeepTest, DeletingRoutingTablesKeepsManualEntries) {
     ClearPending();
     doc->DeleteAutomaticRoutingTables();
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a2->id});
-    EXPECT_EQ(r->pendingMask, CComp::kBlockRoutingTable);
+    EXPECT_EQ(r->pendingMask, loadblocks::kRoutingTable);
 }
 
 // --- deleting one connection ---
@@ -134,7 +135,7 @@ TEST_F(UpkeepTest, DeletingTheOnlyConnectionMarksTheSensorTableOnly) {
     EXPECT_TRUE(a->sensorEntries.empty());
     EXPECT_TRUE(r->routingEntries.empty());
     EXPECT_FALSE(s->HasTarget(0));
-    EXPECT_EQ(a->pendingMask, CComp::kBlockSensorTable);
+    EXPECT_EQ(a->pendingMask, loadblocks::kSensorTable);
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -204,7 +205,7 @@ TEST_F(UpkeepTest, GroupRecalculationThatFailsIsReported) {
         } else {
             EXPECT_EQ(text.find("Empfangsqualität einlesen..."), std::string::npos) << text;
         }
-        EXPECT_NE(b.pendingMask & CComp::kBlockSensorTable, 0u);
+        EXPECT_NE(b.pendingMask & loadblocks::kSensorTable, 0u);
     }
 }
 
@@ -214,7 +215,7 @@ TEST_F(UpkeepTest, GroupLeftWithoutReceiversShowsNothing) {
     ClearPending();
     doc->DeleteConnection(s, 0, a, 0);
     EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(a->pendingMask, CComp::kBlockSensorTable);
+    EXPECT_EQ(a->pendingMask, loadblocks::kSensorTable);
 }
 
 TEST_F(UpkeepTest, ManualRouteIsWalkedBackFromTheActuator) {
@@ -449,7 +450,7 @@ TEST_F(UpkeepTest, ThermostatConnectionUnknownToTheReceiverGoes) {
     CComp& t = Add(65, 0x65001, "T");
     a = &Add(kSwitch, 0x20001, "A");
     ASSERT_TRUE(t.SetTarget(0, a->id, a->id, 0, 0));
-    a->readMask |= CComp::kBlockSensorTable;  // its sensor table was read: no entry for T
+    a->readMask |= loadblocks::kSensorTable;  // its sensor table was read: no entry for T
     doc->ResolveDeviceLinks();
     EXPECT_FALSE(t.HasTarget(0));
 }
@@ -479,7 +480,7 @@ TEST_F(UpkeepTest, DelayClassModes) {
         doc->AssignDelayClasses(c.mode);
         for (std::size_t i = 0; i < c.before.size(); ++i) {
             EXPECT_EQ(doc->comps[i]->GetDelayClass(), c.after[i]);
-            EXPECT_EQ((doc->comps[i]->pendingMask & CComp::kBlockDelayClass) != 0, c.marked[i]);
+            EXPECT_EQ((doc->comps[i]->pendingMask & loadblocks::kDelayClass) != 0, c.marked[i]);
         }
     }
 }
@@ -519,7 +520,7 @@ TEST_F(UpkeepTest, HeatingLinksFollowTheSenders) {
     ClearPending();
     UpdateHeatingActuatorLinks(*doc, &rc, 0, &h, 0);
     EXPECT_EQ(rc.raumcontroller.heatingActuatorMode, 0);
-    EXPECT_EQ(rc.pendingMask, 0x20u);
+    EXPECT_EQ(rc.pendingMask, loadblocks::kParameters);
     EXPECT_EQ(h.heizungsaktor.assignedRcRcf, 0);
     RefreshRoomHeatingFlags(*doc, m, 1);
     EXPECT_EQ(m.roomManager.rooms[1]->heatingActuator, 0);
@@ -542,12 +543,12 @@ TEST_F(UpkeepTest, UnlinkedHeatingPartiesGetTheirParametersLoadedEvenWhenAlready
         h.sensorEntries.clear();
         ClearPending();
         UpdateHeatingActuatorLinks(*doc, &rc, 0, &sw, 0);
-        EXPECT_EQ(rc.pendingMask, 0x20u) << senderType;
+        EXPECT_EQ(rc.pendingMask, loadblocks::kParameters) << senderType;
 
         ClearPending();
         UpdateHeatingActuatorLinks(*doc, &rc, 1, &h, 0);
         EXPECT_EQ(h.heizungsaktor.assignedHm, 0);
-        EXPECT_EQ(h.pendingMask, 0x20u) << senderType;
+        EXPECT_EQ(h.pendingMask, loadblocks::kParameters) << senderType;
     }
 }
 
@@ -568,9 +569,9 @@ TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
     EXPECT_EQ(mask, CZinkoDoc::kRecalcEndpoint);
     EXPECT_TRUE(a->sensorEntries.empty());
     EXPECT_NE(m.roomManager.outputs[1]->Name(), renamed);  // back to its default name
-    EXPECT_NE(m.pendingMask & 0x20u, 0u);
+    EXPECT_NE(m.pendingMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(t.heizVentil.HeatingLinkField() & CHeizVentil::kLinkedToRoomManager, 0);
-    EXPECT_NE(t.pendingMask & 0x20u, 0u);
+    EXPECT_NE(t.pendingMask & loadblocks::kParameters, 0u);
 }
 
 TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroadcasts) {
@@ -587,9 +588,9 @@ TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroa
 
     EXPECT_FALSE(doc->RecalcAllConnections());
     EXPECT_EQ(t.heizVentil.RoutedConnectionCount(), 1);
-    EXPECT_NE(t.pendingMask & 0x20u, 0u);
+    EXPECT_NE(t.pendingMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(gateway.targetEntries[0]->Flags & CTargetEntry::kFlagBroadcast, 0u);
-    EXPECT_NE(gateway.pendingMask & CComp::kBlockTargetTable, 0u);
+    EXPECT_NE(gateway.pendingMask & loadblocks::kTargetTable, 0u);
     // The thermostat gets no path search.
     EXPECT_NE(s->targetEntries[0]->Flags & CTargetEntry::kFlagNoPathSearch, 0u);
 }

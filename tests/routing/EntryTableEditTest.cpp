@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RouteTestSupport.h"
+#include "model/LoadBlocks.h"
 #include "routing/EntryTableEdit.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST_F(EntryTableEditTest, EditsStayOnCopiesUntilApplied) {
     EXPECT_EQ(router->routingEntries[0]->ChannelFirst, 2u);
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
     EXPECT_EQ(router->routingEntries[1]->AdressFirst, 0u);
-    EXPECT_EQ(router->pendingMask, CComp::kBlockRoutingTable);
+    EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
     // The component's entries are copies: editing on does not reach them.
     ASSERT_TRUE(edit->SetCell(0, 3, kSensorId));
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
@@ -248,7 +249,7 @@ TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
     EXPECT_FALSE(edit->DeleteRow(0));
     edit->Apply();
     EXPECT_TRUE(actuator->sensorEntries.empty());
-    EXPECT_EQ(actuator->pendingMask, CComp::kBlockSensorTable);
+    EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
 }
 
 }  // namespace

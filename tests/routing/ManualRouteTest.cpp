@@ -1,5 +1,6 @@
 // The manual route: its segment rules, cutting it, and committing it into connections.
 
+#include "model/LoadBlocks.h"
 #include "routing/ManualRoute.h"
 #include "routing/PlanLineSets.h"
 #include "routing/RouteTestSupport.h"
@@ -132,10 +133,10 @@ TEST_F(ManualRouteTest, CommitEntersTargetRoutingAndSensorEntries) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Flags & 0x2200u, 0x2200u);
     EXPECT_FALSE(entry->Flags & CSensorEntry::kFlagInGroup);
-    EXPECT_TRUE(s->IsBlockPending(CComp::kBlockTargetTable));
-    EXPECT_TRUE(r->IsBlockPending(CComp::kBlockRoutingTable));
-    EXPECT_TRUE(r2->IsBlockPending(CComp::kBlockRoutingTable));
-    EXPECT_TRUE(a->IsBlockPending(CComp::kBlockSensorTable));
+    EXPECT_TRUE(s->IsBlockPending(loadblocks::kTargetTable));
+    EXPECT_TRUE(r->IsBlockPending(loadblocks::kRoutingTable));
+    EXPECT_TRUE(r2->IsBlockPending(loadblocks::kRoutingTable));
+    EXPECT_TRUE(a->IsBlockPending(loadblocks::kSensorTable));
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{kTextConnectionsMade});
     EXPECT_EQ(ui.calls.back().text, "1 von 1 Verbindungen erfolgreich erstellt");
 }
@@ -213,7 +214,7 @@ TEST_F(ManualRouteTest, OtherReceiversOfTheChannelMakeAGroup) {
     ASSERT_EQ(route.Commit(*doc, {}), 1);
     EXPECT_TRUE(Entry(*b, *s)->Flags & CSensorEntry::kFlagInGroup);
     EXPECT_TRUE(Entry(*a, *s)->Flags & CSensorEntry::kFlagInGroup);
-    EXPECT_TRUE(b->IsBlockPending(CComp::kBlockSensorTable));
+    EXPECT_TRUE(b->IsBlockPending(loadblocks::kSensorTable));
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);  // a direct first hop
 }
 

@@ -4,6 +4,7 @@
 
 #include "RouteTestSupport.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "roommanager/RMLogik.h"
 #include "roommanager/RMSzene.h"
 #include "routing/PlanDisconnect.h"
@@ -55,7 +56,8 @@ TEST_F(PlanDisconnectTest, TheEnergyInputsOverviewSlotsEmptyAndNoOthers) {
     EXPECT_EQ(overview.lines[1].dataPointInUse, 3);
     EXPECT_EQ(overview.lines[2].furtherDataPoints[2], 2);
     EXPECT_EQ(overview.changed, 1);
-    EXPECT_NE(rm.pendingMask & 0x20, 0u);  // the Divo-Zovavez's block goes out with the load
+    EXPECT_NE(rm.pendingMask & loadblocks::kParameters,
+              0u);  // the Divo-Zovavez's block goes out with the load
 }
 
 TEST_F(PlanDisconnectTest, AConnectionOutsideTheEnergyInputsLeavesTheOverview) {
@@ -66,7 +68,7 @@ TEST_F(PlanDisconnectTest, AConnectionOutsideTheEnergyInputsLeavesTheOverview) {
     rm.pendingMask = 0;
     ASSERT_TRUE(DeletePlanConnection(*doc, button, 0, rm, 100));
     EXPECT_EQ(rm.roomManager.energyGeneral.lines[0].dataPoint, 0);
-    EXPECT_EQ(rm.pendingMask & 0x20, 0u);
+    EXPECT_EQ(rm.pendingMask & loadblocks::kParameters, 0u);
 }
 
 TEST_F(PlanDisconnectTest, AnOutputUsedInALogicLinkKeepsItsConnection) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/LoadBlocks.h"
 #include "routing/RouteTestSupport.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(RouteTest, DirectLinkIsUsedUpToTheUsableThreshold) {
             EXPECT_EQ(s.targetEntries[0]->AdressNext, a.id);
             EXPECT_EQ(s.targetEntries[0]->AdressTarget, a.id);
             ASSERT_NE(Entry(a, s), nullptr);
-            EXPECT_NE(s.pendingMask & CComp::kBlockTargetTable, 0u);
+            EXPECT_NE(s.pendingMask & loadblocks::kTargetTable, 0u);
         } else {
             // A connection that cannot be made leaves no sensor entry behind.
             EXPECT_EQ(Entry(a, s), nullptr);
@@ -88,7 +89,7 @@ TEST_F(RouteTest, WorstValuesFarApartBeatFewerHops) {
             EXPECT_EQ(e.AdressLast, a.id);
             // The first router answers; without automatic path search it only searches.
             EXPECT_EQ(e.Flags, CRoutingEntry::kFlagAnswer | CRoutingEntry::kFlagSearch);
-            EXPECT_NE(r.pendingMask & CComp::kBlockRoutingTable, 0u);
+            EXPECT_NE(r.pendingMask & loadblocks::kRoutingTable, 0u);
         } else {
             EXPECT_TRUE(r.routingEntries.empty());
         }
@@ -526,7 +527,7 @@ TEST_F(AreaMeshTest, UnreachableNewReceiverIsRefusedAndLeavesTheOthersAsTheyWere
         EXPECT_EQ(Entry(a3, *s), nullptr);
         EXPECT_EQ(Routes(), before);
         for (const auto& comp : doc->comps)
-            EXPECT_EQ(comp->pendingMask & CComp::kBlockRoutingTable, 0u) << comp->name;
+            EXPECT_EQ(comp->pendingMask & loadblocks::kRoutingTable, 0u) << comp->name;
         ExpectA2Routed();
         EXPECT_FALSE(AnyOverrideLeft());
     }

@@ -14,6 +14,7 @@
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
+#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "support/TestPaths.h"
 
@@ -81,8 +82,8 @@ inline std::vector<Memory> PatternMemories() {
 
 // The blocks a read-in decodes, in its order.
 inline void DecodeEveryBlock(CComp& comp) {
-    using namespace imageblocks;
-    for (std::uint32_t block : {kIdentification, kPassword, kHeader, kPositionAndAreas, kName,
+    using namespace loadblocks;
+    for (std::uint32_t block : {kIdentification, kPassword, kRadioTest, kPositionAndAreas, kName,
                                 kDelayClass, kTail, kSampleCase, kMeasurement, kParameters,
                                 kExtraParameters, kRoutingTable, kSensorTable, kTargetTable}) {
         DecodeParameterImage(comp, block);
@@ -99,8 +100,8 @@ inline std::uint32_t RoundTripBlocks(int type) {
     if (const ds::OemRule* rule = ds::OemRuleOf(type)) {
         blocks |= rule->followUp.bits | rule->extraBits;
     }
-    return blocks & (imageblocks::kParameters | imageblocks::kSensorTable |
-                     imageblocks::kExtraParameters | imageblocks::kMeasurement);
+    return blocks & (loadblocks::kParameters | loadblocks::kSensorTable |
+                     loadblocks::kExtraParameters | loadblocks::kMeasurement);
 }
 
 // The bytes of those blocks in the device's memory.
@@ -116,18 +117,18 @@ inline std::vector<MemoryRange> RoundTripRanges(const CComp& c) {
     };
     const std::uint32_t blocks = RoundTripBlocks(c.type);
     std::vector<MemoryRange> ranges;
-    if (blocks & imageblocks::kParameters) {
+    if (blocks & loadblocks::kParameters) {
         if (c.type != devicetypes::kHeatingActuator) ranges.push_back({imageaddr::kAux27Flag, 1});
         if (c.type == devicetypes::kRadiatorThermostat) ranges.push_back({imageaddr::kAux24, 1});
         ranges.push_back(range(c.GetParameterBlockAddress(), c.GetParameterBlockLength()));
     }
-    if (blocks & imageblocks::kExtraParameters) {
+    if (blocks & loadblocks::kExtraParameters) {
         ranges.push_back(range(c.GetExtraBlockAddress(), c.GetExtraBlockLength()));
     }
-    if ((blocks & imageblocks::kSensorTable) && c.HasSensorTable()) {
+    if ((blocks & loadblocks::kSensorTable) && c.HasSensorTable()) {
         ranges.push_back(range(c.GetSensorTableAddress(), c.GetSensorTableSize()));
     }
-    if (blocks & imageblocks::kMeasurement) {
+    if (blocks & loadblocks::kMeasurement) {
         ranges.push_back(range(static_cast<int>(imageaddr::kMeasurement), c.GetBlockAt280Length()));
     }
     return ranges;
@@ -233,7 +234,7 @@ inline Bytes AfterWindowRules(const CComp& c, Bytes held) {
 //    project's links. Its bytes 6001, 6002, 6009 and 6010 stay as the device holds them.
 inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
     if (c.type == 26 || c.type == 50 || c.type == 67) held[222] = 0;
-    if (IsRoomManager(c.type) && (c.readMask & imageblocks::kParameters)) {
+    if (IsRoomManager(c.type) && (c.readMask & loadblocks::kParameters)) {
         constexpr std::size_t kGeneral = 6000;
         const auto used = [&c](int dataPoint, int tests) {
             return static_cast<std::uint8_t>(c.IsDataPointInUse(dataPoint, tests, false) ? 1 : 0);
@@ -263,7 +264,7 @@ inline std::vector<FixtureDevice> FixtureDevices() {
         CZinkoDoc project(true);
         if (!project.ReadProjectFile(folder / file)) continue;
         for (const auto& comp : project.comps) {
-            comp->pendingMask = CZinkoDoc::kLoadableBlocks;
+            comp->pendingMask = loadblocks::kAll;
             BuildParameterImage(*comp);
             Bytes bytes = comp->parameterImage;
             bytes.resize(kMemoryBytes, 0);
@@ -302,7 +303,7 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     DecodeEveryBlock(comp);
     for (const std::uint8_t fill : {0x00, 0xFF}) {
         std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
-        comp.pendingMask = CZinkoDoc::kLoadableBlocks;
+        comp.pendingMask = loadblocks::kAll;
         BuildParameterImage(comp);
         for (std::size_t i = 0; i < comp.parameterImage.size(); ++i) {
             if (comp.parameterImage[i] != fill) layout.push_back(static_cast<std::int64_t>(i));

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/MenuLayout.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "sim/SimTelegram.h"
 #include "tools/TestValuesDlg.h"
@@ -16,7 +17,6 @@
 namespace {
 
 using ValuesDlg = CTestValuesDlg;
-constexpr std::uint32_t kRadioTestBlock = 1u << 21;
 
 class DiagnosisMenu : public ConnectedProgram {
 protected:
@@ -126,8 +126,8 @@ TEST_F(DiagnosisMenu, DelaySettingsStartFromTheFirstComponentAndGoToAll) {
     EXPECT_EQ(devicesettings::RadioTestValuesOf(mains).ackTimeout, 2550);
     EXPECT_EQ(devicesettings::RadioTestValuesOf(battery).maxHops, batteryBefore.maxHops);
     EXPECT_EQ(devicesettings::RadioTestValuesOf(battery).ackTimeout, 2550);
-    EXPECT_TRUE(mains.pendingMask & kRadioTestBlock);
-    EXPECT_TRUE(battery.pendingMask & kRadioTestBlock);
+    EXPECT_TRUE(mains.pendingMask & loadblocks::kRadioTest);
+    EXPECT_TRUE(battery.pendingMask & loadblocks::kRadioTest);
     EXPECT_TRUE(doc->radioTestValuesChanged);
 }
 
@@ -140,7 +140,7 @@ TEST_F(DiagnosisMenu, CancelledDelaySettingsChangeNothing) {
         FindControl<QPushButton>(d, IDCANCEL)->click();
     });
     Trigger(cmd::kDelaySettings);
-    EXPECT_EQ(mains.pendingMask & kRadioTestBlock, 0u);
+    EXPECT_EQ(mains.pendingMask & loadblocks::kRadioTest, 0u);
     EXPECT_FALSE(doc->radioTestValuesChanged);
 }
 

@@ -28,6 +28,7 @@
 #include "dialogs/RMTimeDateDlg.h"
 #include "dialogs/WindowFitTest.h"
 #include "images/ParameterImage.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
 #include "model/ServiceData.h"
@@ -74,7 +75,7 @@ protected:
         const int x = 100 + 90 * static_cast<int>(doc->comps.size() % 8);
         CComp& comp = AddComp(*doc, type, x, 100, "Gerät");
         comp.planned = 0;
-        comp.readMask = kAllBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         comp.batteryState = 7;
         comp.swMajor = swMajor;
@@ -222,7 +223,7 @@ TEST_F(ServiceDialogs, TimeAndDateOfDisplayRemoteAndThermostatWaitForTheirLoad) 
         });
         Command(device, "Zeit+Datum laden...");
         EXPECT_TRUE(seen) << type;
-        EXPECT_EQ(device.pendingMask, 1u << 27) << type;
+        EXPECT_EQ(device.pendingMask, loadblocks::kClock) << type;
         for (const auto& t : SentTo(device)) {
             EXPECT_NE(t.msgType, sim::kMsgTime) << type;
         }
@@ -274,7 +275,7 @@ TEST_F(ServiceDialogs, ProductionDataShowsTheSampleCaseAndLoadsTheImpulseInputsP
     EXPECT_TRUE(seen);
     EXPECT_EQ(input.aux25, -250);
     EXPECT_EQ(input.Aux(17), 5);  // not a field the impulse input keeps
-    EXPECT_EQ(input.pendingMask, 1u << 24);
+    EXPECT_EQ(input.pendingMask, loadblocks::kMeasurement);
 }
 
 // A room controller before version 10 has its user offset at 280, where the dialog edits it;
@@ -363,7 +364,8 @@ TEST_F(ServiceDialogs, RfParametersStoreRegistersAndThresholdsInTheImageAndLoad)
     EXPECT_EQ(thermostat.parameterImage[206], 0xA5);
     EXPECT_EQ(thermostat.parameterImage[91], 7);
     EXPECT_EQ(ImageBytes(thermostat, 216, 4), (sim::Bytes{255, 10, 0, 0}));
-    EXPECT_EQ(thermostat.pendingMask, 0x300u);  // blocks 8 and 9
+    EXPECT_EQ(thermostat.pendingMask,
+              (loadblocks::kRadioRegisters | loadblocks::kRadioParameters));  // blocks 8 and 9
     EXPECT_EQ(doc->singleTarget, &thermostat);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
 }
@@ -430,7 +432,7 @@ TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
     Command(actuator, "RF-Parameter");
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.parameterImage[177 + 12], 40);
-    EXPECT_EQ(actuator.pendingMask, 0x300u);
+    EXPECT_EQ(actuator.pendingMask, (loadblocks::kRadioRegisters | loadblocks::kRadioParameters));
     EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden" only stores
 }
 
@@ -445,7 +447,7 @@ TEST_F(ServiceDialogs, ANewSerialNumberIsMarkedForLoading) {
     Command(actuator, "RF-Parameter");
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.sampleSerial, 123456);
-    EXPECT_EQ(actuator.pendingMask & 0x400u, 0x400u);
+    EXPECT_EQ(actuator.pendingMask & loadblocks::kSampleSerial, loadblocks::kSampleSerial);
 }
 
 // The device's "Ser.Nr. laden" loads the serial number alone: a threshold or register changed
@@ -491,7 +493,8 @@ TEST_F(ServiceDialogs, LoadingTheSerialAsksBeforeDroppingOtherChanges) {
             const bool loaded = !asked || answer == IDYES;
             EXPECT_EQ(open, !loaded);
             EXPECT_EQ(thermostat.sampleSerial, loaded ? 123456 : 0);
-            EXPECT_EQ(thermostat.pendingMask & 0x400u, loaded ? 0x400u : 0u);
+            EXPECT_EQ(thermostat.pendingMask & loadblocks::kSampleSerial,
+                      loaded ? loadblocks::kSampleSerial : 0u);
             EXPECT_EQ(ImageBytes(thermostat, 0, 400), imageBefore);
         }
     }
@@ -702,7 +705,7 @@ TEST_F(ServiceDialogs, RfTestEditsTheTailRecordAsHexadecimal) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.aux1, 0x0403023F);
     EXPECT_EQ(actuator.aux3, 0xA0);
-    EXPECT_EQ(actuator.pendingMask, 0x8000u);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kTail);
     EXPECT_EQ(doc->deferredLoadRequest, 1);
 }
 
@@ -717,7 +720,7 @@ TEST_F(ServiceDialogs, RfTestWithoutAGatewayOffersOnlyOk) {
     Command(actuator, "RF-Test");
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.aux2 & 0xFF, 0x55);
-    EXPECT_EQ(actuator.pendingMask, 0x8000u);
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kTail);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 }
 
@@ -853,13 +856,15 @@ protected:
         // Production block: sample case 4 with its serial range.
         gateway->SetDeviceMemory(comp.id, 300, {4, 0xD2, 0xF0, 0, 0, 0xEF, 0xF0, 0, 0});
         gateway->SetDeviceMemory(comp.id, 316, {4, 0});
-        comp.readMask = (1u << 3) | (1u << 16) | (1u << 19) | (1u << 23) | (1u << 25) | (1u << 28);
+        comp.readMask = loadblocks::kTableConfirmation | loadblocks::kReceptionTable |
+                        loadblocks::kLockTimes | loadblocks::kStatusRequest |
+                        loadblocks::kFlashLock | loadblocks::kReachability;
         OperationState().kind = OperationKind::ReadInWithCleanup;
         SetAbortRequested(false);  // as the read-in's start does; a finished load leaves it set
         CDeviceLoader loader(*doc);
         EXPECT_TRUE(loader.ReadUnreadBlocks(comp, true));
         OperationState() = LongOperationState{};
-        EXPECT_EQ(comp.readMask, kAllBlocks);
+        EXPECT_EQ(comp.readMask, loadblocks::kAll);
         comp.pendingMask = 0;
         memoryBefore = gateway->DeviceMemory(comp.id, 0, kMemorySize);
         return comp;
@@ -959,7 +964,7 @@ TEST_F(ReadInDevice, TypingTheOwnSerialBackWithdrawsTheWaitingOne) {
         });
         Command(thermostat, "RF-Parameter");
         EXPECT_TRUE(seen);
-        EXPECT_EQ(thermostat.pendingMask & 0x400u, 0u) << button;
+        EXPECT_EQ(thermostat.pendingMask & loadblocks::kSampleSerial, 0u) << button;
         EXPECT_TRUE(neighbour.IsNeighbour(id)) << button;
         EXPECT_FALSE(neighbour.IsNeighbour(123456)) << button;
         WhenUp<CRfSettingsDlg>(CRfSettingsDlg::kResource, [&](CRfSettingsDlg& d) {
@@ -1495,10 +1500,10 @@ std::vector<std::int32_t> CalibrationList(const CComp& comp) {
 
 // The device gives back what its measurement block was built with.
 std::vector<std::int32_t> CalibrationReadBack(CComp& comp) {
-    comp.pendingMask = imageblocks::kMeasurement;
+    comp.pendingMask = loadblocks::kMeasurement;
     BuildParameterImage(comp);
     servicedata::TakeCalibration(comp, {});
-    DecodeParameterImage(comp, imageblocks::kMeasurement);
+    DecodeParameterImage(comp, loadblocks::kMeasurement);
     comp.pendingMask = 0;
     return CalibrationList(comp);
 }

@@ -13,6 +13,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/DeviceDialogFixture.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "platform/Crc16.h"
@@ -168,7 +169,8 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
     EXPECT_EQ(first[41], 0x80);             // active
     EXPECT_EQ(first[6], 1);
     EXPECT_EQ(device.testgerat.templates[1], CTestgerat().templates[1]);
-    EXPECT_EQ(device.pendingMask & devdlg::kBlock5, devdlg::kBlock5);
+    EXPECT_EQ(device.pendingMask & loadblocks::kParameters,
+              loadblocks::kParameters);
     EXPECT_FALSE(LoadArmed());
 }
 

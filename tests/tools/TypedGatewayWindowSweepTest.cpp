@@ -35,10 +35,11 @@
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
 #include "dialogs/NumberFieldSweep.h"
-#include "qtsupport/ModalAndIdleTurns.h"
-#include "support/OperationStates.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
+#include "qtsupport/ModalAndIdleTurns.h"
+#include "support/OperationStates.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
@@ -135,7 +136,7 @@ protected:
         comp.swMajor = 200;
         comp.AppendSensorEntry(sensor.id, 0, 0);
         set.make(comp);
-        comp.readMask = CZinkoDoc::kLoadableBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         gateway->AddDevice(comp.id);
         compId_ = comp.id;
@@ -626,7 +627,6 @@ TEST_F(DatapointListSettings, TheTypedLimitHoldsTheListOrIsRefusedByName) {
     }
 }
 
-
 // ---- "RF-Settings" in both number bases ---------------------------------------------------------
 
 // The test's own reading of a hexadecimal number: blanks around, "0x" before the digits allowed,
@@ -986,7 +986,7 @@ TEST_P(RfSettingsInBothBases, TheDeviceFormLoadsWhatWasTypedOrRefusesByName) {
     const RfField serial = Serial(1, [this]() -> std::optional<long long> {
         const CComp* comp = Comp();
         if (!comp) return std::nullopt;
-        if (!(comp->pendingMask & 0x400u)) return comp->id;
+        if (!(comp->pendingMask & loadblocks::kSampleSerial)) return comp->id;
         return static_cast<std::uint32_t>(comp->sampleSerial);
     });
     SweepSerial(ComponentForm(), serial, [this] { Restore(); });

@@ -17,6 +17,7 @@
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialog.h"
 #include "images/ParameterImage.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/OperationStates.h"
@@ -88,7 +89,7 @@ std::string FirstDifference(const Bytes& before, const Bytes& after) {
 }
 
 void ReadIn(CComp& comp, std::uint8_t fill) {
-    using namespace imageblocks;
+    using namespace loadblocks;
     std::memset(comp.parameterImage.data(), fill, comp.parameterImage.size());
     for (std::uint32_t block : {kTail, kSampleCase, kMeasurement, kParameters, kExtraParameters}) {
         DecodeParameterImage(comp, block);
@@ -119,7 +120,7 @@ protected:
         doc->comps.clear();
         CComp& comp = AddComp(*doc, type, 100, 100, "Gerät");
         comp.planned = 0;
-        comp.readMask = CZinkoDoc::kLoadableBlocks;
+        comp.readMask = loadblocks::kAll;
         comp.pendingMask = 0;
         comp.batteryState = 7;
         comp.swMajor = swMajor;
