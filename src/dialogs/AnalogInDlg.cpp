@@ -337,25 +337,57 @@ void CAnalogInDlg::OnRangeChosen(int channel) {
 }
 
 // The switch point and the hysteresis keep their numbers in a newly chosen range; where its units
-// do not hold them they show at once what OK will store, not change unseen at OK.
+// do not hold them they show at once what OK will store, not change unseen at OK. Once the range
+// and its ends are back as stored, what the window moved and the user left alone shows again as
+// it opened, and keeps its stored value.
 void CAnalogInDlg::ShowHeldInChosenRange(int channel) {
     Channel& c = channels_[channel];
+    if (!RangeTouched(channel)) {
+        GiveBackMovedValues(channel);
+        return;
+    }
     const int range = SelectedRange(channel);
     double minimum = 0, maximum = 0, value = 0;
     if (range != kPt1000 && !(ReadDecimal(c.minimum->text(), minimum) &&
                               ReadDecimal(c.maximum->text(), maximum) && minimum < maximum))
         return;
-    const auto show = [](QLineEdit* edit, double held) {
-        const QString text = QString::fromStdString(DecimalText(held));
-        if (text != edit->text()) edit->setText(text);
-    };
+    const auto held = [](double units) { return QString::fromStdString(DecimalText(units)); };
     if (ReadDecimal(c.switchPoint->text(), value)) {
         const std::int32_t units = StoredSwitchPoint(range, minimum, maximum, value);
-        show(c.switchPoint, ShownSwitchPoint(range, minimum, maximum, units));
+        ShowMovedValue(c.switchPoint, held(ShownSwitchPoint(range, minimum, maximum, units)));
     }
     if (ReadDecimal(c.hysteresis->text(), value)) {
         const std::int32_t units = StoredHysteresis(range, minimum, maximum, value);
-        show(c.hysteresis, ShownHysteresis(range, minimum, maximum, units));
+        ShowMovedValue(c.hysteresis, held(ShownHysteresis(range, minimum, maximum, units)));
+    }
+}
+
+// Shows the value the window moved into the chosen range; remembers what the field showed while
+// the user had not touched it.
+void CAnalogInDlg::ShowMovedValue(QLineEdit* edit, const QString& text) {
+    if (text == edit->text()) return;
+    const auto it = std::find_if(moved_.begin(), moved_.end(),
+                                 [edit](const MovedValue& m) { return m.edit == edit; });
+    if (it == moved_.end()) {
+        if (!UserTouched(edit)) moved_.push_back({edit, edit->text(), text});
+    } else if (it->shown == edit->text()) {
+        it->shown = text;
+    } else {
+        moved_.erase(it);  // typed since: the user's
+    }
+    edit->setText(text);
+}
+
+void CAnalogInDlg::GiveBackMovedValues(int channel) {
+    Channel& c = channels_[channel];
+    for (auto it = moved_.begin(); it != moved_.end();) {
+        const bool ours = it->edit == c.switchPoint || it->edit == c.hysteresis;
+        if (!ours) {
+            ++it;
+            continue;
+        }
+        if (it->edit->text() == it->shown) it->edit->setText(it->opening);
+        it = moved_.erase(it);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include <QString>
 
 #include "dialogs/CyclicSendControls.h"
 #include "dialogs/DeviceDialog.h"
@@ -105,6 +108,8 @@ private:
     int SelectedSendMode(int channel) const;
     void OnRangeChosen(int channel);
     void ShowHeldInChosenRange(int channel);
+    void ShowMovedValue(QLineEdit* edit, const QString& text);
+    void GiveBackMovedValues(int channel);
     void ApplyVisibility();
     void ApplyChannelVisibility(int channel);
     void ApplyGroupRules();
@@ -126,4 +131,12 @@ private:
 
     std::array<Channel, kChannels> channels_;
     std::array<Shown, kChannels> shown_{};
+    // A switch point or hysteresis the window moved into a newly chosen range's units while the
+    // user had left it alone: what it showed before and what the window put in.
+    struct MovedValue {
+        QLineEdit* edit;
+        QString opening;
+        QString shown;
+    };
+    std::vector<MovedValue> moved_;
 };

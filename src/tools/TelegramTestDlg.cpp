@@ -492,8 +492,11 @@ void CTelegramTestDlg::ExchangeAddress(DataExchange& dx, int id, std::uint32_t& 
     auto* combo = Control<QComboBox>(id);
     if (!dx.Saving()) {
         SelectComboByData(combo, static_cast<int>(address));
+        MarkFilled(combo);
         return;
     }
+    // An address the list does not hold stays as stored until the user chooses one.
+    if (!UserTouched(combo)) return;
     const int index = combo->currentIndex();
     address = index < 0 ? 0 : static_cast<std::uint32_t>(combo->itemData(index).toInt());
 }
@@ -586,11 +589,14 @@ void CTelegramTestDlg::LoadTemplate(int index) {
     // count is checked once the template is to be built again.
     testtelegram::ReadTemplate(buffer_, form_);
     numberType_ = form_.dataType;
+    loadedForm_ = form_;
+    loadedNumberType_ = numberType_;
     FillChannels(kSourceChannel, form_.source);
     FillChannels(kTargetChannel, form_.target);
     loading_ = true;
     UpdateData(false);
     loading_ = false;
+    loadedStates_ = FieldStates();
     Refresh();
 }
 
@@ -608,6 +614,11 @@ void CTelegramTestDlg::OnTemplateChosen() {
 
 void CTelegramTestDlg::OnFieldChanged(int id) {
     if (loading_) return;
+    // Every field brought back to what the template showed: it keeps its bytes as stored.
+    if (FieldsAsLoaded()) {
+        GiveBackLoadedTemplate();
+        return;
+    }
     unbuiltEdit_ = true;
     if (!EditsAreValid()) return;
     const Fields before = form_;
@@ -616,6 +627,45 @@ void CTelegramTestDlg::OnFieldChanged(int id) {
     const bool read = TakeChange(id, before, numberTypeBefore);
     changing_ = false;
     if (read) Refresh();
+}
+
+// What every field shows, in one comparable list.
+std::vector<QString> CTelegramTestDlg::FieldStates() const {
+    std::vector<int> ids;
+    for (const MemberRow& row : kCheckRows) ids.push_back(row.id);
+    for (const MemberRow& row : kComboRows) ids.push_back(row.id);
+    for (const NumberRow& row : kNumberRows) ids.push_back(row.id);
+    for (int i = 0; i < testtelegram::kMaxDataBytes; ++i) ids.push_back(kDataByte0 + i);
+    for (int id : {kSource, kTarget, kSender, kReceiver, kValue, kAddress32, kReal, kDelay}) {
+        ids.push_back(id);
+    }
+    std::vector<QString> states;
+    for (int id : ids) {
+        const QWidget* w = Control(id);
+        if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            states.push_back(edit->text());
+        } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+            states.push_back(QString::number(combo->currentIndex()));
+        } else if (auto* box = qobject_cast<const QCheckBox*>(w)) {
+            states.push_back(QString::number(box->checkState()));
+        } else if (auto* slider = qobject_cast<const QAbstractSlider*>(w)) {
+            states.push_back(QString::number(slider->value()));
+        }
+    }
+    return states;
+}
+
+// Whether every field shows what the current template filled it with.
+bool CTelegramTestDlg::FieldsAsLoaded() const {
+    return FieldStates() == loadedStates_;
+}
+
+void CTelegramTestDlg::GiveBackLoadedTemplate() {
+    buffer_ = templates_[static_cast<std::size_t>(current_)];
+    form_ = loadedForm_;
+    numberType_ = loadedNumberType_;
+    unbuiltEdit_ = false;
+    Refresh();
 }
 
 // Whether the fields were read; a telegram they make too long is refused and the fields go
@@ -696,6 +746,10 @@ void CTelegramTestDlg::ApplyChangeRules(int id, const Fields& before) {
 // the fields as OK has read them; an untouched template keeps its bytes as stored.
 bool CTelegramTestDlg::CheckValues() {
     if (!unbuiltEdit_) return true;
+    if (FieldsAsLoaded()) {
+        GiveBackLoadedTemplate();
+        return true;
+    }
     // What is still pending at OK is a typed field's: the message names the one typed last.
     if (!Rebuild(typedField_ >= 0 ? Control(typedField_) : nullptr)) return false;
     unbuiltEdit_ = false;

@@ -5,12 +5,17 @@
 // template keeps the shown one in the working copy; "OK" and "OK + Laden" store all five.
 //
 // Only the payload fields of the chosen data type are open (the template keeps nothing else), and
-// a locked field is not read. A template opens with the length it holds.
+// a locked field is not read. A template opens with the length it holds; once every field shows
+// again what the template opened with, it keeps its bytes as stored (its length and CRC too), and
+// an address its list does not hold stays as stored until the user chooses one.
 //
 // A change that would make the telegram reach the template's send rules (byte 39 on) is refused
 // with a message and the fields go back to the last telegram that fitted.
 
 #include <array>
+#include <vector>
+
+#include <QString>
 
 #include "dialogs/DeviceDialog.h"
 #include "model/TestTelegram.h"
@@ -106,6 +111,9 @@ private:
     void LoadTemplate(int index);
     void OnTemplateChosen();
     void OnFieldChanged(int id);
+    std::vector<QString> FieldStates() const;
+    bool FieldsAsLoaded() const;
+    void GiveBackLoadedTemplate();
     bool TakeChange(int id, const testtelegram::Fields& before, int numberTypeBefore);
     void ApplyChangeRules(int id, const testtelegram::Fields& before);
     bool EditsAreValid() const;
@@ -121,6 +129,10 @@ private:
     std::array<CTestgerat::Template, CTestgerat::kTemplateCount> templates_{};
     CTestgerat::Template buffer_{};
     testtelegram::Fields form_;
+    // The fields as the current template filled them, with the data type reading the number.
+    testtelegram::Fields loadedForm_;
+    int loadedNumberType_ = 0;
+    std::vector<QString> loadedStates_;
     int current_ = 0;
     bool loading_ = false;
     // A field was changed after the telegram was last built from the fields.

@@ -436,6 +436,41 @@ TEST_F(AnalogInDlgTest, OpeningShowsTheStoredValuesAndOkKeepsThem) {
     EXPECT_FALSE(LoadArmed());
 }
 
+// A range chosen and then chosen back is untouched: the switch point and the hysteresis it moved
+// into the other range's units come back as stored, also a hysteresis of 0 that the other range
+// would hold as its one least unit.
+TEST_F(AnalogInDlgTest, ARangeChosenAndChosenBackKeepsSwitchPointAndHysteresis) {
+    for (const int stored : {kVolt, kZeroTo20, kFourTo20, kPt1000}) {
+        for (const int other : {kVolt, kZeroTo20, kFourTo20, kPt1000}) {
+            for (const std::int32_t hysteresis : {0, 40}) {
+                if (other == stored) continue;
+                SCOPED_TRACE(testing::Message() << "range " << stored << " via " << other
+                                                << ", hysteresis " << hysteresis);
+                CComp& input = PlaceInput();
+                CAnalogIn& a = input.analogIn;
+                a.field20 = stored;
+                a.field9 = stored == kPt1000 ? 710 : 2000;
+                a.field7 = hysteresis;
+                CAnalogIn before;
+                before.CopyFrom(a);
+                ui.calls.clear();
+                OpenSettings(input, [&](DeviceDialog& d) {
+                    ChooseRange(d, "rangeA", other);
+                    ChooseRange(d, "rangeA", stored);
+                    Press(d, DeviceDialog::kOkOnly);
+                });
+                EXPECT_FALSE(stayedOpen);
+                EXPECT_TRUE(ui.calls.empty()) << (ui.calls.empty() ? "" : ui.calls[0].text);
+                for (auto field : {&CAnalogIn::field7, &CAnalogIn::field9, &CAnalogIn::field20}) {
+                    EXPECT_EQ(a.*field, before.*field);
+                }
+                EXPECT_EQ(a.field22, before.field22);
+                EXPECT_EQ(a.field23, before.field23);
+            }
+        }
+    }
+}
+
 // Ranges typed with seven digits and switch points between two shown decimals come back from an
 // untouched OK as they were.
 TEST_F(AnalogInDlgTest, AnUntouchedOkKeepsRangesAndSwitchPointsOfEveryPrecision) {

@@ -1,20 +1,33 @@
-// Read in, open every window, close it with OK, "Änderungen laden...": the simulated device gets
-// no write. The oracle is the device's own request log. Every type the read-in takes is read in
-// from the simulated gateway with its memory all ones and all twos (a byte the boxes show ticked,
-// and the code a three-state box shows half ticked); its windows come from the program's rules of
-// device windows: settings, OEM and the group window of three such devices. In every window each
-// check box is clicked round, back to what it showed at opening, before OK: a control brought
-// back counts as untouched, also in windows that read their controls at every click.
+// Read in, open every window, close it, "Änderungen laden...": the simulated device gets no write.
+// The oracle is the device's own request log. Every type of the type table, at every version where
+// its image changes, is read in from the simulated gateway with several memories side by side: all
+// ones (a fresh device), all twos (a byte the boxes show ticked, and the code a three-state box
+// shows half ticked), all zeros (an erased device), each fixture device's image as a load builds
+// it, and a random memory (its seed named on a failure). Its windows come from the program's rules
+// of device windows: settings, OEM and the group window of all the devices read in, led by one
+// device after another, so that its members hold other values than its lead. Each window is closed
+// in each act: OK untouched; every check box, radio button and combo box changed, then "Abbrechen";
+// each of them brought back to what it showed at opening, then OK, and the same then "Abbrechen". A
+// control brought back counts as untouched, also in windows that read their controls at every
+// click.
 //
 // A device the read-in cannot take (a software version it does not know) is refused at the end
 // of "Einlesen" with a message that names it, and nothing is written to it afterwards.
 
+#include <random>
 #include <set>
+#include <utility>
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
 #include "RoundTripSweep.h"
 #include "app/CommandIds.h"
@@ -35,25 +48,42 @@ constexpr std::size_t kGroupSize = 3;
 // Writes a window makes by its own rule whatever the user did, as "address: held -> written":
 // the radiator thermostat's OK tells the device that its settings were accepted (1201 = 1); the
 // heating actuator's power return takes "on" for a code the device does not know (235).
-std::vector<std::string> RuledWrites(int type, std::uint8_t fill) {
-    if (type == devicetypes::kRadiatorThermostat && fill != 1) {
-        return {"1201: " + std::to_string(fill) + " -> 1"};
-    }
-    if (type == devicetypes::kHeatingActuator && fill != 1 && fill != 2) {
-        return {"235: " + std::to_string(fill) + " -> 1"};
+std::vector<std::string> RuledWrites(const CComp& comp, const Bytes& held) {
+    const auto ruled = [&held](std::size_t at) {
+        return std::to_string(at) + ": " + std::to_string(held[at]) + " -> 1";
+    };
+    if (comp.type == devicetypes::kRadiatorThermostat && held[1201] != 1) return {ruled(1201)};
+    if (comp.type == devicetypes::kHeatingActuator && held[235] != 1 && held[235] != 2) {
+        return {ruled(235)};
     }
     return {};
 }
 
-// What every control of the window shows, page by page, as one text.
+// Every load gives a device without a delay class (16 and 17 both 0) the one the program
+// assigned it, as one write: taken out of the device's writes.
+void TakeOutDelayClass(const Bytes& held, std::vector<std::string>& changing,
+                       std::vector<std::string>& writes) {
+    constexpr std::size_t kAt = imageaddr::kDelayClass;
+    if (held[kAt] != 0 || held[kAt + 1] != 0) return;
+    std::erase_if(changing, [](const std::string& w) {
+        return w.starts_with(std::to_string(kAt) + ": ") ||
+               w.starts_with(std::to_string(kAt + 1) + ": ");
+    });
+    std::erase(writes, std::to_string(kAt) + ",2");
+}
+
+// What the shown controls of the window show, as one text.
 std::string Shown(Dialog& window) {
     QString shown;
     for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
         if (auto* edit = qobject_cast<const QLineEdit*>(w)) shown += edit->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
             shown += QString::number(button->isChecked());
-        if (auto* box = qobject_cast<const QCheckBox*>(w)) shown += QString::number(box->checkState());
-        if (auto* slider = qobject_cast<const QAbstractSlider*>(w)) shown += QString::number(slider->value());
+        if (auto* box = qobject_cast<const QCheckBox*>(w))
+            shown += QString::number(box->checkState());
+        if (auto* slider = qobject_cast<const QAbstractSlider*>(w))
+            shown += QString::number(slider->value());
         if (auto* combo = qobject_cast<const QComboBox*>(w)) shown += combo->currentText();
         shown += QLatin1Char('|');
     }
@@ -78,24 +108,186 @@ void ClickRound(QCheckBox* box) {
         box->click();
         if (box->checkState() == opening) break;
     }
-    EXPECT_EQ(box->checkState(), opening) << box->objectName().toStdString() << " does not come back";
+    EXPECT_EQ(box->checkState(), opening)
+        << box->objectName().toStdString() << " does not come back";
 }
 
-// Every box clicked round, except those whose round leaves another control changed (a box that
-// empties a field when cleared: what the window shows then is a change of the user's). `skip`
-// names those; `probe` finds them.
-void ClickBoxesRound(Dialog& window, std::set<QString>& skip, bool probe) {
+// The radio buttons the user can click that choose a value (a slot switch chooses what the
+// window shows) and that stand with another usable one of their group.
+bool IsSlotSwitch(const QRadioButton* radio) {
+    return radio->objectName().startsWith(QStringLiteral("slot"));
+}
+
+std::vector<QRadioButton*> GroupOf(QRadioButton* radio) {
+    std::vector<QRadioButton*> group;
+    if (QButtonGroup* buttons = radio->group()) {
+        for (QAbstractButton* b : buttons->buttons()) {
+            if (auto* r = qobject_cast<QRadioButton*>(b)) group.push_back(r);
+        }
+        return group;
+    }
+    for (QObject* sibling : radio->parent()->children()) {
+        auto* r = qobject_cast<QRadioButton*>(sibling);
+        if (r && !r->group() && r->autoExclusive()) group.push_back(r);
+    }
+    return group;
+}
+
+QRadioButton* OtherUsable(QRadioButton* radio) {
+    for (QRadioButton* other : GroupOf(radio)) {
+        if (other != radio && other->isVisible() && other->isEnabled()) return other;
+    }
+    return nullptr;
+}
+
+void Choose(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// A control the user can change, and how to change it: once (a change), and round (changed,
+// then brought back to what it showed at opening).
+struct Usable {
+    QPointer<QWidget> control;
+    std::function<void()> change;
+    std::function<void()> round;
+};
+
+// The usable boxes, value radios and combo boxes of the shown page.
+std::vector<Usable> UsableControls(Dialog& window) {
+    std::vector<Usable> usable;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (!box->isVisible() || !box->isEnabled()) continue;
+        usable.push_back({box, [box] { box->click(); }, [box] { ClickRound(box); }});
+    }
+    for (QRadioButton* radio : window.findChildren<QRadioButton*>()) {
+        if (!radio->isVisible() || !radio->isEnabled() || !radio->isChecked() ||
+            IsSlotSwitch(radio)) {
+            continue;
+        }
+        QRadioButton* other = OtherUsable(radio);
+        if (!other) continue;
+        const QPointer<QRadioButton> back(radio);
+        const QPointer<QRadioButton> away(other);
+        usable.push_back({radio,
+                          [away] {
+                              if (away) away->click();
+                          },
+                          [back, away] {
+                              if (away) away->click();
+                              if (back) back->click();
+                          }});
+    }
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        const int opening = combo->currentIndex();
+        if (!combo->isVisible() || !combo->isEnabled() || combo->count() < 2 || opening < 0) {
+            continue;
+        }
+        const int other = opening == 0 ? 1 : 0;
+        const QPointer<QComboBox> c(combo);
+        usable.push_back({combo,
+                          [c, other] {
+                              if (c) Choose(c, other);
+                          },
+                          [c, other, opening] {
+                              if (!c) return;
+                              Choose(c, other);
+                              if (c) Choose(c, opening);
+                          }});
+    }
+    return usable;
+}
+
+// The name of a control in a failure: its class and object name.
+std::string NameOf(const QWidget* control) {
+    return std::string(control->metaObject()->className()) + " '" +
+           control->objectName().toStdString() + "'";
+}
+
+// While a step runs, a window one of its controls opens (a notice, a choice) is closed again.
+class OtherWindowCloser {
+public:
+    explicit OtherWindowCloser(const QWidget& window) : window_(window) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == &window_) return;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        });
+        poll_.start(0);
+    }
+
+private:
+    const QWidget& window_;
+    QTimer poll_;
+};
+
+// Every usable control of every page changed, or (`round`) changed and brought back: then the
+// window shows again what it showed before, every other control included (a control the round
+// reset has to come back with it).
+void WorkEveryPage(Dialog& window, bool round) {
+    OtherWindowCloser closer(window);
     auto* tabs = window.findChild<QTabWidget*>();
     const int pages = tabs ? tabs->count() : 1;
     for (int page = 0; page < pages; ++page) {
-        for (QCheckBox* box : UsableBoxes(window, tabs, page)) {
-            if (skip.count(box->objectName())) continue;
-            const std::string before = probe ? Shown(window) : std::string();
-            ClickRound(box);
-            if (probe && Shown(window) != before) skip.insert(box->objectName());
+        if (tabs) tabs->setCurrentIndex(page);
+        for (const Usable& u : UsableControls(window)) {
+            if (!u.control || !window.isVisible()) continue;
+            const std::string name = NameOf(u.control);
+            const std::string before = round ? Shown(window) : std::string();
+            (round ? u.round : u.change)();
+            if (round) {
+                EXPECT_EQ(Shown(window), before) << name << " brought back";
+            }
         }
     }
-    if (tabs) tabs->setCurrentIndex(0);
+    if (tabs && window.isVisible()) tabs->setCurrentIndex(0);
+}
+
+// What is done with a window before it closes.
+enum class Act { UntouchedOk, ChangedThenCancel, RoundThenOk, RoundThenCancel };
+
+const char* NameOf(Act act) {
+    switch (act) {
+        case Act::UntouchedOk:
+            return "untouched OK";
+        case Act::ChangedThenCancel:
+            return "changed, then Abbrechen";
+        case Act::RoundThenOk:
+            return "brought back, then OK";
+        case Act::RoundThenCancel:
+            return "brought back, then Abbrechen";
+    }
+    return "";
+}
+
+// A memory the devices of one walk are read in with.
+using roundtrip::Memory;
+
+// A seeded random memory; the seed is in its name.
+Memory Seeded(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Memory m{"random seed " + std::to_string(seed), Bytes(kMemoryBytes)};
+    for (auto& b : m.bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
+    return m;
+}
+
+// The fixture devices read in at the type's layout version `version`: those of the type whose
+// version lies from it up to the next layout version.
+std::vector<roundtrip::FixtureDevice> FixturesAt(int type, int version) {
+    static const std::vector<roundtrip::FixtureDevice> all = FixtureDevices();
+    const std::vector<int> versions = LayoutVersions(type);
+    std::vector<roundtrip::FixtureDevice> out;
+    for (const roundtrip::FixtureDevice& d : all) {
+        if (d.type != type) continue;
+        const auto at = std::upper_bound(versions.begin(), versions.end(), d.version);
+        const int layout = at == versions.begin() ? versions.front() : *(at - 1);
+        if (layout == version) out.push_back(d);
+    }
+    return out;
 }
 
 class UntouchedLoad : public RoundTripFixture {
@@ -103,116 +295,156 @@ protected:
     // Opens the settings (or OEM) window as the plan does, lets `act` work on it and presses OK
     // (a tool window without one, the Divo-Zovavez's archive window, is cancelled); false when no
     // window came. A window that stays open after OK fails.
-    bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act,
-                   bool ok = true) {
+    bool RunWindow(CComp& comp, bool oem, const std::function<void(Dialog&)>& act, bool ok = true) {
         return OpenFromPlan(comp, oem, [&](Dialog& window) {
             act(window);
-            if (!ok) return;
+            if (!ok || !window.isVisible()) return;
             HasOk(window) ? PressOk(window) : window.Control<QAbstractButton>(IDCANCEL)->click();
             ExpectClosed(window, oem ? "OEM" : "settings");
         });
     }
 
-    // The window looked at, its boxes clicked round, OK. Openings closed with "Abbrechen" find
-    // the boxes whose round changes other controls, until one finds no more; the last leaves
-    // them alone.
-    bool RunClickingRound(CComp& comp, bool oem) {
-        std::set<QString> skip;
-        for (std::size_t found = 1; found != 0;) {
-            const std::size_t before = skip.size();
-            const auto probe = [&skip](Dialog& window) {
+    // The window closed after the act: pressing OK, or "Abbrechen" (which the plan's opening
+    // does for a window left open).
+    bool RunAct(CComp& comp, bool oem, Act act) {
+        SCOPED_TRACE(NameOf(act));
+        const bool ok = act == Act::UntouchedOk || act == Act::RoundThenOk;
+        const bool round = act == Act::RoundThenOk || act == Act::RoundThenCancel;
+        return RunWindow(
+            comp, oem,
+            [act, round](Dialog& window) {
                 LookAround(window);
-                ClickBoxesRound(window, skip, true);
-            };
-            if (!RunWindow(comp, oem, probe, false)) return false;
-            found = skip.size() - before;
-        }
-        return RunWindow(comp, oem, [&skip](Dialog& window) {
-            LookAround(window);
-            ClickBoxesRound(window, skip, false);
-        });
+                if (act != Act::UntouchedOk) WorkEveryPage(window, round);
+            },
+            ok);
     }
 
-    // Every window the rules offer for the device.
-    void OpenEveryWindowClickingRound(CComp& comp) {
+    // Every window the rules offer for the device, in the act.
+    void OpenEveryWindowIn(CComp& comp, Act act) {
         namespace ds = devicesettings;
         if (ds::SettingsRuleOf(comp.type)) {
-            EXPECT_TRUE(RunClickingRound(comp, false)) << "settings window did not open";
+            EXPECT_TRUE(RunAct(comp, false, act)) << "settings window did not open";
         }
         if (const ds::OemRule* oem = ds::OemRuleOf(comp.type);
             oem && comp.swMajor >= oem->minVersion) {
-            EXPECT_TRUE(RunClickingRound(comp, true)) << "OEM window did not open";
+            EXPECT_TRUE(RunAct(comp, true, act)) << "OEM window did not open";
         }
     }
 
-    // The group window, opened on the first device with all of them selected.
-    void OpenGroupWindowClickingRound(const std::vector<CComp*>& group) {
-        if (!devicesettings::SettingsRuleOf(group.front()->type)) return;
+    // The group window, opened on `lead` with all of the devices selected.
+    void OpenGroupWindow(const std::vector<CComp*>& group, CComp& lead, Act act) {
+        if (!devicesettings::SettingsRuleOf(lead.type) || group.size() < 2) return;
+        SCOPED_TRACE("group window on device " + std::to_string(lead.id));
         SetSelectionMode(true);
-        Select({group[0], group[1], group[2]});
-        EXPECT_TRUE(RunClickingRound(*group.front(), false)) << "group window did not open";
+        for (const CComp* comp : group) Select({comp});
+        EXPECT_TRUE(RunAct(lead, false, act)) << "group window did not open";
         SetSelectionMode(false);
     }
 
-    // The type at the version read in from `fill` three times; every window of the first alone,
-    // then the group window; "Änderungen laden...". The device log of each shows no write, but
-    // for the listed rules.
-    void ExpectNoWrite(int type, int version, std::uint8_t fill) {
-        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version) +
-                     " memory all " + std::to_string(fill));
+    // A device of the type read in from each memory; every window of each in every act, the
+    // group window of all of them with each of the first devices as its lead; "Änderungen
+    // laden...". The device log of each shows no write, but for the listed rules.
+    void ExpectNoWrite(int type, int version, const std::vector<Memory>& memories) {
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
         std::vector<CComp*> group;
         std::vector<Bytes> held;
         std::vector<std::size_t> before;
-        for (std::size_t i = 0; i < kGroupSize; ++i) {
+        std::vector<std::string> names;
+        for (const Memory& memory : memories) {
             const std::uint32_t serial = nextSerial++;
-            held.push_back(AddDevice(serial, type, version, Bytes(kMemoryBytes, fill)));
+            AddDevice(serial, type, version, memory.bytes);
             CComp& comp = ReadIn(serial, type);
-            ASSERT_EQ(readResult, 1) << "read-in failed";
+            ASSERT_EQ(readResult, 1) << "read-in failed: " << memory.name;
             if (comp.badVersion != 0) {  // refused: its own test below
-                for (CComp* c : group) Forget(*c);
                 Forget(comp);
-                return;
+                continue;
             }
-            comp.x = 100 + 90 * static_cast<int>(i);
+            comp.x = 100 + 90 * static_cast<int>(group.size());
             group.push_back(&comp);
-            before.push_back(sim.DeviceRequests(serial).size());
+            names.push_back(memory.name);
         }
-        OpenEveryWindowClickingRound(*group.front());
-        OpenGroupWindowClickingRound(group);
+        // What the read-in itself leaves to load (the project's list of interfaces for an
+        // interface that holds another, a delay class for a device without one) goes first:
+        // the windows are to add nothing to it.
         LoadChanges();
-        for (std::size_t i = 0; i < kGroupSize; ++i) {
-            SCOPED_TRACE("device " + std::to_string(i));
-            const std::vector<std::string> ruled = RuledWrites(type, fill);
-            EXPECT_EQ(ChangingWrites(group[i]->id, before[i], held[i]), ruled);
+        for (const CComp* comp : group) {
+            held.push_back(sim.DeviceMemory(comp->id, 0, kMemoryBytes));
+            before.push_back(sim.DeviceRequests(comp->id).size());
+        }
+        // Which act first left a device with a block to load: a failure names it.
+        std::vector<std::string> firstMarked(group.size());
+        const auto note = [&](const std::string& what) {
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                if (firstMarked[i].empty() && group[i]->pendingMask != 0) firstMarked[i] = what;
+            }
+        };
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            SCOPED_TRACE("memory " + names[i]);
+            for (const Act act : {Act::UntouchedOk, Act::ChangedThenCancel, Act::RoundThenCancel,
+                                  Act::RoundThenOk}) {
+                OpenEveryWindowIn(*group[i], act);
+                note(std::string(NameOf(act)) + " on " + names[i]);
+            }
+        }
+        const Act groupActs[] = {Act::RoundThenOk, Act::ChangedThenCancel, Act::UntouchedOk};
+        for (std::size_t lead = 0; lead < std::min(group.size(), std::size(groupActs)); ++lead) {
+            OpenGroupWindow(group, *group[lead], groupActs[lead]);
+            note(std::string("group window ") + NameOf(groupActs[lead]) + " led by " + names[lead]);
+        }
+        LoadChanges();
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            SCOPED_TRACE("device read in from " + names[i] + ", first marked by " +
+                         (firstMarked[i].empty() ? "nothing" : firstMarked[i]));
+            const std::vector<std::string> ruled = RuledWrites(*group[i], held[i]);
+            std::vector<std::string> changing = ChangingWrites(group[i]->id, before[i], held[i]);
+            std::vector<std::string> writes = MemoryWrites(group[i]->id, before[i]);
+            TakeOutDelayClass(held[i], changing, writes);
+            EXPECT_EQ(changing, ruled);
             if (ruled.empty()) {
-                EXPECT_EQ(MemoryWrites(group[i]->id, before[i]), std::vector<std::string>{});
+                EXPECT_EQ(writes, std::vector<std::string>{});
             }
         }
         for (CComp* comp : group) Forget(*comp);
     }
 };
 
+// One instance per type, so that the parts of the test program share the types out; each walks
+// the type's layout versions.
 class UntouchedLoadSweep : public UntouchedLoad, public ::testing::WithParamInterface<int> {};
 
-// The types this walk cannot yet take through every window. The test device (58): a stored telegram length of 255 (memory all ones) makes any box clicked round rebuild
-// the template, which its OK then refuses as too long.
-constexpr int kNotYetWalked[] = {58};
+// The Divo-Zovavez (26, 67): its sheet's pages, read in from the same kinds of memories, are
+// walked act by act by their own tests (SheetReadInWalkTest.cpp).
+constexpr int kNotYetWalked[] = {26, 67};
 
-TEST_P(UntouchedLoadSweep, EveryWindowOkAfterARoundOfClicksWritesNothing) {
+// The memories of one walk: all ones (a fresh device), all twos (a byte shown ticked that is
+// not 1, and the code a three-state box shows half ticked), all zeros, each fixture device of the
+// type at this layout, and a random memory whose seed the type and version choose.
+std::vector<Memory> WalkedMemories(int type, int version) {
+    std::vector<Memory> memories{roundtrip::Filled("all 255", 0xFF), roundtrip::Filled("all 2", 2),
+                                 roundtrip::Filled("all 0", 0)};
+    for (const roundtrip::FixtureDevice& d : FixturesAt(type, version)) {
+        memories.push_back(d.memory);
+    }
+    memories.push_back(Seeded(static_cast<std::uint32_t>(type * 1000 + version)));
+    return memories;
+}
+
+TEST_P(UntouchedLoadSweep, EveryWindowInEveryActWritesNothing) {
     const int type = GetParam();
     if (std::find(std::begin(kNotYetWalked), std::end(kNotYetWalked), type) !=
         std::end(kNotYetWalked)) {
-        GTEST_SKIP() << "not yet walked by this sweep";
+        GTEST_SKIP() << "the Divo-Zovavez's sheet is walked by its own tests";
     }
     for (const int version : LayoutVersions(type)) {
-        for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{2}}) {
-            ExpectNoWrite(type, version, fill);
-            if (HasFatalFailure()) return;
-        }
+        ExpectNoWrite(type, version, WalkedMemories(type, version));
+        if (HasFatalFailure()) return;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, UntouchedLoadSweep, ::testing::ValuesIn(SweptTypes()));
+INSTANTIATE_TEST_SUITE_P(EveryType, UntouchedLoadSweep, ::testing::ValuesIn(SweptTypes()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "type" + std::to_string(info.param);
+                         });
 
 // Heating actuators whose "Netzwiederkehr" (235) differ, each a code the device knows: the group
 // window opened on the lead and closed with OK untouched gives no member the lead's code, with

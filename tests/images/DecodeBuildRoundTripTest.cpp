@@ -1,8 +1,14 @@
 // A device image decoded into a component and built again with nothing changed gives back every
 // byte of every block the read-in decodes, whatever the bytes are: every type the read-in takes,
-// at every version where its image changes, with every memory of the round-trip walk.
+// at every version where its image changes, with every memory of the round-trip walk, and with a
+// seeded random memory whose fields are set one at a time to 0 and to their width's maximum.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "images/ImageEncoding.h"
 #include "support/RoundTripWalk.h"
@@ -34,9 +40,9 @@ void ExpectDecodeThenBuildGivesBack(int type, int version, const Memory& memory)
     const Bytes decoded = comp.parameterImage;
     comp.pendingMask = RoundTripBlocks(type);
     BuildParameterImage(comp);
-    EXPECT_EQ(Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded),
-                         comp.parameterImage),
-              "");
+    EXPECT_EQ(
+        Departures(RoundTripRanges(comp), AfterProgramRules(comp, decoded), comp.parameterImage),
+        "");
 }
 
 TEST_P(DecodeThenBuild, GivesBackEveryByte) {
@@ -44,6 +50,45 @@ TEST_P(DecodeThenBuild, GivesBackEveryByte) {
     static const std::vector<Memory> memories = PatternMemories();
     for (const int version : LayoutVersions(type)) {
         for (const Memory& memory : memories) ExpectDecodeThenBuildGivesBack(type, version, memory);
+    }
+}
+
+// A seeded random memory of the type and version, with one field at a time (a byte, a word) at
+// 0 and at its width's maximum: the bytes next to it hold what the seed gave them. The seed is
+// named on a failure; the first failing field of a version ends its walk.
+TEST_P(DecodeThenBuild, GivesBackEveryFieldAtItsEnds) {
+    const int type = GetParam();
+    for (const int version : LayoutVersions(type)) {
+        const auto seed = static_cast<std::uint32_t>(type * 1000 + version);
+        std::mt19937 random(seed);
+        Bytes base(kMemoryBytes);
+        for (auto& b : base) b = static_cast<std::uint8_t>(random() & 0xFF);
+        // The identification as the device gives it, so that the layout is the walked one.
+        ImagePutU16(base, type, imageaddr::kType);
+        ImagePutByte(base, version, imageaddr::kSwMajor);
+        ImagePutByte(base, 2, imageaddr::kTargetSlots);
+        CComp layout(type, 0x30000, true, static_cast<std::uint16_t>(version));
+        layout.parameterImage = base;
+        layout.swMajor = version;
+        layout.targetSlots = 2;
+        DecodeEveryBlock(layout);
+        for (const MemoryRange& range : RoundTripRanges(layout)) {
+            for (std::size_t at = range.first; at < range.first + range.count; ++at) {
+                for (const std::size_t width : {std::size_t{1}, std::size_t{2}}) {
+                    for (const std::uint8_t end : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
+                        if (at + width > range.first + range.count) continue;
+                        Memory memory{"seed " + std::to_string(seed) + ", " +
+                                          std::to_string(width) + " byte(s) at " +
+                                          std::to_string(at) + " = " + std::to_string(end),
+                                      base};
+                        std::fill_n(memory.bytes.begin() + static_cast<std::ptrdiff_t>(at), width,
+                                    end);
+                        ExpectDecodeThenBuildGivesBack(type, version, memory);
+                        if (HasFailure()) return;
+                    }
+                }
+            }
+        }
     }
 }
 
