@@ -511,7 +511,7 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     const Channel& c = channels_[channel];
     // A value shown as stored goes back unchanged: only a typed one, or one a typed range
     // measures anew, is checked.
-    const bool pointTyped = UserTouched(c.switchPoint) || RangeTouched(channel);
+    const bool pointTyped = ChangedShown(c.switchPoint) || RangeTouched(channel);
     const bool hysteresisTyped = HysteresisChanges(channel);
     if (SelectedRange(channel) == kPt1000) {
         if (pointTyped &&
@@ -621,16 +621,15 @@ HeldNeighbours NearestHeld(const QString& typed, double shown, double units, Uni
 }
 
 // A typed value is refused by its own field's name. One the user left alone that a typed range
-// end (`minimum`, `maximum`) moved off the units is refused by the name of that range field,
-// saying which value it is.
-bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, int movedText,
+// end (`rangeEnd`, none when the range was chosen) moved off the units is refused by the name of
+// that range field, saying which value it is.
+bool RefuseUnlessHeld(QLineEdit* field, bool typed, QLineEdit* rangeEnd, int movedText,
                       const HeldNeighbours& nearest) {
     if (nearest.held) return true;
-    if (UserTouched(field) || !AnyTouched({minimum, maximum})) {
+    if (typed || !rangeEnd) {
         RefuseInexact(field, nearest.below, nearest.above);
         return false;
     }
-    QLineEdit* rangeEnd = UserTouched(minimum) ? minimum : maximum;
     const std::string text = Format(LoadString(movedText), StdStr(field->text()).c_str(),
                                     StdStr(nearest.below).c_str(), StdStr(nearest.above).c_str());
     RefuseField(rangeEnd, movedText, QStr(text));
@@ -644,15 +643,15 @@ bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, 
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
+    if (!ChangedShown(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
     const HeldNeighbours nearest = NearestHeld(
         c.switchPoint->text(), s.switchPoint,
         SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
         SwitchPointBounds(range),
         [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
-    return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
-                            nearest);
+    return RefuseUnlessHeld(c.switchPoint, ChangedShown(c.switchPoint), TypedRangeEnd(channel),
+                            input_text::kSwitchPointMoved, nearest);
 }
 
 // On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
@@ -668,27 +667,33 @@ bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const HeldNeighbours nearest = NearestHeld(
         c.hysteresis->text(), s.hysteresis, units, HysteresisBounds(range),
         [&](std::int32_t whole) { return ShownHysteresis(range, s.minimum, s.maximum, whole); });
-    return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,
-                            nearest);
+    return RefuseUnlessHeld(c.hysteresis, ChangedShown(c.hysteresis), TypedRangeEnd(channel),
+                            input_text::kHysteresisMoved, nearest);
 }
 
 // No hysteresis stays none in any range: only a typed one, or one a new range measures anew,
 // reaches the device changed.
 bool CAnalogInDlg::HysteresisChanges(int channel) const {
     const Channel& c = channels_[channel];
-    if (UserTouched(c.hysteresis)) return true;
+    if (ChangedShown(c.hysteresis)) return true;
     return RangeTouched(channel) && comp->analogIn.*kFields[channel].hysteresis != 0;
 }
 
 bool CAnalogInDlg::RangeTouched(int channel) const {
     const Channel& c = channels_[channel];
-    return AnyTouched({c.range, c.minimum, c.maximum});
+    return AnyChangedShown({c.range, c.minimum, c.maximum});
+}
+
+QLineEdit* CAnalogInDlg::TypedRangeEnd(int channel) const {
+    const Channel& c = channels_[channel];
+    if (ChangedShown(c.minimum)) return c.minimum;
+    return ChangedShown(c.maximum) ? c.maximum : nullptr;
 }
 
 // What the user typed or chose on the channel: its checks apply only then.
 bool CAnalogInDlg::ChannelTouched(int channel) const {
     const Channel& c = channels_[channel];
-    return AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis, c.percentMin,
+    return AnyChangedShown({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis, c.percentMin,
                        c.percentMax, c.sendModes[0], c.sendModes[1], c.sendModes[2]});
 }
 
@@ -697,7 +702,7 @@ bool CAnalogInDlg::CheckValues() {
         const Shown& s = shown_[channel];
         const Channel& c = channels_[channel];
         // The switch point and hysteresis are kept in units of the range: typed ones need one.
-        if (AnyTouched({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
+        if (AnyChangedShown({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
             !(s.minimum < s.maximum)) {
             RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
                          input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
@@ -739,18 +744,18 @@ CAnalogIn CAnalogInDlg::Values() const {
         // the switch point and the hysteresis follow the range they are stored in.
         const int range = SelectedRange(channel);
         const bool rangeTouched = RangeTouched(channel);
-        v.*f.rangeType = TouchedValue(c.range, v.*f.rangeType, range);
-        v.*f.minimum = TouchedValue(c.minimum, v.*f.minimum, static_cast<float>(s.minimum));
-        v.*f.maximum = TouchedValue(c.maximum, v.*f.maximum, static_cast<float>(s.maximum));
-        if (AnyTouched({c.sendModes[0], c.sendModes[1], c.sendModes[2]})) {
+        if (ChangedShown(c.range)) v.*f.rangeType = range;
+        if (ChangedShown(c.minimum)) v.*f.minimum = static_cast<float>(s.minimum);
+        if (ChangedShown(c.maximum)) v.*f.maximum = static_cast<float>(s.maximum);
+        if (AnyChangedShown({c.sendModes[0], c.sendModes[1], c.sendModes[2]})) {
             v.*f.sendMode = SelectedSendMode(channel);
         }
         v.*f.cyclic = s.cyclic;
         v.*f.percentMin = s.percentMin;
         v.*f.percentMax = s.percentMax;
         v.*f.invert = s.invert;
-        v.*f.offset = TouchedValue(c.offset, v.*f.offset, StoredOffset(s.offset));
-        if (rangeTouched || UserTouched(c.switchPoint)) {
+        if (ChangedShown(c.offset)) v.*f.offset = StoredOffset(s.offset);
+        if (rangeTouched || ChangedShown(c.switchPoint)) {
             v.*f.switchPoint = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
         }
         if (HysteresisChanges(channel)) {
@@ -804,6 +809,11 @@ void CAnalogInDlg::CopyToMember(CComp& member) const {
 
 bool CAnalogInDlg::ChangedShown(const QWidget* w) const {
     return w && Visible(w) && UserTouched(w);
+}
+
+bool CAnalogInDlg::AnyChangedShown(std::initializer_list<const QWidget*> controls) const {
+    return std::any_of(controls.begin(), controls.end(),
+                       [this](const QWidget* w) { return ChangedShown(w); });
 }
 
 bool CAnalogInDlg::CopiesRangeEnds(int channel) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "dialogs/CyclicSendControls.h"
 #include "dialogs/DeviceDialog.h"
@@ -129,7 +130,12 @@ private:
     bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;
+    // What the user changed among the controls the window shows: one a later choice hid is left
+    // as it was stored.
     bool ChangedShown(const QWidget* w) const;
+    bool AnyChangedShown(std::initializer_list<const QWidget*> controls) const;
+    // The range end the user typed, if any.
+    QLineEdit* TypedRangeEnd(int channel) const;
     bool CopiesRangeEnds(int channel) const;
     bool CopiesSwitchPoint(int channel) const;
     bool CopiesHysteresis(int channel) const;

@@ -147,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty range measures nothing.
         FreshCase{{{"switchPointA", "1"}}, std::nullopt}));
 
+// A range end typed before "Prozentwert senden" hides the range: OK does not judge it (99999 lies
+// above the maximum) and the device keeps its range.
+TEST_F(AnalogInputValue, ARangeEndTypedBeforeAChoiceHidesItIsNeitherJudgedNorLoaded) {
+    ASSERT_TRUE(PrepareDevices(1));
+    const ChannelA before = ChannelAOf(*Device());
+    bool taken = false;
+    ASSERT_TRUE(OpenFromPlan(*Device(), false, [&](Dialog& window) {
+        Type(window, {{"minimumA", "99999"}});
+        auto* percentage = window.findChild<QAbstractButton*>("sendPercentageA");
+        ASSERT_NE(percentage, nullptr);
+        percentage->click();
+        ASSERT_FALSE(window.findChild<QWidget*>("minimumA")->isVisibleTo(&window));
+        ui.calls.clear();
+        ClickShownOk(window);
+        taken = !window.isVisible();
+    }));
+    EXPECT_TRUE(taken) << "OK judges a range end it hides: " << FirstMessage();
+    EXPECT_EQ(Loaded(), before);
+    EXPECT_EQ(Device()->analogIn.field1, 2) << "the send mode chosen";
+}
+
 // What a refusal offers beside a typed switch point or hysteresis lies in the range the device
 // takes, and each offer is then taken and comes back from the device.
 struct OfferCase {
