@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -139,6 +140,64 @@ void ExchangeRangeEnd(DataExchange& dx, QLineEdit* edit, double& shown) {
     auto stored = static_cast<float>(shown);
     dx.Text(edit, stored);
     if (dx.Saving() && !dx.Failed()) shown = ShortestDecimal(stored);
+}
+
+ChannelRange RangeOf(const CAnalogIn& a, int channel) {
+    const ChannelFields& f = kFields[channel];
+    return {a.*f.rangeType, ShortestDecimal(a.*f.minimum), ShortestDecimal(a.*f.maximum)};
+}
+
+bool SameRange(const ChannelRange& a, const ChannelRange& b) {
+    return a.type == b.type &&
+           (a.type == kPt1000 || (a.minimum == b.minimum && a.maximum == b.maximum));
+}
+
+// The whole units that show `shown` exactly in `range` and lie within `bounds`; none when the
+// range has no such units (an empty range has none at all).
+template <class ShownOf>
+std::optional<std::int32_t> UnitsShowing(const ChannelRange& range, double units, double shown,
+                                         UnitBounds bounds, ShownOf shownOf) {
+    if (range.type != kPt1000 && !(range.minimum < range.maximum)) return std::nullopt;
+    if (!std::isfinite(units)) return std::nullopt;
+    const std::int32_t whole = IntegerPart(std::round(units));
+    if (whole < bounds.lowest || whole > bounds.highest || shownOf(whole) != shown)
+        return std::nullopt;
+    return whole;
+}
+
+std::optional<std::int32_t> SwitchPointIn(const ChannelRange& r, double shown) {
+    return UnitsShowing(r, SwitchPointUnits(r.type, r.minimum, r.maximum, shown), shown,
+                        SwitchPointBounds(r.type), [&](std::int32_t whole) {
+                            return ShownSwitchPoint(r.type, r.minimum, r.maximum, whole);
+                        });
+}
+
+std::optional<std::int32_t> HysteresisIn(const ChannelRange& r, double shown) {
+    if (shown == 0) return 0;  // none stays none in any range
+    const double units = r.type == kPt1000
+                             ? shown * kTenthsPerDegree
+                             : shown * UnitsOf(r.type).scale / (r.maximum - r.minimum);
+    return UnitsShowing(r, units, shown, HysteresisBounds(r.type), [&](std::int32_t whole) {
+        return ShownHysteresis(r.type, r.minimum, r.maximum, whole);
+    });
+}
+
+// The lead's switch point as a member with `target` stores it: the same units in the same range,
+// else the units that show the same value there.
+std::optional<std::int32_t> MemberSwitchPoint(const CAnalogIn& lead, int channel,
+                                              const ChannelRange& target) {
+    const ChannelRange own = RangeOf(lead, channel);
+    const std::int32_t units = lead.*kFields[channel].switchPoint;
+    if (SameRange(own, target)) return units;
+    return SwitchPointIn(target, ShownSwitchPoint(own.type, own.minimum, own.maximum, units));
+}
+
+std::optional<std::int32_t> MemberHysteresis(const CAnalogIn& lead, int channel,
+                                             const ChannelRange& target) {
+    const ChannelRange own = RangeOf(lead, channel);
+    const std::int32_t units = lead.*kFields[channel].hysteresis;
+    if (SameRange(own, target)) return units;
+    return HysteresisIn(target, ShownHysteresis(own.type, own.minimum, own.maximum, units));
 }
 
 }  // namespace
@@ -484,8 +543,8 @@ bool CAnalogInDlg::CheckChannel(int channel) const {
     const Channel& c = channels_[channel];
     // A value shown as stored goes back unchanged: only a typed one, or one a typed range
     // measures anew, is checked.
-    const bool pointTyped = UserTouched(c.switchPoint) || RangeTouched(channel);
-    const bool hysteresisTyped = UserTouched(c.hysteresis) || RangeTouched(channel);
+    const bool pointTyped = ChangedShown(c.switchPoint) || RangeTouched(channel);
+    const bool hysteresisTyped = HysteresisChanges(channel);
     if (SelectedRange(channel) == kPt1000) {
         if (pointTyped &&
             (s.switchPoint < kLowestSwitchPoint || s.switchPoint > kHighestSwitchPoint)) {
@@ -555,8 +614,27 @@ bool TypedAsHeld(const QString& typed, double held) {
     return DecimalDigits(QString::fromStdString(DecimalText(held, places))) == digits;
 }
 
+// The two whole units within `bounds` that lie nearest `units`, one below the other.
+std::pair<std::int32_t, std::int32_t> UnitsBeside(double units, UnitBounds bounds) {
+    const auto within = [&](double u) {
+        return std::clamp(IntegerPart(u), bounds.lowest, bounds.highest);
+    };
+    std::int32_t below = within(std::floor(units));
+    std::int32_t above = within(std::ceil(units));
+    if (below == above) {
+        if (above < bounds.highest) {
+            ++above;
+        } else {
+            --below;
+        }
+    }
+    return {below, above};
+}
+
+// The held value nearest the typed one, or the two whole units beside it within `bounds` (the
+// units the device takes), which the field then takes as offered.
 template <class ShownOf>
-HeldNeighbours NearestHeld(const QString& typed, double shown, double units, std::int32_t lowest,
+HeldNeighbours NearestHeld(const QString& typed, double shown, double units, UnitBounds bounds,
                            ShownOf shownOf) {
     const std::int32_t nearest = IntegerPart(std::round(units));
     // What the arithmetic of the conversion leaves over: within a millionth of a unit and within
@@ -564,11 +642,10 @@ HeldNeighbours NearestHeld(const QString& typed, double shown, double units, std
     // every digit typed is the held value's.
     const double unit = std::fabs(shownOf(nearest + 1) - shownOf(nearest));
     const double slack = std::min(unit * 1e-6, 1e-12 * std::max(1.0, std::fabs(shown)));
-    if (nearest >= lowest && std::fabs(shownOf(nearest) - shown) <= slack &&
-        TypedAsHeld(typed, shownOf(nearest)))
+    if (nearest >= bounds.lowest && nearest <= bounds.highest &&
+        std::fabs(shownOf(nearest) - shown) <= slack && TypedAsHeld(typed, shownOf(nearest)))
         return {};
-    const std::int32_t below = std::max(lowest, IntegerPart(std::floor(units)));
-    const std::int32_t above = std::max(below + 1, IntegerPart(std::ceil(units)));
+    const auto [below, above] = UnitsBeside(units, bounds);
     const auto text = [&](std::int32_t whole) {
         return QString::fromStdString(DecimalText(shownOf(whole)));
     };
@@ -576,16 +653,15 @@ HeldNeighbours NearestHeld(const QString& typed, double shown, double units, std
 }
 
 // A typed value is refused by its own field's name. One the user left alone that a typed range
-// end (`minimum`, `maximum`) moved off the units is refused by the name of that range field,
-// saying which value it is.
-bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, int movedText,
+// end (`rangeEnd`, none when the range was chosen) moved off the units is refused by the name of
+// that range field, saying which value it is.
+bool RefuseUnlessHeld(QLineEdit* field, bool typed, QLineEdit* rangeEnd, int movedText,
                       const HeldNeighbours& nearest) {
     if (nearest.held) return true;
-    if (UserTouched(field) || !AnyTouched({minimum, maximum})) {
+    if (typed || !rangeEnd) {
         RefuseInexact(field, nearest.below, nearest.above);
         return false;
     }
-    QLineEdit* rangeEnd = UserTouched(minimum) ? minimum : maximum;
     const std::string text = Format(LoadString(movedText), StdStr(field->text()).c_str(),
                                     StdStr(nearest.below).c_str(), StdStr(nearest.above).c_str());
     RefuseField(rangeEnd, movedText, QStr(text));
@@ -599,15 +675,15 @@ bool RefuseUnlessHeld(QLineEdit* field, QLineEdit* minimum, QLineEdit* maximum, 
 bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!UserTouched(c.switchPoint) && !RangeTouched(channel)) return true;
+    if (!ChangedShown(c.switchPoint) && !RangeTouched(channel)) return true;
     const int range = SelectedRange(channel);
     const HeldNeighbours nearest = NearestHeld(
         c.switchPoint->text(), s.switchPoint,
         SwitchPointUnits(range, s.minimum, s.maximum, s.switchPoint),
-        std::numeric_limits<std::int32_t>::min(),
+        SwitchPointBounds(range),
         [&](std::int32_t units) { return ShownSwitchPoint(range, s.minimum, s.maximum, units); });
-    return RefuseUnlessHeld(c.switchPoint, c.minimum, c.maximum, input_text::kSwitchPointMoved,
-                            nearest);
+    return RefuseUnlessHeld(c.switchPoint, ChangedShown(c.switchPoint), TypedRangeEnd(channel),
+                            input_text::kSwitchPointMoved, nearest);
 }
 
 // On the voltage and current ranges the device keeps at least one unit of hysteresis: less is
@@ -615,27 +691,41 @@ bool CAnalogInDlg::CheckSwitchPointHeld(int channel) const {
 bool CAnalogInDlg::CheckHysteresisHeld(int channel) const {
     const Shown& s = shown_[channel];
     const Channel& c = channels_[channel];
-    if (!UserTouched(c.hysteresis) && !RangeTouched(channel)) return true;
+    if (!HysteresisChanges(channel)) return true;
     const int range = SelectedRange(channel);
     const bool pt1000 = range == kPt1000;
     const double units = pt1000 ? s.hysteresis * kTenthsPerDegree
                                 : s.hysteresis * UnitsOf(range).scale / (s.maximum - s.minimum);
     const HeldNeighbours nearest = NearestHeld(
-        c.hysteresis->text(), s.hysteresis, units, pt1000 ? 0 : 1,
+        c.hysteresis->text(), s.hysteresis, units, HysteresisBounds(range),
         [&](std::int32_t whole) { return ShownHysteresis(range, s.minimum, s.maximum, whole); });
-    return RefuseUnlessHeld(c.hysteresis, c.minimum, c.maximum, input_text::kHysteresisMoved,
-                            nearest);
+    return RefuseUnlessHeld(c.hysteresis, ChangedShown(c.hysteresis), TypedRangeEnd(channel),
+                            input_text::kHysteresisMoved, nearest);
+}
+
+// No hysteresis stays none in any range: only a typed one, or one a new range measures anew,
+// reaches the device changed.
+bool CAnalogInDlg::HysteresisChanges(int channel) const {
+    const Channel& c = channels_[channel];
+    if (ChangedShown(c.hysteresis)) return true;
+    return RangeTouched(channel) && comp->analogIn.*kFields[channel].hysteresis != 0;
 }
 
 bool CAnalogInDlg::RangeTouched(int channel) const {
     const Channel& c = channels_[channel];
-    return AnyTouched({c.range, c.minimum, c.maximum});
+    return AnyChangedShown({c.range, c.minimum, c.maximum});
+}
+
+QLineEdit* CAnalogInDlg::TypedRangeEnd(int channel) const {
+    const Channel& c = channels_[channel];
+    if (ChangedShown(c.minimum)) return c.minimum;
+    return ChangedShown(c.maximum) ? c.maximum : nullptr;
 }
 
 // What the user typed or chose on the channel: its checks apply only then.
 bool CAnalogInDlg::ChannelTouched(int channel) const {
     const Channel& c = channels_[channel];
-    return AnyTouched({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis, c.percentMin,
+    return AnyChangedShown({c.range, c.minimum, c.maximum, c.switchPoint, c.hysteresis, c.percentMin,
                        c.percentMax, c.sendModes[0], c.sendModes[1], c.sendModes[2]});
 }
 
@@ -644,7 +734,7 @@ bool CAnalogInDlg::CheckValues() {
         const Shown& s = shown_[channel];
         const Channel& c = channels_[channel];
         // The switch point and hysteresis are kept in units of the range: typed ones need one.
-        if (AnyTouched({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
+        if (AnyChangedShown({c.minimum, c.maximum, c.switchPoint, c.hysteresis}) &&
             !(s.minimum < s.maximum)) {
             RefuseFields({channels_[channel].minimum, channels_[channel].maximum},
                          input_text::kBadRangeA + channel, MB_OK | MB_ICONWARNING);
@@ -654,6 +744,7 @@ bool CAnalogInDlg::CheckValues() {
     for (int channel = 0; channel < kChannels; ++channel) {
         if (ChannelTouched(channel) && !CheckChannel(channel)) return false;
     }
+    if (!CheckMembersHold()) return false;
     for (int channel = 0; channel < kChannels; ++channel) {
         const Shown& s = shown_[channel];
         if (ChannelTouched(channel) && NewFirmware() &&
@@ -685,21 +776,21 @@ CAnalogIn CAnalogInDlg::Values() const {
         // the switch point and the hysteresis follow the range they are stored in.
         const int range = SelectedRange(channel);
         const bool rangeTouched = RangeTouched(channel);
-        v.*f.rangeType = TouchedValue(c.range, v.*f.rangeType, range);
-        v.*f.minimum = TouchedValue(c.minimum, v.*f.minimum, static_cast<float>(s.minimum));
-        v.*f.maximum = TouchedValue(c.maximum, v.*f.maximum, static_cast<float>(s.maximum));
-        if (AnyTouched({c.sendModes[0], c.sendModes[1], c.sendModes[2]})) {
+        if (ChangedShown(c.range)) v.*f.rangeType = range;
+        if (ChangedShown(c.minimum)) v.*f.minimum = static_cast<float>(s.minimum);
+        if (ChangedShown(c.maximum)) v.*f.maximum = static_cast<float>(s.maximum);
+        if (AnyChangedShown({c.sendModes[0], c.sendModes[1], c.sendModes[2]})) {
             v.*f.sendMode = SelectedSendMode(channel);
         }
         v.*f.cyclic = s.cyclic;
         v.*f.percentMin = s.percentMin;
         v.*f.percentMax = s.percentMax;
         v.*f.invert = s.invert;
-        v.*f.offset = TouchedValue(c.offset, v.*f.offset, StoredOffset(s.offset));
-        if (rangeTouched || UserTouched(c.switchPoint)) {
+        if (ChangedShown(c.offset)) v.*f.offset = StoredOffset(s.offset);
+        if (rangeTouched || ChangedShown(c.switchPoint)) {
             v.*f.switchPoint = StoredSwitchPoint(range, s.minimum, s.maximum, s.switchPoint);
         }
-        if (rangeTouched || UserTouched(c.hysteresis)) {
+        if (HysteresisChanges(channel)) {
             v.*f.hysteresis = StoredHysteresis(range, s.minimum, s.maximum, s.hysteresis);
         }
         const QSlider* time = c.cyclic.time;
@@ -748,25 +839,104 @@ void CAnalogInDlg::CopyToMember(CComp& member) const {
     });
 }
 
+bool CAnalogInDlg::ChangedShown(const QWidget* w) const {
+    return w && Visible(w) && UserTouched(w);
+}
+
+bool CAnalogInDlg::AnyChangedShown(std::initializer_list<const QWidget*> controls) const {
+    return std::any_of(controls.begin(), controls.end(),
+                       [this](const QWidget* w) { return ChangedShown(w); });
+}
+
+bool CAnalogInDlg::CopiesRangeEnds(int channel) const {
+    const Channel& c = channels_[channel];
+    return ChangedShown(c.range) || ChangedShown(c.minimum) || ChangedShown(c.maximum);
+}
+
+// A member whose range the lead's replaces takes the switch point and hysteresis measured in it
+// too, so that it shows what the lead shows.
+bool CAnalogInDlg::CopiesSwitchPoint(int channel) const {
+    const Channel& c = channels_[channel];
+    return ChangedShown(c.range) || ChangedShown(c.switchPoint) ||
+           (CopiesRangeEnds(channel) && Visible(c.switchPoint));
+}
+
+bool CAnalogInDlg::CopiesHysteresis(int channel) const {
+    const Channel& c = channels_[channel];
+    return ChangedShown(c.range) || ChangedShown(c.hysteresis) ||
+           (CopiesRangeEnds(channel) && Visible(c.hysteresis));
+}
+
+// A member's range after the copy: the lead's where the user changed it, else its own.
+ChannelRange CAnalogInDlg::RangeAfterCopy(int channel, const CAnalogIn& lead,
+                                          const CAnalogIn& member) const {
+    const ChannelFields& f = kFields[channel];
+    CAnalogIn after;
+    after.CopyFrom(member);
+    if (ChangedShown(channels_[channel].range)) after.*f.rangeType = lead.*f.rangeType;
+    if (CopiesRangeEnds(channel)) {
+        after.*f.minimum = lead.*f.minimum;
+        after.*f.maximum = lead.*f.maximum;
+    }
+    return RangeOf(after, channel);
+}
+
+// A switch point or hysteresis the group takes must show the same value in every member's
+// range: one a member's range cannot hold is refused by the field, naming the member.
+bool CAnalogInDlg::CheckMembersHold() const {
+    const std::vector<CComp*> members = GroupMembers();
+    if (members.empty()) return true;
+    const CAnalogIn lead = Values();
+    for (const CComp* member : members) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const Channel& c = channels_[channel];
+            const ChannelRange target = RangeAfterCopy(channel, lead, member->analogIn);
+            if (CopiesSwitchPoint(channel) && !MemberSwitchPoint(lead, channel, target)) {
+                RefuseForMember(c.switchPoint, input_text::kSwitchPointNotInMember, *member, target);
+                return false;
+            }
+            if (CopiesHysteresis(channel) && !MemberHysteresis(lead, channel, target)) {
+                RefuseForMember(c.hysteresis, input_text::kHysteresisNotInMember, *member, target);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CAnalogInDlg::RefuseForMember(QLineEdit* field, int text, const CComp& member,
+                                   const ChannelRange& range) const {
+    const bool pt1000 = range.type == kPt1000;
+    const std::string low = DecimalText(pt1000 ? kLowestSwitchPoint : range.minimum);
+    const std::string high = DecimalText(pt1000 ? kHighestSwitchPoint : range.maximum);
+    const std::string message = Format(LoadString(text), StdStr(field->text()).c_str(),
+                                       member.GetName().c_str(), low.c_str(), high.c_str());
+    RefuseField(field, text, QStr(message));
+}
+
 void CAnalogInDlg::CopyChannelToMember(int channel, CAnalogIn& m) const {
     const CAnalogIn& a = comp->analogIn;
     const ChannelFields& f = kFields[channel];
     const Channel& c = channels_[channel];
-    auto changed = [this](const QWidget* w) { return w && Visible(w) && UserTouched(w); };
+    auto changed = [this](const QWidget* w) { return ChangedShown(w); };
     const bool newRange = changed(c.range);
     if (newRange) m.*f.rangeType = a.*f.rangeType;
     if (changed(c.offset)) m.*f.offset = a.*f.offset;
-    if (newRange || changed(c.minimum) || changed(c.maximum)) {
+    if (CopiesRangeEnds(channel)) {
         m.*f.minimum = a.*f.minimum;
         m.*f.maximum = a.*f.maximum;
     }
+    const ChannelRange target = RangeOf(m, channel);
     const bool modeChanged = std::any_of(c.sendModes.begin(), c.sendModes.end(), changed);
     if (modeChanged && Visible(c.sendModes[kSendValue]) &&
         (a.*f.sendMode != kSendPercentage || Visible(c.sendModes[kSendPercentage]))) {
         m.*f.sendMode = a.*f.sendMode;
     }
-    if (newRange || changed(c.switchPoint)) m.*f.switchPoint = a.*f.switchPoint;
-    if (newRange || changed(c.hysteresis)) m.*f.hysteresis = a.*f.hysteresis;
+    // Checked before: the member's range holds them (CheckMembersHold).
+    if (CopiesSwitchPoint(channel))
+        m.*f.switchPoint = MemberSwitchPoint(a, channel, target).value_or(m.*f.switchPoint);
+    if (CopiesHysteresis(channel))
+        m.*f.hysteresis = MemberHysteresis(a, channel, target).value_or(m.*f.hysteresis);
     if (changed(c.percentMin)) m.*f.percentMin = a.*f.percentMin;
     if (changed(c.percentMax)) m.*f.percentMax = a.*f.percentMax;
     if (changed(c.invert)) m.*f.invert = a.*f.invert;

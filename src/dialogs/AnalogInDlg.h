@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include <QString>
@@ -35,6 +36,13 @@ double SwitchPointUnits(int rangeType, double minimum, double maximum, double sh
 // At least 1 on the voltage and current ranges.
 std::int32_t StoredHysteresis(int rangeType, double minimum, double maximum, double shown);
 double ShownOffset(std::int32_t stored);
+
+// A channel's measuring range as the window shows it.
+struct ChannelRange {
+    int type = 0;
+    double minimum = 0;
+    double maximum = 0;
+};
 std::int32_t StoredOffset(double shown);
 
 }  // namespace analog_units
@@ -119,11 +127,27 @@ private:
     bool CheckChannel(int channel) const;
     bool CheckSwitchPointHeld(int channel) const;
     bool CheckHysteresisHeld(int channel) const;
+    // Whether the device would get another hysteresis: a typed one, or a stored one measured in a
+    // new range.
+    bool HysteresisChanges(int channel) const;
     // Whether the user chose the range or typed one of its ends.
     bool RangeTouched(int channel) const;
     bool ChannelTouched(int channel) const;
     // The settings as the controls give them.
     CAnalogIn Values() const;
+    // What the user changed among the controls the window shows: one a later choice hid is left
+    // as it was stored.
+    bool ChangedShown(const QWidget* w) const;
+    bool AnyChangedShown(std::initializer_list<const QWidget*> controls) const;
+    // The range end the user typed, if any.
+    QLineEdit* TypedRangeEnd(int channel) const;
+    bool CopiesRangeEnds(int channel) const;
+    bool CopiesSwitchPoint(int channel) const;
+    bool CopiesHysteresis(int channel) const;
+    analog_units::ChannelRange RangeAfterCopy(int channel, const CAnalogIn& lead, const CAnalogIn& member) const;
+    bool CheckMembersHold() const;
+    void RefuseForMember(QLineEdit* field, int text, const CComp& member,
+                         const analog_units::ChannelRange& range) const;
     void CopyToMember(CComp& member) const;
     void CopyChannelToMember(int channel, CAnalogIn& m) const;
     bool Visible(const QWidget* w) const;

@@ -40,6 +40,10 @@ inline constexpr int kOffset = 49084;
 // units: the value shown and the two nearest values the units hold.
 inline constexpr int kSwitchPointMoved = 49085;
 inline constexpr int kHysteresisMoved = 49086;
+// A switch point or hysteresis a group member's own range cannot hold: the value, the member's
+// name and its range.
+inline constexpr int kSwitchPointNotInMember = 48210;
+inline constexpr int kHysteresisNotInMember = 48211;
 
 // The analog input's refusals, channel A (channel B has the next number).
 inline constexpr int kBadRangeA = 62322;

@@ -9,6 +9,9 @@ namespace {
 constexpr int kFourToTwentyMilliamps = 2;
 // Pt 1000 switch points are kept as (°C + 50) * 10.
 constexpr double kPt1000Zero = 500.0;
+constexpr std::int32_t kPt1000HighestSwitchPoint = 2000;  // 150 °C
+constexpr std::int32_t kPt1000LowestHysteresis = 2;
+constexpr std::int32_t kPt1000HighestHysteresis = 250;
 
 // The value of whole device units as a user reads it: the exact product of a fractional range
 // start and the unit's width carries a binary remainder ("17,731750000000005"); the fewest
@@ -45,6 +48,17 @@ double ShownHysteresis(int rangeType, double minimum, double maximum, std::int32
     if (rangeType == kPt1000) return stored / 10.0;
     const double scale = UnitsOf(rangeType).scale;
     return Readable(stored * (maximum - minimum) / scale, (maximum - minimum) / scale);
+}
+
+UnitBounds SwitchPointBounds(int rangeType) {
+    if (rangeType == kPt1000) return {0, kPt1000HighestSwitchPoint};
+    const DeviceUnits u = UnitsOf(rangeType);
+    return {static_cast<std::int32_t>(u.base), static_cast<std::int32_t>(u.base + u.scale)};
+}
+
+UnitBounds HysteresisBounds(int rangeType) {
+    if (rangeType == kPt1000) return {kPt1000LowestHysteresis, kPt1000HighestHysteresis};
+    return {1, static_cast<std::int32_t>(UnitsOf(rangeType).scale)};
 }
 
 }  // namespace analog_units

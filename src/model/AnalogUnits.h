@@ -20,4 +20,14 @@ DeviceUnits UnitsOf(int rangeType);
 double ShownSwitchPoint(int rangeType, double minimum, double maximum, std::int32_t stored);
 double ShownHysteresis(int rangeType, double minimum, double maximum, std::int32_t stored);
 
+// The device units a switch point or hysteresis may take on a range type: a switch point within
+// the value range (PT 1000: -50 .. 150 °C), a hysteresis of at least one unit up to the whole
+// range (PT 1000: 0.2 .. 25 °C).
+struct UnitBounds {
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+UnitBounds SwitchPointBounds(int rangeType);
+UnitBounds HysteresisBounds(int rangeType);
+
 }  // namespace analog_units

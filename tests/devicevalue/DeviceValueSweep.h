@@ -365,7 +365,11 @@ private:
         }
         const auto offer = range ? range : neighbours;
         const std::optional<std::string> typed = numbersweep::ExactDecimal(probe);
-        EXPECT_FALSE(offered_[f].count(probe) && (range || neighbours))
+        // An offer holds for the record it was made on: a range end another field of the round
+        // stored since moves the values a switch point takes.
+        const auto earlier = offered_[f].find(probe);
+        EXPECT_FALSE(earlier != offered_[f].end() && earlier->second == before &&
+                     (range || neighbours))
             << what << ": refuses a value an earlier refusal offered: " << message.toStdString();
         if (offer) {
             EXPECT_FALSE(typed && (typed == numbersweep::ExactDecimal(offer->first) ||
@@ -376,7 +380,7 @@ private:
         for (qsizetype i = 0; i < more.size(); ++i) {
             if (more[i].isEmpty()) continue;
             // The ends themselves (or the two values beside the typed one) must be taken.
-            if (i < 2) offered_[f].insert(more[i]);
+            if (i < 2) offered_[f].insert_or_assign(more[i], before);
             if (!probes_[f].contains(more[i])) probes_[f] << more[i];
         }
     }
@@ -584,7 +588,8 @@ private:
     std::vector<std::set<QString>> tried_;
     std::vector<qsizetype> next_;
     std::vector<int> places_;                 // of each field as it opened
-    std::vector<std::set<QString>> offered_;  // the ends its refusals named
+    // The ends its refusals named, with the record each was named on.
+    std::vector<std::map<QString, std::vector<std::uint8_t>>> offered_;
     std::map<std::pair<int, State>, bool> refusesUntouched_;
 };
 
