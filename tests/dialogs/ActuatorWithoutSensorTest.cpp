@@ -12,6 +12,7 @@
 #include "dialogs/ActuatorDialogTexts.h"
 #include "model/DeviceSettingsRules.h"
 #include "platform/StringTable.h"
+#include "support/TypeTable.h"
 
 namespace actuator_without_sensor_test {
 
@@ -20,7 +21,6 @@ namespace {
 using namespace devdlg;
 namespace ds = devicesettings;
 
-constexpr int kLastType = 80;
 constexpr int kNewestVersion = 200;
 
 class ActuatorWithoutSensor : public ActuatorFixture {
@@ -45,7 +45,7 @@ TEST_F(ActuatorWithoutSensor, TheWindowSaysWhyNothingCanBeSetAndShowsTheSlotsGre
     const QString note = QStr(LoadString(act_text::kNoSensorLinked));
     ASSERT_FALSE(note.isEmpty());
     std::vector<int> walked;
-    for (int type = 0; type <= kLastType; ++type) {
+    for (const int type : typetable::NamedTypes()) {
         if (!HasSensorSlots(type)) continue;
         SCOPED_TRACE("type " + std::to_string(type));
         walked.push_back(type);

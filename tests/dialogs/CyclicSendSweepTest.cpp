@@ -18,6 +18,7 @@
 #include "dialogs/DeviceDialogTexts.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
+#include "support/TypeTable.h"
 
 namespace cyclic_send_sweep_test {
 
@@ -26,7 +27,6 @@ namespace {
 using namespace untouched;
 namespace ds = devicesettings;
 
-constexpr int kLastType = 80;
 constexpr int kVersion = 200;
 constexpr int kNoFunction = 48110;  // "keine Funktion"
 
@@ -127,7 +127,8 @@ TEST_P(CyclicSendSweep, ATickedBoxShowsAndGivesTheDeviceATimeItSendsAt) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, CyclicSendSweep, ::testing::Range(0, kLastType + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKind, CyclicSendSweep, ::testing::ValuesIn(typetable::NamedTypes()),
+                         typetable::ParamName);
 
 // The minutes a value text names, read as the user reads it: "keine Funktion" is none.
 int MinutesOf(const QString& text) {

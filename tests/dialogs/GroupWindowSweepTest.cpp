@@ -18,6 +18,7 @@
 #include <QSlider>
 
 #include "UntouchedSweep.h"
+#include "support/TypeTable.h"
 
 namespace group_window_sweep_test {
 
@@ -26,7 +27,6 @@ namespace {
 using namespace untouched;
 namespace ds = devicesettings;
 
-constexpr int kLastType = 80;
 constexpr std::size_t kGroupSize = 4;
 
 bool SweptHere(int type) {
@@ -316,7 +316,8 @@ TEST_P(GroupWindowSweep, AnInputInTheLeadReachesEveryMemberAsItsOwnWindowStoresI
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, GroupWindowSweep, ::testing::Range(0, kLastType + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKind, GroupWindowSweep, ::testing::ValuesIn(typetable::NamedTypes()),
+                         typetable::ParamName);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/Archive.h"
 #include "ui/Commands.h"
 #include "ui/PropertySheet.h"
+#include "support/TypeTable.h"
 
 namespace menu_window_sweep_test {
 
@@ -20,8 +21,6 @@ namespace {
 
 using namespace devdlg;
 namespace ds = devicesettings;
-
-constexpr int kLastType = 80;
 
 struct Entry {
     int id;
@@ -170,7 +169,7 @@ TEST_P(MenuWindowSweep, EveryNumberFieldOfAMenuWindowTakesExactlyOrRefusesByName
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, MenuWindowSweep,
-                         ::testing::Combine(::testing::Range(0, kLastType + 1),
+                         ::testing::Combine(::testing::ValuesIn(typetable::NamedTypes()),
                                             ::testing::Range(0, 3)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "type" + std::to_string(std::get<0>(info.param)) + "_" +

@@ -9,6 +9,7 @@
 #include "model/TestTelegram.h"
 #include "platform/Archive.h"
 #include "tools/TelegramTestDlg.h"
+#include "support/TypeTable.h"
 
 namespace number_field_sweep_test {
 
@@ -17,7 +18,6 @@ namespace {
 using namespace devdlg;
 namespace ds = devicesettings;
 
-constexpr int kLastType = 80;
 // The test device's window, the telegram composer, shows other payload fields for each data type.
 constexpr int kTelegramComposer = 58;
 
@@ -147,7 +147,7 @@ TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, NumberFieldSweep,
-                         ::testing::Combine(::testing::Range(0, kLastType + 1),
+                         ::testing::Combine(::testing::ValuesIn(typetable::NamedTypes()),
                                             ::testing::Range(0, 3)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "type" + std::to_string(std::get<0>(info.param)) + "_" +

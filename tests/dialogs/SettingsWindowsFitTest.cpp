@@ -10,6 +10,7 @@
 #include "WindowFitTest.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DeviceSettingsRules.h"
+#include "support/TypeTable.h"
 
 namespace settings_windows_fit_test {
 
@@ -18,8 +19,6 @@ namespace {
 using namespace devdlg;
 using namespace windowfit;
 namespace ds = devicesettings;
-
-constexpr int kLastType = 80;
 
 class SettingsWindowsFit : public SheetFixture {
 protected:
@@ -82,7 +81,7 @@ protected:
 
 TEST_F(SettingsWindowsFit, EveryDeviceDialogFitsAndKeepsItsSizeThroughItsStates) {
     CComp& button = Place(2, "Taster");
-    for (int type = 0; type <= kLastType; ++type) {
+    for (const int type : typetable::NamedTypes()) {
         for (bool oem : {false, true}) {
             const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
             const bool dialog = oem ? ds::OemRuleOf(type) != nullptr

@@ -24,6 +24,7 @@
 #include "qtsupport/EntryEditorCells.h"
 #include "routing/EntryTableEdit.h"
 #include "ui/Commands.h"
+#include "support/TypeTable.h"
 
 namespace table_cell_sweep_test {
 
@@ -31,7 +32,6 @@ namespace {
 
 using namespace devdlg;
 
-constexpr int kLastType = 80;
 constexpr int kDiscardChanges = 48550;
 
 enum class Finish { Enter, Tab, None };
@@ -288,7 +288,7 @@ protected:
 TEST_P(TableCellSweep, EveryNumberCellKeepsTheTypedNumberOrStaysOpenOnIt) {
     const untouched::StoredSet& set = SweptSet(GetParam());
     std::set<QString> swept;
-    for (int type = 0; type <= kLastType; ++type) {
+    for (const int type : typetable::NamedTypes()) {
         for (int version : untouched::SweptVersions()) {
             CComp& comp = PlaceSwept(type, version, set);
             const auto edit = comp.HasSensorTable() ? MakeSensorEntryEdit(*doc, comp) : nullptr;

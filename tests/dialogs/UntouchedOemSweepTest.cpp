@@ -3,6 +3,7 @@
 // without touching anything changes no byte and says nothing.
 
 #include "UntouchedSweep.h"
+#include "support/TypeTable.h"
 
 namespace untouched_oem_sweep_test {
 
@@ -10,8 +11,6 @@ namespace {
 
 using namespace untouched;
 namespace ds = devicesettings;
-
-constexpr int kLastType = 80;
 
 class UntouchedOemSweep : public UntouchedSweepFixture,
                           public ::testing::WithParamInterface<int> {};
@@ -29,7 +28,8 @@ TEST_P(UntouchedOemSweep, AnUntouchedOkChangesNoByteAndSaysNothing) {
     SweepKind(type, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, UntouchedOemSweep, ::testing::Range(0, kLastType + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKind, UntouchedOemSweep, ::testing::ValuesIn(typetable::NamedTypes()),
+                         typetable::ParamName);
 
 }  // namespace
 

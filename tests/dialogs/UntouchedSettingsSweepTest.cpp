@@ -3,6 +3,7 @@
 // nothing.
 
 #include "UntouchedSweep.h"
+#include "support/TypeTable.h"
 
 namespace untouched_settings_sweep_test {
 
@@ -10,8 +11,6 @@ namespace {
 
 using namespace untouched;
 namespace ds = devicesettings;
-
-constexpr int kLastType = 80;
 
 class UntouchedSettingsSweep : public UntouchedSweepFixture,
                                public ::testing::WithParamInterface<int> {};
@@ -34,7 +33,8 @@ TEST_P(UntouchedSettingsSweep, AnUntouchedOkChangesNoByteAndSaysNothing) {
     SweepKind(type, false, [type](CComp& comp) { MarksOfOk(type, comp); });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, UntouchedSettingsSweep, ::testing::Range(0, kLastType + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKind, UntouchedSettingsSweep, ::testing::ValuesIn(typetable::NamedTypes()),
+                         typetable::ParamName);
 
 class ReadInHeatingActuator : public UntouchedSweepFixture {};
 

@@ -15,6 +15,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "platform/Archive.h"
 #include "ui/PropertySheet.h"
+#include "support/TypeTable.h"
 
 namespace window_button_sweep_test {
 
@@ -22,8 +23,6 @@ namespace {
 
 using namespace devdlg;
 namespace ds = devicesettings;
-
-constexpr int kLastType = 80;
 
 const untouched::StoredSet& SweptSet(int index) {
     static const std::vector<untouched::StoredSet> sets = {
@@ -177,7 +176,7 @@ protected:
 TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOrRefusesByName) {
     const untouched::StoredSet& set = SweptSet(GetParam());
     std::set<QString> swept;  // one window with the same fields is swept once per stored set
-    for (int type = 0; type <= kLastType; ++type) {
+    for (const int type : typetable::NamedTypes()) {
         for (bool oem : {false, true}) {
             const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
             const bool window = oem ? ds::OemRuleOf(type) != nullptr

@@ -43,12 +43,11 @@
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
+#include "support/TypeTable.h"
 
 namespace typed_gateway_window_sweep_test {
 
 namespace {
-
-constexpr int kLastType = 80;
 
 // The stored sets each window is swept in: a new device, one read in with its memory all zeros,
 // and one read in with bytes that lie between the steps of its controls.
@@ -311,7 +310,7 @@ TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNam
     const int set = GetParam();
     std::map<QString, std::set<QString>> sweptFields;  // by window and power supply
     int windows = 0;
-    for (int type = 0; type <= kLastType; ++type) {
+    for (const int type : typetable::NamedTypes()) {
         PlaceDevice(type, SweptSet(set));
         for (const Entry& entry : RadioEntries()) {
             QString kind, window;
@@ -534,7 +533,7 @@ protected:
 
     // The first type whose device menu offers the list with an address of the user's choice.
     int TypeWithManualAddress() {
-        for (int type = 0; type <= kLastType; ++type) {
+        for (const int type : typetable::NamedTypes()) {
             PlaceDevice(type, SweptSet(0));
             bool manual = false;
             ChooseEntry({0, {"Datenpunktliste erstellen"}}, [&](QWidget& window) {

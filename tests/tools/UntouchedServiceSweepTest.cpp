@@ -24,12 +24,12 @@
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
 #include "ui/Commands.h"
+#include "support/TypeTable.h"
 
 namespace untouched_service_sweep_test {
 
 namespace {
 
-constexpr int kLastType = 80;
 // The older and the newer radio generation of the push buttons and switching actuators.
 constexpr int kVersions[] = {10, 140};
 
@@ -178,7 +178,7 @@ private:
 TEST_F(UntouchedServiceSweep, AnUntouchedServiceWindowChangesNoByteAndRefusesNothing) {
     int opened = 0;
     for (const ServiceWindow& w : kWindows) {
-        for (int type = 1; type <= kLastType; ++type) {
+        for (const int type : typetable::NamedTypes()) {
             for (int version : kVersions) {
                 for (const StoredSet& set : kStoredSets) {
                     const std::string what = std::string(w.entry) + " " +
