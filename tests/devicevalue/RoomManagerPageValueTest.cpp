@@ -133,10 +133,8 @@ std::vector<std::tuple<int, int>> Devices() {
     std::vector<std::tuple<int, int>> devices;
     for (const int type : roundtrip::SweptTypes()) {
         if (!roundtrip::IsRoomManager(type)) continue;
-        std::set<int> versions{26, 31, 39};
-        for (const int version : roundtrip::LayoutVersions(type)) versions.insert(version);
-        std::erase_if(versions,
-                      [type](int version) { return !roundtrip::Supports(type, version); });
+        const std::vector<int> gates = roundtrip::RoomManagerGates(type);
+        std::set<int> versions(gates.begin(), gates.end());
         if (!devices.empty()) versions = {*versions.rbegin()};
 #if defined(__SANITIZE_ADDRESS__)
         if (devices.empty()) versions = {*versions.begin()};

@@ -30,19 +30,6 @@ using namespace roundtrip;
 
 constexpr int kDisplayRemote = 50;
 
-// The versions at which the Divo-Zovavez's memory or its pages change: its transfers' layout
-// versions and the versions the pages tell apart (26, 31 and 39 besides).
-std::vector<int> RoomManagerGates(int type) {
-    std::set<int> gates;
-    for (const int v : RoomManagerLayoutVersions()) gates.insert(v);
-    for (const int v : {26, 31, 39}) gates.insert(v);
-    std::vector<int> supported;
-    for (const int v : gates) {
-        if (Supports(type, v)) supported.push_back(v);
-    }
-    return supported;
-}
-
 // A failure names the seed; ZK_WALK_SEED walks the same memories again.
 std::uint32_t ChosenSeed() {
     static const std::uint32_t seed = [] {
@@ -387,7 +374,9 @@ std::vector<Gate> RoomManagerGates() {
     std::vector<Gate> gates;
     for (const int type : SweptTypes()) {
         if (!IsRoomManager(type)) continue;
-        for (const int version : RoomManagerGates(type)) gates.push_back({type, version});
+        for (const int version : roundtrip::RoomManagerGates(type)) {
+            gates.push_back({type, version});
+        }
     }
     return gates;
 }
@@ -397,7 +386,7 @@ class RoomManagerWalk : public SheetReadInWalk, public ::testing::WithParamInter
 // A random memory and a fixture device's image; all ones at the oldest and the newest gate.
 TEST_P(RoomManagerWalk, EveryActLeavesTheDeviceAsItWas) {
     const Gate gate = GetParam();
-    const std::vector<int> versions = RoomManagerGates(gate.type);
+    const std::vector<int> versions = roundtrip::RoomManagerGates(gate.type);
     SCOPED_TRACE("seed " + std::to_string(ChosenSeed()));
     WalkRoomManager(gate.type, gate.version, RandomMemory(ChosenSeed() + gate.version));
     WalkRoomManager(gate.type, gate.version, FixtureMemory(gate.type));
@@ -418,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(EveryGate, RoomManagerWalk, ::testing::ValuesIn(RoomMan
 TEST_F(SheetReadInWalk, OneChangeToAFreshRoomRecordWritesOnlyThatField) {
     constexpr std::size_t kFirstRoomLocalKeys = 14105;
     for (const int type : {26, 67}) {
-        const int version = RoomManagerGates(type).back();
+        const int version = roundtrip::RoomManagerGates(type).back();
         SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
         CComp* comp = ReadInDevice(type, version, Filled("all ones", 0xFF));
         ASSERT_NE(comp, nullptr);

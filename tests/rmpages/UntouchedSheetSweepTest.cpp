@@ -7,6 +7,7 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/UntouchedSweep.h"
+#include "support/RoundTripWalk.h"
 #include "model/RoomManagerDataPoints.h"
 #include "rmpages/PropPageRMBluetoothAllg.h"
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
@@ -30,10 +31,6 @@ using untouched::FirstDifference;
 using untouched::Image;
 using untouched::Record;
 namespace page = devicesettings::page;
-
-// The versions the pages and the memory map tell apart: below and above 26, 30, 31 and 36, from
-// 37 and from 39.
-constexpr int kVersions[] = {26, 27, 30, 31, 36, 37, 39};
 
 class UntouchedSheetSweep : public RmSheetFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -154,7 +151,10 @@ TEST_P(UntouchedSheetSweep, AnUntouchedSheetChangesNoByteAndRefusesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryVersion, UntouchedSheetSweep, ::testing::ValuesIn(kVersions));
+// Every version at which the first type's memory or pages change; the second type differs from
+// it by nothing but its versions.
+INSTANTIATE_TEST_SUITE_P(EveryVersion, UntouchedSheetSweep,
+                         ::testing::ValuesIn(roundtrip::RoomManagerGates(26)));
 
 // --- what the user does change lands, and nothing beside it ------------------------------------
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,20 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
 inline constexpr std::size_t kRoomManagerVersionAddress = 355;
 inline std::vector<int> RoomManagerLayoutVersions() {
     return {27, 28, 29, 30, 32, 36, 37};
+}
+
+// The versions at which a Divo-Zovavez's memory or its pages change, among those the type
+// supports: its transfers' layout versions and the versions the pages tell apart (26, 31 and 39
+// besides).
+inline std::vector<int> RoomManagerGates(int type) {
+    const std::vector<int> layouts = RoomManagerLayoutVersions();
+    std::set<int> gates(layouts.begin(), layouts.end());
+    for (const int v : {26, 31, 39}) gates.insert(v);
+    std::vector<int> supported;
+    for (const int v : gates) {
+        if (Supports(type, v)) supported.push_back(v);
+    }
+    return supported;
 }
 
 // The versions at which the type's image changes, among those the program supports.
