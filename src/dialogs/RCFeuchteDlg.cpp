@@ -219,25 +219,25 @@ void CRCFeuchteDlg::WriteBack() {
     const bool heating = HeatingActuator();
     // With the heating-actuator flag, mode 0 shows a switch point beside the set point that keeps
     // the same stored value: what the user typed into either is stored (the set point first).
-    h.setPoint1 = TouchedValue(switch1_.edit, h.setPoint1, StoredSwitchPointPlain(points_.switch1));
-    h.setPoint2 = TouchedValue(switch2_.edit, h.setPoint2, StoredSwitchPointPlain(points_.switch2));
+    h.setPoint1 = ShownTouchedValue(switch1_, h.setPoint1, StoredSwitchPointPlain(points_.switch1));
+    h.setPoint2 = ShownTouchedValue(switch2_, h.setPoint2, StoredSwitchPointPlain(points_.switch2));
     if (heating) {
         h.setPoint1 =
-            TouchedValue(comfort_.edit, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
-        h.setPoint2 = TouchedValue(eco_.edit, h.setPoint2, StoredSwitchPointPlain(points_.eco));
+            ShownTouchedValue(comfort_, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
+        h.setPoint2 = ShownTouchedValue(eco_, h.setPoint2, StoredSwitchPointPlain(points_.eco));
     }
-    h.humiditySwitchPoint = TouchedValue(humiditySwitch_.edit, h.humiditySwitchPoint,
+    h.humiditySwitchPoint = ShownTouchedValue(humiditySwitch_, h.humiditySwitchPoint,
                                          StoredTenthsPlain(humiditySwitchValue_));
     h.hysteresis =
-        TouchedValue(hysteresis_.edit, h.hysteresis, StoredTenthsPlain(hysteresisValue_));
-    h.humidityHysteresis = TouchedValue(humidityHysteresis_.edit, h.humidityHysteresis,
+        ShownTouchedValue(hysteresis_, h.hysteresis, StoredTenthsPlain(hysteresisValue_));
+    h.humidityHysteresis = ShownTouchedValue(humidityHysteresis_, h.humidityHysteresis,
                                         StoredTenthsPlain(humidityHysteresisValue_));
-    h.temperatureOffset = TouchedValue(temperatureOffset_.edit, h.temperatureOffset,
+    h.temperatureOffset = ShownTouchedValue(temperatureOffset_, h.temperatureOffset,
                                        StoredTenthsPlain(temperatureOffsetValue_));
-    h.humidityOffset = TouchedValue(humidityOffset_.edit, h.humidityOffset,
+    h.humidityOffset = ShownTouchedValue(humidityOffset_, h.humidityOffset,
                                     StoredTenthsPlain(humidityOffsetValue_));
     h.wheelOffset =
-        TouchedValue(dialOffset_.edit, h.wheelOffset, StoredTenthsPlain(dialOffsetValue_));
+        ShownTouchedValue(dialOffset_, h.wheelOffset, StoredTenthsPlain(dialOffsetValue_));
     h.cyclicSending = cyclicValue_;
     h.cyclicInterval =
         TouchedValue(cyclic_.slider, h.cyclicInterval, TimeSliderValue(cyclic_.slider));

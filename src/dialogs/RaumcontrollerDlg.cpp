@@ -178,19 +178,19 @@ void CRaumcontrollerDlg::WriteBack() {
     const bool heating = HeatingActuator();
     // With the heating-actuator flag, mode 0 shows a switch point beside the set point that keeps
     // the same stored value: what the user typed into either is stored (the set point first).
-    r.setPoint1 = TouchedValue(switch1_.edit, r.setPoint1, StoredSwitchPoint(points_.switch1));
+    r.setPoint1 = ShownTouchedValue(switch1_, r.setPoint1, StoredSwitchPoint(points_.switch1));
     if (heating)
-        r.setPoint1 = TouchedValue(comfort_.edit, r.setPoint1, StoredSwitchPoint(points_.comfort));
-    r.hysteresis = TouchedValue(hysteresis_.edit, r.hysteresis, StoredTenths(hysteresisValue_));
-    comp->Aux(kOffsetValue) = TouchedValue(temperatureOffset_.edit, comp->Aux(kOffsetValue),
+        r.setPoint1 = ShownTouchedValue(comfort_, r.setPoint1, StoredSwitchPoint(points_.comfort));
+    r.hysteresis = ShownTouchedValue(hysteresis_, r.hysteresis, StoredTenths(hysteresisValue_));
+    comp->Aux(kOffsetValue) = ShownTouchedValue(temperatureOffset_, comp->Aux(kOffsetValue),
                                            StoredTenths(temperatureOffsetValue_));
     r.cyclicInterval =
         TouchedValue(cyclic_.slider, r.cyclicInterval, TimeSliderValue(cyclic_.slider));
     ApplyMovedSteps(r, false);
-    r.setPoint2 = TouchedValue(switch2_.edit, r.setPoint2, StoredSwitchPointPlain(points_.switch2));
+    r.setPoint2 = ShownTouchedValue(switch2_, r.setPoint2, StoredSwitchPointPlain(points_.switch2));
     if (heating)
-        r.setPoint2 = TouchedValue(eco_.edit, r.setPoint2, StoredSwitchPointPlain(points_.eco));
-    r.wheelOffset = TouchedValue(dialOffset_.edit, r.wheelOffset, StoredTenths(dialOffsetValue_));
+        r.setPoint2 = ShownTouchedValue(eco_, r.setPoint2, StoredSwitchPointPlain(points_.eco));
+    r.wheelOffset = ShownTouchedValue(dialOffset_, r.wheelOffset, StoredTenths(dialOffsetValue_));
     r.heatingActuatorMode = heating_;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }

@@ -87,8 +87,8 @@ void RoomControllerOemDialog::DoDataExchange(DataExchange& dx) {
 void RoomControllerOemDialog::WriteBack() {
     const OemFields oem = Fields();
     oem.variant = variant_;
-    oem.comfort = TouchedValue(comfort_.edit, oem.comfort, EncodeTemperature(comfortValue_));
-    oem.eco = TouchedValue(eco_.edit, oem.eco, EncodeTemperature(ecoValue_));
+    oem.comfort = ShownTouchedValue(comfort_, oem.comfort, EncodeTemperature(comfortValue_));
+    oem.eco = ShownTouchedValue(eco_, oem.eco, EncodeTemperature(ecoValue_));
     if (UserTouched(step_.slider)) StoreStep(step_.slider->value());
     comp->UpdateIconIndex();
 }

@@ -203,9 +203,9 @@ void CTempSensorDlg::WriteBack() {
         // Fields the user left alone keep their stored values, also ones the field cannot show.
         const Channel& c = channels_[channel];
         m.switchPoint =
-            TouchedValue(c.switchPoint.edit, m.switchPoint, StoredSwitchPoint(v.switchPoint));
-        m.hysteresis = TouchedValue(c.hysteresis.edit, m.hysteresis, StoredTenths(v.hysteresis));
-        m.offset = TouchedValue(c.offset.edit, m.offset, StoredTenths(v.offset));
+            ShownTouchedValue(c.switchPoint, m.switchPoint, StoredSwitchPoint(v.switchPoint));
+        m.hysteresis = ShownTouchedValue(c.hysteresis, m.hysteresis, StoredTenths(v.hysteresis));
+        m.offset = ShownTouchedValue(c.offset, m.offset, StoredTenths(v.offset));
         m.interval = CyclicTime(channel);
     }
     ApplyMovedSteps(comp->tempSensor, false);

@@ -82,10 +82,12 @@ QString TenthsText(double value) {
         DecimalText(std::round(value * kTenthsPerUnit) / kTenthsPerUnit, 1));
 }
 
-// Loading shows the value with its one decimal; true when the exchange has nothing more to do.
+// Loading shows the value with its one decimal; true when the exchange has nothing more to do
+// (also when saving finds the row hidden: what was typed there before a choice hid it is
+// neither judged nor taken).
 bool LoadTenths(DataExchange& dx, const ValueRow& row, double& value) {
     if (dx.Failed()) return true;
-    if (dx.Saving()) return false;
+    if (dx.Saving()) return !RowShown(row);
     row.edit->setText(TenthsText(value));
     MarkFilled(row.edit);
     return true;
@@ -128,6 +130,14 @@ void ShowRow(const ValueRow& row, bool show) {
 
 bool RowShown(const ValueRow& row, const QWidget* dialog) {
     return row.edit->isVisibleTo(dialog);
+}
+
+bool RowShown(const ValueRow& row) {
+    return RowShown(row, row.edit->window());
+}
+
+bool RowChangedShown(const ValueRow& row) {
+    return RowShown(row) && UserTouched(row.edit);
 }
 
 // The field keeps what is typed: a value finer than a tenth is refused with the tenths beside it,

@@ -59,8 +59,19 @@ ValueRow AddValueRow(QGridLayout* grid, int row, QWidget* parent, int captionTex
 void ShowRow(const ValueRow& row, bool show);
 // Whether the row's edit is shown in `dialog` (also before the dialog itself appears).
 bool RowShown(const ValueRow& row, const QWidget* dialog);
+// Whether the row is shown in its own window.
+bool RowShown(const ValueRow& row);
+// Whether the user changed the row's value and the window still shows it.
+bool RowChangedShown(const ValueRow& row);
+// What the row's value is stored as: `typed` once the user changed the edit, while the window
+// still shows it; a row the chosen mode hides keeps `stored`, whatever was typed before.
+template <class T>
+T ShownTouchedValue(const ValueRow& row, const T& stored, const T& typed) {
+    return RowChangedShown(row) ? typed : stored;
+}
 // Loading shows the value with one decimal; saving reads it, checked against [minimum, maximum]
-// and refused with the tenths beside it when typed finer.
+// and refused with the tenths beside it when typed finer. A row the window hides is not read:
+// its value stays what the row showed.
 void ExchangeTenths(DataExchange& dx, const ValueRow& row, double& value, double minimum,
                     double maximum);
 // The same without a range (the OEM set points).

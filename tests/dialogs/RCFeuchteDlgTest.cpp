@@ -45,6 +45,7 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
         bool accepted;
         std::function<std::int32_t(const CComp&)> stored;
         std::int32_t expected;
+        int sendMode = 0;  // the dial offset is shown while values are sent
     };
     auto humidity = [](const CComp& c) { return c.rcFeuchte.humiditySwitchPoint; };
     auto dial = [](const CComp& c) { return c.rcFeuchte.wheelOffset; };
@@ -56,8 +57,8 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
         {D::kHumiditySwitchPoint, "100,0", true, humidity, 1000},
         {D::kHumiditySwitchPoint, "100,1", false, humidity, 500},
         {D::kHumiditySwitchPoint, "0,0", true, humidity, 0},
-        {D::kDialOffset, "-15,0", true, dial, -150},
-        {D::kDialOffset, "15,1", false, dial, 0},
+        {D::kDialOffset, "-15,0", true, dial, -150, 1},
+        {D::kDialOffset, "15,1", false, dial, 0, 1},
         {D::kHumidityHysteresis, "0,1", false, humidityHysteresis, 50},
         {D::kHumidityHysteresis, "25,0", true, humidityHysteresis, 250},
         {D::kHumidityOffset, "-10,0", true, humidityOffset, -100},
@@ -68,6 +69,7 @@ TEST_F(RCFeuchteDlgTest, ValuesAreStoredAsTenthsWithinTheirRanges) {
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
+        controller.rcFeuchte.sendMode = c.sendMode;
         ui.calls.clear();
         OpenSettings(controller, [&](DeviceDialog& d) {
             Type(d, c.id, c.typed);
@@ -234,7 +236,8 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithMixedHeatingFlagsCopiesTheOffsets) {
 }
 
 // A humidity target in one member fixes every member's humidity mode; with mixed humidity modes
-// the humidity switch values stay each member's. The temperature side is not affected.
+// the humidity switch values stay each member's (and the lead's: what the window hides is stored
+// for no one). The temperature side is not affected.
 TEST_F(RCFeuchteDlgTest, SelectionModeWithAConnectedHumidityChannel) {
     CComp& opened = Controller("Bad 1");
     CComp& connected = Controller("Bad 2");
@@ -247,7 +250,7 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithAConnectedHumidityChannel) {
         EXPECT_FALSE(Shown(d, D::kHumiditySwitchPoint));
         EXPECT_TRUE(Shown(d, D::kSendCommands));
         EXPECT_TRUE(Shown(d, D::kSwitchPoint1));
-        Type(d, D::kHumiditySwitchPoint, "70,0");
+        Type(d, D::kHumiditySwitchPoint, "70,0");  // hidden
         Type(d, D::kSwitchPoint1, "23,0");
         d.Control<QRadioButton>(D::kSendCommands + 1)->click();
         Press(d, DeviceDialog::kOkOnly);
@@ -255,7 +258,7 @@ TEST_F(RCFeuchteDlgTest, SelectionModeWithAConnectedHumidityChannel) {
     EXPECT_EQ(connected.rcFeuchte.humiditySwitchPoint, 500);
     EXPECT_EQ(connected.rcFeuchte.humiditySendMode, 1);
     EXPECT_EQ(connected.rcFeuchte.sendMode, 1);  // the temperature mode was shared
-    EXPECT_EQ(opened.rcFeuchte.humiditySwitchPoint, 700);
+    EXPECT_EQ(opened.rcFeuchte.humiditySwitchPoint, 500);
 }
 
 }  // namespace

@@ -101,15 +101,16 @@ TEST_F(RaumcontrollerDlgTest, OffsetsAndHysteresisAreStoredInTenthsWithTheirRang
         bool accepted;
         std::function<std::int32_t(const CComp&)> stored;
         std::int32_t expected;
+        int sendMode = 0;  // the dial offset is shown while values are sent
     };
     auto dial = [](const CComp& c) { return c.raumcontroller.wheelOffset; };
     auto offset = [](const CComp& c) { return c.Aux(16); };
     auto hysteresis = [](const CComp& c) { return c.raumcontroller.hysteresis; };
     auto point2 = [](const CComp& c) { return c.raumcontroller.setPoint2; };
     const Case cases[] = {
-        {D::kDialOffset, "0,7", true, dial, 7},
-        {D::kDialOffset, "-0,3", true, dial, -3},
-        {D::kDialOffset, "-10,5", false, dial, 0},
+        {D::kDialOffset, "0,7", true, dial, 7, 1},
+        {D::kDialOffset, "-0,3", true, dial, -3, 1},
+        {D::kDialOffset, "-10,5", false, dial, 0, 1},
         {D::kTemperatureOffset, "-10,0", true, offset, -100},
         {D::kHysteresis, "0,2", true, hysteresis, 2},
         {D::kHysteresis, "0,1", false, hysteresis, 10},
@@ -118,6 +119,7 @@ TEST_F(RaumcontrollerDlgTest, OffsetsAndHysteresisAreStoredInTenthsWithTheirRang
     };
     for (const Case& c : cases) {
         CComp& controller = Controller();
+        controller.raumcontroller.sendMode = c.sendMode;
         ui.calls.clear();
         OpenSettings(controller, [&](DeviceDialog& d) {
             Type(d, c.id, c.typed);
@@ -245,7 +247,8 @@ TEST_F(RaumcontrollerDlgTest, ATargetFixesTheModeAndOnlySlotZeroIsChecked) {
 
 // In selection mode: a connected member fixes the mode; with mixed modes the switch values stay
 // each member's; an old member keeps its own second point and dial offset; mixed heating flags
-// keep the set points and cyclic sending apart. The temperature offset reaches everyone.
+// keep the set points and cyclic sending apart. The temperature offset reaches everyone; what
+// the window hides is stored for no one, the lead included.
 TEST_F(RaumcontrollerDlgTest, SelectionModeCopiesOnlyWhatEveryMemberShares) {
     CComp& opened = Controller("Raum 1");
     CComp& connected = Controller("Raum 2");
@@ -262,12 +265,12 @@ TEST_F(RaumcontrollerDlgTest, SelectionModeCopiesOnlyWhatEveryMemberShares) {
         EXPECT_FALSE(Shown(d, D::kSwitchPoint2));
         EXPECT_FALSE(Named<QCheckBox>(d, "cyclic")->isVisible());
         EXPECT_FALSE(Named<QCheckBox>(d, "heatingActuator")->isVisible());
-        Type(d, D::kSwitchPoint1, "25,0");
+        Type(d, D::kSwitchPoint1, "25,0");  // hidden: neither copied nor stored
         Type(d, D::kTemperatureOffset, "1,2");
         Named<QCheckBox>(d, "cyclic")->setChecked(true);
         Press(d, DeviceDialog::kOkOnly);
     });
-    EXPECT_EQ(opened.raumcontroller.setPoint1, 750);
+    EXPECT_EQ(opened.raumcontroller.setPoint1, 710);
     EXPECT_EQ(opened.raumcontroller.cyclicSending, 1);
     for (const CComp* c : {&connected, &old, &heating}) {
         EXPECT_EQ(c->raumcontroller.setPoint1, 710) << c->name;

@@ -269,7 +269,8 @@ TEST_F(TempSensorDlgTest, OldSensorsRefuseBothChannelsCyclicAtDifferentTimes) {
 }
 
 // In selection mode a channel connected in one member keeps every member's mode; with mixed
-// modes besides, its switch values and step stay each member's own. The rest reaches everyone.
+// modes besides, its switch values and step stay each member's own, and the lead's: what the
+// window hides is stored for no one. The rest reaches everyone.
 TEST_F(TempSensorDlgTest, SelectionModeLeavesOutWhatAConnectedChannelFixes) {
     CComp& opened = Sensor("Fühler 1");
     CComp& connected = Sensor("Fühler 2");
@@ -287,14 +288,14 @@ TEST_F(TempSensorDlgTest, SelectionModeLeavesOutWhatAConnectedChannelFixes) {
         EXPECT_FALSE(Edit(d, D::kHysteresisA)->isVisible());
         EXPECT_FALSE(Named<QSlider>(d, "stepA")->isVisible());
         EXPECT_TRUE(d.Control<QRadioButton>(D::kSendCommandsA + D::kChannelBOffset)->isVisible());
-        Type(d, D::kSwitchPointA, "30,0");  // hidden: not copied
+        Type(d, D::kSwitchPointA, "30,0");  // hidden: neither copied nor stored
         Type(d, kSwitchPointB, "22,0");
         Type(d, D::kOffsetA, "1,5");
         Click(d, "cyclicA");
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(title, "Gruppe (Fühler 1)");
-    EXPECT_EQ(opened.tempSensor.switchPointA, 800);
+    EXPECT_EQ(opened.tempSensor.switchPointA, 710);
     EXPECT_EQ(connected.tempSensor.switchPointA, 710);
     EXPECT_EQ(measuring.tempSensor.switchPointA, 600);
     EXPECT_EQ(measuring.tempSensor.sendModeA, 1);
