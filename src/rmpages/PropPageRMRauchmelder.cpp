@@ -222,15 +222,7 @@ bool CPropPageRMRauchmelder::OnInitDialog() {
     beeperMinutes_ = general.beeperMinutes;
     beeperOnFaults_ = general.beeperOnFaults != 0 ? 1 : 0;
     showPage_ = (Rm().securityGeneral.valueR & kShowPageFlag) != 0 ? 1 : 0;
-    // A configuration made on the device may switch an analog output; it is offered as it is
-    // until the user changes the action.
-    if (action_ != 0) {
-        FillObjectCombo(Combo(kOutput), CRMVar::kOutput, general.actionTarget.index, 0);
-        SelectComboShowingCode(Combo(kOutput), general.actionTarget.index);
-    } else {
-        FillObjectCombo(Combo(kOutput), CRMVar::kNone, general.actionTarget.index,
-                        rm_release::kSwitchingOnly);
-    }
+    FillOutputAsStored();
     for (int r = 0; r < kRows; ++r) {
         Control<QLineEdit>(RowId(r, kSource))->setText(QStr(DescribeSource(kFirstSmokeInput + r)));
     }
@@ -267,11 +259,29 @@ void CPropPageRMRauchmelder::OnStateText(int r) {
                    Control<QLineEdit>(RowId(r, kOffText))->text(), selected);
 }
 
-// Once the user changes the action, only switching outputs in use are offered.
+// A configuration made on the device may switch an analog output; it is offered as it is until
+// the user changes the action.
+void CPropPageRMRauchmelder::FillOutputAsStored() {
+    const CRMRauchAllg& general = Rm().smokeGeneral;
+    if (general.actionOn != 0) {
+        FillObjectCombo(Combo(kOutput), CRMVar::kOutput, general.actionTarget.index, 0);
+        SelectComboShowingCode(Combo(kOutput), general.actionTarget.index);
+    } else {
+        FillObjectCombo(Combo(kOutput), CRMVar::kNone, general.actionTarget.index,
+                        rm_release::kSwitchingOnly);
+    }
+}
+
+// Once the user changes the action, only switching outputs in use are offered; the action
+// brought back offers the output as stored again.
 void CPropPageRMRauchmelder::OnAction() {
     const bool action = Control<QCheckBox>(kAction)->isChecked();
-    FillObjectCombo(Combo(kOutput), action ? CRMVar::kOutput : CRMVar::kNone,
-                    Rm().smokeGeneral.actionTarget.index, rm_release::kSwitchingOnly);
+    if (action == (Rm().smokeGeneral.actionOn != 0)) {
+        FillOutputAsStored();
+    } else {
+        FillObjectCombo(Combo(kOutput), action ? CRMVar::kOutput : CRMVar::kNone,
+                        Rm().smokeGeneral.actionTarget.index, rm_release::kSwitchingOnly);
+    }
     GeneralChanged();
     UpdateControls();
 }

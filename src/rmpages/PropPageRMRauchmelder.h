@@ -77,6 +77,7 @@ private:
     void GeneralChanged();
     void OnStateText(int r);
     void OnAction();
+    void FillOutputAsStored();
     void OnShowPage();
 
     std::array<Row, kRows> rows_{};
