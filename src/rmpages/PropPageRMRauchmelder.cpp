@@ -174,7 +174,11 @@ void CPropPageRMRauchmelder::BuildGeneral(QGridLayout* grid, int gridRow) {
         GeneralChanged();
         UpdateControls();
     });
-    for (QWidget* control : {static_cast<QWidget*>(output), static_cast<QWidget*>(actionMinutes),
+    OnUserChange(output, [this] {
+        outputChosen_ = true;
+        GeneralChanged();
+    });
+    for (QWidget* control : {static_cast<QWidget*>(actionMinutes),
                              static_cast<QWidget*>(beeperMinutes), static_cast<QWidget*>(faults)}) {
         OnUserChange(control, [this] { GeneralChanged(); });
     }
@@ -222,7 +226,15 @@ bool CPropPageRMRauchmelder::OnInitDialog() {
     beeperMinutes_ = general.beeperMinutes;
     beeperOnFaults_ = general.beeperOnFaults != 0 ? 1 : 0;
     showPage_ = (Rm().securityGeneral.valueR & kShowPageFlag) != 0 ? 1 : 0;
-    FillOutputAsStored();
+    // A configuration made on the device may switch an analog output; it is offered as it is
+    // until the user changes the action.
+    if (action_ != 0) {
+        FillObjectCombo(Combo(kOutput), CRMVar::kOutput, general.actionTarget.index, 0);
+        SelectComboShowingCode(Combo(kOutput), general.actionTarget.index);
+    } else {
+        FillObjectCombo(Combo(kOutput), CRMVar::kNone, general.actionTarget.index,
+                        rm_release::kSwitchingOnly);
+    }
     for (int r = 0; r < kRows; ++r) {
         Control<QLineEdit>(RowId(r, kSource))->setText(QStr(DescribeSource(kFirstSmokeInput + r)));
     }
@@ -259,29 +271,11 @@ void CPropPageRMRauchmelder::OnStateText(int r) {
                    Control<QLineEdit>(RowId(r, kOffText))->text(), selected);
 }
 
-// A configuration made on the device may switch an analog output; it is offered as it is until
-// the user changes the action.
-void CPropPageRMRauchmelder::FillOutputAsStored() {
-    const CRMRauchAllg& general = Rm().smokeGeneral;
-    if (general.actionOn != 0) {
-        FillObjectCombo(Combo(kOutput), CRMVar::kOutput, general.actionTarget.index, 0);
-        SelectComboShowingCode(Combo(kOutput), general.actionTarget.index);
-    } else {
-        FillObjectCombo(Combo(kOutput), CRMVar::kNone, general.actionTarget.index,
-                        rm_release::kSwitchingOnly);
-    }
-}
-
-// Once the user changes the action, only switching outputs in use are offered; the action
-// brought back offers the output as stored again.
+// Once the user changes the action, only switching outputs in use are offered.
 void CPropPageRMRauchmelder::OnAction() {
     const bool action = Control<QCheckBox>(kAction)->isChecked();
-    if (action == (Rm().smokeGeneral.actionOn != 0)) {
-        FillOutputAsStored();
-    } else {
-        FillObjectCombo(Combo(kOutput), action ? CRMVar::kOutput : CRMVar::kNone,
-                        Rm().smokeGeneral.actionTarget.index, rm_release::kSwitchingOnly);
-    }
+    FillObjectCombo(Combo(kOutput), action ? CRMVar::kOutput : CRMVar::kNone,
+                    Rm().smokeGeneral.actionTarget.index, rm_release::kSwitchingOnly);
     GeneralChanged();
     UpdateControls();
 }
@@ -315,8 +309,10 @@ void CPropPageRMRauchmelder::OnOK() {
     // The box shows a stored byte as set or not; left alone, the byte stays as stored.
     general.beeperOnFaults =
         TouchedValue(Control(kBeeperOnFaults), general.beeperOnFaults, beeperOnFaults_);
-    // The target follows the action once the user switched it or chose an output.
-    if (AnyTouched({Control(kAction), Control(kOutput)})) {
+    // The target follows the action once the user switched it or chose an output; an action
+    // clicked back to how it opened keeps the stored output, though the list refilled at the
+    // clicks may not hold it.
+    if (UserTouched(Control(kAction)) || outputChosen_) {
         general.actionTarget.kind = action_ != 0 ? CRMVar::kOutput : CRMVar::kNone;
         StoreSelection(Combo(kOutput), general.actionTarget.index);
     }

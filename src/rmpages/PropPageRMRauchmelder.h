@@ -77,7 +77,6 @@ private:
     void GeneralChanged();
     void OnStateText(int r);
     void OnAction();
-    void FillOutputAsStored();
     void OnShowPage();
 
     std::array<Row, kRows> rows_{};
@@ -87,4 +86,5 @@ private:
     int beeperMinutes_ = 0;
     int beeperOnFaults_ = 0;
     int showPage_ = 0;
+    bool outputChosen_ = false;  // the user picked an output from the list
 };
