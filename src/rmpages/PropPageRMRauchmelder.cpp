@@ -174,7 +174,11 @@ void CPropPageRMRauchmelder::BuildGeneral(QGridLayout* grid, int gridRow) {
         GeneralChanged();
         UpdateControls();
     });
-    for (QWidget* control : {static_cast<QWidget*>(output), static_cast<QWidget*>(actionMinutes),
+    OnUserChange(output, [this] {
+        outputChosen_ = true;
+        GeneralChanged();
+    });
+    for (QWidget* control : {static_cast<QWidget*>(actionMinutes),
                              static_cast<QWidget*>(beeperMinutes), static_cast<QWidget*>(faults)}) {
         OnUserChange(control, [this] { GeneralChanged(); });
     }
@@ -305,8 +309,10 @@ void CPropPageRMRauchmelder::OnOK() {
     // The box shows a stored byte as set or not; left alone, the byte stays as stored.
     general.beeperOnFaults =
         TouchedValue(Control(kBeeperOnFaults), general.beeperOnFaults, beeperOnFaults_);
-    // The target follows the action once the user switched it or chose an output.
-    if (AnyTouched({Control(kAction), Control(kOutput)})) {
+    // The target follows the action once the user switched it or chose an output; an action
+    // clicked back to how it opened keeps the stored output, though the list refilled at the
+    // clicks may not hold it.
+    if (UserTouched(Control(kAction)) || outputChosen_) {
         general.actionTarget.kind = action_ != 0 ? CRMVar::kOutput : CRMVar::kNone;
         StoreSelection(Combo(kOutput), general.actionTarget.index);
     }

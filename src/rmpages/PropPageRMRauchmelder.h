@@ -86,4 +86,5 @@ private:
     int beeperMinutes_ = 0;
     int beeperOnFaults_ = 0;
     int showPage_ = 0;
+    bool outputChosen_ = false;  // the user picked an output from the list
 };

@@ -214,11 +214,7 @@ bool CPropPageRMSicherheitAllg::OnInitDialog() {
     UpdateData(false);
     for (const OutputAction& action : kOutputActions) {
         FillOutputs(action);
-        // A stored output the list lacks shows as its number while its action is on.
-        if (Checked(action.box)) {
-            SelectComboShowingCode(Combo(action.output),
-                                   s.references[static_cast<std::size_t>(action.reference)].index);
-        }
+        ShowStoredOutput(action);
         MarkFilled(Control(action.output));
     }
     UpdateControls();
@@ -262,6 +258,16 @@ void CPropPageRMSicherheitAllg::FillOutputs(const OutputAction& action) {
                               0);
 }
 
+// A stored output the list lacks shows as its number while its action is on as stored: at
+// opening, and when the user brings the action back.
+void CPropPageRMSicherheitAllg::ShowStoredOutput(const OutputAction& action) {
+    const CRMSicherheitAllg& s = Rm().securityGeneral;
+    const std::int32_t storedOn[] = {s.alarmOutput1, s.alarmOutput2, s.armingOutput};
+    const auto at = static_cast<std::size_t>(action.reference);
+    if (!Checked(action.box) || at >= std::size(storedOn) || storedOn[at] == 0) return;
+    SelectComboShowingCode(Combo(action.output), s.references[at].index);
+}
+
 void CPropPageRMSicherheitAllg::UpdateControls() {
     for (int source = 0; source < kSources; ++source) {
         const bool chosen = SelectedComboData(Combo(source, kKind)) != CRMSicherheitVar::kNone;
@@ -300,6 +306,7 @@ void CPropPageRMSicherheitAllg::OnActionSwitched(const OutputAction& action) {
     Changed();
     UpdateData(true);
     FillOutputs(action);
+    ShowStoredOutput(action);
     UpdateControls();
 }
 

@@ -83,6 +83,7 @@ private:
     void FillSourceObjects(int source);
     void FillSourceValues(int source);
     void FillOutputs(const OutputAction& action);
+    void ShowStoredOutput(const OutputAction& action);
     void UpdateControls();
 
     void Changed();
