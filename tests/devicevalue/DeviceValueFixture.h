@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
+#include <QTest>
 
 #include "DeviceValueSweep.h"
 #include "comm/DeviceLoader.h"
@@ -204,5 +207,18 @@ protected:
     int type_ = 0;
     std::vector<Held> devices_;
 };
+
+// Types `text` over what the field shows, as a user clears it and types, and leaves the field.
+inline void TypeText(QWidget* field, const QString& text) {
+    field->setFocus();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
+        spin->selectAll();
+    } else {
+        static_cast<QLineEdit*>(field)->selectAll();
+    }
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
 
 }  // namespace devicevalue

@@ -19,18 +19,6 @@ namespace {
 using namespace devicevalue;
 namespace page = devicesettings::page;
 
-void TypeText(QWidget* field, const QString& text) {
-    field->setFocus();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
-        spin->selectAll();
-    } else {
-        static_cast<QLineEdit*>(field)->selectAll();
-    }
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
 // Every control of the page changed and brought back as the user does it.
 void ChangeAndBringBack(QWidget& page) {
     for (QWidget* field : numbersweep::NumberFields(page)) {

@@ -11,18 +11,6 @@ namespace {
 using namespace devicevalue;
 namespace ds = devicesettings;
 
-void TypeText(QWidget* field, const QString& text) {
-    field->setFocus();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
-        spin->selectAll();
-    } else {
-        static_cast<QLineEdit*>(field)->selectAll();
-    }
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
 // Something other than what the field shows, that a number field takes.
 QString OtherThan(const QString& shown) {
     return shown.trimmed() == QStringLiteral("1") ? QStringLiteral("2") : QStringLiteral("1");
