@@ -333,7 +333,9 @@ protected:
         WriteSettings(0);
         UseGatewayPort(sim.PortPath());
         Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
+        // The program's own Ui: its waits take the window system's events through it, and that
+        // is what is measured here.
+        app = std::make_unique<CZinkoApp>(nullptr);
         app->showMainWindow = false;
         ASSERT_TRUE(app->InitInstance({}));
         Show();

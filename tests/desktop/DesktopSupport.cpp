@@ -608,20 +608,29 @@ double CpuSecondsDuringWait(const std::function<void()>& wait, const std::functi
                             int spanMs) {
     double begin = -1;
     double end = -1;
-    QElapsedTimer span;
+    // How long the later of the two marks waited between its posting and its turn. The clock's
+    // own thread may come late on a busy machine; what counts is whether the wait took the
+    // mark once it was there.
+    std::chrono::milliseconds slowestTurn{0};
     // Both marks are calls that a clock of the test's own posts to the program: every loop that
     // takes the program's events runs them, also a wait nested in one of the program's timers,
     // where the program's own timers would not come. What lies between them is that loop.
     QObject marks;
-    const auto post = [&marks](auto call) {
-        QMetaObject::invokeMethod(&marks, call, Qt::QueuedConnection);
+    const auto post = [&marks, &slowestTurn](auto call) {
+        const auto posted = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            &marks,
+            [&slowestTurn, posted, call] {
+                slowestTurn = std::max(slowestTurn,
+                                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - posted));
+                call();
+            },
+            Qt::QueuedConnection);
     };
     std::thread clock([&, post] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        post([&] {
-            begin = ProcessCpuSeconds();
-            span.start();
-        });
+        post([&] { begin = ProcessCpuSeconds(); });
         std::this_thread::sleep_for(std::chrono::milliseconds(spanMs));
         post([&] {
             end = ProcessCpuSeconds();
@@ -636,8 +645,8 @@ double CpuSecondsDuringWait(const std::function<void()>& wait, const std::functi
         return 0;
     }
     // A call comes late on a busy machine, but not by seconds: the wait did not take its events.
-    EXPECT_LT(span.elapsed(), spanMs + kEventsLateMs)
-        << "the wait took no events for " << span.elapsed() - spanMs << " ms";
+    EXPECT_LT(slowestTurn.count(), kEventsLateMs)
+        << "the wait took no events for " << slowestTurn.count() << " ms";
     return end - begin;
 }
 
