@@ -55,6 +55,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimTelegram.h"
+#include "support/GatewayStatus.h"
 #include "support/OperationStates.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
@@ -119,6 +120,7 @@ protected:
         doc = app->Document();
         ASSERT_TRUE(
             RunUntil([&] { return app->Frame()->isVisible() && ShowsConnected(); }, kGuardMs));
+        ASSERT_TRUE(RunUntil([&] { return GatewayStatusesTaken(*doc) > 0; }, kGuardMs));
         watch = std::make_unique<BoxWatch>();
         attendant.setInterval(20);
         QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });

@@ -49,6 +49,7 @@
 #include "sim/SimFirmware.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/GatewayStatus.h"
 #include "ui/Commands.h"
 
 namespace desktop_stacking {
@@ -421,6 +422,7 @@ TEST_F(DesktopStacking, GatewayFirmwareDownload) {
     firmwareFile = TempFolder() / "gateway.rfp";
     std::ofstream(firmwareFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(ProcessUntil([&] { return GatewayStatusesTaken(*doc) > 0; }, kWindowManagerMs));
     ASSERT_NE(app->Router().Target(CommandRouter::Document), nullptr);
     app->Router().Target(CommandRouter::Document)->RunCommand(cmd::kGatewaySoftwareUpdate);
     Look();

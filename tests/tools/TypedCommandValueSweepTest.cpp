@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimFirmware.h"
+#include "support/GatewayStatus.h"
 #include "ui/Commands.h"
 
 namespace typed_command_value_sweep_test {
@@ -180,7 +181,7 @@ protected:
         CurrentGatewayTiming().checksumExtraMs = kHangGuardMs;
         // The status report the connect asked for has come: arriving in the middle of a window's
         // bootloader check, a busy machine's late report would spoil that check's answer.
-        ASSERT_TRUE(RunUntil([this] { return !doc->messageLog.empty(); }, kHangGuardMs));
+        ASSERT_TRUE(RunUntil([this] { return GatewayStatusesTaken(*doc) > 0; }, kHangGuardMs));
         fileBytes = sim::MakeFirmwareFile({16, 0, 0, 31, 0, 31}, 100);
         path = TempFolder() / "start-address.rfp";
         std::ofstream(path, std::ios::binary)
