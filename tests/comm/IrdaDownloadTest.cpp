@@ -533,7 +533,7 @@ TEST(IrdaRun, RefusedFileSendsNothing) {
     DownloadRun run(RoomManager(), MakeFile(overfull));
     run.download.Run(device.PortPath(), false);
     EXPECT_EQ(run.ui.MessageIds(), std::vector<int>{kIrdaTooManyBlocks});
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(device.WaitUntilLineTaken());
     EXPECT_TRUE(device.Received().empty());
     EXPECT_EQ(IrdaDownloadPort(), -1);
 }

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace sim {
@@ -67,13 +69,29 @@ std::vector<std::string> SimIrdaDevice::Lines() const {
     return lines_;
 }
 
+bool SimIrdaDevice::WaitUntilLineTaken(int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        {
+            std::lock_guard lock(mutex_);
+            int waiting = 0;
+            if (masterFd_ < 0 || ioctl(masterFd_, FIONREAD, &waiting) != 0 || waiting == 0) {
+                return true;
+            }
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 void SimIrdaDevice::Run() {
     std::uint8_t buffer[512];
     while (!stop_ && masterFd_ >= 0) {
         pollfd fd{masterFd_, POLLIN, 0};
         if (poll(&fd, 1, kPollMs) <= 0 || !(fd.revents & POLLIN)) continue;
-        const ssize_t got = read(masterFd_, buffer, sizeof buffer);
+        // Read and taken under one lock: bytes off the line are always in what was received.
         std::lock_guard lock(mutex_);
+        const ssize_t got = read(masterFd_, buffer, sizeof buffer);
         for (ssize_t i = 0; i < got; ++i) Take(buffer[i]);
     }
 }

@@ -35,6 +35,9 @@ public:
     // The received frames (0xAA 0xAA ...) and text lines, each as it came.
     std::vector<std::vector<std::uint8_t>> Frames() const;
     std::vector<std::string> Lines() const;
+    // Waits until the device has taken every byte the program wrote so far, so that what it
+    // received is whole; false only after `timeoutMs`, a guard against a hang.
+    bool WaitUntilLineTaken(int timeoutMs = 60000) const;
 
 private:
     void Run();
