@@ -20,6 +20,7 @@
 #include "RoundTripSweep.h"
 #include "images/RoomManagerImage.h"
 #include "rmpages/PropPageRMRaum.h"
+#include "support/WalkSeed.h"
 #include "ui/PropertySheet.h"
 
 namespace sheet_read_in_walk_test {
@@ -29,15 +30,6 @@ namespace {
 using namespace roundtrip;
 
 constexpr int kDisplayRemote = 50;
-
-// A failure names the seed; ZK_WALK_SEED walks the same memories again.
-std::uint32_t ChosenSeed() {
-    static const std::uint32_t seed = [] {
-        const QByteArray given = qgetenv("ZK_WALK_SEED");
-        return given.isEmpty() ? std::random_device{}() : given.toUInt();
-    }();
-    return seed;
-}
 
 Memory RandomMemory(std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -387,8 +379,8 @@ class RoomManagerWalk : public SheetReadInWalk, public ::testing::WithParamInter
 TEST_P(RoomManagerWalk, EveryActLeavesTheDeviceAsItWas) {
     const Gate gate = GetParam();
     const std::vector<int> versions = roundtrip::RoomManagerGates(gate.type);
-    SCOPED_TRACE("seed " + std::to_string(ChosenSeed()));
-    WalkRoomManager(gate.type, gate.version, RandomMemory(ChosenSeed() + gate.version));
+    SCOPED_TRACE("seed " + std::to_string(WalkSeed()));
+    WalkRoomManager(gate.type, gate.version, RandomMemory(WalkSeed() + gate.version));
     WalkRoomManager(gate.type, gate.version, FixtureMemory(gate.type));
     if (gate.version == versions.front() || gate.version == versions.back()) {
         WalkRoomManager(gate.type, gate.version, Filled("all ones", 0xFF));
@@ -443,7 +435,7 @@ class DisplayRemoteWalk : public SheetReadInWalk, public ::testing::WithParamInt
 TEST_P(DisplayRemoteWalk, ControlsBroughtBackThenOkWriteNothing) {
     const int version = GetParam();
     for (const std::uint32_t k : {0u, 1u}) {
-        const Memory memory = RandomMemory(ChosenSeed() + k);
+        const Memory memory = RandomMemory(WalkSeed() + k);
         SCOPED_TRACE("version " + std::to_string(version) + ", " + memory.name);
         CComp* comp = ReadInDevice(kDisplayRemote, version, memory);
         ASSERT_NE(comp, nullptr);

@@ -23,6 +23,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "support/RoundTripWalk.h"
+#include "support/WalkSeed.h"
 
 namespace read_in_load_identity_test {
 
@@ -84,14 +85,9 @@ std::vector<Memory> EdgeMemories() {
     return memories;
 }
 
-std::uint32_t ChosenSeed() {
-    static const std::uint32_t seed = std::random_device{}();
-    return seed;
-}
-
 std::vector<Memory> Memories() {
     std::vector<Memory> memories = EdgeMemories();
-    for (std::uint32_t k = 0; k < 4; ++k) memories.push_back(RandomMemory(ChosenSeed() + k));
+    for (std::uint32_t k = 0; k < 4; ++k) memories.push_back(RandomMemory(WalkSeed() + k));
     return memories;
 }
 
@@ -199,7 +195,7 @@ protected:
                 for (const Memory& memory : memories) {
                     SCOPED_TRACE("type " + std::to_string(type) + ", version " +
                                  std::to_string(version) + ", " + memory.name +
-                                 " (seeds from " + std::to_string(ChosenSeed()) + ")");
+                                 " (seeds from " + std::to_string(WalkSeed()) + ")");
                     check(type, version, memory);
                     doc->comps.clear();
                 }
