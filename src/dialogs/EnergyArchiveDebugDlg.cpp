@@ -18,6 +18,7 @@
 #include "model/Comp.h"
 #include "platform/Ui.h"
 #include "roommanager/EnergyArchiveDebug.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/FileDialogs.h"
 
 namespace {
@@ -93,7 +94,7 @@ CEnergyArchiveDebugDlg::CEnergyArchiveDebugDlg(CComp& comp, QWidget* parent)
 }
 
 bool CEnergyArchiveDebugDlg::FullVersion() const {
-    return comp_.roomManager.SoftwareVersion() >= kFullVersion;
+    return comp_.roomManager.SoftwareVersion() >= rm_version::kFullCapacity;
 }
 
 bool CEnergyArchiveDebugDlg::OnInitDialog() {
