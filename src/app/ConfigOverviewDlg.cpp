@@ -3,7 +3,6 @@
 #include <optional>
 #include <span>
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -40,7 +39,6 @@ struct SortState {
 };
 SortState g_deviceSort;
 SortState g_connectionSort;
-CConfigOverviewDlg::PathChooser g_pathChooser;
 
 QTreeWidget* MakeList(QWidget* owner, int id, std::span<const Column> columns) {
     auto* list = Numbered(MakeReportList(owner), id);
@@ -76,15 +74,13 @@ int DeviceColumnCompare(int column, const std::string& a, const std::string& b) 
 }
 
 std::optional<std::string> AskExportPath(QWidget* parent) {
-    if (g_pathChooser) return g_pathChooser(parent);
-    QFileDialog dialog(parent, "Speichern unter", QString(), "Textfiles (*.txt);;All Files (*.*)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix("txt");
-    dialog.selectFile("Anlagenkonfiguration");
-    PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return StdStr(dialog.selectedFiles().front());
+    FileDialogOptions options;
+    options.defaultSuffix = "txt";
+    options.offeredName = "Anlagenkonfiguration";
+    const QString file = SaveFileName(parent, "Speichern unter", QString(),
+                                      "Textfiles (*.txt);;All Files (*.*)", {}, options);
+    if (file.isEmpty()) return std::nullopt;
+    return StdStr(file);
 }
 
 }  // namespace
@@ -269,10 +265,6 @@ std::vector<std::string> CConfigOverviewDlg::ColumnTexts(int listId, int column)
 void CConfigOverviewDlg::ResetSortState() {
     g_deviceSort = {};
     g_connectionSort = {};
-}
-
-void CConfigOverviewDlg::SetExportPathChooser(PathChooser chooser) {
-    g_pathChooser = std::move(chooser);
 }
 
 void RunConfigOverview(CZinkoDoc& doc, QWidget* parent) {

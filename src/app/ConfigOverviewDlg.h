@@ -3,8 +3,6 @@
 // with its functions. The user sorts both lists, moves devices up and down to change the project's
 // order (the order of reading in and loading) and exports both lists as a text file.
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +54,6 @@ public:
 
     // The sort state of both lists lives as long as the program.
     static void ResetSortState();
-    // Replaces the file dialog of "Export..." (tests); an empty function restores it.
-    using PathChooser = std::function<std::optional<std::string>(QWidget*)>;
-    static void SetExportPathChooser(PathChooser chooser);
 
 protected:
     bool OnInitDialog() override;

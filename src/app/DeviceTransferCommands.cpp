@@ -1,7 +1,5 @@
 #include "app/DeviceTransferCommands.h"
 
-#include <QFileDialog>
-
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
 #include "app/DeviceTransferDialogs.h"
@@ -25,13 +23,12 @@ bool QtDeviceTransferUi::AskImportOptions(ImportOptions& options) {
 }
 
 bool QtDeviceTransferUi::AskImportPath(std::filesystem::path& path) {
-    QFileDialog dialog(&frame_, "Öffnen", QString(), "Dateityp VYR (*.vyr)");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = StdStr(dialog.selectedFiles().front());
+    FileDialogOptions options;
+    options.toolkitDialog = true;
+    const QString file =
+        OpenFileName(&frame_, "Öffnen", QString(), "Dateityp VYR (*.vyr)", options);
+    if (file.isEmpty()) return false;
+    path = StdStr(file);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -357,27 +356,24 @@ void TopologyDlg::OnPaste() {
 
 void TopologyDlg::OnImport() {
     if (ShowMessage(topology_text::kImportQuestion, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-    QFileDialog files(this, "Öffnen", QString(), TopologyFilter());
-    files.setFileMode(QFileDialog::ExistingFile);
-    files.setAcceptMode(QFileDialog::AcceptOpen);
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+    FileDialogOptions options;
+    options.toolkitDialog = true;
+    const QString file = OpenFileName(this, "Öffnen", QString(), TopologyFilter(), options);
+    if (file.isEmpty()) return;
     EndPaste();
-    if (!editor_->Import(StdStr(files.selectedFiles().front()))) return;
+    if (!editor_->Import(StdStr(file))) return;
     FillTree();
     SelectNode(&editor_->Tree());
 }
 
 void TopologyDlg::OnExport() {
-    QFileDialog files(this, "Speichern unter", QStr(DefaultTopologyName(doc_.title) + ".top"),
-                      TopologyFilter());
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setDefaultSuffix("top");
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
-    editor_->Export(StdStr(files.selectedFiles().front()));
+    FileDialogOptions options;
+    options.defaultSuffix = "top";
+    const QString file =
+        SaveFileName(this, "Speichern unter", QStr(DefaultTopologyName(doc_.title) + ".top"),
+                     TopologyFilter(), {}, options);
+    if (file.isEmpty()) return;
+    editor_->Export(StdStr(file));
 }
 
 // ==== RenameAreaDlg =============================================================================

@@ -18,6 +18,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
@@ -365,7 +366,8 @@ Ranges ParameterLeadIn(const CComp& c) {
 
 Ranges ParameterBlock(const CComp& c, bool write) {
     Ranges r{{c.GetParameterBlockAddress(), c.GetParameterBlockLength()}};
-    if (c.type == 5 && c.swMajor < 10) r.push_back({280, 1});
+    if (c.type == 5 && c.swMajor < version_gate::kRoomControllerTwoThresholds)
+        r.push_back({280, 1});
     if (c.type == 23) {
         if (write) {
             r.push_back({280, 1});
@@ -374,7 +376,8 @@ Ranges ParameterBlock(const CComp& c, bool write) {
             r.push_back({280, 5});
         }
     }
-    if (!write && c.type == 65 && c.swMajor >= 10) r.push_back({270, 2});
+    if (!write && c.type == 65 && c.swMajor >= version_gate::kThermostatBlock270)
+        r.push_back({270, 2});
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include "model/TransferDialogs.h"
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -53,8 +54,8 @@ bool NeedsTargetCorrection(const CComp& c) {
 
 // Software version classes of an Ethernet interface: a change between them resets the device.
 int VersionClass(int major, int minor) {
-    if (major >= 1) return 2;
-    return minor >= 100 ? 1 : 0;
+    if (major >= version_gate::kEthernetTablesMajor) return 2;
+    return minor >= version_gate::kEthernetTablesMinor ? 1 : 0;
 }
 
 void WarningBeeps() {

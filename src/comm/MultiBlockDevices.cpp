@@ -7,6 +7,7 @@
 
 #include "comm/DeviceLoader.h"
 #include "model/ZinkoDoc.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct RoomManagerRow {
     int step;
     int (*count)(int v);
     Read read;
-    int readAbove;  // read only when v is above this
+    int readFrom;  // read only from this software version on
     Write write;
     ChangeFlags (*flags)(CRoomManager&, int i);
     bool keepsFlag = false;  // the next row shares the flag and clears it
@@ -66,19 +67,19 @@ int Thirty(int) {
     return 30;
 }
 int ShadingGroups(int v) {
-    return v <= 36 ? 3 : 6;
+    return v < rm_version::kFullCapacity ? 3 : 6;
 }
 int Rooms(int v) {
-    return v <= 36 ? 3 : 6;
+    return v < rm_version::kFullCapacity ? 3 : 6;
 }
 int LogicLinks(int v) {
-    return v <= 36 ? 3 : 5;
+    return v < rm_version::kFullCapacity ? 3 : 5;
 }
 int Scenes(int v) {
-    return v <= 36 ? 2 : 5;
+    return v < rm_version::kFullCapacity ? 2 : 5;
 }
 int EnergyInputs(int v) {
-    return v > 36 ? 5 : 4;
+    return v >= rm_version::kFullCapacity ? 5 : 4;
 }
 
 ChangeFlags NoFlags(CRoomManager&, int) {
@@ -148,7 +149,7 @@ ChangeFlags PhoneData(CRoomManager& m, int) {
     return {&m.phoneData.changed};
 }
 
-constexpr int kAlways = -1;
+constexpr int kAlways = 0;
 constexpr int kInfoBlock = 29000;  // re-read after the parts whose state it reports
 constexpr int kInfoBlockLength = 64;
 constexpr int kOldEnergyAddress = 21050;
@@ -169,30 +170,34 @@ const RoomManagerRow kRoomManagerRows[] = {
     {16000, 39, 50, LogicLinks, Read::Probe, kAlways, Write::ChangeFlag, Logic},
     {17000, 42, 100, Scenes, Read::Probe, kAlways, Write::ChangeFlag, SceneFlags},
     {6900, 48, 0, One, Read::Always, kAlways, Write::ChangeFlag, Presence},
-    {18000, 67, 100, Ten, Read::Probe, 27, Write::ChangeFlag, Security},
-    {19400, 46, 70, Three, Read::Probe, 27, Write::ChangeFlag, Windows},
-    {19800, 40, 0, One, Read::Always, 27, Write::ChangeFlag, SecurityGeneral},
-    {20000, 65, 100, Five, Read::Probe, 27, Write::ChangeFlag, Smoke},
+    {18000, 67, 100, Ten, Read::Probe, rm_version::kSecurity, Write::ChangeFlag, Security},
+    {19400, 46, 70, Three, Read::Probe, rm_version::kSecurity, Write::ChangeFlag, Windows},
+    {19800, 40, 0, One, Read::Always, rm_version::kSecurity, Write::ChangeFlag, SecurityGeneral},
+    {20000, 65, 100, Five, Read::Probe, rm_version::kSecurity, Write::ChangeFlag, Smoke},
     // The smoke general settings are 9 bytes as built and parsed; 20808 belongs to them.
-    {20800, 9, 0, One, Read::Always, 27, Write::ChangeFlag, SmokeGeneral},
-    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, 27, Write::Never, NoFlags},
-    {kEnergyAddress, 86, 150, EnergyInputs, Read::Probe, 28, Write::ChangeFlag, Energy},
-    {20900, 155, 0, One, Read::Always, 28, Write::ChangeFlag, EnergyGeneral},
-    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, 28, Write::Never, NoFlags},
+    {20800, 9, 0, One, Read::Always, rm_version::kSecurity, Write::ChangeFlag, SmokeGeneral},
+    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, rm_version::kSecurity, Write::Never,
+     NoFlags},
+    {kEnergyAddress, 86, 150, EnergyInputs, Read::Probe, rm_version::kEnergy, Write::ChangeFlag,
+     Energy},
+    {20900, 155, 0, One, Read::Always, rm_version::kEnergy, Write::ChangeFlag, EnergyGeneral},
+    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, rm_version::kEnergy, Write::Never,
+     NoFlags},
     {0, 264, 0, One, Read::Always, kAlways, Write::EnergyArchive, NoFlags},
-    {21500, 258, 0, One, Read::Probe, 29, Write::ChangeFlag, Modem},
-    {21800, 14, 50, Three, Read::Probe, 29, Write::ChangeFlag, Alarms},
-    {22000, 148, 200, Three, Read::Probe, 29, Write::ChangeFlag, Templates},
-    {22600, 5, 0, One, Read::Probe, 29, Write::ChangeFlag, Calls, true},
-    {22625, 11, 0, One, Read::Probe, 29, Write::ChangeFlag, Calls},
-    {22800, 49, 50, Thirty, Read::WithoutProbe, 31, Write::PhoneList, PhoneData},
-    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, 29, Write::Never, NoFlags},
+    {21500, 258, 0, One, Read::Probe, rm_version::kModem, Write::ChangeFlag, Modem},
+    {21800, 14, 50, Three, Read::Probe, rm_version::kModem, Write::ChangeFlag, Alarms},
+    {22000, 148, 200, Three, Read::Probe, rm_version::kModem, Write::ChangeFlag, Templates},
+    {22600, 5, 0, One, Read::Probe, rm_version::kModem, Write::ChangeFlag, Calls, true},
+    {22625, 11, 0, One, Read::Probe, rm_version::kModem, Write::ChangeFlag, Calls},
+    {22800, 49, 50, Thirty, Read::WithoutProbe, rm_version::kPhoneData, Write::PhoneList,
+     PhoneData},
+    {kInfoBlock, kInfoBlockLength, 0, One, Read::Always, rm_version::kModem, Write::Never, NoFlags},
 };
 
 // Row 17 by version: from 37 on five inputs of 86 bytes at 24300, before four of 79 at 21050.
 RoomManagerRow EnergyRow(const RoomManagerRow& row, int v) {
     RoomManagerRow r = row;
-    if (v <= 36) {
+    if (v < rm_version::kFullCapacity) {
         r.address = kOldEnergyAddress;
         r.length = 79;
         r.step = 100;
@@ -217,7 +222,7 @@ int ArchiveBase(const CRoomManager& m) {
         case 4:
             return 43032;
         case 5:
-            return m.SoftwareVersion() >= 37 ? 44088 : 43032;
+            return m.SoftwareVersion() >= rm_version::kFullCapacity ? 44088 : 43032;
         default:
             return 39600;
     }
@@ -350,7 +355,7 @@ bool CDeviceLoader::ReadRoomManagerBlocks(CComp& comp) {
             if (m.archiveExportRequest != 0 && !ReadArchivePage(*this, comp)) return false;
             continue;
         }
-        if (v <= row.readAbove) continue;
+        if (v < row.readFrom) continue;
         if (rowIndex == kEnergyGeneralRow && !energyInputRead) continue;
         for (int i = 0; i < row.count(v); ++i) {
             bool fetched = false;

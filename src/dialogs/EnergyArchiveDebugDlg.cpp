@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "model/Comp.h"
 #include "platform/Ui.h"
 #include "roommanager/EnergyArchiveDebug.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/FileDialogs.h"
 
 namespace {
@@ -28,15 +28,12 @@ constexpr const char* kArchiveFilter = "Energie-Archivdaten (*.txt)|*.txt|All Fi
 
 // The chosen path, or empty when the user cancelled.
 QString AskFile(QWidget* parent, bool save) {
-    QFileDialog files(parent, save ? "Speichern unter" : "Öffnen", QString(),
-                      QtFileFilter(kArchiveFilter));
-    // A typed name need not exist: reading a missing file is reported afterwards.
-    files.setFileMode(QFileDialog::AnyFile);
-    files.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
-    return files.selectedFiles().front();
+    const QString filter = QtFileFilter(kArchiveFilter);
+    if (save) return SaveFileName(parent, "Speichern unter", QString(), filter);
+    FileDialogOptions options;
+    options.anyName = true;  // reading a missing file is reported afterwards
+    options.toolkitDialog = true;
+    return OpenFileName(parent, "Öffnen", QString(), filter, options);
 }
 
 QGroupBox* RadioBox(QWidget* parent, const char* title, int firstId,
@@ -97,7 +94,7 @@ CEnergyArchiveDebugDlg::CEnergyArchiveDebugDlg(CComp& comp, QWidget* parent)
 }
 
 bool CEnergyArchiveDebugDlg::FullVersion() const {
-    return comp_.roomManager.SoftwareVersion() >= kFullVersion;
+    return comp_.roomManager.SoftwareVersion() >= rm_version::kFullCapacity;
 }
 
 bool CEnergyArchiveDebugDlg::OnInitDialog() {

@@ -22,8 +22,6 @@ public:
     static constexpr int kTime = 1022;
     static constexpr int kReceiveData = 1030;
     static constexpr int kSendData = 1031;
-    // From this software version the device has a fifth channel and the second archive.
-    static constexpr std::int32_t kFullVersion = 37;
 
     CEnergyArchiveDebugDlg(CComp& comp, QWidget* parent = nullptr);
 

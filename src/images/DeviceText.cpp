@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/Comp.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ ByteTable EncoderTable(std::int32_t variant, std::int32_t version) {
     switch (variant) {
         case 3:
             Add(t, kVariant3);
-            if (version < 36) Add(t, kVariant3Before36);
+            if (version < rm_version::kCharacterMapping) Add(t, kVariant3Before36);
             break;
         case 7:
             Add(t, kVariant7);
@@ -131,7 +132,7 @@ ByteTable DecoderTable(std::int32_t variant, std::int32_t version) {
         Add(t, kVariant15Decoder);
     } else {
         Add(t, kMergedDecoder);
-        if (version < 36) Add(t, kMergedDecoderBefore36);
+        if (version < rm_version::kCharacterMapping) Add(t, kMergedDecoderBefore36);
     }
     return t;
 }
@@ -143,21 +144,24 @@ const ByteTable& EncoderTableOf(std::int32_t variant, std::int32_t version) {
     static const auto tables = [] {
         std::array<std::array<ByteTable, 2>, kVariantsWithTables> t{};
         for (int v = 0; v < kVariantsWithTables; ++v) {
-            t[v][0] = EncoderTable(v, 36);
-            t[v][1] = EncoderTable(v, 35);
+            t[v][0] = EncoderTable(v, rm_version::kCharacterMapping);
+            t[v][1] = EncoderTable(v, rm_version::kCharacterMapping - 1);
         }
         return t;
     }();
     static const ByteTable none = EmptyTable();
     if (variant < 0 || variant >= kVariantsWithTables) return none;
-    return tables[static_cast<std::size_t>(variant)][version < 36 ? 1 : 0];
+    return tables[static_cast<std::size_t>(variant)]
+                 [version < rm_version::kCharacterMapping ? 1 : 0];
 }
 
 const ByteTable& DecoderTableOf(std::int32_t variant, std::int32_t version) {
-    static const std::array<ByteTable, 3> tables = {DecoderTable(15, 36), DecoderTable(0, 36),
-                                                    DecoderTable(0, 35)};
+    static const std::array<ByteTable, 3> tables = {
+        DecoderTable(15, rm_version::kCharacterMapping),
+        DecoderTable(0, rm_version::kCharacterMapping),
+        DecoderTable(0, rm_version::kCharacterMapping - 1)};
     if (variant == 15) return tables[0];
-    return tables[version < 36 ? 2 : 1];
+    return tables[version < rm_version::kCharacterMapping ? 2 : 1];
 }
 
 // The device fonts show other letters on these bytes.

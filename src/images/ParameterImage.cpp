@@ -11,6 +11,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/RfSettings.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -87,7 +88,9 @@ Layout MeasurementLayout(const CComp& c) {
         case 24:
             return kAnalogInputLayout;
         case 5:
-            return c.swMajor >= 10 ? Layout(kHumidityLayout) : Layout(kOldRoomControllerLayout);
+            return c.swMajor >= version_gate::kRoomControllerTwoThresholds
+                       ? Layout(kHumidityLayout)
+                       : Layout(kOldRoomControllerLayout);
         case 53:
             return kImpulseLayout;
         case 54:

@@ -11,6 +11,7 @@
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace rmimage {
 
@@ -601,7 +602,7 @@ constexpr Field<Ra> kRoomFields[] = {
     Byte(103, At<&Ra::externalSetPoint>),
     Byte(104, At<&Ra::showPage>),
     Byte(105, At<&Ra::localKeys>),
-    SlotNibble(106, At<&Ra::heatingValve>, &RoomSensorSlot).ReadFrom(39),
+    SlotNibble(106, At<&Ra::heatingValve>, &RoomSensorSlot).ReadFrom(rm_version::kRadiatorThermostats),
     Computed(107, &RoomConnections),
 };
 constexpr Record<Ra> kRoom{kRoomFields};
@@ -733,15 +734,15 @@ using Ln = CRMEnergieAllg::Line;
 constexpr Field<Eg> kEnergyGeneralFields[] = {
     ComputedFlag(0, &EnergyUsed),
     ByteClearing(1, At<&Eg::lines, 0, &Ln::dataPoint>, At<&Eg::lines, 0, &Ln::dataPointInUse>),
-    PlainText(2, 20, At<&Eg::lines, 0, &Ln::name>).From(37),
+    PlainText(2, 20, At<&Eg::lines, 0, &Ln::name>).From(rm_version::kFullCapacity),
     Byte(22, At<&Eg::lines, 0, &Ln::thirdValue>),
     Flag(23, At<&Eg::lines, 0, &Ln::flag>),
     ByteClearing(24, At<&Eg::lines, 1, &Ln::dataPoint>, At<&Eg::lines, 1, &Ln::dataPointInUse>),
-    PlainText(25, 20, At<&Eg::lines, 1, &Ln::name>).From(37),
+    PlainText(25, 20, At<&Eg::lines, 1, &Ln::name>).From(rm_version::kFullCapacity),
     Byte(45, At<&Eg::lines, 1, &Ln::thirdValue>),
     Flag(46, At<&Eg::lines, 1, &Ln::flag>),
     ByteClearing(47, At<&Eg::lines, 2, &Ln::dataPoint>, At<&Eg::lines, 2, &Ln::dataPointInUse>),
-    PlainText(48, 20, At<&Eg::lines, 2, &Ln::name>).From(37),
+    PlainText(48, 20, At<&Eg::lines, 2, &Ln::name>).From(rm_version::kFullCapacity),
     Byte(68, At<&Eg::lines, 2, &Ln::thirdValue>),
     Flag(69, At<&Eg::lines, 2, &Ln::flag>),
     Byte(70, At<&Eg::lines, 0, &Ln::dataPointInUse>),
@@ -772,16 +773,16 @@ constexpr Field<Eg> kEnergyGeneralFields[] = {
     Byte(129, At<&Eg::value47>),
     Byte(130, At<&Eg::value49>),
     Byte(131, At<&Eg::value46>),
-    Byte(132, At<&Eg::value56>).From(37),
-    I16(133, At<&Eg::lowerLimit1>).From(37),
-    I16(135, At<&Eg::lowerLimit2>).From(37),
-    I16(137, At<&Eg::value59>).From(37),
-    I16(139, At<&Eg::upperLimit2>).From(37),
-    I16(141, At<&Eg::upperLimit1>).From(37),
-    Var(143, At<&Eg::references, 0>).From(37),
-    Var(146, At<&Eg::references, 1>).From(37),
-    Var(149, At<&Eg::references, 2>).From(37),
-    Var(152, At<&Eg::references, 3>).From(37),
+    Byte(132, At<&Eg::value56>).From(rm_version::kFullCapacity),
+    I16(133, At<&Eg::lowerLimit1>).From(rm_version::kFullCapacity),
+    I16(135, At<&Eg::lowerLimit2>).From(rm_version::kFullCapacity),
+    I16(137, At<&Eg::value59>).From(rm_version::kFullCapacity),
+    I16(139, At<&Eg::upperLimit2>).From(rm_version::kFullCapacity),
+    I16(141, At<&Eg::upperLimit1>).From(rm_version::kFullCapacity),
+    Var(143, At<&Eg::references, 0>).From(rm_version::kFullCapacity),
+    Var(146, At<&Eg::references, 1>).From(rm_version::kFullCapacity),
+    Var(149, At<&Eg::references, 2>).From(rm_version::kFullCapacity),
+    Var(152, At<&Eg::references, 3>).From(rm_version::kFullCapacity),
 };
 constexpr Record<Eg> kEnergyGeneral{kEnergyGeneralFields};
 
@@ -790,8 +791,8 @@ using En = CRMEnergie;
 constexpr Field<En> kEnergyInputFields[] = {
     ComputedFlag(0, &ElementUsed<kRMFirstEnergyNumber, En, kRMNumbersPerEnergyInput>),
     DeviceText(1, 20, At<&En::name>),
-    DeviceText(21, 10, At<&En::unit>).Below(37),
-    Units(21, At<&En::unit>, At<&En::secondUnit>).From(37),
+    DeviceText(21, 10, At<&En::unit>).Below(rm_version::kFullCapacity),
+    Units(21, At<&En::unit>, At<&En::secondUnit>).From(rm_version::kFullCapacity),
     DeviceText(31, 10, At<&En::currency>),
     Byte(41, At<&En::feedingType>),
     Flag(42, At<&En::value4>),
@@ -816,11 +817,11 @@ constexpr Field<En> kEnergyInputFields[] = {
     U16(75, At<&En::value14>),
     Byte(77, At<&En::value15>),
     Byte(78, At<&En::value16>),
-    U16(79, At<&En::value11>).From(37),
-    U16(81, At<&En::value13>).From(37),
-    Byte(83, At<&En::value30>).From(37),
-    Byte(84, At<&En::value29>).From(37),
-    Byte(85, At<&En::value31>).From(37),
+    U16(79, At<&En::value11>).From(rm_version::kFullCapacity),
+    U16(81, At<&En::value13>).From(rm_version::kFullCapacity),
+    Byte(83, At<&En::value30>).From(rm_version::kFullCapacity),
+    Byte(84, At<&En::value29>).From(rm_version::kFullCapacity),
+    Byte(85, At<&En::value31>).From(rm_version::kFullCapacity),
 };
 constexpr Record<En> kEnergyInput{kEnergyInputFields};
 
@@ -1031,7 +1032,7 @@ constexpr std::size_t kGraphicsPageShown = 123;
 
 void EnergyGeneralRules(const BlockPlace& place, std::int32_t v, Addresses& out) {
     RecordRules<kEnergyGeneral>(place, v, out);
-    if (v >= kFullVersion) out.push_back(place.first + kGraphicsPageShown);
+    if (v >= rm_version::kFullCapacity) out.push_back(place.first + kGraphicsPageShown);
 }
 
 void CallActionRules(const BlockPlace& place, std::int32_t v, Addresses& out) {

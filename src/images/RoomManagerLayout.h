@@ -16,16 +16,13 @@
 #include "images/ImageEncoding.h"
 #include "model/Zeitprogramm.h"
 #include "roommanager/RMVar.h"
+#include "roommanager/RoomManagerVersions.h"
 
 class CComp;
 class CRoomManager;
 class CZinkoDoc;
 
 namespace rmimage {
-
-// From this version on the device has six rooms and shading groups, five logic links, scenes
-// and energy inputs, and the longer records.
-constexpr std::int32_t kFullVersion = 37;
 
 // --- the address map ---
 
@@ -66,10 +63,10 @@ struct BlockPlace {
     std::int32_t parsedFrom;  // the parser reads the block only from this version on
 
     int Records(std::int32_t v) const {
-        return v >= kFullVersion ? recordsFrom37 : recordsBefore37;
+        return v >= rm_version::kFullCapacity ? recordsFrom37 : recordsBefore37;
     }
     std::size_t Length(std::int32_t v) const {
-        return v >= kFullVersion ? lengthFrom37 : lengthBefore37;
+        return v >= rm_version::kFullCapacity ? lengthFrom37 : lengthBefore37;
     }
     std::size_t RecordAddress(int i) const { return first + stride * static_cast<std::size_t>(i); }
 };
@@ -87,19 +84,19 @@ inline constexpr BlockPlace kBlockPlaces[] = {
     {Block::Rooms,                14000, 200, 3,  6,  108, 108, 0},
     {Block::LogicLinks,           16000, 50,  3,  5,  39,  39,  0},
     {Block::Scenes,               17000, 100, 2,  5,  42,  42,  0},
-    {Block::SecurityInputs,       18000, 100, 10, 10, 67,  67,  28},
-    {Block::WindowContacts,       19400, 70,  3,  3,  46,  46,  28},
-    {Block::SecurityGeneral,      19800, 0,   1,  1,  40,  40,  28},
-    {Block::SmokeDetectors,       20000, 100, 5,  5,  65,  65,  28},
-    {Block::SmokeGeneral,         20800, 0,   1,  1,  9,   9,   28},
-    {Block::EnergyGeneral,        20900, 0,   1,  1,  132, 155, 29},
-    {Block::EnergyInputsBefore37, 21050, 100, 4,  0,  79,  79,  29},
-    {Block::EnergyInputs,         24300, 150, 0,  5,  86,  86,  29},
-    {Block::ModemSettings,        21500, 0,   1,  1,  258, 258, 30},
-    {Block::ModemAlarms,          21800, 50,  3,  3,  14,  14,  30},
-    {Block::TextTemplates,        22000, 200, 3,  3,  148, 148, 30},
-    {Block::CallActions,          22600, 0,   1,  1,  36,  36,  30},
-    {Block::PhoneData,            22800, 50,  30, 30, 49,  49,  32},
+    {Block::SecurityInputs,       18000, 100, 10, 10, 67,  67, rm_version::kSecurity},
+    {Block::WindowContacts,       19400, 70,  3,  3,  46,  46, rm_version::kSecurity},
+    {Block::SecurityGeneral,      19800, 0,   1,  1,  40,  40, rm_version::kSecurity},
+    {Block::SmokeDetectors,       20000, 100, 5,  5,  65,  65, rm_version::kSecurity},
+    {Block::SmokeGeneral,         20800, 0,   1,  1,  9,   9, rm_version::kSecurity},
+    {Block::EnergyGeneral,        20900, 0,   1,  1,  132, 155, rm_version::kEnergy},
+    {Block::EnergyInputsBefore37, 21050, 100, 4,  0,  79,  79, rm_version::kEnergy},
+    {Block::EnergyInputs,         24300, 150, 0,  5,  86,  86, rm_version::kEnergy},
+    {Block::ModemSettings,        21500, 0,   1,  1,  258, 258, rm_version::kModem},
+    {Block::ModemAlarms,          21800, 50,  3,  3,  14,  14, rm_version::kModem},
+    {Block::TextTemplates,        22000, 200, 3,  3,  148, 148, rm_version::kModem},
+    {Block::CallActions,          22600, 0,   1,  1,  36,  36, rm_version::kModem},
+    {Block::PhoneData,            22800, 50,  30, 30, 49,  49, rm_version::kPhoneData},
 };
 // clang-format on
 

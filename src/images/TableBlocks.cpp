@@ -8,6 +8,7 @@
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/PercentToByte.h"
+#include "model/VersionGates.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ bool IsBlind(int type) {
 
 // Dimming actuators from version 6 and analog actuators from 7 keep two flags in the time byte.
 bool HasTimeFlags(const CComp& c) {
-    return (c.type == 17 && c.swMajor >= 6) || (c.type == 25 && c.swMajor >= 7);
+    return (c.type == 17 && c.swMajor >= version_gate::kDimmerTimeFlags) ||
+           (c.type == 25 && c.swMajor >= version_gate::kAnalogActuatorTimeFlags);
 }
 
 // The bits of a slot's time byte that hold its time, ten times over.

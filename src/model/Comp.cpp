@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"
 #include "platform/Format.h"
@@ -119,8 +120,9 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     UpdateIconIndex();
     SetUpPlacedKind(version);
     ApplyVersionAndName(version, nameNumber);
-    if (type == 5 && swMajor > 10) raumcontroller.oemHeatingVariant = 1;
-    if (type == 51 && swMajor > 10) rcFeuchte.oemHeatingVariant = 1;
+    const bool heatingBlock = swMajor >= version_gate::kRoomControllerHeatingBlock;
+    if (type == 5 && heatingBlock) raumcontroller.oemHeatingVariant = 1;
+    if (type == 51 && heatingBlock) rcFeuchte.oemHeatingVariant = 1;
     UpdateIconIndex();
 }
 
@@ -644,7 +646,9 @@ void CComp::SerializeDeviceData(CArchive& ar) {
     if (type == 53) impulsIn.Serialize(ar);
     if (type == 54) energieMS.Serialize(ar);
     if (type == 55 && p > 147) heizungsaktor.Serialize(ar);
-    if (p > 148 && (type == 1 || type == 2 || type == 3) && swMajor > 136) taster.Serialize(ar);
+    const bool pushButtonSettings =
+        (type == 1 || type == 2 || type == 3) && swMajor >= version_gate::kPushButtonSettings;
+    if (p > 148 && pushButtonSettings) taster.Serialize(ar);
     if (type == 56 && p > 149) fbAlarm.Serialize(ar);
     if (type == 57 && p > 149) bosCos.Serialize(ar);
     if (type == 58 && p > 150) testgerat.Serialize(ar);

@@ -10,6 +10,8 @@
 #include "comm/TelegramTypes.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace {
 
@@ -300,19 +302,23 @@ int CComp::GetMaxBytesPerTelegram() const {
         case 1:
         case 2:
         case 3:
-            return swMajor >= 138 ? kWide : kNarrow;
+            return swMajor >= version_gate::kPushButtonWideTelegrams ? kWide : kNarrow;
         case 16:
         case 17:
         case 18:
         case 27:
-            return swMajor >= 7 ? kWide : kNarrow;
+            return swMajor >= version_gate::kActuatorWideTelegrams ? kWide : kNarrow;
         case 5:
         case 51:
-            return swMajor >= 13 ? kWide : kNarrow;
+            return swMajor >= version_gate::kRoomControllerWideTelegrams ? kWide : kNarrow;
         case 67: {
             const int major = roomManager.softwareVersion[0];
             const int minor = roomManager.softwareVersion[1];
-            return major > 37 || (major == 37 && minor >= 1) ? kWide : kNarrow;
+            return major > rm_version::kWideTelegramsMajor ||
+                           (major == rm_version::kWideTelegramsMajor &&
+                            minor >= rm_version::kWideTelegramsMinor)
+                       ? kWide
+                       : kNarrow;
         }
         case 59:
         case 65:

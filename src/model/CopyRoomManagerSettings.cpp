@@ -8,13 +8,10 @@
 #include "model/CopyMembers.h"
 #include "model/DeviceTransfer.h"
 #include "roommanager/RoomManager.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace {
 
-constexpr std::int32_t kVersionSecurity = 28;
-constexpr std::int32_t kVersionEnergy = 29;
-constexpr std::int32_t kVersionFull = 37;
-constexpr std::int32_t kVersionHeatingValve = 39;
 constexpr std::int32_t kEnergyInputMarker = 165;
 
 using membercopy::CopyMembers;
@@ -75,8 +72,9 @@ void CopyRoom(const CRMRaum& s, CRMRaum& d, std::int32_t version) {
                 &R::heatingNight, &R::frostProtection, &R::coolingComfort, &R::coolingStandby,
                 &R::coolingNight, &R::heatProtection,
                 &R::actualTemperatureOffset);  // values 1-4, 8-17
-    if (version >= kVersionFull) CopyMembers(s, d, &R::showPage, &R::localKeys);  // 5, 6
-    if (version >= kVersionHeatingValve) d.heatingValve = s.heatingValve;         // 7
+    if (version >= rm_version::kFullCapacity)
+        CopyMembers(s, d, &R::showPage, &R::localKeys);                                // 5, 6
+    if (version >= rm_version::kRadiatorThermostats) d.heatingValve = s.heatingValve;  // 7
     CopyProgrammeRanges(s.programme, d.programme);
     d.programme.levels = s.programme.levels;
     // Of the twelve further values (three window-contact values, then nine) all but the fourth.
@@ -204,7 +202,7 @@ void CopyElements(const CRoomManager& s, CRoomManager& d, bool full, std::int32_
 
 void CopyRoomManagerSettings(const CRoomManager& s, CRoomManager& d) {
     const std::int32_t version = std::min(s.SoftwareVersion(), d.SoftwareVersion());
-    const bool full = version >= kVersionFull;
+    const bool full = version >= rm_version::kFullCapacity;
     CopyGeneral(s, d, full);
     const CRMAnwesenheit& a = s.presenceSimulation;
     CRMAnwesenheit& b = d.presenceSimulation;
@@ -213,8 +211,8 @@ void CopyRoomManagerSettings(const CRoomManager& s, CRoomManager& d) {
     b.thirdValue = a.thirdValue;
     CopyProgrammeRanges(a.timeProgramme, b.timeProgramme);
     CopyElements(s, d, full, version);
-    if (version >= kVersionSecurity) CopySecurity(s, d, full);
-    if (version >= kVersionEnergy) {
+    if (version >= rm_version::kSecurity) CopySecurity(s, d, full);
+    if (version >= rm_version::kEnergy) {
         CopyEnergyGeneral(s.energyGeneral, d.energyGeneral, full);
         ForCommon(s.energyInputs, d.energyInputs,
                   [full](const CRMEnergie& x, CRMEnergie& y) { CopyEnergyInput(x, y, full); });

@@ -7,6 +7,7 @@
 #include "model/AnalogUnits.h"
 #include "model/Comp.h"
 #include "model/InstallationOverview.h"
+#include "model/VersionGates.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"
 
@@ -179,7 +180,7 @@ TemperatureChannel TemperatureSensorChannel(std::int32_t sendMode, std::int32_t 
 // software version 10 it has two thresholds and a dial offset.
 std::string RoomController(const CComp& comp) {
     const CRaumcontroller& r = comp.raumcontroller;
-    const bool twoThresholds = comp.swMajor >= 10;
+    const bool twoThresholds = comp.swMajor >= version_gate::kRoomControllerTwoThresholds;
     TemperatureChannel c =
         TemperatureSensorChannel(r.sendMode, r.setPoint1, r.hysteresis, r.sendStep, r.cyclicSending,
                                  r.cyclicInterval, comp.Aux(16));

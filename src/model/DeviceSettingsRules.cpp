@@ -11,6 +11,7 @@
 #include "model/RoomManagerDataPoints.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace devicesettings {
 
@@ -126,7 +127,6 @@ auto FindRule(const Table& table, int kind) -> decltype(&table[0].rule) {
 
 constexpr int kFirstHeatingDemand = 60;
 constexpr int kFirstCoolingDemand = 70;
-constexpr int kFullVersion = CRoomManager::kVersionFullCapacity;
 constexpr int kRoomsBelowFullVersion = 3;
 
 using rmpoints::IsConnected;
@@ -151,8 +151,9 @@ bool RoomIsConnected(const CComp& c, const CZinkoDoc& doc, int k) {
 }
 
 void AddRoomPages(SheetPlan& plan, const CComp& c, const CZinkoDoc& doc) {
-    const int rooms = c.roomManager.SoftwareVersion() >= kFullVersion ? CRoomManager::kRooms
-                                                                      : kRoomsBelowFullVersion;
+    const int rooms = c.roomManager.SoftwareVersion() >= rm_version::kFullCapacity
+                          ? CRoomManager::kRooms
+                          : kRoomsBelowFullVersion;
     for (int k = 0; k < rooms; ++k) {
         if (k == 0 || RoomIsConnected(c, doc, k)) {
             Add(plan, page::kRoom, k, LoadString(device_text::kRoomCaption + k));
@@ -227,7 +228,7 @@ void AddEnergyPages(SheetPlan& plan, const CComp& c, const CZinkoDoc& doc) {
             pageAdded = true;
         }
     }
-    if (sendsPower && c.roomManager.SoftwareVersion() >= kFullVersion) {
+    if (sendsPower && c.roomManager.SoftwareVersion() >= rm_version::kFullCapacity) {
         Add(plan, page::kEnergyGeneral);
     }
     if (pageAdded) Add(plan, page::kEnergyOverview);

@@ -7,6 +7,7 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/HeatingLinks.h"
@@ -251,11 +252,15 @@ bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
         ShowMessage(transfer_text::kNewDeviceNotEmpty, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (old.type == 17 && old.HasAnyLink() && old.swMajor > 5 && replacement.swMajor == 5) {
+    constexpr int kDimmerFlags = version_gate::kDimmerTimeFlags;
+    if (old.type == 17 && old.HasAnyLink() && old.swMajor >= kDimmerFlags &&
+        replacement.swMajor == kDimmerFlags - 1) {
         ShowMessage(transfer_text::kNewerDimmer, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (old.type == 25 && old.HasAnyLink() && old.swMajor > 6 && replacement.swMajor == 6) {
+    constexpr int kAnalogFlags = version_gate::kAnalogActuatorTimeFlags;
+    if (old.type == 25 && old.HasAnyLink() && old.swMajor >= kAnalogFlags &&
+        replacement.swMajor == kAnalogFlags - 1) {
         ShowMessage(transfer_text::kNewerAnalogActuator, MB_OK | MB_ICONWARNING);
         return false;
     }

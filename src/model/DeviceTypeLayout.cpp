@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/VersionGates.h"
+#include "roommanager/RoomManagerVersions.h"
+
 namespace devicetypes {
 namespace {
 
@@ -9,8 +12,9 @@ namespace {
 enum class EthernetLayout { Original, Version0_100, Version1 };
 
 EthernetLayout EthernetLayoutOf(const DeviceKind& kind) {
-    if (kind.swMajor >= 1) return EthernetLayout::Version1;
-    if (kind.swMajor == 0 && kind.swMinor >= 100) return EthernetLayout::Version0_100;
+    if (kind.swMajor >= version_gate::kEthernetTablesMajor) return EthernetLayout::Version1;
+    if (kind.swMajor == 0 && kind.swMinor >= version_gate::kEthernetTablesMinor)
+        return EthernetLayout::Version0_100;
     return EthernetLayout::Original;
 }
 
@@ -24,9 +28,9 @@ constexpr int kShortRoutingEntries = 15;
 
 // clang-format off
 int GetParameterBlockLength(const DeviceKind& kind) {
-    if (IsPushButton(kind.type)) return kind.swMajor < 137 ? 0 : 5;
+    if (IsPushButton(kind.type)) return kind.swMajor < version_gate::kPushButtonSettings ? 0 : 5;
     switch (kind.type) {
-        case 5: return kind.swMajor < 10 ? 11 : 35;
+        case 5: return kind.swMajor < version_gate::kRoomControllerTwoThresholds ? 11 : 35;
         case 16: case 18: case 52: return 8;
         case 17: return 9;
         case 19: case 20: case 29: case 57: case 68: return 10;
@@ -59,7 +63,7 @@ int GetTargetEntrySize() { return 10; }
 int GetTargetCount(const DeviceKind& kind) {
     switch (kind.type) {
         case 22: case 28: case 60: case 63: case 70: return 100;
-        case 26: case 67: return kind.roomManagerMajor < 39 ? 131 : 251;
+        case 26: case 67: return kind.roomManagerMajor < rm_version::kRadiatorThermostats ? 131 : 251;
         case 50: return 13;
         case 59: return 8;
         case 62: return 45;
@@ -122,7 +126,7 @@ int GetBlockAt280Length(const DeviceKind& kind) {
     switch (kind.type) {
         case 24: return 16;
         // The room controller has the ten-byte measurement block of type 51 from version 10.
-        case 5: return kind.swMajor >= 10 ? 10 : 8;
+        case 5: return kind.swMajor >= version_gate::kRoomControllerTwoThresholds ? 10 : 8;
         case 51: return 10;
         default: return 8;
     }
@@ -130,13 +134,13 @@ int GetBlockAt280Length(const DeviceKind& kind) {
 
 int GetExtraBlockLength(const DeviceKind& kind) {
     const int major = kind.swMajor;
-    if (IsPushButton(kind.type)) return major >= 137 ? 1 : 0;
+    if (IsPushButton(kind.type)) return major >= version_gate::kPushButtonSettings ? 1 : 0;
     switch (kind.type) {
-        case 5: case 51: return major >= 11 ? 9 : 0;
-        case 16: return major >= 6 ? 8 : 0;
-        case 25: return major >= 7 ? 15 : 14;
+        case 5: case 51: return major >= version_gate::kRoomControllerHeatingBlock ? 9 : 0;
+        case 16: return major >= version_gate::kSwitchActuatorExtraBlock ? 8 : 0;
+        case 25: return major >= version_gate::kAnalogActuatorTimeFlags ? 15 : 14;
         case 27: return 15;
-        case 54: return major >= 3 ? 1 : 0;
+        case 54: return major >= version_gate::kEnergySensorExtraBlock ? 1 : 0;
         case 55: return 8;
         case 56: return 3;
         case 62: return 12;
@@ -147,12 +151,12 @@ int GetExtraBlockLength(const DeviceKind& kind) {
 
 int GetExtraBlockAddress(const DeviceKind& kind) {
     const int major = kind.swMajor;
-    if (IsPushButton(kind.type)) return major >= 137 ? 252 : 0;
+    if (IsPushButton(kind.type)) return major >= version_gate::kPushButtonSettings ? 252 : 0;
     switch (kind.type) {
-        case 5: case 51: return major >= 11 ? 260 : 0;
-        case 16: return major >= 6 ? 252 : 0;
+        case 5: case 51: return major >= version_gate::kRoomControllerHeatingBlock ? 260 : 0;
+        case 16: return major >= version_gate::kSwitchActuatorExtraBlock ? 252 : 0;
         case 25: case 27: case 56: return 252;
-        case 54: return major >= 3 ? 260 : 0;
+        case 54: return major >= version_gate::kEnergySensorExtraBlock ? 260 : 0;
         case 55: return 260;
         case 62: return 270;
         case 65: return 222;

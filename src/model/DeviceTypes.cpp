@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "platform/Format.h"
 
 namespace devicetypes {
@@ -292,9 +293,9 @@ bool IsOldActuatorFirmware(int type, int swMajor) {
         case 17:
         case 18:
         case 22:
-            return swMajor < 6;
+            return swMajor < version_gate::kActuatorNewFirmware;
         case 27:
-            return swMajor < 7;
+            return swMajor < version_gate::kBlindActuatorNewFirmware;
         default:
             return false;
     }
@@ -302,27 +303,27 @@ bool IsOldActuatorFirmware(int type, int swMajor) {
 
 bool IsOldSensorFirmware(int type, int swMajor) {
     constexpr TypeSet kKinds{1, 2, 5, 20, 21, 23, 24};
-    return kKinds.Contains(type) && swMajor < 5;
+    return kKinds.Contains(type) && swMajor < version_gate::kSensorNewFirmware;
 }
 
 bool IsOldInputFirmware(int type, int swMajor, bool flag) {
-    if (type == 19) return flag && swMajor < 7;
-    if (type == 22) return swMajor < 6;
+    if (type == 19) return flag && swMajor < version_gate::kBinaryInputNewFirmware;
+    if (type == 22) return swMajor < version_gate::kZeviVavadurNewInputFirmware;
     return false;
 }
 
 bool HasRoutingTable(int type, int swMajor) {
-    if (type == 24) return swMajor > 5;
+    if (type == 24) return swMajor >= version_gate::kAnalogInputRoutingTable;
     return kRoutingTableKinds.Contains(type);
 }
 
 bool HasBlockAt84(int type, int swMajor) {
-    if (kPushButtons.Contains(type)) return swMajor >= 128;
+    if (kPushButtons.Contains(type)) return swMajor >= version_gate::kPushButtonNewRadio;
     switch (type) {
         case 20:
-            return swMajor >= 5;
+            return swMajor >= version_gate::kBatteryInputBlock84;
         case 29:
-            return swMajor >= 6;
+            return swMajor >= version_gate::kMotionDetectorBlock84;
         case 65:
         case 68:
             return true;
@@ -333,7 +334,8 @@ bool HasBlockAt84(int type, int swMajor) {
 
 bool IsNewRadioGeneration(int type, int swMajor) {
     constexpr TypeSet kAlwaysNew{{58, 63}, 65, 66, 70, 71};
-    if (kPushButtons.Contains(type) || type == 16) return swMajor >= 128;
+    if (kPushButtons.Contains(type)) return swMajor >= version_gate::kPushButtonNewRadio;
+    if (type == 16) return swMajor >= version_gate::kSwitchActuatorNewRadio;
     return kAlwaysNew.Contains(type);
 }
 

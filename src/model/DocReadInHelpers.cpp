@@ -9,6 +9,7 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -134,7 +135,8 @@ bool CZinkoDoc::IsLargeOldInstallation() const {
     const std::size_t least = IsReceptionQualityRun() ? 18 : 10;
     if (comps.size() < least) return false;
     return std::any_of(comps.begin(), comps.end(), [](const auto& c) {
-        return IsRadioDevice(c.get(), true) && c->IsMainsPowered() && c->swMajor == 4;
+        return IsRadioDevice(c.get(), true) && c->IsMainsPowered() &&
+               c->swMajor == version_gate::kOldMainsGeneration;
     });
 }
 

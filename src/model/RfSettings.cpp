@@ -6,6 +6,7 @@
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 
 namespace rfsettings {
 
@@ -55,7 +56,8 @@ bool IsThermostatCurve(int type) {
 
 // Battery inputs and motion detectors from version 5, and the Celvana sensor.
 bool HasSteppedCurve(int type, int swMajor) {
-    return ((type == 20 || type == 29) && swMajor >= 5) || type == 68;
+    return ((type == 20 || type == 29) && swMajor >= version_gate::kSteppedBatteryCurve) ||
+           type == 68;
 }
 
 // One step of the battery curve: from `from` mV the raw value falls from `base`.
@@ -148,12 +150,12 @@ const char* RegisterName(bool newGeneration, int index) {
 }
 
 bool HasBatteryThresholds(int type, int swMajor) {
-    return (IsPushButton(type) && swMajor >= 137) || HasSteppedCurve(type, swMajor) ||
-           type == devicetypes::kRadiatorThermostat;
+    return (IsPushButton(type) && swMajor >= version_gate::kPushButtonSettings) ||
+           HasSteppedCurve(type, swMajor) || type == devicetypes::kRadiatorThermostat;
 }
 
 std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t mv) {
-    if (IsPushButton(type) && swMajor >= 137) {
+    if (IsPushButton(type) && swMajor >= version_gate::kPushButtonSettings) {
         return mv < 2000 ? 141 - (2007 - mv) / 14 : 141 + (mv - 1993) / 14;
     }
     if (HasSteppedCurve(type, swMajor)) return SteppedToRaw(mv);
@@ -163,7 +165,7 @@ std::int32_t MillivoltsToRaw(int type, int swMajor, std::int32_t mv) {
 }
 
 std::int32_t RawToMillivolts(int type, int swMajor, std::int32_t raw) {
-    if (IsPushButton(type) && swMajor >= 137) return raw * 14 + 26;
+    if (IsPushButton(type) && swMajor >= version_gate::kPushButtonSettings) return raw * 14 + 26;
     if (HasSteppedCurve(type, swMajor)) return SteppedToMillivolts(raw);
     if (type == devicetypes::kRadiatorThermostat) return (raw * 5 + 1000) * 2;
     return 0;

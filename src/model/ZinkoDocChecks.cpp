@@ -7,6 +7,7 @@
 #include "model/DeviceTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -17,20 +18,21 @@ using namespace docsvc_text;
 // --- old device software that cannot send cyclically as set ---
 
 bool IsOldBinaryInputSendingCyclically(const CComp& c) {
-    if (c.type != 19 || c.swMajor > 5) return false;
+    if (c.type != 19 || c.swMajor >= version_gate::kBinaryInputCyclicSending) return false;
     const CBinareingang& b = c.binareingang;
     if (b.operatingMode == 1) return b.cyclicSendA != 0 || b.cyclicSendB != 0;
     return b.operatingMode == 2 && b.cyclicSendB != 0;
 }
 
 bool IsOldTempSensorSendingBothCyclically(const CComp& c) {
-    return c.type == 23 && c.swMajor <= 4 && c.tempSensor.cyclicSendingA != 0 &&
-           c.tempSensor.cyclicSendingB != 0;
+    return c.type == 23 && c.swMajor < version_gate::kTempSensorBothChannelsCyclic &&
+           c.tempSensor.cyclicSendingA != 0 && c.tempSensor.cyclicSendingB != 0;
 }
 
 bool IsOldAnalogInSendingBothCyclically(const CComp& c) {
     // Fields 3 and 4 are the two channels' cyclic-send switches.
-    return c.type == 24 && c.swMajor <= 4 && c.analogIn.field3 != 0 && c.analogIn.field4 != 0;
+    return c.type == 24 && c.swMajor < version_gate::kAnalogInputBothChannelsCyclic &&
+           c.analogIn.field3 != 0 && c.analogIn.field4 != 0;
 }
 
 struct CyclicCheck {

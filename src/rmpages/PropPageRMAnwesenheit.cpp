@@ -15,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -105,7 +106,7 @@ void CPropPageRMAnwesenheit::FillKinds() {
     AddItem(kind_, rm_text::kFlags, CRMVar::kFlag);
     if (InUse(rm_page::kSwitchOverDataPoint))
         AddItem(kind_, rm_text::kSwitchMode, CRMVar::kModeSwitchOver);
-    if (VersionAbove(rm_page::kMoreObjectsAbove)) {
+    if (VersionFrom(rm_version::kMoreObjects)) {
         AddItem(kind_, rm_text::kSensorButtons, CRMVar::kSensorButton);
     }
     SelectComboByData(kind_, Rm().presenceSimulation.release.kind);
@@ -135,7 +136,7 @@ void CPropPageRMAnwesenheit::FillObjects() {
             break;
         case CRMVar::kFlag: {
             const int flags =
-                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
+                VersionFrom(rm_version::kMoreObjects) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(object_, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }

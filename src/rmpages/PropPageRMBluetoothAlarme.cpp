@@ -17,6 +17,7 @@
 #include "rmpages/RmModemTexts.h"
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -250,7 +251,7 @@ void CPropPageRMBluetoothAlarme::FillObjects(QComboBox* combo, int kind, std::in
             break;
         case CRMVar::kFlag: {
             const int flags =
-                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
+                VersionFrom(rm_version::kMoreObjects) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(combo, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }

@@ -21,6 +21,7 @@
 #include "rmpages/RmModemTexts.h"
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
@@ -202,7 +203,7 @@ void CPropPageRMBluetoothAnruf::FillObjects(const Choice& c, std::int32_t wish, 
             break;
         case CRMVar::kFlag: {
             const int flags =
-                VersionAbove(rm_page::kMoreObjectsAbove) ? rm_page::kManyFlags : rm_page::kFewFlags;
+                VersionFrom(rm_version::kMoreObjects) ? rm_page::kManyFlags : rm_page::kFewFlags;
             for (int n = 0; n < flags; ++n) {
                 AddComboItem(c.object, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
             }

@@ -18,6 +18,7 @@
 #include "platform/Ui.h"
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int kTimeDataPoint = 14;
-// The device has version-dependent switch-over sources from here.
-constexpr std::int32_t kSwitchOverVersion = 26;
 // IsRoomManagerBlockUsed's option for the inputs of the additional displays.
 constexpr int kAnyInput = 4;
 
@@ -319,7 +318,7 @@ void CPropPageRMDiverses::FillSwitchOverSources() {
 void CPropPageRMDiverses::UpdateEnabling() {
     resetTime_->setEnabled(Control<QCheckBox>(kTrendReset)->isChecked());
 
-    const bool sourceShown = VersionAbove(kSwitchOverVersion);
+    const bool sourceShown = VersionFrom(rm_version::kSwitchOverSource);
     ShowControl(this, kSwitchOverSource, sourceShown);
     findChild<QLabel*>(QStringLiteral("switchOverLabel"))->setVisible(sourceShown);
     source_->setEnabled(!InUse(rm_page::kSwitchOverDataPoint));
@@ -328,7 +327,7 @@ void CPropPageRMDiverses::UpdateEnabling() {
     auto* further = Control<QCheckBox>(kFurtherFunctions);
     further->setEnabled(!(further->isChecked() && Rm().UsesFurtherFunctions()));
 
-    const bool displaysShown = VersionFrom(kFullVersion);
+    const bool displaysShown = VersionFrom(rm_version::kFullCapacity);
     for (int id : {kShowOutside, kShowTime, kShowBattery, kDisplay1Kind, kDisplay1Object,
                    kDisplay2Kind, kDisplay2Object}) {
         ShowControl(this, id, displaysShown);

@@ -22,6 +22,7 @@
 #include "roommanager/RMEnergieAllg.h"
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -210,7 +211,7 @@ bool CPropPageRMEnergieAllg::LineUsed(int line) const {
 void CPropPageRMEnergieAllg::FillSource(int line, int source, int data, bool keepStored) {
     QComboBox* combo = Source(line, source);
     const LineContent others = OtherSources(line, source);
-    const bool full = VersionFrom(kFullVersion);
+    const bool full = VersionFrom(rm_version::kFullCapacity);
     combo->clear();
     AddDashes(combo, kNoSource);
     for (int i = 0; i < CRoomManager::kEnergyInputs; ++i) {
@@ -269,7 +270,7 @@ void CPropPageRMEnergieAllg::FillSources() {
 void CPropPageRMEnergieAllg::FillPeriod(int line, std::int32_t period) {
     QComboBox* combo = periods_[static_cast<std::size_t>(line)];
     combo->clear();
-    if (VersionFrom(kFullVersion)) {
+    if (VersionFrom(rm_version::kFullCapacity)) {
         for (const Period& p : kFullPeriods) AddItem(combo, p.text, p.code);
     } else {
         for (const Period& p : kOldPeriods) AddItem(combo, p.text, p.code);
@@ -287,7 +288,7 @@ void CPropPageRMEnergieAllg::Refresh() {
 }
 
 void CPropPageRMEnergieAllg::ShowForVersion() {
-    const bool full = VersionFrom(kFullVersion);
+    const bool full = VersionFrom(rm_version::kFullCapacity);
     ShowControl(this, kInfo, !full);
     for (int id : {kInfoSums, kNameLabel, kGraphLabel, kShowOverview}) ShowControl(this, id, full);
     for (int line = 0; line < kLines; ++line) {

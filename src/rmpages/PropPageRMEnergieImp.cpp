@@ -27,6 +27,7 @@
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
@@ -84,7 +85,7 @@ CRMEnergie* CPropPageRMEnergieImp::Input() const {
 // Below the full version the device knows consumers only; the gateway page has no mode.
 std::int32_t CPropPageRMEnergieImp::SelectedMode() const {
     if (!mode_ || mode_->currentIndex() < 0) return kConsumer;
-    if (features_.mode == ModeShown::FromFullVersion && !VersionFrom(kFullVersion)) {
+    if (features_.mode == ModeShown::FromFullVersion && !VersionFrom(rm_version::kFullCapacity)) {
         return kConsumer;
     }
     return SelectedComboData(mode_);
@@ -423,7 +424,7 @@ void CPropPageRMEnergieImp::FillKinds() {
 }
 
 void CPropPageRMEnergieImp::FillFlags(std::int32_t noneData) {
-    const bool many = features_.allFlags || VersionAbove(rm_page::kMoreObjectsAbove);
+    const bool many = features_.allFlags || VersionFrom(rm_version::kMoreObjects);
     if (features_.flagsOnly) AddDashes(target_, noneData);
     for (int n = 0; n < (many ? rm_page::kManyFlags : rm_page::kFewFlags); ++n) {
         AddComboItem(target_, QStr(Format(LoadString(rm_text::kFlagN), n + 1)), n);
@@ -469,7 +470,7 @@ void CPropPageRMEnergieImp::AddLineItems(QComboBox* combo, bool producer) {
 }
 
 void CPropPageRMEnergieImp::AddPulseLineItems(QComboBox* combo, bool producer) {
-    const bool full = VersionFrom(kFullVersion);
+    const bool full = VersionFrom(rm_version::kFullCapacity);
     if (full) AddDashes(combo, kNoLine);
     AddItem(combo, producer ? et::kEnergyMade : et::kEnergyUse, full ? 11 : 0);
     AddItem(combo, producer ? et::kIncome : et::kCost, full ? 12 : 1);
@@ -522,8 +523,9 @@ void CPropPageRMEnergieImp::FillLinePeriod(int line, std::int32_t period) {
 // --- rules ---------------------------------------------------------------------------------------
 
 void CPropPageRMEnergieImp::UpdateEnabling() {
-    const bool shown = features_.mode == ModeShown::Always ||
-                       (features_.mode == ModeShown::FromFullVersion && VersionFrom(kFullVersion));
+    const bool shown =
+        features_.mode == ModeShown::Always ||
+        (features_.mode == ModeShown::FromFullVersion && VersionFrom(rm_version::kFullCapacity));
     for (int id : {kMode, kTextPage, kGraphPage}) {
         if (FindControl(this, id)) ShowControl(this, id, shown);
     }
@@ -631,7 +633,7 @@ void CPropPageRMEnergieImp::OnOK() {
     StoreLines(*input);
     if (features_.mode != ModeShown::Never) {
         input->value14 = co2_;
-        if (features_.mode == ModeShown::Always || VersionFrom(kFullVersion)) {
+        if (features_.mode == ModeShown::Always || VersionFrom(rm_version::kFullCapacity)) {
             StoreSelection(mode_, input->value31);
         }
         input->value30 = textPage_;

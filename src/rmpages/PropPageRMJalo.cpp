@@ -20,6 +20,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -28,8 +29,6 @@ namespace {
 
 namespace rt = rm_room_text;
 
-constexpr std::int32_t kReleaseAbove = 30;
-constexpr std::int32_t kAnalogAbove = 36;
 constexpr int kFewGroups = 3;
 
 }  // namespace
@@ -42,12 +41,12 @@ QComboBox* CPropPageRMJalo::Combo(int g, Part part) const {
 }
 
 int CPropPageRMJalo::Groups() const {
-    const int groups = VersionFrom(kFullVersion) ? kRows : kFewGroups;
+    const int groups = VersionFrom(rm_version::kFullCapacity) ? kRows : kFewGroups;
     return std::min(groups, static_cast<int>(Rm().shadingGroups.size()));
 }
 
 int CPropPageRMJalo::ObjectFlags() const {
-    return VersionFrom(kFullVersion) ? 0 : rm_release::kSwitchingOnly;
+    return VersionFrom(rm_version::kFullCapacity) ? 0 : rm_release::kSwitchingOnly;
 }
 
 CRMVar CPropPageRMJalo::SelectedReference(int g) const {
@@ -229,8 +228,8 @@ void CPropPageRMJalo::UpdateUnitTexts() {
 
 void CPropPageRMJalo::UpdateControls() {
     UpdateUnitTexts();
-    const bool release = VersionAbove(kReleaseAbove);
-    const bool analogReleases = VersionAbove(kAnalogAbove);
+    const bool release = VersionFrom(rm_version::kMoreObjects);
+    const bool analogReleases = VersionFrom(rm_version::kFullCapacity);
     Control(kInfoThree)->setVisible(!analogReleases);
     Control(kInfoSix)->setVisible(analogReleases);
     Control(kReleaseHint)->setVisible(release);
@@ -240,7 +239,7 @@ void CPropPageRMJalo::UpdateControls() {
         const bool analog = rm_release::IsAnalog(*m_pComp, SelectedReference(g));
         auto show = [&](Part part, bool visible) { Control(RowId(g, part))->setVisible(visible); };
         for (Part part : {kGroupBox, kName, kTimeProgramme, kReceivers}) show(part, used);
-        show(kCyclic, used && VersionAbove(rm_page::kCyclicAbove));
+        show(kCyclic, used && VersionFrom(rm_version::kCyclicSending));
         for (Part part : {kReleaseLabel, kKind, kObject}) show(part, used && release);
         show(kValueCombo, used && release && valueCombo);
         for (Part part : {kHysteresisLabel, kHysteresis, kMinimumTimeLabel, kMinimumTime, kSeconds,

@@ -19,6 +19,7 @@
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -83,7 +84,7 @@ int CPropPageRMLogik::Rows() const {
 }
 
 int CPropPageRMLogik::ShownRows() const {
-    return std::min(Rows(), VersionFrom(kFullVersion) ? kRows : kFewRows);
+    return std::min(Rows(), VersionFrom(rm_version::kFullCapacity) ? kRows : kFewRows);
 }
 
 bool CPropPageRMLogik::IsRestricted(int r) const {
@@ -92,7 +93,7 @@ bool CPropPageRMLogik::IsRestricted(int r) const {
 }
 
 bool CPropPageRMLogik::Restricted(int r) const {
-    return !VersionFrom(kFullVersion) || IsRestricted(r);
+    return !VersionFrom(rm_version::kFullCapacity) || IsRestricted(r);
 }
 
 int CPropPageRMLogik::ObjectFlags(int r, Operand operand) const {
@@ -235,7 +236,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     QComboBox* operators = Combo(r, kOperator);
     operators->clear();
     for (const OperatorEntry& entry : kOperators) {
-        if (entry.fromFullVersion && !VersionFrom(kFullVersion)) continue;
+        if (entry.fromFullVersion && !VersionFrom(rm_version::kFullCapacity)) continue;
         AddItem(operators, lt::kOr + static_cast<int>(&entry - kOperators), entry.code);
     }
     // A code this version does not offer is shown as it is and kept on OK.
@@ -344,7 +345,7 @@ void CPropPageRMLogik::OnObjectChanged(int r, Operand operand) {
 }
 
 void CPropPageRMLogik::UpdateControls() {
-    const bool full = VersionFrom(kFullVersion);
+    const bool full = VersionFrom(rm_version::kFullCapacity);
     for (int r = 0; r < kRows; ++r) {
         const bool released = rows_[static_cast<size_t>(r)].released != 0;
         auto enable = [&](Part part, bool enabled) {

@@ -11,6 +11,7 @@
 #include "model/Comp.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmReleaseCombos.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -256,7 +257,7 @@ void CPropPageRMRauchmelder::UpdateControls() {
     EnableControl(this, kActionMinutes, action);
     EnableControl(this, kOutput, action);
     EnableControl(this, kBeeperMinutes, Control<QCheckBox>(kBeeper)->isChecked());
-    ShowControl(this, kShowPage, VersionAbove(kShowBoxAbove));
+    ShowControl(this, kShowPage, VersionFrom(rm_version::kFullCapacity));
 }
 
 // --- handlers ------------------------------------------------------------------------------------

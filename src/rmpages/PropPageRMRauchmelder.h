@@ -40,7 +40,6 @@ public:
     static constexpr int kSwitchOffMax = 255;
     // The show box's bit in the general security settings' flags word.
     static constexpr std::int32_t kShowPageFlag = 2;
-    static constexpr std::int32_t kShowBoxAbove = 36;
 
     explicit CPropPageRMRauchmelder(const DevicePageRequest& request);
 

@@ -21,6 +21,7 @@
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -41,8 +42,6 @@ constexpr double kSetPointMax = 99.0;
 constexpr double kOffsetLimit = 10.0;
 // Heating must stay this far below cooling.
 constexpr double kMinimumGap = 0.5;
-// The room temperature may come from a radiator thermostat from this software version on.
-constexpr std::int32_t kSourceChoiceFrom = 39;
 // Operating-mode switch-over by the left or right sensor button takes the local keys.
 constexpr std::int32_t kLeftSensorButton = 1;
 constexpr std::int32_t kRightSensorButton = 2;
@@ -223,7 +222,8 @@ bool CPropPageRMRaum::OnInitDialog() {
 void CPropPageRMRaum::FillConnectionTexts() {
     SetText(kOutsideText, DescribeSource(rm_page::kOutsideTemperature));
     const int roomTemperature = Point(rm_page::kFirstRoomTemperature);
-    const bool choice = !StrictlyInUse(roomTemperature) && VersionFrom(kSourceChoiceFrom);
+    const bool choice =
+        !StrictlyInUse(roomTemperature) && VersionFrom(rm_version::kRadiatorThermostats);
     Control(kRoomTemperatureText)->setVisible(!choice);
     source_->setVisible(choice);
     if (choice) {
@@ -365,7 +365,7 @@ void CPropPageRMRaum::UpdateControls(int index) {
     ShowRow(kHeatingSumText, InUse(kHeatingSumDemand) && heating && heatingActuator_ == 0);
     ShowRow(kCoolingSumText, InUse(kCoolingSumDemand) && cooling);
     ShowRow(kHumidityText, InUse(rm_page::kFirstHumidity + index));
-    const bool full = VersionAbove(kFullVersion - 1);
+    const bool full = VersionFrom(rm_version::kFullCapacity);
     Control(kShowPage)->setVisible(full);
     Control(kLocalKeys)->setVisible(full);
     const std::int32_t source = Rm().switchOverSource;

@@ -15,6 +15,7 @@
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
@@ -93,7 +94,7 @@ bool CPropPageRMSchaltuhr::OnInitDialog() {
 }
 
 void CPropPageRMSchaltuhr::UpdateControls() {
-    const bool cyclic = VersionAbove(rm_page::kCyclicAbove);
+    const bool cyclic = VersionFrom(rm_version::kCyclicSending);
     Control(kCyclicHeader)->setVisible(cyclic);
     for (int r = 0; r < kRows; ++r) {
         const bool used = Used(r);

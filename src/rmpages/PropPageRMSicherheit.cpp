@@ -11,6 +11,7 @@
 #include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
@@ -215,7 +216,7 @@ void CPropPageRMSicherheit::FillAlarmStateCombo(QComboBox* combo, const QString&
 void CPropPageRMSicherheit::FillRoomCombo(QComboBox* combo, int room, int row) {
     combo->clear();
     AddItem(combo, rm_text::kNone, kNoObject);
-    const int rooms = VersionFrom(kFullVersion) ? CRoomManager::kRooms : kFewRooms;
+    const int rooms = VersionFrom(rm_version::kFullCapacity) ? CRoomManager::kRooms : kFewRooms;
     for (int r = 0; r < rooms; ++r) {
         bool watched = false;
         for (int other = 0; other < kWindowRows; ++other) {
@@ -332,7 +333,7 @@ void CPropPageRMSicherheit::UpdateControls() {
             ShowControl(this, id, connected_[static_cast<size_t>(i)]);
         }
     }
-    ShowControl(this, kShowPage, VersionAbove(kFullVersion - 1));
+    ShowControl(this, kShowPage, VersionFrom(rm_version::kFullCapacity));
     for (int w = 0; w < kWindowRows; ++w) {
         const WindowIds& ids = kWindowRowIds[static_cast<size_t>(w)];
         const bool watching = ChosenRoom(w) != kNoObject;

@@ -17,6 +17,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -32,8 +33,6 @@ constexpr int kPresenceDelayMax = 240;
 constexpr int kBeeperMinutesMax = 30;
 // The device keeps an action's minutes in one byte.
 constexpr int kActionMinutesMax = 255;
-// The sensor buttons arm the security function from version 32 on.
-constexpr std::int32_t kSensorButtonsAbove = 31;
 constexpr int kNumberWidth = 60;
 
 }  // namespace
@@ -227,7 +226,7 @@ void CPropPageRMSicherheitAllg::FillSourceKindCombo(QComboBox* combo, int kind) 
     if (m_pComp->IsRoomManagerBlockUsed(CRMVar::kInput, rm_scene::kSwitchingOnly)) {
         AddItem(combo, rm_text::kInputs, CRMSicherheitVar::kInput);
     }
-    if (VersionAbove(kSensorButtonsAbove)) {
+    if (VersionFrom(rm_version::kSensorButtonArming)) {
         AddItem(combo, rm_text::kSensorButtons, CRMSicherheitVar::kSensorButton);
     }
     SelectComboShowingCode(combo, kind);

@@ -21,6 +21,7 @@
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -29,8 +30,6 @@ namespace {
 
 namespace st = rm_scene_text;
 
-// Scenes 3 to 5 exist from version 37 on.
-constexpr std::int32_t kAllScenesAbove = 36;
 constexpr int kFewScenes = 2;
 // The action list shows three lines; more scroll.
 constexpr int kListHeight = 64;
@@ -54,7 +53,7 @@ QListWidget* CPropPageRMSzene::List(int s) const {
 }
 
 int CPropPageRMSzene::ShownScenes() const {
-    return VersionAbove(kAllScenesAbove) ? kScenes : kFewScenes;
+    return VersionFrom(rm_version::kFullCapacity) ? kScenes : kFewScenes;
 }
 
 CRMSzene* CPropPageRMSzene::Model(int s) const {

@@ -15,6 +15,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "rmpages/RmPageTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"
@@ -84,7 +85,7 @@ QCheckBox* RmPage::MakeShowPageBox(int bit) {
         SetModified(true);
         m_pComp->pendingMask |= loadblocks::kParameters;
     });
-    box->setVisible(VersionFrom(kFullVersion));
+    box->setVisible(VersionFrom(rm_version::kFullCapacity));
     return box;
 }
 

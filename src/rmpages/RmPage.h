@@ -10,8 +10,8 @@
 // next load. A page that writes asks the sheet for the undo copy, which the sheet takes once
 // after all pages wrote.
 //
-// Version gates compare the Divo-Zovavez software version signed: VersionAbove(26),
-// VersionAbove(30), VersionFrom(37), VersionFrom(39). Combo boxes carry the model's codes as item
+// Version gates compare the Divo-Zovavez software version signed with the gates of
+// roommanager/RoomManagerVersions.h: VersionFrom(gate). Combo boxes carry the model's codes as item
 // data; a combo without a selection at OK keeps the stored value.
 
 #include <cstdint>
@@ -42,7 +42,6 @@ public:
     static constexpr int kShowPage = 2768;
     // The "no object" code of object references and of the object combos' items.
     static constexpr int kNoObject = 2457;
-    static constexpr std::int32_t kFullVersion = 37;
 
     // The caption is the sheet's (rooms, energy inputs) or, when it gives none, `captionId`'s.
     RmPage(int resource, int captionId, const DevicePageRequest& request);
@@ -52,7 +51,6 @@ public:
 protected:
     CRoomManager& Rm() const;
     std::int32_t Version() const;
-    bool VersionAbove(std::int32_t version) const { return Version() > version; }
     bool VersionFrom(std::int32_t version) const { return Version() >= version; }
     // Something is connected to the data point: a sensor sends to it or it has a target.
     bool InUse(int dataPoint) const;

@@ -19,12 +19,9 @@ inline constexpr int kFirstHumidity = 160;
 // IsRoomManagerBlockUsed's option: only outputs and inputs without a value count.
 inline constexpr int kBinaryOnly = 8;
 
-// Ten flags and the sensor buttons exist above this software version, five flags up to it.
-inline constexpr std::int32_t kMoreObjectsAbove = 30;
+// Ten flags from rm_version::kMoreObjects on, five flags before.
 inline constexpr int kFewFlags = 5;
 inline constexpr int kManyFlags = 10;
-// Cyclic sending exists above this software version.
-inline constexpr std::int32_t kCyclicAbove = 26;
 
 // The percentages 0 to 100 a value combo offers.
 inline constexpr int kPercentages = 101;

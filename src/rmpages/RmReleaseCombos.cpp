@@ -9,6 +9,7 @@
 #include "rmpages/RmPageNumbers.h"
 #include "rmpages/RmPageTexts.h"
 #include "rmpages/RmRoomTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 
 namespace rm_release {
@@ -38,7 +39,6 @@ namespace rt = rm_room_text;
 
 constexpr int kDashesData = 0;
 // Analog objects and the room values as sources exist from this software version on.
-constexpr std::int32_t kFullVersion = CRoomManager::kVersionFullCapacity;
 
 bool InUse(const CComp& rm, int point) {
     return rm.IsDataPointInUse(point, CComp::kUseSensorEntries | CComp::kUseTargetSlots, false);
@@ -74,7 +74,7 @@ void AddRooms(const CComp& rm, QComboBox* combo, int firstPoint) {
 void FillKindCombo(const CComp& rm, QComboBox* combo, bool withNone, int kind) {
     combo->clear();
     const std::int32_t version = rm.roomManager.SoftwareVersion();
-    const bool full = version >= kFullVersion;
+    const bool full = version >= rm_version::kFullCapacity;
     if (withNone) Add(combo, rm_text::kNone, CRMVar::kNone);
     if (rm.IsRoomManagerBlockUsed(CRMVar::kInput, full ? 0 : rm_page::kBinaryOnly)) {
         Add(combo, rm_text::kInputs, CRMVar::kInput);
@@ -94,7 +94,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, bool withNone, int kind) {
         }
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
-    if (version > rm_page::kMoreObjectsAbove)
+    if (version >= rm_version::kMoreObjects)
         Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
     SelectComboShowingCode(combo, kind);
 }
@@ -114,8 +114,8 @@ void FillObjectCombo(const CComp& rm, QComboBox* combo, int kind, int index, int
                      switchingOnly);
             break;
         case CRMVar::kFlag: {
-            const int n = m.SoftwareVersion() > rm_page::kMoreObjectsAbove ? rm_page::kManyFlags
-                                                                           : rm_page::kFewFlags;
+            const int n = m.SoftwareVersion() >= rm_version::kMoreObjects ? rm_page::kManyFlags
+                                                                          : rm_page::kFewFlags;
             for (int i = 0; i < n; ++i) {
                 AddComboItem(combo, QStr(Format(LoadString(rm_text::kFlagN), i + 1)), i);
             }
@@ -292,7 +292,7 @@ void AddInputStates(const CComp& rm, QComboBox* combo, int index) {
 void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) {
     combo->clear();
     const std::int32_t version = rm.roomManager.SoftwareVersion();
-    const bool full = version >= kFullVersion;
+    const bool full = version >= rm_version::kFullCapacity;
     const bool operand = (flags & kOperandSide) != 0;
     const bool restricted = (flags & kRestricted) != 0;
     if (operand) {
@@ -312,7 +312,7 @@ void FillLogicKindCombo(const CComp& rm, QComboBox* combo, int flags, int kind) 
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
     if (operand) {
-        if (version > rm_page::kMoreObjectsAbove) {
+        if (version >= rm_version::kMoreObjects) {
             Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
         }
         if (full && rm.IsRoomManagerBlockUsed(CRMVar::kEnergyInput, kTariffPointOption)) {

@@ -12,6 +12,7 @@
 #include "rmpages/RmReleaseCombos.h"
 #include "rmpages/RmRoomTexts.h"
 #include "rmpages/RmSceneTexts.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 
 namespace rm_scene {
@@ -34,13 +35,13 @@ std::string Text(int id) {
 }
 
 int Flags(const CRoomManager& m) {
-    return m.SoftwareVersion() > rm_page::kMoreObjectsAbove ? rm_page::kManyFlags
-                                                            : rm_page::kFewFlags;
+    return m.SoftwareVersion() >= rm_version::kMoreObjects ? rm_page::kManyFlags
+                                                           : rm_page::kFewFlags;
 }
 
 int Shadings(const CRoomManager& m) {
-    return m.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? CRoomManager::kShadingGroups
-                                                                     : kFewShadings;
+    return m.SoftwareVersion() >= rm_version::kFullCapacity ? CRoomManager::kShadingGroups
+                                                            : kFewShadings;
 }
 
 std::string FlagName(int index) {
@@ -95,7 +96,7 @@ void FillKindCombo(const CComp& rm, QComboBox* combo, int mode, int kind) {
         Add(combo, rm_logic_text::kShadingGroups, CRMVar::kShading);
     }
     Add(combo, rm_text::kFlags, CRMVar::kFlag);
-    if (rm.roomManager.SoftwareVersion() > rm_page::kMoreObjectsAbove) {
+    if (rm.roomManager.SoftwareVersion() >= rm_version::kMoreObjects) {
         Add(combo, rm_text::kSensorButtons, CRMVar::kSensorButton);
     }
     SelectComboShowingCode(combo, kind);

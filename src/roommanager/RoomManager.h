@@ -36,6 +36,7 @@
 #include "roommanager/RMSzene.h"
 #include "roommanager/RMVar.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 
 template <class T>
 using RMArray = std::vector<std::unique_ptr<T>>;
@@ -61,10 +62,6 @@ public:
     static constexpr int kEnergyInputs = 5;
     static constexpr int kAlarms = 3;
     static constexpr int kTextTemplates = 3;
-
-    // Software version from which the device has six rooms, six shading groups, five energy
-    // inputs and every object number; below it three, three and four.
-    static constexpr std::int32_t kVersionFullCapacity = 37;
 
     static constexpr std::int32_t kDefaultBacklightSeconds = 30;
     static constexpr std::int32_t kAllDisplayPages = 2047;  // bits 0..10

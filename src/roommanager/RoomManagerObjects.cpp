@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "roommanager/RMPartTexts.h"
 #include "roommanager/RoomManager.h"
+#include "roommanager/RoomManagerVersions.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ int CRoomManager::GetKindAndIndex(int number, int& kind, int& index) {
 bool CRoomManager::ObjectNumberExists(int number, std::int32_t version) {
     const NumberRange* range = FindRange(number);
     if (!range) return false;
-    return version >= kVersionFullCapacity || number <= range->lastBelow37;
+    return version >= rm_version::kFullCapacity || number <= range->lastBelow37;
 }
 
 bool CRoomManager::ObjectNumberExists(int number) const {
@@ -382,7 +383,7 @@ void CRoomManager::SetDefaultName(int number) {
 
 // Every energy overview slot that shows the given input (0..4) is emptied.
 void CRoomManager::RemoveEnergyInputReferences(int input) {
-    if (SoftwareVersion() < kVersionFullCapacity) {
+    if (SoftwareVersion() < rm_version::kFullCapacity) {
         RemoveEnergyInputReferencesByLine(input);
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
 #include "routing/LinkState.h"
@@ -45,10 +46,10 @@ int TrackWithCancel(const CComp& at, ChoiceMenu& menu, int cancelValue, int offs
 // --- the Divo-Zovavez's menu ---
 
 int RoomCount(const CRoomManager& rm) {
-    return rm.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? 6 : 3;
+    return rm.SoftwareVersion() >= rm_version::kFullCapacity ? 6 : 3;
 }
 int EnergyInputCount(const CRoomManager& rm) {
-    return rm.SoftwareVersion() >= CRoomManager::kVersionFullCapacity ? 5 : 4;
+    return rm.SoftwareVersion() >= rm_version::kFullCapacity ? 5 : 4;
 }
 std::string RoomName(const CRoomManager& rm, int room) {
     const CRMRaum* r = RMElement(rm.rooms, room);
@@ -272,7 +273,7 @@ int PickMepChannelMenu(const CComp& mep, const CComp& other) {
         }
     };
     if (IsRoomManagerKind(other.type) &&
-        other.roomManager.SoftwareVersion() >= CRoomManager::kVersionFullCapacity) {
+        other.roomManager.SoftwareVersion() >= rm_version::kFullCapacity) {
         if (m.IsEnergyValueActive()) {
             menu.push_back(Entry(connect_text::kMenuTotal, 12));
         } else if (m.IsPowerValueActive()) {

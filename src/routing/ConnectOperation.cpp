@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "routing/ChannelMenus.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
@@ -305,7 +306,7 @@ int Connector::RoomManagerBranch() {
             if (InUse(d, dp)) return Refuse(connect_text::kWindowContactAssigned);
         }
     }
-    if (d.type == 65 && rm.roomManager.SoftwareVersion() < 39)
+    if (d.type == 65 && rm.roomManager.SoftwareVersion() < rm_version::kRadiatorThermostats)
         return Refuse(connect_text::kRoomManagerTooOld);
     int number = PickChannelMenu(d, ChannelOf(d), rm);
     if (number == kMenuCancelled) return kConnectRefused;

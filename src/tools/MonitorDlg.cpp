@@ -1,11 +1,11 @@
 #include "tools/MonitorDlg.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -48,19 +48,15 @@ const std::pair<const char*, int> kAutoSaveEntries[] = {{"AUS", 0},
                                                         {"alle 12 Stunden", 4},
                                                         {"alle 24 Stunden", 5}};
 
-MonitorSaveDialog g_saveDialog;
-
+// The save dialog ("Monitordaten (*.txt)", default name "Monitor"): the chosen path, nothing
+// when cancelled.
 std::optional<std::string> AskSavePath(QWidget* parent) {
-    if (g_saveDialog) return g_saveDialog(parent);
-    QFileDialog dialog(parent, QString(), "Monitor", "Monitordaten (*.txt);;All Files (*.*)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("txt");
-    // The toolkit's dialog adds the suffix before it asks about replacing a file; a desktop's
-    // dialog asks about the name without it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return StdStr(dialog.selectedFiles().front());
+    FileDialogOptions options;
+    options.defaultSuffix = "txt";
+    const QString file = SaveFileName(parent, QString(), "Monitor",
+                                      "Monitordaten (*.txt);;All Files (*.*)", {}, options);
+    if (file.isEmpty()) return std::nullopt;
+    return StdStr(file);
 }
 
 QCheckBox* Check(QWidget* parent, const char* text, int id) {
@@ -80,10 +76,6 @@ QLineEdit* ReadOnly(QWidget* parent, int id) {
 }
 
 }  // namespace
-
-void SetMonitorSaveDialog(MonitorSaveDialog dialog) {
-    g_saveDialog = std::move(dialog);
-}
 
 CMonitorDlg::CMonitorDlg(CZinkoDoc& doc, QWidget* parent) : Dialog(kResource, parent), doc_(doc) {
     setWindowTitle("Aufzeichnen");

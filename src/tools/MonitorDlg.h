@@ -8,9 +8,7 @@
 // closes), every 30 ms only while a device is in test operation or the USB gateway (which gives
 // no descriptor to wait on) is open, and every few seconds while the automatic save is on.
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "comm/MonitorRows.h"
@@ -19,11 +17,6 @@
 class CZinkoDoc;
 class QSocketNotifier;
 class QTreeWidget;
-
-// The save dialog of the monitor ("Monitordaten (*.txt)", default name "Monitor"): the chosen
-// path, nothing when cancelled. Tests put a scripted one in place.
-using MonitorSaveDialog = std::function<std::optional<std::string>(QWidget* parent)>;
-void SetMonitorSaveDialog(MonitorSaveDialog dialog);
 
 class CMonitorDlg : public Dialog {
     Q_OBJECT

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kDateColumn = 3;
 
-QString Run(QFileDialog& dialog) {
+QString Run(QFileDialog& dialog, const FileDialogOptions& options) {
+    if (!options.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.offeredName.isEmpty()) dialog.selectFile(options.offeredName);
     PrepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
@@ -82,22 +84,24 @@ FileNameCompletion AppendSuffixWithoutExtension(const QString& suffix) {
 }
 
 QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                     const QString& filter) {
+                     const QString& filter, const FileDialogOptions& options) {
     QFileDialog dialog(parent, title, folder, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(options.anyName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return Run(dialog);
+    if (options.toolkitDialog) dialog.setOption(QFileDialog::DontUseNativeDialog);
+    return Run(dialog, options);
 }
 
 QString SaveFileName(QWidget* parent, const QString& title, const QString& offered,
-                     const QString& filter, FileNameCompletion complete) {
+                     const QString& filter, FileNameCompletion complete,
+                     const FileDialogOptions& options) {
     CompletingSaveDialog dialog(parent, title, offered, filter, std::move(complete));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The completion works in the toolkit's own dialog; a desktop's dialog would ask about the
     // uncompleted name.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    return Run(dialog);
+    return Run(dialog, options);
 }
 
 // Room for the places bar beside the detailed list with its four columns; a dialog opened at

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -187,6 +188,8 @@ TEST_F(ConfigOverview, ExportWritesTheFileChosenAndNeverThePassword) {
         bool asked = false;
         WhenShown<QFileDialog>([&](QFileDialog& files) {
             asked = true;
+            EXPECT_EQ(files.windowTitle(), "Speichern unter");
+            EXPECT_EQ(files.findChild<QLineEdit*>("fileNameEdit")->text(), "Anlagenkonfiguration");
             EXPECT_EQ(files.defaultSuffix(), "txt");
             EXPECT_EQ(files.nameFilters(), QStringList({"Textfiles (*.txt)", "All Files (*.*)"}));
             AcceptFileDialog(files, file);
@@ -225,14 +228,14 @@ TEST_F(ConfigOverview, AnalogSwitchPointsInTheSettingsDialogsUnits) {
 
 TEST_F(ConfigOverview, AnExportThatCannotBeWrittenIsReported) {
     Device(16, "Licht", 1000);
-    // A folder where the file should be: it cannot be created.
-    const std::filesystem::path folder = TempFolder();
-    CConfigOverviewDlg::SetExportPathChooser(
-        [&](QWidget*) { return std::optional<std::string>(folder.string()); });
-    WithOverview([&](CConfigOverviewDlg& dialog) { dialog.Export(); });
-    CConfigOverviewDlg::SetExportPathChooser({});
+    // A file in a folder that is not there: it cannot be created.
+    const std::filesystem::path file = TempFolder() / "fehlt" / "Anlage.txt";
+    WithOverview([&](CConfigOverviewDlg& dialog) {
+        WhenShown<QFileDialog>([&](QFileDialog& files) { AcceptFileDialog(files, file); });
+        dialog.Export();
+    });
     EXPECT_EQ(ui.CountMessages(doc_text::kFileNotSaved), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 }
 
 }  // namespace

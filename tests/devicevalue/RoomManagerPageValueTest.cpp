@@ -15,6 +15,7 @@
 #include "roommanager/RMLogik.h"
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/PropertySheet.h"
 
 namespace room_manager_page_value_test {
@@ -53,7 +54,7 @@ protected:
     // device holds these from the start.
     static void ReleaseByValues(CComp& rm) {
         CRoomManager& m = rm.roomManager;
-        if (m.SoftwareVersion() < CRoomManager::kVersionFullCapacity) return;
+        if (m.SoftwareVersion() < rm_version::kFullCapacity) return;
         const CRMVar secondRoom(CRMVar::kRoomTemperature, 1, 0);
         if (CRMJalo* group = RMElement(m.shadingGroups, 0)) group->release = secondRoom;
         if (CRMLogik* link = RMElement(m.logicLinks, 0)) {

@@ -7,7 +7,6 @@
 
 #include "RmSheetFixture.h"
 #include "dialogs/UntouchedSweep.h"
-#include "support/RoundTripWalk.h"
 #include "model/RoomManagerDataPoints.h"
 #include "rmpages/PropPageRMBluetoothAllg.h"
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
@@ -20,6 +19,8 @@
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmModemTexts.h"
+#include "roommanager/RoomManagerVersions.h"
+#include "support/RoundTripWalk.h"
 
 namespace untouched_sheet_sweep_test {
 
@@ -84,7 +85,7 @@ protected:
         for (int resource : onlyPages.empty() ? everyPage : onlyPages) {
             // The energy main page comes with the full capacity only.
             if (resource == page::kEnergyGeneral &&
-                rm.roomManager.SoftwareVersion() < CRoomManager::kVersionFullCapacity) {
+                rm.roomManager.SoftwareVersion() < rm_version::kFullCapacity) {
                 continue;
             }
             EXPECT_NE(std::find(shown.begin(), shown.end(), resource), shown.end())

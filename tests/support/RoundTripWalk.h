@@ -16,6 +16,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "support/TestPaths.h"
 
@@ -314,21 +315,21 @@ inline std::vector<std::int64_t> LayoutOf(int type, int version) {
     return layout;
 }
 
-// The Divo-Zovavez tells its version at 355 of its memory. Its transfers change at 28 (the
-// security parts), 29 (energy), 30 (modem, alarms, texts and calls) and 32 (phone data), its
-// character mapping at 36 and its records at 37.
+// The Divo-Zovavez tells its version at 355 of its memory. Its transfers change with the
+// security parts, energy, the modem (alarms, texts and calls) and the phone data, its character
+// mapping and its records at full capacity.
 inline constexpr std::size_t kRoomManagerVersionAddress = 355;
 inline std::vector<int> RoomManagerLayoutVersions() {
-    return {27, 28, 29, 30, 32, 36, 37};
+    return {rm_version::kCyclicSending, rm_version::kSecurity,  rm_version::kEnergy,
+            rm_version::kModem,         rm_version::kPhoneData, rm_version::kCharacterMapping,
+            rm_version::kFullCapacity};
 }
 
 // The versions at which a Divo-Zovavez's memory or its pages change, among those the type
-// supports: its transfers' layout versions and the versions the pages tell apart (26, 31 and 39
-// besides).
+// supports: every gate of the device, and the version before the first one (the oldest form).
 inline std::vector<int> RoomManagerGates(int type) {
-    const std::vector<int> layouts = RoomManagerLayoutVersions();
-    std::set<int> gates(layouts.begin(), layouts.end());
-    for (const int v : {26, 31, 39}) gates.insert(v);
+    std::set<int> gates(rm_version::kGates.begin(), rm_version::kGates.end());
+    gates.insert(rm_version::kGates.front() - 1);
     std::vector<int> supported;
     for (const int v : gates) {
         if (Supports(type, v)) supported.push_back(v);

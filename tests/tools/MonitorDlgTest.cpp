@@ -14,11 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -150,6 +151,28 @@ TEST_F(MonitorLive, APulledGatewayIsToldOnceAndTheRecordStays) {
 
 // --- a project of its own, ticks and clock driven by the test ---
 
+// Answers every file dialog that opens while it lives, once the dialog runs.
+class FileDialogAnswer final : public QObject {
+public:
+    explicit FileDialogAnswer(std::function<void(QFileDialog&)> answer)
+        : answer_(std::move(answer)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FileDialogAnswer() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* files = qobject_cast<QFileDialog*>(watched);
+        if (files && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, files, [this, files] { answer_(*files); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QFileDialog&)> answer_;
+};
+
 class MonitorDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,16 +183,24 @@ protected:
         doc.comps.push_back(std::make_unique<CComp>(62, 600, true, 0));
         doc.comps.back()->name = "Zähler";
         SetMonitorClock([this] { return now; });
-        SetMonitorSaveDialog([this](QWidget*) {
+        saveAnswer = std::make_unique<FileDialogAnswer>([this](QFileDialog& files) {
             ++saveDialogs;
-            return savePath;
+            EXPECT_EQ(files.nameFilters(),
+                      QStringList({"Monitordaten (*.txt)", "All Files (*.*)"}));
+            EXPECT_EQ(files.defaultSuffix(), "txt");
+            EXPECT_EQ(files.findChild<QLineEdit*>("fileNameEdit")->text(), "Monitor");
+            if (savePath) {
+                AcceptFileDialog(files, *savePath);
+            } else {
+                files.reject();
+            }
         });
         now = LocalSeconds(6, 37);
     }
     void TearDown() override {
         dialog.reset();
         SetMonitorClock({});
-        SetMonitorSaveDialog({});
+        saveAnswer.reset();
         ProgramMonitorOptions() = MonitorOptions{};
         SetAddressNamesInHex(false);
         SetBeepOnError(false);
@@ -206,8 +237,9 @@ protected:
     CZinkoDoc doc{true};
     std::unique_ptr<Dlg> dialog;
     std::time_t now = 0;
-    std::optional<std::string> savePath;
+    std::optional<std::string> savePath;  // the name typed into the save dialog; none: cancelled
     int saveDialogs = 0;
+    std::unique_ptr<FileDialogAnswer> saveAnswer;
 };
 
 TEST_F(MonitorDialog, ColumnsFormatsAndOptions) {
@@ -487,9 +519,10 @@ TEST_F(MonitorDialog, DamagedAnswersKeepThePasswordHidden) {
         EXPECT_EQ(rows[0].substr(rows[0].size() - 9), "CRC Error") << c.what;
         EXPECT_EQ(rows[0].find("67  65  68  65  69  6d"), std::string::npos) << c.what;
         EXPECT_NE(rows[0].find("2a  2a  2a  2a  2a  2a"), std::string::npos) << c.what;
-        savePath = (folder / "Monitor.txt").string();
+        // A new file each time: the dialog would ask about replacing the last one.
+        savePath = (folder / (std::to_string(&c - cases) + ".txt")).string();
         Ctl<QPushButton>(Dlg::kSave)->click();
-        const std::string text = ReadAll(folder / "Monitor.txt");
+        const std::string text = ReadAll(*savePath);
         EXPECT_EQ(text.find("67  65  68"), std::string::npos) << c.what;
         EXPECT_NE(text.find("CRC Error"), std::string::npos) << c.what;
     }
