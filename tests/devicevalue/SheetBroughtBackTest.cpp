@@ -5,6 +5,8 @@
 // device's memory after "Änderungen laden..." is what it held: a stored output no list offers
 // comes back with its box.
 
+#include <initializer_list>
+
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -112,21 +114,30 @@ TEST_P(SheetBroughtBack, TheDeviceKeepsWhatItHeld) {
     Discard();
 }
 
-std::vector<Case> Cases() {
+std::vector<Case> Cases(std::initializer_list<int> pages) {
     std::vector<Case> cases;
     for (const int type : roundtrip::SweptTypes()) {
         if (!roundtrip::IsRoomManager(type)) continue;
-        for (const int resource : {page::kSmokeDetectors, page::kSecurityGeneral}) {
+        for (const int resource : pages) {
             for (const int close : {IDOK, IDCANCEL}) cases.push_back({type, resource, close});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionBoxes, SheetBroughtBack, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return NameOf(info.param);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return NameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionBoxes, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kSmokeDetectors, page::kSecurityGeneral})),
+                         CaseName);
+
+// A shading group's release kind moved down one entry and back up offers the stored object,
+// value and direction again, whether its lists hold them or not.
+INSTANTIATE_TEST_SUITE_P(ShadingReleaseChosenAgain, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kShading})), CaseName);
+
 
 }  // namespace
 
