@@ -232,6 +232,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     Row& row = rows_[static_cast<size_t>(r)];
     row.name = QStr(link.name);
     row.released = link.inUse;
+    firstReleaseDone_[static_cast<size_t>(r)] = link.inUse != 0;
     QComboBox* operators = Combo(r, kOperator);
     operators->clear();
     for (const OperatorEntry& entry : kOperators) {
@@ -288,18 +289,20 @@ bool CPropPageRMLogik::OnSetActive() {
 // --- reactions -----------------------------------------------------------------------------------
 
 // The first release of a row starts it as a comparison, where the version has them, and warns
-// once that the device's display of the link may differ from the actuator's real state.
+// once that the device's display of the link may differ from the actuator's real state. A row
+// released when the window opened is no first release: clicked off and on, it keeps what it
+// stored.
 void CPropPageRMLogik::OnReleaseClicked(int r) {
     Changed(r);
     const bool released = Control<QCheckBox>(RowId(r, kRelease))->isChecked();
     rows_[static_cast<size_t>(r)].released = released ? 1 : 0;
-    if (released && !releaseHintGiven_[static_cast<size_t>(r)]) {
+    if (released && !firstReleaseDone_[static_cast<size_t>(r)]) {
         QComboBox* operators = Combo(r, kOperator);
         if (const int greater = operators->findData(CRMLogik::kGreater); greater >= 0) {
             operators->setCurrentIndex(greater);
             OnOperatorChanged(r);
         }
-        releaseHintGiven_[static_cast<size_t>(r)] = true;
+        firstReleaseDone_[static_cast<size_t>(r)] = true;
         ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
     }
     UpdateControls();
@@ -316,12 +319,17 @@ void CPropPageRMLogik::OnOperatorChanged(int r) {
     OnKindChanged(r, kB);
 }
 
+// The stored kind chosen again offers the stored object, listed or not.
 void CPropPageRMLogik::OnKindChanged(int r, Operand operand) {
     const OperandParts parts = PartsOf(operand);
     const int kind = SelectedComboData(Combo(r, parts.kind));
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
     QComboBox* objects = Combo(r, parts.object);
-    rel::FillLogicObjectCombo(*m_pComp, objects, kind, SelectedComboData(objects),
+    const bool asStored = kind == stored.kind;
+    rel::FillLogicObjectCombo(*m_pComp, objects, kind,
+                              asStored ? stored.index : SelectedComboData(objects),
                               ObjectFlags(r, operand));
+    if (asStored) ShowStoredCode(objects, stored.index);
     OnObjectChanged(r, operand);
     if (operand != kTarget) NoteTimeSwitchChoice(operand, kind);
 }
@@ -333,13 +341,20 @@ void CPropPageRMLogik::NoteTimeSwitchChoice(Operand, int kind) {
     ShowMessage(lt::kTimeSwitchNotice, MB_OK | MB_ICONINFORMATION);
 }
 
+// While the stored kind and object are shown, the value list shows the stored value as at
+// opening, listed or not.
 void CPropPageRMLogik::OnObjectChanged(int r, Operand operand) {
     Changed(r);
     const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    QComboBox* objects = Combo(r, parts.object);
+    const bool asStored = kind == stored.kind && HeldCode(objects, stored.index) == stored.index;
     QComboBox* values = Combo(r, parts.value);
-    rel::FillLogicValueCombo(*m_pComp, values, SelectedComboData(Combo(r, parts.kind)),
-                             SelectedComboData(Combo(r, parts.object)), SelectedComboData(values),
+    rel::FillLogicValueCombo(*m_pComp, values, kind, SelectedComboData(objects),
+                             asStored ? stored.sub : SelectedComboData(values),
                              ValueFlags(r, operand));
+    if (asStored) ShowStoredCode(values, stored.sub);
     UpdateControls();
 }
 

@@ -106,7 +106,8 @@ private:
     void Changed(int r);
 
     std::array<Row, kRows> rows_{};
-    // Per row: the first tick of "Freigeben" has shown its hint during this page's life.
-    std::array<bool, kRows> releaseHintGiven_{};
+    // Per row: released when the window opened, or its first tick of "Freigeben" has set the
+    // first release's defaults and shown its hint during this page's life.
+    std::array<bool, kRows> firstReleaseDone_{};
     bool timeSwitchNoticeGiven_ = false;
 };

@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(ActionBoxes, SheetBroughtBack,
 INSTANTIATE_TEST_SUITE_P(ShadingReleaseChosenAgain, SheetBroughtBack,
                          ::testing::ValuesIn(Cases({page::kShading})), CaseName);
 
+// A logic row released when the window opened, its "Freigeben" clicked off and on, keeps its
+// operator and operands: the defaults of a first release are for a row the user releases anew.
+INSTANTIATE_TEST_SUITE_P(LogicRowReleasedAgain, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kLogic})), CaseName);
 
 }  // namespace
 
