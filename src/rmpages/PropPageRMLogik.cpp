@@ -195,8 +195,14 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
         OnUserChange(Control(RowId(r, parts.object)),
                      [this, r, operand] { OnObjectChanged(r, operand); });
     }
-    for (Part part : {kName, kValueEdit, kHysteresis, kMinimumTime, kAValue, kBValue, kAction}) {
+    for (Part part : {kName, kValueEdit, kHysteresis, kMinimumTime, kAction}) {
         OnUserChange(Control(RowId(r, part)), [this, r] { Changed(r); });
+    }
+    for (Operand operand : {kA, kB}) {
+        OnUserChange(Control(RowId(r, PartsOf(operand).value)), [this, r, operand] {
+            Changed(r);
+            NoteChoice(r, operand);
+        });
     }
 }
 
@@ -244,6 +250,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     FillOperand(r, kA, link.operand1);
     FillOperand(r, kB, link.operand2);
     FillOperand(r, kTarget, link.target);
+    chosen_[static_cast<size_t>(r)] = {link.operand1, link.operand2, link.target};
     MarkFilled(operators);
     row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
@@ -308,15 +315,41 @@ void CPropPageRMLogik::OnReleaseClicked(int r) {
     UpdateControls();
 }
 
+// The operands' lists follow the operator; each offers again what the user chose last, or the
+// stored reference as it opened, so that an operator brought back gives back the stored row.
 void CPropPageRMLogik::OnOperatorChanged(int r) {
-    CRMLogik& link = *RMElement(Rm().logicLinks, r);
-    for (Operand operand : {kA, kB}) {
-        QComboBox* kinds = Combo(r, PartsOf(operand).kind);
-        rel::FillLogicKindCombo(*m_pComp, kinds, KindFlags(r, operand),
-                                HeldCode(kinds, Reference(link, operand).kind));
+    Changed(r);
+    for (Operand operand : {kA, kB}) RefillOperand(r, operand);
+    UpdateControls();
+}
+
+void CPropPageRMLogik::RefillOperand(int r, Operand operand) {
+    const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    const CRMVar& wanted = chosen_[static_cast<size_t>(r)][operand];
+    QComboBox* objects = Combo(r, parts.object);
+    QComboBox* values = Combo(r, parts.value);
+    rel::FillLogicKindCombo(*m_pComp, Combo(r, parts.kind), KindFlags(r, operand), wanted.kind);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    rel::FillLogicObjectCombo(*m_pComp, objects, kind, wanted.index, ObjectFlags(r, operand));
+    const bool storedKind = HeldCode(Combo(r, parts.kind), stored.kind) == stored.kind;
+    if (storedKind && wanted.index == stored.index) ShowStoredCode(objects, stored.index);
+    rel::FillLogicValueCombo(*m_pComp, values, kind, SelectedComboData(objects), wanted.sub,
+                             ValueFlags(r, operand));
+    if (storedKind && HeldCode(objects, stored.index) == stored.index && wanted.sub == stored.sub) {
+        ShowStoredCode(values, stored.sub);
     }
-    OnKindChanged(r, kA);
-    OnKindChanged(r, kB);
+}
+
+// What the operand's lists show now, as the user left them: a list showing a stored code it
+// does not hold counts as that code.
+void CPropPageRMLogik::NoteChoice(int r, Operand operand) {
+    const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    chosen_[static_cast<size_t>(r)][operand] =
+        CRMVar(HeldCode(Combo(r, parts.kind), stored.kind),
+               HeldCode(Combo(r, parts.object), stored.index),
+               HeldCode(Combo(r, parts.value), stored.sub));
 }
 
 // The stored kind chosen again offers the stored object, listed or not.
@@ -355,6 +388,7 @@ void CPropPageRMLogik::OnObjectChanged(int r, Operand operand) {
                              asStored ? stored.sub : SelectedComboData(values),
                              ValueFlags(r, operand));
     if (asStored) ShowStoredCode(values, stored.sub);
+    NoteChoice(r, operand);
     UpdateControls();
 }
 

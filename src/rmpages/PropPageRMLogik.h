@@ -98,6 +98,8 @@ private:
     bool OperandTouched(int r, Operand operand) const;
     void OnReleaseClicked(int r);
     void OnOperatorChanged(int r);
+    void RefillOperand(int r, Operand operand);
+    void NoteChoice(int r, Operand operand);
     void OnKindChanged(int r, Operand operand);
     void OnObjectChanged(int r, Operand operand);
     void NoteTimeSwitchChoice(Operand operand, int kind);
@@ -106,6 +108,8 @@ private:
     void Changed(int r);
 
     std::array<Row, kRows> rows_{};
+    // Per row and operand: the reference the user chose last, the stored one until then.
+    std::array<std::array<CRMVar, 3>, kRows> chosen_{};
     // Per row: released when the window opened, or its first tick of "Freigeben" has set the
     // first release's defaults and shown its hint during this page's life.
     std::array<bool, kRows> firstReleaseDone_{};

@@ -1,9 +1,10 @@
 // The Divo-Zovavez's sheet on a device read in from the simulated gateway whose memory this
-// program did not write. On a page whose action boxes choose an output, every box is clicked off
-// and on again (or on and off), every number field changed and typed back, every combo box set to
-// the next entry and back by key; then "Übernehmen", another page, and "Abbrechen" or "OK". The
-// device's memory after "Änderungen laden..." is what it held: a stored output no list offers
-// comes back with its box.
+// program did not write. On a page whose controls refill others (action boxes that choose an
+// output, a shading release's kind, a logic row's "Freigeben"), every box is clicked off and on
+// again (or on and off), every number field changed and typed back, every combo box set to the
+// next entry and back by key; then "Übernehmen", another page, and "Abbrechen" or "OK". The
+// device's memory after "Änderungen laden..." is what it held: a stored output, object or value
+// no list offers comes back with the control that refilled its list.
 
 #include <initializer_list>
 
