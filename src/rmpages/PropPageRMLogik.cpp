@@ -298,19 +298,30 @@ bool CPropPageRMLogik::OnSetActive() {
 // The first release of a row starts it as a comparison, where the version has them, and warns
 // once that the device's display of the link may differ from the actuator's real state. A row
 // released when the window opened is no first release: clicked off and on, it keeps what it
-// stored.
+// stored. A first release clicked off again before the user chose another operator takes its
+// comparison back, so that the row is as stored.
 void CPropPageRMLogik::OnReleaseClicked(int r) {
     Changed(r);
+    const auto at = static_cast<size_t>(r);
     const bool released = Control<QCheckBox>(RowId(r, kRelease))->isChecked();
-    rows_[static_cast<size_t>(r)].released = released ? 1 : 0;
-    if (released && !firstReleaseDone_[static_cast<size_t>(r)]) {
-        QComboBox* operators = Combo(r, kOperator);
+    rows_[at].released = released ? 1 : 0;
+    QComboBox* operators = Combo(r, kOperator);
+    if (released && !firstReleaseDone_[at]) {
         if (const int greater = operators->findData(CRMLogik::kGreater); greater >= 0) {
+            operatorBeforeRelease_[at] = operators->currentIndex();
             operators->setCurrentIndex(greater);
             OnOperatorChanged(r);
         }
-        firstReleaseDone_[static_cast<size_t>(r)] = true;
-        ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+        firstReleaseDone_[at] = true;
+        if (!releaseHintGiven_[at]) ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+        releaseHintGiven_[at] = true;
+    } else if (!released && operatorBeforeRelease_[at] >= 0) {
+        const int before = std::exchange(operatorBeforeRelease_[at], -1);
+        if (SelectedComboData(operators) == CRMLogik::kGreater) {
+            operators->setCurrentIndex(before);
+            OnOperatorChanged(r);
+            firstReleaseDone_[at] = false;
+        }
     }
     UpdateControls();
 }

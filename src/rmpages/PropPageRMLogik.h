@@ -110,8 +110,15 @@ private:
     std::array<Row, kRows> rows_{};
     // Per row and operand: the reference the user chose last, the stored one until then.
     std::array<std::array<CRMVar, 3>, kRows> chosen_{};
-    // Per row: released when the window opened, or its first tick of "Freigeben" has set the
-    // first release's defaults and shown its hint during this page's life.
+    // Per row: released when the window opened, or a first release's comparison is in.
     std::array<bool, kRows> firstReleaseDone_{};
+    // Per row: the first release has shown its hint during this page's life.
+    std::array<bool, kRows> releaseHintGiven_{};
+    // Per row: what the operator showed before a first release put in its comparison (-1: none).
+    std::array<int, kRows> operatorBeforeRelease_ = [] {
+        std::array<int, kRows> none{};
+        none.fill(-1);
+        return none;
+    }();
     bool timeSwitchNoticeGiven_ = false;
 };
