@@ -336,7 +336,9 @@ void CPropPageRMBluetoothAlarme::OnWhenKindChosen(int a) {
     Controls& c = controls_[rm_page::At(a)];
     const int kind = SelectedComboData(c.whenKind);
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
-    FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true, false);
+    // The stored kind chosen again offers the stored object, listed or not.
+    const bool storedKind = alarm && kind == alarm->selections[0];
+    FillObjects(c.whenObject, kind, alarm ? alarm->selections[1] : 0, true, storedKind);
     if (kind == CRMVar::kTimeSwitch && !timeSwitchPagePresent_ && timeSwitchHintDue_) {
         timeSwitchHintDue_ = false;
         ShowMessage(modem_page_text::kTimeSwitchHint, MB_OK | MB_ICONINFORMATION);
@@ -347,8 +349,9 @@ void CPropPageRMBluetoothAlarme::OnThenKindChosen(int a) {
     Touch(Changed(a));
     Controls& c = controls_[rm_page::At(a)];
     const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
-    FillObjects(c.thenObject, SelectedComboData(c.thenKind), alarm ? alarm->selections[3] : 0,
-                false, false);
+    const int kind = SelectedComboData(c.thenKind);
+    FillObjects(c.thenObject, kind, alarm ? alarm->selections[3] : 0, false,
+                alarm && kind == alarm->selections[2]);
 }
 
 void CPropPageRMBluetoothAlarme::OnBatteryClicked() {

@@ -111,14 +111,18 @@ void CPropPageRMBluetoothAnruf::CreateControls() {
     const CRMBluetoothAnruf& calls = Rm().callSettings;
     for (const Choice* c : {&action_, &event_}) {
         const auto& stored = c == &action_ ? calls.actionSelections : calls.eventSelections;
+        // The stored kind or object chosen again offers what is stored below it, listed or not.
         OnUserChange(c->kind, [this, c, &stored] {
             TouchCalls();
-            FillObjects(*c, stored[1], false);
-            FillStates(*c, stored[2], false);
+            const bool storedKind = SelectedComboData(c->kind) == stored[0];
+            FillObjects(*c, stored[1], storedKind);
+            FillStates(*c, stored[2], storedKind && HeldCode(c->object, stored[1]) == stored[1]);
         });
         OnUserChange(c->object, [this, c, &stored] {
             TouchCalls();
-            FillStates(*c, stored[2], false);
+            FillStates(*c, stored[2],
+                       SelectedComboData(c->kind) == stored[0] &&
+                           HeldCode(c->object, stored[1]) == stored[1]);
         });
         OnUserChange(c->state, [this] { TouchCalls(); });
     }

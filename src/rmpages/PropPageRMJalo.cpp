@@ -152,28 +152,48 @@ void CPropPageRMJalo::LoadRow(int g) {
     programmes_[static_cast<size_t>(g)].CopyFrom(group.programme);
     Control<QLineEdit>(RowId(g, kReceivers))
         ->setText(QStr(ReceiversText(rm_page::kFirstShading + g)));
-    const CRMVar& release = group.release;
-    const bool analog = rm_release::IsAnalog(*m_pComp, release);
-    rm_release::FillKindCombo(*m_pComp, Combo(g, kKind), true, release.kind);
-    const int kind = SelectedComboData(Combo(g, kKind));
-    rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), kind, release.index, ObjectFlags());
-    ShowStoredCode(Combo(g, kObject), release.index);
-    const int index = SelectedComboData(Combo(g, kObject));
-    QComboBox* values = Combo(g, kValueCombo);
-    rm_release::FillValueCombo(*m_pComp, values, kind, index, release.sub);
-    ShowStoredCode(values, release.sub);
-    rm_release::FillDirectionCombo(Combo(g, kDirection), release.sub, !analog);
-    ShowStoredCode(Combo(g, kDirection), release.sub);
+    rm_release::FillKindCombo(*m_pComp, Combo(g, kKind), true, group.release.kind);
+    FillStoredObject(g);
+    FillValueAndDirection(g, true);
     row.hysteresis = group.hysteresis / 10.0;
     row.minimumTime = group.minimumTime;
-    if (values->count() > 0 && analog) {
-        const int percentage = static_cast<int>(group.releaseValue);
-        rm_release::FillValueCombo(*m_pComp, values, kind, index, percentage);
-        ShowStoredCode(values, percentage);
-    } else if (values->count() == 0) {
-        row.value = group.releaseValue;
-    }
+    if (Combo(g, kValueCombo)->count() == 0) row.value = group.releaseValue;
     for (QWidget* combo : ReleaseCombos(g)) MarkFilled(combo);
+}
+
+// The objects of the selected kind with the stored one shown, listed or not.
+void CPropPageRMJalo::FillStoredObject(int g) {
+    const std::int32_t stored = RMElement(Rm().shadingGroups, g)->release.index;
+    rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), SelectedComboData(Combo(g, kKind)),
+                                stored, ObjectFlags());
+    ShowStoredCode(Combo(g, kObject), stored);
+}
+
+// Whether the kind and object combos show the stored release's kind and object.
+bool CPropPageRMJalo::ShowsStoredObject(int g) const {
+    const CRMVar& stored = RMElement(Rm().shadingGroups, g)->release;
+    return SelectedComboData(Combo(g, kKind)) == stored.kind &&
+           HeldCode(Combo(g, kObject), stored.index) == stored.index;
+}
+
+// The value and direction lists of the object shown. `asStored` (at opening, and while the
+// stored object is shown again): they show the stored value and direction, whether their lists
+// hold them or not; another object starts at the entries the fillers choose.
+void CPropPageRMJalo::FillValueAndDirection(int g, bool asStored) {
+    const CRMJalo& group = *RMElement(Rm().shadingGroups, g);
+    const CRMVar selected = SelectedReference(g);
+    const bool analog = rm_release::IsAnalog(*m_pComp, asStored ? group.release : selected);
+    QComboBox* values = Combo(g, kValueCombo);
+    QComboBox* direction = Combo(g, kDirection);
+    rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index, group.release.sub);
+    if (asStored) ShowStoredCode(values, group.release.sub);
+    rm_release::FillDirectionCombo(direction, group.release.sub, !analog);
+    if (asStored) ShowStoredCode(direction, group.release.sub);
+    if (values->count() > 0 && rm_release::IsAnalog(*m_pComp, group.release)) {
+        const int percentage = static_cast<int>(group.releaseValue);
+        rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index, percentage);
+        if (asStored) ShowStoredCode(values, percentage);
+    }
 }
 
 std::array<QWidget*, 4> CPropPageRMJalo::ReleaseCombos(int g) const {
@@ -196,24 +216,21 @@ bool CPropPageRMJalo::OnSetActive() {
 
 // --- reactions -----------------------------------------------------------------------------------
 
+// Another kind starts at its first object; the stored kind chosen again offers the stored
+// release as it opened.
 void CPropPageRMJalo::OnKindChanged(int g) {
-    rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), SelectedComboData(Combo(g, kKind)), -1,
-                                ObjectFlags());
+    const int kind = SelectedComboData(Combo(g, kKind));
+    if (kind == RMElement(Rm().shadingGroups, g)->release.kind) {
+        FillStoredObject(g);
+    } else {
+        rm_release::FillObjectCombo(*m_pComp, Combo(g, kObject), kind, -1, ObjectFlags());
+    }
     OnObjectChanged(g);
 }
 
 void CPropPageRMJalo::OnObjectChanged(int g) {
     Changed(g);
-    const CRMJalo& group = *RMElement(Rm().shadingGroups, g);
-    const CRMVar selected = SelectedReference(g);
-    QComboBox* values = Combo(g, kValueCombo);
-    rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index, group.release.sub);
-    rm_release::FillDirectionCombo(Combo(g, kDirection), group.release.sub,
-                                   !rm_release::IsAnalog(*m_pComp, selected));
-    if (values->count() > 0 && rm_release::IsAnalog(*m_pComp, group.release)) {
-        rm_release::FillValueCombo(*m_pComp, values, selected.kind, selected.index,
-                                   static_cast<int>(group.releaseValue));
-    }
+    FillValueAndDirection(g, ShowsStoredObject(g));
     UpdateControls();
 }
 

@@ -77,6 +77,9 @@ private:
     CRMVar SelectedReference(int g) const;
     void BuildRow(QGridLayout* grid, int g);
     void LoadRow(int g);
+    void FillStoredObject(int g);
+    bool ShowsStoredObject(int g) const;
+    void FillValueAndDirection(int g, bool asStored);
     // The release's kind, object, value and direction combos.
     std::array<QWidget*, 4> ReleaseCombos(int g) const;
     void StoreRelease(int g);

@@ -196,8 +196,14 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
         OnUserChange(Control(RowId(r, parts.object)),
                      [this, r, operand] { OnObjectChanged(r, operand); });
     }
-    for (Part part : {kName, kValueEdit, kHysteresis, kMinimumTime, kAValue, kBValue, kAction}) {
+    for (Part part : {kName, kValueEdit, kHysteresis, kMinimumTime, kAction}) {
         OnUserChange(Control(RowId(r, part)), [this, r] { Changed(r); });
+    }
+    for (Operand operand : {kA, kB}) {
+        OnUserChange(Control(RowId(r, PartsOf(operand).value)), [this, r, operand] {
+            Changed(r);
+            NoteChoice(r, operand);
+        });
     }
 }
 
@@ -233,6 +239,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     Row& row = rows_[static_cast<size_t>(r)];
     row.name = QStr(link.name);
     row.released = link.inUse;
+    firstReleaseDone_[static_cast<size_t>(r)] = link.inUse != 0;
     QComboBox* operators = Combo(r, kOperator);
     operators->clear();
     for (const OperatorEntry& entry : kOperators) {
@@ -244,6 +251,7 @@ void CPropPageRMLogik::LoadRow(int r) {
     FillOperand(r, kA, link.operand1);
     FillOperand(r, kB, link.operand2);
     FillOperand(r, kTarget, link.target);
+    chosen_[static_cast<size_t>(r)] = {link.operand1, link.operand2, link.target};
     MarkFilled(operators);
     row.hysteresis = link.hysteresis / 10.0;
     row.minimumTime = static_cast<int>(link.minimumTime);
@@ -289,40 +297,84 @@ bool CPropPageRMLogik::OnSetActive() {
 // --- reactions -----------------------------------------------------------------------------------
 
 // The first release of a row starts it as a comparison, where the version has them, and warns
-// once that the device's display of the link may differ from the actuator's real state.
+// once that the device's display of the link may differ from the actuator's real state. A row
+// released when the window opened is no first release: clicked off and on, it keeps what it
+// stored. A first release clicked off again before the user chose another operator takes its
+// comparison back, so that the row is as stored.
 void CPropPageRMLogik::OnReleaseClicked(int r) {
     Changed(r);
+    const auto at = static_cast<size_t>(r);
     const bool released = Control<QCheckBox>(RowId(r, kRelease))->isChecked();
-    rows_[static_cast<size_t>(r)].released = released ? 1 : 0;
-    if (released && !releaseHintGiven_[static_cast<size_t>(r)]) {
-        QComboBox* operators = Combo(r, kOperator);
+    rows_[at].released = released ? 1 : 0;
+    QComboBox* operators = Combo(r, kOperator);
+    if (released && !firstReleaseDone_[at]) {
         if (const int greater = operators->findData(CRMLogik::kGreater); greater >= 0) {
+            operatorBeforeRelease_[at] = operators->currentIndex();
             operators->setCurrentIndex(greater);
             OnOperatorChanged(r);
         }
-        releaseHintGiven_[static_cast<size_t>(r)] = true;
-        ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+        firstReleaseDone_[at] = true;
+        if (!releaseHintGiven_[at]) ShowMessage(lt::kFirstReleaseHint, MB_OK | MB_ICONINFORMATION);
+        releaseHintGiven_[at] = true;
+    } else if (!released && operatorBeforeRelease_[at] >= 0) {
+        const int before = std::exchange(operatorBeforeRelease_[at], -1);
+        if (SelectedComboData(operators) == CRMLogik::kGreater) {
+            operators->setCurrentIndex(before);
+            OnOperatorChanged(r);
+            firstReleaseDone_[at] = false;
+        }
     }
     UpdateControls();
 }
 
+// The operands' lists follow the operator; each offers again what the user chose last, or the
+// stored reference as it opened, so that an operator brought back gives back the stored row.
 void CPropPageRMLogik::OnOperatorChanged(int r) {
-    CRMLogik& link = *RMElement(Rm().logicLinks, r);
-    for (Operand operand : {kA, kB}) {
-        QComboBox* kinds = Combo(r, PartsOf(operand).kind);
-        rel::FillLogicKindCombo(*m_pComp, kinds, KindFlags(r, operand),
-                                HeldCode(kinds, Reference(link, operand).kind));
-    }
-    OnKindChanged(r, kA);
-    OnKindChanged(r, kB);
+    Changed(r);
+    for (Operand operand : {kA, kB}) RefillOperand(r, operand);
+    UpdateControls();
 }
 
+void CPropPageRMLogik::RefillOperand(int r, Operand operand) {
+    const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    const CRMVar& wanted = chosen_[static_cast<size_t>(r)][operand];
+    QComboBox* objects = Combo(r, parts.object);
+    QComboBox* values = Combo(r, parts.value);
+    rel::FillLogicKindCombo(*m_pComp, Combo(r, parts.kind), KindFlags(r, operand), wanted.kind);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    rel::FillLogicObjectCombo(*m_pComp, objects, kind, wanted.index, ObjectFlags(r, operand));
+    const bool storedKind = HeldCode(Combo(r, parts.kind), stored.kind) == stored.kind;
+    if (storedKind && wanted.index == stored.index) ShowStoredCode(objects, stored.index);
+    rel::FillLogicValueCombo(*m_pComp, values, kind, SelectedComboData(objects), wanted.sub,
+                             ValueFlags(r, operand));
+    if (storedKind && HeldCode(objects, stored.index) == stored.index && wanted.sub == stored.sub) {
+        ShowStoredCode(values, stored.sub);
+    }
+}
+
+// What the operand's lists show now, as the user left them: a list showing a stored code it
+// does not hold counts as that code.
+void CPropPageRMLogik::NoteChoice(int r, Operand operand) {
+    const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    chosen_[static_cast<size_t>(r)][operand] =
+        CRMVar(HeldCode(Combo(r, parts.kind), stored.kind),
+               HeldCode(Combo(r, parts.object), stored.index),
+               HeldCode(Combo(r, parts.value), stored.sub));
+}
+
+// The stored kind chosen again offers the stored object, listed or not.
 void CPropPageRMLogik::OnKindChanged(int r, Operand operand) {
     const OperandParts parts = PartsOf(operand);
     const int kind = SelectedComboData(Combo(r, parts.kind));
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
     QComboBox* objects = Combo(r, parts.object);
-    rel::FillLogicObjectCombo(*m_pComp, objects, kind, SelectedComboData(objects),
+    const bool asStored = kind == stored.kind;
+    rel::FillLogicObjectCombo(*m_pComp, objects, kind,
+                              asStored ? stored.index : SelectedComboData(objects),
                               ObjectFlags(r, operand));
+    if (asStored) ShowStoredCode(objects, stored.index);
     OnObjectChanged(r, operand);
     if (operand != kTarget) NoteTimeSwitchChoice(operand, kind);
 }
@@ -334,13 +386,21 @@ void CPropPageRMLogik::NoteTimeSwitchChoice(Operand, int kind) {
     ShowMessage(lt::kTimeSwitchNotice, MB_OK | MB_ICONINFORMATION);
 }
 
+// While the stored kind and object are shown, the value list shows the stored value as at
+// opening, listed or not.
 void CPropPageRMLogik::OnObjectChanged(int r, Operand operand) {
     Changed(r);
     const OperandParts parts = PartsOf(operand);
+    const CRMVar& stored = Reference(*RMElement(Rm().logicLinks, r), operand);
+    const int kind = SelectedComboData(Combo(r, parts.kind));
+    QComboBox* objects = Combo(r, parts.object);
+    const bool asStored = kind == stored.kind && HeldCode(objects, stored.index) == stored.index;
     QComboBox* values = Combo(r, parts.value);
-    rel::FillLogicValueCombo(*m_pComp, values, SelectedComboData(Combo(r, parts.kind)),
-                             SelectedComboData(Combo(r, parts.object)), SelectedComboData(values),
+    rel::FillLogicValueCombo(*m_pComp, values, kind, SelectedComboData(objects),
+                             asStored ? stored.sub : SelectedComboData(values),
                              ValueFlags(r, operand));
+    if (asStored) ShowStoredCode(values, stored.sub);
+    NoteChoice(r, operand);
     UpdateControls();
 }
 

@@ -98,6 +98,8 @@ private:
     bool OperandTouched(int r, Operand operand) const;
     void OnReleaseClicked(int r);
     void OnOperatorChanged(int r);
+    void RefillOperand(int r, Operand operand);
+    void NoteChoice(int r, Operand operand);
     void OnKindChanged(int r, Operand operand);
     void OnObjectChanged(int r, Operand operand);
     void NoteTimeSwitchChoice(Operand operand, int kind);
@@ -106,7 +108,17 @@ private:
     void Changed(int r);
 
     std::array<Row, kRows> rows_{};
-    // Per row: the first tick of "Freigeben" has shown its hint during this page's life.
+    // Per row and operand: the reference the user chose last, the stored one until then.
+    std::array<std::array<CRMVar, 3>, kRows> chosen_{};
+    // Per row: released when the window opened, or a first release's comparison is in.
+    std::array<bool, kRows> firstReleaseDone_{};
+    // Per row: the first release has shown its hint during this page's life.
     std::array<bool, kRows> releaseHintGiven_{};
+    // Per row: what the operator showed before a first release put in its comparison (-1: none).
+    std::array<int, kRows> operatorBeforeRelease_ = [] {
+        std::array<int, kRows> none{};
+        none.fill(-1);
+        return none;
+    }();
     bool timeSwitchNoticeGiven_ = false;
 };

@@ -310,10 +310,10 @@ void CPropPageRMRauchmelder::OnOK() {
     // The box shows a stored byte as set or not; left alone, the byte stays as stored.
     general.beeperOnFaults =
         TouchedValue(Control(kBeeperOnFaults), general.beeperOnFaults, beeperOnFaults_);
-    // The target follows the action once the user switched it or chose an output; an action
-    // clicked back to how it opened keeps the stored output, though the list refilled at the
-    // clicks may not hold it.
-    if (UserTouched(Control(kAction)) || outputChosen_) {
+    // The target follows the action once the user switched it or chose another output; an
+    // action clicked back to how it opened keeps the stored output, though the list refilled at
+    // the clicks may not hold it, and so does an output chosen away and back.
+    if (UserTouched(Control(kAction)) || (outputChosen_ && UserTouched(Control(kOutput)))) {
         general.actionTarget.kind = action_ != 0 ? CRMVar::kOutput : CRMVar::kNone;
         StoreSelection(Combo(kOutput), general.actionTarget.index);
     }

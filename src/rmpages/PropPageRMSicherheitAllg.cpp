@@ -288,16 +288,35 @@ void CPropPageRMSicherheitAllg::UpdateControls() {
 
 // --- reactions -----------------------------------------------------------------------------------
 
+// The stored kind chosen again shows the stored object, and with it the stored state, listed or
+// not, as at opening.
 void CPropPageRMSicherheitAllg::OnSourceKindChanged(int source) {
     Changed();
+    const CRMSicherheitVar& stored =
+        Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
     FillSourceObjects(source);
-    FillSourceValues(source);
+    if (SelectedComboData(Combo(source, kKind)) == stored.type) {
+        SelectComboShowingCode(Combo(source, kObject), stored.source);
+    }
+    FillStoredSourceValues(source);
     UpdateControls();
 }
 
 void CPropPageRMSicherheitAllg::OnSourceObjectChanged(int source) {
     Changed();
+    FillStoredSourceValues(source);
+}
+
+// The states of the source's object; while kind and object are the stored ones, the stored
+// state is shown, listed or not.
+void CPropPageRMSicherheitAllg::FillStoredSourceValues(int source) {
+    const CRMSicherheitVar& stored =
+        Rm().securityGeneral.armingSources[static_cast<std::size_t>(source)];
     FillSourceValues(source);
+    if (HeldCode(Combo(source, kKind), stored.type) == stored.type &&
+        HeldCode(Combo(source, kObject), stored.source) == stored.source) {
+        SelectComboShowingCode(Combo(source, kValue), stored.activeAt);
+    }
 }
 
 // Reading the page shows a range message of another field at once, as leaving the page would.

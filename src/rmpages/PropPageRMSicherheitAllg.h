@@ -82,6 +82,7 @@ private:
     void FillSourceKindCombo(QComboBox* combo, int kind);
     void FillSourceObjects(int source);
     void FillSourceValues(int source);
+    void FillStoredSourceValues(int source);
     void FillOutputs(const OutputAction& action);
     void ShowStoredOutput(const OutputAction& action);
     void UpdateControls();

@@ -218,18 +218,28 @@ void CPropPageRMSzene::OnStartKindChanged(int s) {
     const int kind = SelectedComboData(Combo(s, kStartKind));
     rm_scene::FillObjectCombo(*m_pComp, Combo(s, kStartObject), kind, model->release.index,
                               rm_scene::kSwitchingOnly);
-    rm_scene::FillValueCombo(*m_pComp, Combo(s, kStartValue), kind,
-                             SelectedComboData(Combo(s, kStartObject)), model->release.sub, 0);
+    // The stored kind chosen again shows the stored object, listed or not, as at opening.
+    if (kind == model->release.kind) ShowStoredCode(Combo(s, kStartObject), model->release.index);
+    FillStartValues(s);
     NoteTimeSwitchChoice(kind);
 }
 
 void CPropPageRMSzene::OnStartObjectChanged(int s) {
     Changed(s);
-    const CRMSzene* model = Model(s);
-    if (!model) return;
-    rm_scene::FillValueCombo(*m_pComp, Combo(s, kStartValue),
-                             SelectedComboData(Combo(s, kStartKind)),
-                             SelectedComboData(Combo(s, kStartObject)), model->release.sub, 0);
+    if (Model(s)) FillStartValues(s);
+}
+
+// The start condition's values for the kind and object shown; while they are the stored ones,
+// the stored value is shown, listed or not.
+void CPropPageRMSzene::FillStartValues(int s) {
+    const CRMVar& start = Model(s)->release;
+    const int kind = SelectedComboData(Combo(s, kStartKind));
+    QComboBox* objects = Combo(s, kStartObject);
+    rm_scene::FillValueCombo(*m_pComp, Combo(s, kStartValue), kind, SelectedComboData(objects),
+                             start.sub, 0);
+    if (kind == start.kind && HeldCode(objects, start.index) == start.index) {
+        ShowStoredCode(Combo(s, kStartValue), start.sub);
+    }
 }
 
 // Looking at an action changes nothing until it is added.

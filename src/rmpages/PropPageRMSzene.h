@@ -97,6 +97,7 @@ private:
     QGroupBox* BuildScene(int s);
     void LoadScene(int s);
     void FillActionList(int s);
+    void FillStartValues(int s);
     void UpdateControls();
     void NoteTimeSwitchChoice(int kind);
 

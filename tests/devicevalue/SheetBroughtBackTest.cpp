@@ -1,9 +1,12 @@
 // The Divo-Zovavez's sheet on a device read in from the simulated gateway whose memory this
-// program did not write. On a page whose action boxes choose an output, every box is clicked off
-// and on again (or on and off), every number field changed and typed back, every combo box set to
-// the next entry and back by key; then "Übernehmen", another page, and "Abbrechen" or "OK". The
-// device's memory after "Änderungen laden..." is what it held: a stored output no list offers
-// comes back with its box.
+// program did not write. On a page whose controls refill others (action boxes that choose an
+// output, a shading release's kind, a logic row's "Freigeben"), every box is clicked off and on
+// again (or on and off), every number field changed and typed back, every combo box set to the
+// next entry and back by key; then "Übernehmen", another page, and "Abbrechen" or "OK". The
+// device's memory after "Änderungen laden..." is what it held: a stored output, object or value
+// no list offers comes back with the control that refilled its list.
+
+#include <initializer_list>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,21 +115,34 @@ TEST_P(SheetBroughtBack, TheDeviceKeepsWhatItHeld) {
     Discard();
 }
 
-std::vector<Case> Cases() {
+std::vector<Case> Cases(std::initializer_list<int> pages) {
     std::vector<Case> cases;
     for (const int type : roundtrip::SweptTypes()) {
         if (!roundtrip::IsRoomManager(type)) continue;
-        for (const int resource : {page::kSmokeDetectors, page::kSecurityGeneral}) {
+        for (const int resource : pages) {
             for (const int close : {IDOK, IDCANCEL}) cases.push_back({type, resource, close});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ActionBoxes, SheetBroughtBack, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return NameOf(info.param);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return NameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActionBoxes, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kSmokeDetectors, page::kSecurityGeneral})),
+                         CaseName);
+
+// A shading group's release kind moved down one entry and back up offers the stored object,
+// value and direction again, whether its lists hold them or not.
+INSTANTIATE_TEST_SUITE_P(ShadingReleaseChosenAgain, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kShading})), CaseName);
+
+// A logic row released when the window opened, its "Freigeben" clicked off and on, keeps its
+// operator and operands: the defaults of a first release are for a row the user releases anew.
+INSTANTIATE_TEST_SUITE_P(LogicRowReleasedAgain, SheetBroughtBack,
+                         ::testing::ValuesIn(Cases({page::kLogic})), CaseName);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // laden...": the simulated device's write log shows no write, or exactly the bytes of the one
 // field the user changed. The acts on the Divo-Zovavez's sheet: OK untouched; every check box,
 // radio and combo of every page brought back to what it showed, then Cancel, then OK; every box
-// clicked once, "Übernehmen", Cancel; every page visited and left, Cancel; its OEM window's
+// clicked once, "Übernehmen", Cancel; every page visited and left, Cancel; each control whose
+// round changes what another control shows brought back alone, then OK; its OEM window's
 // radios and combo brought back, Cancel. Memories: a seeded random one and a fixture device's
 // image as a load builds it at each version gate, all ones (a fresh device) at the oldest and
 // newest; seeds are chosen here and named on a failure.
@@ -252,9 +253,9 @@ protected:
     }
 
     // Every walkable control of every page brought back; a control whose round leaves another
-    // control of its page changed (a released logic row that starts as a comparison, an arming
-    // source that resets its object) goes into `moves` and is left alone by later rounds: what the
-    // window shows then is a change of the user's.
+    // control of its page changed (an action box that refills its output list) goes into `moves`
+    // and is left alone by later rounds, since what the window shows then is a change of the
+    // user's; each of them is brought back alone in an act of its own.
     void RoundsOnEveryPage(Dialog& window, std::set<std::string>& moves, bool probe) {
         ForEveryPage(window, [&](QWidget& page) {
             for (QWidget* w : WalkableControls(page)) {
@@ -265,6 +266,20 @@ protected:
                 if (probe && Shown(page) != shownBefore) moves.insert(name);
             }
         });
+    }
+
+    // The control of that name brought back on its page, as the rounds do; false when no page
+    // has it.
+    static bool BringRoundByName(Dialog& window, const std::string& name) {
+        bool found = false;
+        ForEveryPage(window, [&](QWidget& page) {
+            for (QWidget* w : WalkableControls(page)) {
+                if (found || NameOf(page, w) != name) continue;
+                BringRound(w);
+                found = true;
+            }
+        });
+        return found;
     }
 
     // Openings closed with Cancel (each an act of its own) find the controls whose round leaves
@@ -293,6 +308,12 @@ protected:
             RoundsOnEveryPage(window, moves, false);
             PressOk(window);
         });
+        for (const std::string& move : moves) {
+            ExpectAct(comp, move + " brought back alone, OK", false, [&](Dialog& window) {
+                EXPECT_TRUE(BringRoundByName(window, move)) << move << " not found again";
+                PressOk(window);
+            });
+        }
         ExpectAct(comp, "every box changed, Cancel", false, [](Dialog& window) {
             ForEveryPage(window, [](QWidget& page) {
                 for (QWidget* w : WalkableControls(page)) {
@@ -391,6 +412,36 @@ INSTANTIATE_TEST_SUITE_P(EveryGate, RoomManagerWalk, ::testing::ValuesIn(RoomMan
                          [](const ::testing::TestParamInfo<Gate>& info) {
                              return "type" + std::to_string(info.param.type) + "_v" +
                                     std::to_string(info.param.version);
+                         });
+
+// Seeded memories on which a control brought back alone, then OK, once changed the device: a
+// logic row's operator, a scene's start kind, an alarm's event kind, a call's kinds, the
+// smoke-detector output chosen away and back, an arming source's kind, "Freigeben" of a row
+// released anew clicked off again. Each is walked through every act.
+struct KnownMemory {
+    int version;
+    std::uint32_t seed;
+};
+
+class KnownMemoryWalk : public SheetReadInWalk, public ::testing::WithParamInterface<KnownMemory> {
+};
+
+TEST_P(KnownMemoryWalk, ChoicesBroughtBackWriteNothing) {
+    const KnownMemory known = GetParam();
+    for (const int type : SweptTypes()) {
+        if (IsRoomManager(type)) WalkRoomManager(type, known.version, RandomMemory(known.seed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KnownMemoryWalk,
+                         ::testing::Values(KnownMemory{29, 4030254447u}, KnownMemory{37, 4030254418u},
+                                           KnownMemory{30, 31u}, KnownMemory{39, 40u},
+                                           KnownMemory{37, 39u}, KnownMemory{36, 39u},
+                                           KnownMemory{32, 35u}, KnownMemory{39, 399950720u},
+                                           KnownMemory{39, 51u}),
+                         [](const ::testing::TestParamInfo<KnownMemory>& info) {
+                             return "v" + std::to_string(info.param.version) + "_seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 // A fresh device's room record (all ones) with one box of the first room's page cleared: the

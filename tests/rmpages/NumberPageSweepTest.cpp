@@ -4,6 +4,8 @@
 // stored. Both Divo-Zovavez types, at the software versions the pages tell apart, with devices on
 // every data point that opens a page.
 
+#include <algorithm>
+#include <memory>
 #include <tuple>
 
 #include "RmSheetFixture.h"
@@ -15,40 +17,11 @@ namespace number_page_sweep_test {
 namespace {
 
 using namespace rmsheet;
-namespace page = devicesettings::page;
 
 // A page of the sheet: its resource and which of the pages with that resource (the rooms).
 struct SweptPage {
     int resource;
     int occurrence;
-};
-
-const SweptPage kPages[] = {
-    {page::kRoom, 0},
-    {page::kRoom, 1},
-    {page::kVentilation, 0},
-    {page::kShading, 0},
-    {page::kInputs, 0},
-    {page::kOutputs, 0},
-    {page::kModeSwitchOver, 0},
-    {page::kTimeSwitches, 0},
-    {page::kPresence, 0},
-    {page::kLogic, 0},
-    {page::kScenes, 0},
-    {page::kSecurityGeneral, 0},
-    {page::kSecurityInputs, 0},
-    {page::kSmokeDetectors, 0},
-    {page::kEnergyImpulse, 0},
-    {page::kEnergySensor, 0},
-    {page::kEnergyInterface, 0},
-    {page::kEnergyMeter, 0},
-    {page::kEnergyGeneral, 0},
-    {page::kEnergyOverview, 0},
-    {page::kModemGeneral, 0},
-    {page::kModemAlarms, 0},
-    {page::kModemTemplates, 0},
-    {page::kModemCalls, 0},
-    {page::kMiscellaneous, 0},
 };
 
 // Type and software version: one of each type, one below every version gate, the other from the
@@ -78,6 +51,46 @@ const untouched::StoredSet& SweptSet(int index) {
 
 using Swept = std::tuple<Device, SweptPage, int>;
 
+// The pages of the sheet the program builds for the device at its version, with devices on every
+// data point that opens a page and the further functions released.
+std::vector<SweptPage> SheetPages(const Device& device) {
+    CZinkoDoc doc(true);
+    auto place = [&doc](int type, const std::string& name) -> CComp& {
+        const auto id = 196608 + static_cast<std::uint32_t>(doc.comps.size());
+        doc.comps.push_back(std::make_unique<CComp>(type, id, true, 0));
+        doc.comps.back()->name = name;
+        return *doc.comps.back();
+    };
+    CComp& rm = place(device.type, "Zentrale");
+    SetSoftwareVersion(rm, device.version);
+    ConnectEveryPage(rm, place);
+    rm.roomManager.furtherFunctions = 1;
+    std::vector<SweptPage> pages;
+    const devicesettings::SheetPlan plan =
+        devicesettings::RoomManagerSheet(rm, doc, devicesettings::HasModemOption(rm));
+    for (const devicesettings::SheetPage& p : plan.pages) {
+        const auto seen = std::count_if(pages.begin(), pages.end(), [&p](const SweptPage& q) {
+            return q.resource == p.resource;
+        });
+        pages.push_back({p.resource, static_cast<int>(seen)});
+    }
+    return pages;
+}
+
+// Each page of each device's sheet in the stored sets; the older type differs by its version
+// gates, which the defaults show, and the read-in sets are swept on the newer one, whose pages
+// hold every field.
+std::vector<Swept> SweptCases() {
+    std::vector<Swept> cases;
+    for (const Device& device : kDevices) {
+        const int sets = device.type == kDevices[0].type ? 3 : 1;
+        for (const SweptPage& page : SheetPages(device)) {
+            for (int set = 0; set < sets; ++set) cases.emplace_back(device, page, set);
+        }
+    }
+    return cases;
+}
+
 class NumberPageSweep : public RmSheetFixture, public ::testing::WithParamInterface<Swept> {
 protected:
     // Shows the page on the sheet as a tab click does; null when the sheet has no such page.
@@ -102,9 +115,6 @@ protected:
 
 TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     const auto [device, swept, set] = GetParam();
-    // The older type differs by its version gates, which the defaults show; the read-in sets are
-    // swept on the newer one, whose pages hold every field.
-    if (device.type != kDevices[0].type && set != 0) GTEST_SKIP() << "swept on the newer type";
     CComp& rm = PlaceRoomManager(device.version, device.type);
     ConnectEveryPage(rm);
     // A read-in takes the version from the memory; the case's version is kept, as the device
@@ -127,7 +137,7 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                [&] { return Stored(rm); }, [&] { rm.CopyFrom(original, true); },
                                nullptr, nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
-    if (!present) GTEST_SKIP() << "no such page at this version";
+    ASSERT_TRUE(present) << "the sheet of this stored set lacks the page";
     numbersweep::Sweeper(target, ui, set == 0).Run();
 }
 
@@ -139,9 +149,7 @@ std::string PageName(const ::testing::TestParamInfo<Swept>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, NumberPageSweep,
-                         ::testing::Combine(::testing::ValuesIn(kDevices),
-                                            ::testing::ValuesIn(kPages), ::testing::Range(0, 3)),
-                         PageName);
+                         ::testing::ValuesIn(SweptCases()), PageName);
 
 }  // namespace
 

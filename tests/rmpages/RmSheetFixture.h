@@ -47,6 +47,30 @@ inline void SetSoftwareVersion(CComp& rm, int version) {
     m.ParseVersionText();
 }
 
+// The Divo-Zovavez sends from the data point to some device.
+inline void TargetDataPoint(CComp& rm, int dataPoint) {
+    rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
+}
+
+// Devices on every data point that opens a page: every room, ventilation, operating-mode
+// switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
+// energy input of each kind. `place` puts a device of the type into the project.
+inline void ConnectEveryPage(CComp& rm,
+                             const std::function<CComp&(int type, const std::string& name)>& place) {
+    for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) TargetDataPoint(rm, point);
+    for (int room = 1; room < CRoomManager::kRooms; ++room) {
+        TargetDataPoint(rm, rmpoints::kFirstRoomTemperature + room);
+    }
+    auto feed = [&](int type, int dataPoint, const std::string& name, std::uint32_t channel) {
+        const std::uint32_t sender = place(type, name).id;
+        rm.AppendSensorEntry(sender, channel, static_cast<std::uint32_t>(dataPoint));
+    };
+    feed(53, RMEnergyInputNumber(0), "Impulszähler", 0);
+    feed(54, RMEnergyInputNumber(1), "Energiesensor", 0);
+    feed(63, RMEnergyInputNumber(2), "Gateway Strom", 0);
+    feed(62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
+}
+
 // An empty page in place of one this program does not have yet.
 class StandInPage : public PropertyPage {
 public:
@@ -99,22 +123,12 @@ protected:
         return sender;
     }
     // The Divo-Zovavez sends from the data point to some device.
-    static void Target(CComp& rm, int dataPoint) {
-        rm.targetEntries[static_cast<std::size_t>(dataPoint)]->AdressTarget = 0x40000;
-    }
+    static void Target(CComp& rm, int dataPoint) { TargetDataPoint(rm, dataPoint); }
 
-    // Devices on every data point that opens a page: every room, ventilation, operating-mode
-    // switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
-    // energy input of each kind.
+    // Devices on every data point that opens a page, placed on the plan.
     void ConnectEveryPage(CComp& rm) {
-        for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) Target(rm, point);
-        for (int room = 1; room < CRoomManager::kRooms; ++room) {
-            Target(rm, rmpoints::kFirstRoomTemperature + room);
-        }
-        Feed(rm, 53, RMEnergyInputNumber(0), "Impulszähler");
-        Feed(rm, 54, RMEnergyInputNumber(1), "Energiesensor");
-        Feed(rm, 63, RMEnergyInputNumber(2), "Gateway Strom");
-        Feed(rm, 62, RMEnergyInputNumber(3), "Zählerschnittstelle", 17);
+        rmsheet::ConnectEveryPage(
+            rm, [this](int type, const std::string& name) -> CComp& { return Place(type, name); });
     }
 
     // Opens the settings of the Divo-Zovavez; `act` works on the sheet while it is up and may
