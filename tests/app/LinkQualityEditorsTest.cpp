@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -27,9 +26,10 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
-#include "qtsupport/EntryEditorCells.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/EntryEditorCells.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -38,10 +38,8 @@ constexpr int kDiscardChanges = 48550;
 class LinkQualityEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         app->Frame()->show();

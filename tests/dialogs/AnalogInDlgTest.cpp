@@ -8,10 +8,10 @@
 #include <QPixmap>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogInDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/UiStrings.h"
 
 namespace analog_in_dlg_test {

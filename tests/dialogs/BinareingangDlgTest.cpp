@@ -4,12 +4,12 @@
 #include <QGroupBox>
 #include <QPixmap>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
-#include "UntouchedSweep.h"
 #include "dialogs/BinareingangDlg.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace binareingang_dlg_test {
 

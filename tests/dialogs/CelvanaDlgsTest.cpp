@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/UiStrings.h"
 
 namespace heizkoerperthermostat_dlg_test {

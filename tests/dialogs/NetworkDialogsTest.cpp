@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/NetworkDialogs.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/NetworkAddresses.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
 
 namespace network_dialogs_test {

@@ -4,11 +4,11 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace remote_control_dlgs_test {
 
@@ -191,10 +191,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        ProgramFixture::TearDown();
-        GatewayClosePort();
-    }
+    void TearDown() override { ProgramFixture::TearDown(); }
     sim::SimGateway sim;
 };
 

@@ -3,10 +3,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/TasterDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace taster_dlg_test {
 

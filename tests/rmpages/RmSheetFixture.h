@@ -19,10 +19,10 @@
 #include <QStringList>
 #include <QTest>
 
-#include "dialogs/DeviceDialogFixture.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/RoomManagerDataPoints.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"

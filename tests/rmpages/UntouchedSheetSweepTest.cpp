@@ -6,8 +6,6 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
-#include "support/RoundTripWalk.h"
 #include "model/RoomManagerDataPoints.h"
 #include "rmpages/PropPageRMBluetoothAllg.h"
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
@@ -20,6 +18,8 @@
 #include "rmpages/PropPageRMSicherheitAllg.h"
 #include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmModemTexts.h"
+#include "support/RoundTripWalk.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace untouched_sheet_sweep_test {
 

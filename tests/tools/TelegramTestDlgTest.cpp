@@ -12,7 +12,6 @@
 
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
-#include "dialogs/DeviceDialogFixture.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
@@ -20,6 +19,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "tools/TelegramTestDlg.h"
 
 namespace {
@@ -822,14 +822,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        TelegramTestDlgTest::TearDown();
-        GatewayClosePort();
-    }
+    void TearDown() override { TelegramTestDlgTest::TearDown(); }
     int IdleUntilLoaded() {
         int turns = 0;
         do {

@@ -34,16 +34,16 @@
 #include "comm/GatewayRfSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
-#include "dialogs/NumberFieldSweep.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "support/OperationStates.h"
+#include "support/TypeTable.h"
+#include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/NumberFieldSweep.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
-#include "support/TypeTable.h"
 
 namespace typed_gateway_window_sweep_test {
 

@@ -21,16 +21,10 @@
 
 namespace {
 
-void Snapshot(QWidget* window, const char* name) {
+void ShowAndSnapshot(QWidget* window, const char* name) {
     window->show();
     RunLoop(20);
-    const QPixmap picture = window->grab();
-    EXPECT_GT(picture.width(), 200);
-    EXPECT_GT(picture.height(), 100);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-    }
+    Snapshot(window, name);
 }
 
 class OptionsLikeDialog : public Dialog {
@@ -125,13 +119,13 @@ protected:
 TEST(Rendering, DialogAndPropertySheetRender) {
     OptionsLikeDialog dialog;
     dialog.Initialize();
-    Snapshot(&dialog, "ui_dialog");
+    ShowAndSnapshot(&dialog, "ui_dialog");
     dialog.hide();
 
     PropertySheet sheet("Divo-Zovavez Wohnung");
     for (int i = 1; i <= 3; ++i) sheet.AddPage(new RoomPage(i));
     sheet.Initialize();
     sheet.Page(0)->SetModified(true);
-    Snapshot(&sheet, "ui_sheet");
+    ShowAndSnapshot(&sheet, "ui_sheet");
     sheet.hide();
 }

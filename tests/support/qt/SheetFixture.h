@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "DeviceDialogFixture.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/PropertySheet.h"
 
 namespace devdlg {
