@@ -31,6 +31,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/PictureChecks.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace devdlg {
@@ -91,13 +92,7 @@ protected:
         OpenSettings(
             comp,
             [name](DeviceDialog& d) {
-                const QPixmap picture = d.grab();
-                EXPECT_FALSE(picture.isNull()) << name;
-                EXPECT_GT(d.width(), 100) << name;
-                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) {
-                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-                }
+                ExpectRendered(d, name);
                 Press(d, IDCANCEL);
             },
             oem);

@@ -30,6 +30,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/UserData.h"
 #include "support/OperationStates.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -232,10 +233,5 @@ void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file) {
 }
 
 void Snapshot(QWidget* widget, const char* name) {
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    const QPixmap picture = widget->grab();
-    EXPECT_FALSE(picture.isNull());
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-    }
+    ExpectRendered(*widget, name);
 }

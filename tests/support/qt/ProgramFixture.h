@@ -154,5 +154,6 @@ CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name);
 // dialog remembers, and can leave the dialog open.
 void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file);
 
-// With ZK_SNAPSHOT_DIR set, saves the widget's picture there as <name>.png.
+// Checks what the widget's picture shows (support/qt/PictureChecks.h: it draws, its texts fit,
+// its fields lie inside); with ZK_SNAPSHOT_DIR set, saves the picture there as <name>.png.
 void Snapshot(QWidget* widget, const char* name);
