@@ -26,7 +26,6 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
-#include "routing/ReceptionThresholds.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/EntryEditorCells.h"
 #include "support/qt/ProgramFixture.h"
@@ -45,10 +44,7 @@ protected:
         app->Frame()->show();
         ui.calls.clear();
     }
-    void TearDown() override {
-        Modes().selection = false;
-        ApplyGoodConnectionsOnly(false);
-    }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Place(int type, const std::string& name) {
         CComp& comp =

@@ -180,7 +180,6 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override { ActuatorOemTest::TearDown(); }
     sim::SimGateway sim;
 };
 

@@ -317,7 +317,6 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override { ProgramFixture::TearDown(); }
     // A mains-powered energy sensor that the installation holds too, of a software version that
     // has the extra block.
     CComp& Sensor() {

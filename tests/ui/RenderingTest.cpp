@@ -18,7 +18,6 @@
 
 #include "UiTestSupport.h"
 #include "support/qt/PictureChecks.h"
-#include "support/qt/WindowFitTest.h"
 #include "ui/PropertySheet.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
@@ -150,7 +149,7 @@ TEST(Rendering, TheChecksFindAnEmptyWindowACutTextAndAFieldOutside) {
     field->setGeometry(250, 150, 100, 24);
     window.show();
     RunLoop(20);
-    EXPECT_NONFATAL_FAILURE(windowfit::ExpectTextsFit(window, "cut"), "Verzögerungszeit");
+    EXPECT_NONFATAL_FAILURE(ExpectTextsShownWhole(window, "cut"), "Verzögerungszeit");
     EXPECT_NONFATAL_FAILURE(ExpectFieldsInside(window, "outside"), "QLineEdit");
     label->setGeometry(10, 10, label->sizeHint().width(), 20);
     field->setGeometry(150, 150, 100, 24);

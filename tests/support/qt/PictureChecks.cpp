@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include "support/qt/WindowFitTest.h"
@@ -30,6 +40,49 @@ bool InsideAnotherField(const QWidget& window, const QWidget& field) {
         if (IsField(*w)) return true;
     }
     return false;
+}
+
+// The widest line of the text as shown: a single "&" marks the shortcut letter and takes no room.
+int ShownWidth(const QFontMetrics& metrics, QString text) {
+    text.replace(QLatin1String("&&"), QString(QChar(0x1F)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1F), QLatin1Char('&'));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+// The status bar's message is cut as a narrow main window cuts it; the status bar's own tests
+// check it at the window's opening size.
+bool InStatusBar(const QWidget& window, const QWidget& control) {
+    for (const QWidget* w = control.parentWidget(); w && w != &window; w = w->parentWidget()) {
+        if (qobject_cast<const QStatusBar*>(w)) return true;
+    }
+    return qobject_cast<const QStatusBar*>(&window) != nullptr;
+}
+
+bool IsPlainLabel(const QLabel& label) {
+    if (label.wordWrap() || !label.pixmap().isNull() || label.text().isEmpty()) return false;
+    if (label.textFormat() == Qt::RichText) return false;
+    return label.textFormat() == Qt::PlainText || !Qt::mightBeRichText(label.text());
+}
+
+// The room a button leaves its text: a check box's or radio button's indicator takes its part,
+// and so does an icon.
+int TextRoom(const QAbstractButton& button) {
+    const QStyle* style = button.style();
+    int room = button.width();
+    if (qobject_cast<const QCheckBox*>(&button)) {
+        room -= style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &button) +
+                style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &button);
+    } else if (qobject_cast<const QRadioButton*>(&button)) {
+        room -= style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &button) +
+                style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &button);
+    }
+    if (!button.icon().isNull()) room -= button.iconSize().width();
+    return room;
 }
 
 void SavePicture(const QPixmap& picture, const QString& name) {
@@ -69,8 +122,43 @@ void ExpectFieldsInside(const QWidget& window, const QString& name) {
     }
 }
 
+void ExpectTextsShownWhole(const QWidget& window, const QString& name) {
+    SCOPED_TRACE(name.toStdString());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || !IsPlainLabel(*label)) continue;
+        if (InStatusBar(window, *label)) continue;
+        const int room =
+            label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+        EXPECT_GE(room, ShownWidth(label->fontMetrics(), label->text()))
+            << "label: " << label->text().toStdString();
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+        if (const auto* tool = qobject_cast<const QToolButton*>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            continue;  // the text is its tooltip
+        EXPECT_GE(TextRoom(*button), ShownWidth(button->fontMetrics(), button->text()))
+            << "button: " << button->text().toStdString();
+    }
+    // A column the user can widen by dragging its border loses no text; a fixed one must show
+    // its caption.
+    for (const QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (!header->isVisibleTo(&window) || header->orientation() != Qt::Horizontal) continue;
+        const QAbstractItemModel* model = header->model();
+        for (int i = 0; model && i < header->count(); ++i) {
+            if (header->isSectionHidden(i) || header->sectionResizeMode(i) != QHeaderView::Fixed)
+                continue;
+            const QString text = model->headerData(i, Qt::Horizontal).toString().trimmed();
+            const int margin =
+                header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            EXPECT_GE(header->sectionSize(i), ShownWidth(header->fontMetrics(), text) + 2 * margin)
+                << "column: " << text.toStdString();
+        }
+    }
+}
+
 void ExpectRendered(QWidget& window, const QString& name) {
     ExpectDrawsMoreThanAnEmptyWindow(window, name);
-    windowfit::ExpectTextsFit(window, name);
+    ExpectTextsShownWhole(window, name);
     ExpectFieldsInside(window, name);
 }

@@ -26,9 +26,11 @@
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
+#include "comm/MonitorRows.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/UserData.h"
+#include "routing/ReceptionThresholds.h"
 #include "support/OperationStates.h"
 #include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
@@ -108,6 +110,9 @@ void ResetProgramState() {
     PopupMenu::SetTrackHook({});
     SetProjectPassword({});
     SetAddressNamesInHex(false);
+    ProgramMonitorOptions() = MonitorOptions{};
+    SetBeepOnError(false);
+    ApplyGoodConnectionsOnly(false);
     SetUserDataFolder({});
     CConfigOverviewDlg::ResetSortState();
     CDeviceListDlg::ResetSortState();

@@ -81,8 +81,9 @@ std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start = {});
 void CloseProgram(std::unique_ptr<CZinkoApp>& app);
 // Puts every piece of process state a test may change back as a fresh process has it: the plan's
 // modes and state, long operations, transfers and a requested stop, the menu hook, the project
-// password, the address display, the user data folder, the lists' sort orders, the gateway's
-// port and its timing. Runs after every test of a program with windows.
+// password, the address display, the monitor's options and error beep, the reception thresholds,
+// the user data folder, the lists' sort orders, the gateway's port and its timing. Runs after every
+// test of a program with windows.
 void ResetProgramState();
 // What a test left behind that the reset cannot mend for it: a program still running. Empty when
 // nothing.
