@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -26,6 +25,7 @@
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -56,12 +56,12 @@ int StoredInt(const char* name) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteSettings(0); }
-    // Starts the program with the command line's arguments.
-    CZinkoApp& Start(const QStringList& arguments = {}) {
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        started = app->InitInstance(arguments);
-        return *app;
+    // Starts the program on the settings the test left, with the command line's arguments; a
+    // start that fails fails the test.
+    void Start(const QStringList& arguments = {}) {
+        app = StartProgram(&ui, ProgramStart().OnSettingsLeft().WithArguments(arguments));
+        started = app != nullptr;
+        ASSERT_TRUE(started);
     }
     bool Enabled(int id) { return app->Router().Query(id).Enabled().value_or(false); }
 
@@ -227,8 +227,9 @@ TEST_F(AppTest, AProjectOnTheCommandLineThatCannotBeOpenedIsToldAndAnEmptyProjec
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         ui.calls.clear();
-        app = std::make_unique<CZinkoApp>(&ui);
-        ASSERT_TRUE(app->InitInstance({QString::fromStdString(c.path.string())}));
+        app = StartProgram(&ui, ProgramStart().OnSettingsLeft().Shown().WithArguments(
+                                    {QString::fromStdString(c.path.string())}));
+        ASSERT_NE(app, nullptr);
         EXPECT_EQ(ui.CountMessages(c.message), 1);
         EXPECT_TRUE(app->Frame()->isVisible());
         const CZinkoDoc& doc = *app->Document();

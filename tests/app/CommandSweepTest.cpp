@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/AreaDialogBar.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -43,6 +42,7 @@
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace command_sweep {
@@ -323,15 +323,8 @@ struct Trace {
 class CommandSweep : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        SetAbortRequested(false);
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         frame = app->Frame();
         plan = frame->View()->Plan();
@@ -355,16 +348,8 @@ protected:
     }
     void TearDown() override {
         watcher.stop();
-        PopupMenu::SetTrackHook({});
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        Modes() = PlanModes{};
         frame->canClose = realCanClose;
-        app.reset();
-        GatewayClosePort();
+        CloseProgram(app);
     }
 
     // Two devices read in completely, an area, a note, saved and opened again.

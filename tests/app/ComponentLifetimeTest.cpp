@@ -27,7 +27,6 @@
 #include <functional>
 #include <sstream>
 
-#include "AppTestSupport.h"
 #include "app/AreaDialogBar.h"
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
@@ -45,6 +44,7 @@
 #include "platform/UserData.h"
 #include "routing/PlanMenuTextIds.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -96,13 +96,10 @@ std::string Name(Replacement r) {
 class ComponentLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
         data = TempFolder();
         SetUserDataFolder(data);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         frame = app->Frame();
         plan = frame->View()->Plan();
@@ -130,13 +127,7 @@ protected:
         });
         ui.calls.clear();
     }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        Modes() = PlanModes{};
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().highlighted = nullptr;
-        SetUserDataFolder({});
-    }
+    void TearDown() override { CloseProgram(app); }
 
     // A device read in completely, nothing left to load.
     CComp& Real(int type, int x, const std::string& name, AreaPath area = {0, 0, 0}) {

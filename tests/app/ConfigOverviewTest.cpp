@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/ConfigOverviewDlg.h"
 #include "app/MainFrame.h"
@@ -24,6 +23,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -32,16 +32,13 @@ using Texts = std::vector<std::string>;
 class ConfigOverview : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
         CConfigOverviewDlg::ResetSortState();
         SetProjectPassword({});
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
     }
-    void TearDown() override { SetProjectPassword({}); }
+    void TearDown() override { CloseProgram(app); }
     CComp& Device(int type, const std::string& name, std::uint32_t id) {
         CComp& comp = AddComp(*doc, type, 60 + 80 * static_cast<int>(doc->comps.size()), 60, name);
         comp.id = id;

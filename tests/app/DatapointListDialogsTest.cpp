@@ -13,13 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "AppTestSupport.h"
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
 #include "comm/DatapointListStringIds.h"
 #include "comm/ServiceStringIds.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
-#include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
@@ -51,6 +50,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "tools/TestValuesDlg.h"
 #include "ui/Commands.h"
@@ -127,16 +127,12 @@ class DeviceMenuTestBase : public ::testing::Test {
 protected:
     void TearDown() override {
         if (portSwapped) std::swap(doc->gateway, savedPort);
-        PopupMenu::SetTrackHook({});
         ClearDeviceDialogs();
-        Modes() = PlanModes{};
-        ResetPlanState();
+        CloseProgram(app);
     }
     void StartApp() {
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithConnectMode(2));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);
@@ -227,10 +223,7 @@ protected:
 
 class DeviceMenuTest : public DeviceMenuTestBase {
 protected:
-    void SetUp() override {
-        WriteSettings(0, 2);
-        StartApp();
-    }
+    void SetUp() override { StartApp(); }
 };
 
 // ---- what the menu offers ----------------------------------------------------------------------

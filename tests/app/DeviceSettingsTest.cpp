@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "AppTestSupport.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -32,6 +31,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/PropertySheet.h"
 #include "ui/UiStrings.h"
 
@@ -70,10 +70,8 @@ struct DialogCall {
 class DeviceSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         app->Frame()->show();
@@ -624,23 +622,14 @@ protected:
     static constexpr std::uint32_t kDeviceId = 196608;
 
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        ResetOperationStates();
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
     void TearDown() override {
         ClearDeviceDialogs();
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        app.reset();
-        GatewayClosePort();
+        CloseProgram(app);
     }
     std::vector<std::string> Writes() const {
         std::vector<std::string> out;

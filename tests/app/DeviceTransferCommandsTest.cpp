@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
 #include "app/DeviceTransferDialogs.h"
@@ -35,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -62,19 +62,12 @@ QStringList FirstColumn(const QTreeWidget* list) {
 class DeviceTransferCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
         CDeviceListDlg::ResetSortState();
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
     }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        SetReadInActive(false);
-        Modes() = PlanModes{};
-    }
+    void TearDown() override { CloseProgram(app); }
     // A device as a read-in leaves it: a real one.
     CComp& Real(int type, const std::string& name, std::uint32_t id) {
         CComp& comp = AddComp(*doc, type, 60 + 80 * static_cast<int>(doc->comps.size()), 60, name);

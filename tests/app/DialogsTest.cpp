@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/OptionsDialogs.h"
@@ -24,6 +23,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 

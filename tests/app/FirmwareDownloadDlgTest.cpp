@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/FirmwareDownloadDlg.h"
 #include "app/MainFrame.h"
@@ -35,6 +34,7 @@
 #include "routing/RouteSearch.h"
 #include "sim/SimFirmware.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -52,13 +52,10 @@ constexpr int kLongerThanTheRunMs = 3600 * 1000;
 class GatewaySoftwareUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
         memory.InstallBootloader(sim::Bytes(400, 0x3C));
         memory.SetSlot(1, true, 0x2000, 600);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The battery status that the connect asked for comes a little later; taken now, it
@@ -67,13 +64,8 @@ protected:
         ASSERT_TRUE(sim.WaitUntilSent());
         PollGateway(*doc);
     }
-    void TearDown() override {
-        app.reset();
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
-    }
+    void TearDown() override { CloseProgram(app); }
 
-    const GatewayTiming savedTiming = CurrentGatewayTiming();
     sim::SimGateway sim;
     sim::SimFirmwareMemory memory{sim};
     ScriptedUi ui;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "AppTestSupport.h"
 #include "app/GatewayDialogs.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
@@ -16,6 +15,7 @@
 #include "comm/HidTransport.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -55,6 +54,7 @@
 #include "support/OperationStates.h"
 #include "support/OwnWaitClock.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
 
@@ -117,27 +117,19 @@ std::map<std::uint32_t, std::uint32_t> PendingOf(const std::vector<CComp*>& devi
 class GatewayHangUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedTiming = CurrentGatewayTiming();
         CurrentGatewayTiming().serialSettleMs = 20;
         WriteSettings(0);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
             .setValue("zinko/com", QString::fromStdString(gateway->PortPath()));
     }
-    void TearDown() override {
-        app.reset();
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
-        // A transfer that a failed test left running must not grey the next test's commands.
-        SetReadInActive(false);
-        SetLoadActive(false);
-        SetAbortRequested(false);
-        ResetOperationStates();
-    }
+    // The reset also ends a transfer that a failed test left running, which would grey the next
+    // test's commands.
+    void TearDown() override { CloseProgram(app); }
 
+    // Starts the program on the port the test chose.
     void Start() {
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().OnSettingsLeft());
+        ASSERT_NE(app, nullptr);
     }
     // The port by a name that stays when the gateway is plugged back.
     void UseStablePort() { UseGatewayPort(gateway->StablePath()); }
@@ -202,7 +194,6 @@ protected:
         }
     }
 
-    GatewayTiming savedTiming;
     ScriptedUi ui;
     std::unique_ptr<sim::SimGateway> gateway = std::make_unique<sim::SimGateway>();
     std::unique_ptr<CZinkoApp> app;

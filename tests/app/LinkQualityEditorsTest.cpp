@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -27,9 +26,9 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
-#include "qtsupport/EntryEditorCells.h"
-#include "routing/ReceptionThresholds.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/EntryEditorCells.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -38,19 +37,14 @@ constexpr int kDiscardChanges = 48550;
 class LinkQualityEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         app->Frame()->show();
         ui.calls.clear();
     }
-    void TearDown() override {
-        Modes().selection = false;
-        ApplyGoodConnectionsOnly(false);
-    }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Place(int type, const std::string& name) {
         CComp& comp =

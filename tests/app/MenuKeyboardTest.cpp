@@ -12,13 +12,13 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
 #include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -103,12 +103,10 @@ TEST(MenuKeyboard, EveryTopLevelMenuHasItsOwnLetter) {
 }
 
 TEST(MenuKeyboard, AltAndTheLetterOpensEachMenu) {
-    WriteSettings(0);
     ScriptedUi ui;
-    CZinkoApp app(&ui);
-    app.showMainWindow = false;
-    ASSERT_TRUE(app.InitInstance({}));
-    CMainFrame& frame = *app.Frame();
+    auto app = StartProgram(&ui);
+    ASSERT_NE(app, nullptr);
+    CMainFrame& frame = *app->Frame();
     frame.show();
     frame.activateWindow();
     QApplication::setActiveWindow(&frame);

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <fstream>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/NotizDlg.h"
@@ -27,6 +26,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
 namespace {
@@ -40,7 +40,7 @@ protected:
         ShowMainWindow(*app);
         plan = app->Frame()->View()->Plan();
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     // "Projekt-Notiz" from the menu and a click on the plan at `at`.
     void InsertNoteAt(QPoint at) {

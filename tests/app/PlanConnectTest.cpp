@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "AppTestSupport.h"
 #include "app/DocCommands.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -26,17 +25,16 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
 class PlanConnectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0, 2);  // draw without calculating: no radio links needed
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        // Draw without calculating: no radio links needed.
+        app = StartProgram(&ui, ProgramStart().WithConnectMode(2));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);
@@ -45,7 +43,7 @@ protected:
         ASSERT_TRUE(Modes().connection);
         ui.calls.clear();  // what the start told
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Place(int type, int x, int y, const std::string& name) {
         CComp& comp = AddComp(*doc, type, x, y, name);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DocCommands.h"
@@ -27,6 +26,7 @@
 #include "roommanager/RMLogik.h"
 #include "routing/Connection.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -56,12 +56,7 @@ protected:
         RunLoop(10);
         ui.calls.clear();  // the start's gateway messages
     }
-    void TearDown() override {
-        Modes() = PlanModes{};
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().viewFilterObject.reset();
-        CComp::SetManualRoutingMode(false);
-    }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Place(int type, int x, int y, const std::string& name) {
         CComp& comp = AddComp(*doc, type, x, y, name);

@@ -17,7 +17,6 @@
 
 #include <deque>
 
-#include "AppTestSupport.h"
 #include "app/DeviceDialogRegistry.h"
 #include "app/DocCommands.h"
 #include "app/LinkQualityDlg.h"
@@ -46,6 +45,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -149,10 +149,7 @@ protected:
     }
     void TearDown() override {
         ClearDeviceDialogs();
-        Modes() = PlanModes{};
-        Plan().viewFilter = kFilterAllConnections;
-        Plan().viewFilterObject.reset();
-        Plan().highlighted = nullptr;
+        CloseProgram(app);
     }
 
     // A device read in completely: a real device whose memory the project knows.
@@ -1072,26 +1069,13 @@ namespace {
 class GroupRemovalLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        ResetOperationStates();
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        Modes() = PlanModes{};
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        app.reset();
-        GatewayClosePort();
-    }
+    void TearDown() override { CloseProgram(app); }
     CComp& Device(std::uint32_t id, int x) {
         installation.AddDevice(id, 16, 7, 0);
         CComp& c = AddComp(*doc, 16, x, 100, "Gerät");

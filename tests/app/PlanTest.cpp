@@ -10,7 +10,6 @@
 #include <QPixmap>
 #include <QStatusBar>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
 #include "app/MainFrame.h"
@@ -25,6 +24,7 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Place(int type, int x, int y, const std::string& name) {
         CComp& comp = AddComp(*doc, type, x, y, name);

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
@@ -27,6 +26,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimIrdaDevice.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -55,20 +55,14 @@ std::filesystem::path WriteSoftware(const char* name, int kind) {
 class SoftwareDownloadDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0, 2);
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithConnectMode(2));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);
         ui.calls.clear();  // what the start told
     }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        app.reset();
-    }
+    void TearDown() override { CloseProgram(app); }
 
     CComp& Device(int type, const std::string& info) {
         CComp& comp = AddComp(*doc, type, 120, 120, "Wohnzimmer");

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <functional>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
@@ -31,31 +30,19 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
 class AnlageCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        app.reset();
-        GatewayClosePort();
-    }
+    void TearDown() override { CloseProgram(app); }
     bool Enabled(int id) {
         app->Frame()->UpdateCommandStates();
         return app->Router().Query(id).Enabled().value_or(false);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include "AppTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
@@ -22,6 +21,7 @@
 #include "comm/Gateway.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -44,10 +44,8 @@ void FillProject(CZinkoDoc& doc) {
 class RenderingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         FillProject(*app->Document());
         app->Frame()->resize(1000, 620);
         app->Frame()->show();
@@ -55,7 +53,7 @@ protected:
         app->Frame()->UpdateCommandStates();
         RunLoop(30);
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     ScriptedUi ui;
     std::unique_ptr<CZinkoApp> app;

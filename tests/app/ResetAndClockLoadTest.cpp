@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -36,6 +35,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {
@@ -47,26 +47,14 @@ constexpr std::uint32_t kRemoteId = 196630;
 class DeviceCommandsOnTheRadio : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        ResetOperationStates();
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         ShowMainWindow(*app);
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        app.reset();
-        GatewayClosePort();
-    }
+    void TearDown() override { CloseProgram(app); }
 
     // A device of the installation that the project knows completely.
     CComp& Device(std::uint32_t id, int type, std::uint8_t major, bool mains, int x) {

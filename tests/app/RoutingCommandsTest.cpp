@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -20,6 +19,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
         doc->goodConnectionsOnly = 0;
         doc->ApplyQualityThresholds();
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     QAction* MenuItem(const char* text) {
         app->Frame()->UpdateCommandStates();

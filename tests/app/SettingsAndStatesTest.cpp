@@ -5,10 +5,10 @@
 
 #include <QSettings>
 
-#include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "app/AreaDialogBar.h"
 #include "app/AreaTreeItems.h"
 #include "app/CommandIds.h"
@@ -33,6 +32,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/UserData.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
@@ -75,13 +75,10 @@ QStringList Captions(QTreeWidget* tree) {
 class TopologyUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        Modes() = PlanModes{};
         data = TempFolder();
         SetUserDataFolder(data);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         doc->SetTitle("Haus.vyr");
         frame = app->Frame();
@@ -90,10 +87,7 @@ protected:
         frame->show();
         RunLoop(10);
     }
-    void TearDown() override {
-        Modes() = PlanModes{};
-        SetUserDataFolder({});
-    }
+    void TearDown() override { CloseProgram(app); }
 
     void Trigger(int id) {
         TriggerEnabled(*frame, id);

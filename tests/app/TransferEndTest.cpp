@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
@@ -25,36 +24,20 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace transfer_end {
-
-void ResetTransfers() {
-    SetAbortRequested(false);
-    SetLoadActive(false);
-    SetReadInActive(false);
-    OperationState() = LongOperationState{};
-    ReadInProcess() = ReadInState{};
-    Modes() = PlanModes{};
-}
 
 class TransferEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        ResetTransfers();
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         ShowMainWindow(*app);
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        ResetTransfers();
-        app.reset();
-        GatewayClosePort();
-    }
+    void TearDown() override { CloseProgram(app); }
     bool ButtonEnabled(int id) const {
         QToolBar* bar = app->Frame()->ToolBar();
         return bar->widgetForAction(app->Frame()->Action(id))->isEnabled();
@@ -109,12 +92,8 @@ TEST_F(TransferEnd, TheToolbarFollowsTheStartAndTheEndOfATransferWithoutInput) {
 // child of the progress window, so that it opens in front of it.
 TEST(TransferEndQuestion, ClosingDuringATransferAsksInFrontOfTheProgressWindow) {
     sim::SimGateway sim;  // the start connects without a message
-    WriteSettings(0);
-    UseGatewayPort(sim.PortPath());
-    ResetTransfers();
-    auto app = std::make_unique<CZinkoApp>();
-    app->showMainWindow = false;
-    ASSERT_TRUE(app->InitInstance({}));
+    auto app = StartProgram(nullptr, ProgramStart().WithPort(sim.PortPath()));
+    ASSERT_NE(app, nullptr);
     CZinkoDoc* doc = app->Document();
     ShowMainWindow(*app);
     app->Idle().Stop();  // no load step runs: the window stands for a load
@@ -141,9 +120,7 @@ TEST(TransferEndQuestion, ClosingDuringATransferAsksInFrontOfTheProgressWindow) 
     EXPECT_TRUE(app->Frame()->isVisible());
     SetLoadActive(false);
     doc->CloseProgressDialog();
-    ResetTransfers();
-    app.reset();
-    GatewayClosePort();
+    CloseProgram(app);
 }
 
 }  // namespace transfer_end

@@ -26,7 +26,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "AppTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/DataPointListSettingsDlg.h"
@@ -44,6 +43,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
 namespace {
@@ -80,21 +80,11 @@ void PostClick(QWidget* target, QEvent::Type type, QPoint at) {
 class TransferWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteSettings(0);
-        OperationState() = LongOperationState{};
-        SetAbortRequested(false);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui);
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
     }
-    void TearDown() override {
-        SetLoadActive(false);
-        SetReadInActive(false);
-        SetAbortRequested(false);
-        OperationState() = LongOperationState{};
-        app.reset();
-    }
+    void TearDown() override { CloseProgram(app); }
     CTransferProgressDlg* ProgressDialog() const {
         return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
                              : nullptr;

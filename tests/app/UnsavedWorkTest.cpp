@@ -20,7 +20,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/DataPointListSettingsDlg.h"
 #include "app/DatapointListDialogs.h"
@@ -36,6 +35,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
 namespace unsaved_work_test {
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         if (doc) doc->SetModifiedFlag(false);
-        Modes() = PlanModes{};
+        CloseProgram(app);
     }
 
     void Trigger(int id) {

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "AppTestSupport.h"
 #include "app/ValueDlg.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "comm/GatewayLink.h"
 #include "comm/TransferSteps.h"
 #include "model/LoadBlocks.h"
-#include "model/ScriptedTransferWindows.h"
 #include "model/TransferDialogs.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/ScriptedTransferWindows.h"
 
 class ScriptedTransferDialogs final : public TransferDialogs {
 public:

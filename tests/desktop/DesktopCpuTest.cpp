@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -43,6 +42,7 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 #include "ui/Dialog.h"
 
@@ -56,7 +56,7 @@ protected:
         ASSERT_NE(app, nullptr);
         Show();
     }
-    void TearDown() override { Modes() = PlanModes{}; }
+    void TearDown() override { CloseProgram(app); }
 
     void Show() {
         ShowMainWindow(*app);
@@ -123,7 +123,6 @@ protected:
     }
     void TearDown() override {
         attendant.stop();
-        PopupMenu::SetTrackHook({});
         if (frame) frame->canClose = realCanClose;
         DesktopCpu::TearDown();
     }
@@ -330,14 +329,10 @@ class DesktopCpuWithGateway : public DesktopCpu {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        WriteSettings(0);
-        UseGatewayPort(sim.PortPath());
-        Modes() = PlanModes{};
         // The program's own Ui: its waits take the window system's events through it, and that
         // is what is measured here.
-        app = std::make_unique<CZinkoApp>(nullptr);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(nullptr, ProgramStart().WithPort(sim.PortPath()));
+        ASSERT_NE(app, nullptr);
         Show();
         if (!GatewayIsOpen()) app->Document()->OnConnectGateway();
         ASSERT_TRUE(ProcessUntil([] { return GatewayIsOpen(); }));
@@ -346,13 +341,10 @@ protected:
         if (IsTransferRunning()) {
             SetAbortRequested(true);
             ProcessUntil([] { return !IsTransferRunning(); }, 30000);
-            SetAbortRequested(false);
         }
         // The read-in left waiting for answers goes with the program; its state must not reach
         // the next test's idle turns.
-        EndAllOperations();
-        app.reset();
-        GatewayClosePort();
+        CloseProgram(app);
         DesktopCpu::TearDown();
     }
 

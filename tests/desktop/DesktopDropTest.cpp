@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -33,6 +32,7 @@
 #include "model/ZinkoDoc.h"
 #include "peer/PeerText.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace desktop_drop {
 namespace {

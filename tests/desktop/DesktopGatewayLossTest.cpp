@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/DataPointListSettingsDlg.h"
@@ -57,6 +56,7 @@
 #include "sim/SimTelegram.h"
 #include "support/GatewayStatus.h"
 #include "support/OperationStates.h"
+#include "support/qt/ProgramFixture.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
@@ -104,19 +104,15 @@ class DesktopGatewayLoss : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        savedTiming = CurrentGatewayTiming();
         CurrentGatewayTiming().serialSettleMs = 20;
         CurrentGatewayTiming().resetPauseMs = 20;
         // The simulated gateway answers every command while it is plugged; a pulled one ends the
         // wait by hanging up. Its reply time is a hang guard only, so that a busy machine keeping
         // its thread waiting is no lost reply.
         CurrentGatewayTiming().replyTimeoutMs = kGuardMs;
-        WriteSettings(0);
-        UseGatewayPort(gateway->StablePath());
-        ResetOperationStates();
-        app = std::make_unique<CZinkoApp>(nullptr);  // the real message boxes
-        app->showMainWindow = true;
-        ASSERT_TRUE(app->InitInstance({}));
+        // The real message boxes.
+        app = StartProgram(nullptr, ProgramStart().WithPort(gateway->StablePath()).Shown());
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         ASSERT_TRUE(
             RunUntil([&] { return app->Frame()->isVisible() && ShowsConnected(); }, kGuardMs));
@@ -133,13 +129,8 @@ protected:
             SetAbortRequested(true);
             RunUntil([] { return !IsTransferRunning(); }, kGuardMs);
         }
-        SetAbortRequested(false);
-        EndAllOperations();
         if (doc) doc->SetModifiedFlag(false);
-        app.reset();
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
-        ResetOperationStates();
+        CloseProgram(app);
     }
 
     // The gateway back on the line and the program connected to it, after a case that pulled it.
@@ -219,7 +210,6 @@ protected:
         return devices;
     }
 
-    GatewayTiming savedTiming;
     std::unique_ptr<sim::SimGateway> gateway = std::make_unique<sim::SimGateway>();
     sim::SimInstallation installation{*gateway};
     std::unique_ptr<CZinkoApp> app;

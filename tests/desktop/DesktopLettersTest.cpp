@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -19,6 +18,7 @@
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace desktop_letters_test {
 namespace {

@@ -17,11 +17,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/MainFrame.h"
 #include "app/ZinkoApp.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace desktop_main_window {
 namespace {
@@ -86,11 +86,9 @@ TEST(DesktopMainWindow, OpensFillingAScreenThatLeavesItNoMoreRoom) {
     REQUIRE_DESKTOP();
     const bool bare = qgetenv("ZK_DESKTOP_WM") == "none";
     ASSERT_EQ(WindowManagerOnServer(), !bare) << "the desktop is not the one the run asked for";
-    WriteSettings(0);
     ScriptedUi ui;
-    auto app = std::make_unique<CZinkoApp>(&ui);
-    app->showMainWindow = true;
-    ASSERT_TRUE(app->InitInstance({}));
+    auto app = StartProgram(&ui, ProgramStart().Shown());
+    ASSERT_NE(app, nullptr);
     const unsigned long window = XWindow(app->Frame());
     const QSize screen = ScreenOnServer();
     ASSERT_TRUE(screen.isValid());

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -27,6 +26,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "platform/Ui.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
 namespace desktop_screen {
@@ -161,10 +161,8 @@ TEST_F(DesktopScreen, ChildShowsItsMainWindow) {
     }
     output.clear();
     ScriptedUi ui;
-    WriteSettings(0);
-    Modes() = PlanModes{};
-    auto app = std::make_unique<CZinkoApp>(&ui);
-    ASSERT_TRUE(app->InitInstance({}));
+    auto app = StartProgram(&ui, ProgramStart().Shown());
+    ASSERT_NE(app, nullptr);
     std::printf("%s %s\n", kShownLine, app->Frame()->windowTitle().toUtf8().constData());
     std::fflush(stdout);
     QEventLoop loop;
@@ -175,8 +173,7 @@ TEST_F(DesktopScreen, ChildShowsItsMainWindow) {
     });
     loop.exec();
     app->Frame()->canClose = [] { return true; };
-    app.reset();
-    Modes() = PlanModes{};
+    CloseProgram(app);
 }
 
 }  // namespace

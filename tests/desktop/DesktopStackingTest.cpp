@@ -27,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/DataPointListSettingsDlg.h"
@@ -50,6 +49,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/GatewayStatus.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace desktop_stacking {
@@ -117,13 +117,9 @@ class DesktopStacking : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        WriteSettings(0);
-        UseGatewayPort(gateway.PortPath());
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
-        app = std::make_unique<CZinkoApp>(nullptr);  // the real message boxes
-        app->showMainWindow = true;
-        ASSERT_TRUE(app->InitInstance({}));
+        // The real message boxes.
+        app = StartProgram(nullptr, ProgramStart().WithPort(gateway.PortPath()).Shown());
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         main = app->Frame();
         ASSERT_TRUE(
@@ -135,15 +131,8 @@ protected:
     void TearDown() override {
         attendant.reset();
         watch.reset();
-        PopupMenu::SetTrackHook({});
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        OperationState() = LongOperationState{};
-        ReadInProcess() = ReadInState{};
         if (doc) doc->SetModifiedFlag(false);
-        app.reset();
-        GatewayClosePort();
+        CloseProgram(app);
     }
 
     // One look: the windows opened since, those answered that went, then the modal window in

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/DocCommands.h"
@@ -42,6 +41,7 @@
 #include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "ui/Commands.h"
 
@@ -55,13 +55,9 @@ class DesktopStatusBar : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DESKTOP();
-        WriteSettings(0, 2);  // lines are drawn without a radio route
-        UseGatewayPort(Port());
-        ResetOperationStates();
-        Modes() = PlanModes{};
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = true;  // at its opening size on this screen
-        ASSERT_TRUE(app->InitInstance({}));
+        // Lines are drawn without a radio route; the main window opens at its size on this screen.
+        app = StartProgram(&ui, ProgramStart().WithPort(Port()).WithConnectMode(2).Shown());
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         frame = app->Frame();
         ASSERT_TRUE(RunUntil([&] { return frame->isVisible() && GatewayIsOpen(); }, kGuardMs));
@@ -71,10 +67,7 @@ protected:
             for (const auto& comp : doc->comps) comp->testActive = 0;
             doc->SetModifiedFlag(false);
         }
-        app.reset();
-        GatewayClosePort();
-        ResetOperationStates();
-        Modes() = PlanModes{};
+        CloseProgram(app);
     }
 
     // The port the settings name for the gateway.

@@ -28,15 +28,15 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/MenuLayout.h"
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "model/ZinkoDoc.h"
 #include "comm/Gateway.h"
+#include "model/ZinkoDoc.h"
 #include "peer/PeerText.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace {

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "AppTestSupport.h"
 #include "DesktopSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -55,6 +54,7 @@
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
 
 namespace desktop_text_field_sweep {
@@ -198,20 +198,15 @@ protected:
     }
     void TearDown() override {
         watcher.stop();
-        PopupMenu::SetTrackHook({});
-        Modes() = PlanModes{};
         if (frame) frame->canClose = realCanClose;
         peer.reset();
+        CloseProgram(app);
     }
 
     // The program connected to the simulated gateway.
     std::unique_ptr<CZinkoApp> StartConnected() {
-        WriteSettings(0);
-        UseGatewayPort(gateway->PortPath());
-        Modes() = PlanModes{};
-        auto started = std::make_unique<CZinkoApp>(&ui);
-        started->showMainWindow = false;
-        if (!started->InitInstance({})) return nullptr;
+        auto started = StartProgram(&ui, ProgramStart().WithPort(gateway->PortPath()));
+        if (!started) return nullptr;
         if (!GatewayIsOpen()) started->Document()->OnConnectGateway();
         return GatewayIsOpen() ? std::move(started) : nullptr;
     }

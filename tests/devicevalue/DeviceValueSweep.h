@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/NumberFieldSweep.h"
-#include "dialogs/RoundTripSweep.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/RoundTripSweep.h"
 
 namespace devicevalue {
 

@@ -18,8 +18,8 @@
 #include "DeviceValueFixture.h"
 #include "app/PlanListCtrl.h"
 #include "app/RoutingEntryEditors.h"
-#include "qtsupport/EntryEditorCells.h"
 #include "routing/EntryTableEdit.h"
+#include "support/qt/EntryEditorCells.h"
 
 namespace table_entry_value_test {
 

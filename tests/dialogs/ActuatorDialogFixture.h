@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/SensorSlotDialog.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/TimeScale.h"
 
 namespace devdlg {

@@ -1,8 +1,8 @@
 // The actuator OEM dialogs and the heating actuator dialogs draw with their texts; with
 // ZK_SNAPSHOT_DIR set each is saved as a PNG to be looked at.
 
-#include "DeviceDialogFixture.h"
 #include "routing/RoutingRecords.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace actuator_dialog_rendering_test {
 

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/ActuatorOemDlgs.h"
 #include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace actuator_oem_dlgs_test {
 
@@ -179,10 +179,6 @@ protected:
     void SetUp() override {
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
-    }
-    void TearDown() override {
-        ActuatorOemTest::TearDown();
-        GatewayClosePort();
     }
     sim::SimGateway sim;
 };

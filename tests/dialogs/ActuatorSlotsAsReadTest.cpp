@@ -4,7 +4,7 @@
 
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
-#include "UntouchedSweep.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace actuator_slots_as_read_test {
 

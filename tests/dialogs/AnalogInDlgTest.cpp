@@ -8,10 +8,11 @@
 #include <QPixmap>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogInDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/UiStrings.h"
 
 namespace analog_in_dlg_test {
@@ -50,12 +51,7 @@ protected:
     }
     void Render(CComp& comp, const char* name) {
         OpenSettings(comp, [name](DeviceDialog& d) {
-            const QPixmap picture = d.grab();
-            EXPECT_FALSE(picture.isNull()) << name;
-            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-            }
+            ExpectRendered(d, name);
             Press(d, IDCANCEL);
         });
     }

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/AnalogaktorOemDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace analogaktor_oem_dlg_test {
 

@@ -4,12 +4,13 @@
 #include <QGroupBox>
 #include <QPixmap>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
-#include "UntouchedSweep.h"
 #include "dialogs/BinareingangDlg.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace binareingang_dlg_test {
 
@@ -36,12 +37,7 @@ protected:
     // Draws the opened dialog; with ZK_SNAPSHOT_DIR set it is saved there to be looked at.
     void Render(CComp& comp, const char* name) {
         OpenSettings(comp, [name](DeviceDialog& d) {
-            const QPixmap picture = d.grab();
-            EXPECT_FALSE(picture.isNull()) << name;
-            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-            }
+            ExpectRendered(d, name);
             Press(d, IDCANCEL);
         });
     }

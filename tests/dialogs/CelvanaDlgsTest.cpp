@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/CelvanaRouterDlg.h"
 #include "dialogs/CelvanaSensorDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 
@@ -54,12 +55,7 @@ protected:
     }
     void Snapshot(CComp& comp, const char* file) {
         OpenSettings(comp, [&](DeviceDialog& d) {
-            const QPixmap picture = d.grab();
-            EXPECT_GT(picture.width(), 100);
-            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(picture.save(folder + "/" + file));
-            }
+            ExpectRendered(d, file);
             Press(d, IDCANCEL);
         });
     }
@@ -435,10 +431,10 @@ TEST_F(CelvanaDlgsTest, BothDialogsDraw) {
     sensor.celvanaSensor.operatingMode = 1;
     sensor.celvanaSensor.cyclicSendA = 1;
     Connected(sensor);
-    Snapshot(sensor, "dialog2121.png");
+    Snapshot(sensor, "dialog2121");
     CComp& router = Place(kCelvanaRouter, "Router");
     router.AppendSensorEntry(sensor.id, 0, 0);
-    Snapshot(router, "dialog2123.png");
+    Snapshot(router, "dialog2123");
 }
 
 }  // namespace

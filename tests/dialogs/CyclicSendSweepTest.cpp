@@ -14,11 +14,11 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "UntouchedSweep.h"
 #include "dialogs/DeviceDialogTexts.h"
 #include "platform/StringTable.h"
-#include "ui/Controls.h"
 #include "support/TypeTable.h"
+#include "support/qt/UntouchedSweep.h"
+#include "ui/Controls.h"
 
 namespace cyclic_send_sweep_test {
 

@@ -1,7 +1,7 @@
 // The device dialogs draw with their texts; with ZK_SNAPSHOT_DIR set each is saved as a PNG to be
 // looked at.
 
-#include "DeviceDialogFixture.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace device_dialog_rendering_test {
 

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "app/ShellStrings.h"
 #include "model/LoadBlocks.h"
 #include "platform/Ui.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/DataExchange.h"
 #include "ui/UiStrings.h"
 

@@ -14,11 +14,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "RoundTripSweep.h"
 #include "dialogs/DeviceDialog.h"
 #include "images/ParameterImage.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/RoundTripSweep.h"
 #include "ui/FieldName.h"
 
 namespace device_held_value_test {

@@ -1,11 +1,11 @@
 // The display remote's sheet ("Funktionen", "Schaltuhren", "Diverses"), opened by the plan's
 // settings command.
 
-#include "SheetFixture.h"
 #include "app/CommandIds.h"
 #include "dialogs/DisplayRemotePages.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/SheetFixture.h"
 #include "ui/UiStrings.h"
 
 #include <QTest>

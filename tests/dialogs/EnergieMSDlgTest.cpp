@@ -7,7 +7,6 @@
 
 #include <chrono>
 
-#include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/EnergieMSDlg.h"
@@ -15,10 +14,11 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/ModalAndIdleTurns.h"
 #include "ui/UiStrings.h"
 
 namespace energie_ms_dlg_test {
@@ -316,14 +316,6 @@ protected:
         ResetOperationStates();
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
-    }
-    void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        ProgramFixture::TearDown();
-        GatewayClosePort();
     }
     // A mains-powered energy sensor that the installation holds too, of a software version that
     // has the extra block.

@@ -17,8 +17,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "UntouchedSweep.h"
 #include "support/TypeTable.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace group_window_sweep_test {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SheetFixture.h"
 #include "dialogs/HeatingControllerPages.h"
+#include "support/qt/SheetFixture.h"
 
 namespace heating_controller_sheet_test {
 

@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/UiStrings.h"
 
 namespace heizkoerperthermostat_dlg_test {
@@ -482,13 +483,7 @@ TEST_F(HeizkoerperthermostatDlgTest, BothDialogsDraw) {
         OpenSettings(
             thermostat,
             [&](DeviceDialog& d) {
-                const QPixmap picture = d.grab();
-                EXPECT_GT(picture.width(), 100);
-                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) {
-                    EXPECT_TRUE(
-                        picture.save(folder + (oem ? "/dialog2147.png" : "/dialog2129.png")));
-                }
+                ExpectRendered(d, oem ? "dialog2147" : "dialog2129");
                 Press(d, IDCANCEL);
             },
             oem);

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/HeizungsaktorDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "routing/RoutingRecords.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/FieldName.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"

@@ -1,8 +1,8 @@
 // The impulse input's sending dialog, opened by the plan's settings command.
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/ImpulsInDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace impuls_in_dlg_test {
 

@@ -9,8 +9,8 @@
 
 #include <QWidget>
 
-#include "UntouchedSweep.h"
 #include "model/DeviceTypes.h"
+#include "support/qt/UntouchedSweep.h"
 #include "ui/UserTouch.h"
 
 namespace known_controls_sweep_test {

@@ -6,14 +6,14 @@
 #include <set>
 #include <tuple>
 
-#include "NumberFieldSweep.h"
-#include "SheetFixture.h"
 #include "app/PlanModes.h"
 #include "model/DeviceSettingsRules.h"
 #include "platform/Archive.h"
+#include "support/TypeTable.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SheetFixture.h"
 #include "ui/Commands.h"
 #include "ui/PropertySheet.h"
-#include "support/TypeTable.h"
 
 namespace menu_window_sweep_test {
 

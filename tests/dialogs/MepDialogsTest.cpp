@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "comm/TransferStringIds.h"
 #include "dialogs/MepDialogs.h"
@@ -23,6 +22,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
 #include "ui/FieldName.h"
 
@@ -66,10 +66,7 @@ void TypeKey(DeviceDialog& d, const QString& key) {
 
 class MepDialogTest : public ProgramFixture {
 protected:
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        ProgramFixture::TearDown();
-    }
+    void TearDown() override { ProgramFixture::TearDown(); }
     int Messages(int id) const {
         int n = 0;
         for (const auto& call : ui.calls) n += call.kind == "message" && call.stringId == id;
@@ -185,11 +182,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        ResetOperationStates();
-        MepDialogTest::TearDown();
-        GatewayClosePort();
-    }
+    void TearDown() override { MepDialogTest::TearDown(); }
     CComp& Meter(bool inInstallation = true) {
         CComp& meter = Place(kMeterInterface, "MEP");
         if (inInstallation) installation.AddDevice(meter.id, kMeterInterface, 3, 0);

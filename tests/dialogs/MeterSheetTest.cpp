@@ -3,10 +3,10 @@
 
 #include <QSlider>
 
-#include "SheetFixture.h"
 #include "dialogs/MeterPages.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/SheetFixture.h"
 #include "ui/TimeScale.h"
 
 namespace meter_sheet_test {

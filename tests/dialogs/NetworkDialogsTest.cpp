@@ -7,12 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/NetworkDeviceTexts.h"
 #include "dialogs/NetworkDialogs.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/NetworkAddresses.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
 
 namespace network_dialogs_test {
@@ -117,12 +118,7 @@ protected:
     }
     static void Snap(QWidget& w, const QString& name) {
         RunLoop(20);
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        const QPixmap picture = w.grab();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-        }
+        ExpectRendered(w, name);
     }
 };
 

@@ -3,13 +3,13 @@
 
 #include <tuple>
 
-#include "NumberFieldSweep.h"
-#include "SheetFixture.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/TestTelegram.h"
 #include "platform/Archive.h"
-#include "tools/TelegramTestDlg.h"
 #include "support/TypeTable.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SheetFixture.h"
+#include "tools/TelegramTestDlg.h"
 
 namespace number_field_sweep_test {
 

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/RCFeuchteDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/UiStrings.h"
 
 namespace rc_feuchte_dlg_test {

@@ -4,11 +4,12 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "comm/GatewayPort.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 
 namespace remote_control_dlgs_test {
 
@@ -27,14 +28,7 @@ protected:
             std::make_unique<CSensorEntry>(remote.id, channel, actuatorChannel, 0, 0));
     }
     static QLineEdit* Field(const Dialog& d, const char* name) { return Named<QLineEdit>(d, name); }
-    static void Snapshot(QWidget& w, const char* name) {
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        const QPixmap picture = w.grab();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-        }
-    }
+    static void Snapshot(QWidget& w, const char* name) { ExpectRendered(w, name); }
 };
 
 // Key 3's right rocker is channel 5 of the remote, key 1 on level 2 channel 6 of the 12-key one.
@@ -191,10 +185,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        ProgramFixture::TearDown();
-        GatewayClosePort();
-    }
+    void TearDown() override { ProgramFixture::TearDown(); }
     sim::SimGateway sim;
 };
 

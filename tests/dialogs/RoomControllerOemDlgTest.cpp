@@ -4,10 +4,10 @@
 
 #include <QLineEdit>
 
-#include "DeviceDialogFixture.h"
 #include "dialogs/RoomControllerOemDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 
 namespace room_controller_oem_dlg_test {
 

@@ -2,8 +2,8 @@
 // the simulated gateway with every memory of the walk: the load image, every window's untouched
 // OK and "Änderungen laden..." give the device back what it holds.
 
-#include "RoundTripSweep.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/RoundTripSweep.h"
 
 namespace round_trip_sweep_test {
 

@@ -3,9 +3,9 @@
 
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
-#include "WindowFitTest.h"
 #include "dialogs/SchaltaktorDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/WindowFitTest.h"
 #include "ui/Commands.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "DeviceDialogFixture.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/Commands.h"
 
 namespace sensor_menu_test {

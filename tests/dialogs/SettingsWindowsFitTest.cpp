@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "SheetFixture.h"
-#include "WindowFitTest.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DeviceSettingsRules.h"
 #include "support/TypeTable.h"
+#include "support/qt/SheetFixture.h"
+#include "support/qt/WindowFitTest.h"
 
 namespace settings_windows_fit_test {
 

@@ -18,10 +18,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "RoundTripSweep.h"
 #include "images/RoomManagerImage.h"
 #include "rmpages/PropPageRMRaum.h"
 #include "support/WalkSeed.h"
+#include "support/qt/RoundTripSweep.h"
 #include "ui/PropertySheet.h"
 
 namespace sheet_read_in_walk_test {

@@ -15,16 +15,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "NumberFieldSweep.h"
-#include "SheetFixture.h"
 #include "app/RoutingEntryEditors.h"
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
-#include "qtsupport/EntryEditorCells.h"
 #include "routing/EntryTableEdit.h"
-#include "ui/Commands.h"
 #include "support/TypeTable.h"
+#include "support/qt/EntryEditorCells.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SheetFixture.h"
+#include "ui/Commands.h"
 
 namespace table_cell_sweep_test {
 

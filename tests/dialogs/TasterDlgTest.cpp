@@ -3,10 +3,11 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/TasterDlg.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 
 namespace taster_dlg_test {
 
@@ -36,14 +37,7 @@ protected:
     static QString Field(const Dialog& d, const char* name) {
         return Named<QLineEdit>(d, name)->text();
     }
-    static void Snapshot(QWidget& w, const char* name) {
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        const QPixmap picture = w.grab();
-        EXPECT_FALSE(picture.isNull());
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-        }
-    }
+    static void Snapshot(QWidget& w, const char* name) { ExpectRendered(w, name); }
 };
 
 TEST_F(TasterDlgTest, TransmitPowerOpensAtItsPositionAndIsStoredAsThePositionsCode) {

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/TimeScale.h"
 #include "ui/UiStrings.h"
 

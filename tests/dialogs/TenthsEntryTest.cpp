@@ -11,7 +11,6 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "DeviceDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "dialogs/HeizkoerperthermostatDlg.h"
 #include "dialogs/RCFeuchteDlg.h"
@@ -19,6 +18,7 @@
 #include "dialogs/RoomControllerOemDlg.h"
 #include "dialogs/TempSensorDlg.h"
 #include "model/DeviceTypes.h"
+#include "support/qt/DeviceDialogFixture.h"
 #include "ui/FieldName.h"
 #include "ui/UiStrings.h"
 

@@ -29,13 +29,13 @@
 #include <QSlider>
 #include <QTimer>
 
-#include "RoundTripSweep.h"
 #include "app/CommandIds.h"
 #include "comm/TransferStringIds.h"
 #include "dialogs/DeviceDialog.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
+#include "support/qt/RoundTripSweep.h"
 
 namespace untouched_load_test {
 

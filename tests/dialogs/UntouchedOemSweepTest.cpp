@@ -2,8 +2,8 @@
 // software version the windows tell apart and with every stored set (UntouchedSweep.h): OK
 // without touching anything changes no byte and says nothing.
 
-#include "UntouchedSweep.h"
 #include "support/TypeTable.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace untouched_oem_sweep_test {
 

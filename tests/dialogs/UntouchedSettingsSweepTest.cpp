@@ -2,8 +2,8 @@
 // tell apart and with every stored set: OK without touching anything changes no byte and says
 // nothing.
 
-#include "UntouchedSweep.h"
 #include "support/TypeTable.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace untouched_settings_sweep_test {
 

@@ -16,6 +16,7 @@
 
 #include "dialogs/WeekProgramDlg.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/PictureChecks.h"
 
 namespace week_program_dlg_test {
 
@@ -400,14 +401,7 @@ TEST_F(WeekProgramDlgTest, TakeOverThenAbbruchLeavesTheProgrammeUntouched) {
 
 // With ZK_SNAPSHOT_DIR set, the dialog and its two choices are written there as PNG files.
 TEST_F(WeekProgramDlgTest, Renders) {
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    auto snapshot = [&](QWidget& window, const char* name) {
-        const QPixmap picture = window.grab();
-        EXPECT_GT(picture.width(), 150);
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-        }
-    };
+    auto snapshot = [&](QWidget& window, const char* name) { ExpectRendered(window, name); };
     CZeitprogramm other;
     other.name = "Wohnen";
     options.AddSource(other);

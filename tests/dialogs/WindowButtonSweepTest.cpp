@@ -10,12 +10,12 @@
 
 #include <QPushButton>
 
-#include "NumberFieldSweep.h"
-#include "SheetFixture.h"
 #include "model/DeviceSettingsRules.h"
 #include "platform/Archive.h"
-#include "ui/PropertySheet.h"
 #include "support/TypeTable.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SheetFixture.h"
+#include "ui/PropertySheet.h"
 
 namespace window_button_sweep_test {
 

@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
-#include "NumberFieldSweep.h"
-#include "SheetFixture.h"
 #include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
 #include "app/CommandIds.h"
@@ -25,6 +23,8 @@
 #include "app/ShellStrings.h"
 #include "comm/LinkSettings.h"
 #include "model/LoadBlocks.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SheetFixture.h"
 #include "ui/Commands.h"
 
 namespace window_command_sweep_test {

@@ -13,12 +13,12 @@
 #include <optional>
 #include <set>
 
-#include "DocTestSupport.h"
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "routing/ReceptionThresholds.h"
+#include "support/DocTestSupport.h"
 #include "support/TestPaths.h"
 
 namespace device_transfer_test {

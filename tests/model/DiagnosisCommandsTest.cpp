@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DocTestSupport.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DiagnosisTextIds.h"
 #include "model/LoadBlocks.h"
 #include "routing/RoutingRecords.h"
+#include "support/DocTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
-#include "model/DocTestSupport.h"
 #include "model/LoadBlocks.h"
 #include "platform/Clock.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/DocTestSupport.h"
 
 // ---- live and secondary documents ----
 

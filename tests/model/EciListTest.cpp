@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "model/DocTestSupport.h"
 #include "model/EciList.h"
 #include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
-#include "model/ScriptedTransferWindows.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/DocTestSupport.h"
+#include "support/ScriptedTransferWindows.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What a load of changes counts and marks, the component password checks, and the read-in's
 // bookkeeping of task bits, batches and rounds.
 
-#include "model/DocTestSupport.h"
 #include "model/LoadBlocks.h"
 #include "model/TransferStates.h"
+#include "support/DocTestSupport.h"
 
 namespace {
 

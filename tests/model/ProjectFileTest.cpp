@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/DocStringIds.h"
-#include "model/DocTestSupport.h"
 #include "model/LoadBlocks.h"
 #include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/DocTestSupport.h"
 #include "support/TestPaths.h"
 
 namespace {

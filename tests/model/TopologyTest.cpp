@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "DocTestSupport.h"
 #include "model/AreaMenu.h"
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
@@ -18,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/Ui.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/DocTestSupport.h"
 
 namespace {
 

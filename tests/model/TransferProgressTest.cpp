@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DocTestSupport.h"
-#include "ScriptedTransferWindows.h"
 #include "comm/LinkSettings.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
+#include "support/DocTestSupport.h"
+#include "support/ScriptedTransferWindows.h"
 
 namespace {
 

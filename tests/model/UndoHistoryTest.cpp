@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/DocTestSupport.h"
+#include "support/DocTestSupport.h"
 
 // The live document's state k is told by its component count; snapshot k is taken with k
 // components.

@@ -4,12 +4,12 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "model/DeviceTypes.h"
 #include "rmpages/PropPageRMEnergieGeneral.h"
 #include "rmpages/RmEnergyOverviewTexts.h"
 #include "roommanager/RMEnergie.h"
 #include "roommanager/RMEnergieAllg.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace energy_general_page_test {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMJalo.h"
+#include "support/qt/UntouchedSweep.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
 

@@ -9,10 +9,10 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMLogik.h"
 #include "rmpages/RmLogicTexts.h"
+#include "support/qt/UntouchedSweep.h"
 #include "ui/FieldName.h"
 
 namespace logik_page_test {

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "RmSheetFixture.h"
-#include "dialogs/NumberFieldSweep.h"
-#include "dialogs/UntouchedSweep.h"
+#include "support/qt/NumberFieldSweep.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace number_page_sweep_test {
 

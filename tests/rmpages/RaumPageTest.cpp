@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "dialogs/WeekProgramDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -18,6 +17,7 @@
 #include "rmpages/PropPageRMRaum.h"
 #include "rmpages/PropPageRMSchaltuhr.h"
 #include "rmpages/RmRoomTexts.h"
+#include "support/qt/UntouchedSweep.h"
 #include "ui/FieldName.h"
 
 namespace raum_page_test {

@@ -13,9 +13,9 @@
 #include <QToolButton>
 
 #include "RmSheetFixture.h"
-#include "dialogs/WindowFitTest.h"
 #include "rmpages/PropPageRMLogik.h"
 #include "roommanager/RMEnergie.h"
+#include "support/qt/WindowFitTest.h"
 #include "ui/ScreenRoom.h"
 
 namespace rm_pages_rendering_test {

@@ -19,10 +19,11 @@
 #include <QStringList>
 #include <QTest>
 
-#include "dialogs/DeviceDialogFixture.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/RoomManagerDataPoints.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
@@ -181,8 +182,8 @@ protected:
         return nullptr;
     }
     // Checks that the shown page gets at least the room it asks for (or the sheet takes the whole
-    // screen that way and the page scrolls) and that the sheet draws; with ZK_SNAPSHOT_DIR set the
-    // sheet is saved there as `file` to be looked at.
+    // screen that way and the page scrolls) and that the sheet draws more than an empty window;
+    // with ZK_SNAPSHOT_DIR set the sheet is saved there as `file` to be looked at.
     static void ExpectPageDrawn(PropertySheet& sheet, const QString& file) {
         SCOPED_TRACE(file.toStdString());
         const QWidget* page = sheet.ActivePage();
@@ -194,12 +195,7 @@ protected:
         if (sheet.height() < screen.height()) {
             EXPECT_GE(page->height(), page->sizeHint().height());
         }
-        const QPixmap picture = sheet.grab();
-        EXPECT_FALSE(picture.isNull());
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + file));
-        }
+        ExpectDrawsMoreThanAnEmptyWindow(sheet, QString(file).remove(".png"));
     }
     static void Button(PropertySheet& sheet, int id) { sheet.Control<QPushButton>(id)->click(); }
     // Chooses the combo's item with the data as the user does.

@@ -6,12 +6,12 @@
 #include <QListWidget>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "model/LoadBlocks.h"
 #include "rmpages/PropPageRMSzene.h"
 #include "rmpages/RmLogicTexts.h"
 #include "rmpages/RmSceneCombos.h"
 #include "rmpages/RmSceneTexts.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace szene_page_test {
 

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
-#include "dialogs/UntouchedSweep.h"
 #include "model/RoomManagerDataPoints.h"
 #include "rmpages/PropPageRMBluetoothAllg.h"
 #include "rmpages/PropPageRMBluetoothTextvorlagen.h"
@@ -21,6 +20,7 @@
 #include "rmpages/RmModemTexts.h"
 #include "roommanager/RoomManagerVersions.h"
 #include "support/RoundTripWalk.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace untouched_sheet_sweep_test {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "model/DeviceTypes.h"
-#include "model/DocTestSupport.h"
 #include "routing/ReceptionThresholds.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
+#include "support/DocTestSupport.h"
 
 // Records the information windows instead of showing them.
 class RecordingInformationWindow final : public InformationWindow {

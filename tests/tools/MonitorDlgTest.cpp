@@ -30,9 +30,9 @@
 #include "comm/MonitorRows.h"
 #include "comm/Msg.h"
 #include "comm/ServiceStringIds.h"
-#include "dialogs/WindowFitTest.h"
 #include "model/DocStringIds.h"
 #include "sim/SimTelegram.h"
+#include "support/qt/WindowFitTest.h"
 #include "tools/MonitorDlg.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "comm/ServiceStringIds.h"
 #include "dialogs/EnergyArchiveDebugDlg.h"
 #include "dialogs/RMTimeDateDlg.h"
-#include "dialogs/WindowFitTest.h"
 #include "images/ParameterImage.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -36,6 +35,7 @@
 #include "sim/SimEthernetCi.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/qt/WindowFitTest.h"
 #include "tools/NetworkTestDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/ServiceDataDlg.h"
@@ -63,11 +63,6 @@ protected:
         app->Frame()->show();
         RunLoop(10);
     }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        ConnectedProgram::TearDown();
-    }
-
     CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
 
     // A device read in completely; `onRadio`: the simulated gateway answers for it.
@@ -838,11 +833,6 @@ protected:
         if (HasFatalFailure()) return;
         gateway->SetRadioBehaviour(&installation);
     }
-    void TearDown() override {
-        ResetOperationStates();
-        ServiceDialogs::TearDown();
-    }
-
     CComp& ReadInThermostat() {
         CComp& comp = Device(65, false, 3);
         installation.AddDevice(comp.id, 65, 3, 0, 7);

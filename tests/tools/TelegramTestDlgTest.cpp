@@ -12,7 +12,6 @@
 
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
-#include "dialogs/DeviceDialogFixture.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
@@ -20,6 +19,8 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "tools/TelegramTestDlg.h"
 
 namespace {
@@ -803,12 +804,7 @@ TEST_F(TelegramTestDlgTest, Draws) {
     device.testgerat.templates[0][41] = 0x80;
     device.testgerat.templates[0][3] = 0x31;  // routed: every field shown
     OpenSettings(device, [&](DeviceDialog& d) {
-        const QPixmap picture = d.grab();
-        EXPECT_FALSE(picture.isNull());
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/dialog2075.png"));
-        }
+        ExpectRendered(d, "dialog2075");
         Press(d, IDCANCEL);
     });
 }
@@ -822,14 +818,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        TelegramTestDlgTest::TearDown();
-        GatewayClosePort();
-    }
+    void TearDown() override { TelegramTestDlgTest::TearDown(); }
     int IdleUntilLoaded() {
         int turns = 0;
         do {

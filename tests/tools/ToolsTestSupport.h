@@ -17,7 +17,6 @@
 #include <QTimer>
 
 #include "app/AppSettings.h"
-#include "app/AppTestSupport.h"
 #include "app/MainFrame.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
@@ -25,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/ProgramFixture.h"
 
 // How long a wait for an event gives up after: only a hang gets there.
 constexpr int kHangGuardMs = 2 * 60 * 1000;
@@ -97,26 +97,18 @@ public:
 class ConnectedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedTiming = CurrentGatewayTiming();
         CurrentGatewayTiming().serialSettleMs = 20;
-        WriteSettings(0);
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System")
-            .setValue("zinko/com", QString::fromStdString(gateway->PortPath()));
         gateway->SetRadioBehaviour(&devices);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+        app = StartProgram(&ui, ProgramStart().WithPort(gateway->PortPath()));
+        ASSERT_NE(app, nullptr);
         ASSERT_TRUE(GatewayIsOpen());
         doc = app->Document();
     }
     void TearDown() override {
-        app.reset();
+        CloseProgram(app);
         if (gateway) gateway->SetRadioBehaviour(nullptr);
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
     }
 
-    GatewayTiming savedTiming;
     ScriptedUi ui;
     AcknowledgingDevices devices;
     std::unique_ptr<sim::SimGateway> gateway = std::make_unique<sim::SimGateway>();

@@ -22,11 +22,11 @@
 #include "app/ZinkoView.h"
 #include "comm/FirmwareStringIds.h"
 #include "comm/TelegramTypes.h"
-#include "dialogs/NumberFieldSweep.h"
 #include "platform/StringTable.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimFirmware.h"
 #include "support/GatewayStatus.h"
+#include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/NumberFieldSweep.h"
 #include "ui/Commands.h"
 
 namespace typed_command_value_sweep_test {

@@ -34,16 +34,16 @@
 #include "comm/GatewayRfSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
-#include "dialogs/NumberFieldSweep.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/RfSettings.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "support/OperationStates.h"
+#include "support/TypeTable.h"
+#include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/NumberFieldSweep.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
-#include "support/TypeTable.h"
 
 namespace typed_gateway_window_sweep_test {
 
@@ -102,9 +102,7 @@ bool FeedsNoCommand(const QWidget& field) {
 class TypedGatewayWindowSweep : public ConnectedProgram {
 protected:
     void SetUp() override {
-        // Serial numbers in decimal, as the sweep reads what is typed (the monitor's hexadecimal
-        // option is a setting that other tests leave on, and the program's start may read).
-        hexBefore_ = AddressNamesInHex();
+        // Serial numbers in decimal, as the sweep reads what is typed.
         ConnectedProgram::SetUp();
         SetAddressNamesInHex(false);
         if (HasFatalFailure()) return;
@@ -112,12 +110,6 @@ protected:
         app->Frame()->show();
         RunLoop(10);
         config_ = gateway->Config();
-    }
-    void TearDown() override {
-        PopupMenu::SetTrackHook({});
-        EndAllOperations();
-        ConnectedProgram::TearDown();
-        SetAddressNamesInHex(hexBefore_);
     }
 
     CPlanListCtrl* Plan() { return app->Frame()->View()->Plan(); }
@@ -269,7 +261,6 @@ protected:
         Restore();
     }
 
-    bool hexBefore_ = false;
     std::uint32_t compId_ = 0;
     std::unique_ptr<CComp> original_;
     sim::Bytes config_;

@@ -1,6 +1,8 @@
-// Renders a dialog and a property sheet built with the layer, so that their look can be checked
-// by eye: with ZK_SNAPSHOT_DIR set, the pictures are written there as PNG files.
+// Renders a dialog and a property sheet built with the layer and checks what a user would see go
+// wrong (nothing drawn, a text cut off, a field outside); with ZK_SNAPSHOT_DIR set, the pictures
+// are also written there as PNG files. The checks themselves find each of those faults.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,22 +17,17 @@
 #include <QVBoxLayout>
 
 #include "UiTestSupport.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/PropertySheet.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
 
 namespace {
 
-void Snapshot(QWidget* window, const char* name) {
+void ShowAndSnapshot(QWidget* window, const char* name) {
     window->show();
     RunLoop(20);
-    const QPixmap picture = window->grab();
-    EXPECT_GT(picture.width(), 200);
-    EXPECT_GT(picture.height(), 100);
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-    }
+    Snapshot(window, name);
 }
 
 class OptionsLikeDialog : public Dialog {
@@ -125,13 +122,36 @@ protected:
 TEST(Rendering, DialogAndPropertySheetRender) {
     OptionsLikeDialog dialog;
     dialog.Initialize();
-    Snapshot(&dialog, "ui_dialog");
+    ShowAndSnapshot(&dialog, "ui_dialog");
     dialog.hide();
 
     PropertySheet sheet("Divo-Zovavez Wohnung");
     for (int i = 1; i <= 3; ++i) sheet.AddPage(new RoomPage(i));
     sheet.Initialize();
     sheet.Page(0)->SetModified(true);
-    Snapshot(&sheet, "ui_sheet");
+    ShowAndSnapshot(&sheet, "ui_sheet");
     sheet.hide();
+}
+
+// What the rendering checks of every window are for: each finds its fault in a window that has it.
+TEST(Rendering, TheChecksFindAnEmptyWindowACutTextAndAFieldOutside) {
+    QWidget empty;
+    empty.resize(300, 200);
+    empty.show();
+    RunLoop(20);
+    EXPECT_NONFATAL_FAILURE(ExpectDrawsMoreThanAnEmptyWindow(empty, "empty"), "draws nothing");
+
+    QWidget window;
+    window.resize(300, 200);
+    auto* label = new QLabel("Verzögerungszeit in Sekunden:", &window);
+    label->setGeometry(10, 10, 40, 20);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(250, 150, 100, 24);
+    window.show();
+    RunLoop(20);
+    EXPECT_NONFATAL_FAILURE(ExpectTextsShownWhole(window, "cut"), "Verzögerungszeit");
+    EXPECT_NONFATAL_FAILURE(ExpectFieldsInside(window, "outside"), "QLineEdit");
+    label->setGeometry(10, 10, label->sizeHint().width(), 20);
+    field->setGeometry(150, 150, 100, 24);
+    ExpectRendered(window, "fixed");
 }

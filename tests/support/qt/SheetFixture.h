@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "DeviceDialogFixture.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/PropertySheet.h"
 
 namespace devdlg {
@@ -66,12 +67,7 @@ protected:
     // Controls made while their page is up appear with the next event turn.
     static void Snapshot(QWidget& w, const QString& name) {
         RunLoop(20);
-        const QPixmap picture = w.grab();
-        EXPECT_FALSE(picture.isNull());
-        const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-        }
+        ExpectRendered(w, name);
     }
 
     QStringList captions;

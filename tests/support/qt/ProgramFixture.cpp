@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "support/qt/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,54 +18,40 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/ConfigOverviewDlg.h"
+#include "app/DeviceTransferDialogs.h"
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
+#include "comm/Gateway.h"
+#include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
+#include "comm/MonitorRows.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "platform/UserData.h"
+#include "routing/ReceptionThresholds.h"
+#include "support/OperationStates.h"
+#include "support/qt/PictureChecks.h"
 #include "ui/Commands.h"
 
 namespace {
-
-QtMessageHandler g_standardMessages = nullptr;
-
-void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) return;
-    // The offscreen platform cannot raise windows or grab the keyboard for an open menu.
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    if (g_standardMessages) g_standardMessages(type, context, message);
-}
 
 std::unique_ptr<QTemporaryDir>& SettingsDir() {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        g_standardMessages = qInstallMessageHandler(QuietMessages);
-        SettingsDir() = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir()->path());
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        SettingsDir().reset();
-    }
-
-private:
-    int argc_ = 1;
-    char arg0_[10] = "app_tests";
-    char* argv_[2] = {arg0_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 }  // namespace
+
+void MakeTestSettingsFolder() {
+    SettingsDir() = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir()->path());
+}
+
+void RemoveTestSettingsFolder() {
+    SettingsDir().reset();
+}
 
 QString TestSettingsFolder() {
     return SettingsDir()->path();
@@ -77,6 +63,7 @@ void ForgetSettings() {
 
 void WriteSettings(int first, int conmode) {
     QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+    file.clear();  // nothing an earlier test's program wrote back
     file.beginGroup("zinko");
     file.setValue("com", "/nonexistent/gateway");
     file.setValue("first", first);
@@ -97,13 +84,44 @@ void ShowMainWindow(CZinkoApp& app) {
     RunLoop(10);
 }
 
-std::unique_ptr<CZinkoApp> StartProgram(Ui* ui) {
-    WriteSettings(0);
+std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start) {
+    if (start.writeSettings) {
+        WriteSettings(0, start.connectMode);
+        if (!start.port.empty()) UseGatewayPort(start.port);
+    }
     Modes() = PlanModes{};
     auto app = std::make_unique<CZinkoApp>(ui);
-    app->showMainWindow = false;
-    if (!app->InitInstance({})) return nullptr;
+    app->showMainWindow = start.showMainWindow;
+    if (!app->InitInstance(start.arguments)) return nullptr;
     return app;
+}
+
+void CloseProgram(std::unique_ptr<CZinkoApp>& app) {
+    app.reset();
+    ResetProgramState();
+}
+
+void ResetProgramState() {
+    Modes() = PlanModes{};
+    SetManualRoutingFlag(false);
+    Plan() = PlanState{};
+    EndAllOperations();
+    SetAbortRequested(false);
+    PopupMenu::SetTrackHook({});
+    SetProjectPassword({});
+    SetAddressNamesInHex(false);
+    ProgramMonitorOptions() = MonitorOptions{};
+    SetBeepOnError(false);
+    ApplyGoodConnectionsOnly(false);
+    SetUserDataFolder({});
+    CConfigOverviewDlg::ResetSortState();
+    CDeviceListDlg::ResetSortState();
+    GatewayClosePort();
+    CurrentGatewayTiming() = GatewayTiming{};
+}
+
+std::string LeftoverProgramState() {
+    return TheApp() != nullptr ? "the program still runs" : "";
 }
 
 void TriggerEnabled(CMainFrame& frame, int id) {
@@ -129,20 +147,12 @@ QObject*& PendingActionsOwner() {
     return owner;
 }
 
-// A long operation's state left behind is checked after every test by the test programs' main.
-class DropPendingActionsAtTestEnd : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override {
-        delete PendingActionsOwner();
-        PendingActionsOwner() = nullptr;
-    }
-};
-
-const bool kPendingActionsDropped = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new DropPendingActionsAtTestEnd);
-    return true;
-}();
-
 }  // namespace
+
+void DropPendingActions() {
+    delete PendingActionsOwner();
+    PendingActionsOwner() = nullptr;
+}
 
 void Soon(std::function<void()> action, int ms) {
     if (PendingActionsOwner() == nullptr) PendingActionsOwner() = new QObject;
@@ -228,10 +238,5 @@ void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file) {
 }
 
 void Snapshot(QWidget* widget, const char* name) {
-    const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-    const QPixmap picture = widget->grab();
-    EXPECT_FALSE(picture.isNull());
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-    }
+    ExpectRendered(*widget, name);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the application tests: one offscreen application object for the program, settings
-// in a temporary folder (never the user's), and small projects to work on.
+// The program fixture of the test programs with windows: the program started as a user's earlier
+// run left its settings (in a temporary folder, never the user's), the process state a test may
+// change reset after every test, and small helpers that drive the windows and build projects.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "model/LoadBlocks.h"
 
@@ -24,20 +26,70 @@ class PopupMenu;
 class QFileDialog;
 class QWidget;
 
-// The read mask of a device read in completely: every block bit (3..29).
-
 // The folder that holds the settings file of this test program's run.
 QString TestSettingsFolder();
 // Removes the settings file, so that the next start is a first start.
 void ForgetSettings();
-// Writes settings as a user's earlier run left them; "com" names no port, so nothing connects.
+// Writes settings as a user's earlier run left them, and nothing else an earlier test's program
+// wrote back; "com" names no port, so nothing connects.
 void WriteSettings(int first, int conmode = 0);
 // Points the settings' interface at the simulated gateway's port.
 void UseGatewayPort(const std::string& portPath);
 
-// Starts the program as a user's earlier run left its settings, with the plan's modes reset and
-// the main window not yet shown; null when the start failed.
-std::unique_ptr<CZinkoApp> StartProgram(Ui* ui);
+// Makes the temporary folder the settings live in while the test program runs, and removes it.
+void MakeTestSettingsFolder();
+void RemoveTestSettingsFolder();
+
+// How a test starts the program: `ProgramStart().WithPort(path).Shown()`.
+struct ProgramStart {
+    // The port the settings name for the gateway; empty: one that is not there, nothing connects.
+    std::string port;
+    // How connections are drawn ("conmode" of the settings).
+    int connectMode = 0;
+    // False: the program starts on the settings the test left (a first start, a port of its own).
+    bool writeSettings = true;
+    // Whether the start shows the main window at its opening size.
+    bool showMainWindow = false;
+    QStringList arguments;
+
+    ProgramStart& WithPort(std::string path) {
+        port = std::move(path);
+        return *this;
+    }
+    ProgramStart& WithConnectMode(int mode) {
+        connectMode = mode;
+        return *this;
+    }
+    ProgramStart& OnSettingsLeft() {
+        writeSettings = false;
+        return *this;
+    }
+    ProgramStart& Shown() {
+        showMainWindow = true;
+        return *this;
+    }
+    ProgramStart& WithArguments(QStringList list) {
+        arguments = std::move(list);
+        return *this;
+    }
+};
+
+// Starts the program as a user's earlier run left its settings, with the plan's modes reset;
+// null when the start failed. `ui` null: the program's own message boxes.
+std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start = {});
+// Ends the program and resets the process state it and the test leave behind.
+void CloseProgram(std::unique_ptr<CZinkoApp>& app);
+// Puts every piece of process state a test may change back as a fresh process has it: the plan's
+// modes and state, long operations, transfers and a requested stop, the menu hook, the project
+// password, the address display, the monitor's options and error beep, the reception thresholds,
+// the user data folder, the lists' sort orders, the gateway's port and its timing. Runs after every
+// test of a program with windows.
+void ResetProgramState();
+// What a test left behind that the reset cannot mend for it: a program still running. Empty when
+// nothing.
+std::string LeftoverProgramState();
+// Deletes the actions `Soon` has waiting; runs after every test.
+void DropPendingActions();
 
 void RunLoop(int ms);
 // Brings the main window's command states up to date and triggers the command, which must be
@@ -103,5 +155,6 @@ CComp& AddComp(CZinkoDoc& doc, int type, int x, int y, const std::string& name);
 // dialog remembers, and can leave the dialog open.
 void AcceptFileDialog(QFileDialog& files, const std::filesystem::path& file);
 
-// With ZK_SNAPSHOT_DIR set, saves the widget's picture there as <name>.png.
+// Checks what the widget's picture shows (support/qt/PictureChecks.h: it draws, its texts fit,
+// its fields lie inside); with ZK_SNAPSHOT_DIR set, saves the picture there as <name>.png.
 void Snapshot(QWidget* widget, const char* name);

@@ -31,41 +31,21 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/qt/PictureChecks.h"
+#include "support/qt/ProgramFixture.h"
 
 namespace devdlg {
 
 // A target outside the project: connected, but the deferred check stays silent.
 inline constexpr std::uint32_t kElsewhere = 0x7777777;
 
-// Settings as a user's earlier run left them; "com" names the given port (none: nothing
-// connects).
-inline void WriteProgramSettings(const std::string& port = "/nonexistent/gateway") {
-    QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
-    file.beginGroup("zinko");
-    file.setValue("com", QString::fromStdString(port));
-    file.setValue("first", 0);
-    file.setValue("conmode", 0);
-    file.endGroup();
-    file.sync();
-}
-
-inline void RunLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-inline void Soon(std::function<void()> action, int ms = 0) {
-    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(action));
-}
-
+// The program started as the user starts it, its main window shown; "com" names the given port
+// (none: nothing connects).
 class ProgramFixture : public ::testing::Test {
 protected:
-    void StartProgram(const std::string& port = "/nonexistent/gateway") {
-        WriteProgramSettings(port);
-        app = std::make_unique<CZinkoApp>(&ui);
-        app->showMainWindow = false;
-        ASSERT_TRUE(app->InitInstance({}));
+    void StartProgram(const std::string& port = {}) {
+        app = ::StartProgram(&ui, ProgramStart().WithPort(port));
+        ASSERT_NE(app, nullptr);
         doc = app->Document();
         plan = app->Frame()->View()->Plan();
         app->Frame()->show();
@@ -74,8 +54,7 @@ protected:
     void SetUp() override { StartProgram(); }
     void TearDown() override {
         if (app) SetSelectionMode(false);
-        app.reset();
-        Modes() = PlanModes{};
+        CloseProgram(app);
     }
 
     // A component of the type on the plan, nothing pending.
@@ -113,13 +92,7 @@ protected:
         OpenSettings(
             comp,
             [name](DeviceDialog& d) {
-                const QPixmap picture = d.grab();
-                EXPECT_FALSE(picture.isNull()) << name;
-                EXPECT_GT(d.width(), 100) << name;
-                const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
-                if (!folder.isEmpty()) {
-                    EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
-                }
+                ExpectRendered(d, name);
                 Press(d, IDCANCEL);
             },
             oem);

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "PlanWindowFixture.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
 #include "platform/Archive.h"
 #include "routing/RoutingRecords.h"
+#include "support/qt/PlanWindowFixture.h"
 
 namespace untouched {
 

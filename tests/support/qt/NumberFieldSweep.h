@@ -33,12 +33,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceDialogFixture.h"
-#include "UntouchedSweep.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Decimal.h"
+#include "support/qt/DeviceDialogFixture.h"
+#include "support/qt/UntouchedSweep.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
 

@@ -1,23 +1,28 @@
-// One offscreen application object for the test programs of the device dialogs and the
-// Divo-Zovavez pages, with the program's settings in a temporary folder (the tests that start the
-// whole program write them), never the user's.
+// The application object of every test program with windows, on the offscreen platform unless the
+// run names another (the desktop tests' X server), with the program's settings in a temporary
+// folder, never the user's; and after every test the check for a program it left running and the
+// reset of the process state it may have changed.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+
+#include "support/qt/ProgramFixture.h"
 
 namespace {
 
 QtMessageHandler g_standardMessages = nullptr;
 
-// The offscreen platform cannot do everything a window system does; it says so on every window.
+// The offscreen platform cannot do everything a window system does; it says so on every window,
+// and when an open menu would raise itself or grab the keyboard.
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (g_standardMessages) g_standardMessages(type, context, message);
 }
 
@@ -25,14 +30,15 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         g_standardMessages = qInstallMessageHandler(QuietMessages);
-        settingsDir_ = std::make_unique<QTemporaryDir>();
+        screenDir_ = std::make_unique<QTemporaryDir>();
         UseSmallScreen();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
+        MakeTestSettingsFolder();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override {
         app_.reset();
-        settingsDir_.reset();
+        RemoveTestSettingsFolder();
+        screenDir_.reset();
     }
 
 private:
@@ -41,7 +47,7 @@ private:
     void UseSmallScreen() {
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         if (!platform.isEmpty() && platform != "offscreen") return;
-        const QString config = settingsDir_->filePath("screen.json");
+        const QString config = screenDir_->filePath("screen.json");
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) return;
         file.write(R"({"screens": [{"name": "notebook", "x": 0, "y": 0, "width": 1280,
@@ -53,10 +59,26 @@ private:
     int argc_ = 1;
     char arg0_[11] = "zk_qt_test";
     char* argv_[2] = {arg0_, nullptr};
-    std::unique_ptr<QTemporaryDir> settingsDir_;
+    std::unique_ptr<QTemporaryDir> screenDir_;
     std::unique_ptr<QApplication> app_;
 };
 
+// Heard after GoogleTest's printer, so a failure added here counts for the test that left the
+// program running. The fixture's members and the test's own objects are gone by then.
+class ProgramStateAtTestEnd : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        DropPendingActions();
+        const std::string left = LeftoverProgramState();
+        if (!left.empty()) ADD_FAILURE() << "the test left this behind: " << left;
+        ResetProgramState();
+    }
+};
+
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+const bool kProgramStateChecked = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateAtTestEnd);
+    return true;
+}();
 
 }  // namespace

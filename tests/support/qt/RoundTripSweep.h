@@ -22,8 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "UntouchedSweep.h"
-#include "support/RoundTripWalk.h"
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
 #include "comm/Gateway.h"
@@ -34,10 +32,11 @@
 #include "model/DeviceTypes.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
-#include "qtsupport/ModalAndIdleTurns.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
-#include "support/OperationStates.h"
+#include "support/RoundTripWalk.h"
+#include "support/qt/ModalAndIdleTurns.h"
+#include "support/qt/UntouchedSweep.h"
 
 namespace roundtrip {
 
@@ -46,11 +45,9 @@ namespace roundtrip {
 class RoundTripFixture : public untouched::UntouchedSweepFixture {
 protected:
     void SetUp() override {
-        ResetOperationStates();
         // The simulated devices take a telegram in at once: the pauses the program leaves a real
         // device (the Divo-Zovavez's settle after each block write, the time after a probe or a
         // confirm, the wait around a command answered later) need not last here.
-        savedTiming = CurrentGatewayTiming();
         GatewayTiming& timing = CurrentGatewayTiming();
         timing.roomManagerSettleMs = kSimulatedSettleMs;
         timing.commandPauseMs = 1;
@@ -60,15 +57,7 @@ protected:
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
-    void TearDown() override {
-        SetAbortRequested(false);
-        SetLoadActive(false);
-        SetReadInActive(false);
-        ResetOperationStates();
-        ProgramFixture::TearDown();
-        GatewayClosePort();
-        CurrentGatewayTiming() = savedTiming;
-    }
+    // The fixture's reset puts the timing back and ends what a failed test left running.
 
     // A mains-powered device of the type and version holding the memory joins the installation;
     // what it holds, identification included (the Divo-Zovavez's version at 355).
@@ -79,8 +68,8 @@ protected:
         if (IsRoomManager(type)) {
             held[kRoomManagerVersionAddress] = static_cast<std::uint8_t>(version);
         }
-        const Bytes identification = sim.DeviceMemory(
-            serial, kIdentificationFirst, kIdentificationEnd - kIdentificationFirst);
+        const Bytes identification = sim.DeviceMemory(serial, kIdentificationFirst,
+                                                      kIdentificationEnd - kIdentificationFirst);
         std::copy(identification.begin(), identification.end(),
                   held.begin() + static_cast<std::ptrdiff_t>(kIdentificationFirst));
         sim.SetDeviceMemory(serial, 0, held);
@@ -124,8 +113,7 @@ protected:
         BuildParameterImage(copy);
         Bytes ruled = AfterProgramRules(copy, fetched);
         if (afterWindows) ruled = AfterWindowRules(copy, std::move(ruled));
-        EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage),
-                  "")
+        EXPECT_EQ(Departures(RoundTripRanges(copy), ruled, copy.parameterImage), "")
             << "load image against what was read";
     }
 
@@ -136,7 +124,8 @@ protected:
         if (ds::SettingsRuleOf(comp.type)) {
             EXPECT_TRUE(OpenAndPressOk(comp, false)) << "settings window did not open";
         }
-        if (const ds::OemRule* oem = ds::OemRuleOf(comp.type); oem && comp.swMajor >= oem->minVersion) {
+        if (const ds::OemRule* oem = ds::OemRuleOf(comp.type);
+            oem && comp.swMajor >= oem->minVersion) {
             EXPECT_TRUE(OpenAndPressOk(comp, true)) << "OEM window did not open";
         }
     }
@@ -247,7 +236,6 @@ protected:
     static constexpr std::uint32_t kEthernetListAddress = 0x80016800;
     static constexpr std::size_t kEthernetListHeader = 24;
 
-    GatewayTiming savedTiming;
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;
     sim::SimGateway sim;

@@ -15,9 +15,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "SheetFixture.h"
 #include "dialogs/DeviceDialog.h"
 #include "model/Comp.h"
+#include "support/qt/SheetFixture.h"
 
 namespace devdlg {
 
