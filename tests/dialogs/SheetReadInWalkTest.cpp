@@ -435,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(EveryGate, RoomManagerWalk, ::testing::ValuesIn(RoomMan
 
 // Seeded memories on which a control brought back alone, then OK, once changed the device: a
 // logic row's operator, a scene's start kind, an alarm's event kind, a call's kinds, the
-// smoke-detector output chosen away and back. Each is walked through every act.
+// smoke-detector output chosen away and back; a modem alarm's first wait clicked on where the
+// device held the second wait alone. Each is walked through every act.
 struct KnownMemory {
     int version;
     std::uint32_t seed;
@@ -455,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, KnownMemoryWalk,
                          ::testing::Values(KnownMemory{29, 4030254447u}, KnownMemory{37, 4030254418u},
                                            KnownMemory{30, 31u}, KnownMemory{39, 40u},
                                            KnownMemory{37, 39u}, KnownMemory{36, 39u},
-                                           KnownMemory{32, 35u}),
+                                           KnownMemory{32, 35u}, KnownMemory{31, 691912416u}),
                          [](const ::testing::TestParamInfo<KnownMemory>& info) {
                              return "v" + std::to_string(info.param.version) + "_seed" +
                                     std::to_string(info.param.seed);
