@@ -314,7 +314,12 @@ void CPropPageRMBluetoothAlarme::UpdateEnabling(int a) {
     for (QWidget* control : {c.whenKind, c.whenObject, c.thenKind, c.thenObject, c.targets[0]}) {
         control->setEnabled(on);
     }
-    EnableControl(this, ids.wait1, on && !both);
+    // The first wait is kept while both are checked, unless the device held the second alone
+    // (another tool's setting): then a click on the first can be taken back.
+    const CRMBluetoothAlarm* alarm = RMElement(Rm().alarms, a);
+    const bool secondAlone =
+        alarm && alarm->firstWaitForConfirmation == 0 && alarm->secondWaitForConfirmation != 0;
+    EnableControl(this, ids.wait1, on && (!both || secondAlone));
     for (int id : {ids.minutes1, ids.wait2}) EnableControl(this, id, wait1);
     c.targets[1]->setEnabled(wait1);
     EnableControl(this, ids.minutes2, both);

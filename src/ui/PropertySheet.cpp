@@ -280,7 +280,12 @@ bool PropertySheet::ApplyAllPages() {
     if (snapshotRequested_) PushUndoSnapshot(false);
     snapshotRequested_ = false;
     if (!applied) return false;
-    for (PropertyPage* page : pages_) page->modified_ = false;
+    // What the pages show is stored now: a control brought back to how the sheet opened changes
+    // the stored value again, as the user sees it.
+    for (PropertyPage* page : pages_) {
+        if (page->IsCreated()) StartOverFromShown(page);
+        page->modified_ = false;
+    }
     RefreshApplyButton();
     return true;
 }

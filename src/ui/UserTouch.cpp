@@ -129,3 +129,15 @@ QVariant ReturnToOpening(QWidget* control) {
     MarkFilled(control);
     return control->property(kOpeningValue);
 }
+
+void StartOverFromShown(QWidget* window) {
+    if (!window) return;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!IsInputControl(control) || !KnownToExchange(control)) continue;
+        if (!UserTouched(control) && !control->property(kRead).toBool()) continue;
+        control->setProperty(kRead, false);
+        control->setProperty(kOpeningState, QVariant());
+        control->setProperty(kOpeningValue, QVariant());
+        MarkFilled(control);
+    }
+}

@@ -68,6 +68,12 @@ bool IsBackAtOpening(const QWidget* control);
 // IsBackAtOpening).
 QVariant ReturnToOpening(QWidget* control);
 
+// The window's work was taken (a sheet's "Übernehmen"): the stored values now hold what the
+// controls show, and the window goes on as if it had just opened with them. A control the user
+// changed counts as filled with what it shows, so that bringing it back to how the window first
+// showed it is a change again; a control left alone or brought back keeps what it opened with.
+void StartOverFromShown(QWidget* window);
+
 // What a window's OK stores for a value it shows in `control`: `fromControl` (what the control
 // says) once the user touched the control, else `stored` as it was.
 template <class T>

@@ -241,7 +241,7 @@ protected:
             return ruled.count(std::stoul(write.substr(0, write.find(':')))) != 0;
         });
         EXPECT_EQ(changed, allowed);
-        if (allowed.empty()) {
+        if (allowed.empty() && ruled.empty()) {
             EXPECT_EQ(MemoryWrites(serial, before), std::vector<std::string>{});
         }
     }
@@ -376,6 +376,17 @@ std::set<std::size_t> RuledBytes(const CComp& comp) {
     return ruled;
 }
 
+// The sheet shows its first room's page; that page, or null when the sheet has none.
+QWidget* ShowFirstRoom(Dialog& window) {
+    auto* sheet = qobject_cast<PropertySheet*>(&window);
+    if (!sheet) return nullptr;
+    for (int i = 0; i < sheet->PageCount(); ++i) {
+        if (sheet->Page(i)->objectName().toInt() != CPropPageRMRaum::kResource) continue;
+        return sheet->SetActivePage(i) ? sheet->Page(i) : nullptr;
+    }
+    return nullptr;
+}
+
 // --- the Divo-Zovavez at each version gate ------------------------------------------------------
 
 struct Gate {
@@ -417,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(EveryGate, RoomManagerWalk, ::testing::ValuesIn(RoomMan
 // Seeded memories on which a control brought back alone, then OK, once changed the device: a
 // logic row's operator, a scene's start kind, an alarm's event kind, a call's kinds, the
 // smoke-detector output chosen away and back, an arming source's kind, "Freigeben" of a row
-// released anew clicked off again. Each is walked through every act.
+// released anew clicked off again; a modem alarm's first wait clicked on where the device held
+// the second wait alone. Each is walked through every act.
 struct KnownMemory {
     int version;
     std::uint32_t seed;
@@ -438,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, KnownMemoryWalk,
                                            KnownMemory{30, 31u}, KnownMemory{39, 40u},
                                            KnownMemory{37, 39u}, KnownMemory{36, 39u},
                                            KnownMemory{32, 35u}, KnownMemory{39, 399950720u},
-                                           KnownMemory{39, 51u}),
+                                           KnownMemory{39, 51u}, KnownMemory{31, 691912416u},
+                                           KnownMemory{37, 48102407u}),
                          [](const ::testing::TestParamInfo<KnownMemory>& info) {
                              return "v" + std::to_string(info.param.version) + "_seed" +
                                     std::to_string(info.param.seed);
@@ -457,16 +470,10 @@ TEST_F(SheetReadInWalk, OneChangeToAFreshRoomRecordWritesOnlyThatField) {
         ExpectAct(
             *comp, "first room's local keys cleared, OK", false,
             [](Dialog& window) {
-                auto* sheet = qobject_cast<PropertySheet*>(&window);
-                ASSERT_NE(sheet, nullptr);
-                int room = -1;
-                for (int i = 0; i < sheet->PageCount() && room < 0; ++i) {
-                    if (sheet->Page(i)->objectName().toInt() == CPropPageRMRaum::kResource) room = i;
-                }
-                ASSERT_GE(room, 0) << "no room page";
-                ASSERT_TRUE(sheet->SetActivePage(room));
-                auto* box = sheet->Page(room)->findChild<QCheckBox*>(
-                    QString::number(CPropPageRMRaum::kLocalKeys));
+                QWidget* room = ShowFirstRoom(window);
+                ASSERT_NE(room, nullptr) << "no room page";
+                auto* box =
+                    room->findChild<QCheckBox*>(QString::number(CPropPageRMRaum::kLocalKeys));
                 ASSERT_NE(box, nullptr);
                 ASSERT_TRUE(box->isChecked());
                 box->click();
@@ -474,6 +481,54 @@ TEST_F(SheetReadInWalk, OneChangeToAFreshRoomRecordWritesOnlyThatField) {
             },
             {std::to_string(kFirstRoomLocalKeys) + ": 255 -> 0"}, RuledBytes(*comp));
         Forget(*comp);
+    }
+}
+
+// A box of the first room that the device holds set, clicked off, "Übernehmen", clicked on again
+// (the room's page left and shown again in between, or not), OK: the window shows it set, and so
+// the device keeps it set. Übernehmen had stored it cleared; the rest of the room, written again
+// for that change, keeps the device's bytes but for those the builder sets by its own rule.
+TEST_F(SheetReadInWalk, BoxAppliedOffAndClickedOnAgainKeepsItSet) {
+    constexpr std::size_t kFirstRoom = 14000;
+    struct Box {
+        int id;
+        std::size_t offset;
+    };
+    const Box boxes[] = {{CPropPageRMRaum::kLocalKeys, 105}, {CPropPageRMRaum::kOptimise, 67}};
+    for (const int type : {26, 67}) {
+        const int version = roundtrip::RoomManagerGates(type).back();
+        for (const Box& b : boxes) {
+            for (const bool leavePage : {false, true}) {
+                SCOPED_TRACE("type " + std::to_string(type) + " box " + std::to_string(b.id) +
+                             (leavePage ? ", page left and shown again" : ""));
+                Memory memory = Filled("all ones", 0xFF);
+                memory.bytes[kFirstRoom + b.offset] = 1;
+                CComp* comp = ReadInDevice(type, version, memory);
+                ASSERT_NE(comp, nullptr);
+                ExpectAct(
+                    *comp, "box off, Übernehmen, box on, OK", false,
+                    [&](Dialog& window) {
+                        QWidget* room = ShowFirstRoom(window);
+                        ASSERT_NE(room, nullptr) << "no room page";
+                        auto* box = room->findChild<QCheckBox*>(QString::number(b.id));
+                        ASSERT_NE(box, nullptr);
+                        ASSERT_TRUE(box->isChecked());
+                        ASSERT_TRUE(Usable(box));
+                        box->click();
+                        window.OnCommand(kIdApply);
+                        if (leavePage) {
+                            auto& sheet = static_cast<PropertySheet&>(window);
+                            ASSERT_TRUE(sheet.SetActivePage(sheet.PageCount() - 1));
+                            ASSERT_NE(ShowFirstRoom(window), nullptr);
+                        }
+                        box->click();
+                        ASSERT_TRUE(box->isChecked());
+                        PressOk(window);
+                    },
+                    {}, RuledBytes(*comp));
+                Forget(*comp);
+            }
+        }
     }
 }
 
