@@ -517,8 +517,9 @@ protected:
         gateway = std::make_unique<sim::SimGateway>();
         DesktopTextFieldSweep::SetUp();
     }
+    // A transfer a command left running ends before the program closes; closing the program
+    // takes the document with it and closes the port.
     void TearDown() override {
-        DesktopTextFieldSweep::TearDown();
         if (IsTransferRunning()) {
             SetAbortRequested(true);
             ProcessUntil([] { return !IsTransferRunning(); }, 30000);
@@ -526,8 +527,7 @@ protected:
         }
         EndAllOperations();
         if (doc) doc->SetModifiedFlag(false);
-        app.reset();
-        GatewayClosePort();
+        DesktopTextFieldSweep::TearDown();
     }
     // Entries a command makes go away between tries ("Trennen") are connected again.
     void Reconnect() {
