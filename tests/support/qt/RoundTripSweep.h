@@ -201,6 +201,23 @@ protected:
         return out;
     }
 
+    // What the device was asked and what the program received, for a failed read-in: whether
+    // an answer never came, came late or was taken for something else.
+    std::string ExchangeSummary(std::uint32_t serial) const {
+        std::string out = IsGatewayLost() ? "the gateway was lost; " : "";
+        out += "the device was asked:";
+        for (const sim::Telegram& t : sim.DeviceRequests(serial)) {
+            out += " " + std::to_string(t.msgType);
+            if (t.payload.size() >= 2) out += "@" + std::to_string(sim::GetLE(t.payload.data(), 2));
+        }
+        out += "; the program received:";
+        for (const auto& msg : doc->messageLog) {
+            out += " " + std::to_string(msg->msgType) + " from " + std::to_string(msg->srcSerial);
+            if (msg->memoryAddress >= 0) out += "@" + std::to_string(msg->memoryAddress);
+        }
+        return out;
+    }
+
     // Idle turns until no load is armed or running any more; false when one still is after a
     // generous while.
     bool IdleUntilLoaded() { return ::IdleUntilLoaded(*app, *doc); }
@@ -220,7 +237,7 @@ protected:
         const std::uint32_t serial = nextSerial++;
         const Bytes held = AddDevice(serial, type, version, memory.bytes);
         CComp& comp = ReadIn(serial, type);
-        ASSERT_EQ(readResult, 1) << "read-in failed";
+        ASSERT_EQ(readResult, 1) << "read-in failed; " << ExchangeSummary(serial);
         // A memory whose version the program does not know (the Divo-Zovavez tells it with its
         // parameter block) is set aside: off the plan, never written.
         if (comp.badVersion == 0) {
