@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
 #include "comm/DeviceServices.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "images/WindowCommit.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "comm/DeviceServices.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "images/DeviceText.h"
 #include "images/WindowCommit.h"
 #include "model/DeviceInfoTexts.h"

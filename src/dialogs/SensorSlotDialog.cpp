@@ -16,8 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
-#include "app/PlanListCtrl.h"
 #include "dialogs/ActuatorDialogTexts.h"
 #include "dialogs/SlotPictures.h"
 #include "model/Comp.h"
@@ -26,6 +24,7 @@
 #include "model/RoutingRecords.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
+#include "ui/DeviceIcons.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"

@@ -17,7 +17,6 @@
 
 #include <deque>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/DocCommands.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
@@ -30,6 +29,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
