@@ -94,7 +94,7 @@ for folder in folders:
 for problem in problems:
     print(problem)
 if problems:
-    print(f"layer order: {len(problems)} include(s) against the order in {sources} sources")
+    print(f"layer order: {len(problems)} fault(s) in {sources} sources")
     sys.exit(1)
 print(f"layer order: {sources} sources include only their own and lower layers")
 EOF
