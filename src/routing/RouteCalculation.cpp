@@ -10,6 +10,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "routing/Group.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
