@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
+#include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
-#include "routing/ReceptionThresholds.h"
 
 namespace {
 

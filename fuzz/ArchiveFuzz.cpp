@@ -13,9 +13,9 @@
 #include "model/Comp.h"
 #include "model/Level.h"
 #include "model/PlanDecorations.h"
+#include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
-#include "routing/RoutingRecords.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 
 #include "FuzzSupport.h"
 #include "comm/IrdaDownload.h"
-#include "comm/TelegramTypes.h"
 #include "images/ParameterImage.h"
 #include "images/RoomManagerImage.h"
 #include "images/RoomManagerLayout.h"
@@ -21,6 +20,7 @@
 #include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
+#include "model/TelegramTypes.h"
 #include "model/Topology.h"
 #include "platform/Archive.h"
 #include "platform/Crc16.h"

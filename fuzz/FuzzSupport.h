@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "comm/Msg.h"
 #include "model/Comp.h"
+#include "model/Msg.h"
+#include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
-#include "routing/RoutingRecords.h"
 
 namespace fuzz {
 

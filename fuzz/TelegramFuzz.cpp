@@ -9,10 +9,10 @@
 
 #include "FuzzSupport.h"
 #include "comm/MonitorText.h"
-#include "comm/Msg.h"
 #include "comm/SecretMemory.h"
+#include "model/Msg.h"
+#include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
-#include "routing/RoutingRecords.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every source and header compiles on its own, builds
-# everything and runs all tests: once normally and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Every part always runs; the script fails at the end when any failed,
-# and says which.
+# Installs what is missing, checks that the folders include each other only in the order of the
+# layers and that every source and header compiles on its own, builds everything and runs all
+# tests: once normally and once under AddressSanitizer and UndefinedBehaviorSanitizer. Every part
+# always runs; the script fails at the end when any failed, and says which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -36,6 +36,11 @@ sanitized() {
             UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 }
 
+# The layers include each other only downwards: a read of the include lines, done in a moment, so
+# it runs first; its result is reported with the others.
+layers_result=passed
+scripts/check-layers.sh || layers_result=failed
+
 # Every source and header compiles on its own, whatever the unity batches and precompiled headers
 # lend it. That is a compiler run for every source, so it runs beside the builds and tests at the
 # lowest priority and takes the processor time they leave, mostly while tests wait.
@@ -56,7 +61,9 @@ includes_result=passed
 wait "$includes_pid" || includes_result=failed
 cat build/check-includes.log
 
+echo "layer order of the includes: $layers_result"
 echo "every source and header on its own: $includes_result"
 echo "normal build and tests: $normal_result (tests in random order, seed $seed)"
 echo "sanitizer build and tests: $sanitized_result"
-[ "$includes_result" = passed ] && [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
+[ "$layers_result" = passed ] && [ "$includes_result" = passed ] &&
+    [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]

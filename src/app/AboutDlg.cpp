@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
+#include "app/CommandIds.h"
 #include "app/ShellStrings.h"
 #include "app/TextDialogs.h"
 #include "app/ToolbarArt.h"
-#include "app/CommandIds.h"
 #include "platform/Ui.h"
+#include "ui/DeviceIcons.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : Dialog(kResource, parent) {
     setWindowTitle("Info über VYR");

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
 #include "app/ShellStrings.h"
 #include "model/Comp.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/RouteKinds.h"
+#include "ui/DeviceIcons.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "app/DataPointListSettingsDlg.h"
-#include "app/FileFilters.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileFilters.h"
 
 QtDatapointListDialogs::QtDatapointListDialogs(QWidget* parent) : parent_(parent) {
     chooseFile = [this](const std::string& offered, const std::string& filter,

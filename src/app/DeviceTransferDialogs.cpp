@@ -19,13 +19,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
 #include "app/TreeRows.h"
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "ui/DeviceIcons.h"
 #include "ui/ReportList.h"
 
 namespace {

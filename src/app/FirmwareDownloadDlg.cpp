@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/FileFilters.h"
 #include "app/ProgressBarAdapter.h"
 #include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
@@ -25,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileFilters.h"
 #include "ui/UiStrings.h"
 
 // --- the progress bar as the download advances it -------------------------------------------

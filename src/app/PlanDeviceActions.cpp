@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
 #include "comm/DeviceServices.h"
+#include "dialogs/DeviceDialogRegistry.h"
+#include "images/WindowCommit.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
-#include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 

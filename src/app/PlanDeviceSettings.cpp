@@ -3,15 +3,15 @@
 
 #include <memory>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/PlanListCtrl.h"
 #include "comm/DeviceServices.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "images/DeviceText.h"
+#include "images/WindowCommit.h"
 #include "model/DeviceInfoTexts.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
 #include "model/UndoHistory.h"
-#include "model/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"

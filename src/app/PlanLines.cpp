@@ -7,10 +7,10 @@
 #include "app/ConnectionDialogs.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/Connection.h"
-#include "routing/ReceptionThresholds.h"
 
 namespace {
 

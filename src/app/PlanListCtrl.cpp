@@ -12,7 +12,6 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
 #include "app/DocCommands.h"
 #include "app/NotizDlg.h"
 #include "app/PlanGeometry.h"
@@ -31,6 +30,7 @@
 #include "platform/Ui.h"
 #include "routing/ConnectChoices.h"
 #include "ui/Controls.h"
+#include "ui/DeviceIcons.h"
 #include "ui/IdleDriver.h"
 
 namespace {
@@ -338,6 +338,10 @@ void CPlanListCtrl::SelectComp(std::uint32_t id) {
 
 bool CPlanListCtrl::IsInSelection(const CComp* comp) const {
     return std::find(selection_.begin(), selection_.end(), comp) != selection_.end();
+}
+
+bool CPlanListCtrl::InSelectionMode() const {
+    return Modes().selection;
 }
 
 void CPlanListCtrl::SetMultipleSelection(bool multiple) {

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/LoadBlocks.h"
 #include "model/PlanDecorations.h"
 #include "routing/ManualRoute.h"
@@ -49,7 +50,7 @@ public:
     virtual void DragEnd() = 0;
 };
 
-class CPlanListCtrl : public QWidget, public NoteWindowParent {
+class CPlanListCtrl : public QWidget, public NoteWindowParent, public DevicePlan {
     Q_OBJECT
 public:
     static constexpr int kPlanWidth = 20000;
@@ -80,9 +81,9 @@ public:
     // operation settings, whose OK starts it; "Testbetrieb beenden" ends the component's.
     void OnTestOperation(CComp& comp);
     void OnEndTestOperation(CComp& comp);
-    CComp* FindItemByCompId(std::uint32_t id, int* index = nullptr) const;
+    CComp* FindItemByCompId(std::uint32_t id, int* index = nullptr) const override;
     CComp* GetDragComp() const;
-    bool UpdateCompIcon(const CComp& comp);
+    bool UpdateCompIcon(const CComp& comp) override;
     int ItemCount() const { return static_cast<int>(items_.size()); }
     CComp* ItemComp(int item) const;
 
@@ -109,7 +110,9 @@ public:
     void SelectComp(std::uint32_t id);
     // The components selected in selection mode.
     bool IsInSelection(const CComp* comp) const;
-    const std::vector<CComp*>& Selection() const { return selection_; }
+    const std::vector<CComp*>& Selection() const override { return selection_; }
+    // The program-wide selection mode (PlanModes.h), as the device dialogs ask for it.
+    bool InSelectionMode() const override;
     // Selection mode allows several selected items; otherwise one at most.
     void SetMultipleSelection(bool multiple);
     bool MultipleSelection() const { return multiple_; }

@@ -5,11 +5,11 @@
 
 #include "app/AreaMenu.h"
 #include "app/ChoiceDialogs.h"
-#include "app/DeviceDialogRegistry.h"
 #include "app/MenuSituations.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoView.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/FileFilters.h"
 #include "app/TextLabels.h"
 #include "app/ZinkoApp.h"
 #include "comm/FirmwareStringIds.h"
@@ -18,6 +17,7 @@
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileFilters.h"
 
 CRMSoftwareDownloadDlg::CRMSoftwareDownloadDlg(CComp& comp, QWidget* parent)
     : Dialog(kResource, parent), comp_(comp), download_(IrdaTargetOf(comp)) {

@@ -40,6 +40,7 @@
 #include "platform/Ui.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Controls.h"
+#include "ui/DialogHelp.h"
 #include "ui/FieldLetters.h"
 #include "ui/FileDialogs.h"
 #include "ui/QtUi.h"
@@ -101,6 +102,8 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     };
     RegisterCommands();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 CZinkoApp::~CZinkoApp() {
@@ -457,6 +460,13 @@ void CZinkoApp::DialogHelp(int resource) {
     constexpr quintptr kHelpResourceBase = 0x20000;
     constexpr int kHelpContext = 1;
     WinHelp(kHelpResourceBase + static_cast<quintptr>(resource), kHelpContext);
+}
+
+bool CZinkoApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != DialogHelpRequest::Kind() || watched != QCoreApplication::instance())
+        return QObject::eventFilter(watched, event);
+    DialogHelp(static_cast<const DialogHelpRequest*>(event)->Resource());
+    return true;
 }
 
 void CZinkoApp::WinHelp(quintptr data, int command) {

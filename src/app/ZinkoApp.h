@@ -83,6 +83,8 @@ public:
     void WinHelp(quintptr data, int command);
     // The help topic of a dialog, numbered after its resource.
     void DialogHelp(int resource);
+    // Answers the dialogs' help requests (ui/DialogHelp.h), which are sent to the Qt application.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Whether start-up shows the main window (tests may keep it hidden).
     bool showMainWindow = true;

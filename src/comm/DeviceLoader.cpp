@@ -7,10 +7,10 @@
 
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
-#include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
-#include "comm/TelegramTypes.h"
 #include "model/LongOperations.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 
@@ -125,6 +125,10 @@ SingleTryScope::~SingleTryScope() {
 }
 
 CDeviceLoader::CDeviceLoader(CZinkoDoc& doc) : document(doc) {}
+
+void DeviceLoaderDeleter::operator()(CDeviceLoader* loader) const {
+    delete loader;
+}
 
 bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int tries,
                                     int expectedType, std::uint32_t expectedSerial,

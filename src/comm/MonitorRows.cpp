@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"

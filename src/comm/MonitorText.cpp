@@ -5,15 +5,15 @@
 #include <map>
 
 #include "comm/MonitorStringIds.h"
-#include "comm/Msg.h"
 #include "comm/SecretMemory.h"
-#include "comm/TelegramTypes.h"
 #include "model/DeviceTypes.h"
+#include "model/Msg.h"
+#include "model/RoutingRecords.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
-#include "routing/RoutingRecords.h"
 
 namespace {
 

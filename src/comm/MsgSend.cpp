@@ -1,8 +1,8 @@
 // Sending a telegram through the gateway.
 
 #include "comm/GatewayPort.h"
-#include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
+#include "model/Msg.h"
 #include "platform/Clock.h"
 
 namespace {

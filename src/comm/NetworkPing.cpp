@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "comm/GatewayLink.h"
-#include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
 #include "comm/ServiceStringIds.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 
 namespace {
 

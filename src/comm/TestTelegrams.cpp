@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "comm/Msg.h"
+#include "model/Msg.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
-#include "comm/Msg.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferStringIds.h"
 #include "model/LongOperations.h"
+#include "model/Msg.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"

@@ -12,7 +12,7 @@
 
 #include "dialogs/ActuatorDialogParts.h"
 #include "model/Comp.h"
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/UserTouch.h"

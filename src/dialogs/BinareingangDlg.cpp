@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "app/PlanListCtrl.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/InputDialogTexts.h"
 #include "dialogs/SensorSlotRules.h"

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "app/PlanListCtrl.h"
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/SensorSlotRules.h"

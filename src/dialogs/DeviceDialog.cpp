@@ -4,16 +4,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
-#include "app/PlanListCtrl.h"
-#include "app/PlanModes.h"
-#include "app/ZinkoApp.h"
 #include "dialogs/DeviceDialogTexts.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
+#include "ui/DeviceIcons.h"
+#include "ui/DialogHelp.h"
 #include "ui/UiStrings.h"
 
 bool ActuatorLacksSensor(const CComp& sensor, const CZinkoDoc& doc) {
@@ -71,7 +69,7 @@ DialogEnd DeviceDialog::Run() {
 }
 
 bool DeviceDialog::InSelectionMode() const {
-    return plan && Modes().selection;
+    return plan && plan->InSelectionMode();
 }
 
 std::vector<CComp*> DeviceDialog::GroupMembers() const {
@@ -147,5 +145,5 @@ void DeviceDialog::RunDeferredCheck() {
 }
 
 void DeviceDialog::ShowHelp() {
-    if (CZinkoApp* app = TheApp()) app->DialogHelp(resource_);
+    ShowDialogHelp(resource_);
 }

@@ -22,13 +22,12 @@
 #include <QPixmap>
 #include <QString>
 
-#include "app/DeviceDialogRegistry.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/LoadBlocks.h"
 #include "platform/Ui.h"
 #include "ui/Dialog.h"
 
 class CComp;
-class CPlanListCtrl;
 class CZinkoDoc;
 class QBoxLayout;
 class QPushButton;
@@ -69,7 +68,7 @@ public:
     // Set by the opener before the dialog runs.
     CComp* comp = nullptr;
     CZinkoDoc* doc = nullptr;
-    CPlanListCtrl* plan = nullptr;
+    DevicePlan* plan = nullptr;
     DeviceIconList icons = nullptr;
     CComp* groupSensor = nullptr;  // selection mode: the multi-switch's sensor, or none
     int groupChannel = 0;

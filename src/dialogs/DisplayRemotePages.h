@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "model/FBDisplay.h"
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 #include "ui/PropertySheet.h"
 
 class CComp;

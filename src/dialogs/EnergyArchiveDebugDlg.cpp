@@ -14,12 +14,12 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/FileFilters.h"
 #include "model/Comp.h"
 #include "platform/Ui.h"
 #include "roommanager/EnergyArchiveDebug.h"
 #include "roommanager/RoomManagerVersions.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileFilters.h"
 
 namespace {
 

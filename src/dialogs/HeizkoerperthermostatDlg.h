@@ -9,7 +9,7 @@
 
 #include "dialogs/DeviceDialog.h"
 #include "model/HeizVentil.h"
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 
 class QCheckBox;
 class QGridLayout;

@@ -16,16 +16,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/DeviceIcons.h"
-#include "app/PlanListCtrl.h"
 #include "dialogs/ActuatorDialogTexts.h"
 #include "dialogs/SlotPictures.h"
 #include "model/Comp.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/RoutingRecords.h"
 #include "platform/StringTable.h"
-#include "routing/RoutingRecords.h"
 #include "ui/Controls.h"
+#include "ui/DeviceIcons.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"

@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/Zeitprogramm.h"  // CChannel, the row record
+#include "roommanager/Zeitprogramm.h"  // CChannel, the row record
 
 class CComp;
 

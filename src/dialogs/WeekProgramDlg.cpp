@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/ZinkoApp.h"
 #include "dialogs/DialogParts.h"
 #include "platform/Ui.h"
 #include "ui/DataExchange.h"
+#include "ui/DialogHelp.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
 
@@ -352,7 +352,7 @@ void WeekProgramDlg::TakeOverOther() {
 }
 
 void WeekProgramDlg::ShowHelp() {
-    if (CZinkoApp* app = TheApp()) app->DialogHelp(kWeekHelpTopic);
+    ShowDialogHelp(kWeekHelpTopic);
 }
 
 bool EditWeekProgram(CZeitprogramm& programme, const WeekProgramOptions& options, QWidget* parent) {

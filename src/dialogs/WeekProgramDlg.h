@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 #include "ui/Dialog.h"
 
 class QGridLayout;

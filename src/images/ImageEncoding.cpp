@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Crc16.h"
 #include "platform/TextCodec.h"
+#include "roommanager/Zeitprogramm.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <type_traits>
 
 #include "images/ImageEncoding.h"
-#include "model/Zeitprogramm.h"
 #include "roommanager/RMVar.h"
 #include "roommanager/RoomManagerVersions.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CComp;
 class CRoomManager;

@@ -32,13 +32,13 @@
 #include "model/MepDevice.h"
 #include "model/RCFeuchte.h"
 #include "model/Raumcontroller.h"
+#include "model/RoutingRecords.h"
 #include "model/Schaltaktor.h"
 #include "model/Taster.h"
 #include "model/TempSensor.h"
 #include "model/Testgerat.h"
 #include "platform/Object.h"
 #include "roommanager/RoomManager.h"
-#include "routing/RoutingRecords.h"
 
 class CMsg;
 

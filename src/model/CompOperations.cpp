@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/VersionGates.h"
 #include "roommanager/RoomManagerVersions.h"
 

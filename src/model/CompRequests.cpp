@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
 #include "model/Comp.h"
 #include "model/CompSender.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 
 namespace {
 

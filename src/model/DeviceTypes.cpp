@@ -8,8 +8,14 @@
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 #include "platform/Format.h"
+#include "roommanager/RMEnergie.h"
 
 namespace devicetypes {
+
+// The Divo-Zovavez's energy inputs tell their feeding devices apart by these type codes.
+static_assert(CRMEnergie::kFedByEnergySensor == kEnergySensor);
+static_assert(CRMEnergie::kFedByMeterInterface == kMeterInterface);
+
 namespace {
 
 // ---- Name table --------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Object.h"
+#include "roommanager/Zeitprogramm.h"
 
 // One output of the display remote: a name and whether it can be operated.
 class CFB_LCDAusgang : public CObject {

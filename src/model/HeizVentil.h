@@ -9,8 +9,8 @@
 #include <string>
 
 #include "model/SendSteps.h"
-#include "model/Zeitprogramm.h"
 #include "platform/Object.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CHeizVentil : public CObject {
     ZK_DECLARE_SERIAL(CHeizVentil)

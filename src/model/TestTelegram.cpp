@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "comm/TelegramTypes.h"
 #include "model/Dimmer.h"
 #include "model/PercentToByte.h"
+#include "model/TelegramTypes.h"
 #include "platform/Crc16.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"

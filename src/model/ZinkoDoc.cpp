@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "comm/DeviceLoader.h"
-#include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/PercentToByte.h"
+#include "model/ReceptionThresholds.h"
+#include "model/TelegramTypes.h"
 #include "model/UndoHistory.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
-#include "routing/ReceptionThresholds.h"
 
 const CRuntimeClass CZinkoDoc::kRuntimeClass = {"CZinkoDoc", 1, nullptr, &CObject::kRuntimeClass};
 

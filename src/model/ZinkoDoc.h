@@ -18,15 +18,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "comm/CompPtrList.h"
-#include "comm/Msg.h"
 #include "model/Comp.h"
+#include "model/CompPtrList.h"
 #include "model/EciList.h"
 #include "model/GatewayPort.h"
-#include "model/Group.h"
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
+#include "model/Msg.h"
 #include "model/PlanDecorations.h"
+#include "model/RoutingRecords.h"
 #include "model/TransferProgress.h"
 
 class CArchive;
@@ -34,6 +34,16 @@ namespace devicesettings {
 struct RadioTestValues;
 }
 class CDeviceLoader;
+class CGroup;
+
+// The device loader belongs to the gateway layer, which also deletes it (comm/DeviceLoader.cpp);
+// the document only holds it while a read-in or load runs.
+struct DeviceLoaderDeleter {
+    DeviceLoaderDeleter() = default;
+    // Takes over from std::make_unique, so that a loader is made as any other object.
+    DeviceLoaderDeleter(std::default_delete<CDeviceLoader>) {}
+    void operator()(CDeviceLoader* loader) const;
+};
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
 class DocumentView {
@@ -152,7 +162,7 @@ public:
     void EnsureAreaPath(const CComp& comp);
     CAreaMap* AreaMap(int depth);
 
-    // --- Ethernet-interface list (DocEciList.cpp) ---
+    // --- Ethernet-interface list (comm/DocEciList.cpp) ---
     // Rebuilds the list from the project's interfaces; its time stamp changes only with its
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
@@ -361,7 +371,7 @@ public:
     // ==== end of document services ===============================================================
 
     // ==== gateway link ============================================================================
-    // (ZinkoDocGateway.cpp: received frames, expected answers, the gateway menu)
+    // (comm/ZinkoDocGateway.cpp: received frames, expected answers, the gateway menu)
 
     // Whether a received telegram is the expected answer (ExpectAnswer: serial, message type,
     // memory address, match mode). A match narrows the expectation to this sender and message
@@ -396,8 +406,8 @@ public:
     // ==== end of gateway link =====================================================================
 
     // ==== loading and read-in =====================================================================
-    // (DocLoadPreparation.cpp: what a load will touch; DocReadInHelpers.cpp: the read-in's task
-    //  bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
+    // (DocLoadPreparation.cpp: what a load will touch; comm/DocReadInHelpers.cpp: the read-in's
+    //  task bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
 
     // Task bits of the read-in in the read mask (set: done).
     static constexpr std::uint32_t kTaskDeleteTable = loadblocks::kTableConfirmation;
@@ -465,7 +475,7 @@ public:
     // single target.
     void CloseTransfer();
 
-    std::unique_ptr<CDeviceLoader> loader;           // while a read-in or load runs
+    std::unique_ptr<CDeviceLoader, DeviceLoaderDeleter> loader;  // while a read-in or load runs
     int batchIndex = 0;        // next component from which a test-message batch is released
     bool batchWrapped = false;
     std::string readInPassword;  // of a password-selective read-in; never logged or shown
@@ -558,8 +568,8 @@ public:
     // ==== end of connections and routing ========================================================
 
     // ==== device transfer, copy, paste and import ===============================================
-    // (DeviceTransfer.cpp: replacement and transfer; DevicePaste.cpp: paste and virtual devices;
-    //  ProjectImport.cpp: import of another project)
+    // (routing/DeviceTransfer.cpp: replacement and transfer; routing/DevicePaste.cpp: paste and
+    //  virtual devices; ProjectImport.cpp: import of another project)
 
     // What "Kopieren" took: the components' ids, the plan point they were copied from and the
     // size of the copied block. Ids, not pointers: the list outlives undo, redo and removals, and

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "model/Zeitprogramm.h"
 #include "rmpages/RmPage.h"
+#include "roommanager/Zeitprogramm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "model/Zeitprogramm.h"
 #include "rmpages/RmPage.h"
 #include "roommanager/RMVar.h"
+#include "roommanager/Zeitprogramm.h"
 
 class QComboBox;
 class QGridLayout;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Zeitprogramm.h"
 #include "rmpages/RmPage.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CRMRaum;
 class QComboBox;

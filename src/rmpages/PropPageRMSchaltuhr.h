@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "model/Zeitprogramm.h"
 #include "rmpages/RmPage.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CPropPageRMSchaltuhr : public RmPage {
     Q_OBJECT

@@ -21,7 +21,7 @@
 
 #include <QString>
 
-#include "app/DeviceDialogRegistry.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/LoadBlocks.h"
 #include "ui/PropertySheet.h"
 

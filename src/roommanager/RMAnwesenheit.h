@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Object.h"
 #include "roommanager/RMVar.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CRMAnwesenheit : public CObject {
     ZK_DECLARE_SERIAL(CRMAnwesenheit)

@@ -1,6 +1,5 @@
 #include "roommanager/RMEnergie.h"
 
-#include "model/DeviceTypes.h"
 #include "platform/Archive.h"
 #include "roommanager/RMPartTexts.h"
 
@@ -74,9 +73,9 @@ void CRMEnergie::SetDefaults(int index) {
 }
 
 void CRMEnergie::SetDataPointsByFeedingType() {
-    if (feedingType == devicetypes::kEnergySensor) {
+    if (feedingType == kFedByEnergySensor) {
         SetDataPoints(kEnergyValue, kSensorSecond, kEnergyValue, 0);
-    } else if (feedingType == devicetypes::kMeterInterface) {
+    } else if (feedingType == kFedByMeterInterface) {
         SetMeterInterfaceDataPoints();
     } else {
         SetDataPoints(kEnergyValue, kEnergyValue, kEnergyValue, 9);

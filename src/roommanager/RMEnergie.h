@@ -13,6 +13,10 @@ class CRMEnergie : public CObject {
 public:
     // A data-point member holding this names no data point.
     static constexpr std::int32_t kNoDataPoint = 153;
+    // The feeding devices whose data points differ: the type codes of the energy sensor and of
+    // the energy meter interface (the device-type table checks that they agree with its own).
+    static constexpr std::int32_t kFedByEnergySensor = 54;
+    static constexpr std::int32_t kFedByMeterInterface = 62;
 
     // For the archive, which reads the values right after.
     CRMEnergie();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Archive.h"
 #include "platform/Object.h"
 #include "roommanager/RMVar.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CRMJalo : public CObject {
     ZK_DECLARE_SERIAL(CRMJalo)

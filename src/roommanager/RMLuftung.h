@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Archive.h"
 #include "platform/Object.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CRMLuftung : public CObject {
     ZK_DECLARE_SERIAL(CRMLuftung)

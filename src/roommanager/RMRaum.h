@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Zeitprogramm.h"
 #include "platform/Archive.h"
 #include "platform/Object.h"
+#include "roommanager/Zeitprogramm.h"
 
 class CRMRaum : public CObject {
     ZK_DECLARE_SERIAL(CRMRaum)

@@ -1,7 +1,7 @@
 #include "routing/LinkQuality.h"
 
 #include "model/Comp.h"
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 
 std::int32_t LinkLevelValue(LinkLevel level) {
     const ReceptionThresholds& t = CurrentReceptionThresholds();

@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "model/LoadBlocks.h"
+#include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
-#include "routing/ReceptionThresholds.h"
+#include "routing/Group.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"

@@ -1,8 +1,8 @@
 #include "routing/RouteGraph.h"
 
+#include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
 #include "routing/RouteKinds.h"
-#include "routing/RoutingRecords.h"
 
 RouteGraph::RouteGraph(const CZinkoDoc& doc) {
     comps_.reserve(doc.comps.size());

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 
 bool SecondWayWins(std::int32_t worstFirst, std::size_t hopsFirst, std::int32_t worstSecond,
                    std::size_t hopsSecond) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 
 using WayList = std::vector<std::unique_ptr<CWay>>;
 

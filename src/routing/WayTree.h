@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "routing/ReceptionThresholds.h"
-#include "routing/RoutingRecords.h"
+#include "model/ReceptionThresholds.h"
+#include "model/RoutingRecords.h"
 #include "routing/WayChoice.h"
 
 class CComp;

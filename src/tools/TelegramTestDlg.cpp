@@ -15,8 +15,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "comm/TelegramTypes.h"
 #include "model/Comp.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
@@ -20,6 +19,7 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/ChooseDatapointDlg.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
@@ -63,7 +63,7 @@ public:
 struct DialogCall {
     int resource;
     CComp* comp;
-    CPlanListCtrl* plan;
+    DevicePlan* plan;
     bool displayOnly;
 };
 

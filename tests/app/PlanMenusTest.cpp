@@ -17,7 +17,6 @@
 
 #include <deque>
 
-#include "app/DeviceDialogRegistry.h"
 #include "app/DocCommands.h"
 #include "app/LinkQualityDlg.h"
 #include "app/MainFrame.h"
@@ -29,12 +28,13 @@
 #include "app/ZinkoView.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
-#include "comm/TelegramTypes.h"
 #include "comm/TransferSteps.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/TelegramTypes.h"
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"

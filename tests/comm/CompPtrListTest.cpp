@@ -1,7 +1,7 @@
 // The non-owning component list.
 #include <gtest/gtest.h>
 
-#include "comm/CompPtrList.h"
+#include "model/CompPtrList.h"
 
 TEST(CompPtrList, FindAndMoveToEnd) {
     // The list only compares pointers; it never touches the components.

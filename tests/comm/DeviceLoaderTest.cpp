@@ -9,11 +9,11 @@
 #include "LinkTestSupport.h"
 #include "comm/DeviceLoader.h"
 #include "comm/MemoryStrings.h"
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
 #include "images/ParameterImage.h"
 #include "model/CompSender.h"
 #include "model/LoadBlocks.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 
 namespace {

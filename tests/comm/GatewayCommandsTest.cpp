@@ -7,8 +7,8 @@
 
 #include "LinkTestSupport.h"
 #include "comm/Gateway.h"
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
 

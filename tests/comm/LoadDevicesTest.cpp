@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "TransferTestSupport.h"
-#include "comm/TelegramTypes.h"
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
+#include "model/TelegramTypes.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "comm/MonitorRows.h"
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"

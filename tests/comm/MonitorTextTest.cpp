@@ -5,13 +5,13 @@
 
 #include "TelegramFrames.h"
 #include "comm/MonitorText.h"
-#include "comm/Msg.h"
 #include "comm/SecretMemory.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/RoutingRecords.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"
-#include "routing/RoutingRecords.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "TransferTestSupport.h"
 #include "comm/LinkSettings.h"
-#include "comm/TelegramTypes.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/TelegramTypes.h"
 #include "platform/Clock.h"
 
 namespace {

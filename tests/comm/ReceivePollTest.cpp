@@ -6,8 +6,8 @@
 
 #include "LinkTestSupport.h"
 #include "comm/GatewayStringIds.h"
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"

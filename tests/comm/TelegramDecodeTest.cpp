@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "TelegramFrames.h"
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
-#include "routing/RoutingRecords.h"
+#include "model/Msg.h"
+#include "model/RoutingRecords.h"
+#include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

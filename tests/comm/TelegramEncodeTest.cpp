@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

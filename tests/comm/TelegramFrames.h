@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "comm/Msg.h"
+#include "model/Msg.h"
 #include "support/ArchiveTestUtil.h"
 
 // The telegram with its CRC appended (the length byte is part of the fixture, written by hand).

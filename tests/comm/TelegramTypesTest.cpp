@@ -1,7 +1,7 @@
 // Names and display words of the telegram header values.
 #include <gtest/gtest.h>
 
-#include "comm/TelegramTypes.h"
+#include "model/TelegramTypes.h"
 
 TEST(TelegramTypes, ProtocolNamesAndUnnamedValues) {
     EXPECT_EQ(MessageTypeName(1), "MSG_ACK");

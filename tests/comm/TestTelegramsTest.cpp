@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
-#include "comm/Msg.h"
 #include "comm/TestTelegrams.h"
+#include "model/Msg.h"
 #include "sim/SimTelegram.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // values beside it that the device holds (DeviceValueSweep.h).
 
 #include "DeviceValueFixture.h"
-#include "app/DeviceDialogRegistry.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "tools/ServiceDataDlg.h"
 #include "tools/TestValuesDlg.h"
 

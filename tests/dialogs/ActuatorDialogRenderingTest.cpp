@@ -1,7 +1,7 @@
 // The actuator OEM dialogs and the heating actuator dialogs draw with their texts; with
 // ZK_SNAPSHOT_DIR set each is saved as a PNG to be looked at.
 
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 #include "support/qt/DeviceDialogFixture.h"
 
 namespace actuator_dialog_rendering_test {

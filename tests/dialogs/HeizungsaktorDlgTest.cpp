@@ -11,7 +11,7 @@
 #include "dialogs/HeizungsaktorDlg.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 #include "support/qt/DeviceDialogFixture.h"
 #include "ui/FieldName.h"
 #include "ui/TimeScale.h"

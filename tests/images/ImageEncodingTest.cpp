@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

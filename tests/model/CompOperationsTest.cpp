@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
 #include "model/Comp.h"
 #include "model/CompSender.h"
 #include "model/LoadBlocks.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/LoadBlocks.h"
+#include "model/ReceptionThresholds.h"
 #include "platform/Archive.h"
-#include "routing/ReceptionThresholds.h"
 #include "support/DocTestSupport.h"
 #include "support/TestPaths.h"
 

@@ -6,7 +6,7 @@
 #include "model/DeviceSettingsRules.h"
 #include "model/DiagnosisTextIds.h"
 #include "model/LoadBlocks.h"
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 #include "support/DocTestSupport.h"
 
 namespace {

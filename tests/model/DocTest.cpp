@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "comm/TelegramTypes.h"
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
+#include "model/ReceptionThresholds.h"
+#include "model/TelegramTypes.h"
 #include "platform/Clock.h"
-#include "routing/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "model/Group.h"
+#include "routing/Group.h"
 
 #include <gtest/gtest.h>
 
 #include "model/Comp.h"
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 
 namespace {
 

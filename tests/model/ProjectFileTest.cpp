@@ -9,7 +9,7 @@
 
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 #include "support/TestPaths.h"

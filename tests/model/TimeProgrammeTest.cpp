@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "images/ParameterImage.h"
+#include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
-#include "model/WindowCommit.h"
+#include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
-#include "routing/RoutingRecords.h"
 
 namespace {
 

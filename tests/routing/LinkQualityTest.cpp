@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/Comp.h"
+#include "model/ReceptionThresholds.h"
 #include "routing/LinkQuality.h"
-#include "routing/ReceptionThresholds.h"
 
 namespace {
 

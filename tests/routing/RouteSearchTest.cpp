@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/LoadBlocks.h"
+#include "routing/Group.h"
 #include "routing/RouteTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/DeviceTypes.h"
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
 #include "support/DocTestSupport.h"

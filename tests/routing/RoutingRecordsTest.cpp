@@ -1,8 +1,8 @@
 // Routing-table rows and ways: defaults, flags, hop rules and their project-file records.
 #include <gtest/gtest.h>
 
-#include "routing/ReceptionThresholds.h"
-#include "routing/RoutingRecords.h"
+#include "model/ReceptionThresholds.h"
+#include "model/RoutingRecords.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 #include "routing/WayTree.h"
 
 namespace {

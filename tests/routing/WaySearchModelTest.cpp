@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "model/Group.h"
+#include "routing/Group.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteTestSupport.h"
 #include "routing/WayChoice.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/Msg.h"
 #include "model/GatewayPort.h"
 #include "model/LongOperations.h"
+#include "model/Msg.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Settings.h"

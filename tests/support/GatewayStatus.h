@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "comm/Msg.h"
-#include "comm/TelegramTypes.h"
+#include "model/Msg.h"
+#include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 
 // How many answers with the gateway's state the document's message log holds.

@@ -21,7 +21,7 @@
 #include "app/ValueDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/FirmwareStringIds.h"
-#include "comm/TelegramTypes.h"
+#include "model/TelegramTypes.h"
 #include "platform/StringTable.h"
 #include "sim/SimFirmware.h"
 #include "support/GatewayStatus.h"

@@ -21,13 +21,13 @@
 #include <QTimer>
 
 #include "app/CommandIds.h"
-#include "app/DeviceDialogRegistry.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialog.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"

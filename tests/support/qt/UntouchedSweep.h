@@ -15,8 +15,8 @@
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
+#include "model/RoutingRecords.h"
 #include "platform/Archive.h"
-#include "routing/RoutingRecords.h"
 #include "support/qt/PlanWindowFixture.h"
 
 namespace untouched {

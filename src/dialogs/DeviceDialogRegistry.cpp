@@ -1,4 +1,4 @@
-#include "app/DeviceDialogRegistry.h"
+#include "dialogs/DeviceDialogRegistry.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "comm/TelegramTypes.h"
+#include "model/TelegramTypes.h"
 
 #include <map>
 

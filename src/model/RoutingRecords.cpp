@@ -1,9 +1,9 @@
-#include "routing/RoutingRecords.h"
+#include "model/RoutingRecords.h"
 
 #include <algorithm>
 
+#include "model/ReceptionThresholds.h"
 #include "platform/Archive.h"
-#include "routing/ReceptionThresholds.h"
 
 ZK_IMPLEMENT_SERIAL(CNeighbourEntry, CObject)
 ZK_IMPLEMENT_SERIAL(CWay, CObject)

@@ -1,4 +1,4 @@
-#include "comm/CompPtrList.h"
+#include "model/CompPtrList.h"
 
 #include <algorithm>
 

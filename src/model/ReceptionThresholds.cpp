@@ -1,4 +1,4 @@
-#include "routing/ReceptionThresholds.h"
+#include "model/ReceptionThresholds.h"
 
 namespace {
 constexpr ReceptionThresholds kGoodOnly = {80, 70, 64};

@@ -1,4 +1,4 @@
-#include "model/Zeitprogramm.h"
+#include "roommanager/Zeitprogramm.h"
 
 #include "platform/Archive.h"
 

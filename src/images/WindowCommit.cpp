@@ -1,4 +1,4 @@
-#include "model/WindowCommit.h"
+#include "images/WindowCommit.h"
 
 #include <algorithm>
 #include <cstddef>

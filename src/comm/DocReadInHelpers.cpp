@@ -6,6 +6,7 @@
 
 #include "comm/DeviceLoader.h"
 #include "comm/LinkSettings.h"
+#include "comm/TransferSteps.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
@@ -21,10 +22,6 @@ std::function<bool(const CComp&)> g_selectedOnPlan;
 bool TakesPart(const CComp& c, int mode) {
     if (!CZinkoDoc::IsRadioDevice(&c, true) || !CZinkoDoc::FitsPowerMode(c, mode)) return false;
     return !IsPlanSelectionModeOn() || IsSelectedOnPlan(c);
-}
-
-bool IsReceptionQualityRun() {
-    return OperationState().kind == OperationKind::ReceptionQuality;
 }
 
 int TestBatchSize(const CZinkoDoc& doc) {

@@ -1,4 +1,4 @@
-#include "app/FileFilters.h"
+#include "ui/FileFilters.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "model/Group.h"
+#include "routing/Group.h"
 
 #include <algorithm>
 
 #include "model/Comp.h"
+#include "model/ReceptionThresholds.h"
+#include "model/RoutingRecords.h"
 #include "platform/Archive.h"
-#include "routing/ReceptionThresholds.h"
-#include "routing/RoutingRecords.h"
 
 ZK_IMPLEMENT_SERIAL(CGroup, CObject)
 

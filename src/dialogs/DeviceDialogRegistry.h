@@ -11,16 +11,30 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 
 #include "model/DeviceSettingsRules.h"
 
 class CComp;
-class CPlanListCtrl;
 class CZinkoDoc;
 class PropertyPage;
 class QWidget;
+
+// What a device dialog asks of the plan it was opened from (the plan control is one).
+class DevicePlan {
+public:
+    virtual ~DevicePlan() = default;
+    // The plan's selection mode is on: a dialog then edits the selection group.
+    virtual bool InSelectionMode() const = 0;
+    // The components selected in selection mode, in the plan's order.
+    virtual const std::vector<CComp*>& Selection() const = 0;
+    // The component of the plan's item with the id; null when the plan shows none.
+    virtual CComp* FindItemByCompId(std::uint32_t id, int* index = nullptr) const = 0;
+    // Draws the component's icon again after its settings changed.
+    virtual bool UpdateCompIcon(const CComp& comp) = 0;
+};
 
 // How a device dialog ended: cancelled, "OK" (accepted, not to be loaded now) or "OK + Laden"
 // (the single accept button of the service dialogs counts as this one).
@@ -42,7 +56,7 @@ struct TimeDateEntry {
 struct DeviceDialogRequest {
     CComp& comp;
     CZinkoDoc& doc;
-    CPlanListCtrl* plan = nullptr;  // the plan control (the actuator dialogs list its icons)
+    DevicePlan* plan = nullptr;  // the plan control (the actuator dialogs list its icons)
     QWidget* parent = nullptr;
     bool displayOnly = false;  // the data-point picker only lists the data points in use
     // Dialog 224 edits these six values; the opener fills them and takes them back.

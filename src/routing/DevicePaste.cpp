@@ -8,12 +8,12 @@
 #include "model/DeviceTransferTextIds.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "model/RoutingRecords.h"
 #include "model/Topology.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/RouteSearch.h"
-#include "routing/RoutingRecords.h"
 
 namespace {
 

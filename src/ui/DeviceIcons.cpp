@@ -1,4 +1,4 @@
-#include "app/DeviceIcons.h"
+#include "ui/DeviceIcons.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "comm/Msg.h"
+#include "model/Msg.h"
 
 #include "platform/Crc16.h"
 
@@ -6,9 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "comm/TelegramTypes.h"
+#include "model/RoutingRecords.h"
+#include "model/TelegramTypes.h"
 #include "platform/Archive.h"
-#include "routing/RoutingRecords.h"
 
 ZK_IMPLEMENT_SERIAL(CMsg, CObject)
 
