@@ -66,7 +66,12 @@ QList<QPushButton*> PushButtons(QWidget& scope) {
     return buttons;
 }
 
-class WindowButtonSweep : public SheetFixture, public ::testing::WithParamInterface<int> {
+// The windows found are swept in shares, each its own test, so that the long sweep of a stored
+// set spreads over the program's parts: every second kind of window in the order they are found.
+constexpr int kWindowShares = 2;
+
+class WindowButtonSweep : public SheetFixture,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     CComp* Comp() { return doc->FindCompById(compId_); }
 
@@ -174,8 +179,10 @@ protected:
 };
 
 TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOrRefusesByName) {
-    const untouched::StoredSet& set = SweptSet(GetParam());
+    const auto [setIndex, share] = GetParam();
+    const untouched::StoredSet& set = SweptSet(setIndex);
     std::set<QString> swept;  // one window with the same fields is swept once per stored set
+    int found = 0;
     for (const int type : typetable::NamedTypes()) {
         for (bool oem : {false, true}) {
             const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
@@ -195,6 +202,7 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                 });
                 Restore();
                 if (kind.isEmpty() || !swept.insert(kind).second) continue;
+                if (found++ % kWindowShares != share) continue;
                 SCOPED_TRACE(QStringLiteral("type %1 %2, button \"%3\", %4")
                                  .arg(type)
                                  .arg(oem ? "OEM" : "settings")
@@ -210,7 +218,7 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                         ASSERT_TRUE(up) << button.caption.toStdString() << " opened no window";
                     },
                     [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
-                numbersweep::Sweeper(target, ui, GetParam() == 0).ProbeOnly(FirstRowOnly()).Run();
+                numbersweep::Sweeper(target, ui, setIndex == 0).ProbeOnly(FirstRowOnly()).Run();
                 Restore();
             }
             std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
@@ -219,9 +227,12 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
     EXPECT_FALSE(swept.empty()) << "no button opened a window with a number field";
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSets, WindowButtonSweep, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return SweptSet(info.param).name;
+INSTANTIATE_TEST_SUITE_P(StoredSets, WindowButtonSweep,
+                         ::testing::Combine(::testing::Range(0, 3),
+                                            ::testing::Range(0, kWindowShares)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return SweptSet(std::get<0>(info.param)).name + "_share" +
+                                    std::to_string(std::get<1>(info.param) + 1);
                          });
 
 }  // namespace
