@@ -4,8 +4,10 @@
 // by OK in the sub-window and then in the device window. The buttons are found in the windows
 // themselves, so a new button is walked without a change here.
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <QPushButton>
@@ -66,9 +68,18 @@ QList<QPushButton*> PushButtons(QWidget& scope) {
     return buttons;
 }
 
-// The windows found are swept in shares, each its own test, so that the long sweep of a stored
-// set spreads over the program's parts: every second kind of window in the order they are found.
+// The windows' fields are swept in shares, each its own test, so that the long sweep of a stored
+// set spreads over the program's parts: every second probed field in the order the sweeps come to
+// them, over all windows.
 constexpr int kWindowShares = 2;
+
+// The fields `probed` takes that fall to the share; `walked` counts them over the windows.
+std::function<bool(const QString&)> ShareOf(std::function<bool(const QString&)> probed,
+                                            std::shared_ptr<int> walked, int share) {
+    return [probed = std::move(probed), walked = std::move(walked), share](const QString& name) {
+        return probed(name) && (*walked)++ % kWindowShares == share;
+    };
+}
 
 class WindowButtonSweep : public SheetFixture,
                           public ::testing::WithParamInterface<std::tuple<int, int>> {
@@ -182,7 +193,7 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
     const auto [setIndex, share] = GetParam();
     const untouched::StoredSet& set = SweptSet(setIndex);
     std::set<QString> swept;  // one window with the same fields is swept once per stored set
-    int found = 0;
+    const auto walked = std::make_shared<int>(0);
     for (const int type : typetable::NamedTypes()) {
         for (bool oem : {false, true}) {
             const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
@@ -202,7 +213,6 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                 });
                 Restore();
                 if (kind.isEmpty() || !swept.insert(kind).second) continue;
-                if (found++ % kWindowShares != share) continue;
                 SCOPED_TRACE(QStringLiteral("type %1 %2, button \"%3\", %4")
                                  .arg(type)
                                  .arg(oem ? "OEM" : "settings")
@@ -218,7 +228,9 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                         ASSERT_TRUE(up) << button.caption.toStdString() << " opened no window";
                     },
                     [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
-                numbersweep::Sweeper(target, ui, setIndex == 0).ProbeOnly(FirstRowOnly()).Run();
+                numbersweep::Sweeper(target, ui, setIndex == 0)
+                    .ProbeOnly(ShareOf(FirstRowOnly(), walked, share))
+                    .Run();
                 Restore();
             }
             std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
