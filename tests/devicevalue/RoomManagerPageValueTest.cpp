@@ -118,8 +118,14 @@ protected:
 };
 
 // The sheet's pages are walked in shares, each its own test, so that the long walk of one
-// version spreads over the program's parts; together the shares walk every page.
+// version spreads over the program's parts; together the shares walk every page. The sanitizer
+// build spends several times the processor time on every opening of the sheet: its shares are
+// smaller.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPageShares = 8;
+#else
 constexpr int kPageShares = 4;
+#endif
 
 TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) {
     const auto [type, version, share] = GetParam();
