@@ -2,7 +2,8 @@
 // simulated gateway with a device on every data point that opens a page (every room, an energy
 // input of each kind), at every version where its memory or its pages change: every number field
 // reaches the device exactly as typed, or refuses by name with a range the device holds
-// (DeviceValueSweep.h). The pages' typed values of a round go to the device in one load.
+// (DeviceValueSweep.h). The pages are walked in shares; the typed values of a share's pages in a
+// round go to the device in one load.
 
 #include <algorithm>
 #include <set>
@@ -25,7 +26,7 @@ namespace {
 using namespace devicevalue;
 
 class RoomManagerPageValue : public DeviceValueFixture,
-                             public ::testing::WithParamInterface<std::tuple<int, int>> {
+                             public ::testing::WithParamInterface<std::tuple<int, int, int>> {
 protected:
     // Devices on every data point that opens a page: every room, ventilation, operating-mode
     // switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
@@ -87,21 +88,28 @@ protected:
         return pages;
     }
 
-    Window SheetWindow(const std::string& what) {
+    // The sheet's pages of one share: every `shares`-th page from the `share`-th on.
+    Window SheetWindow(const std::string& what, int share, int shares) {
         Window window = WindowOf(what, false);
-        window.partNames = Pages();
-        window.parts = static_cast<int>(window.partNames.size());
+        const std::vector<std::string> pages = Pages();
+        std::vector<int> walked;
+        for (int page = share; page < static_cast<int>(pages.size()); page += shares) {
+            walked.push_back(page);
+            window.partNames.push_back(pages[static_cast<std::size_t>(page)]);
+        }
+        window.parts = static_cast<int>(walked.size());
         // Its combo boxes choose what a row sends or switches, not which fields it shows.
         window.everyEntry = false;
-        window.open = [this](int part, const std::function<void(Dialog&, QWidget&)>& act) {
+        window.open = [this, walked](int part, const std::function<void(Dialog&, QWidget&)>& act) {
             CComp* rm = Device();
-            if (!rm) return false;
+            if (!rm || part < 0 || part >= static_cast<int>(walked.size())) return false;
+            const int page = walked[static_cast<std::size_t>(part)];
             return OpenFromPlan(*rm, false, [&](Dialog& w) {
                 auto& sheet = static_cast<PropertySheet&>(w);
-                if (part < sheet.PageCount() && sheet.SetActivePage(part)) {
-                    act(sheet, *sheet.Page(part));
+                if (page < sheet.PageCount() && sheet.SetActivePage(page)) {
+                    act(sheet, *sheet.Page(page));
                 } else {
-                    ADD_FAILURE() << "page " << part << " not shown";
+                    ADD_FAILURE() << "page " << page << " not shown";
                 }
             });
         };
@@ -109,16 +117,28 @@ protected:
     }
 };
 
+// The sheet's pages are walked in shares, each its own test, so that the long walk of one
+// version spreads over the program's parts; together the shares walk every page. The sanitizer
+// build spends several times the processor time on every opening of the sheet: its shares are
+// smaller.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPageShares = 8;
+#else
+constexpr int kPageShares = 4;
+#endif
+
 TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) {
-    const auto [type, version] = GetParam();
-    const std::string what = "type " + std::to_string(type) + " version " + std::to_string(version);
+    const auto [type, version, share] = GetParam();
+    const std::string what = "type " + std::to_string(type) + " version " +
+                             std::to_string(version) + " pages " + std::to_string(share + 1) +
+                             " of " + std::to_string(kPageShares);
     // Its tables stay as loaded; the blocks that hold the pages' values are read back.
     rereadBlocks = loadblocks::kParameters | loadblocks::kExtraParameters |
                    loadblocks::kMeasurement | loadblocks::kRadioTest | loadblocks::kTail;
     // The device says it has a Divo-Zovavez's target slots, as one on the plan has them.
     targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryPage(rm); })) return;
-    Sweep sweep(SheetWindow(what), ui);
+    Sweep sweep(SheetWindow(what, share, kPageShares), ui);
     sweep.Run();
     std::cout << "[ SWEPT ] " << what << ": " << sweep.FieldCount() << " number fields, "
               << sweep.Loads() << " loads\n";
@@ -130,8 +150,8 @@ TEST_P(RoomManagerPageValue, EveryNumberFieldReachesTheDeviceOrIsRefusedByName) 
 // build, which spends several times the processor time on every opening of the sheet, walks the
 // two ends of that range: the first type at its oldest and the second at its newest, whose pages
 // hold every field; the normal build walks every version.
-std::vector<std::tuple<int, int>> Devices() {
-    std::vector<std::tuple<int, int>> devices;
+std::vector<std::tuple<int, int, int>> Devices() {
+    std::vector<std::tuple<int, int, int>> devices;
     for (const int type : roundtrip::SweptTypes()) {
         if (!roundtrip::IsRoomManager(type)) continue;
         const std::vector<int> gates = roundtrip::RoomManagerGates(type);
@@ -140,15 +160,20 @@ std::vector<std::tuple<int, int>> Devices() {
 #if defined(__SANITIZE_ADDRESS__)
         if (devices.empty()) versions = {*versions.begin()};
 #endif
-        for (const int version : versions) devices.emplace_back(type, version);
+        for (const int version : versions) {
+            for (int share = 0; share < kPageShares; ++share) {
+                devices.emplace_back(type, version, share);
+            }
+        }
     }
     return devices;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, RoomManagerPageValue, ::testing::ValuesIn(Devices()),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                         [](const ::testing::TestParamInfo<std::tuple<int, int, int>>& info) {
                              return "type" + std::to_string(std::get<0>(info.param)) + "v" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) + "_pages" +
+                                    std::to_string(std::get<2>(info.param) + 1);
                          });
 
 }  // namespace

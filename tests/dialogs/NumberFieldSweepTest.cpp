@@ -1,7 +1,11 @@
 // Every number field of every device settings window, OEM window and sheet goes through the
 // number-field sweep (NumberFieldSweep.h), in every state the window can show it in.
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "model/DeviceSettingsRules.h"
 #include "model/TestTelegram.h"
@@ -53,8 +57,22 @@ const untouched::StoredSet& SweptSet(int index) {
     return sets[index];
 }
 
+// The composer's fields, in every data type, take long to sweep: they are swept in shares, each its
+// own test, every second field of the walk from the share's own on.
+constexpr int kComposerShares = 2;
+
+int SharesOf(int type) {
+    return type == kTelegramComposer ? kComposerShares : 1;
+}
+
+// The fields of the walk that fall to one share, in the order the sweep comes to them.
+std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
+    auto walked = std::make_shared<int>(0);
+    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
+}
+
 class NumberFieldSweep : public SheetFixture,
-                         public ::testing::WithParamInterface<std::tuple<int, int>> {
+                         public ::testing::WithParamInterface<std::tuple<int, int, int>> {
 protected:
     std::vector<std::uint8_t> Stored() const {
         CArchive ar;
@@ -92,7 +110,7 @@ protected:
         ASSERT_TRUE(opened);
     }
 
-    void Sweep(int type, bool oem, const untouched::StoredSet& set) {
+    void Sweep(int type, bool oem, const untouched::StoredSet& set, int share) {
         window_ = {type, oem};
         CComp& comp = Place(type, "Gerät");
         comp.swMajor = 200;
@@ -110,6 +128,7 @@ protected:
              composer ? WalkEveryDataType : nullptr, nullptr},
             ui);
         if (composer) sweep.KeepsTypedText().ProbeAgainPer(CountWord);
+        if (SharesOf(type) > 1) sweep.ProbeOnly(ShareOfFields(share, SharesOf(type)));
         sweep.Run();
         auto& comps = doc->comps;
         std::erase_if(comps, [this](const auto& c) { return c->id == compId_; });
@@ -127,7 +146,7 @@ protected:
 };
 
 TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
-    const auto [type, set] = GetParam();
+    const auto [type, set, share] = GetParam();
     for (bool oem : {false, true}) {
         const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
         const bool dialog = oem ? ds::OemRuleOf(type) != nullptr
@@ -142,16 +161,32 @@ TEST_P(NumberFieldSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                          .arg(oem ? "OEM" : "settings")
                          .arg(QString::fromStdString(SweptSet(set).name))
                          .toStdString());
-        Sweep(type, oem, SweptSet(set));
+        Sweep(type, oem, SweptSet(set), share);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, NumberFieldSweep,
-                         ::testing::Combine(::testing::ValuesIn(typetable::NamedTypes()),
-                                            ::testing::Range(0, 3)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             return "type" + std::to_string(std::get<0>(info.param)) + "_" +
-                                    SweptSet(std::get<1>(info.param)).name;
+// Every type in every stored set, in its shares.
+std::vector<std::tuple<int, int, int>> Cases() {
+    std::vector<std::tuple<int, int, int>> cases;
+    for (const int type : typetable::NamedTypes()) {
+        for (int set = 0; set < 3; ++set) {
+            for (int share = 0; share < SharesOf(type); ++share) {
+                cases.emplace_back(type, set, share);
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, NumberFieldSweep, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int, int>>& info) {
+                             const int type = std::get<0>(info.param);
+                             std::string name = "type" + std::to_string(type) + "_" +
+                                                SweptSet(std::get<1>(info.param)).name;
+                             if (SharesOf(type) > 1) {
+                                 name += "_share" + std::to_string(std::get<2>(info.param) + 1);
+                             }
+                             return name;
                          });
 
 }  // namespace

@@ -4,8 +4,10 @@
 // by OK in the sub-window and then in the device window. The buttons are found in the windows
 // themselves, so a new button is walked without a change here.
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <QPushButton>
@@ -66,7 +68,21 @@ QList<QPushButton*> PushButtons(QWidget& scope) {
     return buttons;
 }
 
-class WindowButtonSweep : public SheetFixture, public ::testing::WithParamInterface<int> {
+// The windows' fields are swept in shares, each its own test, so that the long sweep of a stored
+// set spreads over the program's parts: every second probed field in the order the sweeps come to
+// them, over all windows.
+constexpr int kWindowShares = 2;
+
+// The fields `probed` takes that fall to the share; `walked` counts them over the windows.
+std::function<bool(const QString&)> ShareOf(std::function<bool(const QString&)> probed,
+                                            std::shared_ptr<int> walked, int share) {
+    return [probed = std::move(probed), walked = std::move(walked), share](const QString& name) {
+        return probed(name) && (*walked)++ % kWindowShares == share;
+    };
+}
+
+class WindowButtonSweep : public SheetFixture,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     CComp* Comp() { return doc->FindCompById(compId_); }
 
@@ -174,8 +190,10 @@ protected:
 };
 
 TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOrRefusesByName) {
-    const untouched::StoredSet& set = SweptSet(GetParam());
+    const auto [setIndex, share] = GetParam();
+    const untouched::StoredSet& set = SweptSet(setIndex);
     std::set<QString> swept;  // one window with the same fields is swept once per stored set
+    const auto walked = std::make_shared<int>(0);
     for (const int type : typetable::NamedTypes()) {
         for (bool oem : {false, true}) {
             const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
@@ -210,7 +228,9 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                         ASSERT_TRUE(up) << button.caption.toStdString() << " opened no window";
                     },
                     [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
-                numbersweep::Sweeper(target, ui, GetParam() == 0).ProbeOnly(FirstRowOnly()).Run();
+                numbersweep::Sweeper(target, ui, setIndex == 0)
+                    .ProbeOnly(ShareOf(FirstRowOnly(), walked, share))
+                    .Run();
                 Restore();
             }
             std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
@@ -219,9 +239,12 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
     EXPECT_FALSE(swept.empty()) << "no button opened a window with a number field";
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSets, WindowButtonSweep, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return SweptSet(info.param).name;
+INSTANTIATE_TEST_SUITE_P(StoredSets, WindowButtonSweep,
+                         ::testing::Combine(::testing::Range(0, 3),
+                                            ::testing::Range(0, kWindowShares)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return SweptSet(std::get<0>(info.param)).name + "_share" +
+                                    std::to_string(std::get<1>(info.param) + 1);
                          });
 
 }  // namespace

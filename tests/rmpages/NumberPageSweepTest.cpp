@@ -5,7 +5,9 @@
 // every data point that opens a page.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "RmSheetFixture.h"
@@ -49,7 +51,21 @@ const untouched::StoredSet& SweptSet(int index) {
     return sets[index];
 }
 
-using Swept = std::tuple<Device, SweptPage, int>;
+// The text templates page holds many fields, each probed on the whole sheet: its fields are swept
+// in shares, each its own test, every fourth field of the walk from the share's own on.
+constexpr int kTemplateShares = 4;
+
+int SharesOf(const SweptPage& page) {
+    return page.resource == devicesettings::page::kModemTemplates ? kTemplateShares : 1;
+}
+
+// The fields of the walk that fall to one share, in the order the sweep comes to them.
+std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
+    auto walked = std::make_shared<int>(0);
+    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
+}
+
+using Swept = std::tuple<Device, SweptPage, int, int>;
 
 // The pages of the sheet the program builds for the device at its version, with devices on every
 // data point that opens a page and the further functions released.
@@ -85,7 +101,11 @@ std::vector<Swept> SweptCases() {
     for (const Device& device : kDevices) {
         const int sets = device.type == kDevices[0].type ? 3 : 1;
         for (const SweptPage& page : SheetPages(device)) {
-            for (int set = 0; set < sets; ++set) cases.emplace_back(device, page, set);
+            for (int set = 0; set < sets; ++set) {
+                for (int share = 0; share < SharesOf(page); ++share) {
+                    cases.emplace_back(device, page, set, share);
+                }
+            }
         }
     }
     return cases;
@@ -114,7 +134,7 @@ protected:
 };
 
 TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
-    const auto [device, swept, set] = GetParam();
+    const auto [device, swept, set, share] = GetParam();
     CComp& rm = PlaceRoomManager(device.version, device.type);
     ConnectEveryPage(rm);
     // A read-in takes the version from the memory; the case's version is kept, as the device
@@ -138,14 +158,18 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
                                nullptr, nullptr};
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     ASSERT_TRUE(present) << "the sheet of this stored set lacks the page";
-    numbersweep::Sweeper(target, ui, set == 0).Run();
+    numbersweep::Sweeper sweeper(target, ui, set == 0);
+    if (SharesOf(swept) > 1) sweeper.ProbeOnly(ShareOfFields(share, SharesOf(swept)));
+    sweeper.Run();
 }
 
 std::string PageName(const ::testing::TestParamInfo<Swept>& info) {
-    const auto& [device, swept, set] = info.param;
-    return "type" + std::to_string(device.type) + "v" + std::to_string(device.version) + "page" +
-           std::to_string(swept.resource) + "n" + std::to_string(swept.occurrence) + "_" +
-           SweptSet(set).name;
+    const auto& [device, swept, set, share] = info.param;
+    std::string name = "type" + std::to_string(device.type) + "v" + std::to_string(device.version) +
+                       "page" + std::to_string(swept.resource) + "n" +
+                       std::to_string(swept.occurrence) + "_" + SweptSet(set).name;
+    if (SharesOf(swept) > 1) name += "_share" + std::to_string(share + 1);
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, NumberPageSweep,

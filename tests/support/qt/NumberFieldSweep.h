@@ -532,10 +532,11 @@ private:
         // A check across fields may name the other field of the pair (a range whose ends the
         // typed value does not fit); either way the name is one field's own.
         const QString named = Bare(message.section(QLatin1Char('\n'), 0, 0));
-        EXPECT_TRUE(Named(message, name) || CountNamed(scope, named) == 1)
-            << what << ": message " << message.toStdString();
-        EXPECT_EQ(CountNamed(scope, Named(message, name) ? name : named), 1)
-            << what << ": the name is not the field's own: " << message.toStdString();
+        const bool namesTheField = Named(message, name);
+        const int owners = CountNamed(scope, namesTheField ? name : named);
+        EXPECT_TRUE(namesTheField || owners == 1) << what << ": message " << message.toStdString();
+        EXPECT_EQ(owners, 1) << what
+                             << ": the name is not the field's own: " << message.toStdString();
         EXPECT_EQ(untouched::FirstDifference(before, target_.stored()), "")
             << what << ": refused but stored";
         EXPECT_EQ(FieldText(field).toStdString(), seen.toStdString())
