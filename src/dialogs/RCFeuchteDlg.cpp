@@ -25,6 +25,17 @@ constexpr double kMaxDialOffset = 15.0;
 constexpr double kMinHumidity = 0.0;
 constexpr double kMaxHumidity = 100.0;
 
+// The cyclic row right below the send step, the dial offset last.
+constexpr RoomTemperatureChannel::Layout kHumidityControllerLayout{
+    t::kComfortShort,
+    t::kHysteresisBoth,
+    {RoomTemperatureChannel::LowerRow::Cyclic, RoomTemperatureChannel::LowerRow::TemperatureOffset,
+     RoomTemperatureChannel::LowerRow::DialOffset}};
+
+// The switch points read from their low 16 bits; everything typed stored plainly.
+constexpr RoomTemperatureChannel::Conversions kHumidityControllerConversions{
+    &ShownSwitchPoint16, &StoredSwitchPointPlain, &StoredTenthsPlain};
+
 QGroupBox* Group(QWidget* parent, int caption, const char* name) {
     auto* group = new QGroupBox(QStr(LoadString(caption)), parent);
     group->setObjectName(QString::fromLatin1(name));
@@ -41,17 +52,18 @@ CRCFeuchteDlg::CRCFeuchteDlg(QWidget* parent)
     Body()->addLayout(row);
     Body()->addStretch(1);
 
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(mode_.commands),
-                                    static_cast<QAbstractButton*>(mode_.values),
+    const RoomTemperatureChannel& channel = temperature_;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(channel.mode.commands),
+                                    static_cast<QAbstractButton*>(channel.mode.values),
                                     static_cast<QAbstractButton*>(humidityMode_.commands),
                                     static_cast<QAbstractButton*>(humidityMode_.values),
-                                    static_cast<QAbstractButton*>(heatingBoxes_.heating)}) {
+                                    static_cast<QAbstractButton*>(channel.heatingBoxes.heating)}) {
         OnUserChange(button, [this] {
             UpdateData(true);
             ApplyVisibility();
         });
     }
-    for (QCheckBox* box : {cyclic_.check, humidityCyclic_.check}) {
+    for (QCheckBox* box : {channel.cyclic.check, humidityCyclic_.check}) {
         OnUserChange(box, [this] {
             UpdateData(true);
             ApplyCyclicRules();
@@ -62,21 +74,7 @@ CRCFeuchteDlg::CRCFeuchteDlg(QWidget* parent)
 QWidget* CRCFeuchteDlg::BuildTemperature() {
     QGroupBox* group = Group(this, t::kTemperatureGroup, "temperature");
     auto* grid = new QGridLayout(group);
-    mode_ = MakeModeRadios(this, group, kSendCommands, t::kSendTemperature);
-    grid->addWidget(mode_.commands, 0, 0, 1, 3);
-    grid->addWidget(mode_.values, 1, 0, 1, 3);
-    switch1_ = AddValueRow(grid, 2, group, t::kSwitchPoint1, kSwitchPoint1, t::kDegrees);
-    switch2_ = AddValueRow(grid, 3, group, t::kSwitchPoint2, kSwitchPoint2, t::kDegrees);
-    comfort_ = AddValueRow(grid, 4, group, t::kComfortShort, kComfort, t::kDegrees);
-    eco_ = AddValueRow(grid, 5, group, t::kEco, kEco, t::kDegrees);
-    hysteresis_ = AddValueRow(grid, 6, group, t::kHysteresisBoth, kHysteresis, t::kDegrees);
-    step_ = AddMeasuringSlider(grid, 7, group, QStringLiteral("step"));
-    cyclic_ = AddCyclicRow(grid, 8, group, QStringLiteral("cyclic"));
-    temperatureOffset_ =
-        AddValueRow(grid, 9, group, t::kTemperatureOffset, kTemperatureOffset, t::kDegrees);
-    dialOffset_ = AddValueRow(grid, 10, group, t::kDialOffset, kDialOffset, t::kDegrees);
-
-    heatingBoxes_ = AddHeatingBoxes(grid, 11, group);
+    temperature_.Build(grid, this, group, kChannelIds, kHumidityControllerLayout);
     grid->setRowStretch(12, 1);
     return group;
 }
@@ -100,46 +98,31 @@ QWidget* CRCFeuchteDlg::BuildHumidity() {
 
 bool CRCFeuchteDlg::OnInitDialog() {
     const CRCFeuchte& h = comp->rcFeuchte;
-    heating_ = h.heatingActuatorMode;
-    modeValue_ = h.sendMode;
+    temperature_.Load(h, h.temperatureOffset, kHumidityControllerConversions);
     humidityModeValue_ = h.humiditySendMode;
-    cyclicValue_ = h.cyclicSending;
     humidityCyclicValue_ = h.humidityCyclicSending;
-    LoadRoomSetPoints(ShownSwitchPoint16(h.setPoint1), ShownSwitchPoint16(h.setPoint2), points_);
     humiditySwitchValue_ = ShownTenths(h.humiditySwitchPoint);
-    hysteresisValue_ = ShownTenths(h.hysteresis);
     humidityHysteresisValue_ = ShownTenths(h.humidityHysteresis);
-    temperatureOffsetValue_ = ShownTenths(h.temperatureOffset);
     humidityOffsetValue_ = ShownTenths(h.humidityOffset);
-    dialOffsetValue_ = ShownTenths(h.wheelOffset);
-    storedCyclicTime_ = h.cyclicInterval;
     DeviceDialog::OnInitDialog();
 
     // The steps follow from the stored send parameters; the model keeps its own until OK.
     CRCFeuchte steps;
     steps.CopyFrom(h);
     steps.FindSendSteps();
-    step_.slider->setValue(steps.sendStep);
+    temperature_.step.slider->setValue(steps.sendStep);
     humidityStep_.slider->setValue(steps.humiditySendStep);
-    MarkFilled(step_.slider);
+    MarkFilled(temperature_.step.slider);
     MarkFilled(humidityStep_.slider);
     // A connected channel's mode is fixed: slot 0 sends the temperature, slot 1 the humidity.
-    EnableRadios(mode_, !comp->HasTarget(0));
+    EnableRadios(temperature_.mode, !comp->HasTarget(0));
     EnableRadios(humidityMode_, !comp->HasTarget(1));
     ApplyVisibility();
     return true;
 }
 
 void CRCFeuchteDlg::ApplyVisibility() {
-    ShowHeatingBoxes(heatingBoxes_, !InSelectionMode());
-    const bool commands = modeValue_ == 0;
-    ShowRow(switch1_, commands);
-    ShowRow(switch2_, commands);
-    ShowRow(hysteresis_, commands);
-    ShowSendStepSlider(step_, !commands);
-    ShowRow(comfort_, HeatingActuator());
-    ShowRow(eco_, HeatingActuator());
-    ShowRow(dialOffset_, !commands && !HeatingActuator());
+    temperature_.ApplyVisibility(InSelectionMode(), true);
     const bool humidityCommands = humidityModeValue_ == 0;
     ShowRow(humiditySwitch_, humidityCommands);
     ShowRow(humidityHysteresis_, humidityCommands);
@@ -149,30 +132,10 @@ void CRCFeuchteDlg::ApplyVisibility() {
 }
 
 void CRCFeuchteDlg::ApplyGroupRules() {
-    const bool temperatureConnected =
-        AnyInGroup(*this, [](const CComp& m) { return m.HasTarget(0); });
+    temperature_.ApplyGroupRules(*this, &CComp::rcFeuchte, 0, false);
     const bool humidityConnected = AnyInGroup(*this, [](const CComp& m) { return m.HasTarget(1); });
-    const bool mixedModes =
-        GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.sendMode; });
     const bool mixedHumidityModes =
         GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.humiditySendMode; });
-    const bool mixedHeating =
-        GroupDiffers(*this, [](const CComp& m) { return m.rcFeuchte.heatingActuatorMode; });
-    if (temperatureConnected) {
-        ShowRadios(mode_, false);
-        if (mixedModes) {
-            for (const ValueRow* row : {&switch1_, &switch2_, &hysteresis_, &dialOffset_}) {
-                ShowRow(*row, false);
-            }
-            ShowSendStepSlider(step_, false);
-        }
-    }
-    if (mixedHeating) {
-        ShowRow(comfort_, false);
-        ShowRow(eco_, false);
-        ShowRow(dialOffset_, false);
-        HideCyclicRow(cyclic_);
-    }
     if (humidityConnected) {
         ShowRadios(humidityMode_, false);
         if (mixedHumidityModes) {
@@ -185,25 +148,22 @@ void CRCFeuchteDlg::ApplyGroupRules() {
 
 // The temperature as the room controller's; the humidity always up to 18 hours.
 void CRCFeuchteDlg::ApplyCyclicRules() {
-    ApplyRoomCyclicRule(cyclic_, cyclicValue_ != 0, storedCyclicTime_, HeatingActuator());
+    temperature_.ApplyCyclicRule();
     ApplyCyclicRule(humidityCyclic_, humidityCyclicValue_ != 0,
                     comp->rcFeuchte.humidityCyclicInterval, kMaxCyclicMinutes);
 }
 
-// Every field is read and checked, shown or not.
+// Every field is read and checked, shown or not; the humidity's choices first, as its radios and
+// boxes are read whatever a temperature field says.
 void CRCFeuchteDlg::DoDataExchange(DataExchange& dx) {
-    dx.Radio(kSendCommands, modeValue_);
     dx.Radio(kHumiditySendCommands, humidityModeValue_);
-    dx.Check(cyclic_.check, cyclicValue_);
     dx.Check(humidityCyclic_.check, humidityCyclicValue_);
-    dx.Check(heatingBoxes_.heating, heating_);
-    ExchangeTenths(dx, switch1_, points_.switch1, kMinSwitchPoint, kMaxSwitchPoint);
-    ExchangeTenths(dx, switch2_, points_.switch2, kMinSwitchPoint, kMaxSwitchPoint);
-    ExchangeTenths(dx, comfort_, points_.comfort, kMinSetPoint, kMaxSetPoint);
-    ExchangeTenths(dx, eco_, points_.eco, kMinSetPoint, kMaxSetPoint);
-    ExchangeTenths(dx, hysteresis_, hysteresisValue_, kMinHysteresis, kMaxHysteresis);
-    ExchangeTenths(dx, temperatureOffset_, temperatureOffsetValue_, -kMaxOffset, kMaxOffset);
-    ExchangeTenths(dx, dialOffset_, dialOffsetValue_, -kMaxDialOffset, kMaxDialOffset);
+    RoomTemperatureChannel& channel = temperature_;
+    channel.Exchange(dx);
+    ExchangeTenths(dx, channel.temperatureOffset, channel.temperatureOffsetValue, -kMaxOffset,
+                   kMaxOffset);
+    ExchangeTenths(dx, channel.dialOffset, channel.dialOffsetValue, -kMaxDialOffset,
+                   kMaxDialOffset);
     ExchangeTenths(dx, humiditySwitch_, humiditySwitchValue_, kMinHumidity, kMaxHumidity);
     ExchangeTenths(dx, humidityHysteresis_, humidityHysteresisValue_, kMinHysteresis,
                    kMaxHysteresis);
@@ -213,39 +173,20 @@ void CRCFeuchteDlg::DoDataExchange(DataExchange& dx) {
 void CRCFeuchteDlg::WriteBack() {
     withoutLoad = 1;
     CRCFeuchte& h = comp->rcFeuchte;
-    h.sendMode = modeValue_;
+    temperature_.Store(h, kHumidityControllerConversions);
+    h.temperatureOffset =
+        temperature_.StoredTemperatureOffset(h.temperatureOffset, kHumidityControllerConversions);
     h.humiditySendMode = humidityModeValue_;
-    // Fields the user left alone keep their stored values, also ones outside the typing range.
-    const bool heating = HeatingActuator();
-    // With the heating-actuator flag, mode 0 shows a switch point beside the set point that keeps
-    // the same stored value: what the user typed into either is stored (the set point first).
-    h.setPoint1 = ShownTouchedValue(switch1_, h.setPoint1, StoredSwitchPointPlain(points_.switch1));
-    h.setPoint2 = ShownTouchedValue(switch2_, h.setPoint2, StoredSwitchPointPlain(points_.switch2));
-    if (heating) {
-        h.setPoint1 =
-            ShownTouchedValue(comfort_, h.setPoint1, StoredSwitchPointPlain(points_.comfort));
-        h.setPoint2 = ShownTouchedValue(eco_, h.setPoint2, StoredSwitchPointPlain(points_.eco));
-    }
     h.humiditySwitchPoint = ShownTouchedValue(humiditySwitch_, h.humiditySwitchPoint,
-                                         StoredTenthsPlain(humiditySwitchValue_));
-    h.hysteresis =
-        ShownTouchedValue(hysteresis_, h.hysteresis, StoredTenthsPlain(hysteresisValue_));
+                                              StoredTenthsPlain(humiditySwitchValue_));
     h.humidityHysteresis = ShownTouchedValue(humidityHysteresis_, h.humidityHysteresis,
-                                        StoredTenthsPlain(humidityHysteresisValue_));
-    h.temperatureOffset = ShownTouchedValue(temperatureOffset_, h.temperatureOffset,
-                                       StoredTenthsPlain(temperatureOffsetValue_));
+                                             StoredTenthsPlain(humidityHysteresisValue_));
     h.humidityOffset = ShownTouchedValue(humidityOffset_, h.humidityOffset,
-                                    StoredTenthsPlain(humidityOffsetValue_));
-    h.wheelOffset =
-        ShownTouchedValue(dialOffset_, h.wheelOffset, StoredTenthsPlain(dialOffsetValue_));
-    h.cyclicSending = cyclicValue_;
-    h.cyclicInterval =
-        TouchedValue(cyclic_.slider, h.cyclicInterval, TimeSliderValue(cyclic_.slider));
+                                         StoredTenthsPlain(humidityOffsetValue_));
     h.humidityCyclicSending = humidityCyclicValue_;
     h.humidityCyclicInterval = TouchedValue(humidityCyclic_.slider, h.humidityCyclicInterval,
                                             TimeSliderValue(humidityCyclic_.slider));
     ApplyMovedSteps(h, false);
-    h.heatingActuatorMode = heating_;
     ApplyToGroup([this](CComp& member) { CopyToMember(member); });
 }
 
@@ -257,7 +198,8 @@ void CRCFeuchteDlg::ApplyMovedSteps(CRCFeuchte& h, bool member) const {
         return member ? ShownSlider(step, this) : step.slider;
     };
     const std::vector<SendStepSet> sets{
-        {slider(step_), {&h.sendStep, &h.sendParameter1, &h.sendParameter2, &h.sendParameter3}},
+        {slider(temperature_.step),
+         {&h.sendStep, &h.sendParameter1, &h.sendParameter2, &h.sendParameter3}},
         {slider(humidityStep_),
          {&h.humiditySendStep, &h.humiditySendParameter1, &h.humiditySendParameter2,
           &h.humiditySendParameter3}},
@@ -266,7 +208,7 @@ void CRCFeuchteDlg::ApplyMovedSteps(CRCFeuchte& h, bool member) const {
           &h.secondSendParameter3}}};
     ApplyTouchedSendSteps(sets, [&h, this] {
         h.FindSendSteps();
-        h.sendStep = step_.slider->value();
+        h.sendStep = temperature_.step.slider->value();
         h.humiditySendStep = humidityStep_.slider->value();
         h.ApplySendSteps();
     });
@@ -276,15 +218,11 @@ void CRCFeuchteDlg::ApplyMovedSteps(CRCFeuchte& h, bool member) const {
 void CRCFeuchteDlg::CopyToMember(CComp& member) const {
     const CRCFeuchte& from = comp->rcFeuchte;
     CRCFeuchte& to = member.rcFeuchte;
-    const bool heating = HeatingActuator();
-    CopyChangedSwitchSettings(from, to, this,
-                              {mode_, (heating ? comfort_ : switch1_).edit,
-                               (heating ? eco_ : switch2_).edit, hysteresis_.edit, cyclic_});
+    temperature_.CopyChanged(from, to, this);
     // Both offsets reach a member even where the dialog hides them.
-    to.temperatureOffset =
-        TouchedValue(temperatureOffset_.edit, to.temperatureOffset, from.temperatureOffset);
+    to.temperatureOffset = TouchedValue(temperature_.temperatureOffset.edit, to.temperatureOffset,
+                                        from.temperatureOffset);
     to.humidityOffset = TouchedValue(humidityOffset_.edit, to.humidityOffset, from.humidityOffset);
-    TakeChanged(dialOffset_.edit, this, to.wheelOffset, from.wheelOffset);
     TakeChangedMode(humidityMode_, this, to.humiditySendMode, from.humiditySendMode);
     TakeChanged(humiditySwitch_.edit, this, to.humiditySwitchPoint, from.humiditySwitchPoint);
     TakeChanged(humidityHysteresis_.edit, this, to.humidityHysteresis, from.humidityHysteresis);

@@ -5,7 +5,7 @@
 // sends switch commands at a humidity switch point or the humidity value. In selection mode it
 // sets every such controller of the group.
 
-#include "dialogs/TemperatureFields.h"
+#include "dialogs/RoomTemperatureChannel.h"
 
 class CRCFeuchte;
 
@@ -22,6 +22,9 @@ public:
     static constexpr int kHysteresis = 1406;
     static constexpr int kDialOffset = 1407;
     static constexpr int kTemperatureOffset = 1408;
+    static constexpr RoomTemperatureChannel::Ids kChannelIds{
+        kSendCommands, kSwitchPoint1, kSwitchPoint2, kComfort,
+        kEco,          kHysteresis,   kDialOffset,   kTemperatureOffset};
     // ... and of the humidity group.
     static constexpr int kHumiditySendCommands = 1420;  // 1420 commands, 1421 values
     static constexpr int kHumiditySwitchPoint = 1422;
@@ -43,30 +46,14 @@ private:
     void ApplyCyclicRules();
     void ApplyMovedSteps(CRCFeuchte& h, bool member) const;
     void CopyToMember(CComp& member) const;
-    bool HeatingActuator() const { return heating_ != 0; }
 
-    // Temperature.
-    ModeRadios mode_;
-    ValueRow switch1_, switch2_, comfort_, eco_, hysteresis_, dialOffset_, temperatureOffset_;
-    SendStepSlider step_;
-    CyclicRow cyclic_;
-    HeatingBoxes heatingBoxes_;
+    RoomTemperatureChannel temperature_;
     // Humidity.
     ModeRadios humidityMode_;
     ValueRow humiditySwitch_, humidityHysteresis_, humidityOffset_;
     SendStepSlider humidityStep_;
     CyclicRow humidityCyclic_;
 
-    int modeValue_ = 0;
-    int cyclicValue_ = 0;
-    int heating_ = 0;
-    RoomSetPoints points_;
-    double hysteresisValue_ = 0;
-    double dialOffsetValue_ = 0;
-    double temperatureOffsetValue_ = 0;
-    // The stored temperature cyclic time as the dialog holds it (a heating actuator's controller
-    // at most an hour); it reaches the model with OK.
-    int storedCyclicTime_ = 0;
     int humidityModeValue_ = 0;
     int humidityCyclicValue_ = 0;
     double humiditySwitchValue_ = 0;

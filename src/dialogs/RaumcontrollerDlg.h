@@ -4,7 +4,7 @@
 // set-point dial. As the controller of a heating actuator it shows the Comfort and ECO set points
 // and sends at least hourly. In selection mode it sets every room controller of the group.
 
-#include "dialogs/TemperatureFields.h"
+#include "dialogs/RoomTemperatureChannel.h"
 
 class CRaumcontroller;
 
@@ -21,6 +21,9 @@ public:
     static constexpr int kHysteresis = 1306;
     static constexpr int kDialOffset = 1307;
     static constexpr int kTemperatureOffset = 1308;
+    static constexpr RoomTemperatureChannel::Ids kChannelIds{
+        kSendCommands, kSwitchPoint1, kSwitchPoint2, kComfort,
+        kEco,          kHysteresis,   kDialOffset,   kTemperatureOffset};
     // From this software version the controller has a second switch point and a dial offset.
     static constexpr int kSecondPointVersion = 10;
 
@@ -34,26 +37,8 @@ protected:
 
 private:
     void ApplyVisibility();
-    void ApplyGroupRules();
-    void ApplyCyclicRule();
     void ApplyMovedSteps(CRaumcontroller& r, bool member) const;
     void CopyToMember(CComp& member) const;
-    bool HeatingActuator() const { return heating_ != 0; }
 
-    ModeRadios mode_;
-    ValueRow switch1_, switch2_, comfort_, eco_, hysteresis_, dialOffset_, temperatureOffset_;
-    SendStepSlider step_;
-    CyclicRow cyclic_;
-    HeatingBoxes heatingBoxes_;
-
-    int modeValue_ = 0;
-    int cyclicValue_ = 0;
-    int heating_ = 0;
-    RoomSetPoints points_;
-    double hysteresisValue_ = 0;
-    double dialOffsetValue_ = 0;
-    double temperatureOffsetValue_ = 0;
-    // The stored cyclic time as the dialog holds it (a heating actuator's controller at most an
-    // hour); it reaches the model with OK.
-    int storedCyclicTime_ = 0;
+    RoomTemperatureChannel temperature_;
 };

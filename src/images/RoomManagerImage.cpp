@@ -638,15 +638,15 @@ constexpr Record<Sz> kScene{kSceneFields};
 using Si = CRMSicherheit;
 constexpr Field<Si> kSecurityFields[] = {
     ComputedFlag(0, &ElementUsed<170, Si>),
-    DeviceText(1, 20, At<&Si::name>),
-    DeviceText(21, 20, At<&Si::onText>),
-    DeviceText(41, 20, At<&Si::offText>),
-    Byte(61, At<&Si::alarmState>),
+    DeviceText(1, 20, AtIn<Si, &Si::name>),
+    DeviceText(21, 20, AtIn<Si, &Si::onText>),
+    DeviceText(41, 20, AtIn<Si, &Si::offText>),
+    Byte(61, AtIn<Si, &Si::alarmState>),
     Byte(62, At<&Si::delayed>),
-    Byte(63, At<&Si::cyclicReception>),
+    Byte(63, AtIn<Si, &Si::cyclicReception>),
     Byte(64, At<&Si::zone>),
-    Byte(65, At<&Si::valueE>),
-    Byte(66, At<&Si::valueF>),
+    Byte(65, AtIn<Si, &Si::valueE>),
+    Byte(66, AtIn<Si, &Si::valueF>),
 };
 constexpr Record<Si> kSecurity{kSecurityFields};
 
@@ -705,13 +705,13 @@ constexpr Record<Sa> kSecurityGeneral{kSecurityGeneralFields};
 using Rm = CRMRauchEingang;
 constexpr Field<Rm> kSmokeFields[] = {
     ComputedFlag(0, &ElementUsed<180, Rm>),
-    DeviceText(1, 20, At<&Rm::name>),
-    DeviceText(21, 20, At<&Rm::onText>),
-    DeviceText(41, 20, At<&Rm::offText>),
-    Byte(61, At<&Rm::alarmState>),
-    Byte(62, At<&Rm::cyclicReception>),
-    Byte(63, At<&Rm::valueE>),
-    Byte(64, At<&Rm::valueF>),
+    DeviceText(1, 20, AtIn<Rm, &Rm::name>),
+    DeviceText(21, 20, AtIn<Rm, &Rm::onText>),
+    DeviceText(41, 20, AtIn<Rm, &Rm::offText>),
+    Byte(61, AtIn<Rm, &Rm::alarmState>),
+    Byte(62, AtIn<Rm, &Rm::cyclicReception>),
+    Byte(63, AtIn<Rm, &Rm::valueE>),
+    Byte(64, AtIn<Rm, &Rm::valueF>),
 };
 constexpr Record<Rm> kSmoke{kSmokeFields};
 

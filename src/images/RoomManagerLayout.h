@@ -218,6 +218,13 @@ constexpr auto& Reach(typename MemberClass<decltype(First)>::type& e) {
 // A function that reaches the member from the record's object.
 template <auto First, auto... Rest>
 inline constexpr auto At = &Reach<First, Rest...>;
+// The same for a record whose class inherits the member: At would take the base class.
+template <class Record, auto First, auto... Rest>
+constexpr auto& ReachIn(Record& e) {
+    return Walk<Rest...>(e.*First);
+}
+template <class Record, auto First, auto... Rest>
+inline constexpr auto AtIn = &ReachIn<Record, First, Rest...>;
 
 // --- field makers ---
 

@@ -23,26 +23,13 @@ CRCFeuchte::CRCFeuchte() {
 }
 
 void CRCFeuchte::CopyFrom(const CRCFeuchte& other) {
-    sendMode = other.sendMode;
-    cyclicSending = other.cyclicSending;
-    cyclicInterval = other.cyclicInterval;
-    hysteresis = other.hysteresis;
-    setPoint1 = other.setPoint1;
-    sendParameter1 = other.sendParameter1;
-    sendParameter2 = other.sendParameter2;
-    sendParameter3 = other.sendParameter3;
-    sendStep = other.sendStep;
-    oemHeatingVariant = other.oemHeatingVariant;
-    heatingActuatorMode = other.heatingActuatorMode;
+    static_cast<RoomTemperatureSettings&>(*this) = other;
     furtherSetting12 = other.furtherSetting12;
     furtherSetting13 = other.furtherSetting13;
-    sendParameter4 = other.sendParameter4;
-    setPoint2 = other.setPoint2;
     humiditySwitchPoint = other.humiditySwitchPoint;
     humidityHysteresis = other.humidityHysteresis;
     temperatureOffset = other.temperatureOffset;
     humidityOffset = other.humidityOffset;
-    wheelOffset = other.wheelOffset;
     humiditySendMode = other.humiditySendMode;
     humiditySendParameter1 = other.humiditySendParameter1;
     humiditySendParameter2 = other.humiditySendParameter2;
@@ -50,13 +37,6 @@ void CRCFeuchte::CopyFrom(const CRCFeuchte& other) {
     humiditySendStep = other.humiditySendStep;
     humidityCyclicSending = other.humidityCyclicSending;
     humidityCyclicInterval = other.humidityCyclicInterval;
-    secondSendParameter1 = other.secondSendParameter1;
-    secondSendParameter2 = other.secondSendParameter2;
-    secondSendParameter3 = other.secondSendParameter3;
-    secondSendParameter4 = other.secondSendParameter4;
-    secondSendStep = other.secondSendStep;
-    secondComfort = other.secondComfort;
-    secondEco = other.secondEco;
 }
 
 // The scan interval (column 4) serves both channels, so it comes from the row between the
@@ -82,10 +62,9 @@ void CRCFeuchte::FindSendSteps() {
     humiditySendStep = ::FindSendSteps(kHumiditySendSteps, humiditySendParameter1);
 }
 
+// Every version carries every item; older ones only held no meaningful values in some.
 void CRCFeuchte::Serialize(CArchive& ar) {
-    const std::int32_t version = ExchangeRecordVersion(ar, 2);
-    ar.ReservedDwords(2);
-    ar.Exchange(oemHeatingVariant);
+    const std::int32_t version = ExchangeRecordHead(ar);
     ExchangeFields(ar,
                    {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1, &setPoint2,
                     &sendParameter1, &sendParameter2, &sendParameter3, &sendStep, &sendParameter4});
@@ -94,22 +73,8 @@ void CRCFeuchte::Serialize(CArchive& ar) {
                         &humiditySendParameter2, &humiditySendParameter3, &humiditySendStep,
                         &humidityCyclicSending, &humidityCyclicInterval});
     ExchangeFields(ar, {&heatingActuatorMode, &furtherSetting12, &furtherSetting13});
-    ExchangeFields(ar, {&secondSendParameter1, &secondSendParameter2, &secondSendParameter3,
-                        &secondSendStep, &secondComfort, &secondEco, &secondSendParameter4});
+    ExchangeSecondSet(ar);
     ar.ReservedDwords(28);
-    ar.ReservedTimes(1);
-    ar.ReservedDwords(4);
-    ar.ReservedStrings(2);
-    if (ar.IsLoading()) UpgradeOldRecord(version);
-}
-
-// Every version carries every item; older ones only held no meaningful values in some.
-void CRCFeuchte::UpgradeOldRecord(std::int32_t version) {
-    if (version == 0) oemHeatingVariant = 0;
-    if (version <= 1) {
-        secondComfort = kComfortSetPoint;
-        secondSendStep = kDefaultSendStep;
-        secondEco = kEcoSetPoint;
-        ApplySendSteps();
-    }
+    SkipReservedTail(ar);
+    if (ar.IsLoading() && ResetOldRecordFields(version)) ApplySendSteps();
 }

@@ -22,29 +22,9 @@ CRaumcontroller::CRaumcontroller() {
 }
 
 void CRaumcontroller::CopyFrom(const CRaumcontroller& other) {
-    sendMode = other.sendMode;
-    cyclicSending = other.cyclicSending;
-    cyclicInterval = other.cyclicInterval;
-    oemHeatingVariant = other.oemHeatingVariant;
-    heatingActuatorMode = other.heatingActuatorMode;
+    static_cast<RoomTemperatureSettings&>(*this) = other;
     furtherSetting6 = other.furtherSetting6;
     furtherSetting7 = other.furtherSetting7;
-    hysteresis = other.hysteresis;
-    setPoint1 = other.setPoint1;
-    sendParameter1 = other.sendParameter1;
-    sendParameter2 = other.sendParameter2;
-    sendParameter3 = other.sendParameter3;
-    sendStep = other.sendStep;
-    sendParameter4 = other.sendParameter4;
-    setPoint2 = other.setPoint2;
-    wheelOffset = other.wheelOffset;
-    secondSendParameter1 = other.secondSendParameter1;
-    secondSendParameter2 = other.secondSendParameter2;
-    secondSendParameter3 = other.secondSendParameter3;
-    secondSendParameter4 = other.secondSendParameter4;
-    secondSendStep = other.secondSendStep;
-    secondComfort = other.secondComfort;
-    secondEco = other.secondEco;
 }
 
 void CRaumcontroller::ApplySendSteps() {
@@ -60,30 +40,15 @@ void CRaumcontroller::FindSendSteps() {
 }
 
 void CRaumcontroller::Serialize(CArchive& ar) {
-    const std::int32_t version = ExchangeRecordVersion(ar, 2);
-    ar.ReservedDwords(2);
-    ar.Exchange(oemHeatingVariant);
+    const std::int32_t version = ExchangeRecordHead(ar);
     ExchangeFields(
         ar, {&sendMode, &cyclicSending, &cyclicInterval, &hysteresis, &setPoint1, &sendParameter1,
              &sendParameter2, &sendParameter3, &sendStep, &sendParameter4, &setPoint2, &wheelOffset,
              &heatingActuatorMode, &furtherSetting6, &furtherSetting7});
-    ar.ReservedTimes(1);
-    ar.ReservedDwords(4);
-    ar.ReservedStrings(2);
+    SkipReservedTail(ar);
     if (ar.IsStoring() || version >= 2) {
-        ExchangeFields(ar, {&secondSendParameter1, &secondSendParameter2, &secondSendParameter3,
-                            &secondSendStep, &secondComfort, &secondEco, &secondSendParameter4});
+        ExchangeSecondSet(ar);
         ar.ReservedDwords(15);
     }
-    if (ar.IsLoading()) UpgradeOldRecord(version);
-}
-
-void CRaumcontroller::UpgradeOldRecord(std::int32_t version) {
-    if (version == 0) oemHeatingVariant = 0;
-    if (version <= 1) {
-        secondSendStep = kDefaultSendStep;
-        secondComfort = kComfortSetPoint;
-        secondEco = kEcoSetPoint;
-        ApplySendSteps();
-    }
+    if (ar.IsLoading() && ResetOldRecordFields(version)) ApplySendSteps();
 }

@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "roommanager/RMAlarmInput.h"
 #include "roommanager/RMPartTexts.h"
 
 ZK_IMPLEMENT_SERIAL(CRMEingang, CObject)
@@ -43,12 +44,7 @@ void CRMEingang::CopyFrom(const CRMEingang& other) {
 }
 
 void CRMEingang::Serialize(CArchive& ar) {
-    ar.ReservedDwords(1);
-    ar.Exchange(changed);
-    ar.ReservedDwords(2);
-    ar.Exchange(name);
-    ar.Exchange(onText);
-    ar.Exchange(offText);
+    ExchangeInputRecordHead(ar, changed, name, onText, offText);
     ar.Exchange(sensorType);
     ar.Exchange(analog);
     ar.Exchange(sixthValue);
