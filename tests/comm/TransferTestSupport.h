@@ -60,7 +60,7 @@ protected:
         ConnectPatiently(*doc);
         ASSERT_TRUE(doc->IsGatewayConnected());
         // The connect sequence's nine frames have reached the simulator.
-        ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrameCount, 2000));
+        ASSERT_TRUE(sim.WaitForHostFrames(kConnectFrameCount, sim::SimGateway::kHangGuardMs));
     }
     void TearDown() override {
         SetAbortRequested(false);
@@ -109,10 +109,11 @@ protected:
     }
 
     // The devices sent to sleep, once the simulator has taken `count` such telegrams (the
-    // program does not wait for them) or a second has passed.
+    // program does not wait for them); the minute is only a guard against a hang, since a busy
+    // machine can keep the simulator's thread from taking them for a while.
     std::vector<std::uint32_t> SentToSleep(std::size_t count) const {
         const auto start = SteadyClock::now();
-        while (installation.SentToSleep().size() < count && MillisSince(start) < 1000) DelayMs(5);
+        while (installation.SentToSleep().size() < count && MillisSince(start) < 60000) DelayMs(5);
         return installation.SentToSleep();
     }
 
