@@ -50,12 +50,16 @@ includes_pid=$!
 
 # A failing half is reported at the end, after the other half has run too.
 normal_result=passed
+normal_start=$SECONDS
 normal || normal_result=failed
+normal_time=$((SECONDS - normal_start))
 if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
     rm -rf build/test   # room for the sanitizer build on a small disk
 fi
 sanitized_result=passed
+sanitized_start=$SECONDS
 sanitized || sanitized_result=failed
+sanitized_time=$((SECONDS - sanitized_start))
 
 includes_result=passed
 wait "$includes_pid" || includes_result=failed
@@ -63,7 +67,7 @@ cat build/check-includes.log
 
 echo "layer order of the includes: $layers_result"
 echo "every source and header on its own: $includes_result"
-echo "normal build and tests: $normal_result (tests in random order, seed $seed)"
-echo "sanitizer build and tests: $sanitized_result"
+echo "normal build and tests: $normal_result in $normal_time s (tests in random order, seed $seed)"
+echo "sanitizer build and tests: $sanitized_result in $sanitized_time s"
 [ "$layers_result" = passed ] && [ "$includes_result" = passed ] &&
     [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]
