@@ -13,6 +13,7 @@
 #include "support/TypeTable.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
+#include "support/qt/SweepShares.h"
 #include "tools/TelegramTestDlg.h"
 
 namespace number_field_sweep_test {
@@ -63,12 +64,6 @@ constexpr int kComposerShares = 2;
 
 int SharesOf(int type) {
     return type == kTelegramComposer ? kComposerShares : 1;
-}
-
-// The fields of the walk that fall to one share, in the order the sweep comes to them.
-std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
-    auto walked = std::make_shared<int>(0);
-    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
 }
 
 class NumberFieldSweep : public SheetFixture,
@@ -128,7 +123,7 @@ protected:
              composer ? WalkEveryDataType : nullptr, nullptr},
             ui);
         if (composer) sweep.KeepsTypedText().ProbeAgainPer(CountWord);
-        if (SharesOf(type) > 1) sweep.ProbeOnly(ShareOfFields(share, SharesOf(type)));
+        if (SharesOf(type) > 1) sweep.ProbeOnly(sweepshares::FieldsOfShare(share, SharesOf(type)));
         sweep.Run();
         auto& comps = doc->comps;
         std::erase_if(comps, [this](const auto& c) { return c->id == compId_; });

@@ -12,6 +12,7 @@
 
 #include "RmSheetFixture.h"
 #include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SweepShares.h"
 #include "support/qt/UntouchedSweep.h"
 
 namespace number_page_sweep_test {
@@ -57,12 +58,6 @@ constexpr int kTemplateShares = 4;
 
 int SharesOf(const SweptPage& page) {
     return page.resource == devicesettings::page::kModemTemplates ? kTemplateShares : 1;
-}
-
-// The fields of the walk that fall to one share, in the order the sweep comes to them.
-std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
-    auto walked = std::make_shared<int>(0);
-    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
 }
 
 using Swept = std::tuple<Device, SweptPage, int, int>;
@@ -159,7 +154,7 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     ASSERT_TRUE(present) << "the sheet of this stored set lacks the page";
     numbersweep::Sweeper sweeper(target, ui, set == 0);
-    if (SharesOf(swept) > 1) sweeper.ProbeOnly(ShareOfFields(share, SharesOf(swept)));
+    if (SharesOf(swept) > 1) sweeper.ProbeOnly(sweepshares::FieldsOfShare(share, SharesOf(swept)));
     sweeper.Run();
 }
 
