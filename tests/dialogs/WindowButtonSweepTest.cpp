@@ -70,9 +70,10 @@ QList<QPushButton*> PushButtons(QWidget& scope) {
 }
 
 // The windows' fields are swept in shares, each its own test, so that the long sweep of a stored
-// set spreads over the program's parts: every sixth probed field in the order the sweeps come to
-// them, over all windows. A share of the sanitizer build takes minutes.
-constexpr int kWindowShares = 6;
+// set spreads over the program's parts: every third probed field in the order the sweeps come to
+// them, over all windows. Every share walks all windows to find its fields, which takes the
+// sanitizer build minutes of its own: more shares would add more of that than they take off.
+constexpr int kWindowShares = 3;
 
 class WindowButtonSweep : public SheetFixture,
                           public ::testing::WithParamInterface<std::tuple<int, int>> {
