@@ -53,8 +53,13 @@ const untouched::StoredSet& SweptSet(int index) {
 }
 
 // The text templates page holds many fields, each probed on the whole sheet: its fields are swept
-// in shares, each its own test, every fourth field of the walk from the share's own on.
+// in shares, each its own test, every n-th field of the walk from the share's own on. The
+// sanitizer build spends several times the processor time on every probe: its shares are smaller.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTemplateShares = 12;
+#else
 constexpr int kTemplateShares = 4;
+#endif
 
 int SharesOf(const SweptPage& page) {
     return page.resource == devicesettings::page::kModemTemplates ? kTemplateShares : 1;
