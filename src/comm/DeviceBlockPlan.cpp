@@ -207,7 +207,7 @@ void PollingWait(CZinkoDoc& doc, std::uint32_t ms) {
 // Waits for a telegram of `type` from the device; true when it came.
 bool AwaitAnswer(CZinkoDoc& doc, const CComp& c, int type, std::uint32_t ms) {
     doc.ExpectAnswer(c.id, type, -1, 0);
-    return !WaitForGateway(doc, kWaitForAnswer, ms, 0);
+    return !WaitForGateway(doc, kWaitForAnswer, ms + CurrentGatewayTiming().deviceAnswerExtraMs, 0);
 }
 
 bool IsLoadKind() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
 #include "comm/ReceivePoll.h"
@@ -140,7 +141,8 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
         // Without an open interface no answer can come: waiting out every try would only stall.
         if (!telegram.Send(attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
-        if (!WaitForGateway(document, kWaitForAnswer, timeoutMs, 0)) return true;
+        const std::uint32_t waitMs = timeoutMs + CurrentGatewayTiming().deviceAnswerExtraMs;
+        if (!WaitForGateway(document, kWaitForAnswer, waitMs, 0)) return true;
         if (IsSingleTryOn()) return false;
         if (attempt < tries) ++OperationState().resendCount;
     }

@@ -32,6 +32,11 @@ struct GatewayTiming {
     std::uint32_t roomManagerSettleMs = 3000;
     // Added to a memory checksum's wait, which otherwise grows with the summed range alone.
     int checksumExtraMs = 0;
+    // Added to the read-in's and the load's waits for a device's answer (memory, probe,
+    // confirmation, acknowledge). Tests whose simulated devices always answer lengthen it, so that
+    // a busy machine that keeps the simulated gateway from answering in time cannot make the
+    // program ask again or give the device up.
+    std::uint32_t deviceAnswerExtraMs = 0;
     // A device's time to get ready for the next telegram: after it answered a probe, and after
     // it confirmed its tables.
     std::uint32_t afterProbeMs = 300;

@@ -154,6 +154,8 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         if (transferRunning && IsAbortRequested()) return true;
         if (IsWaitStopRequested()) return true;
         if (!transferRunning && stopFlag && !*stopFlag) return true;
-        if (Later(now, deadline) >= 0) return true;
+        // The last poll may come to the line after the deadline, when the program was kept busy
+        // (by the window system, or by a loaded machine): an answer it took there counts.
+        if (Later(now, deadline) >= 0) return !(mode == kWaitForAnswer && doc.answered);
     }
 }

@@ -1,6 +1,8 @@
 // The receive side: the poll over the simulated gateway's line, the document's handling of each
 // frame, the matching of expected answers, and the waits.
 
+#include <poll.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -436,6 +438,29 @@ TEST_F(Polling, AnswerModeWithoutAnAnswerTimesOutWithTrue) {
     // The wait ends on its deadline; the millisecond clock counts whole milliseconds.
     EXPECT_GE(MillisSince(start), 149);
     EXPECT_LT(clock.Ms(), 400);
+}
+
+// The program is kept from the line past the deadline (here by its message pump) while the answer
+// waits there: the poll that follows takes it, and the wait ends answered, so the request is not
+// sent again. A late answer ends no wait that is already over (AnswerModeEndsOnTheAnswerWithFalse).
+TEST_F(Polling, AnAnswerWaitingOnTheLineWhenTheDeadlinePassesCounts) {
+    constexpr std::uint32_t kWaitMs = 50;
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
+    bool running = true;  // a stop flag makes the wait pump
+    PumpingUi pumping(ui, [&] {
+        if (pumping.pumps > 1) return;
+        // The wait started before its first pump.
+        const std::uint32_t start = NowMs();
+        sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON));
+        ASSERT_TRUE(sim.WaitUntilSent());
+        pollfd line{GatewayInputDescriptor(), POLLIN, 0};
+        ASSERT_EQ(poll(&line, 1, sim::SimGateway::kHangGuardMs), 1);
+        // The pump returns only once the deadline is behind it.
+        while (ElapsedMs(start) <= kWaitMs + 1) DelayMs(1);
+    });
+    EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, kWaitMs, 0, &running));
+    EXPECT_EQ(doc.answered, 1);
+    EXPECT_EQ(doc.answers.size(), 1u);
 }
 
 // The telegrams come far more often than the quiet the waits below ask for: a busy machine that

@@ -13,6 +13,7 @@
 #include "support/TypeTable.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
+#include "support/qt/SweepShares.h"
 #include "tools/TelegramTestDlg.h"
 
 namespace number_field_sweep_test {
@@ -58,17 +59,16 @@ const untouched::StoredSet& SweptSet(int index) {
 }
 
 // The composer's fields, in every data type, take long to sweep: they are swept in shares, each its
-// own test, every second field of the walk from the share's own on.
+// own test, every n-th field of the walk from the share's own on. The sanitizer build spends
+// several times the processor time on every probe: its shares are smaller.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kComposerShares = 4;
+#else
 constexpr int kComposerShares = 2;
+#endif
 
 int SharesOf(int type) {
     return type == kTelegramComposer ? kComposerShares : 1;
-}
-
-// The fields of the walk that fall to one share, in the order the sweep comes to them.
-std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
-    auto walked = std::make_shared<int>(0);
-    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
 }
 
 class NumberFieldSweep : public SheetFixture,
@@ -128,7 +128,7 @@ protected:
              composer ? WalkEveryDataType : nullptr, nullptr},
             ui);
         if (composer) sweep.KeepsTypedText().ProbeAgainPer(CountWord);
-        if (SharesOf(type) > 1) sweep.ProbeOnly(ShareOfFields(share, SharesOf(type)));
+        if (SharesOf(type) > 1) sweep.ProbeOnly(sweepshares::FieldsOfShare(share, SharesOf(type)));
         sweep.Run();
         auto& comps = doc->comps;
         std::erase_if(comps, [this](const auto& c) { return c->id == compId_; });

@@ -17,6 +17,7 @@
 #include "support/TypeTable.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
+#include "support/qt/SweepShares.h"
 #include "ui/PropertySheet.h"
 
 namespace window_button_sweep_test {
@@ -69,17 +70,10 @@ QList<QPushButton*> PushButtons(QWidget& scope) {
 }
 
 // The windows' fields are swept in shares, each its own test, so that the long sweep of a stored
-// set spreads over the program's parts: every second probed field in the order the sweeps come to
-// them, over all windows.
-constexpr int kWindowShares = 2;
-
-// The fields `probed` takes that fall to the share; `walked` counts them over the windows.
-std::function<bool(const QString&)> ShareOf(std::function<bool(const QString&)> probed,
-                                            std::shared_ptr<int> walked, int share) {
-    return [probed = std::move(probed), walked = std::move(walked), share](const QString& name) {
-        return probed(name) && (*walked)++ % kWindowShares == share;
-    };
-}
+// set spreads over the program's parts: every third probed field in the order the sweeps come to
+// them, over all windows. Every share walks all windows to find its fields, which takes the
+// sanitizer build minutes of its own: more shares would add more of that than they take off.
+constexpr int kWindowShares = 3;
 
 class WindowButtonSweep : public SheetFixture,
                           public ::testing::WithParamInterface<std::tuple<int, int>> {
@@ -229,7 +223,8 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                     },
                     [this] { return Stored(); }, [this] { Restore(); }, nullptr, nullptr};
                 numbersweep::Sweeper(target, ui, setIndex == 0)
-                    .ProbeOnly(ShareOf(FirstRowOnly(), walked, share))
+                    .ProbeOnly(
+                        sweepshares::FieldsOfShare(share, kWindowShares, walked, FirstRowOnly()))
                     .Run();
                 Restore();
             }

@@ -12,6 +12,7 @@
 
 #include "RmSheetFixture.h"
 #include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SweepShares.h"
 #include "support/qt/UntouchedSweep.h"
 
 namespace number_page_sweep_test {
@@ -52,17 +53,16 @@ const untouched::StoredSet& SweptSet(int index) {
 }
 
 // The text templates page holds many fields, each probed on the whole sheet: its fields are swept
-// in shares, each its own test, every fourth field of the walk from the share's own on.
+// in shares, each its own test, every n-th field of the walk from the share's own on. The
+// sanitizer build spends several times the processor time on every probe: its shares are smaller.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTemplateShares = 12;
+#else
 constexpr int kTemplateShares = 4;
+#endif
 
 int SharesOf(const SweptPage& page) {
     return page.resource == devicesettings::page::kModemTemplates ? kTemplateShares : 1;
-}
-
-// The fields of the walk that fall to one share, in the order the sweep comes to them.
-std::function<bool(const QString&)> ShareOfFields(int share, int shares) {
-    auto walked = std::make_shared<int>(0);
-    return [walked, share, shares](const QString&) { return (*walked)++ % shares == share; };
 }
 
 using Swept = std::tuple<Device, SweptPage, int, int>;
@@ -159,7 +159,7 @@ TEST_P(NumberPageSweep, EveryNumberFieldTakesExactlyOrRefusesByName) {
     OpenSheet(rm, [&](PropertySheet& sheet) { present = ShowSwept(sheet, swept) != nullptr; });
     ASSERT_TRUE(present) << "the sheet of this stored set lacks the page";
     numbersweep::Sweeper sweeper(target, ui, set == 0);
-    if (SharesOf(swept) > 1) sweeper.ProbeOnly(ShareOfFields(share, SharesOf(swept)));
+    if (SharesOf(swept) > 1) sweeper.ProbeOnly(sweepshares::FieldsOfShare(share, SharesOf(swept)));
     sweeper.Run();
 }
 

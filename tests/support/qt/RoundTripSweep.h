@@ -54,6 +54,9 @@ protected:
         timing.afterProbeMs = 1;
         timing.afterConfirmMs = 1;
         timing.commandWaitMs = kSimulatedSettleMs;
+        // They answer every request, however long a busy machine keeps the simulated gateway's
+        // thread from running: only a hang outlasts the program's wait for an answer.
+        timing.deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
         StartProgram(sim.PortPath());
         ASSERT_TRUE(doc->IsGatewayConnected());
     }
