@@ -265,11 +265,6 @@ private:
     std::vector<std::uint8_t> table_;
 };
 
-FirmwareDownloadDialog& DownloadDialog() {
-    static FirmwareDownloadDialog dialog;
-    return dialog;
-}
-
 }  // namespace
 
 std::uint8_t HexPairToByte(char c1, char c2) {
@@ -367,10 +362,7 @@ bool ParseStartAddress(const std::string& text, std::uint32_t& address) {
     return true;
 }
 
-void SetFirmwareDownloadDialog(FirmwareDownloadDialog dialog) {
-    DownloadDialog() = std::move(dialog);
-}
-
 void RunFirmwareDownloadDialog(CZinkoDoc& doc, CComp* comp) {
-    if (DownloadDialog()) DownloadDialog()(doc, comp);
+    const FirmwareDownloadDialog& dialog = doc.Services().firmwareDownloadDialog;
+    if (dialog) dialog(doc, comp);
 }

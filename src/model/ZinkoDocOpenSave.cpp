@@ -17,14 +17,13 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace {
 
 using namespace docsvc_text;
-
-ProjectDialogs* g_projectDialogs = nullptr;
 
 // Whether any block that loading writes is marked pending, whatever the loading mode.
 bool AnyLoadableBlockPending(const CComp& c) {
@@ -258,10 +257,7 @@ bool IsBackupOn() {
 // ==== seam and component password checks =======================================================
 
 ProjectDialogs* CurrentProjectDialogs() {
-    return g_projectDialogs;
-}
-void SetProjectDialogs(ProjectDialogs* dialogs) {
-    g_projectDialogs = dialogs;
+    return Services().projectDialogs;
 }
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when) {

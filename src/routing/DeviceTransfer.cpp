@@ -9,12 +9,11 @@
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "routing/HeatingLinks.h"
 
 namespace {
-
-DeviceTransferUi* g_transferUi = nullptr;
 
 constexpr std::uint32_t kLowestCompId = 196608;
 constexpr int kRemote = 21;
@@ -157,10 +156,7 @@ void RepointNeighbours(CComp& comp, const Repoint& r, bool withNeighbours) {
 }  // namespace
 
 DeviceTransferUi* CurrentDeviceTransferUi() {
-    return g_transferUi;
-}
-void SetDeviceTransferUi(DeviceTransferUi* ui) {
-    g_transferUi = ui;
+    return Services().deviceTransferUi;
 }
 
 std::uint32_t MapRemoteKey(std::uint32_t key) {
