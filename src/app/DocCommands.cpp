@@ -389,7 +389,7 @@ void CDocCommands::ShowUncheckedConnections() {
 
 bool CDocCommands::SaveAs() {
     if (!frame_.EndEditsUnderWay()) return false;
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = doc_.Services().projectDialogs;
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     if (!doc_.OnSaveDocument(path)) return false;

@@ -10,7 +10,9 @@
 #include "comm/HexDigit.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Crc16.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {

@@ -318,7 +318,7 @@ bool CZinkoDoc::SaveModified() {
 bool CZinkoDoc::OnFileSave() {
     std::filesystem::path path = pathName;
     if (path.empty()) {
-        ProjectDialogs* dialogs = CurrentProjectDialogs();
+        ProjectDialogs* dialogs = Services().projectDialogs;
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -336,7 +336,7 @@ bool CZinkoDoc::OnSaveDocument(const std::filesystem::path& path) {
 // ==== project password =========================================================================
 
 void CZinkoDoc::OnDefinePassword() {
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = Services().projectDialogs;
     std::string entry = CurrentPassword();
     if (!dialogs || !dialogs->AskProjectPassword(LoadString(kDefinePasswordPrompt), entry)) return;
     // The entry is masked: a typing error would lock every device the next load reaches, so the
@@ -501,7 +501,7 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
 }  // namespace
 
 void CZinkoDoc::AskPasswordOfFoundDevices() {
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = Services().projectDialogs;
     if (!dialogs) return;
     while (CountLockedFinds(*this) > 0) {
         FoundDevicePasswordRequest request;

@@ -272,7 +272,7 @@ bool CZinkoDoc::RefuseTransferWithUnknownComps() const {
 }
 
 void CZinkoDoc::OnReplaceDevice() {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
@@ -284,7 +284,7 @@ void CZinkoDoc::OnReplaceDevice() {
 }
 
 void CZinkoDoc::OnTransferVirtualDevices() {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     if (!ui->TransferVirtualDevices(*this)) return;
     PushUndoSnapshot(false);
