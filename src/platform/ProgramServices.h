@@ -106,10 +106,11 @@ ProgramState& State();
 class ServicesScope {
 public:
     explicit ServicesScope(ProgramServices& services);
-    ~ServicesScope();
+    // A scope is neither copied nor moved: each end restores exactly once.
     ServicesScope(const ServicesScope&) = delete;
     ServicesScope& operator=(const ServicesScope&) = delete;
+    ~ServicesScope();
 
 private:
-    ProgramServices* previous_;
+    ProgramServices* const previous_;
 };
