@@ -15,6 +15,7 @@
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ std::deque<Bytes> SplitIntoReports(const Bytes& line) {
 
 void ReceiveOverHid(CZinkoDoc& doc, const Bytes& line) {
     static ScriptedBackend backend;
-    static const bool installed = (SetHidBackend(&backend), true);
-    (void)installed;
+    ProgramServices services = Services();
+    services.hidBackend = &backend;
+    const ServicesScope scope(services);
     backend.reports = SplitIntoReports(line);
     if (GatewayOpenHid("fuzz") < 0) __builtin_trap();
     PollGateway(doc);

@@ -10,6 +10,7 @@
 #include "app/ShellStrings.h"
 #include "app/ZinkoView.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
 
@@ -85,7 +86,7 @@ void QtDeviceTransferUi::UpdateAllViews() {
 
 void CDocCommands::RegisterDeviceTransferCommands() {
     transferUi_ = std::make_unique<QtDeviceTransferUi>(doc_, frame_);
-    SetDeviceTransferUi(transferUi_.get());
+    doc_.Services().deviceTransferUi = transferUi_.get();
     OnCommand(cmd::kReplaceDevice, [this] { doc_.OnReplaceDevice(); });
     OnCommand(cmd::kVirtualDevices, [this] { doc_.OnTransferVirtualDevices(); });
     OnCommand(cmd::kInsertFromProject, [this] { doc_.OnImportProject(); });

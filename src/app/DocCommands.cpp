@@ -19,6 +19,7 @@
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
@@ -90,19 +91,22 @@ CDocCommands::CDocCommands(CZinkoDoc& doc, CMainFrame& frame) : doc_(doc), frame
     RegisterDeviceTransferCommands();
     RegisterDiagnosisCommands();
     RegisterStates();
-    SetTransferDialogs(this);
-    SetPlanSelectionQuery(
-        [this](const CComp& comp) { return frame_.View()->Plan()->IsInSelection(&comp); });
+    ProgramServices& services = doc_.Services();
+    services.transferDialogs = this;
+    services.planSelectionQuery = [this](const CComp& comp) {
+        return frame_.View()->Plan()->IsInSelection(&comp);
+    };
     frame_.View()->Plan()->leaveManualRouting = [this] { SetManualRoutingMode(false); };
     frame_.View()->Plan()->runDocCommand = [this](int id) { RunCommand(id); };
 }
 
 CDocCommands::~CDocCommands() {
-    SetPlanSelectionQuery({});
+    ProgramServices& services = doc_.Services();
+    services.planSelectionQuery = nullptr;
     frame_.View()->Plan()->leaveManualRouting = nullptr;
     frame_.View()->Plan()->runDocCommand = nullptr;
-    if (CurrentDeviceTransferUi() == transferUi_.get()) SetDeviceTransferUi(nullptr);
-    if (CurrentTransferDialogs() == this) SetTransferDialogs(nullptr);
+    if (services.deviceTransferUi == transferUi_.get()) services.deviceTransferUi = nullptr;
+    if (services.transferDialogs == this) services.transferDialogs = nullptr;
 }
 
 void CDocCommands::UpdateAllViews() {
@@ -385,7 +389,7 @@ void CDocCommands::ShowUncheckedConnections() {
 
 bool CDocCommands::SaveAs() {
     if (!frame_.EndEditsUnderWay()) return false;
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = doc_.Services().projectDialogs;
     std::filesystem::path path = doc_.GetPathName();
     if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     if (!doc_.OnSaveDocument(path)) return false;

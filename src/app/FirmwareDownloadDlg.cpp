@@ -22,6 +22,7 @@
 #include "model/Comp.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "ui/FileDialogs.h"
 #include "ui/FileFilters.h"
@@ -282,11 +283,11 @@ void CDownloadProgressDlg::SetPos(int pos) {
 
 // --- installation --------------------------------------------------------------------------------
 
-void InstallFirmwareDialogs(QWidget* parent) {
-    SetFirmwareDownloadDialog([parent](CZinkoDoc& doc, CComp* comp) {
+void InstallFirmwareDialogs(ProgramServices& services, QWidget* parent) {
+    services.firmwareDownloadDialog = [parent](CZinkoDoc& doc, CComp* comp) {
         CFirmwareDownloadDlg dialog(doc, comp, parent);
         dialog.DoModal();
-    });
+    };
 }
 
 void InstallDownloadProgressWindow(QtUi& ui) {

@@ -16,6 +16,8 @@
 #include "ui/Dialog.h"
 #include "ui/QtUi.h"
 
+struct ProgramServices;
+
 class CComp;
 class CZinkoDoc;
 class QLabel;
@@ -114,7 +116,8 @@ private:
     std::unique_ptr<TransferInputScope> input_;
 };
 
-// Installs the download dialog for the gateway menu and the device menu, owned by `parent`.
-void InstallFirmwareDialogs(QWidget* parent);
+// Puts the download dialog for the gateway menu and the device menu in the services, owned by
+// `parent`.
+void InstallFirmwareDialogs(ProgramServices& services, QWidget* parent);
 // Makes the download progress window the window behind the Ui's progress calls.
 void InstallDownloadProgressWindow(QtUi& ui);

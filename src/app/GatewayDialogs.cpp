@@ -11,6 +11,7 @@
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -83,15 +84,15 @@ void CSelectUsbInterfaceDlg::DoDataExchange(DataExchange& dx) { dx.ComboIndex(kC
 
 // --- installation ---------------------------------------------------------------------------
 
-void InstallGatewayDialogs(QWidget* parent) {
-    SetGatewayQualityDialog([parent](CGateway& link) {
+void InstallGatewayDialogs(ProgramServices& services, QWidget* parent) {
+    services.gatewayQualityDialog = [parent](CGateway& link) {
         CGatewayQualityDlg dlg(link, parent);
         return dlg.DoModal() == IDOK;
-    });
-    SetUsbGatewayChooser(
+    };
+    services.usbGatewayChooser =
         [parent](const std::vector<std::string>& serials) -> std::optional<int> {
-            CSelectUsbInterfaceDlg dlg(serials, parent);
-            if (dlg.DoModal() != IDOK) return std::nullopt;
-            return dlg.chosen;
-        });
+        CSelectUsbInterfaceDlg dlg(serials, parent);
+        if (dlg.DoModal() != IDOK) return std::nullopt;
+        return dlg.chosen;
+    };
 }

@@ -7,6 +7,8 @@
 
 #include "ui/Dialog.h"
 
+struct ProgramServices;
+
 class CGateway;
 
 // "Gateway Quality Settings:": the five quality values of the link, each 0..255. Ends with IDOK
@@ -46,5 +48,5 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
 };
 
-// Installs both windows as the gateway link's dialogs, owned by `parent`.
-void InstallGatewayDialogs(QWidget* parent);
+// Puts both windows in the services as the gateway link's dialogs, owned by `parent`.
+void InstallGatewayDialogs(ProgramServices& services, QWidget* parent);

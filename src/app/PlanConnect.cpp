@@ -9,6 +9,7 @@
 #include "dialogs/ChooseChannelDlgs.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
@@ -83,13 +84,20 @@ private:
     CPlanListCtrl& plan_;
 };
 
-// The plan's choices are the ones in force while its operation runs.
+// The plan's choices are the ones of the services while its operation runs.
 class ChoicesInForce {
 public:
-    explicit ChoicesInForce(ConnectChoices& choices) { SetConnectChoices(&choices); }
-    ~ChoicesInForce() { SetConnectChoices(nullptr); }
+    ChoicesInForce(ProgramServices& services, ConnectChoices& choices)
+        : services_(services), previous_(services.connectChoices) {
+        services_.connectChoices = &choices;
+    }
+    ~ChoicesInForce() { services_.connectChoices = previous_; }
     ChoicesInForce(const ChoicesInForce&) = delete;
     ChoicesInForce& operator=(const ChoicesInForce&) = delete;
+
+private:
+    ProgramServices& services_;
+    ConnectChoices* previous_;
 };
 
 }  // namespace
@@ -98,7 +106,7 @@ void CPlanListCtrl::InstallConnectOperation() {
     connectChoices_ = std::make_unique<PlanConnectChoices>(*this);
     connectDevices = [this](CComp& a, bool aRight, CComp& b, bool bRight) {
         if (!doc_) return;
-        const ChoicesInForce inForce(*connectChoices_);
+        const ChoicesInForce inForce(doc_->Services(), *connectChoices_);
         int aChannel = aRight ? 1 : 0;
         int bChannel = bRight ? 1 : 0;
         ConnectDevices(*doc_, a, aChannel, b, bChannel, false);
@@ -107,7 +115,7 @@ void CPlanListCtrl::InstallConnectOperation() {
     checkConnection = [this](CComp& sensor, int sensorChannel, CComp& actuator,
                              int actuatorChannel) {
         if (!doc_) return kConnectRefused;
-        const ChoicesInForce inForce(*connectChoices_);
+        const ChoicesInForce inForce(doc_->Services(), *connectChoices_);
         return ConnectDevices(*doc_, sensor, sensorChannel, actuator, actuatorChannel, true);
     };
 }
@@ -115,7 +123,7 @@ void CPlanListCtrl::InstallConnectOperation() {
 int CPlanListCtrl::ConnectPair(CComp& sender, int& senderChannel, CComp& receiver,
                                int& receiverChannel) {
     if (!doc_) return kConnectRefused;
-    const ChoicesInForce inForce(*connectChoices_);
+    const ChoicesInForce inForce(doc_->Services(), *connectChoices_);
     return ConnectDevices(*doc_, sender, senderChannel, receiver, receiverChannel, false);
 }
 
@@ -138,7 +146,7 @@ int CPlanListCtrl::FindSensorDataPointOfType(const CComp& comp, int type) const 
 bool CPlanListCtrl::RecalcConnection(CComp& sender, std::uint32_t channel, CComp& receiver,
                                      std::uint32_t dataPoint) {
     if (!doc_) return false;
-    const ChoicesInForce inForce(*connectChoices_);
+    const ChoicesInForce inForce(doc_->Services(), *connectChoices_);
     const bool done = ::RecalcConnection(*doc_, sender, channel, receiver, dataPoint);
     UpdateAllViews();
     return done;

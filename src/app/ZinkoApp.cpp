@@ -90,10 +90,13 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
         InstallDownloadProgressWindow(*ownUi_);
         ui_ = ownUi_.get();
     }
-    SetCurrentUi(ui_);
-    SetCurrentSettings(&settings_);
-    SetPictureDecoder(&pictureDecoder_);
-    SetUndoHistory(&history_);
+    // What the program does not give itself stays as the caller's set has it (tests' fakes).
+    services_ = ::Services();
+    services_.ui = ui_;
+    services_.settings = &settings_;
+    services_.pictureDecoder = &pictureDecoder_;
+    services_.undoHistory = &history_;
+    servicesScope_.emplace(services_);
     idleSteps.poll = [](CZinkoDoc& doc) { PollGateway(doc, 0); };
     idleSteps.readIn = [](CZinkoDoc& doc) { ReadInStep(doc); };
     idleSteps.load = [](CZinkoDoc& doc) { LoadDevicesStep(doc); };
@@ -109,25 +112,14 @@ CZinkoApp::CZinkoApp(Ui* ui) : ui_(ui) {
 CZinkoApp::~CZinkoApp() {
     if (!exited_) ExitInstance();
     idle_.Stop();
-    SetProjectDialogs(nullptr);
-    SetFirmwareDownloadDialog({});
-    SetMonitorDialog({});
-    SetGatewayQualityDialog({});
-    SetUsbGatewayChooser({});
-    SetGatewayRfSettingsDialog({});
-    SetInformationWindow(nullptr);
-    SetPlanSelectionModeQuery({});
     if (doc_) doc_->CloseProgressDialog();
-    SetTransferWindows(nullptr);
     docCommands_.reset();
     if (frame_) frame_->View()->SetDocument(nullptr);  // the view must not outlive its document
     doc_.reset();
     frame_.reset();
     if (ownUi_) ownUi_->SetParentWindow(nullptr);
-    SetUndoHistory(nullptr);
-    SetPictureDecoder(nullptr);
-    SetCurrentSettings(nullptr);
-    SetCurrentUi(nullptr);
+    // The one place the program's services end; the set in force before the program comes back.
+    servicesScope_.reset();
     if (g_app == this) g_app = nullptr;
 }
 
@@ -159,7 +151,6 @@ void CZinkoApp::ReadSettings() {
 }
 
 void CZinkoApp::CreateDocumentTemplate() {
-    InstallGatewayLink();
     frame_ = std::make_unique<CMainFrame>(router_);
     SetMainWindow(frame_.get());
     frame_->View()->refreshTitle = [this] { RefreshWindowTitle(); };
@@ -168,17 +159,11 @@ void CZinkoApp::CreateDocumentTemplate() {
         ownUi_->onRedraw = [this] { frame_->View()->UpdateAllViews(); };
         ownUi_->onSelect = [this](std::uint32_t id) { frame_->View()->Plan()->SelectComp(id); };
     }
-    InstallGatewayDialogs(frame_.get());
-    InstallFirmwareDialogs(frame_.get());
-    InstallToolDialogs(frame_.get());
     projectDialogs_ = std::make_unique<QtProjectDialogs>(frame_.get());
-    SetProjectDialogs(projectDialogs_.get());
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
-    SetInformationWindow(informationWindow_.get());
     transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
-    SetTransferWindows(transferWindows_.get());
-    SetPlanSelectionModeQuery([] { return Modes().selection; });
-    doc_ = std::make_unique<CZinkoDoc>(false);
+    FillWindowServices();
+    doc_ = std::make_unique<CZinkoDoc>(false, services_);
     frame_->View()->SetDocument(doc_.get());
     docCommands_ = std::make_unique<CDocCommands>(*doc_, *frame_);
     docCommands_->onSaved = [this](const std::filesystem::path& path) {
@@ -201,6 +186,18 @@ void CZinkoApp::CreateDocumentTemplate() {
         connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFileActions(); });
     }
     UpdateRecentFileActions();
+}
+
+// The services that the main window and its dialogs give, filled once the main window is up.
+void CZinkoApp::FillWindowServices() {
+    InstallGatewayLink(services_);
+    InstallGatewayDialogs(services_, frame_.get());
+    InstallFirmwareDialogs(services_, frame_.get());
+    InstallToolDialogs(services_, frame_.get());
+    services_.projectDialogs = projectDialogs_.get();
+    services_.informationWindow = informationWindow_.get();
+    services_.transferWindows = transferWindows_.get();
+    services_.planSelectionModeQuery = [] { return Modes().selection; };
 }
 
 bool CZinkoApp::ProcessCommandLine(const QStringList& arguments) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "app/QtPictureDecoder.h"
 #include "model/UndoHistory.h"
+#include "platform/ProgramServices.h"
 #include "ui/Commands.h"
 #include "ui/IdleDriver.h"
 
@@ -45,6 +47,8 @@ public:
     CMainFrame* Frame() const { return frame_.get(); }
     CommandRouter& Router() { return router_; }
     CUndoHistory& History() { return history_; }
+    // What the program runs under, in force from construction to destruction.
+    ProgramServices& Services() { return services_; }
     IdleDriver& Idle() { return idle_; }
 
     // The steps of an idle turn on the live project, in this order.
@@ -106,6 +110,7 @@ private:
     void CreateDocumentTemplate();
     bool ProcessCommandLine(const QStringList& arguments);
     void InstallIdleDriver();
+    void FillWindowServices();
     void RegisterCommands();
     bool EndEditsUnderWay();
     void UpdateRecentFileActions();
@@ -118,6 +123,9 @@ private:
     void ShowTestOperationInStatusBar();
     void OnMainWindowClosed();
 
+    // The program's services go last: every window and the document may use them to the end.
+    ProgramServices services_;
+    std::optional<ServicesScope> servicesScope_;
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
     FileBackedSettings settings_;

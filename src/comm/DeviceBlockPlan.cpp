@@ -228,8 +228,6 @@ constexpr std::size_t kEciLengthAt = 8;
 constexpr std::size_t kEciAddressAt = 20;
 constexpr std::uint8_t kEciVersionKnown = 1;
 
-DeviceEciListCheck g_eciListCheck;
-
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t from,
                                 std::size_t count) {
     if (from >= bytes.size()) return {};
@@ -238,10 +236,6 @@ std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::siz
 }
 
 }  // namespace
-
-void SetDeviceEciListCheck(DeviceEciListCheck check) {
-    g_eciListCheck = std::move(check);
-}
 
 namespace {
 
@@ -523,7 +517,8 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     // A header that does not describe its records where they belong is not followed.
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
-    const int result = g_eciListCheck ? g_eciListCheck(doc, copy) : doc.MergeDeviceEciList(copy);
+    const DeviceEciListCheck& check = doc.Services().deviceEciListCheck;
+    const int result = check ? check(doc, copy) : doc.MergeDeviceEciList(copy);
     if (result == 0 || result == 1) c.pendingMask &= ~loadblocks::kDataPointList;
     return true;
 }

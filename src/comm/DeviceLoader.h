@@ -33,9 +33,8 @@ class ProgressBar;
 
 // The document's check of an Ethernet-interface list read from a device: -1 unusable, 0 the bare
 // header, 1 or 2 merged into the project list, 3 differs. Without one installed the project's
-// own merge (`CZinkoDoc::MergeDeviceEciList`) decides; tests install their own.
+// own merge (`CZinkoDoc::MergeDeviceEciList`) decides; tests put their own in the services.
 using DeviceEciListCheck = std::function<int(CZinkoDoc& doc, const std::vector<std::uint8_t>&)>;
-void SetDeviceEciListCheck(DeviceEciListCheck check);
 
 // While set, a request that got no answer is not repeated (and no resend is counted). Only the
 // reception-table read sets it, for its own length.

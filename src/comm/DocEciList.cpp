@@ -179,5 +179,5 @@ void CZinkoDoc::StartNetworkTest(CComp& comp) {
         ShowMessage(eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (TransferWindows* windows = CurrentTransferWindows()) windows->RunNetworkTest(*this, comp);
+    if (TransferWindows* windows = Services().transferWindows) windows->RunNetworkTest(*this, comp);
 }

@@ -238,7 +238,7 @@ void CZinkoDoc::OnLoadChanges() {
     }
     if (HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {
         if (AskYesNo(transfer_text::kShowUncheckedConnections)) {
-            if (TransferDialogs* dialogs = CurrentTransferDialogs())
+            if (TransferDialogs* dialogs = Services().transferDialogs)
                 dialogs->ShowUncheckedConnections();
         }
         return;

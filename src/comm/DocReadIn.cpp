@@ -476,7 +476,7 @@ void ChooseKindAndPhase(CZinkoDoc& doc) {
 }
 
 bool AskReadInSettings(CZinkoDoc& doc) {
-    TransferDialogs* dialogs = CurrentTransferDialogs();
+    TransferDialogs* dialogs = doc.Services().transferDialogs;
     ReadInRequest request;
     request.prompt = LoadString(transfer_text::kReadInPasswordPrompt);
     request.password = doc.CurrentPassword();

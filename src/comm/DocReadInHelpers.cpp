@@ -12,11 +12,10 @@
 #include "model/TransferStates.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {
-
-std::function<bool(const CComp&)> g_selectedOnPlan;
 
 // A radio device of the power mode; in the plan's selection mode only a selected one.
 bool TakesPart(const CComp& c, int mode) {
@@ -32,12 +31,9 @@ int TestBatchSize(const CZinkoDoc& doc) {
 
 }  // namespace
 
-void SetPlanSelectionQuery(std::function<bool(const CComp&)> query) {
-    g_selectedOnPlan = std::move(query);
-}
-
 bool IsSelectedOnPlan(const CComp& c) {
-    return g_selectedOnPlan && g_selectedOnPlan(c);
+    const std::function<bool(const CComp&)>& query = Services().planSelectionQuery;
+    return query && query(c);
 }
 
 int CZinkoDoc::CountOpenTasks(int mode, std::uint32_t bit) const {

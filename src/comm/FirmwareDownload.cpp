@@ -10,7 +10,9 @@
 #include "comm/HexDigit.h"
 #include "model/Comp.h"
 #include "model/LongOperations.h"
+#include "model/ZinkoDoc.h"
 #include "platform/Crc16.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -265,11 +267,6 @@ private:
     std::vector<std::uint8_t> table_;
 };
 
-FirmwareDownloadDialog& DownloadDialog() {
-    static FirmwareDownloadDialog dialog;
-    return dialog;
-}
-
 }  // namespace
 
 std::uint8_t HexPairToByte(char c1, char c2) {
@@ -367,10 +364,7 @@ bool ParseStartAddress(const std::string& text, std::uint32_t& address) {
     return true;
 }
 
-void SetFirmwareDownloadDialog(FirmwareDownloadDialog dialog) {
-    DownloadDialog() = std::move(dialog);
-}
-
 void RunFirmwareDownloadDialog(CZinkoDoc& doc, CComp* comp) {
-    if (DownloadDialog()) DownloadDialog()(doc, comp);
+    const FirmwareDownloadDialog& dialog = doc.Services().firmwareDownloadDialog;
+    if (dialog) dialog(doc, comp);
 }

@@ -119,9 +119,9 @@ bool DownloadFirmware(FirmwareFile& file, FirmwareTarget& target,
 // The start address as typed: one to eight hexadecimal digits (blanks around are allowed).
 bool ParseStartAddress(const std::string& text, std::uint32_t& address);
 
-// The download dialog: `comp` null for the gateway. The program's windows install it.
+// The download dialog: `comp` null for the gateway. The program's windows put it in the
+// services (ProgramServices::firmwareDownloadDialog).
 using FirmwareDownloadDialog = std::function<void(CZinkoDoc& doc, CComp* comp)>;
-void SetFirmwareDownloadDialog(FirmwareDownloadDialog dialog);
 // Opens the download dialog for the device (or the gateway when `comp` is null); nothing without
 // an installed dialog.
 void RunFirmwareDownloadDialog(CZinkoDoc& doc, CComp* comp);

@@ -13,6 +13,7 @@
 #include "model/TelegramTypes.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
@@ -66,8 +67,6 @@ constexpr int kGatewayBaud = 115200;
 constexpr const char* kPortSettingKey = "com";
 constexpr const char* kDefaultPort = "COM1";
 
-UsbGatewayChooser g_usbChooser;
-
 void PutLE32(Bytes& bytes, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -98,7 +97,8 @@ std::optional<std::string> ChooseHidPath() {
         serials.push_back(serialNumber);
         listed.push_back(i);
     }
-    const std::optional<int> choice = g_usbChooser ? g_usbChooser(serials) : std::optional<int>(0);
+    const UsbGatewayChooser& chooser = Services().usbGatewayChooser;
+    const std::optional<int> choice = chooser ? chooser(serials) : std::optional<int>(0);
     if (!choice) return std::nullopt;
     if (*choice < 0 || static_cast<std::size_t>(*choice) >= listed.size()) return std::string();
     return paths[listed[static_cast<std::size_t>(*choice)]];
@@ -109,10 +109,6 @@ std::optional<std::string> ChooseHidPath() {
 GatewayTiming& CurrentGatewayTiming() {
     static GatewayTiming timing;
     return timing;
-}
-
-void SetUsbGatewayChooser(UsbGatewayChooser chooser) {
-    g_usbChooser = std::move(chooser);
 }
 
 std::string PortNameOfSetting(const std::string& setting) {

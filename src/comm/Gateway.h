@@ -60,7 +60,6 @@ public:
 // cancelled. Without a chooser the first entry is taken, as the dialog preselects it.
 using UsbGatewayChooser =
     std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>;
-void SetUsbGatewayChooser(UsbGatewayChooser chooser);
 
 // The configured gateway interface: "HID" or a serial port name (setting "com"). A setting that
 // names nothing (empty or blank) means the default "COM1", as a missing one does.

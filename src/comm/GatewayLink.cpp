@@ -10,6 +10,7 @@
 #include "model/Msg.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 #include <string>
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kConnectTries = 3;
-
-GatewayQualityDialog g_qualityDialog;
 
 // A serial gateway that hangs up (cable pulled, adapter gone) is treated as a removed USB
 // gateway: its interface closes, so "Verbinden" is offered again.
@@ -58,21 +57,18 @@ void QuietenSerialLine() {
 
 }  // namespace
 
-void SetGatewayQualityDialog(GatewayQualityDialog dialog) {
-    g_qualityDialog = std::move(dialog);
-}
-
 bool RunGatewayQualityDialog(CGateway& link) {
-    return g_qualityDialog && g_qualityDialog(link);
+    const GatewayQualityDialog& dialog = Services().gatewayQualityDialog;
+    return dialog && dialog(link);
 }
 
 GatewayLink::GatewayLink(CZinkoDoc& doc) : doc_(doc) {
-    SetCompSender(this);
+    doc.Services().compSender = this;
     RegisterRemovalNotice();
 }
 
 GatewayLink::~GatewayLink() {
-    if (CurrentCompSender() == this) SetCompSender(nullptr);
+    if (doc_.Services().compSender == this) doc_.Services().compSender = nullptr;
     UnregisterRemovalNotice();
 }
 
@@ -205,8 +201,8 @@ bool TellOfLostGateway(LostDuring during) {
     return true;
 }
 
-void InstallGatewayLink() {
-    SetGatewayPortFactory([](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> {
+void InstallGatewayLink(ProgramServices& services) {
+    services.gatewayPortFactory = ([](CZinkoDoc& doc) -> std::unique_ptr<GatewayPort> {
         return std::make_unique<GatewayLink>(doc);
     });
 }

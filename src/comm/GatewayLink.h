@@ -11,12 +11,13 @@
 #include "model/CompSender.h"
 #include "model/GatewayPort.h"
 
+struct ProgramServices;
+
 class CZinkoDoc;
 
 // The quality settings dialog (dialog 168): edits the link's five quality values; true when it
-// ended with "OK + Laden". The program's windows install it.
+// ended with "OK + Laden". The program's windows put it in the services.
 using GatewayQualityDialog = std::function<bool(CGateway& link)>;
-void SetGatewayQualityDialog(GatewayQualityDialog dialog);
 
 class GatewayLink final : public GatewayPort, public CompSender {
 public:
@@ -65,8 +66,8 @@ private:
     bool connected_ = false;
 };
 
-// Gives every live document a GatewayLink from now on.
-void InstallGatewayLink();
+// Gives every live document made under these services a GatewayLink.
+void InstallGatewayLink(ProgramServices& services);
 // The document's gateway link, or null when it has none.
 GatewayLink* GatewayLinkOf(CZinkoDoc& doc);
 // The end of every transfer: tells the user, once per loss, that the gateway went away under it,

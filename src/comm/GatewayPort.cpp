@@ -2,52 +2,47 @@
 
 #include <strings.h>
 
+#include "comm/GatewayState.h"
 #include "comm/HidTransport.h"
 #include "comm/SerialPort.h"
+#include "platform/ProgramServices.h"
 
 namespace {
 
-int g_handle = -1;
-GatewayTransport g_transport = GatewayTransport::None;
-std::string g_openPortName;
-
-struct GatewayLoss {
-    bool lost = false;
-    bool told = false;
-    std::string port;
-};
-GatewayLoss g_loss;
+using GatewayLoss = GatewayState::Loss;
 
 void SetOpen(GatewayTransport transport, int handle, const std::string& portName) {
-    g_transport = handle >= 0 ? transport : GatewayTransport::None;
-    g_handle = handle >= 0 ? handle : -1;
-    g_openPortName = portName;
-    if (handle >= 0) g_loss = GatewayLoss{};
+    GatewayInForce().transport = handle >= 0 ? transport : GatewayTransport::None;
+    GatewayInForce().handle = handle >= 0 ? handle : -1;
+    GatewayInForce().openPortName = portName;
+    if (handle >= 0) GatewayInForce().loss = GatewayLoss{};
 }
 
 void CloseAsLost() {
-    const std::string port = g_openPortName;
+    const std::string port = GatewayInForce().openPortName;
     GatewayClosePort();
-    g_loss = GatewayLoss{true, false, port};
+    GatewayInForce().loss = GatewayLoss{true, false, port};
 }
 
 // The frame's size when its report went out whole, -1 when it does not fit the report, else 0.
 int HidWriteFrame(std::span<const std::uint8_t> frame) {
-    const auto report = BuildHidOutputReport(frame, HidOutputLength(g_handle));
+    const auto report = BuildHidOutputReport(frame, HidOutputLength(GatewayInForce().handle));
     if (!report) return -1;
     const int length = static_cast<int>(report->size());
-    return HidWrite(g_handle, report->data(), length) == length ? static_cast<int>(frame.size())
-                                                                : 0;
+    return HidWrite(GatewayInForce().handle, report->data(), length) == length
+               ? static_cast<int>(frame.size())
+               : 0;
 }
 
 int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
-    PortPurge(g_handle, 0);
+    PortPurge(GatewayInForce().handle, 0);
     const int size = static_cast<int>(frame.size());
-    if (PortWrite(g_handle, frame.data(), size) != size) return -1;
+    if (PortWrite(GatewayInForce().handle, frame.data(), size) != size) return -1;
     frame.clear();
     const int waitMs = timeoutMs < 1 ? kSerialReplyTimeoutMs : timeoutMs;
     std::uint8_t byte = 0;
-    while (static_cast<int>(frame.size()) < wanted && PortReadByte(g_handle, &byte, waitMs) == 1) {
+    while (static_cast<int>(frame.size()) < wanted &&
+           PortReadByte(GatewayInForce().handle, &byte, waitMs) == 1) {
         frame.push_back(byte);
     }
     return static_cast<int>(frame.size());
@@ -56,41 +51,48 @@ int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) 
 int HidTransact(std::vector<std::uint8_t>& frame, int timeoutMs) {
     if (HidWriteFrame(frame) != static_cast<int>(frame.size())) return -1;
     frame.clear();
-    const int length = HidInputLength(g_handle);
+    const int length = HidInputLength(GatewayInForce().handle);
     std::vector<std::uint8_t> report(static_cast<std::size_t>(length), 0);
     const int waitMs = timeoutMs < 1 ? kHidReplyTimeoutMs : timeoutMs;
-    if (length < 1 || HidRead(g_handle, report.data(), length, waitMs) != length) return 0;
+    if (length < 1 || HidRead(GatewayInForce().handle, report.data(), length, waitMs) != length)
+        return 0;
     if (auto reply = FrameFromHidReport(report)) frame = std::move(*reply);
     return static_cast<int>(frame.size());
 }
 
 }  // namespace
 
+GatewayState& GatewayInForce() {
+    std::shared_ptr<GatewayState>& gateway = State().gateway;
+    if (!gateway) gateway = std::make_shared<GatewayState>();
+    return *gateway;
+}
+
 bool IsHidPortName(const std::string& portName) {
     return portName == kHidPortName;
 }
 
 int GatewayPortHandle() {
-    return g_handle;
+    return GatewayInForce().handle;
 }
 
 GatewayTransport GatewayOpenTransport() {
-    return g_transport;
+    return GatewayInForce().transport;
 }
 
 bool GatewayIsOpen() {
-    return g_handle >= 0;
+    return GatewayInForce().handle >= 0;
 }
 
 int GatewayInputDescriptor() {
-    if (g_transport != GatewayTransport::Serial) return -1;
-    const PortRecord* record = PortGetRecord(g_handle);
+    if (GatewayInForce().transport != GatewayTransport::Serial) return -1;
+    const PortRecord* record = PortGetRecord(GatewayInForce().handle);
     return record ? record->fd : -1;
 }
 
 bool GatewayHasUnreadInput() {
-    if (g_transport != GatewayTransport::Serial) return false;
-    const PortRecord* record = PortGetRecord(g_handle);
+    if (GatewayInForce().transport != GatewayTransport::Serial) return false;
+    const PortRecord* record = PortGetRecord(GatewayInForce().handle);
     return record && record->ringRead < record->ringFill;
 }
 
@@ -110,9 +112,9 @@ int GatewayOpenSerial(const std::string& name) {
 
 int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
     if (frame.empty()) return -2;
-    switch (g_transport) {
+    switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
-            return PortWrite(g_handle, frame.data(), static_cast<int>(frame.size()));
+            return PortWrite(GatewayInForce().handle, frame.data(), static_cast<int>(frame.size()));
         case GatewayTransport::Hid:
             return HidWriteFrame(frame);
         case GatewayTransport::None:
@@ -123,7 +125,7 @@ int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
 
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     if (frame.empty() || wanted < 1) return -2;
-    switch (g_transport) {
+    switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
             return SerialTransact(frame, wanted, timeoutMs);
         case GatewayTransport::Hid:
@@ -135,38 +137,39 @@ int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs)
 }
 
 void GatewayClosePort() {
-    if (g_transport == GatewayTransport::Serial) {
-        PortPurge(g_handle, 0);
-        PortClose(g_handle);
-    } else if (g_transport == GatewayTransport::Hid) {
-        HidClose(g_handle);
+    if (GatewayInForce().transport == GatewayTransport::Serial) {
+        PortPurge(GatewayInForce().handle, 0);
+        PortClose(GatewayInForce().handle);
+    } else if (GatewayInForce().transport == GatewayTransport::Hid) {
+        HidClose(GatewayInForce().handle);
     }
-    SetOpen(GatewayTransport::None, -1, g_openPortName);
-    g_loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
+    SetOpen(GatewayTransport::None, -1, GatewayInForce().openPortName);
+    GatewayInForce().loss = GatewayLoss{};  // closed on purpose: nothing is lost any more
 }
 
 bool IsGatewayLost() {
-    return g_loss.lost;
+    return GatewayInForce().loss.lost;
 }
 
 const std::string& LostGatewayPort() {
-    return g_loss.port;
+    return GatewayInForce().loss.port;
 }
 
 bool TakeGatewayLossToTell() {
-    if (!g_loss.lost || g_loss.told) return false;
-    g_loss.told = true;
+    if (!GatewayInForce().loss.lost || GatewayInForce().loss.told) return false;
+    GatewayInForce().loss.told = true;
     return true;
 }
 
 bool GatewayPortHungUp(int port) {
-    if (g_transport == GatewayTransport::Serial && g_handle == port) CloseAsLost();
+    if (GatewayInForce().transport == GatewayTransport::Serial && GatewayInForce().handle == port)
+        CloseAsLost();
     return true;
 }
 
 bool GatewayDeviceRemoved(const std::string& interfaceName) {
-    if (g_transport == GatewayTransport::Hid &&
-        strcasecmp(interfaceName.c_str(), HidGetPath(g_handle).c_str()) == 0) {
+    if (GatewayInForce().transport == GatewayTransport::Hid &&
+        strcasecmp(interfaceName.c_str(), HidGetPath(GatewayInForce().handle).c_str()) == 0) {
         CloseAsLost();
     }
     return true;

@@ -6,11 +6,10 @@
 #include "comm/GatewayLink.h"
 #include "comm/ServiceStringIds.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
 namespace {
-
-GatewayRfSettingsDialog g_dialog;
 
 constexpr int kConfigTries = 3;
 
@@ -37,14 +36,11 @@ bool WriteConfig(CGateway& link) {
 
 }  // namespace
 
-void SetGatewayRfSettingsDialog(GatewayRfSettingsDialog dialog) {
-    g_dialog = std::move(dialog);
-}
-
 void EditGatewayRfSettings(CGateway& link) {
-    if (link.config.size() != GatewayRfSettings::kConfigSize || !g_dialog) return;
+    const GatewayRfSettingsDialog& dialog = Services().gatewayRfSettingsDialog;
+    if (link.config.size() != GatewayRfSettings::kConfigSize || !dialog) return;
     GatewayRfSettings settings = SettingsOf(link);
-    if (!g_dialog(settings)) return;
+    if (!dialog(settings)) return;
     WriteGatewayRfSettings(link, settings);
 }
 

@@ -1,4 +1,5 @@
 #include "comm/HidTransport.h"
+#include "platform/ProgramServices.h"
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
@@ -138,7 +139,12 @@ public:
 };
 
 HidapiBackend g_hidapiBackend;
-HidBackend* g_backend = &g_hidapiBackend;
+
+// The backend of the services in force; hidapi when they name none.
+HidBackend& Backend() {
+    HidBackend* backend = Services().hidBackend;
+    return backend ? *backend : g_hidapiBackend;
+}
 
 // ---- the slot ---------------------------------------------------------------------------------
 
@@ -157,7 +163,7 @@ HidSlot* OpenSlot(int slot) {
 }
 
 std::optional<HidReportLengths> ReadReportLengths(const std::string& path) {
-    const auto descriptor = g_backend->ReadReportDescriptor(path);
+    const auto descriptor = Backend().ReadReportDescriptor(path);
     if (!descriptor) return std::nullopt;
     return ParseHidReportLengths(*descriptor);
 }
@@ -240,7 +246,7 @@ std::optional<std::vector<std::uint8_t>> FrameFromHidReport(std::span<const std:
 
 int HidEnumerate(std::uint16_t vendorId, std::uint16_t productId, std::vector<std::string>& paths) {
     int count = 0;
-    for (const HidDeviceInfo& info : g_backend->Enumerate(vendorId, productId)) {
+    for (const HidDeviceInfo& info : Backend().Enumerate(vendorId, productId)) {
         paths.push_back(info.path);
         ++count;
     }
@@ -248,7 +254,7 @@ int HidEnumerate(std::uint16_t vendorId, std::uint16_t productId, std::vector<st
 }
 
 bool HidGetSerialNumber(const std::string& path, std::string& text) {
-    for (const HidDeviceInfo& info : g_backend->Enumerate(0, 0)) {
+    for (const HidDeviceInfo& info : Backend().Enumerate(0, 0)) {
         if (info.path != path || info.serialNumber.empty()) continue;
         std::size_t cut = std::min(info.serialNumber.size(), kHidSerialNumberMaxBytes);
         // Never cut inside a multi-byte character.
@@ -278,7 +284,7 @@ int HidOpen(const std::string& path) {
     if (g_slot.device) return kHidNoFreeSlot;
     const auto lengths = ReadReportLengths(path);
     if (!lengths) return kHidOpenFailed;
-    std::unique_ptr<HidDevice> device = g_backend->Open(path);
+    std::unique_ptr<HidDevice> device = Backend().Open(path);
     if (!device) return kHidOpenFailed;
     g_slot.path = path;
     g_slot.device = std::move(device);
@@ -331,8 +337,4 @@ int HidRead(int slot, std::uint8_t* buffer, int length, int timeoutMs) {
     }
     std::copy_n(open->receiveBuffer.begin(), length, buffer);
     return length;
-}
-
-void SetHidBackend(HidBackend* backend) {
-    g_backend = backend ? backend : &g_hidapiBackend;
 }

@@ -110,5 +110,5 @@ public:
     virtual std::unique_ptr<HidDevice> Open(const std::string& path) = 0;
 };
 
-// Installs a backend (not owned); nullptr restores the hidapi one. Only while no slot is open.
-void SetHidBackend(HidBackend* backend);
+// The backend is ProgramServices::hidBackend (not owned; null: hidapi); change it only while no
+// slot is open.

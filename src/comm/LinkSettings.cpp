@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "comm/GatewayPort.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr const char* kBeepOnErrorKey = "BeepOnError";
 
 int g_sampleCase = 0;
-std::function<bool()> g_selectionModeQuery;
 bool g_abortRequested = false;
 
 }  // namespace
@@ -33,12 +33,9 @@ std::uint32_t SampleCaseFirstSerial(int n) {
     return (3u * static_cast<std::uint32_t>(n) + 6144u) * 10u;
 }
 
-void SetPlanSelectionModeQuery(std::function<bool()> query) {
-    g_selectionModeQuery = std::move(query);
-}
-
 bool IsPlanSelectionModeOn() {
-    return g_selectionModeQuery && g_selectionModeQuery();
+    const std::function<bool()>& query = Services().planSelectionModeQuery;
+    return query && query();
 }
 
 bool IsAbortRequested() {

@@ -21,8 +21,7 @@ std::uint32_t SampleCaseFirstSerial(int n);
 constexpr std::uint32_t kSampleCaseSerialSpan = 29;
 
 // Whether the plan's selection mode is on (then a user event at a device does not select its
-// icon). The plan installs the query; without one the mode counts as off.
-void SetPlanSelectionModeQuery(std::function<bool()> query);
+// icon). The plan answers through the services; without an answer the mode counts as off.
 bool IsPlanSelectionModeOn();
 
 // The abort request of the running long operation: set by the progress window's "Beenden" and

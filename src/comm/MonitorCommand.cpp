@@ -4,14 +4,7 @@
 #include "comm/GatewayLink.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
-
-namespace {
-MonitorDialogRunner g_monitorDialog;
-}  // namespace
-
-void SetMonitorDialog(MonitorDialogRunner runner) {
-    g_monitorDialog = std::move(runner);
-}
+#include "platform/ProgramServices.h"
 
 std::string GatewayVersionLine(CZinkoDoc& doc) {
     GatewayLink* link = GatewayLinkOf(doc);
@@ -22,8 +15,9 @@ std::string GatewayVersionLine(CZinkoDoc& doc) {
 }
 
 void CZinkoDoc::OnMonitor() {
-    if (!g_monitorDialog) return;
+    const MonitorDialogRunner& dialog = Services().monitorDialog;
+    if (!dialog) return;
     std::int32_t format = monitorFormat;
-    g_monitorDialog(*this, GatewayVersionLine(*this), format);
+    dialog(*this, GatewayVersionLine(*this), format);
     monitorFormat = format;
 }

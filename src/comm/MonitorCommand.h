@@ -12,7 +12,6 @@ class CZinkoDoc;
 // Runs the monitor modally on the document; it may change the format.
 using MonitorDialogRunner =
     std::function<void(CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format)>;
-void SetMonitorDialog(MonitorDialogRunner runner);
 
 // "Gateway: V %02d / %02d" of the connected gateway's versions, "Gateway: V ?? / ??" while they
 // are unknown.

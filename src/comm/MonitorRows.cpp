@@ -9,13 +9,12 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Decimal.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
 constexpr std::size_t kFilterTextLimit = 255;
-
-std::function<std::time_t()> g_monitorClock;
 
 std::tm LocalTime(std::int32_t seconds) {
     const std::time_t t = seconds;
@@ -174,14 +173,11 @@ std::string AutoSaveFileName(const std::string& base, const std::tm& local) {
 }
 
 std::tm MonitorLocalNow() {
-    const std::time_t now = g_monitorClock ? g_monitorClock() : std::time(nullptr);
+    const std::function<std::time_t()>& clock = Services().monitorClock;
+    const std::time_t now = clock ? clock() : std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local;
-}
-
-void SetMonitorClock(std::function<std::time_t()> clock) {
-    g_monitorClock = std::move(clock);
 }
 
 std::optional<std::string> MonitorAutoSave::Due(int mode, const std::string& base,

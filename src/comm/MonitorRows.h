@@ -97,9 +97,8 @@ bool AutoSavePeriodHolds(int mode, const std::tm& local);
 // when the file name has none.
 std::string AutoSaveFileName(const std::string& base, const std::tm& local);
 
-// The local time the automatic save goes by; tests put a fixed clock in its place.
+// The local time the automatic save goes by; tests put a fixed clock in the services.
 std::tm MonitorLocalNow();
-void SetMonitorClock(std::function<std::time_t()> clock);
 
 // Once per period: the file name to save under when a save is due now (the period's latch is
 // then set, whether the save works or not), nothing otherwise. Without a base name nothing is

@@ -7,6 +7,7 @@
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewayState.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/SerialPort.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-FrameAssembler g_assembler;
 StoppableWaits* g_stoppable = nullptr;
-std::optional<std::uint32_t> g_lastRadioMs;
-bool g_exchangeActive = false;
 
 // The next frame from the HID gateway; nothing when no report is waiting, an empty frame for a
 // report that carries none.
@@ -38,11 +36,11 @@ std::optional<std::vector<std::uint8_t>> ReadHidFrame() {
 std::optional<std::vector<std::uint8_t>> ReadSerialFrame(int waitMs) {
     std::uint8_t byte = 0;
     if (PortReadByte(GatewayPortHandle(), &byte, waitMs) != 1) return std::nullopt;
-    return g_assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
+    return GatewayInForce().assembler.PushByte(byte, NowMs()).value_or(std::vector<std::uint8_t>{});
 }
 
 bool CanPoll() {
-    return GatewayIsOpen() && !g_exchangeActive;
+    return GatewayIsOpen() && !GatewayInForce().exchangeActive;
 }
 
 // Signed distance of two wrapping clock values: positive when `a` is later than `b`.
@@ -73,25 +71,25 @@ bool IsWaitStopRequested() {
 }
 
 std::optional<std::uint32_t> LastRadioTelegramMs() {
-    return g_lastRadioMs;
+    return GatewayInForce().lastRadioMs;
 }
 void NoteRadioTelegramReceived(std::uint32_t nowMs) {
-    g_lastRadioMs = nowMs;
+    GatewayInForce().lastRadioMs = nowMs;
 }
 
 bool IsGatewayExchangeActive() {
-    return g_exchangeActive;
+    return GatewayInForce().exchangeActive;
 }
 void BeginGatewayExchange() {
-    g_exchangeActive = true;
+    GatewayInForce().exchangeActive = true;
 }
 void EndGatewayExchange() {
-    g_exchangeActive = false;
+    GatewayInForce().exchangeActive = false;
 }
 
 void ResetReceiveState() {
-    g_assembler.Reset();
-    g_lastRadioMs.reset();
+    GatewayInForce().assembler.Reset();
+    GatewayInForce().lastRadioMs.reset();
 }
 
 int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done,

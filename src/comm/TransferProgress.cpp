@@ -3,17 +3,11 @@
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/ProgressEciText.h"
+#include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 
-namespace {
-TransferWindows* g_windows = nullptr;
-}  // namespace
-
 TransferWindows* CurrentTransferWindows() {
-    return g_windows;
-}
-void SetTransferWindows(TransferWindows* windows) {
-    g_windows = windows;
+    return Services().transferWindows;
 }
 
 void TransferProgress::Attach(std::unique_ptr<TransferProgressWindow> window) {

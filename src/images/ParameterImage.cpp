@@ -13,11 +13,9 @@
 #include "model/RfSettings.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 
 namespace {
-
-std::function<std::string()> g_projectPassword;
-std::optional<std::string> g_selectiveReadInPassword;
 
 constexpr std::uint8_t kAux27Set = 0x55;
 constexpr std::uint8_t kAux27Clear = 0xAA;
@@ -280,8 +278,9 @@ void DecodeName(CComp& c) {
 
 void DecodePassword(CComp& c) {
     c.password = ImageGetString(c.parameterImage, imageaddr::kPassword, kPasswordWidth);
-    const bool foreign = !c.password.empty() && c.password != ImageProjectPassword() &&
-                         (!g_selectiveReadInPassword || c.password != *g_selectiveReadInPassword);
+    const bool foreign =
+        !c.password.empty() && c.password != ImageProjectPassword() &&
+        (!State().selectiveReadInPassword || c.password != *State().selectiveReadInPassword);
     c.foundOnRadio = foreign ? 1 : 0;
     c.aux4 = StoredPasswordCrc(c.password);
 }
@@ -386,16 +385,13 @@ void DecodeTypeParameters(CComp& c) {
 
 // --- the project password ---
 
-void SetProjectPasswordSource(std::function<std::string()> source) {
-    g_projectPassword = std::move(source);
-}
-
 std::string ImageProjectPassword() {
-    return g_projectPassword ? g_projectPassword() : GetProjectPassword();
+    const std::function<std::string()>& source = Services().projectPasswordSource;
+    return source ? source() : GetProjectPassword();
 }
 
 void SetSelectiveReadInPassword(std::optional<std::string> password) {
-    g_selectiveReadInPassword = std::move(password);
+    State().selectiveReadInPassword = std::move(password);
 }
 
 // --- the two operations ---

@@ -65,9 +65,9 @@ std::optional<StoredRange> MeasurementFieldRange(const CComp& comp, const std::i
 // time-out in tens of milliseconds; nothing for a field the header does not carry.
 std::optional<memberrows::HeldRange> HeaderFieldHeld(int aux);
 
-// The project password as the codec sees it: the live project's unless a source is installed.
-// The builder gives it to a device without a password; the password decoder compares with it.
-void SetProjectPasswordSource(std::function<std::string()> source);
+// The project password as the codec sees it: the live project's unless the services name a
+// source. The builder gives it to a device without a password; the password decoder compares
+// with it.
 std::string ImageProjectPassword();
 
 // During a password-selective read-in the loader names the password given for it; a device

@@ -9,10 +9,9 @@
 #include "model/CompSender.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
+#include "platform/ProgramServices.h"
 
 namespace {
-
-CompSender* g_sender = nullptr;
 
 // Message types without a protocol name.
 constexpr int kMsgCommand18 = 18;
@@ -34,16 +33,14 @@ std::vector<std::uint8_t> LittleEndian32(std::int32_t value) {
 }
 
 bool Send(CMsg& msg, bool repeat = false) {
-    return g_sender && g_sender->Send(msg, repeat);
+    CompSender* sender = CurrentCompSender();
+    return sender && sender->Send(msg, repeat);
 }
 
 }  // namespace
 
 CompSender* CurrentCompSender() {
-    return g_sender;
-}
-void SetCompSender(CompSender* sender) {
-    g_sender = sender;
+    return Services().compSender;
 }
 
 namespace {

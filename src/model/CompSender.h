@@ -13,7 +13,5 @@ public:
     virtual bool Send(CMsg& msg, bool repeat) = 0;
 };
 
-// The sender in force, or null.
+// The sender of the services in force, or null; the gateway link puts itself there.
 CompSender* CurrentCompSender();
-// Installs a sender (null removes it); the caller keeps ownership.
-void SetCompSender(CompSender* sender);

@@ -79,4 +79,3 @@ bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, Plan
 
 // The windows in force, or null (then the commands that need them do nothing).
 DeviceTransferUi* CurrentDeviceTransferUi();
-void SetDeviceTransferUi(DeviceTransferUi* ui);

@@ -19,7 +19,7 @@ constexpr std::size_t kTreeHeadItems = 2;
 }  // namespace
 
 void CZinkoDoc::StartProgressDialog() {
-    TransferWindows* windows = CurrentTransferWindows();
+    TransferWindows* windows = Services().transferWindows;
     if (!windows) return;
     CloseProgressDialog();
     progress = std::make_unique<TransferProgress>();
@@ -30,7 +30,7 @@ void CZinkoDoc::StartProgressDialog() {
 
 void CZinkoDoc::CloseProgressDialog() {
     if (!progress) return;
-    if (TransferWindows* windows = CurrentTransferWindows()) windows->ShowFullMenu(true);
+    if (TransferWindows* windows = Services().transferWindows) windows->ShowFullMenu(true);
     progress.reset();
 }
 

@@ -121,7 +121,7 @@ std::string CZinkoDoc::EciListText(const CComp* comp) const {
 
 void CZinkoDoc::ShowEciList(const CComp* comp) {
     const std::string text = EciListText(comp);
-    if (TransferWindows* windows = CurrentTransferWindows()) {
+    if (TransferWindows* windows = Services().transferWindows) {
         windows->ShowInformation(text);
     } else {
         ShowText(text, MB_OK | MB_ICONINFORMATION);

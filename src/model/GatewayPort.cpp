@@ -1,16 +1,9 @@
 #include "model/GatewayPort.h"
 
-namespace {
-GatewayPortFactory& Factory() {
-    static GatewayPortFactory factory;
-    return factory;
-}
-}  // namespace
-
-void SetGatewayPortFactory(GatewayPortFactory factory) {
-    Factory() = std::move(factory);
-}
+#include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 
 std::unique_ptr<GatewayPort> MakeGatewayPort(CZinkoDoc& doc) {
-    return Factory() ? Factory()(doc) : nullptr;
+    const GatewayPortFactory& factory = doc.Services().gatewayPortFactory;
+    return factory ? factory(doc) : nullptr;
 }

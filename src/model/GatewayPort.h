@@ -48,6 +48,6 @@ public:
 // Makes the port of a live document; the port may keep the document to report answers to it.
 using GatewayPortFactory = std::function<std::unique_ptr<GatewayPort>(CZinkoDoc& doc)>;
 
-// Installs the factory (an empty one: live documents get no port and never connect).
-void SetGatewayPortFactory(GatewayPortFactory factory);
+// The port from the factory of the document's services; null without one (the document then
+// never connects).
 std::unique_ptr<GatewayPort> MakeGatewayPort(CZinkoDoc& doc);

@@ -173,7 +173,7 @@ bool CZinkoDoc::ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::str
 bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
     // A fresh secondary document reads the file, so that a fault at any byte leaves this project,
     // the project password and the route search's limits as they were.
-    auto read = std::make_unique<CZinkoDoc>(true);
+    auto read = std::make_unique<CZinkoDoc>(true, Services());
     try {
         read->Serialize(ar);
     } catch (const std::exception&) {

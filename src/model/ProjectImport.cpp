@@ -101,7 +101,7 @@ bool CZinkoDoc::RefusesImport(const CZinkoDoc& other, bool asTemplate) const {
 }
 
 void CZinkoDoc::OnImportProject() {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (!ui || IsTransferRunning() || comps.empty()) return;
     ImportOptions options;
     if (!ui->AskImportOptions(options)) return;
@@ -109,7 +109,7 @@ void CZinkoDoc::OnImportProject() {
 }
 
 void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (!ui || IsTransferRunning()) return;
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;

@@ -36,4 +36,3 @@ public:
 
 // The dialogs in force, or null (then a read-in cannot be armed; nothing is renamed).
 TransferDialogs* CurrentTransferDialogs();
-void SetTransferDialogs(TransferDialogs* dialogs);

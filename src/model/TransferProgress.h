@@ -131,5 +131,5 @@ public:
     virtual void RunNetworkTest(CZinkoDoc& doc, CComp& comp) = 0;
 };
 
+// The windows of the services in force, or null.
 TransferWindows* CurrentTransferWindows();
-void SetTransferWindows(TransferWindows* windows);

@@ -2,6 +2,7 @@
 
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
+#include "platform/ProgramServices.h"
 
 ReadInState& ReadInProcess() {
     static ReadInState state;
@@ -18,14 +19,7 @@ void CountReadInTurn() {
     turn = turn >= kTurnCounterWrap ? 2 : turn + 1;
 }
 
-namespace {
-TransferDialogs* g_transferDialogs = nullptr;
-}
-
 TransferDialogs* CurrentTransferDialogs() {
-    return g_transferDialogs;
-}
-void SetTransferDialogs(TransferDialogs* dialogs) {
-    g_transferDialogs = dialogs;
+    return Services().transferDialogs;
 }
 

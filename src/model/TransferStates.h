@@ -52,7 +52,6 @@ constexpr std::uint32_t kTurnCounterWrap = 100000;
 // Counts a read-in turn up, wrapping as the counter does.
 void CountReadInTurn();
 
-// Whether a component is selected on the plan; the plan installs it. While the plan's selection
-// mode is on only selected devices take part in a read-in.
-void SetPlanSelectionQuery(std::function<bool(const CComp&)> query);
+// Whether a component is selected on the plan, as the plan answers through the services. While
+// the plan's selection mode is on only selected devices take part in a read-in.
 bool IsSelectedOnPlan(const CComp& c);

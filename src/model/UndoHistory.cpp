@@ -5,11 +5,8 @@
 
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
-
-namespace {
-CUndoHistory* g_history = nullptr;
-}  // namespace
 
 CUndoHistory::CUndoHistory() = default;
 CUndoHistory::~CUndoHistory() = default;
@@ -70,10 +67,7 @@ int CUndoHistory::RestoreStep(int steps) {
 }
 
 CUndoHistory* CurrentUndoHistory() {
-    return g_history;
-}
-void SetUndoHistory(CUndoHistory* history) {
-    g_history = history;
+    return Services().undoHistory;
 }
 
 // Every edit of the project ends in a copy, so this is the one place that marks the project
@@ -83,14 +77,16 @@ void PushUndoSnapshot(bool clearFirst) {
     if (!clearFirst) {
         if (CZinkoDoc* live = LiveDocument()) live->SetModifiedFlag();
     }
-    if (g_history) g_history->PushSnapshot(clearFirst);
+    if (CUndoHistory* history = CurrentUndoHistory()) history->PushSnapshot(clearFirst);
 }
 void ClearUndoHistory() {
-    if (g_history) g_history->Clear();
+    if (CUndoHistory* history = CurrentUndoHistory()) history->Clear();
 }
 int UndoSteps(int n) {
-    return g_history ? g_history->UndoSteps(n) : 0;
+    CUndoHistory* history = CurrentUndoHistory();
+    return history ? history->UndoSteps(n) : 0;
 }
 int RedoSteps(int n) {
-    return g_history ? g_history->RedoSteps(n) : 0;
+    CUndoHistory* history = CurrentUndoHistory();
+    return history ? history->RedoSteps(n) : 0;
 }

@@ -41,9 +41,8 @@ private:
     int index_ = -1;
 };
 
-// The history in force (installed by the application object), or null.
+// The history of the services in force (the application object's), or null.
 CUndoHistory* CurrentUndoHistory();
-void SetUndoHistory(CUndoHistory* history);
 
 // The program-wide calls of the edits; without an installed history they keep no copies.
 // A copy after an edit (clearFirst false) marks the live document modified, whatever the edit.

@@ -11,6 +11,7 @@
 #include "model/UndoHistory.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
@@ -19,8 +20,6 @@ const CRuntimeClass CZinkoDoc::kRuntimeClass = {"CZinkoDoc", 1, nullptr, &CObjec
 
 namespace {
 
-CZinkoDoc* g_liveDocument = nullptr;
-std::string g_projectPassword;
 bool g_addressNamesInHex = false;
 
 constexpr std::int32_t kPlanStartX = 40;
@@ -143,13 +142,13 @@ void SetSwitchPayload(CMsg& msg, const CComp& comp, std::int32_t event, std::int
 // --- program-wide state ---
 
 CZinkoDoc* LiveDocument() {
-    return g_liveDocument;
+    return State().liveDocument;
 }
 std::string GetProjectPassword() {
-    return g_projectPassword;
+    return State().projectPassword;
 }
 void SetProjectPassword(const std::string& password) {
-    g_projectPassword = password;
+    State().projectPassword = password;
 }
 void SetAddressNamesInHex(bool hex) {
     g_addressNamesInHex = hex;
@@ -163,7 +162,8 @@ bool AutoPathSearchDefault() {
 
 // --- life cycle ---
 
-CZinkoDoc::CZinkoDoc(bool isSecondary) : secondary(isSecondary) {
+CZinkoDoc::CZinkoDoc(bool isSecondary, ProgramServices& services)
+    : secondary(isSecondary), services_(&services) {
     rootLevel = std::make_unique<CLevel>();
     rootLevel->number = 1;
     BuildTransferPatterns();
@@ -173,7 +173,7 @@ CZinkoDoc::CZinkoDoc(bool isSecondary) : secondary(isSecondary) {
         return;
     }
     // Registered first, so that the area tree it builds belongs to it.
-    g_liveDocument = this;
+    services_->State().liveDocument = this;
     CLevel::SetLiveOwner(this);
     gateway = MakeGatewayPort(*this);
     Initialise();
@@ -182,15 +182,16 @@ CZinkoDoc::CZinkoDoc(bool isSecondary) : secondary(isSecondary) {
 
 CZinkoDoc::~CZinkoDoc() {
     if (!secondary) OnDisconnectGateway();
-    if (g_liveDocument == this) {
-        g_liveDocument = nullptr;
+    // A secondary document never registered, and may outlive the services it was made under.
+    if (!secondary && services_->State().liveDocument == this) {
+        services_->State().liveDocument = nullptr;
         if (CLevel::LiveOwner() == this) CLevel::SetLiveOwner(nullptr);
     }
     DeleteAllNotes();
 }
 
 bool CZinkoDoc::IsLive() const {
-    return g_liveDocument == this;
+    return !secondary && services_->State().liveDocument == this;
 }
 
 void CZinkoDoc::MarkSecondary() {

@@ -28,6 +28,7 @@
 #include "model/PlanDecorations.h"
 #include "model/RoutingRecords.h"
 #include "model/TransferProgress.h"
+#include "platform/ProgramServices.h"
 
 class CArchive;
 namespace devicesettings {
@@ -81,13 +82,16 @@ public:
     // secondary: an undo copy or import source, which empties its lists and stays away from the
     // gateway and the program-wide state. Otherwise the live document: initialised, connected to
     // the gateway unless this is the program's first start, and registered program-wide.
-    explicit CZinkoDoc(bool secondary);
+    // `services`: what the document runs under, the set in force unless given; they must outlive
+    // the document.
+    explicit CZinkoDoc(bool secondary, ProgramServices& services = ::Services());
     ~CZinkoDoc() override;
     CZinkoDoc(const CZinkoDoc&) = delete;
     CZinkoDoc& operator=(const CZinkoDoc&) = delete;
 
     bool IsSecondary() const { return secondary; }
     bool IsLive() const;
+    ProgramServices& Services() const { return *services_; }
 
     // --- life cycle ---
     // A new project: contents reset, initialisation, the undo history restarted.
@@ -660,6 +664,8 @@ public:
     // ==== end of diagnosis commands ===============================================================
 
 private:
+    ProgramServices* services_;
+
     bool MergeEciEntry(const EciEntry& deviceEntry);
     bool AddEciFromList(const EciEntry& entry);
     void MarkSecondary();
@@ -684,6 +690,7 @@ private:
 
 // --- program-wide state of the project ---
 
+// These live in the state of the services in force (ProgramState).
 // The live document, or null.
 CZinkoDoc* LiveDocument();
 // The project's device-access password (the live one). Never log it.

@@ -17,14 +17,13 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace {
 
 using namespace docsvc_text;
-
-ProjectDialogs* g_projectDialogs = nullptr;
 
 // Whether any block that loading writes is marked pending, whatever the loading mode.
 bool AnyLoadableBlockPending(const CComp& c) {
@@ -258,10 +257,7 @@ bool IsBackupOn() {
 // ==== seam and component password checks =======================================================
 
 ProjectDialogs* CurrentProjectDialogs() {
-    return g_projectDialogs;
-}
-void SetProjectDialogs(ProjectDialogs* dialogs) {
-    g_projectDialogs = dialogs;
+    return Services().projectDialogs;
 }
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std::tm& when) {
@@ -322,7 +318,7 @@ bool CZinkoDoc::SaveModified() {
 bool CZinkoDoc::OnFileSave() {
     std::filesystem::path path = pathName;
     if (path.empty()) {
-        ProjectDialogs* dialogs = CurrentProjectDialogs();
+        ProjectDialogs* dialogs = Services().projectDialogs;
         if (!dialogs || !dialogs->AskSavePath(path) || path.empty()) return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -340,7 +336,7 @@ bool CZinkoDoc::OnSaveDocument(const std::filesystem::path& path) {
 // ==== project password =========================================================================
 
 void CZinkoDoc::OnDefinePassword() {
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = Services().projectDialogs;
     std::string entry = CurrentPassword();
     if (!dialogs || !dialogs->AskProjectPassword(LoadString(kDefinePasswordPrompt), entry)) return;
     // The entry is masked: a typing error would lock every device the next load reaches, so the
@@ -505,7 +501,7 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
 }  // namespace
 
 void CZinkoDoc::AskPasswordOfFoundDevices() {
-    ProjectDialogs* dialogs = CurrentProjectDialogs();
+    ProjectDialogs* dialogs = Services().projectDialogs;
     if (!dialogs) return;
     while (CountLockedFinds(*this) > 0) {
         FoundDevicePasswordRequest request;

@@ -1,11 +1,10 @@
 #include "platform/PictureDecoder.h"
+#include "platform/ProgramServices.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-const PictureDecoder* g_decoder = nullptr;
 
 bool IsSupportedDepth(std::uint16_t bitsPerPixel) {
     switch (bitsPerPixel) {
@@ -48,9 +47,5 @@ BitmapDescription Bitmap32Description(std::int32_t width, std::int32_t height) {
 }
 
 const PictureDecoder* CurrentPictureDecoder() {
-    return g_decoder;
-}
-
-void SetPictureDecoder(const PictureDecoder* decoder) {
-    g_decoder = decoder;
+    return Services().pictureDecoder;
 }

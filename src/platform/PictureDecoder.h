@@ -51,6 +51,5 @@ public:
                                          std::size_t maxBytes) const = 0;
 };
 
-// The decoder in force; null until the program installs one (then nothing can be decoded).
+// The decoder of the services in force; null without one (then nothing can be decoded).
 const PictureDecoder* CurrentPictureDecoder();
-void SetPictureDecoder(const PictureDecoder* decoder);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/ProgramServices.h"
+
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
@@ -21,9 +23,9 @@ void Settings::SetInt(const std::string& key, int value) { SetString(key, std::t
 
 namespace {
 Settings g_memorySettings;
-Settings* g_settings = &g_memorySettings;
 }  // namespace
 
-Settings& CurrentSettings() { return *g_settings; }
-
-void SetCurrentSettings(Settings* settings) { g_settings = settings ? settings : &g_memorySettings; }
+Settings& CurrentSettings() {
+    Settings* settings = Services().settings;
+    return settings ? *settings : g_memorySettings;
+}

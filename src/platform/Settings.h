@@ -20,6 +20,5 @@ protected:
     std::map<std::string, std::string> values_;
 };
 
-// The settings in force (an in-memory store until the program sets its own).
+// The settings of the services in force (an in-memory store when they have none).
 Settings& CurrentSettings();
-void SetCurrentSettings(Settings* settings);

@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include "platform/ProgramServices.h"
+
 namespace {
 
 class SilentUi final : public Ui {
@@ -18,13 +20,13 @@ public:
 };
 
 SilentUi g_silentUi;
-Ui* g_ui = &g_silentUi;
 
 }  // namespace
 
-Ui& CurrentUi() { return *g_ui; }
-
-void SetCurrentUi(Ui* ui) { g_ui = ui ? ui : &g_silentUi; }
+Ui& CurrentUi() {
+    Ui* ui = Services().ui;
+    return ui ? *ui : g_silentUi;
+}
 
 int DefaultAnswer(unsigned type) {
     switch (MessageButtons(type)) {

@@ -62,9 +62,9 @@ public:
     virtual bool ProgressCancelled() { return false; }
 };
 
-// The Ui in force; a silent one that takes every message's first answer until one is set.
+// The Ui of the services in force; a silent one that takes every message's first answer when
+// they have none.
 Ui& CurrentUi();
-void SetCurrentUi(Ui* ui);
 
 // Shows the busy cursor for the lifetime of the object.
 class WaitCursor {

@@ -1,5 +1,7 @@
 #include "routing/ConnectChoices.h"
 
+#include "platform/ProgramServices.h"
+
 namespace {
 
 // Without a window to ask, every question is cancelled and nothing is connected.
@@ -18,14 +20,10 @@ public:
 };
 
 CancellingChoices g_cancelling;
-ConnectChoices* g_choices = nullptr;
 
 }  // namespace
 
 ConnectChoices& CurrentConnectChoices() {
-    return g_choices ? *g_choices : g_cancelling;
-}
-
-void SetConnectChoices(ConnectChoices* choices) {
-    g_choices = choices;
+    ConnectChoices* choices = Services().connectChoices;
+    return choices ? *choices : g_cancelling;
 }

@@ -48,6 +48,5 @@ public:
     virtual int TextWidth(const std::string& text) = 0;
 };
 
-// The choices in force; one that cancels every question until one is set.
+// The choices of the services in force; one that cancels every question when they have none.
 ConnectChoices& CurrentConnectChoices();
-void SetConnectChoices(ConnectChoices* choices);

@@ -632,7 +632,7 @@ bool CZinkoDoc::DeleteComp(CComp* comp) {
     const auto it = std::find_if(comps.begin(), comps.end(),
                                  [comp](const auto& owned) { return owned.get() == comp; });
     if (!comp || it == comps.end()) return false;
-    if (ProjectDialogs* dialogs = CurrentProjectDialogs()) dialogs->ForgetComp(*comp);
+    if (ProjectDialogs* dialogs = Services().projectDialogs) dialogs->ForgetComp(*comp);
     // No list of the document may keep a component that is gone.
     std::erase(selection, comp);
     std::erase(pendingRemovals, comp);

@@ -112,7 +112,7 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
     // While the user picked, an undo, a new project or a removal may have replaced them.
     const std::vector<CComp*> sources = FindCompsById(copied.ids);
     if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(*this, areaPath)) return;
-    const PlanRect view = ViewRect(CurrentDeviceTransferUi());
+    const PlanRect view = ViewRect(Services().deviceTransferUi);
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
         ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
         copyBuffer = CopyBuffer();
@@ -155,7 +155,7 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
 }
 
 void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* area) {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     std::unique_ptr<CComp> chosen;
     if (!prototype) {
         VirtualDeviceChoice choice;

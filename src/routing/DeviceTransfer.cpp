@@ -9,12 +9,11 @@
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "routing/HeatingLinks.h"
 
 namespace {
-
-DeviceTransferUi* g_transferUi = nullptr;
 
 constexpr std::uint32_t kLowestCompId = 196608;
 constexpr int kRemote = 21;
@@ -157,10 +156,7 @@ void RepointNeighbours(CComp& comp, const Repoint& r, bool withNeighbours) {
 }  // namespace
 
 DeviceTransferUi* CurrentDeviceTransferUi() {
-    return g_transferUi;
-}
-void SetDeviceTransferUi(DeviceTransferUi* ui) {
-    g_transferUi = ui;
+    return Services().deviceTransferUi;
 }
 
 std::uint32_t MapRemoteKey(std::uint32_t key) {
@@ -276,7 +272,7 @@ bool CZinkoDoc::RefuseTransferWithUnknownComps() const {
 }
 
 void CZinkoDoc::OnReplaceDevice() {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
@@ -288,7 +284,7 @@ void CZinkoDoc::OnReplaceDevice() {
 }
 
 void CZinkoDoc::OnTransferVirtualDevices() {
-    DeviceTransferUi* ui = CurrentDeviceTransferUi();
+    DeviceTransferUi* ui = Services().deviceTransferUi;
     if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
     if (!ui->TransferVirtualDevices(*this)) return;
     PushUndoSnapshot(false);

@@ -1,22 +1,15 @@
 #include "routing/RouteReport.h"
 
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 
-namespace {
-InformationWindow* g_window = nullptr;
-}  // namespace
-
 InformationWindow* CurrentInformationWindow() {
-    return g_window;
-}
-
-void SetInformationWindow(InformationWindow* window) {
-    g_window = window;
+    return Services().informationWindow;
 }
 
 void ShowInformation(const InformationText& info) {
-    if (g_window) {
-        g_window->ShowInformation(info);
+    if (InformationWindow* window = CurrentInformationWindow()) {
+        window->ShowInformation(info);
         return;
     }
     ShowText(info.infoLine + info.text, MB_OK | MB_ICONINFORMATION);

@@ -18,8 +18,8 @@ public:
     virtual void ShowInformation(const InformationText& info) = 0;
 };
 
+// The window of the services in force, or null (then a message box shows the text).
 InformationWindow* CurrentInformationWindow();
-void SetInformationWindow(InformationWindow* window);
 
 // Shows the text in the information window in force.
 void ShowInformation(const InformationText& info);

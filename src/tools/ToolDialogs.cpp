@@ -2,24 +2,25 @@
 
 #include "comm/GatewayRfSettings.h"
 #include "comm/MonitorCommand.h"
+#include "platform/ProgramServices.h"
 #include "platform/Ui.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
 
-void InstallToolDialogs(QWidget* parent) {
-    SetMonitorDialog(
-        [parent](CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format) {
-            CMonitorDlg dialog(doc, parent);
-            dialog.versionLine = versionLine;
-            dialog.format = format;
-            dialog.DoModal();
-            format = dialog.format;
-        });
-    SetGatewayRfSettingsDialog([parent](GatewayRfSettings& settings) {
+void InstallToolDialogs(ProgramServices& services, QWidget* parent) {
+    services.monitorDialog = [parent](CZinkoDoc& doc, const std::string& versionLine,
+                                      std::int32_t& format) {
+        CMonitorDlg dialog(doc, parent);
+        dialog.versionLine = versionLine;
+        dialog.format = format;
+        dialog.DoModal();
+        format = dialog.format;
+    };
+    services.gatewayRfSettingsDialog = [parent](GatewayRfSettings& settings) {
         CRfSettingsDlg dialog(settings, parent);
         return dialog.DoModal() == IDOK;
-    });
+    };
 }
 
 bool RunTestOperationDialog(CComp& comp, QWidget* parent) {

@@ -24,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
 #include "support/qt/ProgramFixture.h"
 
@@ -330,7 +331,7 @@ TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
     } dialogs;
     const auto folder = TempFolder();
     Start();
-    SetProjectDialogs(&dialogs);
+    const ServiceSlot<ProjectDialogs*> inForce(&ProgramServices::projectDialogs, &dialogs);
     AddComp(*app->Document(), 16, 100, 100, "Licht");
     for (const auto& [id, name] : {std::pair{cmd::kFileSave, "neu.vyr"}, {cmd::kFileSaveAs, "kopie.vyr"}}) {
         dialogs.answer = folder / name;
@@ -340,7 +341,6 @@ TEST_F(AppTest, SavingUnderANameAddsTheProjectToTheRecentFiles) {
         EXPECT_EQ(app->RecentFiles().value(0).toStdString(), dialogs.answer.string());
     }
     EXPECT_EQ(app->RecentFiles().value(1).toStdString(), (folder / "neu.vyr").string());
-    SetProjectDialogs(nullptr);
 }
 
 TEST(ToolkitTexts, AreGermanWhereTheTranslationIsInstalled) {

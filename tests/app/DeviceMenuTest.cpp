@@ -50,6 +50,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "tools/TestOperationDlg.h"
 #include "tools/TestValuesDlg.h"
@@ -1159,10 +1160,11 @@ TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
     }
     // The firmware download of this device.
     CComp* downloaded = nullptr;
-    SetFirmwareDownloadDialog([&downloaded](CZinkoDoc&, CComp* comp) { downloaded = comp; });
+    const ServiceSlot<FirmwareDownloadDialog> inForce(
+        &ProgramServices::firmwareDownloadDialog,
+        [&downloaded](CZinkoDoc&, CComp* comp) { downloaded = comp; });
     CComp& newer = Real(60);
     Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
-    SetFirmwareDownloadDialog({});
     EXPECT_EQ(downloaded, &newer);
 }
 

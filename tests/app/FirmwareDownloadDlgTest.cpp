@@ -34,6 +34,7 @@
 #include "routing/RouteSearch.h"
 #include "sim/SimFirmware.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -240,7 +241,7 @@ TEST(FirmwareDownloadDialog, ForADeviceWithoutGatewayNothingCanBeChosen) {
 TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
     QtUi qtUi;
     InstallDownloadProgressWindow(qtUi);
-    SetCurrentUi(&qtUi);
+    const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     auto findWindow = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "2139" && w->isVisible())
@@ -264,7 +265,6 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
         Snapshot(window, "download-progress-2139");
     }
     EXPECT_EQ(findWindow(), nullptr);
-    SetCurrentUi(nullptr);
 
     CDownloadProgressDlg fresh;
     EXPECT_FALSE(fresh.isVisible());  // created hidden
@@ -276,7 +276,7 @@ TEST(DownloadProgressWindow, ShowsTheSearchTextsAndGoesAwayAfterwards) {
 TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
     QtUi qtUi;
     InstallDownloadProgressWindow(qtUi);
-    SetCurrentUi(&qtUi);
+    const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &qtUi);
     qtUi.ProgressOpen({});
     CDownloadProgressDlg* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -299,7 +299,6 @@ TEST(DownloadProgressWindow, OffersAbbrechenToWorkThatStopsOnIt) {
     }
     qtUi.ProgressClose();
     EXPECT_EQ(TransferInputWindow(), nullptr);
-    SetCurrentUi(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "comm/HidTransport.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -98,12 +99,11 @@ TEST(GatewayDialogsAfterTheProgram, TheLinkNoLongerReachesTheMainWindow) {
 
     // Without a chooser the first gateway is taken, which does not answer here.
     TwoUsbGateways usb;
-    SetHidBackend(&usb);
+    const ServiceSlot<HidBackend*> inForce(&ProgramServices::hidBackend, &usb);
     CurrentSettings().SetString("com", "HID");
     EXPECT_EQ(link.Open(), CGateway::kOpenNoAnswer);
     GatewayClosePort();
     CurrentSettings().SetString("com", "");
-    SetHidBackend(nullptr);
 }
 
 }  // namespace

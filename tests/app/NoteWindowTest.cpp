@@ -26,6 +26,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
@@ -313,12 +314,13 @@ TEST_F(NoteWindowTest, AfterClosingANoteStrgSSavesTheProject) {
     // The question is the program's own message box, which takes the focus while it is up.
     QtUi boxes;
     boxes.SetParentWindow(app->Frame());
-    SetCurrentUi(&boxes);
-    WhenShown<QMessageBox>([](QMessageBox& question) {
-        question.defaultButton()->click();  // "Ja"
-    });
-    QTest::keyClick(window->Edit(), Qt::Key_Escape);
-    SetCurrentUi(&ui);
+    {
+        const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &boxes);
+        WhenShown<QMessageBox>([](QMessageBox& question) {
+            question.defaultButton()->click();  // "Ja"
+        });
+        QTest::keyClick(window->Edit(), Qt::Key_Escape);
+    }
     ASSERT_TRUE(doc->notes.empty());
     RunLoop(50);
 

@@ -35,6 +35,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/QtUi.h"
 
@@ -493,14 +494,15 @@ TEST_F(UnsavedWorkTest, AChangeThatKeptSizeAndTimeIsAskedAboutAndReturnKeepsIt) 
         // The program's own message box, answered with Return.
         QtUi boxes;
         boxes.SetParentWindow(frame);
-        SetCurrentUi(&boxes);
         QString asked;
-        WhenShown<QMessageBox>([&](QMessageBox& question) {
-            asked = question.text();
-            QTest::keyClick(&question, Qt::Key_Return);
-        });
-        Trigger(cmd::kFileSave);
-        SetCurrentUi(&ui);
+        {
+            const ServiceSlot<Ui*> inForce(&ProgramServices::ui, &boxes);
+            WhenShown<QMessageBox>([&](QMessageBox& question) {
+                asked = question.text();
+                QTest::keyClick(&question, Qt::Key_Return);
+            });
+            Trigger(cmd::kFileSave);
+        }
         EXPECT_TRUE(asked.contains("von einem anderen Programm geändert")) << asked.toStdString();
         EXPECT_EQ(FileBytes(path), other);
         EXPECT_TRUE(doc->IsModified());

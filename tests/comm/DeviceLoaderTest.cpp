@@ -15,6 +15,7 @@
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -33,13 +34,12 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         OpenLine();
-        SetCompSender(&sender);
+        Services().compSender = &sender;
         ResetSequenceCounter();
         OperationState() = LongOperationState{};
         OperationState().kind = OperationKind::ReadInWithCleanup;
     }
     void TearDown() override {
-        SetCompSender(nullptr);
         OperationState() = LongOperationState{};
         LinkTest::TearDown();
     }
@@ -752,13 +752,16 @@ TEST_F(EciListTransfer, ReadTakesTheDeviceListAndChecksIt) {
     other[2] ^= 1;  // another time stamp
     sim.SetDeviceMemory(300000, kList, other);
     std::vector<std::uint8_t> checked;
-    SetDeviceEciListCheck([&](CZinkoDoc&, const std::vector<std::uint8_t>& list) {
-        checked = list;
-        return 1;
-    });
-    target->pendingMask = loadblocks::kDataPointList;
-    EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
-    SetDeviceEciListCheck({});
+    {
+        const ServiceSlot<DeviceEciListCheck> inForce(
+            &ProgramServices::deviceEciListCheck,
+            [&](CZinkoDoc&, const std::vector<std::uint8_t>& list) {
+                checked = list;
+                return 1;
+            });
+        target->pendingMask = loadblocks::kDataPointList;
+        EXPECT_TRUE(loader.ReadDeviceBlock(*target, 27));
+    }
     EXPECT_EQ(checked, other);
     EXPECT_EQ(target->pendingMask, 0u);
 

@@ -16,6 +16,7 @@
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -39,14 +40,12 @@ class GatewayMenu : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        InstallGatewayLink();
+        InstallGatewayLink(Services());
         doc = std::make_unique<CZinkoDoc>(false);
     }
     void TearDown() override {
         SetLoadActive(false);
         doc.reset();
-        SetGatewayPortFactory({});
-        SetGatewayQualityDialog({});
         LinkTest::TearDown();
     }
     GatewayLink& Link() { return *GatewayLinkOf(*doc); }
@@ -249,18 +248,18 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
 
     // Without the dialog, or when it is cancelled, nothing happens.
     doc->OnGatewayQualityTest();
-    SetGatewayQualityDialog([](CGateway&) { return false; });
+    Services().gatewayQualityDialog = [](CGateway&) { return false; };
     doc->OnGatewayQualityTest();
     EXPECT_TRUE(TakenFrames().empty());
 
-    SetGatewayQualityDialog([](CGateway& link) {
+    Services().gatewayQualityDialog = [](CGateway& link) {
         link.spikeThreshold = 40;
         link.preambleThreshold = 41;
         link.deltaDecibel = 5;
         link.violationCountMax = 20;
         link.violationCountMaxRx = 3;
         return true;
-    });
+    };
     doc->OnGatewayQualityTest();
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_EQ(TakenCodes().front(), 0x0B);  // closed without the disconnect sequence

@@ -8,6 +8,7 @@
 #include "comm/GatewayRfSettings.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -22,19 +23,17 @@ protected:
         LinkTest::SetUp();
         ShortWaits();
         CurrentGatewayTiming().configRetryPauseMs = 5;
-        InstallGatewayLink();
+        InstallGatewayLink(Services());
         doc = std::make_unique<CZinkoDoc>(false);
-        SetGatewayRfSettingsDialog([this](GatewayRfSettings& settings) {
+        Services().gatewayRfSettingsDialog = [this](GatewayRfSettings& settings) {
             ++opened;
             shown = settings;
             if (edit) edit(settings);
             return accept;
-        });
+        };
     }
     void TearDown() override {
-        SetGatewayRfSettingsDialog({});
         doc.reset();
-        SetGatewayPortFactory({});
         LinkTest::TearDown();
     }
     void Connect() {

@@ -19,6 +19,7 @@
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "sim/SimTelegram.h"
 #include "support/ScriptedUi.h"
@@ -119,23 +120,20 @@ public:
 class HidLink : public testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSettings(&settings);
+        Services().settings = &settings;
         settings.SetString("com", "HID");
-        SetHidBackend(&backend);
+        Services().hidBackend = &backend;
         saved = CurrentGatewayTiming();
         CurrentGatewayTiming().commandPauseMs = 1;
         CurrentGatewayTiming().replyTimeoutMs = 20;
-        SetUsbGatewayChooser([this](const std::vector<std::string>& serials) {
+        Services().usbGatewayChooser = [this](const std::vector<std::string>& serials) {
             offered.push_back(serials);
             return choice;
-        });
+        };
     }
     void TearDown() override {
         GatewayClosePort();
-        SetUsbGatewayChooser({});
         CurrentGatewayTiming() = saved;
-        SetHidBackend(nullptr);
-        SetCurrentSettings(nullptr);
     }
 
     Settings settings;
@@ -200,7 +198,7 @@ TEST_F(HidLink, ThePollTakesOneFramePerReport) {
 TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     backend.devices = {{"/dev/hidraw1", "GW-1"}};
     settings.SetInt("first", 1);  // the document does not connect on its own
-    InstallGatewayLink();
+    InstallGatewayLink(Services());
     auto doc = std::make_unique<CZinkoDoc>(false);
     doc->OnConnectGateway();
     ASSERT_TRUE(doc->IsGatewayConnected());
@@ -215,7 +213,6 @@ TEST_F(HidLink, ARemovedGatewayEndsTheWaitAndIsToldAsHid) {
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kConnectionLost});
     EXPECT_NE(ui.calls.back().text.find("( HID )"), std::string::npos);
     doc.reset();
-    SetGatewayPortFactory({});
 }
 
 // "Gateway Reset" with the USB gateway: one that is back after the reset's pause connects again
@@ -237,7 +234,7 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
     CurrentGatewayTiming().resetPauseMs = 1;
     CurrentGatewayTiming().reconnectPauseMs = 1;
     settings.SetInt("first", 1);  // the document does not connect on its own
-    InstallGatewayLink();
+    InstallGatewayLink(Services());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend.devices = {{"/dev/hidraw1", "GW-1"}};
@@ -266,7 +263,6 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
         doc.reset();
         GatewayClosePort();
     }
-    SetGatewayPortFactory({});
 }
 
 }  // namespace

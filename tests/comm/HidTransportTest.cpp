@@ -8,6 +8,7 @@
 
 #include "comm/GatewayPort.h"
 #include "comm/HidTransport.h"
+#include "platform/ProgramServices.h"
 
 namespace {
 
@@ -193,12 +194,11 @@ const std::string kPath = "/dev/hidraw3";
 
 class HidSlot : public testing::Test {
 protected:
-    void SetUp() override { SetHidBackend(&backend_); }
+    void SetUp() override { Services().hidBackend = &backend_; }
     void TearDown() override {
         GatewayClosePort();
         HidClose(0);
         HidRegisterNotification({}, true);
-        SetHidBackend(nullptr);
     }
     FakeHidBackend backend_;
 };

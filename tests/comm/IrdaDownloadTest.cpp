@@ -18,6 +18,7 @@
 #include "platform/Crc16.h"
 #include "sim/SimIrdaDevice.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -584,9 +585,8 @@ TEST(IrdaRun, SilenceAndWrongRepliesEndTheRun) {
 // Takes the adapter's port away while the user reads the first run's message.
 class PortTakingUi final : public Ui {
 public:
-    explicit PortTakingUi(std::string path) : path_(std::move(path)) { SetCurrentUi(this); }
+    explicit PortTakingUi(std::string path) : path_(std::move(path)) {}
     ~PortTakingUi() override {
-        SetCurrentUi(nullptr);
         if (held_ >= 0) PortClose(held_);
     }
     int MessageBox(int stringId, const std::string&, unsigned) override {
@@ -609,6 +609,7 @@ public:
 private:
     std::string path_;
     int held_ = -1;
+    const ServiceSlot<Ui*> inForce_{&ProgramServices::ui, this};
 };
 
 TEST(IrdaRun, SecondPartPortThatCannotBeOpenedIsReported) {

@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for tests of the gateway link against the simulated gateway: fresh settings with the
 // simulator's pseudo-terminal as the configured port, a scripted Ui, and every piece of
-// program-wide link state put back afterwards.
+// program-wide link state put back afterwards (the test's services end with it).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "sim/SimGateway.h"
 #include "support/OwnWaitClock.h"
@@ -24,7 +25,7 @@
 class LinkTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSettings(&settings);
+        Services().settings = &settings;
         settings.SetString("com", sim.PortPath());
         settings.SetInt("first", 1);  // live documents do not connect on their own
         savedTiming = CurrentGatewayTiming();
@@ -38,9 +39,7 @@ protected:
         SetLoadActive(false);
         SetAbortRequested(false);
         SetSampleCaseNumber(0);
-        SetPlanSelectionModeQuery({});
         ResetReceiveState();
-        SetCurrentSettings(nullptr);
     }
 
     // Opens the simulator's port with the line set up as the connect sequence does it.

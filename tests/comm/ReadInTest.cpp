@@ -13,6 +13,7 @@
 #include "model/LoadBlocks.h"
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -259,16 +260,10 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
             if (x != y) x->SetNeighbour(y->id, 60);
         }
     }
-    struct SelectionMode {
-        explicit SelectionMode(std::function<bool(const CComp&)> selected) {
-            SetPlanSelectionModeQuery([] { return true; });
-            SetPlanSelectionQuery(std::move(selected));
-        }
-        ~SelectionMode() {
-            SetPlanSelectionModeQuery({});
-            SetPlanSelectionQuery({});
-        }
-    } selection([&](const CComp& x) { return &x == &a || &x == &b; });
+    const ServiceSlot<std::function<bool()>> selectionMode(&ProgramServices::planSelectionModeQuery,
+                                                           [] { return true; });
+    const ServiceSlot<std::function<bool(const CComp&)>> selection(
+        &ProgramServices::planSelectionQuery, [&](const CComp& x) { return &x == &a || &x == &b; });
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDNO);  // known reception data are not kept
     doc->OnReadReceptionQuality();

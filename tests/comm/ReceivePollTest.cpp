@@ -13,6 +13,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ private:
 // A Ui whose message pumping runs a test's action (the way a button press reaches a wait).
 class PumpingUi final : public Ui {
 public:
-    PumpingUi(Ui& restore, std::function<void()> onPump)
-        : restore_(restore), onPump_(std::move(onPump)) {
-        SetCurrentUi(this);
-    }
-    ~PumpingUi() override { SetCurrentUi(&restore_); }
+    explicit PumpingUi(std::function<void()> onPump) : onPump_(std::move(onPump)) {}
     int MessageBox(int, const std::string&, unsigned type) override { return DefaultAnswer(type); }
     void Beep(unsigned) override {}
     void PumpMessages() override {
@@ -74,8 +71,8 @@ public:
     int pumps = 0;
 
 private:
-    Ui& restore_;
     std::function<void()> onPump_;
+    const ServiceSlot<Ui*> inForce_{&ProgramServices::ui, this};
 };
 
 class FrameHandling : public LinkTest {
@@ -180,7 +177,7 @@ TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
     EXPECT_TRUE(Selected(kPolledDevice));
 
     ui.calls.clear();
-    SetPlanSelectionModeQuery([] { return true; });
+    Services().planSelectionModeQuery = [] { return true; };
     doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
     EXPECT_FALSE(Selected(kPolledDevice));
 }
@@ -506,7 +503,7 @@ TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
 }
 
 TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
-    PumpingUi pumping(ui, nullptr);
+    PumpingUi pumping(nullptr);
     WaitForGateway(doc, kWaitForAnswer, 50, 0);
     EXPECT_EQ(pumping.pumps, 0);
 
@@ -522,7 +519,7 @@ TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
 
 TEST_F(Polling, AClearedStopFlagEndsTheWait) {
     bool running = true;
-    PumpingUi pumping(ui, [&] { running = pumping.pumps < 3; });
+    PumpingUi pumping([&] { running = pumping.pumps < 3; });
     // The flag, not the deadline, ends it: a wait that went on would pump on.
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 5000, 0, &running));
     EXPECT_EQ(pumping.pumps, 3);
@@ -530,7 +527,7 @@ TEST_F(Polling, AClearedStopFlagEndsTheWait) {
 
 TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
     SetLoadActive(true);
-    PumpingUi pumping(ui, [] { SetAbortRequested(true); });
+    PumpingUi pumping([] { SetAbortRequested(true); });
     for (const int mode : {kWaitForAnswer, 0}) {
         SCOPED_TRACE(mode);
         SetAbortRequested(false);

@@ -14,6 +14,7 @@
 #include "model/TransferStates.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedTransferWindows.h"
@@ -51,10 +52,11 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         ShortWaits();
-        InstallGatewayLink();
-        SetTransferWindows(&windows);
-        SetTransferDialogs(&dialogs);
-        SetUndoHistory(&history);
+        ProgramServices& services = Services();
+        InstallGatewayLink(services);
+        services.transferWindows = &windows;
+        services.transferDialogs = &dialogs;
+        services.undoHistory = &history;
         ResetOperationStates();
         doc = std::make_unique<CZinkoDoc>(false);
         ConnectPatiently(*doc);
@@ -67,10 +69,6 @@ protected:
         SetLoadActive(false);
         SetReadInActive(false);
         doc.reset();
-        SetGatewayPortFactory({});
-        SetUndoHistory(nullptr);
-        SetTransferDialogs(nullptr);
-        SetTransferWindows(nullptr);
         ResetOperationStates();
         LinkTest::TearDown();
     }

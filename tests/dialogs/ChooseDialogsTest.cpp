@@ -11,6 +11,7 @@
 #include "dialogs/ChooseChannelDlgs.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "roommanager/RoomManagerObjects.h"
 #include "support/ScriptedUi.h"
@@ -22,14 +23,11 @@ namespace {
 class ChooseDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSettings(&settings);
+        Services().settings = &settings;
         settings.SetInt("first", 1);
         doc = std::make_unique<CZinkoDoc>(true);
     }
-    void TearDown() override {
-        doc.reset();
-        SetCurrentSettings(nullptr);
-    }
+    void TearDown() override { doc.reset(); }
     CComp& Add(int type, std::uint32_t id, const std::string& name) {
         doc->comps.push_back(std::make_unique<CComp>(type, id, true, 0));
         doc->comps.back()->name = name;

@@ -8,6 +8,7 @@
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -16,13 +17,12 @@ using namespace loadblocks;
 // Installs a project password for one test and removes it afterwards.
 class ProjectPassword {
 public:
-    explicit ProjectPassword(std::string password) {
-        SetProjectPasswordSource([password] { return password; });
-    }
-    ~ProjectPassword() {
-        SetProjectPasswordSource(nullptr);
-        SetSelectiveReadInPassword(std::nullopt);
-    }
+    explicit ProjectPassword(std::string password)
+        : source_(&ProgramServices::projectPasswordSource, [password] { return password; }) {}
+    ~ProjectPassword() { SetSelectiveReadInPassword(std::nullopt); }
+
+private:
+    const ServiceSlot<std::function<std::string()>> source_;
 };
 
 CComp Placed(int type, std::uint16_t version = 0) {

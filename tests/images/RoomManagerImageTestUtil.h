@@ -12,6 +12,7 @@
 #include "images/ImageEncoding.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
 
@@ -20,14 +21,13 @@ namespace rmimagetest {
 class RoomManagerImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSettings(&settings);
+        Services().settings = &settings;
         settings.SetInt("first", 1);  // the live project stays away from the gateway
         doc = std::make_unique<CZinkoDoc>(false);
         ClearCharactersReplaced();
     }
     void TearDown() override {
         doc.reset();
-        SetCurrentSettings(nullptr);
         ClearCharactersReplaced();
     }
 

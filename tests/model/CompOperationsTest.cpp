@@ -13,6 +13,7 @@
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -523,8 +524,6 @@ public:
         bool repeat;
         Bytes encoded;
     };
-    RecordingSender() { SetCompSender(this); }
-    ~RecordingSender() override { SetCompSender(nullptr); }
     bool Send(CMsg& msg, bool repeat) override {
         msg.Encode(repeat);
         sent.push_back({msg.msgType, msg.msgClass, msg.requestFlag, msg.origin, msg.batteryState,
@@ -533,6 +532,9 @@ public:
     }
     std::vector<Sent> sent;
     bool accept = true;
+
+private:
+    const ServiceSlot<CompSender*> inForce_{&ProgramServices::compSender, this};
 };
 
 }  // namespace

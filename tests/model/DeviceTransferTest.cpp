@@ -19,6 +19,7 @@
 #include "model/ReceptionThresholds.h"
 #include "platform/Archive.h"
 #include "support/DocTestSupport.h"
+#include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
 
 namespace device_transfer_test {
@@ -32,9 +33,6 @@ const fs::path kProjects = fs::path(ZK_FIXTURES_DIR) / "projects";
 
 class ScriptedTransferUi final : public DeviceTransferUi {
 public:
-    ScriptedTransferUi() { SetDeviceTransferUi(this); }
-    ~ScriptedTransferUi() override { SetDeviceTransferUi(nullptr); }
-
     bool AskImportOptions(ImportOptions& o) override {
         o = options;
         return optionsOk;
@@ -84,6 +82,9 @@ public:
     std::optional<std::pair<std::uint32_t, std::uint32_t>> replacement;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> virtualPairs;
     int viewUpdates = 0;
+
+private:
+    const ServiceSlot<DeviceTransferUi*> inForce_{&ProgramServices::deviceTransferUi, this};
 };
 
 class DeviceTransferTest : public DocTest {
@@ -813,9 +814,7 @@ protected:
 
 TEST_F(ImportTest, RealDevicesKeepTheirIdsAndTheSameProjectTwiceIsRefused) {
     CUndoHistory history;
-    SetUndoHistory(&history);
-    const std::unique_ptr<CUndoHistory, void (*)(CUndoHistory*)> uninstall(
-        &history, [](CUndoHistory*) { SetUndoHistory(nullptr); });
+    const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
     history.PushSnapshot(true);
     CZinkoDoc other(true);
     ASSERT_TRUE(other.ReadProjectFile(kProjects / "v163-mixed.vyr"));

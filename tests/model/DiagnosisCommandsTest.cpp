@@ -7,6 +7,7 @@
 #include "model/DiagnosisTextIds.h"
 #include "model/LoadBlocks.h"
 #include "model/RoutingRecords.h"
+#include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
 
 namespace {
@@ -20,13 +21,12 @@ class DiagnosisTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        SetUndoHistory(&history);
+        Services().undoHistory = &history;
         doc = std::make_unique<CZinkoDoc>(false);
         history.PushSnapshot(true);
     }
     void TearDown() override {
         doc.reset();
-        SetUndoHistory(nullptr);
         DocTest::TearDown();
     }
     CComp& Add(int type, std::uint32_t id, const char* name) {

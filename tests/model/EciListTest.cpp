@@ -3,6 +3,7 @@
 #include "model/EciList.h"
 #include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
+#include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 #include "support/ScriptedTransferWindows.h"
@@ -578,7 +579,7 @@ class NetworkTestTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        SetTransferWindows(&windows);
+        Services().transferWindows = &windows;
         reads.clear();
         readSucceeds = true;
         doc = std::make_unique<CZinkoDoc>(false);  // live: its gateway is the fake one
@@ -596,7 +597,6 @@ protected:
     }
     void TearDown() override {
         doc.reset();
-        SetTransferWindows(nullptr);
         DocTest::TearDown();
     }
 

@@ -20,6 +20,7 @@
 #include "platform/Archive.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
+#include "support/ServiceSlot.h"
 
 namespace open_save_test {
 
@@ -64,9 +65,10 @@ public:
 
 class SettingsScope {
 public:
-    SettingsScope() { SetCurrentSettings(&settings); }
-    ~SettingsScope() { SetCurrentSettings(nullptr); }
     Settings settings;
+
+private:
+    const ServiceSlot<Settings*> inForce_{&ProgramServices::settings, &settings};
 };
 
 // A component whose record breaks off after a few words, as a failing writer would.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Archive.h"
+#include "platform/ProgramServices.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -325,17 +326,14 @@ Bitmap Bitmap32(std::int32_t width, std::int32_t height) {
 class PictureFile : public ::testing::Test {
 protected:
     PictureFile() {
-        SetPictureDecoder(&decoder);
+        Services().pictureDecoder = &decoder;
         file = std::filesystem::temp_directory_path() /
                ("plan-picture-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
         std::ofstream(file, std::ios::binary) << "BMfake";
         decoder.result = Bitmap32(3, 2);
     }
-    ~PictureFile() override {
-        SetPictureDecoder(nullptr);
-        std::filesystem::remove(file);
-    }
+    ~PictureFile() override { std::filesystem::remove(file); }
 
     FakeDecoder decoder;
     std::filesystem::path file;
@@ -517,7 +515,7 @@ TEST_F(PictureFile, FailuresChangeNothing) {
     expectUnchanged();
 
     decoder.result = Bitmap32(3, 2);
-    SetPictureDecoder(nullptr);
+    Services().pictureDecoder = nullptr;
     EXPECT_FALSE(picture.SetFromFile(file));
     expectUnchanged();
 }

@@ -8,6 +8,7 @@
 #include "model/FBDisplay.h"
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -65,12 +66,11 @@ std::unique_ptr<CFBDisplay> ReadDisplay(const Bytes& bytes) {
 // The operator code setting for the duration of a test.
 class ScopedSettings {
 public:
-    ScopedSettings() { SetCurrentSettings(&settings_); }
-    ~ScopedSettings() { SetCurrentSettings(nullptr); }
     Settings& settings() { return settings_; }
 
 private:
     Settings settings_;
+    const ServiceSlot<Settings*> inForce_{&ProgramServices::settings, &settings_};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "model/Comp.h"
 #include "model/DocServices.h"
+#include "support/ServiceSlot.h"
 
 class ScriptedProjectDialogs final : public ProjectDialogs {
 public:
@@ -23,9 +24,6 @@ public:
     }
     static PasswordAnswer Skip() { return {true, "", false, true}; }
     static PasswordAnswer Cancel() { return {false, "", {}, false}; }
-
-    ScriptedProjectDialogs() { SetProjectDialogs(this); }
-    ~ScriptedProjectDialogs() override { SetProjectDialogs(nullptr); }
 
     bool AskFoundDevicePassword(FoundDevicePasswordRequest& request) override {
         foundRequests.push_back(request);
@@ -65,4 +63,7 @@ public:
     std::optional<std::filesystem::path> savePath;
     int savePathQuestions = 0;
     std::vector<std::uint32_t> forgotten;
+
+private:
+    const ServiceSlot<ProjectDialogs*> inForce_{&ProgramServices::projectDialogs, this};
 };

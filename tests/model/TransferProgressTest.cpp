@@ -7,6 +7,7 @@
 #include "comm/LinkSettings.h"
 #include "model/ProgressEciText.h"
 #include "model/TransferProgress.h"
+#include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
 #include "support/ScriptedTransferWindows.h"
 
@@ -18,11 +19,10 @@ protected:
         DocTest::SetUp();
         OperationState() = LongOperationState{};
         SetAbortRequested(false);
-        SetTransferWindows(&windows);
+        Services().transferWindows = &windows;
     }
     void TearDown() override {
         doc.CloseProgressDialog();
-        SetTransferWindows(nullptr);
         OperationState() = LongOperationState{};
         SetAbortRequested(false);
         DocTest::TearDown();
@@ -207,7 +207,7 @@ TEST_F(TransferProgressTest, WithoutAWindowRefreshesDoNothing) {
     doc.RefreshProgressTrees(true);
     doc.RefreshProgressTrees(false);
     EXPECT_EQ(windows.windowsCreated, 0);
-    SetTransferWindows(nullptr);
+    Services().transferWindows = nullptr;
     doc.StartProgressDialog();  // nothing to open it with
     EXPECT_FALSE(doc.progress);
     EXPECT_EQ(doc.ProgressWindowBar(), nullptr);

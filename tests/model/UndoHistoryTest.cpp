@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
 
 // The live document's state k is told by its component count; snapshot k is taken with k
@@ -8,13 +9,12 @@ class UndoTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        SetUndoHistory(&history);
+        Services().undoHistory = &history;
         live = std::make_unique<CZinkoDoc>(false);
         live->view = &view;
     }
     void TearDown() override {
         live.reset();
-        SetUndoHistory(nullptr);
         DocTest::TearDown();
     }
     // An edit: one more component, then the snapshot every edit takes.

@@ -10,12 +10,10 @@
 #include "model/Comp.h"
 #include "platform/Settings.h"
 #include "routing/ConnectChoices.h"
+#include "support/ServiceSlot.h"
 
 class ScriptedConnectChoices final : public ConnectChoices {
 public:
-    ScriptedConnectChoices() { SetConnectChoices(this); }
-    ~ScriptedConnectChoices() override { SetConnectChoices(nullptr); }
-
     // The menu entry to choose by its text (searched in submenus too); empty chooses nothing.
     std::deque<std::string> menuPicks;
     // Answers of the dialogs in order; nullopt cancels.
@@ -82,4 +80,5 @@ private:
         }
         return 0;
     }
+    const ServiceSlot<ConnectChoices*> inForce_{&ProgramServices::connectChoices, this};
 };

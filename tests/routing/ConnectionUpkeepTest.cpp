@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "routing/HeatingLinks.h"
 #include "routing/RouteTestSupport.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     CUndoHistory history;
-    SetUndoHistory(&history);
+    const ServiceSlot<CUndoHistory*> inForce(&ProgramServices::undoHistory, &history);
     MakeRoutedConnection();
     MakeManualConnection(*r);
     // Unreachable receiver: it hears S3 far too weakly.
@@ -91,7 +92,6 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     EXPECT_EQ(Kinds(ui), (std::vector<std::string>{"waitOn", "waitOff"}));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(history.Size(), 1);
-    SetUndoHistory(nullptr);
 }
 
 TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {

@@ -10,14 +10,16 @@
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
 #include "support/DocTestSupport.h"
+#include "support/ServiceSlot.h"
 
 // Records the information windows instead of showing them.
 class RecordingInformationWindow final : public InformationWindow {
 public:
-    RecordingInformationWindow() { SetInformationWindow(this); }
-    ~RecordingInformationWindow() override { SetInformationWindow(nullptr); }
     void ShowInformation(const InformationText& info) override { shown.push_back(info); }
     std::vector<InformationText> shown;
+
+private:
+    const ServiceSlot<InformationWindow*> inForce_{&ProgramServices::informationWindow, this};
 };
 
 class RouteTest : public DocTest {

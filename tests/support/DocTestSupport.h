@@ -15,6 +15,7 @@
 #include "model/Msg.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
+#include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 
@@ -90,21 +91,21 @@ public:
 };
 
 // Fresh settings ("first" start over, so live documents connect), a fake gateway for live
-// documents, no busy flags, and a scripted Ui.
+// documents, no busy flags, and a scripted Ui, in the test's own services.
 class DocTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCurrentSettings(&settings);
+        ProgramServices& services = Services();
+        services.settings = &settings;
         settings.SetInt("first", 0);
-        SetGatewayPortFactory(
-            [this](CZinkoDoc& doc) { return std::make_unique<FakeGatewayPort>(doc, gatewayLog); });
+        services.gatewayPortFactory = [this](CZinkoDoc& doc) {
+            return std::make_unique<FakeGatewayPort>(doc, gatewayLog);
+        };
         SetReadInActive(false);
         SetLoadActive(false);
         SetProjectPassword({});
     }
     void TearDown() override {
-        SetGatewayPortFactory({});
-        SetCurrentSettings(nullptr);
         SetReadInActive(false);
         SetLoadActive(false);
         SetAddressNamesInHex(false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Ui.h"
+#include "support/ServiceSlot.h"
 
 class ScriptedUi final : public Ui {
 public:
@@ -17,9 +18,6 @@ public:
         unsigned type = 0;
         std::string caption = {};  // of a captioned message box
     };
-
-    ScriptedUi() { SetCurrentUi(this); }
-    ~ScriptedUi() override { SetCurrentUi(nullptr); }
 
     // Answers for the next message boxes, in order; after them each box gets its first button.
     void Answer(int answer) { answers.push_back(answer); }
@@ -62,4 +60,8 @@ public:
     bool progressCancelled = false;  // the progress window's "Abbrechen" was pressed
     std::function<void()> onPump;  // what the user does while messages are pumped
     std::function<void(const Call&)> onMessage;  // what is seen while a message box is up
+
+private:
+    // The Ui of the services in force while the object lives.
+    const ServiceSlot<Ui*> inForce_{&ProgramServices::ui, this};
 };

@@ -31,6 +31,7 @@
 #include "comm/ServiceStringIds.h"
 #include "model/DocStringIds.h"
 #include "model/Msg.h"
+#include "platform/ProgramServices.h"
 #include "sim/SimTelegram.h"
 #include "support/qt/WindowFitTest.h"
 #include "tools/MonitorDlg.h"
@@ -182,7 +183,7 @@ protected:
         doc.comps.back()->name = "Licht";
         doc.comps.push_back(std::make_unique<CComp>(62, 600, true, 0));
         doc.comps.back()->name = "Zähler";
-        SetMonitorClock([this] { return now; });
+        Services().monitorClock = [this] { return now; };
         saveAnswer = std::make_unique<FileDialogAnswer>([this](QFileDialog& files) {
             ++saveDialogs;
             EXPECT_EQ(files.nameFilters(),
@@ -199,7 +200,6 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        SetMonitorClock({});
         saveAnswer.reset();
         ProgramMonitorOptions() = MonitorOptions{};
         SetAddressNamesInHex(false);

@@ -1,0 +1,35 @@
+#pragma once
+// The gateway port the program has open and what has arrived from it: part of the program's state
+// (ProgramState::gateway), so that whoever owns the state owns the port's record too.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "comm/FrameAssembler.h"
+#include "comm/GatewayPort.h"
+
+struct GatewayState {
+    // The open port: its handle in the port library, how it is reached and the name it was opened
+    // by.
+    int handle = -1;
+    GatewayTransport transport = GatewayTransport::None;
+    std::string openPortName;
+
+    // A port that went away by itself, until it is told of and closed on purpose.
+    struct Loss {
+        bool lost = false;
+        bool told = false;
+        std::string port;
+    };
+    Loss loss;
+
+    // The receive side: the frame being assembled from the serial bytes, when the radio last
+    // spoke, and whether a telegram exchange waits for its answer (the poll then keeps out).
+    FrameAssembler assembler;
+    std::optional<std::uint32_t> lastRadioMs;
+    bool exchangeActive = false;
+};
+
+// The gateway record of the state in force, made when first asked for.
+GatewayState& GatewayInForce();

@@ -1,0 +1,116 @@
+#pragma once
+// What the core asks of the program around it, in one object: the Ui, the settings, the picture
+// decoder, the windows and dialogs of the higher layers, and the program's state (the live
+// document, the gateway port, the project password).
+//
+// Life cycle:
+// - The application owns one set, fills it once at start-up and installs it with a ServicesScope
+//   for its lifetime; a test makes its own set with the fakes it needs and installs it the same
+//   way.
+// - A document is given the set it runs under; code with a document reaches the services through
+//   it, code without one through Services(), the set in force.
+// - A null or empty member means the silent default: the Ui takes every message's first answer,
+//   the commands that need a missing window do nothing.
+// - Sets nest: a scope's end brings back the set that was in force before it. A set installed
+//   without state of its own shares the state of the set it was installed in.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CComp;
+class CGateway;
+class CUndoHistory;
+class CZinkoDoc;
+class CompSender;
+class ConnectChoices;
+class DeviceTransferUi;
+class GatewayPort;
+class HidBackend;
+class InformationWindow;
+class PictureDecoder;
+class ProjectDialogs;
+class Settings;
+class TransferDialogs;
+class TransferWindows;
+class Ui;
+struct GatewayRfSettings;
+struct GatewayState;
+
+// The state of the running program that outlives any one window: which document is live, the
+// open gateway port with what it has received, and the passwords of the project in force.
+struct ProgramState {
+    CZinkoDoc* liveDocument = nullptr;
+    std::string projectPassword;
+    // The password given for a password-selective read-in while one runs.
+    std::optional<std::string> selectiveReadInPassword;
+    // The gateway port and its receive assembler; made by the port code when first used.
+    std::shared_ptr<GatewayState> gateway;
+};
+
+struct ProgramServices {
+    // --- the user and the program's own objects ---
+    Ui* ui = nullptr;
+    Settings* settings = nullptr;
+    const PictureDecoder* pictureDecoder = nullptr;
+    CUndoHistory* undoHistory = nullptr;
+
+    // --- windows and dialogs the project's operations open ---
+    ProjectDialogs* projectDialogs = nullptr;
+    TransferDialogs* transferDialogs = nullptr;
+    TransferWindows* transferWindows = nullptr;
+    DeviceTransferUi* deviceTransferUi = nullptr;
+    InformationWindow* informationWindow = nullptr;
+    ConnectChoices* connectChoices = nullptr;
+    std::function<void(CZinkoDoc& doc, CComp* comp)> firmwareDownloadDialog;
+    std::function<void(CZinkoDoc& doc, const std::string& versionLine, std::int32_t& format)>
+        monitorDialog;
+    std::function<bool(CGateway& link)> gatewayQualityDialog;
+    std::function<bool(GatewayRfSettings& settings)> gatewayRfSettingsDialog;
+    std::function<std::optional<int>(const std::vector<std::string>& serialNumbers)>
+        usbGatewayChooser;
+
+    // --- the plan's answers ---
+    // Whether the plan's selection mode is on.
+    std::function<bool()> planSelectionModeQuery;
+    // Whether a component is selected on the plan.
+    std::function<bool(const CComp& comp)> planSelectionQuery;
+
+    // --- the gateway and the devices ---
+    // Makes the port of a live document (empty: live documents get no port and never connect).
+    std::function<std::unique_ptr<GatewayPort>(CZinkoDoc& doc)> gatewayPortFactory;
+    CompSender* compSender = nullptr;
+    // The HID library the USB gateway is reached through (null: hidapi).
+    HidBackend* hidBackend = nullptr;
+    // Checks a device's ECI list before a load (empty: every list passes).
+    std::function<int(CZinkoDoc& doc, const std::vector<std::uint8_t>& eciList)> deviceEciListCheck;
+    // The project password as the image codec sees it (empty: the project's own).
+    std::function<std::string()> projectPasswordSource;
+    // The monitor's clock for the times it shows (empty: the system's).
+    std::function<std::time_t()> monitorClock;
+
+    // The program's state; null until installed, then that of the enclosing set unless given.
+    ProgramState* state = nullptr;
+    ProgramState& State() const;
+};
+
+// The set in force: the innermost installed, or the silent one of a program that installed none.
+ProgramServices& Services();
+ProgramState& State();
+
+// Installs a set for its lifetime; scopes end in the reverse order of their start.
+class ServicesScope {
+public:
+    explicit ServicesScope(ProgramServices& services);
+    // A scope is neither copied nor moved: each end restores exactly once.
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+    ~ServicesScope();
+
+private:
+    ProgramServices* const previous_;
+};
