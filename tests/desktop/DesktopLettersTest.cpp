@@ -48,6 +48,9 @@ protected:
     QLineEdit* OpenRenameBox() {
         int item = -1;
         if (!plan->FindItemByCompId(id, &item)) return nullptr;
+        // The box ends when it loses the focus: the window is made active before it opens, so
+        // that the window manager's activation cannot take the focus from it.
+        if (!FocusForRealInput(plan)) return nullptr;
         plan->EditLabel(item);
         auto* box = plan->findChild<QLineEdit*>();
         if (!box || !FocusForRealInput(box)) return nullptr;

@@ -185,12 +185,17 @@ void TakeInputUpToShiftTap() {
 }  // namespace
 
 bool FocusForRealInput(QWidget* widget) {
-    QWidget* window = widget->window();
+    // A box that ends when it loses the focus can go while the window manager activates its
+    // window: then the focus is not there to take.
+    QPointer<QWidget> field(widget);
+    QPointer<QWidget> window(widget->window());
     window->raise();
     window->activateWindow();
     RunTool("xdotool", {"windowactivate", "--sync", QString::number(XWindow(window))});
-    widget->setFocus(Qt::OtherFocusReason);
-    return ProcessUntil([&] { return window->isActiveWindow() && widget->hasFocus(); });
+    if (!field) return false;
+    field->setFocus(Qt::OtherFocusReason);
+    return ProcessUntil(
+        [&] { return field && window && window->isActiveWindow() && field->hasFocus(); });
 }
 
 void RealKeys(const char* keys) {
