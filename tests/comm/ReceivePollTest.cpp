@@ -444,7 +444,7 @@ TEST_F(Polling, AnAnswerWaitingOnTheLineWhenTheDeadlinePassesCounts) {
     constexpr std::uint32_t kWaitMs = 50;
     doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
     bool running = true;  // a stop flag makes the wait pump
-    PumpingUi pumping(ui, [&] {
+    PumpingUi pumping([&] {
         if (pumping.pumps > 1) return;
         // The wait started before its first pump.
         const std::uint32_t start = NowMs();
