@@ -97,8 +97,8 @@ constexpr int kWaitForAnswer = 2;
 // Polls the gateway and waits. The deadline is `ms` after the later of the start and the last
 // reception of a radio telegram, so every reception pushes it back.
 // Mode kWaitForAnswer: false as soon as the document's expected answer arrived (also when the
-// poll after the deadline took it), true when the deadline passed without it. Other modes: true when `ms` passed without reception, false when
-// `capMs` passed since the start.
+// poll after the deadline took it), true when the deadline passed without it. Other modes: true
+// when `ms` passed without reception, false when `capMs` passed since the start.
 // Window messages are pumped while a read-in or a load runs, when a stop flag is given and while
 // waits are stoppable; a stop flag that became false ends the wait with true. So do an abort
 // request of the running read-in or load and a stop of the stoppable waits, within one poll
