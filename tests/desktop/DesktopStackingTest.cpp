@@ -38,6 +38,7 @@
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
@@ -195,6 +196,7 @@ protected:
                 << frame.height();
         }
         ++checkedWindows;
+        if (o.window && onChecked) onChecked(o.window);
     }
 
     // After `closed` went: every window still open stands in front of the one it belongs to.
@@ -285,6 +287,16 @@ protected:
         modal->close();
     }
 
+    // The device answers once the progress window was looked at, and the program waits for it:
+    // a short transfer would otherwise end between two looks, its window never seen.
+    void AnswerOnceTheProgressWindowWasSeen(std::uint32_t serial) {
+        CurrentGatewayTiming().deviceAnswerExtraMs = sim::SimGateway::kHangGuardMs;
+        gateway.HoldDeviceAnswers(serial);
+        onChecked = [this, serial](QWidget* window) {
+            if (qobject_cast<CDownloadProgressDlg*>(window)) gateway.ReleaseDeviceAnswers(serial);
+        };
+    }
+
     // The windows opened so far, for a failure's message.
     std::string Opened() const {
         std::string list;
@@ -342,8 +354,9 @@ protected:
     int renameBoxes = 0;
     QString typedName;  // what the first rename box held after the typing
     int checkedWindows = 0;
-    std::filesystem::path firmwareFile;  // chosen in the download window once it is there
-    int firmwareWaits = 0;               // turns the download window's check has taken so far
+    std::function<void(QWidget*)> onChecked;  // after each window that was looked at
+    std::filesystem::path firmwareFile;       // chosen in the download window once it is there
+    int firmwareWaits = 0;                    // turns the download window's check has taken so far
 };
 
 // "Einlesen..." with "Geräte nach dem Einlesen sofort umbenennen": the settings, the progress
@@ -355,8 +368,8 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
     installation.AddDevice(196610u, 52, 7, 0, 7, 0);
     installation.SetMesh({{196608u, 196609u, 62}, {196608u, 196610u, 70}, {196609u, 196610u, 81}});
     TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(
-        RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); }, 30000))
+    ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
+                         kWindowManagerMs))
         << renameBoxes << " rename boxes; opened: " << Opened() << " devices " << doc->comps.size()
         << " renaming " << ReadInProcess().renameAfterwards;
     // The old name came selected: the typing replaced it.
@@ -366,7 +379,7 @@ TEST_F(DesktopStacking, ReadInWithRenaming) {
     // The user can still reach the progress window's buttons: it is in front of the main window.
     EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));
     progress->Control<QPushButton>(IDOK)->click();  // "Beenden"
-    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kWindowManagerMs));
     Look();
     EXPECT_GE(checkedWindows, 5);  // settings, progress window, three rename boxes
 }
@@ -385,7 +398,7 @@ TEST_F(DesktopStacking, LoadChanges) {
         c.pendingMask |= loadblocks::kName;
     }
     TriggerEnabled(*main, cmd::kLoadChanges);
-    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kWindowManagerMs));
     Look();
     EXPECT_GE(checkedWindows, 1);
 }
@@ -431,14 +444,15 @@ TEST_F(DesktopStacking, LoadWaitingForABatteryDevice) {
     button.readMask = loadblocks::kAll;
     button.pendingMask |= loadblocks::kName;
     TriggerEnabled(*main, cmd::kLoadChanges);
-    ASSERT_TRUE(RunUntil(
-        [] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; }, 30000));
+    ASSERT_TRUE(
+        RunUntil([] { return IsLoadActive() && OperationState().phase == OperationPhase::Battery; },
+                 kWindowManagerMs));
     CTransferProgressDlg* progress = ProgressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(ProcessUntil([&] { return StackedAbove(progress, main); }, kWindowManagerMs));
     Look();
     progress->Control<QPushButton>(IDOK)->click();  // "Beenden"
-    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kWindowManagerMs));
     Look();
     EXPECT_GE(checkedWindows, 1);
 }
@@ -460,6 +474,7 @@ TEST_F(DesktopStacking, DataPointList) {
     ASSERT_TRUE(GatewayIsOpen());
     CComp& list = Device(196608u, 60, 100);
     Device(196609u, 16, 200);
+    AnswerOnceTheProgressWindowWasSeen(list.id);
     DeviceCommand(list, "Datenpunktliste erstellen");
     Look();
     EXPECT_GE(checkedWindows, 3) << "opened: " << Opened();
@@ -486,7 +501,7 @@ TEST_F(DesktopStacking, SecondTransfer) {
         for (CComp* c : devices) c->pendingMask |= loadblocks::kName;
         const int before = checkedWindows;
         TriggerEnabled(*main, cmd::kLoadChanges);
-        ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, 30000));
+        ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kWindowManagerMs));
         Look();
         EXPECT_GT(checkedWindows, before) << "opened: " << Opened();
     }

@@ -438,7 +438,12 @@ void SimGateway::AnswerDevice(std::uint32_t serial, Device& device, const Telegr
         return;
     }
     radioClock_ = static_cast<std::uint16_t>(radioClock_ + 1250);
-    Queue(ReceivedTelegramFrame(answer, radioClock_, kReceptionLevel), delayMs, true);
+    Bytes frame = ReceivedTelegramFrame(answer, radioClock_, kReceptionLevel);
+    if (device.holdingAnswers) {
+        device.heldAnswers.push_back(std::move(frame));
+        return;
+    }
+    Queue(std::move(frame), delayMs, true);
 }
 
 Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Telegram& request,
@@ -616,6 +621,19 @@ void SimGateway::SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayM
 void SimGateway::SetDeafAddress(std::uint32_t serial, std::uint32_t address) {
     std::lock_guard lock(mutex_);
     devices_[serial].deafAddresses.push_back(address);
+}
+
+void SimGateway::HoldDeviceAnswers(std::uint32_t serial) {
+    std::lock_guard lock(mutex_);
+    devices_[serial].holdingAnswers = true;
+}
+
+void SimGateway::ReleaseDeviceAnswers(std::uint32_t serial) {
+    std::lock_guard lock(mutex_);
+    Device& device = devices_[serial];
+    device.holdingAnswers = false;
+    for (Bytes& frame : device.heldAnswers) Queue(std::move(frame), 0, true);
+    device.heldAnswers.clear();
 }
 
 std::vector<Telegram> SimGateway::DeviceRequests(std::uint32_t serial) const {

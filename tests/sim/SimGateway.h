@@ -119,6 +119,10 @@ public:
     void SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayMs);
     // Memory requests for exactly this address of the device are taken but never answered.
     void SetDeafAddress(std::uint32_t serial, std::uint32_t address);
+    // The device's answers wait until released, then go out in the order they were made: a
+    // transfer that would end before the test has looked at what it shows meanwhile.
+    void HoldDeviceAnswers(std::uint32_t serial);
+    void ReleaseDeviceAnswers(std::uint32_t serial);
     // Every radio telegram the program sent to the device, in order (also the ones that get no
     // answer, such as 67, 102, 103 and 112).
     std::vector<Telegram> DeviceRequests(std::uint32_t serial) const;
@@ -197,6 +201,8 @@ private:
         std::vector<std::uint32_t> deafAddresses;
         std::vector<Telegram> requests;
         int restarts = 0;
+        bool holdingAnswers = false;
+        std::vector<Bytes> heldAnswers;  // frames, in the order they were made
     };
     struct Outgoing {
         std::uint64_t dueMs;
