@@ -121,6 +121,35 @@ void PollGateway(CZinkoDoc& doc, int serialWaitMs) {
     PollDocument(doc, false, serialWaitMs);
 }
 
+namespace {
+// The longest sleep of a wait that pumps window messages: a lost gateway or a stop asked for
+// from outside the window messages is seen within it.
+constexpr int kLongestPumpedRestMs = 250;
+
+// One turn of a wait: takes what the gateway sent and rests at most `restMs`. A wait that pumps
+// window messages sleeps until a message or the gateway's input comes, where the window system
+// can wait on the serial port as well, so a long wait (a battery device nobody actuates, a quiet
+// radio) costs no processor time. Otherwise only the serial poll waits for input, and never past
+// the deadline, so the wait ends on time; a short pause when nothing came keeps the wait from
+// spinning a core; then the window messages are pumped.
+void PollAndRest(CZinkoDoc& doc, bool untilAnswered, int restMs, bool pump) {
+    const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
+    const int fd = serial ? GatewayInputDescriptor() : -1;
+    if (pump && fd >= 0) {
+        const bool took = PollDocument(doc, untilAnswered, 0) > 0;
+        const bool sleep = !took && !GatewayHasUnreadInput() && restMs > 0;
+        if (!sleep) {
+            CurrentUi().PumpMessages();
+            return;
+        }
+        if (CurrentUi().PumpMessagesUntilInput(fd, std::min(restMs, kLongestPumpedRestMs))) return;
+    }
+    const int serialWaitMs = std::clamp(restMs, 0, kSerialPollWaitMs);
+    if (PollDocument(doc, untilAnswered, serialWaitMs) == 0 && !serial) DelayMs(1);
+    if (pump) CurrentUi().PumpMessages();
+}
+}  // namespace
+
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag) {
     const std::uint32_t start = NowMs();
@@ -138,15 +167,10 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         const std::optional<std::uint32_t> lastRadio = LastRadioTelegramMs();
         if (lastRadio && Later(*lastRadio, base) > 0) base = *lastRadio;
 
-        // Only the serial poll waits for input, and never past the deadline, so the wait ends
-        // on time; otherwise a short pause when nothing came keeps the wait from spinning a core.
-        const bool serial = GatewayOpenTransport() == GatewayTransport::Serial;
-        const int serialWaitMs = std::clamp(Later(base + ms, now), 0, kSerialPollWaitMs);
-        if (PollDocument(doc, mode == kWaitForAnswer, serialWaitMs) == 0 && !serial) DelayMs(1);
         const std::uint32_t deadline = base + ms;
-
         const bool transferRunning = IsTransferRunning();
-        if (transferRunning || stopFlag || AreWaitsStoppable()) CurrentUi().PumpMessages();
+        const bool pump = transferRunning || stopFlag || AreWaitsStoppable();
+        PollAndRest(doc, mode == kWaitForAnswer, Later(deadline, now), pump);
         // The user ended the read-in or load, or stopped the transfer: the wait is over, and it
         // counts as unanswered.
         if (transferRunning && IsAbortRequested()) return true;

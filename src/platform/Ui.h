@@ -40,6 +40,10 @@ public:
     virtual void Beep(unsigned type) = 0;
     // Lets pending window messages be handled during a wait (never runs the idle steps).
     virtual void PumpMessages() = 0;
+    // Sleeps until window messages come (and handles them), the descriptor `fd` has input, or
+    // `ms` passed, for a wait that would otherwise poll both. False: this Ui cannot wait on a
+    // descriptor (the caller polls instead, as by default).
+    virtual bool PumpMessagesUntilInput(int /*fd*/, int /*ms*/) { return false; }
     // Asks the views to redraw the project.
     virtual void RedrawViews() = 0;
     // Selects the component with the given id on the plan (0: clear the selection).

@@ -1,5 +1,6 @@
 #include "ui/QtUi.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 
 #include "comm/ReceivePoll.h"
@@ -280,6 +283,19 @@ void QtUi::PumpMessages() {
     std::optional<TransferInputGate> gate;
     if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool QtUi::PumpMessagesUntilInput(int fd, int ms) {
+    const IdlePause pause;
+    std::optional<TransferInputGate> gate;
+    if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
+    // Each ends the sleep as an event of its own: the port's input, the end of the rest.
+    QSocketNotifier input(fd, QSocketNotifier::Read);
+    QTimer rest;
+    rest.setSingleShot(true);
+    rest.start(std::max(ms, 0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 void QtUi::RedrawViews() {

@@ -51,6 +51,7 @@ public:
     void Beep(unsigned type) override;
     // Handles pending events for a moment; idle turns do not run meanwhile.
     void PumpMessages() override;
+    bool PumpMessagesUntilInput(int fd, int ms) override;
     void RedrawViews() override;
     void SelectComponent(std::uint32_t id) override;
     void SetWaitCursor(bool on) override;

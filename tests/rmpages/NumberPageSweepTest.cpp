@@ -52,17 +52,25 @@ const untouched::StoredSet& SweptSet(int index) {
     return sets[index];
 }
 
-// The text templates page holds many fields, each probed on the whole sheet: its fields are swept
-// in shares, each its own test, every n-th field of the walk from the share's own on. The
-// sanitizer build spends several times the processor time on every probe: its shares are smaller.
+// The modem's pages hold many fields, each probed on the whole sheet: their fields are swept in
+// shares, each its own test, every n-th field of the walk from the share's own on. Each share
+// walks the page's states once to find its fields, so a page is shared only where its probes cost
+// much more than that walk: the text templates page always, the general page in the sanitizer
+// build, which spends several times the processor time on every probe.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTemplateShares = 12;
+constexpr int kModemGeneralShares = 4;
 #else
 constexpr int kTemplateShares = 4;
+constexpr int kModemGeneralShares = 1;
 #endif
 
 int SharesOf(const SweptPage& page) {
-    return page.resource == devicesettings::page::kModemTemplates ? kTemplateShares : 1;
+    switch (page.resource) {
+        case devicesettings::page::kModemTemplates: return kTemplateShares;
+        case devicesettings::page::kModemGeneral: return kModemGeneralShares;
+        default: return 1;
+    }
 }
 
 using Swept = std::tuple<Device, SweptPage, int, int>;
