@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "LinkTestSupport.h"
 #include "comm/GatewayStringIds.h"
@@ -68,7 +69,19 @@ public:
     void ProgressSetRange(int) override {}
     void ProgressSetPos(int) override {}
     void ProgressClose() override {}
+    // With `sleeps`, the Ui waits on the line as a window system does: until input or the rest's
+    // end, each rest noted.
+    bool PumpMessagesUntilInput(int fd, int ms) override {
+        if (!sleeps) return false;
+        ++pumps;
+        rests.push_back(ms);
+        pollfd line{fd, POLLIN, 0};
+        poll(&line, 1, ms);
+        return true;
+    }
     int pumps = 0;
+    bool sleeps = false;
+    std::vector<int> rests;
 
 private:
     std::function<void()> onPump_;
@@ -544,6 +557,42 @@ TEST_F(Polling, TheUsersAbortEndsAWaitWithinOnePollTurnAsUnanswered) {
     const auto start = SteadyClock::now();
     EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 100, 0));
     EXPECT_GE(MillisSince(start), 99);
+}
+
+// A wait that pumps window messages sleeps on the line where its Ui can: it wakes for each
+// telegram, not every few milliseconds (a load waiting for a battery device would otherwise keep a
+// processor busy), and still ends on the answer.
+TEST_F(Polling, APumpedWaitSleepsUntilTheLineHasInput) {
+    SetLoadActive(true);
+    PumpingUi pumping(nullptr);
+    pumping.sleeps = true;
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
+    sim.SendFrame(RadioFrame(kPolledDevice + 1, MSG_ON), 300);
+    sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), 600);
+    EXPECT_FALSE(WaitForGateway(doc, kWaitForAnswer, 60000, 0));
+    EXPECT_EQ(doc.answered, 1);
+    EXPECT_EQ(doc.answers.size(), 2u);
+    // A rest at most a quarter of a second, woken by each telegram: a handful of turns (a wait
+    // that polled every 10 ms would take sixty).
+    EXPECT_LE(pumping.pumps, 12);
+}
+
+// On a quiet line the rests add up to the deadline and no further, each short enough for a lost
+// gateway or a stop to be seen soon.
+TEST_F(Polling, APumpedWaitOnAQuietLineRestsUpToItsDeadline) {
+    bool running = true;
+    PumpingUi pumping(nullptr);
+    pumping.sleeps = true;
+    doc.ExpectAnswer(kPolledDevice, 0, -1, 0);
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(WaitForGateway(doc, kWaitForAnswer, 700, 0, &running));
+    EXPECT_GE(MillisSince(start), 699);
+    ASSERT_FALSE(pumping.rests.empty());
+    EXPECT_LE(*std::max_element(pumping.rests.begin(), pumping.rests.end()), 250);
+    int rested = 0;
+    for (int rest : pumping.rests) rested += rest;
+    EXPECT_LE(rested, 700);
+    EXPECT_GE(pumping.rests.size(), 3u);
 }
 
 }  // namespace
