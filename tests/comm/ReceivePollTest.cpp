@@ -61,6 +61,14 @@ public:
         ++pumps;
         if (onPump_) onPump_();
     }
+    // Sleeps on the line between window messages as the window system's Ui does, when told to.
+    bool PumpMessagesUntilInput(int fd, int ms) override {
+        if (!sleepsOnTheLine) return false;
+        pollfd line{fd, POLLIN, 0};
+        poll(&line, 1, ms);
+        ++rests;
+        return true;
+    }
     void RedrawViews() override {}
     void SelectComponent(std::uint32_t) override {}
     void ProgressOpen(const std::string&) override {}
@@ -69,6 +77,8 @@ public:
     void ProgressSetPos(int) override {}
     void ProgressClose() override {}
     int pumps = 0;
+    bool sleepsOnTheLine = false;
+    int rests = 0;
 
 private:
     std::function<void()> onPump_;
@@ -500,6 +510,23 @@ TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     EXPECT_GT(sim.QueuedCount(), 0u);
     // Answers came, and still only the cap ended the wait.
     EXPECT_EQ(doc.answered, 1);
+}
+
+// A load's pause (quiet as long as its cap) sleeping on the line: telegrams up to just before
+// the cap push its quiet back, and still the cap ends it, as it ends the pause that polls.
+TEST_F(Polling, ASleepingWaitEndsAtItsCapThoughTelegramsPushItsQuietBack) {
+    constexpr std::uint32_t kCapMs = 600;
+    for (std::uint32_t at = kTelegramEveryMs; at < kCapMs; at += kTelegramEveryMs) {
+        sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
+    }
+    SetLoadActive(true);
+    PumpingUi sleeping(nullptr);
+    sleeping.sleepsOnTheLine = true;
+    const OwnWaitClock clock;
+    EXPECT_FALSE(WaitForGateway(doc, 0, kCapMs, kCapMs));
+    // A rest that ran on from the last telegram would end the pause up to a quarter second late.
+    EXPECT_LT(clock.Ms(), static_cast<long>(kCapMs) + 100);
+    EXPECT_GT(sleeping.rests, 0);
 }
 
 TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
