@@ -148,6 +148,17 @@ void PollAndRest(CZinkoDoc& doc, bool untilAnswered, int restMs, bool pump) {
     if (PollDocument(doc, untilAnswered, serialWaitMs) == 0 && !serial) DelayMs(1);
     if (pump) CurrentUi().PumpMessages();
 }
+
+// How long a turn of a wait may rest: up to the deadline, and in the modes with a cap never past
+// the cap, which a reception that pushed the deadline back does not move.
+int RestMs(int mode, std::uint32_t deadline, std::uint32_t now, std::uint32_t start,
+           std::uint32_t capMs) {
+    const std::int64_t toDeadline = Later(deadline, now);
+    if (mode == kWaitForAnswer) return static_cast<int>(toDeadline);
+    // The cap is passed one millisecond after it (see the check in WaitForGateway).
+    const std::int64_t toCap = std::int64_t{capMs} + 1 - (now - start);
+    return static_cast<int>(std::min(toDeadline, toCap));
+}
 }  // namespace
 
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
@@ -170,7 +181,7 @@ bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t ca
         const std::uint32_t deadline = base + ms;
         const bool transferRunning = IsTransferRunning();
         const bool pump = transferRunning || stopFlag || AreWaitsStoppable();
-        PollAndRest(doc, mode == kWaitForAnswer, Later(deadline, now), pump);
+        PollAndRest(doc, mode == kWaitForAnswer, RestMs(mode, deadline, now, start, capMs), pump);
         // The user ended the read-in or load, or stopped the transfer: the wait is over, and it
         // counts as unanswered.
         if (transferRunning && IsAbortRequested()) return true;

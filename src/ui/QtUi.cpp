@@ -291,6 +291,10 @@ bool QtUi::PumpMessagesUntilInput(int fd, int ms) {
     if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
     // Each ends the sleep as an event of its own: the port's input, the end of the rest.
     QSocketNotifier input(fd, QSocketNotifier::Read);
+    // Once is enough: the wait reads the port when the sleep is over. A window that a message
+    // opens meanwhile runs a loop of its own, which input nobody reads would wake without end.
+    QObject::connect(&input, &QSocketNotifier::activated, &input,
+                     [&input] { input.setEnabled(false); });
     QTimer rest;
     rest.setSingleShot(true);
     rest.start(std::max(ms, 0));

@@ -515,6 +515,23 @@ TEST_F(Polling, OtherModesWaitForQuietAtMostUpToTheirCap) {
     EXPECT_EQ(doc.answered, 1);
 }
 
+// A load's pause (quiet as long as its cap) sleeping on the line: telegrams up to just before
+// the cap push its quiet back, and still the cap ends it, as it ends the pause that polls.
+TEST_F(Polling, ASleepingWaitEndsAtItsCapThoughTelegramsPushItsQuietBack) {
+    constexpr std::uint32_t kCapMs = 600;
+    for (std::uint32_t at = kTelegramEveryMs; at < kCapMs; at += kTelegramEveryMs) {
+        sim.SendFrame(RadioFrame(kPolledDevice, MSG_ON), at);
+    }
+    SetLoadActive(true);
+    PumpingUi sleeping(nullptr);
+    sleeping.sleeps = true;
+    const OwnWaitClock clock;
+    EXPECT_FALSE(WaitForGateway(doc, 0, kCapMs, kCapMs));
+    // A rest that ran on from the last telegram would end the pause up to a quarter second late.
+    EXPECT_LT(clock.Ms(), static_cast<long>(kCapMs) + 100);
+    EXPECT_FALSE(sleeping.rests.empty());
+}
+
 TEST_F(Polling, PumpingOnlyDuringTransfersOrWithAStopFlag) {
     PumpingUi pumping(nullptr);
     WaitForGateway(doc, kWaitForAnswer, 50, 0);
