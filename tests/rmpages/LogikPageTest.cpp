@@ -12,6 +12,7 @@
 #include "rmpages/PropPageRMAusgang.h"
 #include "rmpages/PropPageRMLogik.h"
 #include "rmpages/RmLogicTexts.h"
+#include "support/qt/SweepShares.h"
 #include "support/qt/UntouchedSweep.h"
 #include "ui/FieldName.h"
 
@@ -155,13 +156,21 @@ TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
 }
 
 // Every stored hysteresis from 0 to 3276 tenths comes back from an untouched OK as it was, five
-// rows per opening, and the links stay unmarked; so does a fixed value with all its digits.
-TEST_F(LogikPage, AnUntouchedOkKeepsEveryStoredValue) {
+// rows per opening, and the links stay unmarked; so does a fixed value with all its digits. Each
+// opening is a sheet of its own: the walk runs in shares, each its own test, every n-th opening
+// from the share's own on.
+constexpr int kHysteresisShares = 4;
+
+class LogikPageHysteresis : public LogikPage, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LogikPageHysteresis, AnUntouchedOkKeepsEveryStoredValue) {
     constexpr std::int32_t kMaxTenths = 3276;
     CComp& rm = Zentrale(37);
     Link(rm, 0).operand2.kind = CRMVar::kFixedValue;
     Link(rm, 0).fixedValue = 1234.567F;
+    int walked = 0;
     for (std::int32_t first = 0; first <= kMaxTenths; first += Page::kRows) {
+        if (!sweepshares::InShare(walked++, GetParam(), kHysteresisShares)) continue;
         for (int r = 0; r < Page::kRows; ++r) {
             Link(rm, r).hysteresis = std::min(first + r, kMaxTenths);
             Link(rm, r).changed = 0;
@@ -174,6 +183,8 @@ TEST_F(LogikPage, AnUntouchedOkKeepsEveryStoredValue) {
     }
     EXPECT_EQ(Link(rm, 0).fixedValue, 1234.567F);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, LogikPageHysteresis, ::testing::Range(0, kHysteresisShares));
 
 // A fixed value read in from the device is kept bit for bit by an untouched OK, whatever float
 // the memory holds: a signalling NaN, infinities, a negative zero, the smallest float.
