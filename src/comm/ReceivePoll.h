@@ -103,5 +103,7 @@ constexpr int kWaitForAnswer = 2;
 // waits are stoppable; a stop flag that became false ends the wait with true. So do an abort
 // request of the running read-in or load and a stop of the stoppable waits, within one poll
 // turn. `ms` 0 returns true at once; a lost gateway (IsGatewayLost) ends it with true at once.
+// A wait that pumps sleeps between its turns until a window message or the serial port's input
+// comes, where the Ui can wait on the port (Ui::PumpMessagesUntilInput), a quarter second at most.
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag = nullptr);

@@ -278,17 +278,28 @@ TransferInputScope::~TransferInputScope() {
     if (g_transferInputWindow == window_) g_transferInputWindow = outer_;
 }
 
+namespace {
+// What holds while a wait handles window messages: no idle turns, and during a transfer or a
+// stoppable wait the user's input only for the transfer's window.
+class PumpedWait {
+public:
+    PumpedWait() {
+        if (IsTransferRunning() || AreWaitsStoppable()) gate_.emplace();
+    }
+
+private:
+    const IdlePause pause_;
+    std::optional<TransferInputGate> gate_;
+};
+}  // namespace
+
 void QtUi::PumpMessages() {
-    const IdlePause pause;
-    std::optional<TransferInputGate> gate;
-    if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
+    const PumpedWait wait;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool QtUi::PumpMessagesUntilInput(int fd, int ms) {
-    const IdlePause pause;
-    std::optional<TransferInputGate> gate;
-    if (IsTransferRunning() || AreWaitsStoppable()) gate.emplace();
+    const PumpedWait wait;
     // Each ends the sleep as an event of its own: the port's input, the end of the rest.
     QSocketNotifier input(fd, QSocketNotifier::Read);
     // Once is enough: the wait reads the port when the sleep is over. A window that a message
