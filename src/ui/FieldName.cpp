@@ -1,6 +1,7 @@
 #include "ui/FieldName.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QAbstractSpinBox>
@@ -408,12 +409,13 @@ QString ContainerTitle(const QWidget* w) {
 
 // Fields under the same caption in two groups ("Kanal A", "Kanal B") or pages are told apart by
 // the title of the innermost group or page that holds the one and not the other
-// ("Schaltpunkt Kanal A:").
-QString Distinguished(const QWidget* field, const QString& name, const BuddyLabels& labels) {
+// ("Schaltpunkt Kanal A:"). `layoutName` gives the name another field's layout gives it.
+QString Distinguished(const QWidget* field, const QString& name,
+                      const std::function<QString(const QWidget*)>& layoutName) {
     const QWidget* window = field->window();
     for (const QWidget* other : window->findChildren<QWidget*>()) {
         if (other == field || !TakesInput(other) || !other->accessibleName().trimmed().isEmpty() ||
-            NameByLayout(other, labels) != name)
+            layoutName(other) != name)
             continue;
         for (const QWidget* w = field->parentWidget(); w && w != window; w = w->parentWidget()) {
             if (w->isAncestorOf(other)) break;
@@ -446,7 +448,27 @@ QString FieldName(const QWidget* field) {
     const BuddyLabels labels = LabelsWithBuddies(field->window());
     const QString name = NameByLayout(field, labels);
     if (name.isEmpty()) return field->isWindow() ? name : LoneFieldName(field);
-    return Distinguished(field, name, labels);
+    return Distinguished(field, name,
+                         [&labels](const QWidget* other) { return NameByLayout(other, labels); });
+}
+
+FieldNames::FieldNames(const QWidget* window) : window_(window) {
+    if (!window) return;
+    const BuddyLabels labels = LabelsWithBuddies(window);
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (TakesInput(w) && w->accessibleName().trimmed().isEmpty())
+            layoutNames_.emplace(w, NameByLayout(w, labels));
+    }
+}
+
+QString FieldNames::Of(const QWidget* field) const {
+    const auto it = field ? layoutNames_.find(field) : layoutNames_.end();
+    if (it == layoutNames_.end() || field->window() != window_) return FieldName(field);
+    if (it->second.isEmpty()) return field->isWindow() ? QString() : LoneFieldName(field);
+    return Distinguished(field, it->second, [this](const QWidget* other) {
+        const auto known = layoutNames_.find(other);
+        return known == layoutNames_.end() ? QString() : known->second;
+    });
 }
 
 QString NamedFieldMessage(const QWidget* field, const QString& message) {

@@ -206,8 +206,9 @@ private:
     }
 
     static QWidget* FieldNamed(QWidget& scope, const QString& name) {
+        const FieldNames names(scope.window());
         for (QWidget* field : numbersweep::NumberFields(scope)) {
-            if (FieldName(field) == name) return field;
+            if (names.Of(field) == name) return field;
         }
         return nullptr;
     }
@@ -228,8 +229,9 @@ private:
         std::set<QString> seen;
         std::vector<Field> found;
         const auto collect = [&](const State& state, QWidget& scope) {
+            const FieldNames names(scope.window());
             for (QWidget* field : numbersweep::NumberFields(scope)) {
-                const QString name = FieldName(field);
+                const QString name = names.Of(field);
                 if (seen.insert(name).second) found.push_back({part, state, name});
             }
         };
@@ -329,9 +331,10 @@ private:
 
     static int CountNamed(QWidget& scope, const QString& name) {
         int count = 0;
+        const FieldNames names(scope.window());
         for (QWidget* input : numbersweep::Inputs(scope)) {
             if (input->isVisibleTo(&scope))
-                count += numbersweep::Bare(FieldName(input)) == numbersweep::Bare(name);
+                count += numbersweep::Bare(names.Of(input)) == numbersweep::Bare(name);
         }
         return count;
     }

@@ -35,8 +35,9 @@ protected:
             std::optional<QString> text;
             if (CComp* member = Device(i)) {
                 OpenFromPlan(*member, false, [&](Dialog& w) {
+                    const FieldNames naming(&w);
                     for (QWidget* input : numbersweep::Inputs(w)) {
-                        if (FieldName(input) == name) text = numbersweep::FieldText(input);
+                        if (naming.Of(input) == name) text = numbersweep::FieldText(input);
                     }
                 });
             }

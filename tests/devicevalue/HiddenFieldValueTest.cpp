@@ -43,8 +43,9 @@ protected:
             for (int step = 0; step < controls.size(); ++step) {
                 // Named while shown: a hidden field may go by a label that shares its place.
                 QList<QPair<QWidget*, QString>> shown;
+                const FieldNames naming(&window);
                 for (QWidget* field : numbersweep::NumberFields(window))
-                    shown.append({field, FieldName(field)});
+                    shown.append({field, naming.Of(field)});
                 numbersweep::ApplyStep(window, controls, step);
                 for (const auto& [field, name] : shown) {
                     if (!field->isVisibleTo(&window)) hidden.push_back({step, name});
@@ -78,8 +79,9 @@ protected:
         bool taken = false;
         OpenAt(oem, at.step, [&](Dialog& window, const Steps& controls) {
             QWidget* field = nullptr;
+            const FieldNames naming(&window);
             for (QWidget* shown : numbersweep::NumberFields(window)) {
-                if (FieldName(shown) == at.name) field = shown;
+                if (naming.Of(shown) == at.name) field = shown;
             }
             if (probe && field) {
                 field->setFocus();

@@ -113,8 +113,9 @@ protected:
     // A field by its label, or by its object name after '#'.
     static QWidget* FieldNamed(QWidget& scope, const QString& name) {
         if (name.startsWith(QLatin1Char('#'))) return scope.findChild<QWidget*>(name.mid(1));
+        const FieldNames naming(scope.window());
         for (QWidget* field : numbersweep::NumberFields(scope)) {
-            if (numbersweep::Bare(FieldName(field)) == numbersweep::Bare(name)) return field;
+            if (numbersweep::Bare(naming.Of(field)) == numbersweep::Bare(name)) return field;
         }
         return nullptr;
     }

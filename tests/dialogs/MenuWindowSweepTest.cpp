@@ -142,7 +142,8 @@ TEST_P(MenuWindowSweep, EveryNumberFieldOfAMenuWindowTakesExactlyOrRefusesByName
             auto* dialog = qobject_cast<Dialog*>(&window);
             if (!dialog || SweptElsewhere(window)) return;
             QStringList names;
-            for (QWidget* field : numbersweep::NumberFields(*dialog)) names << FieldName(field);
+            const FieldNames naming(dialog);
+            for (QWidget* field : numbersweep::NumberFields(*dialog)) names << naming.Of(field);
             if (!names.isEmpty()) kind = window.objectName() + ": " + names.join(", ");
         });
         Restore();

@@ -200,8 +200,9 @@ TEST_P(WindowButtonSweep, EveryNumberFieldOfAWindowOpenedByAButtonTakesExactlyOr
                 OpenDeviceWindow(oem, [&](Dialog& device) {
                     ClickButton(device, button, [&](Dialog& sub) {
                         QStringList names;
+                        const FieldNames naming(&sub);
                         for (QWidget* field : numbersweep::NumberFields(sub))
-                            names << FieldName(field);
+                            names << naming.Of(field);
                         if (!names.isEmpty()) kind = sub.objectName() + ": " + names.join(", ");
                     });
                 });

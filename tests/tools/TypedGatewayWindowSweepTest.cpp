@@ -235,7 +235,8 @@ protected:
              !dialog->Control<QAbstractButton>(DeviceDialog::kOkOnly)))
             return {};
         QStringList names;
-        for (QWidget* field : numbersweep::NumberFields(*dialog)) names << FieldName(field);
+        const FieldNames naming(dialog);
+        for (QWidget* field : numbersweep::NumberFields(*dialog)) names << naming.Of(field);
         if (names == QStringList{QString()}) return {};
         return names.isEmpty() ? QString() : window.objectName() + ": " + names.join(", ");
     }
@@ -310,7 +311,8 @@ TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNam
                 kind = Kind(w);
                 shown = Shown(w);
                 window = w.objectName();
-                for (QWidget* field : numbersweep::NumberFields(w)) names << FieldName(field);
+                const FieldNames naming(w.window());
+                for (QWidget* field : numbersweep::NumberFields(w)) names << naming.Of(field);
             });
             Restore();
             if (kind.isEmpty()) continue;

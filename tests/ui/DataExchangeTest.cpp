@@ -619,7 +619,12 @@ TEST(DataExchange, LookAlikeFieldsGetNamesOfTheirOwn) {
         {maximum[0], "Messwert bis Kanal A:"},
         {maximum[1], "Messwert bis Kanal B:"},
     };
-    for (const auto& [field, name] : cases) EXPECT_EQ(FieldName(field).toStdString(), name.toStdString());
+    // Named one by one or all together, alike.
+    const FieldNames names(&window);
+    for (const auto& [field, name] : cases) {
+        EXPECT_EQ(FieldName(field).toStdString(), name.toStdString());
+        EXPECT_EQ(names.Of(field).toStdString(), name.toStdString());
+    }
 }
 
 // A window that asks for one value without a label before it ("Wert  eingeben": a field, "%"
@@ -653,6 +658,8 @@ TEST(DataExchange, ALoneFieldWithoutALabelGoesByTheWindowsTitle) {
     for (const auto& c : cases) {
         Window w(c.labelled, c.another, c.anotherHidden);
         EXPECT_EQ(FieldName(w.field).toStdString(), c.name)
+            << c.labelled << c.another << c.anotherHidden;
+        EXPECT_EQ(FieldNames(&w.window).Of(w.field).toStdString(), c.name)
             << c.labelled << c.another << c.anotherHidden;
     }
     // The message about it carries the name on its first line.

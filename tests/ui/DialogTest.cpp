@@ -234,6 +234,42 @@ TEST(Dialog, ControlsAreFoundByTheirNumber) {
     EXPECT_FALSE(dialog.Control(1000)->isEnabled());
 }
 
+// A window's controls are looked up from an index; whatever happened to a control since it was
+// last found, the lookup answers as a search of the widget tree would.
+TEST(Dialog, ControlsAreFoundAsTheyAreNowAfterTheyChanged) {
+    QWidget window;
+    QWidget elsewhere;
+    auto* group = new QWidget(&window);
+    auto* nested = Numbered(new QLineEdit(group), 1001);
+    auto* direct = Numbered(new QLineEdit(&window), 1001);  // a number twice: the direct child
+    auto* moving = Numbered(new QLineEdit(group), 1002);
+    auto* renamed = Numbered(new QLineEdit(group), 1003);
+    auto* doomed = Numbered(new QLineEdit(group), 1004);
+    for (int id : {1001, 1002, 1003, 1004})
+        EXPECT_EQ(FindControl(&window, id), window.findChild<QWidget*>(QString::number(id))) << id;
+    EXPECT_EQ(FindControl(&window, 1001), direct);
+
+    delete direct;
+    EXPECT_EQ(FindControl(&window, 1001), nested);
+    moving->setParent(&elsewhere);
+    EXPECT_EQ(FindControl(&window, 1002), nullptr);
+    EXPECT_EQ(FindControl(&elsewhere, 1002), moving);
+    SetControlId(renamed, 1013);
+    EXPECT_EQ(FindControl(&window, 1003), nullptr);
+    EXPECT_EQ(FindControl(&window, 1013), renamed);
+    delete doomed;
+    EXPECT_EQ(FindControl(&window, 1004), nullptr);
+    auto* reborn = Numbered(new QLineEdit(group), 1004);
+    EXPECT_EQ(FindControl(&window, 1004), reborn);
+    auto* added = Numbered(new QLineEdit(&window), 1005);  // added after the index was taken
+    EXPECT_EQ(FindControl(&window, 1005), added);
+    moving->setParent(group);
+    EXPECT_EQ(FindControl(&window, 1002), moving);
+    // A name that only reads as the number is not it.
+    renamed->setObjectName("01013");
+    EXPECT_EQ(FindControl(&window, 1013), nullptr);
+}
+
 namespace {
 
 // Every kind of control, each reporting user changes into one counter.

@@ -421,8 +421,9 @@ private:
     }
 
     static QWidget* FieldNamed(QWidget& scope, const QString& name) {
+        const FieldNames names(scope.window());
         for (QWidget* field : NumberFields(scope)) {
-            if (FieldName(field) == name) return field;
+            if (names.Of(field) == name) return field;
         }
         return nullptr;
     }
@@ -431,8 +432,9 @@ private:
     // names unique within the window.
     QStringList FreshFields(QWidget& scope, std::map<QString, const QWidget*>& owners) {
         QStringList fresh;
+        const FieldNames names(scope.window());
         for (QWidget* field : NumberFields(scope)) {
-            const QString name = FieldName(field);
+            const QString name = names.Of(field);
             // A name of its own, not a unit nor the rest of another field's caption.
             EXPECT_TRUE(!name.isEmpty() && name.front().isLetter())
                 << field->objectName().toStdString() << " named " << name.toStdString();
@@ -493,8 +495,9 @@ private:
     // How many shown inputs of the scope go by the name.
     static int CountNamed(QWidget& scope, const QString& name) {
         int count = 0;
+        const FieldNames names(scope.window());
         for (QWidget* input : Inputs(scope)) {
-            if (input->isVisibleTo(&scope)) count += Bare(FieldName(input)) == Bare(name);
+            if (input->isVisibleTo(&scope)) count += Bare(names.Of(input)) == Bare(name);
         }
         return count;
     }
