@@ -114,7 +114,8 @@ TEST(Zeitprogramm, CopyIsDeepAndIncludesTheName) {
 
 TEST(Zeitprogramm, TruncatedRecordFailsToLoad) {
     Bytes bytes = RecordBytes(CZeitprogramm());
-    bytes.resize(bytes.size() - 1);
+    ASSERT_FALSE(bytes.empty());
+    bytes.pop_back();
     CZeitprogramm prog;
     CArchive ar(bytes);
     EXPECT_THROW(prog.Serialize(ar), ArchiveError);
