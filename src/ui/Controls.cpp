@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -24,70 +22,8 @@ int ControlId(const QObject* control) {
     return ok ? id : 0;
 }
 
-namespace {
-
-// The numbered controls below a window, by number: a data exchange looks up every control of the
-// window, and a search of the whole widget tree for each one made large pages slow to fill and
-// slow to refresh. The index is taken in the order the tree search goes, so where two controls
-// share a number it holds the one that search finds first; a second control given a number the
-// index holds is found once the first one goes. An entry counts only while its control exists,
-// still carries the number and still sits below the window; a control found that the index
-// lacks, or holds moved or gone, takes the index anew.
-using ControlIndex = std::unordered_map<int, QPointer<QWidget>>;
-
-std::unordered_map<const QWidget*, ControlIndex>& Indexes() {
-    static auto* indexes = new std::unordered_map<const QWidget*, ControlIndex>;
-    return *indexes;
-}
-
-// The number a control is found by: its name is the number written plainly ("1019", not "01019").
-int SearchedId(const QObject* control) {
-    const int id = ControlId(control);
-    return id != 0 && control->objectName() == QString::number(id) ? id : 0;
-}
-
-// Direct children first, then each child's tree in turn: the tree search's order.
-void CollectControls(const QObject* parent, ControlIndex& index) {
-    const QObjectList& children = parent->children();
-    for (QObject* child : children) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (const int id = widget ? SearchedId(widget) : 0; id != 0) index.emplace(id, widget);
-    }
-    for (QObject* child : children) CollectControls(child, index);
-}
-
-bool Below(const QObject* control, const QWidget* window) {
-    for (const QObject* up = control->parent(); up; up = up->parent()) {
-        if (up == window) return true;
-    }
-    return false;
-}
-
-QWidget* Indexed(const ControlIndex& index, const QWidget* window, int id) {
-    const auto it = index.find(id);
-    if (it == index.end()) return nullptr;
-    QWidget* control = it->second;
-    return control && SearchedId(control) == id && Below(control, window) ? control : nullptr;
-}
-
-ControlIndex& IndexOf(const QWidget* window) {
-    auto [it, added] = Indexes().try_emplace(window);
-    if (added) QObject::connect(window, &QObject::destroyed, [window] { Indexes().erase(window); });
-    return it->second;
-}
-
-}  // namespace
-
 QWidget* FindControl(const QWidget* parent, int id) {
-    if (!parent) return nullptr;
-    if (id == 0) return parent->findChild<QWidget*>(QStringLiteral("0"));
-    ControlIndex& index = IndexOf(parent);
-    if (QWidget* control = Indexed(index, parent, id)) return control;
-    // A number the window does not have costs one search, as it always did.
-    if (!parent->findChild<QWidget*>(QString::number(id))) return nullptr;
-    index.clear();
-    CollectControls(parent, index);
-    return Indexed(index, parent, id);
+    return parent ? parent->findChild<QWidget*>(QString::number(id)) : nullptr;
 }
 
 void ShowControl(const QWidget* parent, int id, bool show) {

@@ -234,8 +234,8 @@ TEST(Dialog, ControlsAreFoundByTheirNumber) {
     EXPECT_FALSE(dialog.Control(1000)->isEnabled());
 }
 
-// A window's controls are looked up from an index; whatever happened to a control since it was
-// last found, the lookup answers as a search of the widget tree would.
+// Whatever happened to a control since it was last found, a lookup by number finds it as it is
+// now: the first of a number in the tree's order, never one deleted, moved away or renumbered.
 TEST(Dialog, ControlsAreFoundAsTheyAreNowAfterTheyChanged) {
     QWidget window;
     QWidget elsewhere;
