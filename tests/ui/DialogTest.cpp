@@ -261,7 +261,7 @@ TEST(Dialog, ControlsAreFoundAsTheyAreNowAfterTheyChanged) {
     EXPECT_EQ(FindControl(&window, 1004), nullptr);
     auto* reborn = Numbered(new QLineEdit(group), 1004);
     EXPECT_EQ(FindControl(&window, 1004), reborn);
-    auto* added = Numbered(new QLineEdit(&window), 1005);  // added after the index was taken
+    auto* added = Numbered(new QLineEdit(&window), 1005);  // added after the first lookups
     EXPECT_EQ(FindControl(&window, 1005), added);
     moving->setParent(group);
     EXPECT_EQ(FindControl(&window, 1002), moving);
