@@ -71,12 +71,18 @@ void PublishProgramSettings(const ProgramSettings& settings) {
     core.SetInt("Toolbar", settings.toolbar);
 }
 
+FileBackedSettings::FileBackedSettings() = default;
+FileBackedSettings::~FileBackedSettings() = default;
+
 std::string FileBackedSettings::GetString(const std::string& key,
                                           const std::string& defaultValue) const {
     if (auto it = values_.find(key); it != values_.end()) return it->second;
-    const auto file = OpenSettingsFile();
-    file->beginGroup(kSection);
-    const QVariant value = file->value(QStr(key));
-    file->endGroup();
+    const std::lock_guard lock(fileLock_);
+    if (!file_) {
+        file_ = OpenSettingsFile();
+    } else {
+        file_->sync();  // re-reads the file only when it changed on disk
+    }
+    const QVariant value = file_->value(QStr(kSection) + QLatin1Char('/') + QStr(key));
     return value.isValid() ? StdStr(value.toString()) : defaultValue;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/Settings.h"
@@ -41,8 +42,17 @@ void WriteProgramSettings(QSettings& file, const ProgramSettings& settings);
 void PublishProgramSettings(const ProgramSettings& settings);
 
 // The core's settings backed by the settings file: a value set during the run is kept in memory;
-// any other is read from the file's section "zinko", or takes its default.
+// any other is read from the file's section "zinko", or takes its default. The file stays open
+// between reads (a device's defaults read several values each time one is made); each read first
+// takes in what was written to the file since, so an edit made while the program runs counts as
+// before. Reads may come from any thread.
 class FileBackedSettings final : public Settings {
 public:
+    FileBackedSettings();
+    ~FileBackedSettings() override;
     std::string GetString(const std::string& key, const std::string& defaultValue) const override;
+
+private:
+    mutable std::mutex fileLock_;
+    mutable std::unique_ptr<QSettings> file_;  // opened at the first read
 };

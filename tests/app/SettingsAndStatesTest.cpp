@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 
 #include "app/AppSettings.h"
@@ -87,6 +88,28 @@ TEST(ProgramSettingsFile, TheCoreReadsValuesSetDuringTheRunBeforeTheFile) {
     EXPECT_EQ(core.GetInt("Unset", 64), 64);
     core.SetInt("GoodRssi", 50);
     EXPECT_EQ(core.GetInt("GoodRssi", 64), 50);
+}
+
+// The file stays open between reads; what another program writes into it meanwhile (here the
+// file written anew as text, as an editor would) is read, and so is its removal.
+TEST(ProgramSettingsFile, TheCoreReadsWhatWasWrittenToTheFileSinceItsLastRead) {
+    ForgetSettings();
+    {
+        QSettings file = File();
+        file.setValue("zinko/GoodRssi", 70);
+    }
+    FileBackedSettings core;
+    EXPECT_EQ(core.GetInt("GoodRssi", 64), 70);
+    const QString path = File().fileName();
+    {
+        QFile text(path);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        text.write("[zinko]\nGoodRssi=123\nPasskey=0815\n");
+    }
+    EXPECT_EQ(core.GetInt("GoodRssi", 64), 123);
+    EXPECT_EQ(core.GetString("Passkey", "-"), "0815");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(core.GetInt("GoodRssi", 64), 64);
 }
 
 // --- command states -----------------------------------------------------------------------------
