@@ -54,12 +54,14 @@ void PropertyPage::Create() {
     MeasureCombosAgain();
 }
 
-// A combo box keeps the size it first worked out; the sheet asked for it while measuring its
-// pages, before OnInitDialog filled the box.
+// A combo box sized by its contents on first show keeps the size it first worked out; the sheet
+// asked for it while measuring its pages, before OnInitDialog filled the box. One that adjusts to
+// its contents all along needs nothing, nor does one sized by a minimum length alone. Changing
+// the policy builds the box's list, so it is done only where the size may be wrong.
 void PropertyPage::MeasureCombosAgain() {
     for (QComboBox* combo : findChildren<QComboBox*>()) {
         const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
-        if (policy == QComboBox::AdjustToContents) continue;
+        if (policy != QComboBox::AdjustToContentsOnFirstShow) continue;
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setSizeAdjustPolicy(policy);
     }
