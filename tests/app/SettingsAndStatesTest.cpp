@@ -77,12 +77,15 @@ TEST(ProgramSettingsFile, WritesFirstAsZeroFlagsAsOneAndNumbersAsHeld) {
     EXPECT_EQ(file.value("zinko/Toolbar").toInt(), 5);
 }
 
-TEST(ProgramSettingsFile, TheCoreReadsValuesSetDuringTheRunBeforeTheFile) {
+// A settings file that holds one value the core reads: "GoodRssi" 70.
+void WriteFileWithGoodRssi() {
     ForgetSettings();
-    {
-        QSettings file = File();
-        file.setValue("zinko/GoodRssi", 70);
-    }
+    QSettings file = File();
+    file.setValue("zinko/GoodRssi", 70);
+}
+
+TEST(ProgramSettingsFile, TheCoreReadsValuesSetDuringTheRunBeforeTheFile) {
+    WriteFileWithGoodRssi();
     FileBackedSettings core;
     EXPECT_EQ(core.GetInt("GoodRssi", 64), 70);
     EXPECT_EQ(core.GetInt("Unset", 64), 64);
@@ -93,11 +96,7 @@ TEST(ProgramSettingsFile, TheCoreReadsValuesSetDuringTheRunBeforeTheFile) {
 // The file stays open between reads; what another program writes into it meanwhile (here the
 // file written anew as text, as an editor would) is read, and so is its removal.
 TEST(ProgramSettingsFile, TheCoreReadsWhatWasWrittenToTheFileSinceItsLastRead) {
-    ForgetSettings();
-    {
-        QSettings file = File();
-        file.setValue("zinko/GoodRssi", 70);
-    }
+    WriteFileWithGoodRssi();
     FileBackedSettings core;
     EXPECT_EQ(core.GetInt("GoodRssi", 64), 70);
     const QString path = File().fileName();
