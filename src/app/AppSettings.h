@@ -45,7 +45,7 @@ void PublishProgramSettings(const ProgramSettings& settings);
 // any other is read from the file's section "zinko", or takes its default. The file stays open
 // between reads (a device's defaults read several values each time one is made); each read first
 // takes in what was written to the file since, so an edit made while the program runs counts as
-// before. Reads may come from any thread.
+// before. The open file is read under a lock of its own.
 class FileBackedSettings final : public Settings {
 public:
     FileBackedSettings();
