@@ -126,7 +126,8 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     UpdateIconIndex();
 }
 
-CComp::CComp(const CComp& other) : CObject() {
+CComp::CComp(const CComp& other)
+    : CObject(), roomManager(WithoutSettings{}), fbDisplay(WithoutSettings{}) {
     ApplyLimitDefaults();
     CopyFrom(other, true);
 }

@@ -26,10 +26,10 @@ CFBDisplay::CFBDisplay() {
     SetDefaultSettings();
 }
 
-void CFBDisplay::SetDefaultSettings() {
+void CFBDisplay::SetDefaultsWithCode(std::int32_t code) {
     autoDaylightSaving = 0;
     backlightSeconds = 30;
-    operatorCode = DefaultOperatorCode();
+    operatorCode = code;
     alwaysAskCode = 0;
     text.clear();
     softwareVersion.fill(0);

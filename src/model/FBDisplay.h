@@ -11,6 +11,7 @@
 
 #include "model/FBDisplayEntries.h"
 #include "platform/Object.h"
+#include "platform/Settings.h"
 
 class CFBDisplay : public CObject {
     ZK_DECLARE_SERIAL(CFBDisplay)
@@ -23,6 +24,8 @@ public:
 
     // Empty lists and the default settings.
     CFBDisplay();
+    // For a remote's settings about to take another's: reads no setting.
+    explicit CFBDisplay(WithoutSettings) { SetDefaultsWithCode(0); }
 
     void CopyFrom(const CFBDisplay& other);
     void Serialize(CArchive& ar) override;
@@ -52,6 +55,7 @@ public:
     std::int32_t field16 = 0;
 
 private:
-    void SetDefaultSettings();
+    void SetDefaultSettings() { SetDefaultsWithCode(DefaultOperatorCode()); }
+    void SetDefaultsWithCode(std::int32_t code);
     void TopUpEntries();
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/Settings.h"
 
 class CRMBluetoothAllg : public CObject {
     ZK_DECLARE_SERIAL(CRMBluetoothAllg)
@@ -22,6 +23,7 @@ public:
     static std::string DefaultPasskey();
 
     CRMBluetoothAllg();
+    explicit CRMBluetoothAllg(WithoutSettings) {}
 
     void CopyFrom(const CRMBluetoothAllg& other);
     void Serialize(CArchive& ar) override;

@@ -40,8 +40,8 @@ std::int32_t CRMSicherheitAllg::DefaultSecurityCode() {
     return CurrentSettings().GetInt(kSecurityCodeSetting, kFactorySecurityCode);
 }
 
-void CRMSicherheitAllg::SetDefaults() {
-    securityCode = DefaultSecurityCode();
+void CRMSicherheitAllg::SetDefaultsWithCode(std::int32_t code) {
+    securityCode = code;
     codeChangeable = 1;
     startPresenceSimulation = 0;
     presenceSimulationDelay = 10;

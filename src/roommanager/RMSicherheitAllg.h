@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Object.h"
+#include "platform/Settings.h"
 #include "roommanager/RMVar.h"
 
 // One source that arms or disarms the security function.
@@ -42,9 +43,10 @@ public:
     static std::int32_t DefaultSecurityCode();
 
     CRMSicherheitAllg() { SetDefaults(); }
+    explicit CRMSicherheitAllg(WithoutSettings) { SetDefaultsWithCode(0); }
 
     // Back to the factory settings; the low-battery beeper flag keeps its value.
-    void SetDefaults();
+    void SetDefaults() { SetDefaultsWithCode(DefaultSecurityCode()); }
     void CopyFrom(const CRMSicherheitAllg& other);
     void Serialize(CArchive& ar) override;
 
@@ -69,4 +71,7 @@ public:
     std::int32_t valueR = 0;
     std::array<CRMSicherheitVar, kArmingSources> armingSources;
     std::array<CRMVar, kReferences> references;  // the outputs of the three action rows
+
+private:
+    void SetDefaultsWithCode(std::int32_t code);
 };

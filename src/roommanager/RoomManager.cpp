@@ -125,6 +125,11 @@ CRoomManager::CRoomManager() {
     SetDefaults();
 }
 
+CRoomManager::CRoomManager(WithoutSettings none)
+    : securityGeneral(none), modemSettings(none) {
+    SetDefaultsWithCode(0);
+}
+
 CRoomManager::~CRoomManager() {
     DeleteAllObjects();
 }
@@ -138,6 +143,10 @@ void CRoomManager::DeleteAllObjects() {
 }
 
 void CRoomManager::SetDefaults() {
+    SetDefaultsWithCode(DefaultOperatorCode());
+}
+
+void CRoomManager::SetDefaultsWithCode(std::int32_t code) {
     switchOffMode = 0;
     switchOffModes = 0;
     switchOnMode = 0;
@@ -146,7 +155,7 @@ void CRoomManager::SetDefaults() {
     summerWinterTime = 0;
     takeTime = 0;
     sendTime = 0;
-    operatorCode = DefaultOperatorCode();
+    operatorCode = code;
     backlightSeconds = kDefaultBacklightSeconds;
     trendReset = 0;
     trendResetMinute = 0;

@@ -72,6 +72,8 @@ public:
 
     // Empty arrays, default scalars; the component adds the default elements for its type.
     CRoomManager();
+    // For a configuration about to take another's values: reads no setting.
+    explicit CRoomManager(WithoutSettings);
     ~CRoomManager() override;
     CRoomManager(const CRoomManager&) = delete;
     CRoomManager& operator=(const CRoomManager&) = delete;
@@ -203,6 +205,7 @@ public:
     CRMVar additionalDisplay2;
 
 private:
+    void SetDefaultsWithCode(std::int32_t operatorCode);
     void RemoveEnergyInputReferences(int input);
     void RemoveEnergyInputReferencesByLine(int input);
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "model/LoadBlocks.h"
+#include "platform/ProgramServices.h"
+#include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
+#include "support/ServiceSlot.h"
 
 namespace {
 
@@ -598,4 +601,50 @@ TEST(CompKinds, CyclicSendingReadsTheChannelsOwnFlag) {
     actuator.binareingang.cyclicSendA = 1;
     actuator.raumcontroller.cyclicSending = 1;
     EXPECT_FALSE(actuator.IsCyclicSendOn(0));
+}
+
+namespace {
+
+// Counts the reads of the settings, which a copy must not make: a window copies every
+// component it can change.
+class CountedSettings : public Settings {
+public:
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        ++reads;
+        return Settings::GetString(key, defaultValue);
+    }
+    mutable int reads = 0;
+};
+
+}  // namespace
+
+TEST(CompCopy, ACopyReadsNoSettingAndKeepsTheCodesItWasGiven) {
+    CountedSettings settings;
+    const ServiceSlot<Settings*> inForce{&ProgramServices::settings, &settings};
+    settings.SetString("RM-Bedienercode", "4711");
+    settings.SetString("RM-Sicherheitscode", "2580");
+    settings.SetString("RM-SMS-Passwort", "1234");
+    settings.SetString("RM-BT-Passkey", "5678");
+    settings.SetString("FB-Display-Bedienercode", "8642");
+    for (const int type : {26, 67, 36}) {
+        SCOPED_TRACE(type);
+        const CComp original(type, 196608, true, 0);
+        settings.reads = 0;
+        const CComp copy(original);
+        EXPECT_EQ(settings.reads, 0);
+        EXPECT_EQ(copy.roomManager.operatorCode, original.roomManager.operatorCode);
+        EXPECT_EQ(copy.roomManager.securityGeneral.securityCode,
+                  original.roomManager.securityGeneral.securityCode);
+        EXPECT_EQ(copy.roomManager.modemSettings.smsPassword,
+                  original.roomManager.modemSettings.smsPassword);
+        EXPECT_EQ(copy.roomManager.modemSettings.passkey,
+                  original.roomManager.modemSettings.passkey);
+        EXPECT_EQ(copy.fbDisplay.operatorCode, original.fbDisplay.operatorCode);
+        EXPECT_EQ(RecordBytes(copy), RecordBytes(original));
+    }
+    // A new configuration still takes the codes from the settings.
+    const CComp placed(26, 196609, true, 0);
+    EXPECT_EQ(placed.roomManager.operatorCode, 4711);
+    EXPECT_EQ(placed.roomManager.securityGeneral.securityCode, 2580);
+    EXPECT_EQ(placed.roomManager.modemSettings.passkey, "5678");
 }
