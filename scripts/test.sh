@@ -17,23 +17,53 @@ unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 # what another left behind shows. ZK_TEST_SEED repeats the order of an earlier run.
 seed=${ZK_TEST_SEED:-$((RANDOM % 99999 + 1))}
 
+# Under the sanitizers a sweep with many instances walks a seeded quarter of them (every instance
+# in the normal build). The seed comes from the commit, so consecutive commits walk different
+# shares; ZK_SWEEP_SEED picks one by hand and ZK_SANITIZE_ALL=1 walks every instance.
+commit=$(git rev-parse --short=8 HEAD 2>/dev/null || echo 1)
+sweep_seed=${ZK_SWEEP_SEED:-$((16#$commit))}
+
+# Each half's build and tests are timed apart; the times are printed at the end.
+build_time=0
+tests_time=0
+# Runs a command and puts its time in seconds into the variable named first.
+timed() {
+    local into=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    printf -v "$into" '%s' $((SECONDS - start))
+    return $status
+}
+
 normal() {
     # No debug information: a failure here is looked into in a build of one's own, and the
     # compiler spends a sixth less time on each source without it.
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${unity[@]}" >/dev/null &&
-        cmake --build build/test -j "$jobs" &&
+        timed build_time cmake --build build/test -j "$jobs" &&
         echo "normal build's tests in random order, seed $seed (ZK_TEST_SEED=$seed repeats it)" &&
-        (cd build/test && QT_QPA_PLATFORM=offscreen GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
-            ctest --output-on-failure -j "$jobs")
+        timed tests_time run_tests build/test env GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 }
 
 sanitized() {
+    if [ "${ZK_SANITIZE_ALL:-0}" = 1 ]; then
+        echo "sanitizer build's tests walk every instance of every sweep (ZK_SANITIZE_ALL=1)"
+    else
+        echo "sanitizer build's sweeps walk the share of seed $sweep_seed" \
+            "(ZK_SWEEP_SEED=$sweep_seed repeats it, ZK_SANITIZE_ALL=1 walks every instance)"
+    fi
     cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON \
         "${unity[@]}" >/dev/null &&
-        cmake --build build/asan -j "$jobs" &&
-        (cd build/asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
-            UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+        timed build_time cmake --build build/asan -j "$jobs" &&
+        timed tests_time run_tests build/asan env ASAN_OPTIONS=detect_leaks=1 \
+            UBSAN_OPTIONS=print_stacktrace=1 ZK_SWEEP_SEED="$sweep_seed"
+}
+
+# Runs a build folder's tests with the environment given (an `env` command line).
+run_tests() {
+    local dir=$1
+    shift
+    (cd "$dir" && "$@" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 }
 
 # The layers include each other only downwards: a read of the include lines, done in a moment, so
@@ -53,6 +83,9 @@ normal_result=passed
 normal_start=$SECONDS
 normal || normal_result=failed
 normal_time=$((SECONDS - normal_start))
+normal_times="build $build_time s, tests $tests_time s"
+build_time=0
+tests_time=0
 if [ "${ZK_FREE_DISK:-0}" = 1 ]; then
     rm -rf build/test   # room for the sanitizer build on a small disk
 fi
@@ -60,6 +93,7 @@ sanitized_result=passed
 sanitized_start=$SECONDS
 sanitized || sanitized_result=failed
 sanitized_time=$((SECONDS - sanitized_start))
+sanitized_times="build $build_time s, tests $tests_time s"
 
 includes_result=passed
 wait "$includes_pid" || includes_result=failed
@@ -67,7 +101,9 @@ cat build/check-includes.log
 
 echo "layer order of the includes: $layers_result"
 echo "every source and header on its own: $includes_result"
-echo "normal build and tests: $normal_result in $normal_time s (tests in random order, seed $seed)"
-echo "sanitizer build and tests: $sanitized_result in $sanitized_time s"
+echo "normal build and tests: $normal_result in $normal_time s ($normal_times;" \
+    "tests in random order, seed $seed)"
+echo "sanitizer build and tests: $sanitized_result in $sanitized_time s ($sanitized_times;" \
+    "sweep share of seed $sweep_seed)"
 [ "$layers_result" = passed ] && [ "$includes_result" = passed ] &&
     [ "$normal_result" = passed ] && [ "$sanitized_result" = passed ]

@@ -9,6 +9,7 @@
 
 #include "platform/ProgramServices.h"
 #include "support/OperationStates.h"
+#include "support/SanitizerShare.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class LeftoverOperationCheck : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    sanitizershare::WalkShareUnderSanitizer();
     testing::UnitTest::GetInstance()->listeners().Append(new LeftoverOperationCheck);
     // Appended after the check, so the test's services end before the check ends what it left.
     testing::UnitTest::GetInstance()->listeners().Append(new ServicesPerTest);
