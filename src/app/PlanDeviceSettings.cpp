@@ -66,7 +66,7 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     comp.pendingMask |= bits;
     // Each device is marked with what its load would write differently; a window that changed
     // nothing leaves no undo step and nothing to save.
-    const bool changed = commit.Commit();
+    const bool changed = commit.CommitFinal();
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
     if (followUp.updateViews) UpdateAllViews();

@@ -142,13 +142,24 @@ const WindowCommit::Held* WindowCommit::HeldOf(const CComp& comp) const {
 }
 
 bool WindowCommit::Commit() {
+    const bool changed = MarkChanges();
+    Take();
+    return changed;
+}
+
+bool WindowCommit::CommitFinal() {
+    const bool changed = MarkChanges();
+    held_.clear();
+    return changed;
+}
+
+bool WindowCommit::MarkChanges() {
     bool changed = false;
     for (const auto& comp : doc_.comps) {
         const Held* held = HeldOf(*comp);
         if (!held) continue;  // new to the project: keeps what it was given
         if (CommitDevice(*comp, *held)) changed = true;
     }
-    Take();
     return changed;
 }
 

@@ -7,6 +7,7 @@
 //   ... run the window ...
 //   commit.Commit();              // OK or Apply: marks exactly the blocks whose bytes changed
 //   commit.Restore();             // Cancel: every record as it was at opening (or last Commit)
+//   commit.CommitFinal();         // as Commit, when the window is done: holds nothing after
 //
 // Commit compares, for every device whose record the window changed, what a load of each block
 // would write before and after the window, byte for byte: a block whose bytes differ is marked,
@@ -29,6 +30,9 @@ public:
 
     // Marks what the window changed of what the loads would write; whether any record changed.
     bool Commit();
+    // The same for a window that is done: the records are not taken again for a later Commit or
+    // Restore, which the window no longer makes (copying every device is most of a commit's cost).
+    bool CommitFinal();
     // Gives every device the window changed (still in the project) its record and marks back.
     void Restore();
 
@@ -40,6 +44,7 @@ private:
         std::shared_ptr<const CComp> component;  // a copy, whole
     };
     void Take();
+    bool MarkChanges();
     // Marks the device for what the window changed; whether its record changed.
     bool CommitDevice(CComp& comp, const Held& held);
     const Held* HeldOf(const CComp& comp) const;

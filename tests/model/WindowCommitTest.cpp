@@ -49,27 +49,32 @@ TEST_F(WindowCommitTest, MarksExactlyTheBlocksWhoseBytesChange) {
         std::function<void(CComp&)> change;
         std::uint32_t marked;  // what the window marks at its clicks
         std::uint32_t expected;
+        bool recordChanged;
     };
     const std::vector<Case> cases{
-        {"nothing changed, parameters marked", [](CComp&) {}, kParameters, 0},
+        {"nothing changed, parameters marked", [](CComp&) {}, kParameters, 0, false},
         {"power return changed", [](CComp& c) { c.heizungsaktor.powerReturn ^= 3; }, kParameters,
-         kParameters},
+         kParameters, true},
         {"power return changed, nothing marked", [](CComp& c) { c.heizungsaktor.powerReturn ^= 3; },
-         0, kParameters},
-        {"name changed", [](CComp& c) { c.name = "Bad"; }, 0, kName},
-        {"a note no load writes", [](CComp& c) { c.description = "neu"; }, kParameters, 0},
+         0, kParameters, true},
+        {"name changed", [](CComp& c) { c.name = "Bad"; }, 0, kName, true},
+        {"a note no load writes", [](CComp& c) { c.description = "neu"; }, kParameters, 0, true},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        doc.comps.clear();
-        CComp& comp = Add(kHeatingActuator, 0x20001);
-        comp.heizungsaktor.powerReturn = 1;
-        comp.pendingMask = kExtraParameters;  // marked before the window: stays
-        WindowCommit commit(doc);
-        k.change(comp);
-        comp.pendingMask |= k.marked;
-        commit.Commit();
-        EXPECT_EQ(comp.pendingMask, kExtraParameters | k.expected);
+    // An Apply's commit and the last one, at OK, mark alike.
+    for (const bool final : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what + (final ? ", last commit" : ""));
+            doc.comps.clear();
+            CComp& comp = Add(kHeatingActuator, 0x20001);
+            comp.heizungsaktor.powerReturn = 1;
+            comp.pendingMask = kExtraParameters;  // marked before the window: stays
+            WindowCommit commit(doc);
+            k.change(comp);
+            comp.pendingMask |= k.marked;
+            const bool changed = final ? commit.CommitFinal() : commit.Commit();
+            EXPECT_EQ(changed, k.recordChanged);
+            EXPECT_EQ(comp.pendingMask, kExtraParameters | k.expected);
+        }
     }
 }
 

@@ -52,16 +52,16 @@ const untouched::StoredSet& SweptSet(int index) {
     return sets[index];
 }
 
-// The modem's pages hold many fields, each probed on the whole sheet: their fields are swept in
-// shares, each its own test, every n-th field of the walk from the share's own on. Each share
-// walks the page's states once to find its fields, so a page is shared only where its probes cost
-// much more than that walk: the text templates page always, the general page in the sanitizer
-// build, which spends several times the processor time on every probe.
+// The modem's pages hold many fields, each probed on the whole sheet. In the sanitizer build,
+// which spends several times the processor time on every probe, their fields are swept in
+// shares, each its own test, every n-th field of the walk from the share's own on, so that no
+// part of the program runs long. Each share walks the page's states again to find its fields, so
+// the normal build sweeps every page whole: it learns a page's fields once.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTemplateShares = 12;
 constexpr int kModemGeneralShares = 4;
 #else
-constexpr int kTemplateShares = 4;
+constexpr int kTemplateShares = 1;
 constexpr int kModemGeneralShares = 1;
 #endif
 
