@@ -59,11 +59,22 @@ sanitized() {
             UBSAN_OPTIONS=print_stacktrace=1 ZK_SWEEP_SEED="$sweep_seed"
 }
 
-# Runs a build folder's tests with the environment given (an `env` command line).
+# Runs a build folder's tests with the environment given (an `env` command line). The tests
+# labelled "waits" spend their time waiting (simulated radio time, the X server) and use little
+# of a processor: they run beside the others, each group as many at once as there are cores, and
+# their report follows the others'.
 run_tests() {
-    local dir=$1
+    local dir=$1 status=0 waits
     shift
-    (cd "$dir" && "$@" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+    (cd "$dir" && "$@" QT_QPA_PLATFORM=offscreen \
+        ctest --output-on-failure -j "$jobs" -L waits >waiting-tests.log 2>&1) &
+    waits=$!
+    (cd "$dir" && "$@" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -LE waits) ||
+        status=1
+    wait "$waits" || status=1
+    echo "the tests that mostly wait, run beside these:"
+    cat "$dir/waiting-tests.log"
+    return $status
 }
 
 # The layers include each other only downwards: a read of the include lines, done in a moment, so

@@ -188,7 +188,7 @@ double CpuSecondsIdle(int spanMs = 1000);
 constexpr double kMaxWaitingCpuSecondsPerSecond = 0.3;
 // The share of a core a wait that sleeps may use, measured on the program's own CPU time (the
 // machine's load does not count against it): 2 %.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
 // The sanitizer build spends several times the processor time on the same code, the idle turns
 // of the event loop included: its shares grow with it. A spinning wait still uses many times more.
 constexpr double kMaxSleepingWaitCpuShare = 0.02 * 4;

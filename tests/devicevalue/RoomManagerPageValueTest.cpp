@@ -121,7 +121,7 @@ protected:
 // version spreads over the program's parts; together the shares walk every page. The sanitizer
 // build spends several times the processor time on every opening of the sheet: its shares are
 // smaller.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
 constexpr int kPageShares = 8;
 #else
 constexpr int kPageShares = 4;
@@ -157,7 +157,7 @@ std::vector<std::tuple<int, int, int>> Devices() {
         const std::vector<int> gates = roundtrip::RoomManagerGates(type);
         std::set<int> versions(gates.begin(), gates.end());
         if (!devices.empty()) versions = {*versions.rbegin()};
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
         if (devices.empty()) versions = {*versions.begin()};
 #endif
         for (const int version : versions) {

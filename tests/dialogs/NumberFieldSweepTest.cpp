@@ -61,7 +61,7 @@ const untouched::StoredSet& SweptSet(int index) {
 // The composer's fields, in every data type, take long to sweep: they are swept in shares, each its
 // own test, every n-th field of the walk from the share's own on. The sanitizer build spends
 // several times the processor time on every probe: its shares are smaller.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
 constexpr int kComposerShares = 4;
 #else
 constexpr int kComposerShares = 2;

@@ -57,7 +57,7 @@ const untouched::StoredSet& SweptSet(int index) {
 // shares, each its own test, every n-th field of the walk from the share's own on, so that no
 // part of the program runs long. Each share walks the page's states again to find its fields, so
 // the normal build sweeps every page whole: it learns a page's fields once.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
 constexpr int kTemplateShares = 12;
 constexpr int kModemGeneralShares = 4;
 #else

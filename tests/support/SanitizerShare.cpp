@@ -32,7 +32,7 @@ unsigned long long SeedFromEnvironment() {
     return *end == '\0' ? seed : 1;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZK_SANITIZED_BUILD)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
