@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -104,6 +105,20 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     };
     openingSize_ = OpeningSize(RoomOnScreen(*this));
     resize(openingSize_);
+    // A program started while the screen had no output made its size from a placeholder screen of
+    // no size; the screen that comes with the output gives the room.
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { SizeAgainForScreen(); });
+}
+
+void CMainFrame::SizeAgainForScreen() {
+    if (size() != openingSize_) return;  // sized by the user or already fitted to its frame
+    const QSize room = RoomOnScreen(*this);
+    if (room.width() <= 0 || room.height() <= 0) return;  // still no screen with room
+    const QSize opening = OpeningSize(room);
+    if (opening == openingSize_) return;
+    openingSize_ = opening;
+    resize(opening);
+    fitToFramePending_ = true;
 }
 
 // As large as the screen leaves room for, title bar and borders included, up to 1280 x 800:
@@ -445,6 +460,8 @@ void CMainFrame::RegisterFrameCommands() {
 bool CMainFrame::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+        SizeAgainForScreen();
     if (event->type() == QEvent::Resize && !gatewayLossPort_.isEmpty()) FitGatewayLossLine();
     if (placed && fitToFramePending_ && isVisible() && FrameKnown(*this)) {
         fitToFramePending_ = false;

@@ -97,6 +97,9 @@ private:
     void FitGatewayLossLine();
     int GatewayLossRoom() const;
     void FitFrameIntoScreen();
+    // The opening size once more, from the screen the window is on now, while the window still
+    // has the one it was made with: that one came from a screen without room.
+    void SizeAgainForScreen();
     void BuildMenus();
     QMenu* BuildPopup(const MenuItem& popup);
     QAction* CommandAction(const MenuItem& item);
