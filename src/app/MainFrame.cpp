@@ -103,7 +103,9 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
             statusBar()->showMessage(text);
         }
     };
-    openingSize_ = OpeningSize(RoomOnScreen(*this));
+    const QSize room = RoomOnScreen(*this);
+    sizedWithoutRoom_ = room.width() <= 0 || room.height() <= 0;
+    openingSize_ = OpeningSize(room);
     resize(openingSize_);
     // A program started while the screen had no output made its size from a placeholder screen of
     // no size; the screen that comes with the output gives the room.
@@ -111,13 +113,12 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
 }
 
 void CMainFrame::SizeAgainForScreen() {
-    if (size() != openingSize_) return;  // sized by the user or already fitted to its frame
+    if (!sizedWithoutRoom_) return;
     const QSize room = RoomOnScreen(*this);
     if (room.width() <= 0 || room.height() <= 0) return;  // still no screen with room
-    const QSize opening = OpeningSize(room);
-    if (opening == openingSize_) return;
-    openingSize_ = opening;
-    resize(opening);
+    sizedWithoutRoom_ = false;
+    openingSize_ = OpeningSize(room);
+    resize(openingSize_);
     fitToFramePending_ = true;
 }
 
