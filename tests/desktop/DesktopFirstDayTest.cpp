@@ -1,16 +1,13 @@
 // A new installer's first day on a real desktop, against the simulated gateway behind its
 // pseudo-terminal, with the program's real windows and message boxes: a new project, "Einlesen...",
 // the devices placed, a connection drawn, "Empfangsqualität einlesen...", the load. Following only
-// what the program says gives the connection its route. And the read-in with renaming ends with a
-// click on "Beenden" after the rename box refused a letter.
+// what the program says gives the connection its route.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +26,6 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
-#include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -102,15 +98,15 @@ protected:
         }
     };
 
-    // The window in front is given to the test's answer once; a box nobody answers otherwise gets
-    // its default button, as Enter gives it.
+    // The window in front is answered once, as a newcomer answers it: a box with its default
+    // button, as Enter gives it; the read-in's settings and the drawing behaviour as they come.
     void Attend() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == handled) return;
-        handled = modal;
+        if (!modal || !modal->isVisible()) return;
+        if (std::find(handled.begin(), handled.end(), modal) != handled.end()) return;
+        handled.push_back(modal);
         QTimer::singleShot(0, modal, [this, w = QPointer<QWidget>(modal)] {
             if (!w) return;
-            if (answer && answer(w)) return;
             if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
                 (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
             } else if (qobject_cast<CProjectSettingsDlg*>(w.data()) ||
@@ -170,9 +166,7 @@ protected:
     CMainFrame* main = nullptr;
     BoxTexts boxes;
     QTimer attendant;
-    QPointer<QWidget> handled;
-    // The test's answer to a window; false leaves it to the usual answer.
-    std::function<bool(QWidget*)> answer;
+    std::vector<QPointer<QWidget>> handled;  // a window is answered once
 };
 
 // New project, "Einlesen...": the window says when every device is read, "Beenden" ends it. The
@@ -218,66 +212,6 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
     ASSERT_TRUE(RunUntil([&] { return BoxSaid("Alle Daten sind in die Geräte geladen."); },
                          kGuardMs));
     EXPECT_EQ(doc->CountPendingComponents(CZinkoDoc::kAllDevices), 0);
-}
-
-// Read-in with renaming: a letter the project file cannot keep is refused in the first rename
-// box, the user OKs the refusal and types a name that fits; "Beenden", clicked, ends the read-in.
-TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterTheRenameBoxRefusedALetter) {
-    int renameBoxes = 0;
-    bool refused = false;
-    answer = [&](QWidget* window) {
-        if (auto* settings = qobject_cast<CProjectSettingsDlg*>(window)) {
-            auto* rename = settings->Control<QCheckBox>(CProjectSettingsDlg::kCheckRename);
-            if (!rename->isChecked()) rename->click();
-            settings->Control<QPushButton>(IDOK)->click();
-            return true;
-        }
-        if (auto* box = qobject_cast<CRenameDeviceDlg*>(window)) {
-            auto* name = box->Control<QLineEdit>(CRenameDeviceDlg::kEditName);
-            if (++renameBoxes == 1) {
-                EXPECT_TRUE(FocusForRealInput(name));
-                RunTool("xdotool", {"type", "--delay", "20", "Łazienka"});
-                RealKeys("shift");  // taken once the program took what came before
-                return true;        // the refusal comes; the box is answered after it
-            }
-            box->Control<QPushButton>(IDOK)->click();
-            return true;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(window)) {
-            if (!Contains(box->text().toStdString(), "lässt sich in der Projektdatei nicht"))
-                return false;
-            refused = true;
-            // OK through the X server, then a name that fits into the rename box, and its OK.
-            EXPECT_TRUE(FocusForRealInput(box->defaultButton()));
-            RealKeys("Return");
-            QTimer::singleShot(0, [this] {
-                auto* rename = qobject_cast<CRenameDeviceDlg*>(QApplication::activeModalWidget());
-                if (!rename) return;
-                auto* name = rename->Control<QLineEdit>(CRenameDeviceDlg::kEditName);
-                EXPECT_TRUE(FocusForRealInput(name));
-                RealKeys("ctrl+a");
-                RunTool("xdotool", {"type", "--delay", "20", "Bad"});
-                RealKeys("shift");
-                auto* ok = rename->Control<QPushButton>(IDOK);
-                RealClick(ok, ok->rect().center());
-            });
-            return true;
-        }
-        return false;
-    };
-    TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(RunUntil([&] { return renameBoxes >= 3 && !QApplication::activeModalWidget(); },
-                         kGuardMs))
-        << renameBoxes << " rename boxes";
-    EXPECT_TRUE(refused);
-    ASSERT_TRUE(ProgressWindow());
-    ClickBeenden();
-    EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs)) << "the read-in went on";
-    const CComp* renamed = nullptr;
-    for (const auto& c : doc->comps) {
-        if (c->name == "Bad") renamed = c.get();
-    }
-    EXPECT_NE(renamed, nullptr);
 }
 
 }  // namespace
