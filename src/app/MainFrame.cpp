@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -102,8 +103,23 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
             statusBar()->showMessage(text);
         }
     };
-    openingSize_ = OpeningSize(RoomOnScreen(*this));
+    const QSize room = RoomOnScreen(*this);
+    sizedWithoutRoom_ = room.width() <= 0 || room.height() <= 0;
+    openingSize_ = OpeningSize(room);
     resize(openingSize_);
+    // A program started while the screen had no output made its size from a placeholder screen of
+    // no size; the screen that comes with the output gives the room.
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { SizeAgainForScreen(); });
+}
+
+void CMainFrame::SizeAgainForScreen() {
+    if (!sizedWithoutRoom_) return;
+    const QSize room = RoomOnScreen(*this);
+    if (room.width() <= 0 || room.height() <= 0) return;  // still no screen with room
+    sizedWithoutRoom_ = false;
+    openingSize_ = OpeningSize(room);
+    resize(openingSize_);
+    fitToFramePending_ = true;
 }
 
 // As large as the screen leaves room for, title bar and borders included, up to 1280 x 800:
@@ -445,6 +461,8 @@ void CMainFrame::RegisterFrameCommands() {
 bool CMainFrame::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+        SizeAgainForScreen();
     if (event->type() == QEvent::Resize && !gatewayLossPort_.isEmpty()) FitGatewayLossLine();
     if (placed && fitToFramePending_ && isVisible() && FrameKnown(*this)) {
         fitToFramePending_ = false;

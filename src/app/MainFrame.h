@@ -97,6 +97,9 @@ private:
     void FitGatewayLossLine();
     int GatewayLossRoom() const;
     void FitFrameIntoScreen();
+    // The opening size once more, from the screen the window is on now, when the window was made
+    // on a screen without room (the placeholder of an X server with no active output).
+    void SizeAgainForScreen();
     void BuildMenus();
     QMenu* BuildPopup(const MenuItem& popup);
     QAction* CommandAction(const MenuItem& item);
@@ -126,4 +129,5 @@ private:
     // decides once it framed the window, unless the window was given another size meanwhile.
     bool fitToFramePending_ = true;
     QSize openingSize_;
+    bool sizedWithoutRoom_ = false;
 };

@@ -74,6 +74,7 @@ void CEntryEditorDlg::MakeCellEditors() {
 
 QLayout* CEntryEditorDlg::MakeButtonRow() {
     auto* buttons = new QHBoxLayout;
+    buttonRow_ = buttons;
     const struct {
         int id;
         const char* caption;
@@ -106,6 +107,7 @@ bool CEntryEditorDlg::OnInitDialog() {
     if (doc && comp) edit_ = MakeEdit();
     EnableControl(this, kButtonApply, false);
     if (!edit_) return Dialog::OnInitDialog();
+    AddOtherTableButtons();
     list_->setColumnCount(edit_->ColumnCount());
     QStringList headings;
     for (int c = 0; c < edit_->ColumnCount(); ++c) headings << QStr(edit_->Heading(c));
@@ -257,8 +259,46 @@ void CEntryEditorDlg::CellChanged() {
     EnableControl(this, kButtonApply, true);
 }
 
+// Before the table's own buttons, each greyed where the device keeps no such table.
+void CEntryEditorDlg::AddOtherTableButtons() {
+    if (!LeadsToOtherTables()) return;
+    const struct {
+        int id;
+        const char* caption;
+        bool kept;
+    } tables[] = {{kButtonSensorEntries, "&Sensor-Einträge...", comp->HasSensorTable()},
+                  {kButtonTargetEntries, "&Target-Einträge...", comp->HasTargetTable()}};
+    int at = 0;
+    for (const auto& t : tables) {
+        auto* button = CommandButton(new QPushButton(t.caption, this), t.id);
+        button->setAutoDefault(false);
+        button->setEnabled(t.kept);
+        buttonRow_->insertWidget(at++, button);
+    }
+    buttonRow_->insertSpacing(at, 16);
+}
+
+// The other table's editor over this one, on the same device; what it applied counts as applied
+// here, so that the caller takes its undo step.
+void CEntryEditorDlg::EditOtherTable(int id) {
+    std::unique_ptr<CEntryEditorDlg> editor;
+    if (id == kButtonSensorEntries) {
+        editor = std::make_unique<CSensorEntryEditor>(this);
+    } else {
+        editor = std::make_unique<CTargetEntryEditor>(this);
+    }
+    editor->doc = doc;
+    editor->comp = comp;
+    editor->DoModal();
+    if (editor->Applied()) applied_ = true;
+}
+
 bool CEntryEditorDlg::OnCommand(int id) {
     switch (id) {
+        case kButtonSensorEntries:
+        case kButtonTargetEntries:
+            if (LeadsToOtherTables() && edit_) EditOtherTable(id);
+            return true;
         case kButtonNew:
             NewEntry();
             return true;

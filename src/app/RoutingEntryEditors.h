@@ -7,6 +7,9 @@
 // A click on a cell of the row already selected opens the cell's editor over it: a combo box
 // for addresses, channels and flags, a line edit for numbers. Choosing (or Enter in the edit)
 // writes the value into the row's copy.
+//
+// The routing editor, which the device menu opens ("Edit Routing-Tabelle..."), leads on to the
+// device's sensor and target entries: its buttons open their editors over it.
 
 #include <memory>
 #include <optional>
@@ -19,6 +22,7 @@ class CComp;
 class CZinkoDoc;
 class EntryTableEdit;
 class QComboBox;
+class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QTableWidget;
@@ -34,6 +38,9 @@ public:
     static constexpr int kButtonNew = 2701;
     static constexpr int kButtonApply = 2697;
     static constexpr int kButtonClose = 2;
+    // The routing editor's ways to the other two tables of the device.
+    static constexpr int kButtonSensorEntries = 2705;
+    static constexpr int kButtonTargetEntries = 2706;
 
     ~CEntryEditorDlg() override;
 
@@ -54,6 +61,8 @@ protected:
 
     virtual const char* Caption() const = 0;
     virtual std::unique_ptr<EntryTableEdit> MakeEdit() const = 0;
+    // Whether the editor offers the device's sensor and target entries too.
+    virtual bool LeadsToOtherTables() const { return false; }
 
     bool OnInitDialog() override;
     // Enter ends the cell edit; it does not close the editor.
@@ -65,6 +74,8 @@ private:
     QTableWidget* MakeList();
     void MakeCellEditors();
     QLayout* MakeButtonRow();
+    void AddOtherTableButtons();
+    void EditOtherTable(int id);
     void FillRow(int row);
     void RenumberRows();
     void StartCellEdit(int row, int column);
@@ -88,6 +99,7 @@ private:
     QTableWidget* list_ = nullptr;
     QComboBox* combo_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
     int editRow_ = -1;
     int editColumn_ = -1;
     bool pressedOnSelectedRow_ = false;
@@ -106,6 +118,7 @@ public:
 protected:
     const char* Caption() const override { return "Routing-Einträge editieren"; }
     std::unique_ptr<EntryTableEdit> MakeEdit() const override;
+    bool LeadsToOtherTables() const override { return true; }
 };
 
 class CSensorEntryEditor final : public CEntryEditorDlg {

@@ -204,8 +204,13 @@ void EndLoad(CZinkoDoc& doc) {
     doc.ShowEciVersionMessage();
     // The message of a lost gateway says already that what is not loaded stays pending.
     const bool lost = TellOfLostGateway();
-    if (!lost && !hadTarget && doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
-        ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
+    if (!lost && !hadTarget) {
+        // Either way the user learns how the load ended: the window closes without a word.
+        if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) != 0) {
+            ShowMessage(transfer_text::kNotAllLoaded, MB_OK | MB_ICONWARNING);
+        } else {
+            ShowMessage(transfer_text::kAllLoaded, MB_OK | MB_ICONINFORMATION);
+        }
     }
     // The clean-up above may have removed the device loaded on its own.
     if (target && IsStillInProject(doc, target))

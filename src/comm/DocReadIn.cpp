@@ -2,9 +2,11 @@
 // test-message batches, reception tables, clean-up, reception quality) and the finish.
 
 #include <algorithm>
+#include <utility>
 
 #include "comm/DeviceLoader.h"
 #include "comm/GatewayLink.h"
+#include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
@@ -159,6 +161,25 @@ bool AnnounceSearchTurn(CZinkoDoc& doc) {
     return false;
 }
 
+// Whether every device of the project was read completely (or cannot be read: a wrong password,
+// a version this program does not know): what the read-in came for is done.
+bool AllDevicesRead(const CZinkoDoc& doc) {
+    if (doc.comps.empty()) return false;
+    return std::all_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
+        if (c->planned || c->wrongPassword || c->badVersion) return true;
+        return c->IsMainsPowered() ? c->readMask == kReadMaskAll
+                                   : c->IsBlockRead(kBatteryKnownBlocks, false);
+    });
+}
+
+// A read-in searches on until the user ends it: once every device found is read, the window says
+// so, and how to end it, while the search goes on for devices still to come.
+void ShowWhetherAllRead(CZinkoDoc& doc) {
+    if (doc.singleTarget) return;
+    SetStatusText(doc, AllDevicesRead(doc) ? LoadString(transfer_text::kAllDevicesRead)
+                                           : std::string());
+}
+
 void SearchTurn(CZinkoDoc& doc, bool announced) {
     ReadInState& r = ReadInProcess();
     // Unannounced turns go on with the later turns' filter.
@@ -188,6 +209,7 @@ void Search(CZinkoDoc& doc) {
     }
     const bool announced = AnnounceSearchTurn(doc);
     ShowTurn(doc, true);
+    ShowWhetherAllRead(doc);
     doc.RefreshProgressTrees(false);
     if (doc.IsSearchRoundDone(r.searchRound, r.moreBatches)) {
         if (doc.loader) doc.loader->reachableCount = 0;
@@ -335,6 +357,7 @@ void ReadTablesStep(CZinkoDoc& doc) {
         } else {
             SetStatusText(doc, {});
             doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
+            r.receptionReadWhole = !r.receptionTarget;
             r.state = ReadInState::kFinish;
         }
     } else if (TakeSkip()) {
@@ -377,7 +400,7 @@ void ReadTables(CZinkoDoc& doc) {
     NextStep(doc, false, false, false, 1, 1);
     doc.UpdateReadInProgress(1, 0);
     if (open() == 0) {
-        SetStatusText(doc, {});
+        ShowWhetherAllRead(doc);
         if (OperationState().phase == OperationPhase::None) r.searchRound = kAnnounceEveryRounds;
         r.state = ReadInState::kSearch;
     } else if (TakeAbort()) {
@@ -441,6 +464,10 @@ void Finish(CZinkoDoc& doc) {
     doc.CheckUnknownDeviceTypes();
     r.state = ReadInState::kIdle;
     PushUndoSnapshot(true);
+    // The reception quality of the whole installation is what routes are found from: the user is
+    // told that it is there and what comes next.
+    if (std::exchange(r.receptionReadWhole, false) && !IsGatewayLost())
+        ShowMessage(transfer_text::kReceptionRead, MB_OK | MB_ICONINFORMATION);
 }
 
 void Idle(CZinkoDoc& doc) {

@@ -13,6 +13,7 @@ inline constexpr int kNotAllLoaded = 47307;
 inline constexpr int kLoadAllQuestion = 47308;
 inline constexpr int kLoadAllRefused = 47309;
 inline constexpr int kLoadAllWaitsForGateway = 47314;
+inline constexpr int kAllLoaded = 47333;
 inline constexpr int kBatteryHeading = 47310;
 inline constexpr int kBatteryExplanation = 47311;
 inline constexpr int kTransferHeading = 47312;
@@ -29,4 +30,6 @@ inline constexpr int kTablesToDelete = 47327;  // %d
 inline constexpr int kTestsToSend = 47328;    // %d
 inline constexpr int kTakeReadInPassword = 47329;
 inline constexpr int kBugfixNotWritten = 47330;
+inline constexpr int kAllDevicesRead = 47331;
+inline constexpr int kReceptionRead = 47332;
 }  // namespace transfer_text

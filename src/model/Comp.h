@@ -216,6 +216,9 @@ public:
     // kRssiUnreachable when the serial is no neighbour.
     std::int32_t GetNeighbourRssi(std::uint32_t serial) const;
     bool IsNeighbourWithin(std::uint32_t serial, std::int32_t limit) const;
+    // Whether a reception read measured any neighbour of this device: an entry below
+    // kRssiUnreachable. The entries a read-in only assumed (all at that value) do not count.
+    bool HasMeasuredReception() const;
     bool DeleteNeighbourEntry(int i);
     // Ascending by value; neighbours of equal value keep their order.
     void SortNeighbourEntries();

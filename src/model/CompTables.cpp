@@ -127,6 +127,11 @@ bool CComp::IsNeighbourWithin(std::uint32_t serial, std::int32_t limit) const {
     return IsNeighbour(serial) && GetNeighbourRssi(serial) <= limit;
 }
 
+bool CComp::HasMeasuredReception() const {
+    return std::any_of(neighbourEntries.begin(), neighbourEntries.end(),
+                       [](const auto& entry) { return entry->Rssi < kRssiUnreachable; });
+}
+
 bool CComp::DeleteNeighbourEntry(int i) {
     if (!ValidIndex(neighbourEntries, i)) return false;
     neighbourEntries.erase(neighbourEntries.begin() + i);

@@ -9,7 +9,10 @@
 
 #include "platform/Object.h"
 
-// Reception value of a device that cannot be reached (or is no neighbour).
+// Reception value of a device that cannot be reached (or is no neighbour). It is also what an
+// entry holds that no reception read measured: the read-in enters every two devices it knows as
+// neighbours with it, a forgotten reception goes back to it. A device lists only what it heard,
+// and what it heard lies below it; so an entry at this value tells nothing about the radio.
 constexpr std::int32_t kRssiUnreachable = 120;
 // Reception value that marks a LAN link between two Ethernet interfaces during one calculation.
 constexpr std::int32_t kRssiLanLink = 30;

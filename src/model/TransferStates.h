@@ -32,6 +32,7 @@ struct ReadInState {
     bool renameAfterwards = false;
     std::set<std::uint32_t> renameOffered;  // the devices whose rename box came up already
     bool noApplicationData = true;  // application data stay pending while the read-in runs
+    bool receptionReadWhole = false;  // the reception-quality read read every table it wanted
 };
 
 ReadInState& ReadInProcess();

@@ -10,7 +10,7 @@ std::string DevicesWithoutReception(const std::vector<const CComp*>& devices) {
     std::string names;
     std::vector<const CComp*> named;
     for (const CComp* comp : devices) {
-        if (!comp || !comp->IsMainsPowered() || !comp->neighbourEntries.empty()) continue;
+        if (!comp || !comp->IsMainsPowered() || comp->HasMeasuredReception()) continue;
         if (std::find(named.begin(), named.end(), comp) != named.end()) continue;
         named.push_back(comp);
         if (!names.empty())

@@ -310,6 +310,50 @@ TEST_F(EntryEditorTest, RoutingEditorFromThePlanAppliesAChosenAddress) {
     EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
 }
 
+// The device menu's "Edit Routing-Tabelle..." leads on to the device's sensor and target entries:
+// the routing editor's buttons open their editors over it, greyed where the device keeps no such
+// table, and what they apply is the device's at once.
+TEST_F(EntryEditorTest, TheRoutingEditorLeadsToTheSensorAndTargetEditorsOfItsDevice) {
+    ASSERT_TRUE(actuator->AddSensorEntry(input, 0, 0, 10, 0));
+    actuator->pendingMask = 0;
+    bool sensorEditorSeen = false;
+    WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
+        EXPECT_TRUE(editor.Control(CEntryEditorDlg::kButtonSensorEntries)->isEnabled());
+        EXPECT_EQ(editor.Control(CEntryEditorDlg::kButtonTargetEntries)->isEnabled(),
+                  actuator->HasTargetTable());
+        WhenModal<CSensorEntryEditor>([&](CSensorEntryEditor& sensors) {
+            sensorEditorSeen = true;
+            EXPECT_EQ(sensors.windowTitle(), "Sensor-Einträge editieren");
+            ASSERT_EQ(List(sensors)->rowCount(), 1);
+            EXPECT_EQ(List(sensors)->item(0, 1)->text(), "Eingang");
+            List(sensors)->setCurrentCell(0, 0);
+            Click(&sensors, CEntryEditorDlg::kButtonDelete);
+            Click(&sensors, CEntryEditorDlg::kButtonApply);
+            Click(&sensors, CEntryEditorDlg::kButtonClose);
+        });
+        Click(&editor, CEntryEditorDlg::kButtonSensorEntries);
+        EXPECT_TRUE(actuator->sensorEntries.empty());
+        Click(&editor, CEntryEditorDlg::kButtonClose);
+    });
+    plan->EditRoutingEntries(*actuator);
+    EXPECT_TRUE(sensorEditorSeen);
+    EXPECT_TRUE(actuator->sensorEntries.empty());
+    EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
+
+    // A push button keeps targets and no sensors.
+    auto routing = Open<CRoutingEntryEditor>(*fourfold);
+    EXPECT_FALSE(routing->Control(CEntryEditorDlg::kButtonSensorEntries)->isEnabled());
+    EXPECT_TRUE(routing->Control(CEntryEditorDlg::kButtonTargetEntries)->isEnabled());
+    bool targetEditorSeen = false;
+    WhenModal<CTargetEntryEditor>([&](CTargetEntryEditor& targets) {
+        targetEditorSeen = true;
+        EXPECT_EQ(List(targets)->rowCount(), 4);
+        Click(&targets, CEntryEditorDlg::kButtonClose);
+    });
+    Click(routing.get(), CEntryEditorDlg::kButtonTargetEntries);
+    EXPECT_TRUE(targetEditorSeen);
+}
+
 TEST_F(EntryEditorTest, ClosingAsksAndOnlyJaDiscards) {
     const struct {
         int answer;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,14 @@ QString ConnectedOutput() {
         QRegularExpression(R"(^(\S+) connected)", QRegularExpression::MultilineOption)
             .match(report);
     return found.hasMatch() ? found.captured(1) : QString();
+}
+
+// The size of an X window as xdotool reports it; empty when it could not.
+QSize WindowSize(const QString& window) {
+    const QString report =
+        QString::fromStdString(RunTool("xdotool", {"getwindowgeometry", window}));
+    const auto found = QRegularExpression(R"(Geometry: (\d+)x(\d+))").match(report);
+    return found.hasMatch() ? QSize(found.captured(1).toInt(), found.captured(2).toInt()) : QSize();
 }
 
 // Qt learns of the outputs when it starts: a program started without one gets a placeholder
@@ -147,6 +156,21 @@ TEST_F(DesktopScreen, MainWindowOfAProgramStartedWithoutScreenShowsOnceTheScreen
         RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name",
                             QString("^%1$").arg(QRegularExpression::escape(title))});
     EXPECT_FALSE(found.empty()) << "the main window never showed after the screen came back";
+    if (!found.empty()) {
+        // It opens as large as on a screen that was there from the start: the screen's room up
+        // to 1280 x 800, not a size made from the placeholder screen.
+        const QString window = QString::fromStdString(found).split('\n').first();
+        const QSize least(std::min(size.width(), 1280) * 3 / 4,
+                          std::min(size.height(), 800) * 3 / 4);
+        QSize shown;
+        // The window manager may map the window before it takes the new size.
+        ProcessUntil([&] {
+            shown = WindowSize(window);
+            return shown.width() >= least.width() && shown.height() >= least.height();
+        });
+        EXPECT_GE(shown.width(), least.width());
+        EXPECT_GE(shown.height(), least.height());
+    }
     child.closeWriteChannel();  // the second program ends with its input
     ASSERT_TRUE(ProcessUntil([&] { return child.state() == QProcess::NotRunning; }, 120000));
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();

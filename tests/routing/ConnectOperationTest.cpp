@@ -46,26 +46,33 @@ protected:
 // --- a route that fails for reception never read ---------------------------------------------
 
 // After a read-in without reception qualities the failure names "Empfangsqualität einlesen..." for
-// the mains-powered devices of the line that know no neighbour, after the usual text; once the
-// qualities are read, the usual text stands alone.
+// the mains-powered devices of the line without a measured neighbour, after the usual text: those
+// that know none, and those whose entries the read-in only assumed (every known device at 120).
+// Once the qualities are read, the usual text stands alone.
 TEST_F(ConnectTest, ARouteFailingForReceptionNeverReadNamesTheCommandThatReadsIt) {
     const std::string added =
         " wurde noch keine Empfangsqualität eingelesen, daher ist kein Funkweg bekannt. Das "
         "Einlesen ohne die Option 'Empfangsqualität immer gleich mit einlesen' ändert daran "
         "nichts: Lesen Sie die Empfangsqualität mit 'Empfangsqualität einlesen...' im Menü "
         "'Anlage' ein und zeichnen Sie die Verbindung dann erneut.";
+    constexpr int kNone = 0;                       // no entry at all
+    constexpr int kAssumed = kRssiUnreachable;     // what the read-in enters unmeasured
+    constexpr int kWeak = 110;                     // measured, far too weak to route through
     const struct {
         const char* name;
         int senderType;
-        bool senderHeard;    // the sender has neighbours
-        bool receiverHeard;  // the receiver has neighbours
+        int senderHeard;     // the sender's entry for a third device
+        int receiverHeard;   // the receiver's
         std::string unread;  // the devices named, empty: nothing added
     } cases[] = {
-        {"button, nothing read", 1, false, false, "Für 'A'"},
+        {"button, nothing read", 1, kNone, kNone, "Für 'A'"},
         // Two actuators: the line's end sends.
-        {"two actuators, nothing read", kSwitch, false, false, "Für 'A' und 'S'"},
-        {"receiver read, sender not", kSwitch, false, true, "Für 'S'"},
-        {"both read, too far apart", kSwitch, true, true, ""},
+        {"two actuators, nothing read", kSwitch, kNone, kNone, "Für 'A' und 'S'"},
+        {"two actuators, entries assumed by the read-in", kSwitch, kAssumed, kAssumed,
+         "Für 'A' und 'S'"},
+        {"receiver read, sender not", kSwitch, kNone, kWeak, "Für 'S'"},
+        {"receiver read, sender's entries assumed", kSwitch, kAssumed, kWeak, "Für 'S'"},
+        {"both read, too far apart", kSwitch, kWeak, kWeak, ""},
     };
     settings.SetInt("conmode", 0);
     for (const auto& c : cases) {
@@ -74,10 +81,10 @@ TEST_F(ConnectTest, ARouteFailingForReceptionNeverReadNamesTheCommandThatReadsIt
         ui.calls.clear();
         CComp& s = Add(c.senderType, 0x10001, "S");
         CComp& a = Add(kSwitch, 0x20001, "A");
-        // Heard only far too weakly to route through.
         CComp& far = Add(kSwitch, 0x30001, "Fern");
-        if (c.senderHeard) Link(s, far, 110);
-        if (c.receiverHeard) Link(a, far, 110);
+        if (c.senderHeard != kNone) Link(s, far, c.senderHeard);
+        if (c.receiverHeard != kNone) Link(a, far, c.receiverHeard);
+        if (c.senderHeard == kAssumed) Link(s, a, kAssumed);
         EXPECT_EQ(Draw(s, a), kConnectEntered);
         EXPECT_EQ(Entry(a, s), nullptr);
         const std::string text = LastMessage();

@@ -1,0 +1,218 @@
+// A new installer's first day on a real desktop, against the simulated gateway behind its
+// pseudo-terminal, with the program's real windows and message boxes: a new project, "Einlesen...",
+// the devices placed, a connection drawn, "Empfangsqualität einlesen...", the load. Following only
+// what the program says gives the connection its route.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DesktopSupport.h"
+#include "app/ChoiceDialogs.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/OptionsDialogs.h"
+#include "app/PlanListCtrl.h"
+#include "app/TransferProgressDlg.h"
+#include "app/ZinkoApp.h"
+#include "app/ZinkoView.h"
+#include "comm/Gateway.h"
+#include "comm/LinkSettings.h"
+#include "model/Comp.h"
+#include "model/LongOperations.h"
+#include "model/TransferProgress.h"
+#include "model/TransferStates.h"
+#include "model/ZinkoDoc.h"
+#include "sim/SimGateway.h"
+#include "sim/SimInstallation.h"
+#include "support/qt/ProgramFixture.h"
+#include "ui/Dialog.h"
+
+namespace desktop_first_day {
+namespace {
+
+constexpr int kGuardMs = 30000;  // a failure guard only, never a measure
+constexpr std::uint32_t kInput = 196608;     // "Binäreingang 230V", the sensor
+constexpr std::uint32_t kActuator = 196609;  // "Schaltaktor"
+constexpr std::uint32_t kRouter = 196610;    // "Routingaktor" between them
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class DesktopFirstDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DESKTOP();
+        CurrentGatewayTiming().replyTimeoutMs = kGuardMs;
+        installation.AddDevice(kInput, 19, 8, 0, 7, 2);
+        installation.AddDevice(kActuator, 16, 7, 0, 7, 1);
+        installation.AddDevice(kRouter, 52, 7, 0, 7, 0);
+        // The sensor and the actuator hear each other only through the router.
+        installation.SetMesh({{kInput, kRouter, 60}, {kRouter, kActuator, 64}});
+        // The real message boxes.
+        app = StartProgram(nullptr, ProgramStart().WithPort(gateway.PortPath()).Shown());
+        ASSERT_NE(app, nullptr);
+        doc = app->Document();
+        main = app->Frame();
+        ASSERT_TRUE(RunUntil([&] { return main->isVisible(); }, kGuardMs));
+        qApp->installEventFilter(&boxes);
+        attendant.setInterval(20);
+        QObject::connect(&attendant, &QTimer::timeout, [this] { Attend(); });
+        attendant.start();
+    }
+    void TearDown() override {
+        attendant.stop();
+        if (qApp) qApp->removeEventFilter(&boxes);
+        if (IsTransferRunning()) {
+            SetAbortRequested(true);
+            RunUntil([] { return !IsTransferRunning(); }, kGuardMs);
+        }
+        if (doc) doc->SetModifiedFlag(false);
+        CloseProgram(app);
+    }
+
+    // Notes the text of every message box as it shows.
+    class BoxTexts final : public QObject {
+    public:
+        std::vector<std::string> texts;
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(object);
+            if (box && event->type() == QEvent::Show) texts.push_back(box->text().toStdString());
+            return false;
+        }
+    };
+
+    // The window in front is answered once, as a newcomer answers it: a box with its default
+    // button, as Enter gives it; the read-in's settings and the drawing behaviour as they come.
+    void Attend() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (std::find(handled.begin(), handled.end(), modal) != handled.end()) return;
+        handled.push_back(modal);
+        QTimer::singleShot(0, modal, [this, w = QPointer<QWidget>(modal)] {
+            if (!w) return;
+            if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
+                (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
+            } else if (qobject_cast<CProjectSettingsDlg*>(w.data()) ||
+                       qobject_cast<CConnectDrawModeDlg*>(w.data())) {
+                // The read-in's settings and the first line's drawing behaviour, as they come.
+                static_cast<Dialog*>(w.data())->Control<QPushButton>(IDOK)->click();
+            } else {
+                ADD_FAILURE() << "a window the test does not answer: "
+                              << w->metaObject()->className();
+                w->close();
+            }
+        });
+    }
+
+    CTransferProgressDlg* ProgressWindow() const {
+        return doc->progress ? dynamic_cast<CTransferProgressDlg*>(&doc->progress->Window())
+                             : nullptr;
+    }
+    QString ProgressStatus() const {
+        CTransferProgressDlg* window = ProgressWindow();
+        return window ? window->Control<QLabel>(CTransferProgressDlg::kStatus)->text() : QString();
+    }
+    bool TransferOver() const { return !IsTransferRunning() && doc->progress == nullptr; }
+    bool BoxSaid(const std::string& part) const {
+        return std::any_of(boxes.texts.begin(), boxes.texts.end(),
+                           [&](const std::string& text) { return Contains(text, part); });
+    }
+    // "Beenden" clicked through the X server, as the user clicks it.
+    void ClickBeenden() {
+        CTransferProgressDlg* window = ProgressWindow();
+        ASSERT_NE(window, nullptr);
+        QPushButton* end = window->Control<QPushButton>(IDOK);
+        ASSERT_TRUE(ProcessUntil([&] { return end->isVisible() && !QApplication::activeModalWidget(); },
+                                 kGuardMs));
+        RealClick(end, end->rect().center());
+    }
+    std::string Masks() const {
+        std::string text;
+        for (const auto& c : doc->comps) {
+            char line[64];
+            std::snprintf(line, sizeof line, " %u:%08x", c->id, c->readMask);
+            text += line;
+        }
+        return text;
+    }
+    CComp* Device(std::uint32_t id) const { return doc->FindCompById(id); }
+    bool HasRoute() const {
+        const CComp* actuator = Device(kActuator);
+        const CComp* input = Device(kInput);
+        return actuator && input && actuator->FindSensorEntry(input, 255, 255) >= 0;
+    }
+
+    sim::SimGateway gateway;
+    sim::SimInstallation installation{gateway};
+    std::unique_ptr<CZinkoApp> app;
+    CZinkoDoc* doc = nullptr;
+    CMainFrame* main = nullptr;
+    BoxTexts boxes;
+    QTimer attendant;
+    std::vector<QPointer<QWidget>> handled;  // a window is answered once
+};
+
+// New project, "Einlesen...": the window says when every device is read, "Beenden" ends it. The
+// line drawn then finds no route, and the message names "Empfangsqualität einlesen..."; after it,
+// the program says to draw the line again, which gives the route, and to load, which loads it.
+TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(RunUntil(
+        [&] { return ProgressStatus().startsWith("Alle gefundenen Geräte sind eingelesen."); },
+        kGuardMs))
+        << doc->comps.size() << " devices: " << Masks() << " status '"
+        << ProgressStatus().toStdString() << "' state " << ReadInProcess().state;
+    EXPECT_EQ(doc->comps.size(), 3u);
+    ClickBeenden();
+    ASSERT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs));
+    ASSERT_TRUE(Device(kInput) && Device(kActuator));
+
+    // Placed by the read-in; the line from the input to the actuator.
+    main->View()->Plan()->connectDevices(*Device(kInput), false, *Device(kActuator), false);
+    ASSERT_TRUE(RunUntil([&] { return BoxSaid("Es ist keine brauchbare Funkverbindung"); },
+                         kGuardMs));
+    EXPECT_FALSE(HasRoute());
+    EXPECT_TRUE(BoxSaid("Lesen Sie die Empfangsqualität mit 'Empfangsqualität einlesen...'"))
+        << boxes.texts.back();
+
+    // As the message says.
+    TriggerEnabled(*main, cmd::kReadReception);
+    ASSERT_TRUE(RunUntil([&] { return BoxSaid("Die Empfangsqualität ist eingelesen."); },
+                         kGuardMs));
+    ASSERT_TRUE(RunUntil([&] { return TransferOver() && !QApplication::activeModalWidget(); },
+                         kGuardMs));
+    EXPECT_TRUE(BoxSaid("Zeichnen Sie Verbindungen, für die kein Funkweg gefunden wurde, jetzt "
+                        "erneut"));
+    const std::size_t before = boxes.texts.size();
+    main->View()->Plan()->connectDevices(*Device(kInput), false, *Device(kActuator), false);
+    EXPECT_TRUE(HasRoute());
+    for (std::size_t i = before; i < boxes.texts.size(); ++i)
+        EXPECT_FALSE(Contains(boxes.texts[i], "keine brauchbare Funkverbindung")) << boxes.texts[i];
+
+    // "Danach laden Sie die Geräte mit 'Änderungen laden...'".
+    TriggerEnabled(*main, cmd::kLoadChanges);
+    ASSERT_TRUE(RunUntil([&] { return BoxSaid("Alle Daten sind in die Geräte geladen."); },
+                         kGuardMs));
+    EXPECT_EQ(doc->CountPendingComponents(CZinkoDoc::kAllDevices), 0);
+}
+
+}  // namespace
+}  // namespace desktop_first_day
