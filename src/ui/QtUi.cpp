@@ -197,7 +197,8 @@ private:
         QWidget* input = g_transferInputWindow;
         if (!input) return false;
         if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == input;
-        if (auto* window = qobject_cast<QWindow*>(receiver)) return InsideInputWindow(window, input);
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            return InsideInputWindow(window, input);
         return false;
     }
     // The input window's own native window, or that of a control inside it that has one of its

@@ -210,7 +210,7 @@ protected:
     bool renameAfterReadIn = false;
     const char* refusedKeys = nullptr;
     bool realClicks = false;  // message boxes answered by a click through the X server
-    int renameBoxes = 0;  // the rename boxes answered
+    int renameBoxes = 0;      // the rename boxes answered
     std::string typedName;
 };
 
@@ -270,8 +270,8 @@ TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) 
     realClicks = true;
     TriggerEnabled(*main, cmd::kFileNew);
     TriggerEnabled(*main, cmd::kReadIn);
-    ASSERT_TRUE(RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); },
-                         kGuardMs))
+    ASSERT_TRUE(
+        RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); }, kGuardMs))
         << renameBoxes << " rename boxes";
     ASSERT_TRUE(BoxSaid("Ł"));
     EXPECT_EQ(typedName, "Bad");

@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -106,8 +106,8 @@ protected:
         const QPoint at = QRect(Plan()->ItemPosition(item), QSize(32, 32)).center();
         for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton},
                                   std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, QPointF(at), QPointF(Plan()->mapToGlobal(at)),
-                              Qt::RightButton, held, Qt::NoModifier);
+            QMouseEvent event(type, QPointF(at), QPointF(Plan()->mapToGlobal(at)), Qt::RightButton,
+                              held, Qt::NoModifier);
             QApplication::sendEvent(Plan(), &event);
         }
         PopupMenu::SetTrackHook({});
