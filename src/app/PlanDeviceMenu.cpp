@@ -735,12 +735,37 @@ void CPlanListCtrl::BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gat
     GreyRefusedEntries(*menu.Menu(), CommandMenu::Device, gatewayOpen);
 }
 
-void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
-    if (!doc_) return;
+namespace {
+
+// The commands that only send to the device or start and end its test operation: the project
+// keeps what it held.
+bool LeavesProjectAlone(int command) {
+    switch (command) {
+        case kOn:
+        case kOff:
+        case kOpen:
+        case kClose:
+        case kStop:
+        case kSlatsUp:
+        case kBrightness:
+        case kTestOperation:
+        case kEndTestOperation:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
+    if (!doc_) return false;
     PopupMenu menu;
     BuildDeviceMenu(menu, comp, doc_->IsGatewayConnected());
     const int chosen = menu.Track(mapToGlobal(point));
-    if (chosen != 0) DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
+    if (chosen == 0) return false;
+    DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
+    return !LeavesProjectAlone(chosen);
 }
 
 void CPlanListCtrl::EnsureLabelRoom(CComp& comp, int item, const std::string& newName) {

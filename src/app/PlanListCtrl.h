@@ -163,7 +163,9 @@ public:
     // --- the device context menu (PlanDeviceMenu.cpp) ---
     // Builds the component's menu at the click point (client coordinates), lets the user choose
     // and carries the command out.
-    void ShowDeviceMenu(CComp& comp, QPoint point);
+    // Whether the command chosen may have changed the project (none chosen, or one that only
+    // sends to the device, changes nothing).
+    bool ShowDeviceMenu(CComp& comp, QPoint point);
     // The menu's entries for the component with the gateway interface open or not.
     void BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const;
     // Opens the function dialogs of the actuator kinds that the sensor channel reaches among the

@@ -78,14 +78,17 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
     }
     if (IsTransferRunning()) return true;
     const int item = HitTest(point);
+    bool mayHaveChanged = true;
     if (item < 0) {
         ShowPlanMenus(point);
     } else if (modes.selection) {
         OpenSelectionMenu(*ItemComp(item), point);
     } else {
-        ShowDeviceMenu(*ItemComp(item), point);
+        mayHaveChanged = ShowDeviceMenu(*ItemComp(item), point);
     }
-    doc_->SetModifiedFlag();
+    // A menu closed without a choice, or a command that only talks to the device, leaves
+    // nothing to save.
+    if (mayHaveChanged && doc_) doc_->SetModifiedFlag();
     return true;
 }
 

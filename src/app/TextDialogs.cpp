@@ -204,6 +204,9 @@ CInformationDlg::CInformationDlg(QWidget* parent) : Dialog(kResource, parent) {
     edit->setReadOnly(true);
     edit->setMinimumSize(460, 240);
     auto* more = CommandButton(new QPushButton("Weitere Informationen...", this), kButtonMore);
+    // The further text's button keeps the focus once its box is closed: Enter then means OK,
+    // not the same box again.
+    more->setAutoDefault(false);
     auto* ok = CommandButton(new QPushButton("OK", this), IDOK);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;

@@ -263,7 +263,7 @@ void CDimmerDlg::ApplyFunction(int code) {
         ShowTime(false);
     }
     ShowDimmingControls(code, locked);
-    SetupTimeSlider(TimeSlider(), TimeText(), minimum, kSliderMaxTime, e.EZ[slot]);
+    SetupSwitchingTime(minimum, e.EZ[slot]);
     SetupOperationTime(e.BZ[slot]);
     StartSlotEdits(e.EZ[slot], TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
     // Shown as stored; a slot only looked at keeps them, also out of the typing range.

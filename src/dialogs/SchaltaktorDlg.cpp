@@ -78,7 +78,7 @@ void CSchaltaktorDlg::ApplyFunction(int code) {
         ShowOperationTime(false);
         ShowTime(false);
     }
-    SetupTimeSlider(TimeSlider(), TimeText(), minimum, kSliderMaxTime, e.EZ[slot]);
+    SetupSwitchingTime(minimum, e.EZ[slot]);
     SetupOperationTime(e.BZ[slot]);
     StartSlotEdits(e.EZ[slot], TimeScale::Fine, e.BZ[slot], TimeScale::Fine);
     RefreshCaptions();

@@ -25,6 +25,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DeviceIcons.h"
+#include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
@@ -188,6 +189,7 @@ void SensorSlotDialog::BuildSlots(QVBoxLayout* column) {
     connect(functions_, &QComboBox::activated, this, [this](int index) {
         ApplyFunction(functions_->itemData(index).toInt());
         slotEdits.function = true;
+        if (slotEdits.runTimeOutOfRange) ShowTimeSliderValue(time_);
     });
     functionRow->addWidget(functionLabel_);
     functionRow->addWidget(functions_, 1);
@@ -519,6 +521,7 @@ int SensorSlotDialog::ShowSwitchingTime(int code, int preWarningTime) {
         case kOnDelayed:
         case kOffDelayed:
             timeCaption_->setText(SharedText(act_text::kDelayTime));
+            minimum = SliderPosToTime(TimeScale::Fine, TimeToSliderPos(TimeScale::Fine, 0) + 1);
             break;
         case kOnWithWarning:
             timeCaption_->setText(SharedText(act_text::kDelayTime));
@@ -533,6 +536,11 @@ int SensorSlotDialog::ShowSwitchingTime(int code, int preWarningTime) {
     }
     ShowTime(timed);
     return minimum;
+}
+
+void SensorSlotDialog::SetupSwitchingTime(int minimum, int time) {
+    SetupTimeSliderUnclamped(time_, timeText_, TimeToSliderPos(TimeScale::Fine, minimum),
+                             kSliderMaxTime, time);
 }
 
 void SensorSlotDialog::SetupOperationTime(int seconds) {

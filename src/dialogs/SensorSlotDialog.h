@@ -125,8 +125,14 @@ protected:
     void ShowTime(bool show);
     // The delay, pre-warning and blink functions of the switching and dimming actuators (11, 12,
     // 13, 16) run on the time slider: shows it with its caption for `code` and returns its least
-    // value (a pre-warning must have run out five seconds before the delay ends).
+    // value (a pre-warning must have run out five seconds before the delay ends; a delay is at
+    // least the slider's first time, since a ticked "Verzögerungszeit" never stands at "keine
+    // Funktion").
     int ShowSwitchingTime(int code, int preWarningTime);
+    // Sets up the time slider from `minimum` to its end at the slot's stored `time`, shown as
+    // stored even where the slider cannot stand at it (a slot looked at keeps it); a function
+    // the user then chooses shows the slider's time instead, which OK stores.
+    void SetupSwitchingTime(int minimum, int time);
     QSlider* OperationSlider() const { return operation_; }
     QLabel* OperationText() const { return operationText_; }
     QCheckBox* OperationCaption() const { return operationCaption_; }

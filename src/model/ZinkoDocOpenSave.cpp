@@ -360,8 +360,20 @@ void CZinkoDoc::OnDefinePassword() {
     PushUndoSnapshot(false);
 }
 
+namespace {
+
+// A device of the project that holds a password or is to get one. A password block read from the
+// device counts only when what was read holds one: a device read without a password has none to
+// lose, and offering the removal would say otherwise.
+bool HoldsPassword(const CComp& c) {
+    return !c.foundOnRadio && (c.IsBlockPending(loadblocks::kPassword) || !c.password.empty() ||
+                               (IsPasswordKnownFromDevice(c) && c.MayHavePassword()));
+}
+
+}  // namespace
+
 bool CZinkoDoc::HasPasswordToRemove() const {
-    return !CurrentPassword().empty() || AnyComp(comps, MayHoldPassword);
+    return !CurrentPassword().empty() || AnyComp(comps, HoldsPassword);
 }
 
 void CZinkoDoc::OnRemovePassword() {

@@ -197,8 +197,18 @@ private:
         QWidget* input = g_transferInputWindow;
         if (!input) return false;
         if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == input;
-        if (auto* window = qobject_cast<QWindow*>(receiver)) return window == input->windowHandle();
+        if (auto* window = qobject_cast<QWindow*>(receiver))
+            return InsideInputWindow(window, input);
         return false;
+    }
+    // The input window's own native window, or that of a control inside it that has one of its
+    // own (a native control takes its mouse input in its own window).
+    static bool InsideInputWindow(const QWindow* window, QWidget* input) {
+        if (window == input->windowHandle()) return true;
+        const QList<QWidget*> controls = input->findChildren<QWidget*>();
+        return std::any_of(controls.begin(), controls.end(), [&](const QWidget* control) {
+            return control->windowHandle() == window && control->window() == input;
+        });
     }
 };
 
@@ -251,7 +261,12 @@ void NameOwnerWindow(QWidget& window) {
     if (!window.isWindow()) return;
     QWidget* owner = OwnerWindow(&window, window.parentWidget());
     if (!owner || !owner->windowHandle()) return;
-    window.winId();  // the native window, which carries its owner's name
+    // The native window, which carries its owner's name. Without the attribute, winId() would
+    // turn every other child of the window's parent into a native window of its own: a box
+    // parented to the progress window made its buttons take their clicks in windows of their
+    // own, which the input gate of a transfer's waits then dropped.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    window.winId();
     if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
 }
 

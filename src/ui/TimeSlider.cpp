@@ -106,13 +106,17 @@ void SetupCyclicTimeSlider(QSlider* slider, QLabel* label, const QWidget* cyclic
     const auto* box = qobject_cast<const QAbstractButton*>(cyclic);
     if (value != 0 || !box || !box->isChecked() || !UserTouched(box)) return;
     slider->setValue(slider->minimum());
-    TextOf(slider)->ShowTime(TimeSliderValue(slider));
+    ShowTimeSliderValue(slider);
     MarkTouched(slider);
 }
 
 int TimeSliderValue(const QSlider* slider) {
     const auto scale = static_cast<TimeScale>(slider->property(kScaleProperty).toInt());
     return SliderPosToTime(scale, slider->value());
+}
+
+void ShowTimeSliderValue(QSlider* slider) {
+    TextOf(slider)->ShowTime(TimeSliderValue(slider));
 }
 
 void ShowTimeSliderControls(QWidget* dialog, bool show) {

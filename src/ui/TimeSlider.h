@@ -28,6 +28,9 @@ void SetupTimeSliderUnclamped(QSlider* slider, QLabel* label, int minimumPos, in
                               int value, TimeScale scale = TimeScale::Fine, TimeText text = {});
 // The time at the slider's position, on the scale it was set up with.
 int TimeSliderValue(const QSlider* slider);
+// Writes the text of the time at the slider's position, where it showed a stored time the
+// slider cannot stand at and the slider's time now counts.
+void ShowTimeSliderValue(QSlider* slider);
 // A cyclic slider set up as above beside its check box `cyclic`. A stored time of 0 means no
 // sending at all ("keine Funktion"): once the user has ticked the box over it, the slider stands
 // at its first time, the text names that time and the slider counts as moved by the user, so that

@@ -93,7 +93,7 @@ Menü/Bearbeiten/Manuelles Routing erstellen...  -----
 Menü/Bearbeiten/Alle Verbindungen neu berechnen...  NG---
 Menü/Bearbeiten/Alle Routingtabellen löschen  NG---
 Menü/Bearbeiten/Passwort definieren...  NG---
-Menü/Bearbeiten/Passwort löschen...  NG---
+Menü/Bearbeiten/Passwort löschen...  -----
 Menü/Bearbeiten/Gerät ersetzen...  NG---
 Menü/Bearbeiten/Virtuelle Geräte...  NG---
 Menü/Bearbeiten/Projekt-Topologie definieren...  NG---

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/ChoiceDialogs.h"
@@ -284,6 +287,26 @@ TEST(InformationDialog, TheFurtherTextButtonShowsOnlyWithAFurtherText) {
     EXPECT_TRUE(more.Control(CInformationDlg::kButtonMore)->isVisibleTo(&more));
     more.OnCommand(CInformationDlg::kButtonMore);
     EXPECT_EQ(ui.calls.back().text, "Mehr");
+}
+
+// Enter after the further text closes the window as OK: the button that showed it keeps the
+// focus, yet Enter is not meant for it a second time.
+TEST(InformationDialog, EnterAfterTheFurtherTextMeansOk) {
+    ScriptedUi ui;
+    CInformationDlg dialog;
+    dialog.text = "Text";
+    dialog.furtherText = "Mehr";
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* more = dialog.Control<QPushButton>(CInformationDlg::kButtonMore);
+        more->setFocus();
+        more->click();
+        QTest::keyClick(more, Qt::Key_Return);
+        if (dialog.isVisible()) dialog.EndDialog(IDCANCEL);  // Enter did not close it
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(),
+                            [](const auto& call) { return call.text == "Mehr"; }),
+              1);
 }
 
 TEST(StaticLink, TriesLinkTextWindowTextAndNumberedStringThenBeeps) {

@@ -281,7 +281,8 @@ TEST_F(PlanTest, ThePasswordPaneSaysWhetherAPasswordIsSetNeverThePassword) {
 }
 
 // "Passwort löschen..." is offered when there is a password to remove: the project's, or one a
-// device holds or is to get.
+// device holds or is to get. A password block read from a device without one (its first byte 0)
+// is none.
 TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     QAction* remove = app->Frame()->Action(cmd::kRemovePassword);
     ASSERT_NE(remove, nullptr);
@@ -301,7 +302,10 @@ TEST_F(PlanTest, RemovingThePasswordIsOfferedOnlyWhenThereIsOneToRemove) {
     comp.pendingMask = loadblocks::kPassword;
     EXPECT_TRUE(offered());
     comp.pendingMask = 0;
-    comp.readMask = loadblocks::kPassword;  // what the device holds is not known
+    comp.readMask = loadblocks::kPassword;
+    comp.parameterImage.assign(64, 0);  // read in from a device without a password
+    EXPECT_FALSE(offered());
+    comp.parameterImage[30] = 'x';  // the device's password block holds one
     EXPECT_TRUE(offered());
     comp.readMask = 0;
     comp.password = "alt";

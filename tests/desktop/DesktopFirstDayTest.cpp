@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "app/MainFrame.h"
 #include "app/OptionsDialogs.h"
 #include "app/PlanListCtrl.h"
+#include "app/TextDialogs.h"
 #include "app/TransferProgressDlg.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
@@ -108,9 +111,26 @@ protected:
         QTimer::singleShot(0, modal, [this, w = QPointer<QWidget>(modal)] {
             if (!w) return;
             if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
-                (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
-            } else if (qobject_cast<CProjectSettingsDlg*>(w.data()) ||
-                       qobject_cast<CConnectDrawModeDlg*>(w.data())) {
+                QAbstractButton* button =
+                    box->defaultButton() ? box->defaultButton() : box->buttons().first();
+                if (realClicks) {
+                    // As the user sees it: up in front, taking the input.
+                    ASSERT_TRUE(ProcessUntil(
+                        [&] { return !w || (button->isVisible() && box->isActiveWindow()); },
+                        kGuardMs))
+                        << "the box never became the active window";
+                    if (!w) return;
+                    RealClick(button, button->rect().center());
+                } else {
+                    button->click();
+                }
+            } else if (auto* settings = qobject_cast<CProjectSettingsDlg*>(w.data())) {
+                settings->Control<QCheckBox>(CProjectSettingsDlg::kCheckRename)
+                    ->setChecked(renameAfterReadIn);
+                settings->Control<QPushButton>(IDOK)->click();
+            } else if (auto* rename = qobject_cast<CRenameDeviceDlg*>(w.data())) {
+                AnswerRenameBox(*rename);
+            } else if (qobject_cast<CConnectDrawModeDlg*>(w.data())) {
                 // The read-in's settings and the first line's drawing behaviour, as they come.
                 static_cast<Dialog*>(w.data())->Control<QPushButton>(IDOK)->click();
             } else {
@@ -119,6 +139,26 @@ protected:
                 w->close();
             }
         });
+    }
+
+    // The first rename box is typed into through the X server: the letter `refusedKeys` names
+    // first, which the project file cannot keep, then "Bad"; the others are taken as they come.
+    void AnswerRenameBox(CRenameDeviceDlg& rename) {
+        QPointer<CRenameDeviceDlg> box(&rename);
+        if (refusedKeys && renameBoxes++ == 0) {
+            auto* edit = rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName);
+            ASSERT_TRUE(FocusForRealInput(edit));
+            RealKeys(refusedKeys);  // the refusal's box is answered with its OK meanwhile
+            ASSERT_TRUE(box);
+            RealKeys("ctrl+a B a d");
+            ASSERT_TRUE(box);
+            typedName = edit->text().toStdString();
+            auto* take = rename.Control<QPushButton>(IDOK);
+            RealClick(take, take->rect().center());
+            return;
+        }
+        if (box) box->Control<QPushButton>(IDOK)->click();
+        ++renameBoxes;
     }
 
     CTransferProgressDlg* ProgressWindow() const {
@@ -167,6 +207,11 @@ protected:
     BoxTexts boxes;
     QTimer attendant;
     std::vector<QPointer<QWidget>> handled;  // a window is answered once
+    bool renameAfterReadIn = false;
+    const char* refusedKeys = nullptr;
+    bool realClicks = false;  // message boxes answered by a click through the X server
+    int renameBoxes = 0;      // the rename boxes answered
+    std::string typedName;
 };
 
 // New project, "Einlesen...": the window says when every device is read, "Beenden" ends it. The
@@ -212,6 +257,27 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
     ASSERT_TRUE(RunUntil([&] { return BoxSaid("Alle Daten sind in die Geräte geladen."); },
                          kGuardMs));
     EXPECT_EQ(doc->CountPendingComponents(CZinkoDoc::kAllDevices), 0);
+}
+
+// A read-in with renaming: a letter refused in the first rename box, a valid name typed after it,
+// and "Beenden" clicked once every device was renamed, while the read-in still runs, ends it.
+TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) {
+    // "Ł" gets a key of its own first: xdotool would otherwise map one for the moment of the
+    // press and take it back, and the program may read the key after the mapping went.
+    RunTool("xmodmap", {"-e", "keycode 255 = Lstroke"});
+    renameAfterReadIn = true;
+    refusedKeys = "Lstroke a z i e n k a";
+    realClicks = true;
+    TriggerEnabled(*main, cmd::kFileNew);
+    TriggerEnabled(*main, cmd::kReadIn);
+    ASSERT_TRUE(
+        RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); }, kGuardMs))
+        << renameBoxes << " rename boxes";
+    ASSERT_TRUE(BoxSaid("Ł"));
+    EXPECT_EQ(typedName, "Bad");
+    ClickBeenden();
+    EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs))
+        << "status '" << ProgressStatus().toStdString() << "'";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The slot times of the switching, dimming and analog actuators: only a slider the user moved
 // stores its time.
 
+#include <QLabel>
+#include <QSlider>
+
 #include "ActuatorDialogFixture.h"
 #include "DeviceTypeCodes.h"
 #include "ui/TimeSlider.h"
@@ -102,6 +105,37 @@ TEST_F(ActuatorSlotTimesTest, ANewFunctionTakesTheShownTimeOutsideTheStoredOnesR
         EXPECT_EQ(stored.Funktion[0], 16);
         EXPECT_EQ(stored.EZ[0], 2);
         EXPECT_EQ(stored.EZ[1], 65);
+    }
+}
+
+// A ticked "Verzögerungszeit" never stands at "keine Funktion": a delay chosen over a stored 0
+// shows, and stores, the slider's first time, and the slider goes no lower. A slot merely looked
+// at shows its stored 0 as it is and keeps it.
+TEST_F(ActuatorSlotTimesTest, AChosenDelayNeverStandsAtNoFunction) {
+    for (int type : {kSwitchActuator, kDimmer, kAnalogActuator}) {
+        for (int code : {11, 12}) {
+            SCOPED_TRACE(testing::Message() << type << " function " << code);
+            CComp& button = Place(kDoubleButton, "Taster");
+            CComp& actuator = Place(type, "Aktor");
+            const SlotTimesCase c{type, {0, code, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+            FillTimes(Link(actuator, button, 0, c.functions), c);
+            OpenSettings(actuator, [&](DeviceDialog& d) {
+                ClickSlot(d, 1);
+                EXPECT_EQ(d.Control<QLabel>(1021)->text(), "keine Funktion");  // as stored
+                ClickSlot(d, 0);
+                ASSERT_TRUE(Choose(d, code));
+                auto* slider = d.Control<QSlider>(1019);
+                ASSERT_TRUE(slider->isVisibleTo(&d));
+                EXPECT_EQ(d.Control<QLabel>(1021)->text(), "1 Sekunden");
+                slider->triggerAction(QAbstractSlider::SliderToMinimum);
+                EXPECT_EQ(d.Control<QLabel>(1021)->text(), "1 Sekunden");
+                Press(d, DeviceDialog::kOkOnly);
+            });
+            const CSensorEntry& stored = *actuator.sensorEntries[0];
+            EXPECT_EQ(stored.Funktion[0], code);
+            EXPECT_EQ(stored.EZ[0], 1);
+            EXPECT_EQ(stored.EZ[1], 0);
+        }
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(SchaltaktorDlgTest, OnWithWarningStartsAtThePreWarningTimePlusFiveSeconds
         EXPECT_EQ(d.Control<QLabel>(1021)->text(), "20 Sekunden");
         EXPECT_EQ(d.Control<QCheckBox>(1092)->text(), "Verzögerungszeit");
         ClickSlot(d, 1);
-        EXPECT_EQ(time->minimum(), 0);
+        EXPECT_EQ(time->minimum(), SecondsToSliderPos(1));  // a delay starts at its first time
         // A stored time between two steps sits at the lower one and keeps its text until moved.
         EXPECT_EQ(time->value(), SecondsToSliderPos(12));
         EXPECT_EQ(d.Control<QLabel>(1021)->text(), "13 Sekunden");

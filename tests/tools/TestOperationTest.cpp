@@ -4,8 +4,10 @@
 // and the end of the test when the gateway goes away.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -16,8 +18,11 @@
 #include "app/ZinkoView.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/MonitorRows.h"
+#include "model/LoadBlocks.h"
 #include "tools/MonitorDlg.h"
+#include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
+#include "ui/Commands.h"
 #include "ui/UiStrings.h"
 
 namespace {
@@ -83,6 +88,30 @@ protected:
         app->Frame()->UpdateCommandStates();
         app->Frame()->Action(cmd::kRecord)->trigger();
         EXPECT_TRUE(ran);
+    }
+
+    // Right click on the device's icon and the entry `text` of its menu, which must be enabled.
+    void DeviceMenuCommand(const QString& text) {
+        bool chosen = false;
+        PopupMenu::SetTrackHook([&](const PopupMenu& menu) {
+            for (const PopupMenu::Entry& e : menu.Entries()) {
+                if (e.separator || e.text != text || !e.enabled) continue;
+                chosen = true;
+                return e.id;
+            }
+            return 0;
+        });
+        int item = -1;
+        ASSERT_TRUE(Plan()->FindItemByCompId(actuator->id, &item));
+        const QPoint at = QRect(Plan()->ItemPosition(item), QSize(32, 32)).center();
+        for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::RightButton},
+                                  std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, QPointF(at), QPointF(Plan()->mapToGlobal(at)), Qt::RightButton,
+                              held, Qt::NoModifier);
+            QApplication::sendEvent(Plan(), &event);
+        }
+        PopupMenu::SetTrackHook({});
+        EXPECT_TRUE(chosen) << text.toStdString();
     }
 
     static void Set(TestDlg* d, int id, const QString& text) {
@@ -235,6 +264,35 @@ TEST_F(TestOperation, ExtendedAndContinuousModesEndAtTheFirstStep) {
         EXPECT_EQ(actuator->testActive, 0) << mode;
         EXPECT_TRUE(SwitchTelegrams().empty()) << mode;
     }
+}
+
+// A test operation from the device's menu, the monitor and "Gateway RF Settings..." cancelled
+// change nothing of the project: closing asks nothing.
+TEST_F(TestOperation, TestMonitorAndCancelledRfSettingsLeaveTheProjectUnmodified) {
+    // Read in whole, so that its menu offers the test operation.
+    actuator->planned = 0;
+    actuator->readMask = loadblocks::kAll;
+    actuator->pendingMask = 0;
+    ShowMainWindow(*app);
+    app->Frame()->View()->UpdateAllViews();
+    doc->SetModifiedFlag(false);
+    bool asked = false;
+    WhenUp<TestDlg>([](TestDlg& d) { FindControl<QPushButton>(&d, IDOK)->click(); }, &asked);
+    DeviceMenuCommand("Testbetrieb");
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(actuator->testActive, 1);
+    WithMonitor([&](CMonitorDlg*) {
+        RunUntil([&] { return !SwitchTelegrams().empty(); }, 3000);
+        DeviceMenuCommand("Testbetrieb beenden");
+    });
+    EXPECT_EQ(actuator->testActive, 0);
+    EXPECT_FALSE(doc->IsModified()) << "after the test operation and the monitor";
+    bool rfAsked = false;
+    WhenUp<CRfSettingsDlg>(
+        [](CRfSettingsDlg& d) { FindControl<QPushButton>(&d, IDCANCEL)->click(); }, &rfAsked);
+    TriggerEnabled(*app->Frame(), cmd::kGatewayRfSettings);
+    EXPECT_TRUE(rfAsked);
+    EXPECT_FALSE(doc->IsModified()) << "after Gateway RF Settings cancelled";
 }
 
 // The adapter pulled while a device is in test operation and the monitor is open: the test ends
