@@ -39,6 +39,7 @@
 #include "model/TransferProgress.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Ui.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/qt/ProgramFixture.h"
