@@ -2,6 +2,7 @@
 // check before the Divo-Zovavez's and the meter interface's sheets, and what follows an OK.
 
 #include <memory>
+#include <string>
 
 #include "app/PlanListCtrl.h"
 #include "comm/DeviceServices.h"
@@ -73,6 +74,19 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     if (followUp.snapshot && changed) PushUndoSnapshot(false);
 }
 
+namespace {
+
+// The Divo-Zovavez's pages build the same controls for every device of a type, version and set
+// of pages: its many pages are measured once per such sheet, and later built as they are shown.
+std::string RoomManagerSheetKey(const CComp& comp, const ds::SheetPlan& plan) {
+    std::string key = std::to_string(comp.type) + '|' + comp.roomManager.versionText + '|' +
+                      std::to_string(comp.roomManager.characterSet);
+    for (const ds::SheetPage& page : plan.pages) key += '|' + std::to_string(page.resource);
+    return key;
+}
+
+}  // namespace
+
 // The pages edit the component in place; every OK or apply marks what the kind asks and takes
 // its undo copy, so applied changes go into the device whichever button closes the sheet. Its
 // version check never keeps the sheet from opening: its outcome is only shown on its page.
@@ -93,6 +107,7 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
     // A Divo-Zovavez shows its texts in the code page of its character set.
     if (devicetypes::IsRoomManagerType(comp.type)) {
         SetDeviceTextCodePage(&sheet, DeviceTextCodePage(comp.roomManager.characterSet));
+        sheet.SetSizeKey(RoomManagerSheetKey(comp, plan));
     }
     for (const ds::SheetPage& page : plan.pages) {
         const DevicePageRequest request{

@@ -106,9 +106,11 @@ protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Sizes the dialog for the largest state of what it shows (run as it opens, unless sized).
+    void TakeSizeOfLargestState();
+
 private:
     bool PressDefaultCommand();
-    void TakeSizeOfLargestState();
 
     int result_ = 0;
     bool modal_ = false;

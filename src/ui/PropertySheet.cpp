@@ -1,6 +1,8 @@
 #include "ui/PropertySheet.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -255,11 +257,46 @@ void PropertySheet::RefreshApplyButton() {
     applyButton_->setEnabled(any);
 }
 
+void PropertySheet::BuildEveryPage() {
+    for (PropertyPage* page : pages_) page->BuildControls();
+}
+
+namespace {
+
+// The sizes sheets of a key took when they first measured their pages, by key and room.
+std::map<std::string, QSize>& MeasuredSheets() {
+    static std::map<std::string, QSize> sizes;
+    return sizes;
+}
+
+}  // namespace
+
+// The sheet's key with the page it opens at and the room the screen gives it.
+std::string PropertySheet::MeasureKey() const {
+    const QSize room = RoomForDialog(*this);
+    return sizeKey_ + '|' + std::to_string(startPage_) + '|' + std::to_string(room.width()) + 'x' +
+           std::to_string(room.height());
+}
+
+// Measured before: the size then, grown where what is built now (the first page, filled) asks
+// for more; a page shown later grows the sheet as any page does. Not measured yet: every page is
+// built and measured, and the size is kept for the next sheet of the key. A sheet without a key,
+// or one its owner sized, is sized as any dialog is.
+void PropertySheet::TakeFirstSize() {
+    if (sizeKey_.empty() || testAttribute(Qt::WA_Resized)) return;
+    const std::string key = MeasureKey();
+    TakeSizeOfLargestState();
+    if (!testAttribute(Qt::WA_Resized)) return;
+    auto [known, added] = MeasuredSheets().try_emplace(key, size());
+    if (!added) resize(size().expandedTo(known->second).boundedTo(RoomForDialog(*this)));
+}
+
 bool PropertySheet::OnInitDialog() {
     active_ = -1;
-    for (PropertyPage* page : pages_) page->BuildControls();
+    if (sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey())) BuildEveryPage();
     const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
     if (PageCount() > 0) ActivatePage(start);
+    TakeFirstSize();
     return true;
 }
 

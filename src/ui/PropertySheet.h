@@ -5,6 +5,9 @@
 // the sheet takes one size large enough for its largest page and its row of tabs (within the
 // screen; a page that needs more scrolls) and keeps it while the user goes from page to page; a
 // page that needs more once its OnInitDialog filled it makes the sheet grow, within the screen.
+// A sheet given a size key measures its pages only the first time a sheet of that key opens on a
+// screen of its room: later ones start at that size (or larger, where their first page asks for
+// more) and build a page's controls when it is first shown.
 // A page runs OnInitDialog only when it is first shown ("created"), so a page the user never
 // opens writes nothing. Leaving a page asks its OnKillActive (the base validates with
 // UpdateData(true)); false keeps the page. A page shown again refreshes its controls from its
@@ -17,6 +20,7 @@
 // after the pages applied, so that one undo step takes back the whole OK or apply.
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,6 +93,12 @@ public:
     // does; returns false when the current page refused to be left or the new one to be shown.
     bool SetActivePage(int index);
 
+    // Before the sheet runs: sheets of one key build pages of one size (the same kinds of pages of
+    // the same kind of device at the same version), so their measure is taken once.
+    void SetSizeKey(std::string key) { sizeKey_ = std::move(key); }
+    // Builds the controls of every page not built yet without showing it, as measuring does.
+    void BuildEveryPage();
+
     // Asks every page whether it is modified and sets the apply button accordingly.
     void RefreshApplyButton();
     // Called by a page while it applies: one undo copy follows once the pages applied.
@@ -120,12 +130,15 @@ private:
     void OnTabChanged(int index);
     void GrowForPage(const PropertyPage& page);
     void KeepOnScreen();
+    void TakeFirstSize();
+    std::string MeasureKey() const;
 
     std::vector<PropertyPage*> pages_;
     QTabWidget* tabs_;
     QPushButton* applyButton_;
     int active_ = -1;
     int startPage_ = 0;
+    std::string sizeKey_;
     bool switching_ = false;
     bool snapshotRequested_ = false;
     std::function<void()> appliedHandler_;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -289,4 +292,62 @@ TEST(PropertySheet, PageLargerThanTheScreenScrolls) {
         sheet.Control<QAbstractButton>(IDCANCEL)->click();
     });
     sheet.DoModal();
+}
+
+namespace {
+
+// Opens a sheet of the key with pages of the sizes given; `look` runs once it is up.
+void OpenKeyed(const std::string& key, const QList<QSize>& pages,
+               const std::function<void(PropertySheet&)>& look) {
+    PropertySheet sheet("Zentrale");
+    sheet.SetSizeKey(key);
+    for (const QSize& size : pages) sheet.AddPage(new SizedPage(size));
+    Soon([&] {
+        look(sheet);
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
+}
+
+bool Built(const PropertySheet& sheet, int page) {
+    return !sheet.Page(page)->findChildren<QWidget*>().isEmpty();
+}
+
+}  // namespace
+
+// The first sheet of a key measures every page; the next starts at that size with only its first
+// page built, builds a page as it is shown, and grows where one of its pages asks for more.
+TEST(PropertySheet, ASheetOfAKeyMeasuredBeforeBuildsItsPagesAsTheyAreShown) {
+    const QList<QSize> pages = {{200, 100}, {300, 260}, {460, 80}};
+    QSize measured;
+    OpenKeyed("keyed-sheet", pages, [&](PropertySheet& sheet) {
+        for (int i : {0, 1, 2}) EXPECT_TRUE(Built(sheet, i)) << i;
+        measured = sheet.size();
+    });
+    EXPECT_GE(measured.width(), 460);
+    EXPECT_GE(measured.height(), 260);
+    OpenKeyed("keyed-sheet", pages, [&](PropertySheet& sheet) {
+        EXPECT_TRUE(Built(sheet, 0));
+        EXPECT_FALSE(Built(sheet, 1));
+        EXPECT_FALSE(Built(sheet, 2));
+        EXPECT_EQ(sheet.size(), measured);
+        sheet.SetActivePage(1);
+        RunLoop(10);
+        EXPECT_TRUE(Built(sheet, 1));
+        EXPECT_FALSE(Built(sheet, 2));
+        EXPECT_EQ(sheet.size(), measured);
+    });
+    // Pages larger than the measure (their device's texts, say) get their room all the same.
+    OpenKeyed("keyed-sheet", {{520, 100}, {300, 260}, {460, 400}}, [&](PropertySheet& sheet) {
+        EXPECT_GE(sheet.width(), 520);
+        sheet.SetActivePage(2);
+        RunLoop(10);
+        const QWidget& page = *sheet.ActivePage();
+        EXPECT_GE(page.height(), 400);
+        EXPECT_GE(sheet.width(), 520);
+    });
+    // Another key measures its own.
+    OpenKeyed("other-sheet", pages, [&](PropertySheet& sheet) {
+        for (int i : {0, 1, 2}) EXPECT_TRUE(Built(sheet, i)) << i;
+    });
 }

@@ -41,6 +41,7 @@
 #include "support/qt/UntouchedSweep.h"
 #include "ui/DataExchange.h"
 #include "ui/FieldName.h"
+#include "ui/PropertySheet.h"
 
 namespace numbersweep {
 
@@ -181,6 +182,8 @@ inline QList<QPointer<QWidget>> ModeControlsIn(QWidget& window) {
 inline QList<QPointer<QWidget>> ModeControls(QWidget& window) {
     auto* tabs = window.findChild<QTabWidget*>();
     if (!tabs) return ModeControlsIn(window);
+    // A sheet builds a page as it is first shown: the walk knows every page's controls before.
+    if (auto* sheet = qobject_cast<PropertySheet*>(&window)) sheet->BuildEveryPage();
     QList<QPointer<QWidget>> controls;
     for (int i = 0; i < tabs->count(); ++i) {
         if (i > 0) controls << tabs;
