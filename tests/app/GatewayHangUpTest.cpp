@@ -613,6 +613,9 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         // no other program takes the freed terminal's number before the reset looks at it.
         std::uint32_t resetPauseMs = 5;
     };
+    // A port whose name does not follow the gateway is one of our own that goes with it: a
+    // pseudo-terminal's freed number may be taken by another program at any moment.
+    std::string ownPort;
     const Case cases[] = {
         {"pulled at Verbinden", true, cmd::kConnectGateway,
          [](sim::SimGateway& g) { g.UnplugAtCommand(kIdentifyCommand, 1); },
@@ -623,8 +626,9 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         {"pulled before Gateway Reset", true, cmd::kGatewayReset,
          [](sim::SimGateway& g) { g.Unplug(); }, gateway_text::kConnectionLostReset},
         {"back at another port before Gateway Reset", false, cmd::kGatewayReset,
-         [](sim::SimGateway& g) {
+         [&ownPort](sim::SimGateway& g) {
              g.Unplug();
+             std::filesystem::remove(ownPort);
              g.Replug();
          },
          gateway_text::kConnectionLostReset},
@@ -635,7 +639,9 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         SCOPED_TRACE(c.name);
         CurrentGatewayTiming().resetPauseMs = c.resetPauseMs;
         gateway = std::make_unique<sim::SimGateway>();
-        const std::string port = c.stablePort ? gateway->StablePath() : gateway->PortPath();
+        ownPort = gateway->StablePath() + "-own";
+        if (!c.stablePort) std::filesystem::create_symlink(gateway->PortPath(), ownPort);
+        const std::string port = c.stablePort ? gateway->StablePath() : ownPort;
         UseGatewayPort(port);
         ui.calls.clear();
         Start();
@@ -655,6 +661,7 @@ TEST_F(GatewayHangUp, AGatewayPulledAtConnectOrResetIsToldOnceAsLost) {
         EXPECT_FALSE(GatewayIsOpen());
         app.reset();
         GatewayClosePort();
+        std::filesystem::remove(ownPort);
     }
 }
 

@@ -34,24 +34,6 @@ std::uint64_t SimNowMs() {
                                           .count());
 }
 
-std::uint8_t ReadByte(const std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address) {
-    const auto it = memory.find(address);
-    return it == memory.end() ? 0xFF : it->second;
-}
-
-Bytes ReadRange(const std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address,
-                std::size_t count) {
-    Bytes out;
-    for (std::size_t i = 0; i < count; ++i) out.push_back(ReadByte(memory, address + i));
-    return out;
-}
-
-void WriteRange(std::map<std::uint32_t, std::uint8_t>& memory, std::uint32_t address,
-                const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
-}
-
 void OpenPseudoTerminal(int& master, int& slave, std::string& slavePath) {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     char name[128] = {};
@@ -70,6 +52,42 @@ void OpenPseudoTerminal(int& master, int& slave, std::string& slavePath) {
 }
 
 }  // namespace
+
+Bytes SimGateway::SparseMemory::Read(std::uint32_t address, std::size_t count) const {
+    Bytes out;
+    out.reserve(count);
+    while (out.size() < count) {
+        const std::uint32_t at = address + static_cast<std::uint32_t>(out.size());
+        const std::uint32_t offset = at % kPageBytes;
+        const std::size_t run = std::min<std::size_t>(count - out.size(), kPageBytes - offset);
+        const auto page = pages_.find(at / kPageBytes);
+        if (page == pages_.end()) {
+            out.insert(out.end(), run, 0xFF);
+        } else {
+            const auto first = page->second.bytes.begin() + offset;
+            out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(run));
+        }
+    }
+    return out;
+}
+
+void SimGateway::SparseMemory::Write(std::uint32_t address, const std::uint8_t* bytes,
+                                     std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t at = address + static_cast<std::uint32_t>(i);
+        Page& page = pages_[at / kPageBytes];
+        page.bytes[at % kPageBytes] = bytes[i];
+        page.written.set(at % kPageBytes);
+    }
+}
+
+void SimGateway::SparseMemory::Overlay(const SparseMemory& from) {
+    for (const auto& [number, page] : from.pages_) {
+        for (std::uint32_t i = 0; i < kPageBytes; ++i) {
+            if (page.written.test(i)) Write(number * kPageBytes + i, &page.bytes[i], 1);
+        }
+    }
+}
 
 SimGateway::SimGateway() : name_(kNameSize, 0), config_(kConfigSize, 0) {
     const std::string defaultName = "Sim-Gateway";
@@ -373,7 +391,7 @@ void SimGateway::HandleCommand(const Bytes& frame) {
 
 void SimGateway::WriteMemory(const Bytes& frame) {
     NoteWrite(GetLE(&frame[3], 4), frame[7]);
-    WriteRange(memory_, GetLE(&frame[3], 4), &frame[8], frame[7]);
+    memory_.Write(GetLE(&frame[3], 4), &frame[8], frame[7]);
 }
 
 void SimGateway::NoteWrite(std::uint32_t address, std::size_t count) {
@@ -387,7 +405,7 @@ Bytes SimGateway::ReadMemoryReply(const Bytes& frame) const {
     const std::uint8_t count = frame[7];
     if (count + 9u > 255) return {};
     Bytes body(frame.begin() + 3, frame.begin() + 8);
-    const Bytes data = ReadRange(memory_, address, count);
+    const Bytes data = memory_.Read(address, count);
     body.insert(body.end(), data.begin(), data.end());
     return MakeFrame(kCmdReadMemory, body);
 }
@@ -397,7 +415,7 @@ Bytes SimGateway::ChecksumReply(const Bytes& frame) const {
     const std::uint32_t address = GetLE(&frame[3], 4);
     const std::uint32_t length = GetLE(&frame[7], 4);
     if (length > kMaxChecksumLength) return {};
-    const Bytes data = ReadRange(memory_, address, length);
+    const Bytes data = memory_.Read(address, length);
     const auto start = static_cast<std::uint16_t>(GetLE(&frame[11], 2));
     Bytes body(frame.begin() + 3, frame.begin() + 11);
     PutLE16(body, Crc16(data.data(), data.size(), start));
@@ -466,7 +484,7 @@ Bytes SimGateway::DeviceAnswer(std::uint32_t serial, Device& device, const Teleg
             return EncodeTelegram(answer);
         case kMsgFactory:
             delayMs = device.factoryResetDelayMs;
-            for (const auto& [address, byte] : device.factoryMemory) device.memory[address] = byte;
+            device.memory.Overlay(device.factoryMemory);
             [[fallthrough]];
         case kMsgConfirm:
         case kMsgTime:
@@ -497,12 +515,12 @@ Bytes SimGateway::MemoryAnswer(Device& device, const Telegram& request, Telegram
     const bool writeRequest = request.dataType == kDataMemory || request.dataType == kDataMemory32;
     if (request.msgType == kMsgGetEeprom && readRequest) {
         answer.dataType = wide ? kDataMemory32 : kDataMemory;
-        const Bytes data = ReadRange(device.memory, address, count);
+        const Bytes data = device.memory.Read(address, count);
         answer.payload.insert(answer.payload.end(), data.begin(), data.end());
     } else if (request.msgType == kMsgSetEeprom && writeRequest &&
                p.size() >= addressSize + 1 + count) {
         NoteWrite(address, count);
-        WriteRange(device.memory, address, &p[addressSize + 1], count);
+        device.memory.Write(address, &p[addressSize + 1], count);
         answer.dataType = wide ? kDataMemory32Req : kDataMemoryReq;
     } else {
         return {};
@@ -523,7 +541,7 @@ Bytes SimGateway::DeviceChecksumAnswer(Device& device, const Telegram& request, 
     const std::uint32_t length = GetLE(&p[addressSize + 1], lengthSize);
     if (length > kMaxChecksumLength) return {};
     const auto start = static_cast<std::uint16_t>(GetLE(&p[addressSize + 1 + lengthSize], 2));
-    const Bytes data = ReadRange(device.memory, address, length);
+    const Bytes data = device.memory.Read(address, length);
     answer.dataType = request.dataType;
     answer.payload.assign(p.begin(), p.begin() + static_cast<long>(addressSize + 1 + lengthSize));
     PutLE16(answer.payload, Crc16(data.data(), data.size(), start));
@@ -562,12 +580,12 @@ void SimGateway::SetBatteryStatus(const BatteryStatus& status) {
 
 void SimGateway::SetMemory(std::uint32_t address, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
-    WriteRange(memory_, address, bytes.data(), bytes.size());
+    memory_.Write(address, bytes.data(), bytes.size());
 }
 
 Bytes SimGateway::Memory(std::uint32_t address, std::size_t count) const {
     std::lock_guard lock(mutex_);
-    return ReadRange(memory_, address, count);
+    return memory_.Read(address, count);
 }
 
 GatewayState SimGateway::State() const {
@@ -597,12 +615,12 @@ void SimGateway::AddDevice(std::uint32_t serial, std::uint8_t batteryState) {
 
 void SimGateway::SetDeviceMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
-    WriteRange(devices_[serial].memory, address, bytes.data(), bytes.size());
+    devices_[serial].memory.Write(address, bytes.data(), bytes.size());
 }
 
 void SimGateway::SetFactoryMemory(std::uint32_t serial, std::uint32_t address, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
-    WriteRange(devices_[serial].factoryMemory, address, bytes.data(), bytes.size());
+    devices_[serial].factoryMemory.Write(address, bytes.data(), bytes.size());
 }
 
 Bytes SimGateway::DeviceMemory(std::uint32_t serial, std::uint32_t address,
@@ -610,7 +628,7 @@ Bytes SimGateway::DeviceMemory(std::uint32_t serial, std::uint32_t address,
     std::lock_guard lock(mutex_);
     const auto device = devices_.find(serial);
     return device == devices_.end() ? Bytes(count, 0xFF)
-                                    : ReadRange(device->second.memory, address, count);
+                                    : device->second.memory.Read(address, count);
 }
 
 void SimGateway::SetFactoryResetDelay(std::uint32_t serial, std::uint32_t delayMs) {

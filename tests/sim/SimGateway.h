@@ -6,6 +6,8 @@
 // answers), logs every frame in both directions, and misbehaves when told to. It runs on its own
 // thread and sleeps in poll() while the line is quiet.
 
+#include <array>
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -187,6 +189,23 @@ public:
     bool WaitUntilLineTaken(std::uint32_t timeoutMs = kHangGuardMs);
 
 private:
+    // A memory of 32-bit addresses, written in pages: bytes never written read as 0xFF.
+    class SparseMemory {
+    public:
+        Bytes Read(std::uint32_t address, std::size_t count) const;
+        void Write(std::uint32_t address, const std::uint8_t* bytes, std::size_t count);
+        // Writes every byte `from` was ever written, where it was written.
+        void Overlay(const SparseMemory& from);
+
+    private:
+        static constexpr std::uint32_t kPageBytes = 4096;
+        struct Page {
+            Page() { bytes.fill(0xFF); }
+            std::array<std::uint8_t, kPageBytes> bytes;
+            std::bitset<kPageBytes> written;
+        };
+        std::map<std::uint32_t, Page> pages_;
+    };
     struct FaultRule {
         Fault fault = Fault::None;
         std::uint32_t delayMs = 0;
@@ -195,8 +214,8 @@ private:
     };
     struct Device {
         std::uint8_t batteryState = 7;
-        std::map<std::uint32_t, std::uint8_t> memory;
-        std::map<std::uint32_t, std::uint8_t> factoryMemory;
+        SparseMemory memory;
+        SparseMemory factoryMemory;
         std::uint32_t factoryResetDelayMs = 0;
         std::vector<std::uint32_t> deafAddresses;
         std::vector<Telegram> requests;
@@ -263,7 +282,7 @@ private:
     std::uint32_t serial_ = 0x00A1B2C3;
     Bytes config_;
     BatteryStatus battery_;
-    std::map<std::uint32_t, std::uint8_t> memory_;
+    SparseMemory memory_;
     GatewayState state_;
     std::map<std::uint32_t, Device> devices_;
     std::uint16_t radioClock_ = 0;
