@@ -757,6 +757,12 @@ bool LeavesProjectAlone(int command) {
     }
 }
 
+// The windows that mark the project modified themselves, with their undo step, when their OK
+// changed it.
+bool MarksProjectItself(int command) {
+    return command == kRfParameters || command == kRfTest;
+}
+
 }  // namespace
 
 bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
@@ -766,7 +772,7 @@ bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
     const int chosen = menu.Track(mapToGlobal(point));
     if (chosen == 0) return false;
     DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
-    return !LeavesProjectAlone(chosen);
+    return !LeavesProjectAlone(chosen) && !MarksProjectItself(chosen);
 }
 
 void CPlanListCtrl::EnsureLabelRoom(CComp& comp, int item, const std::string& newName) {
