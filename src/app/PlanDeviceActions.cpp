@@ -2,6 +2,9 @@
 // radio test values, the information text, the delete warning and the network set-up.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
@@ -37,6 +40,20 @@ std::uint32_t NeighbourSerialOf(const CComp& comp) {
     return !sampleCaseWaits && waiting != 0 ? waiting : comp.id;
 }
 
+// The project as its file keeps it, with no device marked: what a window changed of its
+// content. The transceiver windows mark their blocks at every OK, changed or not.
+std::vector<std::uint8_t> ContentWithoutMarks(CZinkoDoc& doc) {
+    std::vector<std::uint32_t> marks;
+    marks.reserve(doc.comps.size());
+    for (const auto& comp : doc.comps) {
+        marks.push_back(comp->pendingMask);
+        comp->pendingMask = 0;
+    }
+    std::vector<std::uint8_t> content = doc.WriteProjectBytes();
+    for (std::size_t i = 0; i < marks.size(); ++i) doc.comps[i]->pendingMask = marks[i];
+    return content;
+}
+
 }  // namespace
 
 void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
@@ -60,11 +77,13 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
 
 // A new serial number entered here is loaded later; until then the other devices already know
 // the device under it, so that their neighbour lists stay right. A number taken back or changed
-// again moves their entries along.
+// again moves their entries along. Only a window that changed the project's content leaves an
+// undo step and the project modified; its marks alone do not.
 void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     const std::uint32_t knownBefore = NeighbourSerialOf(comp);
+    const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
     const DialogEnd end = RunDeviceDialog(kRfSettingsDialog, request);
     if (end == DialogEnd::Cancelled) return;
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
@@ -72,16 +91,17 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (knownNow != knownBefore) {
         for (const Item& item : items_) item.comp->ChangeNeighbourSerial(knownBefore, knownNow);
     }
-    PushUndoSnapshot(false);
+    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(false);
 }
 
 void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
+    const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
     const DialogEnd end = RunDeviceDialog(kRfRegisterDialog, request);
     if (end == DialogEnd::Cancelled) return;
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
-    PushUndoSnapshot(false);
+    if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(false);
 }
 
 void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {

@@ -22,6 +22,7 @@
 #include "comm/FirmwareDownload.h"
 #include "comm/ReceivePoll.h"
 #include "dialogs/DeviceDialogRegistry.h"
+#include "images/WindowCommit.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/DeviceTypes.h"
@@ -756,6 +757,12 @@ bool LeavesProjectAlone(int command) {
     }
 }
 
+// The windows that mark the project modified themselves, with their undo step, when their OK
+// changed it.
+bool MarksProjectItself(int command) {
+    return command == kRfParameters || command == kRfTest;
+}
+
 }  // namespace
 
 bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
@@ -765,7 +772,7 @@ bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
     const int chosen = menu.Track(mapToGlobal(point));
     if (chosen == 0) return false;
     DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
-    return !LeavesProjectAlone(chosen);
+    return !LeavesProjectAlone(chosen) && !MarksProjectItself(chosen);
 }
 
 void CPlanListCtrl::EnsureLabelRoom(CComp& comp, int item, const std::string& newName) {
@@ -801,14 +808,17 @@ std::array<CComp*, 5> GroupRepresentatives(const std::vector<CComp*>& selection,
 
 }  // namespace
 
-void CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
+// Each window reaches the devices through a commit of its own, as the settings window does: a
+// Cancel gives its records back, an OK marks only the blocks whose bytes changed.
+bool CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
                                        const std::vector<CComp*>* selection) {
-    if (!doc_) return;
+    if (!doc_) return false;
     PlanModes& modes = Modes();
     const bool selectionModeBefore = modes.selection;
     modes.selection = true;
     if (selection) selection_ = *selection;
     const std::array<CComp*, 5> found = GroupRepresentatives(selection_, sensor, channel);
+    bool changed = false;
     if (std::none_of(found.begin(), found.end(), [](const CComp* c) { return c != nullptr; })) {
         ShowMessage(shell_text::kNoValidActuator, MB_OK | MB_ICONINFORMATION);
     } else {
@@ -819,9 +829,15 @@ void CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
             DeviceDialogRequest request{*actuator, *doc_, this, window()};
             request.groupSensor = &sensor;
             request.groupChannel = channel;
-            RunDeviceDialog(rule->dialog, request);
+            WindowCommit commit(*doc_);
+            if (RunDeviceDialog(rule->dialog, request) == DialogEnd::Cancelled) {
+                commit.Restore();
+            } else if (commit.CommitFinal()) {
+                changed = true;
+            }
         }
     }
     modes.selection = selectionModeBefore;
     if (selection) selection_.clear();
+    return changed;
 }

@@ -169,8 +169,9 @@ public:
     // The menu's entries for the component with the gateway interface open or not.
     void BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const;
     // Opens the function dialogs of the actuator kinds that the sensor channel reaches among the
-    // selection (`selection`: used in its place while the dialogs run).
-    void EditGroupFunctions(CComp& sensor, int channel,
+    // selection (`selection`: used in its place while the dialogs run); whether they changed
+    // the project.
+    bool EditGroupFunctions(CComp& sensor, int channel,
                             const std::vector<CComp*>* selection = nullptr);
     // --- reception values and routing entries by hand (PlanRoutingTables.cpp) ---
     // The link-quality dialog for the component; the values it writes are taken over at once.
@@ -244,8 +245,9 @@ public:
     // when none was hit.
     bool ShowRouteMenu(QPoint point);
     void ShowBackgroundMenu(QPoint point);
-    // Selection mode: the menu for the selected group, opened on the clicked component.
-    void ShowSelectionMenu(CComp& clicked, QPoint point);
+    // Selection mode: the menu for the selected group, opened on the clicked component; false
+    // when its command left the project as it was.
+    bool ShowSelectionMenu(CComp& clicked, QPoint point);
     bool HasSeveralSelectedItems() const;
     // The rectangle shifted into the part of the plan in sight (right, left, bottom, top).
     QRect KeepRectVisible(QRect rect) const;
@@ -345,14 +347,17 @@ private:
     void ShowPlanMenus(QPoint point);
     void RunBackgroundCommand(int command, QPoint point);
     void RunFrameCommand(int command, CGroupFrame& frame);
-    void OpenSelectionMenu(CComp& clicked, QPoint point);
+    bool OpenSelectionMenu(CComp& clicked, QPoint point);
     // Escape outside manual routing: a drag ends, or the route or highlight shown goes.
     void EscapeKey();
     // Commands of the selection menu (PlanSelectionMenu.cpp).
     void AssignSelectionArea(int value);
     void CopySelection();
-    void ConfigureMultiSwitch(CComp& sensor);
-    void ConfigureGroupBasicSettings(CComp& clicked);
+    // Whether the function windows changed the project.
+    bool ConfigureMultiSwitch(CComp& sensor);
+    // Whether the group window changed the project.
+    bool ConfigureGroupBasicSettings(CComp& clicked);
+    bool RunGroupWindow(CComp& clicked, const devicesettings::SettingsRule& rule);
     void RemoveSelection();
     void LoadSelectionChanges();
     void LoadSelectionBasicSettings();

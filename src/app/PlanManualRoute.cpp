@@ -82,7 +82,7 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
     if (item < 0) {
         ShowPlanMenus(point);
     } else if (modes.selection) {
-        OpenSelectionMenu(*ItemComp(item), point);
+        mayHaveChanged = OpenSelectionMenu(*ItemComp(item), point);
     } else {
         mayHaveChanged = ShowDeviceMenu(*ItemComp(item), point);
     }

@@ -10,6 +10,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialogRegistry.h"
+#include "images/WindowCommit.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -65,16 +66,16 @@ bool CPlanListCtrl::HasSeveralSelectedItems() const {
            1;
 }
 
-void CPlanListCtrl::OpenSelectionMenu(CComp& clicked, QPoint point) {
+bool CPlanListCtrl::OpenSelectionMenu(CComp& clicked, QPoint point) {
     if (selection_.empty()) {
         ShowMessage(text::kNothingSelected, MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
-    ShowSelectionMenu(clicked, point);
+    return ShowSelectionMenu(clicked, point);
 }
 
-void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
-    if (!doc_) return;
+bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
+    if (!doc_) return false;
     const bool restricted = std::any_of(selection_.begin(), selection_.end(), [](const CComp* c) {
         return IsAdopted(*c) || c->IsSpecialKind32To40() || !IsComplete(*c);
     });
@@ -120,7 +121,7 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
 
     if (IsAreaCommand(chosen)) {
         AssignSelectionArea(chosen);
-        return;
+        return true;
     }
     switch (chosen & 0xFF) {
         case kReceptionOfDevice:
@@ -128,45 +129,44 @@ void CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             Plan().viewFilter = kFilterReception;
             Plan().highlighted = (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
             UpdateAllViews();
-            return;
+            break;
         case kReceptionTable:
             EditLinkQuality(clicked);
-            return;
+            break;
         case kReadReceptionToGroup:
             clicked.readMask &= ~loadblocks::kReachability;
             doc_->singleTarget = &clicked;
             doc_->deferredReadInRequest = 1;
             PushUndoSnapshot(false);
-            return;
+            break;
         case kReadReceptionWithinGroup:
             doc_->singleTarget = nullptr;
             OperationState().kind = OperationKind::ReceptionQuality;
             OperationState().phase = OperationPhase::None;
             doc_->deferredReadInRequest = 1;
             PushUndoSnapshot(false);
-            return;
+            break;
         case kCopySelected:
             CopySelection();
-            return;
+            break;
         case kMultiSwitch:
-            ConfigureMultiSwitch(clicked);
-            return;
+            return ConfigureMultiSwitch(clicked);
         case kGroupBasicSettings:
-            ConfigureGroupBasicSettings(clicked);
-            return;
+            return ConfigureGroupBasicSettings(clicked);
         case kRemoveSelected:
             RemoveSelection();
-            return;
+            break;
         case kLoadChanges:
             LoadSelectionChanges();
-            return;
+            break;
         case kLoadBasicSettingsToSelection:
             LoadSelectionBasicSettings();
-            return;
+            break;
         default:
             update();
-            return;
+            break;
     }
+    return true;
 }
 
 void CPlanListCtrl::AssignSelectionArea(int value) {
@@ -198,14 +198,14 @@ void CPlanListCtrl::CopySelection() {
     buffer.height = rect.Height();
 }
 
-void CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
+bool CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
     const bool secondSensor =
         std::any_of(selection_.begin(), selection_.end(),
                     [&](const CComp* c) { return c != &sensor && c->HasTargetTable(); });
     if (secondSensor) {
         ShowMessage(text::kSeveralSensors, MB_OK | MB_ICONWARNING);
         setFocus();
-        return;
+        return false;
     }
     int channel = 0;
     if (sensor.targetSlots > 1) {
@@ -217,18 +217,18 @@ void CPlanListCtrl::ConfigureMultiSwitch(CComp& sensor) {
                                  CSensorChannelDlg::kSelectedActuators, window());
         if (dialog.DoModal() != IDOK) {
             setFocus();
-            return;
+            return false;
         }
         channel = dialog.channel;
     }
-    if (channel >= 0 && channel < std::max(sensor.targetSlots, 1)) {
-        EditGroupFunctions(sensor, channel);
-        PushUndoSnapshot(false);
-    }
+    const bool changed = channel >= 0 && channel < std::max(sensor.targetSlots, 1) &&
+                         EditGroupFunctions(sensor, channel);
+    if (changed) PushUndoSnapshot(false);
     setFocus();
+    return changed;
 }
 
-void CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
+bool CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
     const bool mixed = std::adjacent_find(selection_.begin(), selection_.end(),
                                           [](const CComp* a, const CComp* b) {
                                               return a->type != b->type;
@@ -236,7 +236,7 @@ void CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
     if (mixed) {
         ShowMessage(text::kMixedKinds, MB_OK | MB_ICONWARNING);
         setFocus();
-        return;
+        return false;
     }
     const int kind = selection_.front()->type;
     const devicesettings::SettingsRule* rule = devicesettings::SettingsRuleOf(kind);
@@ -244,12 +244,24 @@ void CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
                                      kind) != std::end(kGroupDialogKinds);
     if (!groupKind || !rule) {
         ShowMessage(text::kKindWithoutGroupDialog, MB_OK | MB_ICONWARNING);
-    } else {
-        // With selection mode on the dialog sets up every selected device of its kind.
-        DeviceDialogRequest request{clicked, *doc_, this, window()};
-        RunDeviceDialog(rule->dialog, request);
+        return false;
     }
+    return RunGroupWindow(clicked, *rule);
+}
+
+// With selection mode on the window sets up every selected device of its kind. As the settings
+// window, it reaches the devices through one commit: a Cancel gives every record back, an OK
+// marks only the blocks whose bytes changed and takes an undo step only for a change.
+bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::SettingsRule& rule) {
+    DeviceDialogRequest request{clicked, *doc_, this, window()};
+    WindowCommit commit(*doc_);
+    if (RunDeviceDialog(rule.dialog, request) == DialogEnd::Cancelled) {
+        commit.Restore();
+        return false;
+    }
+    if (!commit.CommitFinal()) return false;
     PushUndoSnapshot(false);
+    return true;
 }
 
 void CPlanListCtrl::RemoveSelection() {

@@ -37,6 +37,7 @@
 #include "app/ZinkoView.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/GatewayPort.h"
+#include "dialogs/DeviceDialog.h"
 #include "dialogs/DeviceDialogRegistry.h"
 #include "model/CompPtrList.h"
 #include "model/DeviceSettingsRules.h"
@@ -52,6 +53,7 @@
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 #include "support/qt/ProgramFixture.h"
+#include "tools/RfSettingsDlg.h"
 #include "tools/TestOperationDlg.h"
 #include "tools/TestValuesDlg.h"
 #include "ui/Commands.h"
@@ -1166,6 +1168,47 @@ TEST_F(DeviceMenuTest, EntriesReachTheirDialogs) {
     CComp& newer = Real(60);
     Command(newer, QString::fromUtf8("Gerät neu programmieren..."));
     EXPECT_EQ(downloaded, &newer);
+}
+
+// "RF-Parameter" and "RF-Test" closed with OK: the project is modified, with one undo step,
+// only when a value in the window changed; an untouched OK leaves both as they were.
+TEST_F(DeviceMenuTest, TheTransceiverWindowsTakeAnUndoStepOnlyForAChange) {
+    OpenGateway();
+    struct Case {
+        const char* entry;
+        bool change;
+    };
+    const Case cases[] = {
+        {"RF-Parameter", false}, {"RF-Parameter", true}, {"RF-Test", false}, {"RF-Test", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.change ? " changed" : " untouched"));
+        CComp& comp = Real(16);
+        comp.parameterImage[177] = 0x21;  // a frequency the window takes
+        comp.parameterImage[178] = 0x62;
+        doc->SetModifiedFlag(false);
+        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        bool seen = false;
+        if (std::string(c.entry) == "RF-Parameter") {
+            WhenUp<CRfSettingsDlg>(
+                [&c](CRfSettingsDlg& d) {
+                    if (c.change)
+                        d.Control<QLineEdit>(CRfSettingsDlg::kFirstRegister + 2)->setText("0x33");
+                    d.Control<QPushButton>(CRfSettingsDlg::kLoadLater)->click();
+                },
+                &seen);
+        } else {
+            WhenUp<CRfRegisterDlg>(
+                [&c](CRfRegisterDlg& d) {
+                    if (c.change) d.Control<QLineEdit>(CRfRegisterDlg::kFirstField)->setText("5A");
+                    d.Control<QPushButton>(DeviceDialog::kOkOnly)->click();
+                },
+                &seen);
+        }
+        Command(comp, c.entry);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(doc->IsModified(), c.change);
+        EXPECT_EQ(CurrentUndoHistory()->UndoIndex(), undoBefore + (c.change ? 1 : 0));
+    }
 }
 
 TEST_F(DeviceMenuTest, TestDataOfABatteryDeviceChangesOnlyItsAckTimeOut) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,8 +30,11 @@
 #include "comm/GatewayPort.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
+#include "dialogs/DeviceDialog.h"
 #include "dialogs/DeviceDialogRegistry.h"
+#include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"
+#include "model/DeviceTypes.h"
 #include "model/Level.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -835,7 +839,132 @@ TEST_F(PlanMenusTest, GroupBasicSettingsNeedOneKindWithAGroupDialog) {
     menus.choices = {"Gruppe Grundeinstellung konfigurieren"};
     RightClick(Centre(x));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{plan_menu_text::kKindWithoutGroupDialog});
-    EXPECT_EQ(UndoIndex(), before + 1);
+    EXPECT_EQ(UndoIndex(), before);  // nothing changed
+}
+
+// The group window of "Gruppe Grundeinstellung konfigurieren", opened from the menu on devices
+// read in from memories that differ, so that each member holds values of its own.
+class GroupWindowMenuTest : public PlanMenusTest {
+protected:
+    static constexpr std::size_t kAcceptedFlag = 1201;
+    // A device of the type whose memory held `fill` in every byte.
+    CComp& ReadIn(int type, int x, std::uint8_t fill) {
+        CComp& comp = Real(type, x, 100, "Gerät " + std::to_string(fill));
+        comp.swMajor = 140;
+        std::fill(comp.parameterImage.begin(), comp.parameterImage.end(), fill);
+        // A thermostat learns at every OK that its settings were accepted, in its own window as
+        // in a group's: here each one's were accepted before.
+        if (type == devicetypes::kRadiatorThermostat) comp.parameterImage[kAcceptedFlag] = 1;
+        for (std::uint32_t block :
+             {loadblocks::kRadioTest, loadblocks::kTail, loadblocks::kSampleCase,
+              loadblocks::kMeasurement, loadblocks::kParameters, loadblocks::kExtraParameters}) {
+            DecodeParameterImage(comp, block);
+        }
+        comp.pendingMask = 0;
+        return comp;
+    }
+    // Three devices of the type, selected, read in from all 0, all 1 and all 2.
+    std::vector<CComp*> Group(int type) {
+        doc->comps.clear();
+        Commands().SetSelectionMode(false);
+        std::vector<CComp*> group;
+        for (std::uint8_t fill : {0, 1, 2}) group.push_back(&ReadIn(type, 100 + 150 * fill, fill));
+        Select({group[0], group[1], group[2]});
+        return group;
+    }
+    // What a load of every block would write into the device.
+    static std::vector<std::uint8_t> LoadedBytes(const CComp& comp) {
+        CComp copy(comp);
+        copy.pendingMask = loadblocks::kAll;
+        BuildParameterImage(copy);
+        std::vector<std::uint8_t> bytes = copy.parameterImage;
+        bytes.insert(bytes.end(), copy.thirdImage.begin(), copy.thirdImage.end());
+        return bytes;
+    }
+    // Where two images first differ, empty when they are the same.
+    static std::string FirstDifference(const std::vector<std::uint8_t>& after,
+                                       const std::vector<std::uint8_t>& before) {
+        if (after.size() != before.size()) return "size";
+        const auto [a, b] = std::mismatch(after.begin(), after.end(), before.begin());
+        if (a == after.end()) return {};
+        return "byte " + std::to_string(a - after.begin()) + ": " + std::to_string(*b) + " -> " +
+               std::to_string(*a);
+    }
+    // The menu entry on `clicked`; `act` works the group window and closes it.
+    void RunGroupWindow(CComp& clicked, const std::function<void(DeviceDialog&)>& act) {
+        bool seen = false;
+        WhenUp<DeviceDialog>(
+            [&act](DeviceDialog& window) {
+                act(window);
+                if (window.isVisible()) {
+                    ADD_FAILURE() << "the group window stayed open";
+                    window.QDialog::reject();
+                }
+            },
+            &seen);
+        doc->SetModifiedFlag(false);
+        menus.choices = {"Gruppe Grundeinstellung konfigurieren"};
+        RightClick(Centre(clicked));
+        EXPECT_TRUE(seen);
+    }
+    static void PressOk(DeviceDialog& window) {
+        window.Control<QPushButton>(DeviceDialog::kOkOnly)->click();
+    }
+};
+
+// OK untouched: every member keeps its own values, whichever device the window was opened on;
+// nothing is marked to load, the project is not modified and there is nothing to undo.
+TEST_F(GroupWindowMenuTest, AnUntouchedOkLeavesEveryMembersBytes) {
+    for (const int type : {57, 19, 20, 29, 65, 68}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const std::vector<CComp*> group = Group(type);
+        std::vector<std::vector<std::uint8_t>> before;
+        for (const CComp* comp : group) before.push_back(LoadedBytes(*comp));
+        const int undoBefore = UndoIndex();
+        RunGroupWindow(*group[1], PressOk);
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            SCOPED_TRACE("member read in from all " + std::to_string(i));
+            EXPECT_EQ(FirstDifference(LoadedBytes(*group[i]), before[i]), "");
+            EXPECT_EQ(group[i]->pendingMask, 0u);
+        }
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(UndoIndex(), undoBefore);
+    }
+}
+
+// A box clicked in the group window: "Abbrechen" gives nothing to anyone, OK gives every member
+// the clicked value, marks it for loading and takes one undo step.
+TEST_F(GroupWindowMenuTest, AChangeReachesEveryMemberAtOkAndNoneAtCancel) {
+    constexpr int kBosCos = 57;
+    const auto clickFirstBox = [](DeviceDialog& window) {
+        auto* box = window.findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled());
+        box->click();
+    };
+    const std::vector<CComp*> group = Group(kBosCos);
+    for (CComp* comp : group) comp->bosCos.valueA = 0;
+    const std::vector<std::uint8_t> project = doc->WriteProjectBytes();
+    const int undoBefore = UndoIndex();
+
+    RunGroupWindow(*group[0], [&](DeviceDialog& window) {
+        clickFirstBox(window);
+        window.Control<QPushButton>(IDCANCEL)->click();
+    });
+    EXPECT_EQ(doc->WriteProjectBytes(), project);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(UndoIndex(), undoBefore);
+
+    RunGroupWindow(*group[0], [&](DeviceDialog& window) {
+        clickFirstBox(window);
+        PressOk(window);
+    });
+    for (const CComp* comp : group) {
+        EXPECT_EQ(comp->bosCos.valueA, 1);
+        EXPECT_NE(comp->pendingMask & loadblocks::kParameters, 0u);
+    }
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(UndoIndex(), undoBefore + 1);
 }
 
 TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSensorOnly) {
@@ -870,6 +999,44 @@ TEST_F(PlanMenusTest, TheMultiSwitchTakesChannelZeroOfAOneChannelSensorAndOneSen
     // An actuator clicked offers no multi-switch.
     RightClick(Centre(light));
     EXPECT_EQ(menus.Find("Konfigurieren der Mehrfachschaltung"), nullptr);
+}
+
+// The function window of "Konfigurieren der Mehrfachschaltung" reaches the devices as the
+// settings window does: a Cancel gives back what it changed; an OK that changed nothing leaves no
+// mark, no undo step and the project unmodified; a change is marked and takes one undo step.
+TEST_F(PlanMenusTest, TheMultiSwitchWindowTakesAnUndoStepOnlyForAChange) {
+    struct Case {
+        const char* what;
+        bool change;
+        DialogEnd end;
+    };
+    const Case cases[] = {{"untouched OK", false, DialogEnd::Accepted},
+                          {"changed, Abbrechen", true, DialogEnd::Cancelled},
+                          {"changed, OK", true, DialogEnd::Accepted}};
+    CComp& button = Real(1, 100, 100, "Taster");
+    CComp& light = Real(16, 300, 100, "Licht");
+    light.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 0, 0, 15, 0));
+    Select({&button, &light});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterDeviceDialog(devicesettings::SettingsRuleOf(16)->dialog,
+                             [&c](DeviceDialogRequest& request) {
+                                 if (c.change) request.comp.sensorEntries[0]->Funktion[0] = 7;
+                                 return c.end;
+                             });
+        light.sensorEntries[0]->Funktion[0] = 1;
+        light.pendingMask = 0;
+        doc->SetModifiedFlag(false);
+        const int before = UndoIndex();
+        menus.choices = {"Konfigurieren der Mehrfachschaltung"};
+        RightClick(Centre(button));
+        const bool kept = c.change && c.end != DialogEnd::Cancelled;
+        EXPECT_EQ(light.sensorEntries[0]->Funktion[0], kept ? 7 : 1);
+        EXPECT_EQ(light.pendingMask & loadblocks::kSensorTable,
+                  kept ? loadblocks::kSensorTable : 0u);
+        EXPECT_EQ(doc->IsModified(), kept);
+        EXPECT_EQ(UndoIndex(), before + (kept ? 1 : 0));
+    }
 }
 
 TEST_F(PlanMenusTest, TheReceptionTableOfTheGroupIsTheLinkQualityDialog) {

@@ -202,7 +202,8 @@ TEST_F(AnalogaktorDlgTest, TheGroupEditSkipsDimmingStepsAndFlagsForAnOlderMember
         EXPECT_EQ(FunctionsOf(e), c.memberFunctions) << c.memberVersion;
         EXPECT_EQ(e.DAndimmen, c.memberFlag) << c.memberVersion;
         EXPECT_EQ(e.Reserve[0], c.memberFlag) << c.memberVersion;
-        EXPECT_EQ(member.pendingMask, loadblocks::kParameters | loadblocks::kSensorTable);
+        // Only the sensor table's bytes changed: only it is loaded.
+        EXPECT_EQ(member.pendingMask, loadblocks::kSensorTable);
     }
 }
 

@@ -183,7 +183,8 @@ TEST_F(DimmerDlgTest, AnOlderGroupMemberLimitsTheFunctionsAndMembersTakeTheEntry
     for (const CComp* c : {&opened, &older}) {
         EXPECT_EQ(c->sensorEntries[0]->Funktion[0], 20) << c->name;
         EXPECT_EQ(c->sensorEntries[0]->DPreset[0], 70) << c->name;
-        EXPECT_EQ(c->pendingMask, loadblocks::kParameters | loadblocks::kSensorTable) << c->name;
+        // Only the sensor table's bytes changed: only it is loaded.
+        EXPECT_EQ(c->pendingMask, loadblocks::kSensorTable) << c->name;
     }
 }
 

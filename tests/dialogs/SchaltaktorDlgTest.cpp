@@ -343,8 +343,8 @@ TEST_F(SchaltaktorDlgTest, TheGroupEditCopiesTheSensorsEntryToTheMembersHoldingO
         const CSensorEntry& e = *member->sensorEntries[static_cast<std::size_t>(i)];
         EXPECT_EQ(e.Funktion[0], 16) << member->name;
         EXPECT_EQ(e.EZ[0], 10) << member->name;
-        EXPECT_EQ(member->pendingMask, loadblocks::kParameters | loadblocks::kSensorTable)
-            << member->name;
+        // Only the sensor table's bytes changed: only it is loaded.
+        EXPECT_EQ(member->pendingMask, loadblocks::kSensorTable) << member->name;
     }
     EXPECT_EQ(first.sensorEntries[0]->Funktion[0], 12);  // another sensor's entry
     EXPECT_EQ(Table(without), withoutBefore);
