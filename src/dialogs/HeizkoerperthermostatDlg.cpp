@@ -63,8 +63,8 @@ QLineEdit* Edit(int id, QWidget* parent) {
 // A temperature in degrees, stored in tenths: what is typed finer is refused with the tenths
 // beside it, not rounded at OK. The window's range is cut to what the member's bytes in the
 // device keep (the set points' words are unsigned), so a refusal names what the device takes.
-void ExchangeTemperature(DataExchange& dx, int id, double& value,
-                         std::int32_t CHeizVentil::*member, double minimum, double maximum) {
+void ExchangeTemperature(DataExchange& dx, int id, double& value, std::int32_t CHeizVentil::*member,
+                         double minimum, double maximum) {
     constexpr double kTenthsPerDegree = 10.0;
     const memberrows::HeldRange held = ThermostatHeld(member);
     dx.Text(id, value);

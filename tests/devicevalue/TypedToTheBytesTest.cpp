@@ -64,10 +64,10 @@ protected:
     }
 
     Bytes Memory(std::size_t address, std::size_t count) const {
-        return sim.DeviceMemory(serialOf(0), static_cast<std::uint32_t>(address), count);
+        return sim.DeviceMemory(SerialOf(0), static_cast<std::uint32_t>(address), count);
     }
 
-    std::uint32_t serialOf(std::size_t i) const { return Device(i)->id; }
+    std::uint32_t SerialOf(std::size_t i) const { return Device(i)->id; }
 };
 
 // The thermostat keeps its set points in unsigned tenths: below 0 °C is refused naming the
@@ -93,8 +93,8 @@ TEST_F(TypedToTheBytes, TheThermostatsOwnSetPointsReachTheirWordsOrAreRefusedByN
         if (!OffersWindow(type, version, false, "type 65")) continue;
         ASSERT_TRUE(PrepareAlone(type, version));
         for (const Case& c : cases) {
-            SCOPED_TRACE("version " + std::to_string(version) + " field " +
-                         std::to_string(c.id) + " <- \"" + c.keys + "\"");
+            SCOPED_TRACE("version " + std::to_string(version) + " field " + std::to_string(c.id) +
+                         " <- \"" + c.keys + "\"");
             const Bytes before = Memory(c.address, 2);
             const Outcome out = TypeAndOk(c.id, c.keys);
             ASSERT_TRUE(out.opened);
@@ -103,9 +103,8 @@ TEST_F(TypedToTheBytes, TheThermostatsOwnSetPointsReachTheirWordsOrAreRefusedByN
             LoadAndReadBack();
             if (c.word) {
                 EXPECT_TRUE(out.taken) << (messages.empty() ? "" : messages.front());
-                EXPECT_EQ(Memory(c.address, 2),
-                          (Bytes{static_cast<std::uint8_t>(*c.word & 0xFF),
-                                 static_cast<std::uint8_t>(*c.word >> 8)}));
+                EXPECT_EQ(Memory(c.address, 2), (Bytes{static_cast<std::uint8_t>(*c.word & 0xFF),
+                                                       static_cast<std::uint8_t>(*c.word >> 8)}));
             } else {
                 EXPECT_FALSE(out.taken);
                 EXPECT_EQ(messages, std::vector<std::string>{StdStr(out.named) +
@@ -130,8 +129,7 @@ TEST_F(TypedToTheBytes, TheRoutersWhFactorTypedAloneReachesTheDevice) {
     EXPECT_EQ(Device()->pendingMask, 0u) << "an untouched OK marked the router";
     for (const std::uint8_t factor : {7, 150, 255}) {
         SCOPED_TRACE("WH-Faktor " + std::to_string(factor));
-        const Outcome out = TypeAndOk(CCelvanaRouterDlg::kWhFactor,
-                                      std::to_string(factor).c_str());
+        const Outcome out = TypeAndOk(CCelvanaRouterDlg::kWhFactor, std::to_string(factor).c_str());
         EXPECT_TRUE(out.taken);
         EXPECT_EQ(Device()->pendingMask, loadblocks::kParameters);
         LoadAndReadBack();
@@ -147,7 +145,7 @@ TEST_F(TypedToTheBytes, TheRoutersWhFactorTypedInTheGroupWindowReachesTheLead) {
     ASSERT_TRUE(PrepareAlone(kRouter, version));
     ASSERT_TRUE(PrepareAlone(kRouter, version));
     Device(1)->x = Device(0)->x + 90;
-    const Bytes memberBefore = sim.DeviceMemory(serialOf(1), kWhFactorWord, 2);
+    const Bytes memberBefore = sim.DeviceMemory(SerialOf(1), kWhFactorWord, 2);
     SetSelectionMode(true);
     Select({Device(0), Device(1)});
     const Outcome out = TypeAndOk(CCelvanaRouterDlg::kWhFactor, "150");
@@ -157,7 +155,7 @@ TEST_F(TypedToTheBytes, TheRoutersWhFactorTypedInTheGroupWindowReachesTheLead) {
     EXPECT_EQ(Device(1)->pendingMask, 0u);
     LoadAndReadBack();
     EXPECT_EQ(Memory(kWhFactorWord, 2), (Bytes{150, 0}));
-    EXPECT_EQ(sim.DeviceMemory(serialOf(1), kWhFactorWord, 2), memberBefore);
+    EXPECT_EQ(sim.DeviceMemory(SerialOf(1), kWhFactorWord, 2), memberBefore);
 }
 
 }  // namespace
