@@ -3,7 +3,14 @@
 // The radiator thermostat's own set points (shown while no device is assigned to it) and the
 // router's WH factor, a value the project file does not keep.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QLineEdit>
+#include <QTest>
 
 #include "DeviceValueFixture.h"
 #include "dialogs/CelvanaRouterDlg.h"
