@@ -1,6 +1,8 @@
 #include "dialogs/HeizkoerperthermostatDlg.h"
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <QCheckBox>
@@ -59,11 +61,15 @@ QLineEdit* Edit(int id, QWidget* parent) {
 }
 
 // A temperature in degrees, stored in tenths: what is typed finer is refused with the tenths
-// beside it, not rounded at OK.
-void ExchangeTemperature(DataExchange& dx, int id, double& value, double minimum, double maximum) {
+// beside it, not rounded at OK. The window's range is cut to what the member's bytes in the
+// device keep (the set points' words are unsigned), so a refusal names what the device takes.
+void ExchangeTemperature(DataExchange& dx, int id, double& value, std::int32_t CHeizVentil::*member,
+                         double minimum, double maximum) {
     constexpr double kTenthsPerDegree = 10.0;
+    const memberrows::HeldRange held = ThermostatHeld(member);
     dx.Text(id, value);
-    dx.MinMaxDouble(value, minimum, maximum);
+    dx.MinMaxDouble(value, std::max(minimum, static_cast<double>(held.minimum) / kTenthsPerDegree),
+                    std::min(maximum, static_cast<double>(held.maximum) / kTenthsPerDegree));
     dx.InSteps(value, kTenthsPerDegree);
 }
 
@@ -297,11 +303,17 @@ void CHeizkoerperthermostatDlg::EditProgramme() {
 
 void CHeizkoerperthermostatDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(kSendOwnTemperature, sendOwn_);
-    ExchangeTemperature(dx, kOffset, offset_, -kOffsetLimit, kOffsetLimit);
-    ExchangeTemperature(dx, kFrostProtection, frost_, 0.0, kMaxFrostProtection);
-    for (auto [id, value] : {std::pair{kDaySetpoint, &day_}, std::pair{kNightSetpoint, &night_},
-                             std::pair{kManualSetpoint, &manual_}}) {
-        ExchangeTemperature(dx, id, *value, kMinSetpoint, kMaxSetpoint);
+    ExchangeTemperature(dx, kOffset, offset_, &CHeizVentil::temperatureOffset, -kOffsetLimit,
+                        kOffsetLimit);
+    ExchangeTemperature(dx, kFrostProtection, frost_, &CHeizVentil::frostProtectionTemp, 0.0,
+                        kMaxFrostProtection);
+    const std::tuple<int, double*, std::int32_t CHeizVentil::*> setpoints[] = {
+        {kDaySetpoint, &day_, &CHeizVentil::daySetpoint},
+        {kNightSetpoint, &night_, &CHeizVentil::nightSetpoint},
+        {kManualSetpoint, &manual_, &CHeizVentil::manualSetpoint},
+    };
+    for (auto [id, value, member] : setpoints) {
+        ExchangeTemperature(dx, id, *value, member, kMinSetpoint, kMaxSetpoint);
     }
     dx.Check(kDaylightSaving, daylight_);
     dx.Text(kMotorInit, motorInit_);

@@ -20,6 +20,7 @@
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/FieldLetters.h"
 #include "ui/TimeScale.h"
 #include "ui/TimeSlider.h"
 #include "ui/UserTouch.h"
@@ -90,6 +91,9 @@ bool LoadTenths(DataExchange& dx, const ValueRow& row, double& value) {
     if (dx.Saving()) return !RowShown(row);
     row.edit->setText(TenthsText(value));
     MarkFilled(row.edit);
+    // Filled here rather than by the exchange, so the field is made a number field here too: a
+    // digit no code page holds is refused as no number, not as a letter.
+    ExemptNumberField(row.edit);
     return true;
 }
 

@@ -101,6 +101,12 @@ bool DeviceHasBlock(const CComp& comp, std::uint32_t block) {
     return true;
 }
 
+// Whether a load of every block would write anything else: one image each way, before the
+// images of each block are compared (most devices a window holds are not changed at all).
+bool AnyBlockMayDiffer(const CComp& before, const CComp& after) {
+    return ImageWith(before, ImageBlockMask()) != ImageWith(after, ImageBlockMask());
+}
+
 }  // namespace
 
 std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) {
@@ -165,8 +171,7 @@ bool WindowCommit::MarkChanges() {
 
 bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     if (RecordWithMarks(comp, held.pendingMask) == held.record) {
-        comp.pendingMask = held.pendingMask;
-        return false;
+        return CommitUnkeptMembers(comp, held);
     }
     const std::uint32_t commandMarks = comp.pendingMask & ~held.pendingMask & ~ImageBlockMask();
     // The comparison starts from the component as the window found it, with the values the
@@ -180,6 +185,16 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     if (RecordWithMarks(comp, held.pendingMask) != held.record) return true;
     comp.pendingMask = held.pendingMask;
     return false;
+}
+
+// The record the file keeps is as the window found it, but a member the file does not keep (a
+// router's WH factor) still goes into the image: the blocks it changes are marked. What else the
+// window marked goes.
+bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
+    comp.pendingMask = held.pendingMask;
+    if (!AnyBlockMayDiffer(*held.component, comp)) return false;
+    comp.pendingMask |= BlocksWrittenDifferently(*held.component, comp);
+    return comp.pendingMask != held.pendingMask;
 }
 
 void WindowCommit::Restore() {

@@ -9,8 +9,9 @@
 //   commit.Restore();             // Cancel: every record as it was at opening (or last Commit)
 //   commit.CommitFinal();         // as Commit, when the window is done: holds nothing after
 //
-// Commit compares, for every device whose record the window changed, what a load of each block
-// would write before and after the window, byte for byte: a block whose bytes differ is marked,
+// Commit compares, for every device the window changed (its record, or a member the project file
+// does not keep but the image carries), what a load of each block would write before and after
+// the window, byte for byte: a block whose bytes differ is marked,
 // one whose bytes are the same is not (whatever the window marked at a click), and marks made
 // before the window opened stay. A block that sends a command rather than bytes of the image
 // stays marked when the window marked it and changed the record. Commit then starts over from
@@ -47,6 +48,8 @@ private:
     bool MarkChanges();
     // Marks the device for what the window changed; whether its record changed.
     bool CommitDevice(CComp& comp, const Held& held);
+    // The same for a device whose record the file keeps is unchanged; whether marks were added.
+    bool CommitUnkeptMembers(CComp& comp, const Held& held);
     const Held* HeldOf(const CComp& comp) const;
 
     CZinkoDoc& doc_;

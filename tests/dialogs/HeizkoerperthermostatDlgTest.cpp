@@ -121,7 +121,7 @@ TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisp
         Type(d, D::kOffset, "-0,5");
         Type(d, D::kFrostProtection, "25");
         Type(d, D::kDaySetpoint, "21,3");
-        Type(d, D::kNightSetpoint, "-19");
+        Type(d, D::kNightSetpoint, "0,1");
         Type(d, D::kManualSetpoint, "150");
         Type(d, D::kHrvFlags, "255");
         Type(d, D::kTimeBeforeAck, "100");
@@ -134,7 +134,7 @@ TEST_F(HeizkoerperthermostatDlgTest, OkStoresEveryValueInItsUnitAndLeavesTheDisp
     EXPECT_EQ(v.temperatureOffset, -5);
     EXPECT_EQ(v.frostProtectionTemp, 250);
     EXPECT_EQ(v.daySetpoint, 213);
-    EXPECT_EQ(v.nightSetpoint, -190);
+    EXPECT_EQ(v.nightSetpoint, 1);
     EXPECT_EQ(v.manualSetpoint, 1500);
     EXPECT_EQ(v.hrvFlags, 255);
     EXPECT_EQ(thermostat.aux24, 100);

@@ -189,6 +189,24 @@ TEST_F(TenthsEntryTest, AValueFinerThanATenthIsRefusedAtOkWithTheTenthsBesideIt)
     }
 }
 
+// A digit no code page holds ("５", the full-width five) is no number: the field refuses it as
+// every number field does, naming the field, and nothing is stored.
+TEST_F(TenthsEntryTest, AFullWidthDigitIsRefusedAsNoNumberNamingTheField) {
+    for (const Field* field : {&kRoomHysteresis, &kSensorHysteresis, &kHumidityHysteresis}) {
+        SCOPED_TRACE(field->name);
+        CComp& comp = Place(field->type, "Gerät");
+        comp.swMajor = field->version;
+        const std::int32_t before = field->word(comp);
+        const Outcome out = TypeAndOk(comp, *field, QString::fromUtf8("\uFF15"), false);
+        EXPECT_TRUE(out.refused);
+        EXPECT_TRUE(out.focusOnField);
+        ASSERT_EQ(out.messageIds, std::vector<int>{kStrParseReal});
+        EXPECT_EQ(out.message, StdStr(out.named) + "Geben Sie bitte eine Zahl ein.");
+        EXPECT_EQ(field->word(comp), before);
+        EXPECT_EQ(comp.pendingMask, 0u);
+    }
+}
+
 }  // namespace
 
 }  // namespace tenths_entry_test

@@ -95,6 +95,32 @@ TEST_F(WindowCommitTest, EachDeviceIsComparedOnItsOwn) {
     EXPECT_FALSE(WindowCommit(doc).Commit()) << "a window that changed nothing";
 }
 
+// The router's WH factor is not in the record the project file keeps, but the load writes it: a
+// change of it alone marks the block that carries it, and one put back marks nothing.
+TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepMarksTheBlockItReaches) {
+    constexpr int kRouter = 69;
+    struct Case {
+        const char* what;
+        std::int32_t whFactor;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"changed", 150, kParameters},
+        {"set to what it was", 31, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CComp& router = Add(kRouter, 0x20003);
+        router.celvanaRouter.whFactor = 31;
+        WindowCommit commit(doc);
+        router.celvanaRouter.whFactor = k.whFactor;
+        router.pendingMask |= kParameters;  // the router's window marks at every OK
+        EXPECT_EQ(commit.Commit(), k.expected != 0);
+        EXPECT_EQ(router.pendingMask, k.expected);
+    }
+}
+
 // A blind's run time the user set to the default reaches a slot holding 0, which reads as the
 // default too: the bytes differ, so the sensor table is marked.
 TEST_F(WindowCommitTest, ARunTimeSetOverAZeroSlotMarksTheTable) {
