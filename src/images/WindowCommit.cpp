@@ -189,10 +189,12 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
 
 // The record the file keeps is as the window found it, but a member the file does not keep (a
 // router's WH factor) still goes into the image: the blocks it changes are marked. What else the
-// window marked goes.
+// window marked goes. A window that may have changed such a member marked the device (the
+// router's window does at every OK); the images of devices it did not mark are not built.
 bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
+    const bool markedByWindow = comp.pendingMask != held.pendingMask;
     comp.pendingMask = held.pendingMask;
-    if (!AnyBlockMayDiffer(*held.component, comp)) return false;
+    if (!markedByWindow || !AnyBlockMayDiffer(*held.component, comp)) return false;
     comp.pendingMask |= BlocksWrittenDifferently(*held.component, comp);
     return comp.pendingMask != held.pendingMask;
 }
