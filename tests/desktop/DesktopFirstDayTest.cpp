@@ -182,6 +182,14 @@ protected:
         QPushButton* end = window->Control<QPushButton>(IDOK);
         ASSERT_TRUE(ProcessUntil([&] { return end->isVisible() && !QApplication::activeModalWidget(); },
                                  kGuardMs));
+        // The window manager has given the window back its focus once the box before it is gone
+        // from the screen: a click sent earlier may still reach the box's place.
+        const std::string id = std::to_string(window->window()->winId());
+        ASSERT_TRUE(ProcessUntil(
+            [&] { return QString::fromStdString(RunTool("xdotool", {"getwindowfocus"})).trimmed() ==
+                         QString::fromStdString(id); },
+            kGuardMs))
+            << "focus at " << RunTool("xdotool", {"getwindowfocus"}) << ", window " << id;
         RealClick(end, end->rect().center());
     }
     std::string Masks() const {
