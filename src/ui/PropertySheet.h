@@ -59,7 +59,8 @@ public:
     virtual void OnCancel() {}
 
 protected:
-    // Builds the page's controls; runs once, when the sheet opens (before OnInitDialog).
+    // Builds the page's controls; runs once, when the sheet opens or, in a sheet of a size key
+    // measured before, when the page is first shown (before OnInitDialog).
     virtual void CreateControls() {}
     virtual bool OnInitDialog();
 
