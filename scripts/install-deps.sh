@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need (asks for root through sudo).
 set -euo pipefail
-packages=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev libxcb1-dev
+packages=(build-essential cmake ninja-build lld ccache pkg-config qt6-base-dev libgl-dev libxcb1-dev
           libhidapi-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
           xvfb openbox xdotool x11-utils x11-xserver-utils)
 missing=()

@@ -53,6 +53,7 @@
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
+#include "support/SanitizerShare.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Commands.h"
@@ -431,31 +432,35 @@ protected:
 
 constexpr int kHighestKind = 255;
 
-// The settings and OEM windows of every kind of device the program has a window for.
+// The settings and OEM windows of every kind of device the program has a window for (under the
+// sanitizers a seeded share of the kinds, as for every large sweep).
 TEST_F(DesktopTextFieldSweep, EveryDeviceWindow) {
     namespace ds = devicesettings;
-    int kinds = 0;
+    std::vector<int> every;
     for (int type = 0; type <= kHighestKind; ++type) {
-        const bool settings = ds::SettingsRuleOf(type) != nullptr;
-        const bool oem = ds::OemRuleOf(type) != nullptr;
-        if (!settings && !oem) continue;
-        ++kinds;
+        if (ds::SettingsRuleOf(type) || ds::OemRuleOf(type)) every.push_back(type);
+    }
+    const std::vector<std::size_t> walked =
+        sanitizershare::WalkedCases("DesktopTextFieldSweep.EveryDeviceWindow", every.size());
+    for (const std::size_t index : walked) {
+        const int type = every[index];
         const std::uint32_t id = Place(type).id;
         const std::string kind = "Gerät " + std::to_string(type);
-        if (settings) {
+        if (ds::SettingsRuleOf(type)) {
             EXPECT_TRUE(Run(kind + " Einstellungen",
                             [&] { plan->OpenDeviceSettings(*doc->FindCompById(id)); }))
                 << kind << ": the settings window did not open";
         }
-        if (oem) {
+        if (ds::OemRuleOf(type)) {
             EXPECT_TRUE(
                 Run(kind + " OEM", [&] { plan->OpenDeviceOemSettings(*doc->FindCompById(id)); }))
                 << kind << ": the OEM window did not open";
         }
     }
-    EXPECT_GT(kinds, 0);
+    EXPECT_FALSE(walked.empty());
     EXPECT_GT(fieldsSwept, 0);
-    std::printf("%d kinds, %d windows, %d fields\n", kinds, windowsSwept, fieldsSwept);
+    std::printf("%zu of %zu kinds, %d windows, %d fields\n", walked.size(), every.size(),
+                windowsSwept, fieldsSwept);
 }
 
 // Every enabled entry of the plan's menus (of a switching actuator, of a push button, of a

@@ -53,3 +53,17 @@ TEST(SanitizerShare, TheSeedPicksTheShareAndSeedsTogetherWalkEveryInstance) {
     }
     EXPECT_EQ(walked.size(), sweep.instances.size());
 }
+
+TEST(SanitizerShare, ALoopsCasesAreSharedLikeASweepsInstances) {
+    for (const std::size_t count : {std::size_t{5}, std::size_t{36}}) {
+        const auto walked = sanitizershare::WalkedCases("Suite.Loop", count, 11);
+        EXPECT_EQ(walked.size(), count < sanitizershare::kSharedFrom ? count : (count + 3) / 4);
+        EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+        EXPECT_TRUE(std::all_of(walked.begin(), walked.end(), [&](auto i) { return i < count; }));
+    }
+    EXPECT_NE(sanitizershare::WalkedCases("Suite.Loop", 36, 11),
+              sanitizershare::WalkedCases("Suite.Loop", 36, 12));
+#if !defined(ZK_SANITIZED_BUILD)
+    EXPECT_EQ(sanitizershare::WalkedCases("Suite.Loop", 36).size(), 36u);
+#endif
+}

@@ -95,6 +95,29 @@ std::vector<std::string> LeftOut(const Sweep& sweep, unsigned long long seed) {
     return left;
 }
 
+std::vector<std::size_t> WalkedCases(const std::string& name, std::size_t count,
+                                     unsigned long long seed) {
+    Sweep sweep{name, {}};
+    for (std::size_t i = 0; i < count; ++i) sweep.instances.push_back(std::to_string(i));
+    const std::vector<std::string> left = LeftOut(sweep, seed);
+    std::vector<std::size_t> walked;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::find(left.begin(), left.end(), sweep.instances[i]) == left.end()) {
+            walked.push_back(i);
+        }
+    }
+    return walked;
+}
+
+std::vector<std::size_t> WalkedCases(const std::string& name, std::size_t count) {
+    if (!kSanitized || WalkAll()) {
+        std::vector<std::size_t> every(count);
+        std::iota(every.begin(), every.end(), std::size_t{0});
+        return every;
+    }
+    return WalkedCases(name, count, SeedFromEnvironment());
+}
+
 void WalkShareUnderSanitizer() {
     if (!kSanitized) return;
     if (WalkAll()) {

@@ -26,6 +26,15 @@ constexpr std::size_t kSharedFrom = 8;
 // (rounded up) of them; none for a small sweep.
 std::vector<std::string> LeftOut(const Sweep& sweep, unsigned long long seed);
 
+// The cases of a sweep that loops over them inside one test (where each case needs what the test
+// set up before, a desktop and a second program): the positions 0..count-1 of the seeded quarter
+// `LeftOut` leaves in for the sweep `name`, in order.
+std::vector<std::size_t> WalkedCases(const std::string& name, std::size_t count,
+                                     unsigned long long seed);
+// The same in this build: every case in the normal build or with ZK_SANITIZE_ALL=1, the share of
+// ZK_SWEEP_SEED under the sanitizers.
+std::vector<std::size_t> WalkedCases(const std::string& name, std::size_t count);
+
 // In a sanitizer build, narrows GoogleTest's filter to the share and prints what it walks; call
 // after InitGoogleTest. Does nothing in the normal build or with ZK_SANITIZE_ALL=1.
 void WalkShareUnderSanitizer();
