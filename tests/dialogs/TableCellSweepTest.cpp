@@ -24,6 +24,7 @@
 #include "support/qt/EntryEditorCells.h"
 #include "support/qt/NumberFieldSweep.h"
 #include "support/qt/SheetFixture.h"
+#include "support/qt/SweepShares.h"
 #include "ui/Commands.h"
 
 namespace table_cell_sweep_test {
@@ -284,16 +285,25 @@ protected:
 };
 
 // Every number cell of the sensor table of every kind of device whose cells keep something other
-// than the kinds before, at each version where that changes, in each stored set.
+// than the kinds before, at each version where that changes, in each stored set. Each stored set
+// is walked in shares, each its own test: a share takes every n-th table of its own kind of cells.
+constexpr int kTableCellShares = 4;
+
 TEST_P(TableCellSweep, EveryNumberCellKeepsTheTypedNumberOrStaysOpenOnIt) {
-    const untouched::StoredSet& set = SweptSet(GetParam());
+    const untouched::StoredSet& set = SweptSet(GetParam() / kTableCellShares);
+    const int share = GetParam() % kTableCellShares;
     std::set<QString> swept;
+    int walked = 0;
     for (const int type : typetable::NamedTypes()) {
         for (int version : untouched::SweptVersions()) {
             CComp& comp = PlaceSwept(type, version, set);
             const auto edit = comp.HasSensorTable() ? MakeSensorEntryEdit(*doc, comp) : nullptr;
             if (!edit || comp.sensorEntries.empty() || Signature(*edit).isEmpty() ||
                 !swept.insert(Signature(*edit)).second) {
+                std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
+                continue;
+            }
+            if (!sweepshares::InShare(walked++, share, kTableCellShares)) {
                 std::erase_if(doc->comps, [this](const auto& c) { return c->id == compId_; });
                 continue;
             }
@@ -313,9 +323,10 @@ TEST_P(TableCellSweep, EveryNumberCellKeepsTheTypedNumberOrStaysOpenOnIt) {
     EXPECT_FALSE(swept.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSets, TableCellSweep, ::testing::Range(0, 3),
+INSTANTIATE_TEST_SUITE_P(StoredSets, TableCellSweep, ::testing::Range(0, 3 * kTableCellShares),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return SweptSet(info.param).name;
+                             return SweptSet(info.param / kTableCellShares).name + "_share" +
+                                    std::to_string(info.param % kTableCellShares);
                          });
 
 // --- choice cells ------------------------------------------------------------------------------

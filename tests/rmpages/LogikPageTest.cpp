@@ -159,7 +159,7 @@ TEST_F(LogikPage, AFixedValueOperandIsTypedAndStored) {
 // rows per opening, and the links stay unmarked; so does a fixed value with all its digits. Each
 // opening is a sheet of its own: the walk runs in shares, each its own test, every n-th opening
 // from the share's own on.
-constexpr int kHysteresisShares = 4;
+constexpr int kHysteresisShares = 8;
 
 class LogikPageHysteresis : public LogikPage, public ::testing::WithParamInterface<int> {};
 

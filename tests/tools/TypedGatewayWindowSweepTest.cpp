@@ -41,6 +41,7 @@
 #include "support/TypeTable.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/NumberFieldSweep.h"
+#include "support/qt/SweepShares.h"
 #include "tools/MonitorDlg.h"
 #include "tools/RfSettingsDlg.h"
 #include "ui/Commands.h"
@@ -282,8 +283,8 @@ protected:
     // What the entry's window shows for the type's device in its defaults; the device is placed
     // again in the set swept. A window that shows a set as it shows the defaults has been swept
     // with the defaults' probes: the set's are the same.
-    QStringList ShownInDefaults(int type, const Entry& entry) {
-        const untouched::StoredSet& swept = SweptSet(GetParam());
+    QStringList ShownInDefaults(int type, const Entry& entry, int set) {
+        const untouched::StoredSet& swept = SweptSet(set);
         PlaceDevice(type, SweptSet(0));
         QStringList shown;
         ChooseEntry(entry, [&](QWidget& window) { shown = Shown(window); });
@@ -297,9 +298,13 @@ protected:
 // offers is chosen, and each window
 // with number fields it opens is swept, once per stored set and power supply where the same
 // window with the same fields comes for many types, and in the other sets only where it shows
-// them otherwise than in the defaults.
+// them otherwise than in the defaults. Each stored set is walked in shares, each its own test: a
+// share sweeps every n-th of those windows.
+constexpr int kMenuWindowShares = 4;
+
 TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByName) {
-    const int set = GetParam();
+    const int set = GetParam() / kMenuWindowShares;
+    const int share = GetParam() % kMenuWindowShares;
     std::map<QString, std::set<QString>> sweptFields;  // by window and power supply
     int windows = 0;
     for (const int type : typetable::NamedTypes()) {
@@ -324,8 +329,8 @@ TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNam
                             [&](const QString& n) { return probed.contains(n); }))
                 continue;
             probed.insert(names.begin(), names.end());
-            if (set > 0 && shown == ShownInDefaults(type, entry)) continue;
-            ++windows;
+            if (set > 0 && shown == ShownInDefaults(type, entry, set)) continue;
+            if (!sweepshares::InShare(windows++, share, kMenuWindowShares)) continue;
             Sweep([&](const std::function<void(QWidget&)>& act) { return ChooseEntry(entry, act); },
                   entry.Text().toStdString() + ", type " + std::to_string(type) + ", " +
                       SweptSet(set).name + " (" + kind.toStdString() + ")",
@@ -335,9 +340,10 @@ TEST_P(DeviceMenuWindows, EveryNumberFieldTakesExactlyWhatWasTypedOrRefusesByNam
     EXPECT_GT(windows, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSets, DeviceMenuWindows, ::testing::Range(0, 3),
+INSTANTIATE_TEST_SUITE_P(StoredSets, DeviceMenuWindows, ::testing::Range(0, 3 * kMenuWindowShares),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return SweptSet(info.param).name;
+                             return SweptSet(info.param / kMenuWindowShares).name + "_share" +
+                                    std::to_string(info.param % kMenuWindowShares);
                          });
 
 // The gateway's stored sets: as it came, every byte of its configuration and its serial number
