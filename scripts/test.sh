@@ -45,6 +45,11 @@ normal() {
         timed tests_time run_tests build/test env GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 }
 
+# The sanitizer's allocator keeps the memory a test freed instead of handing it back to the
+# system every few seconds: handing back and faulting the pages in again took a tenth of a sweep's
+# time. Every check stays.
+asan_options=detect_leaks=1:allocator_release_to_os_interval_ms=-1
+
 sanitized() {
     if [ "${ZK_SANITIZE_ALL:-0}" = 1 ]; then
         echo "sanitizer build's tests walk every instance of every sweep (ZK_SANITIZE_ALL=1)"
@@ -55,7 +60,7 @@ sanitized() {
     cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON \
         "${unity[@]}" >/dev/null &&
         timed build_time cmake --build build/asan -j "$jobs" &&
-        timed tests_time run_tests build/asan env ASAN_OPTIONS=detect_leaks=1 \
+        timed tests_time run_tests build/asan env "ASAN_OPTIONS=$asan_options" \
             UBSAN_OPTIONS=print_stacktrace=1 ZK_SWEEP_SEED="$sweep_seed"
 }
 
