@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "images/ParameterImage.h"
+#include "images/RoomManagerTransferRows.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -51,6 +52,14 @@ Bytes RecordWithMarks(CComp& comp, std::uint32_t marks) {
     return ar.Bytes();
 }
 
+// The parameter image a load of `blocks` would build from the record, on a copy.
+Bytes ParameterImageWith(const CComp& comp, std::uint32_t blocks) {
+    CComp copy(comp);
+    copy.pendingMask = blocks;
+    BuildParameterImage(copy);
+    return std::move(copy.parameterImage);
+}
+
 // What a load of `blocks` would leave in the device's memories: the images built from the
 // record with only those blocks pending, on a copy.
 Bytes ImageWith(const CComp& comp, std::uint32_t blocks) {
@@ -85,13 +94,73 @@ bool NameDiffers(const Bytes& plainBefore, const Bytes& plainAfter) {
                        plainAfter.begin() + imageaddr::kName);
 }
 
-// The Divo-Zovavez writes an element only while its change word is set: a word the window set
-// while no byte of its memory changed goes back to what it was.
-void GiveBackChangeWords(CComp& before, CComp& after) {
-    const std::vector<std::int32_t*> held = before.roomManager.ChangeFlags();
-    const std::vector<std::int32_t*> now = after.roomManager.ChangeFlags();
-    if (held.size() != now.size()) return;
+// The Divo-Zovavez's change words set back to what the window found; false (and none set) when
+// the two configurations do not hold the same elements.
+bool GiveBackAllChangeWords(CRoomManager& before, CRoomManager& after) {
+    const std::vector<std::int32_t*> held = before.ChangeFlags();
+    const std::vector<std::int32_t*> now = after.ChangeFlags();
+    if (held.size() != now.size()) return false;
     for (std::size_t i = 0; i < now.size(); ++i) *now[i] = *held[i];
+    return true;
+}
+
+bool ChangeWordsDiffer(CRoomManager& before, CRoomManager& after) {
+    const std::vector<std::int32_t*> held = before.ChangeFlags();
+    const std::vector<std::int32_t*> now = after.ChangeFlags();
+    if (held.size() != now.size()) return true;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (*now[i] != *held[i]) return true;
+    }
+    return false;
+}
+
+// Whether the bytes of the range differ; a range either image does not hold counts as differing.
+bool RangeDiffers(const Bytes& before, const Bytes& after, std::size_t at, std::size_t length) {
+    if (at > before.size() || length > before.size() - at) return true;
+    if (at > after.size() || length > after.size() - at) return true;
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    return !std::equal(before.begin() + from,
+                       before.begin() + from + static_cast<std::ptrdiff_t>(length),
+                       after.begin() + from);
+}
+
+bool ElementWrittenDifferently(const rmtransfer::ElementWrite& element, const Bytes& before,
+                               const Bytes& after) {
+    return std::any_of(element.ranges.begin(), element.ranges.end(), [&](const auto& range) {
+        return RangeDiffers(before, after, range.first, range.second);
+    });
+}
+
+struct KeptWord {
+    std::int32_t* word;
+    std::int32_t value;
+};
+
+// The change words, as the window left them, of the elements whose records a load would write
+// with other bytes after the window than before it.
+std::vector<KeptWord> WordsOfChangedElements(CComp& before, CComp& after) {
+    const Bytes imageBefore = ParameterImageWith(before, loadblocks::kParameters);
+    const Bytes imageAfter = ParameterImageWith(after, loadblocks::kParameters);
+    std::vector<KeptWord> kept;
+    for (const rmtransfer::ElementWrite& element : rmtransfer::ElementWrites(after.roomManager)) {
+        if (!ElementWrittenDifferently(element, imageBefore, imageAfter)) continue;
+        for (std::int32_t* word : {element.flags.own, element.flags.programme}) {
+            if (word) kept.push_back({word, *word});
+        }
+    }
+    return kept;
+}
+
+// The Divo-Zovavez writes an element only while its change word is set, and a click sets it
+// whether or not the value ends where it was. A word on an element whose bytes a load would not
+// change goes back to what it was; an element whose bytes change keeps its word and is sent
+// whole. `bytesDiffer`: whether any byte of the Divo-Zovavez's memory image differs at all.
+void GiveBackChangeWords(CComp& before, CComp& after, bool bytesDiffer) {
+    if (!ChangeWordsDiffer(before.roomManager, after.roomManager)) return;
+    const std::vector<KeptWord> kept =
+        bytesDiffer ? WordsOfChangedElements(before, after) : std::vector<KeptWord>{};
+    if (!GiveBackAllChangeWords(before.roomManager, after.roomManager)) return;
+    for (const KeptWord& k : kept) *k.word = k.value;
 }
 
 // A block the device does not have at its version: its load writes nothing.
@@ -179,8 +248,8 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     const auto before = std::make_unique<CComp>(*held.component);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
     comp.pendingMask = held.pendingMask | differ | commandMarks;
-    if (devicetypes::IsRoomManagerType(comp.type) && (differ & loadblocks::kParameters) == 0) {
-        GiveBackChangeWords(*before, comp);
+    if (devicetypes::IsRoomManagerType(comp.type)) {
+        GiveBackChangeWords(*before, comp, (differ & loadblocks::kParameters) != 0);
     }
     if (RecordWithMarks(comp, held.pendingMask) != held.record) return true;
     comp.pendingMask = held.pendingMask;

@@ -14,7 +14,9 @@
 // the window, byte for byte: a block whose bytes differ is marked,
 // one whose bytes are the same is not (whatever the window marked at a click), and marks made
 // before the window opened stay. A block that sends a command rather than bytes of the image
-// stays marked when the window marked it and changed the record. Commit then starts over from
+// stays marked when the window marked it and changed the record. The Divo-Zovavez's elements
+// go one by one, each while its change word is set: an element whose bytes the load would write
+// alike before and after the window gets its word back as it was. Commit then starts over from
 // the committed records, so a Cancel after an Apply gives back what the Apply left.
 
 #include <cstdint>

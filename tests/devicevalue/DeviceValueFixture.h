@@ -11,8 +11,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "DeviceValueSweep.h"
 #include "comm/DeviceLoader.h"
@@ -55,11 +55,13 @@ protected:
 
     // A device of the type at the version on the gateway and the plan (one more for a group),
     // `connect` adding what its windows need from the project (marked for loading); false (and
-    // said) when the read-in refuses it.
-    bool Prepare(int type, int version, const std::function<void(CComp&)>& connect = {}) {
+    // said) when the read-in refuses it. The device's memory holds `memory` (zeros when empty).
+    bool Prepare(int type, int version, const std::function<void(CComp&)>& connect = {},
+                 const Bytes& memory = {}) {
         type_ = type;
         const std::uint32_t serial = nextSerial++;
-        AddDevice(serial, type, version, Bytes(roundtrip::kMemoryBytes, 0));
+        AddDevice(serial, type, version,
+                  memory.empty() ? Bytes(roundtrip::kMemoryBytes, 0) : memory);
         if (targetSlots != 0) {
             sim.SetDeviceMemory(serial, imageaddr::kTargetSlots,
                                 Bytes{static_cast<std::uint8_t>(targetSlots)});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "model/RoutingRecords.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
+#include "roommanager/RMAusgang.h"
+#include "roommanager/RMRaum.h"
+#include "roommanager/RoomManager.h"
 
 namespace {
 
@@ -154,6 +158,57 @@ TEST_F(WindowCommitTest, RestoreGivesBackTheRecordAsAtTheLastCommit) {
     commit.Restore();
     EXPECT_EQ(RecordOf(comp), applied);
     EXPECT_EQ(&comp, doc.comps.front().get()) << "the device stays the same object";
+}
+
+// The Divo-Zovavez writes an element only while its change word is set. The window sets the
+// word of every element it touched; the commit keeps it on the elements whose bytes a load would
+// change and gives back the others, and a word set before the window stays.
+TEST_F(WindowCommitTest, ARoomManagerKeepsTheWordsOfTheElementsWhoseBytesChange) {
+    constexpr int kRoomManager = 26;
+    constexpr int kRooms = 3;  // every version has them
+    struct Case {
+        const char* what;
+        std::function<void(CRoomManager&)> change;
+        std::vector<int> marked;  // the rooms whose word is set after the commit
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](CRoomManager&) {}, {2}},
+        {"the first room's set point",
+         [](CRoomManager& m) { m.rooms[0]->heatingComfort += 5; },
+         {0, 2}},
+        {"the first room's set point, the second's and back",
+         [](CRoomManager& m) {
+             m.rooms[0]->heatingComfort += 5;
+             m.rooms[1]->heatingComfort += 5;
+             m.rooms[1]->heatingComfort -= 5;
+         },
+         {0, 2}},
+        {"the second and third rooms' set points",
+         [](CRoomManager& m) {
+             m.rooms[1]->heatingComfort += 5;
+             m.rooms[2]->heatingComfort += 5;
+         },
+         {1, 2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CRoomManager& m = Add(kRoomManager, 0x20004).roomManager;
+        for (std::int32_t* word : m.ChangeFlags()) *word = 0;
+        m.rooms[2]->changed = 1;  // marked before the window
+        WindowCommit commit(doc);
+        for (int room = 0; room < kRooms; ++room)
+            m.rooms[static_cast<std::size_t>(room)]->changed = 1;
+        m.outputs[0]->changed = 1;
+        k.change(m);
+        commit.Commit();
+        for (int room = 0; room < kRooms; ++room) {
+            const bool marked = std::find(k.marked.begin(), k.marked.end(), room) != k.marked.end();
+            EXPECT_EQ(m.rooms[static_cast<std::size_t>(room)]->changed != 0, marked)
+                << "room " << room;
+        }
+        EXPECT_EQ(m.outputs[0]->changed, 0) << "an output the window did not change";
+    }
 }
 
 }  // namespace

@@ -363,7 +363,9 @@ TEST_F(LogikPage, ATimeSwitchWithoutItsPageIsNotedOnceAndMarkedChanged) {
     });
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{lt::kFirstReleaseHint, lt::kTimeSwitchNotice}));
     EXPECT_EQ(rm.roomManager.timeSwitches[2]->changed, 1);
-    EXPECT_EQ(rm.roomManager.timeSwitches[0]->changed, 1);  // row 2's operand B
+    // Row 2's operand B marks the first time switch as well, but a load would write its bytes
+    // alike: the OK gives its word back.
+    EXPECT_EQ(rm.roomManager.timeSwitches[0]->changed, 0);
     EXPECT_EQ(rm.roomManager.timeSwitches[1]->changed, 0);
     // Now that a released link uses it, the time switch has its page.
     OpenSheet(rm, [](PropertySheet&) {});

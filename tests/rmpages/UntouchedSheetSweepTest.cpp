@@ -238,6 +238,7 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
            0},
           {[](CComp& rm) -> std::int32_t& { return rm.roomManager.energyGeneral.changed; }, 1}}},
         // Without a phone file only "-------------" is offered: choosing it drops maker and model.
+        // The page marks the phone list too, but its bytes stay: its word goes back at OK.
         {"phone maker",
          page::kModemGeneral,
          [](PropertyPage& p) {
@@ -247,8 +248,7 @@ TEST_F(SheetTouch, ATouchedControlStoresItsValueAndNothingElse) {
            CRMBluetoothAllg::kNoPhoneChoice},
           {[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.model; },
            CRMBluetoothAllg::kNoPhoneChoice},
-          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.changed; }, 1},
-          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.phoneData.changed; }, 1}}},
+          {[](CComp& rm) -> std::int32_t& { return rm.roomManager.modemSettings.changed; }, 1}}},
         {"status introduction",
          page::kModemTemplates,
          [](PropertyPage& p) { ClickBox(p, CPropPageRMBluetoothTextvorlagen::kStatusIntroduction); },
