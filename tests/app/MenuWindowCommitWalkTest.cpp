@@ -4,14 +4,18 @@
 // device menu is walked for every known kind, the selection and background menus on a small plan;
 // a new entry or window is walked without a test change.
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 
+#include "app/MenuLayout.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -105,6 +109,7 @@ protected:
     // any pick an entry started; the project unmodified.
     void PutBack() {
         if (IsPicking(Modes())) QTest::keyClick(plan, Qt::Key_Escape);
+        doc = app->Document();
         if (!Device()) {
             CComp& again = Place(original_->type, "Gerät");
             deviceId_ = again.id;
@@ -149,6 +154,15 @@ protected:
     // Chooses the entry by a right click; every window that comes up is answered with the button
     // (IDOK or IDCANCEL) untouched, or closed when it has none or stays up. Whether one came up.
     bool Choose(const std::function<QPoint()>& at, int id, int button) {
+        return Answer(button, [&] {
+            PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
+            RightClick(plan, at());
+            PopupMenu::SetTrackHook({});
+        });
+    }
+
+    // Runs the command; every window that comes up meanwhile is answered as Choose does.
+    bool Answer(int button, const std::function<void()>& command) {
         int windows = 0;
         std::set<QWidget*> answered;
         QTimer poll;
@@ -171,9 +185,7 @@ protected:
             }
         });
         poll.start(0);
-        PopupMenu::SetTrackHook([id](const PopupMenu&) { return id; });
-        RightClick(plan, at());
-        PopupMenu::SetTrackHook({});
+        command();
         poll.stop();
         return windows > 0;
     }
@@ -245,6 +257,61 @@ TEST_F(MenuWindowCommitWalk, BackgroundMenuWindowsLeaveTheProjectAsTheyFoundIt) 
     constexpr int kSwitchActuator = 1;
     PlaceDevices(kSwitchActuator);
     Walk("background menu", [] { return QPoint(40, 420); }, [] {});
+}
+
+// --- the main menu ------------------------------------------------------------------------------
+
+// Every entry of the main menu as its layout lists it, with the action that carries it out.
+void CollectMainEntries(QMenu& menu, const QString& path,
+                        std::vector<std::pair<QString, QAction*>>& entries) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        const QString entry = path + "/" + action->text();
+        if (QMenu* sub = action->menu()) {
+            CollectMainEntries(*sub, entry, entries);
+        } else {
+            entries.emplace_back(entry, action);
+        }
+    }
+}
+
+TEST_F(MenuWindowCommitWalk, MainMenuWindowsLeaveTheProjectAsTheyFoundIt) {
+    constexpr int kSwitchActuator = 1;
+    PlaceDevices(kSwitchActuator);
+    CMainFrame& frame = *app->Frame();
+    std::vector<std::pair<QString, QAction*>> entries;
+    for (const MenuItem& popup : MainMenuLayout()) {
+        if (QMenu* menu = frame.Popup(QString::fromStdString(popup.text)))
+            CollectMainEntries(*menu, menu->title(), entries);
+    }
+    ASSERT_FALSE(entries.empty());
+    for (const auto& [path, action] : entries) {
+        // "Beenden" ends the program the walk runs in. "Delay Settings..." gives every device the
+        // values it shows, the first device's, also at an untouched OK: its own question.
+        const char* reason = path.endsWith("Beenden")          ? "ends the program"
+                             : path.endsWith("Delay Settings...") ? "applies to every device"
+                                                                 : nullptr;
+        if (reason) {
+            std::printf("not walked: %s (%s)\n", path.toStdString().c_str(), reason);
+            continue;
+        }
+        for (const int button : {IDOK, IDCANCEL}) {
+            PutBack();
+            frame.UpdateCommandStates();
+            for (QMenu* menu : frame.findChildren<QMenu*>()) emit menu->aboutToShow();
+            if (!action->isEnabled()) continue;
+            const ProjectState before = State();
+            const bool opened = Answer(button, [action = action] { action->trigger(); });
+            doc = app->Document();
+            if (opened) {
+                EXPECT_EQ(Differences(before, State()), "")
+                    << "main menu \"" << path.toStdString() << "\" answered with "
+                    << (button == IDOK ? "OK" : "Cancel");
+            }
+        }
+    }
+    PutBack();
 }
 
 }  // namespace
