@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "app/AreaDialogBar.h"
 #include "app/MenuLayout.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceTypes.h"
@@ -307,6 +308,94 @@ TEST_F(MenuWindowCommitWalk, MainMenuWindowsLeaveTheProjectAsTheyFoundIt) {
             if (opened) {
                 EXPECT_EQ(Differences(before, State()), "")
                     << "main menu \"" << path.toStdString() << "\" answered with "
+                    << (button == IDOK ? "OK" : "Cancel");
+            }
+        }
+    }
+    PutBack();
+}
+
+// --- the area bar's menu -------------------------------------------------------------------------
+
+// The enabled entries of the menu that is up.
+void CollectAreaEntries(QMenu& menu, const QString& path, std::vector<QString>& entries) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isEnabled()) continue;
+        if (QMenu* sub = action->menu()) {
+            CollectAreaEntries(*sub, path + action->text() + "/", entries);
+        } else {
+            entries.push_back(path + action->text());
+        }
+    }
+}
+
+QAction* AreaEntry(QMenu& menu, const QString& path, const QString& wanted) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = AreaEntry(*sub, path + action->text() + "/", wanted)) return found;
+        } else if (path + action->text() == wanted) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MenuWindowCommitWalk, AreaBarMenuWindowsLeaveTheProjectAsTheyFoundIt) {
+    constexpr int kSwitchActuator = 1;
+    PlaceDevices(kSwitchActuator);
+    doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
+    Device()->area1 = 1;
+    original_->area1 = 1;
+    app->Frame()->ShowAreaBar(true);
+    app->Frame()->RefreshAreaTree();
+    AreaDialogBar& bar = *app->Frame()->AreaBar();
+    doc->SetModifiedFlag(false);
+    // Opens the area's menu; `act` gets it while it is up, and closes it or triggers an entry.
+    auto withMenu = [&](const std::function<void(QMenu&)>& act) {
+        bool shown = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || shown) return;
+            shown = true;
+            act(*menu);
+        });
+        look.start(0);
+        QTreeWidgetItem* item = bar.ItemOfPath(1, 0, 0);
+        ASSERT_NE(item, nullptr);
+        bar.ShowAreaMenu(item, bar.mapToGlobal(QPoint(10, 10)));
+        look.stop();
+        EXPECT_TRUE(shown) << "no area menu came up";
+    };
+    std::vector<QString> entries;
+    const ProjectState unchosen = State();
+    withMenu([&](QMenu& menu) {
+        CollectAreaEntries(menu, {}, entries);
+        menu.close();
+    });
+    EXPECT_EQ(Differences(unchosen, State()), "") << "area menu closed without a choice";
+    ASSERT_FALSE(entries.empty());
+    for (const QString& entry : entries) {
+        for (const int button : {IDOK, IDCANCEL}) {
+            PutBack();
+            const ProjectState before = State();
+            const bool opened = Answer(button, [&] {
+                withMenu([&](QMenu& menu) {
+                    // Chosen as the user chooses it: the entry made current, then Enter.
+                    QAction* action = AreaEntry(menu, {}, entry);
+                    ASSERT_NE(action, nullptr) << entry.toStdString();
+                    auto* owner = qobject_cast<QMenu*>(action->parent());
+                    QMenu& holder = owner ? *owner : menu;
+                    if (&holder != &menu) holder.popup(menu.pos());
+                    holder.setActiveAction(action);
+                    QTest::keyClick(&holder, Qt::Key_Return);
+                    if (menu.isVisible()) menu.close();
+                });
+            });
+            if (opened) {
+                EXPECT_EQ(Differences(before, State()), "")
+                    << "area bar menu \"" << entry.toStdString() << "\" answered with "
                     << (button == IDOK ? "OK" : "Cancel");
             }
         }
