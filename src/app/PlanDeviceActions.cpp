@@ -54,6 +54,14 @@ std::vector<std::uint8_t> ContentWithoutMarks(CZinkoDoc& doc) {
     return content;
 }
 
+// Ends a window's commit: a window that changed the project leaves one undo step and the project
+// modified, one that changed nothing leaves neither. Whether it changed the project.
+bool CommitWithUndoStep(WindowCommit& commit) {
+    if (!commit.CommitFinal()) return false;
+    PushUndoSnapshot(false);
+    return true;
+}
+
 }  // namespace
 
 void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
@@ -66,10 +74,11 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
         commit.Restore();
         return;
     }
-    // The energy archive's requests ask for a transfer even when no setting changed.
+    // The energy archive's requests ask for a transfer even when no setting changed; the
+    // request is a command to the device, not a change of the project.
     if (rule->energyArchive) {
+        CommitWithUndoStep(commit);
         ds::ArmEnergyArchiveTransfer(*doc_, comp);
-        PushUndoSnapshot(false);
         return;
     }
     FinishDeviceDialog(comp, rule->followUp, ds::OemBits(*rule, comp), end, commit);
@@ -109,9 +118,13 @@ void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
     ds::RadioTestValues values = ds::RadioTestValuesOf(comp);
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.testValues = &values;
-    if (RunDeviceDialog(kTestValuesDialog, request) == DialogEnd::Cancelled) return;
+    WindowCommit commit(*doc_);
+    if (RunDeviceDialog(kTestValuesDialog, request) == DialogEnd::Cancelled) {
+        commit.Restore();
+        return;
+    }
     ds::TakeRadioTestValues(comp, values);
-    ds::ArmDeviceLoad(*doc_, comp);
+    if (CommitWithUndoStep(commit)) ds::ArmDeviceLoad(*doc_, comp);
 }
 
 void CPlanListCtrl::DeviceInfoText(CComp& comp) {
@@ -139,26 +152,27 @@ bool CPlanListCtrl::ConfirmDeleteDevices(const CComp* comp, int consequences) {
 void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    switch (comp.type) {
-        case devicetypes::kMeterInterface:
-            InitMeterKey(comp);
-            return;
-        case devicetypes::kBasicController:
-            if (RunDeviceDialog(kBasicControllerNetDialog, request) == DialogEnd::Cancelled) return;
-            comp.pendingMask |= loadblocks::kParameters;
-            break;
-        case devicetypes::kEthernetCi:
-            if (RunDeviceDialog(kEthernetNetDialog, request) == DialogEnd::Cancelled) return;
-            comp.pendingMask |= loadblocks::kParameters;
-            comp.UpdateIconIndex();
-            // The project's list of interfaces carries every interface's address.
-            if (doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
-            break;
-        default:
-            return;
+    if (comp.type == devicetypes::kMeterInterface) {
+        InitMeterKey(comp);
+        return;
     }
+    const bool ethernet = comp.type == devicetypes::kEthernetCi;
+    if (!ethernet && comp.type != devicetypes::kBasicController) return;
+    WindowCommit commit(*doc_);
+    if (RunDeviceDialog(ethernet ? kEthernetNetDialog : kBasicControllerNetDialog, request) ==
+        DialogEnd::Cancelled) {
+        commit.Restore();
+        return;
+    }
+    // The commit keeps the parameters' mark only where their bytes changed.
+    comp.pendingMask |= loadblocks::kParameters;
+    if (ethernet) {
+        comp.UpdateIconIndex();
+        // The project's list of interfaces carries every interface's address.
+        if (doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
+    }
+    CommitWithUndoStep(commit);
     UpdateAllViews();
-    PushUndoSnapshot(false);
 }
 
 // The key goes into the device at once; it is neither kept in the project nor shown again.
@@ -174,7 +188,7 @@ void CPlanListCtrl::InitMeterKey(CComp& comp) {
         ShowMessage(device_text::kInvalidMepKey, MB_OK | MB_ICONERROR);
         return;
     }
+    // Written to the device only: the project is as it was.
     WriteMepKey(*doc_, comp, *key, entry.mak);
     key->fill(0);
-    PushUndoSnapshot(false);
 }

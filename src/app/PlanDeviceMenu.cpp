@@ -440,10 +440,16 @@ private:
     static void Snapshot() { PushUndoSnapshot(false); }
 
     // Marks the blocks and arms the load of this one device; with `snapshot` an undo copy follows.
+    // A new mark is kept in the project file: without the copy the project is marked modified.
     void MarkAndLoad(std::uint32_t bits, bool snapshot) {
+        const std::uint32_t before = c_.pendingMask;
         c_.pendingMask |= bits;
         ds::ArmDeviceLoad(doc_, c_);
-        if (snapshot) Snapshot();
+        if (snapshot) {
+            Snapshot();
+        } else if (c_.pendingMask != before) {
+            doc_.SetModifiedFlag();
+        }
     }
 
     int AskAboutComp(int id, unsigned type) const {
@@ -530,7 +536,7 @@ private:
     void Rename() {
         CNameDlg dialog(&plan_);
         dialog.text = c_.name;
-        if (dialog.DoModal() != IDOK || dialog.text.empty()) return;
+        if (dialog.DoModal() != IDOK || dialog.text.empty() || dialog.text == c_.name) return;
         c_.name = dialog.text;
         c_.pendingMask |= loadblocks::kName;
         int item = -1;
@@ -543,7 +549,7 @@ private:
         CTextEditDlg dialog(&plan_);
         dialog.title = Format(LoadString(mt::kNoteCaption), c_.name);
         dialog.text = c_.GetRemark();
-        if (dialog.DoModal() != IDOK) return;
+        if (dialog.DoModal() != IDOK || dialog.text == c_.GetRemark()) return;
         c_.SetRemark(dialog.text);
         Snapshot();
     }
@@ -569,10 +575,13 @@ private:
         dialog.sensor = &c_;
         dialog.sensorChannel = channel;
         if (dialog.DoModal() != IDOK) return;
+        // The connections reach the devices as the windows' work does: marked where their bytes
+        // changed, with an undo step only for a change.
+        WindowCommit commit(doc_);
         ConnectChosen(channel, dialog.result);
         plan_.UpdateAllViews();
         if (dialog.configureDevices) plan_.EditGroupFunctions(c_, channel, &dialog.result);
-        Snapshot();
+        if (commit.CommitFinal()) Snapshot();
     }
 
     // The last chosen first; only the first chosen one may ask how to draw the connection. It
@@ -621,10 +630,19 @@ private:
         Snapshot();
     }
 
+    // The window edits the measurement block in place: only bytes it changed are marked and
+    // loaded, with an undo step.
     void ShowProductionData() {
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
-        if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) return;
-        MarkAndLoad(loadblocks::kMeasurement, true);
+        WindowCommit commit(doc_);
+        if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) {
+            commit.Restore();
+            return;
+        }
+        c_.pendingMask |= loadblocks::kMeasurement;
+        if (!commit.CommitFinal()) return;
+        ds::ArmDeviceLoad(doc_, c_);
+        Snapshot();
     }
 
     // The lock key's byte is emptied; the device takes it with its block at 92.
@@ -736,43 +754,14 @@ void CPlanListCtrl::BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gat
     GreyRefusedEntries(*menu.Menu(), CommandMenu::Device, gatewayOpen);
 }
 
-namespace {
-
-// The commands that only send to the device or start and end its test operation: the project
-// keeps what it held.
-bool LeavesProjectAlone(int command) {
-    switch (command) {
-        case kOn:
-        case kOff:
-        case kOpen:
-        case kClose:
-        case kStop:
-        case kSlatsUp:
-        case kBrightness:
-        case kTestOperation:
-        case kEndTestOperation:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The windows that mark the project modified themselves, with their undo step, when their OK
-// changed it.
-bool MarksProjectItself(int command) {
-    return command == kRfParameters || command == kRfTest;
-}
-
-}  // namespace
-
-bool CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
-    if (!doc_) return false;
+// Each command marks the project modified itself where it changed it: a window's untouched OK,
+// a command only sent to the device or a menu closed without a choice leave nothing to save.
+void CPlanListCtrl::ShowDeviceMenu(CComp& comp, QPoint point) {
+    if (!doc_) return;
     PopupMenu menu;
     BuildDeviceMenu(menu, comp, doc_->IsGatewayConnected());
     const int chosen = menu.Track(mapToGlobal(point));
-    if (chosen == 0) return false;
-    DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
-    return !LeavesProjectAlone(chosen) && !MarksProjectItself(chosen);
+    if (chosen != 0) DeviceMenuCommands(*this, *doc_, comp).Run(chosen);
 }
 
 void CPlanListCtrl::EnsureLabelRoom(CComp& comp, int item, const std::string& newName) {

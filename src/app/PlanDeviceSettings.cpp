@@ -71,7 +71,12 @@ void CPlanListCtrl::FinishDeviceDialog(CComp& comp, const ds::FollowUp& followUp
     if (followUp.load && end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (followUp.refreshIcon) UpdateCompIcon(comp);
     if (followUp.updateViews) UpdateAllViews();
-    if (followUp.snapshot && changed) PushUndoSnapshot(false);
+    if (!changed) return;
+    if (followUp.snapshot) {
+        PushUndoSnapshot(false);
+    } else {
+        doc_->SetModifiedFlag();
+    }
 }
 
 namespace {

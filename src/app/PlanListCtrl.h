@@ -162,10 +162,8 @@ public:
 
     // --- the device context menu (PlanDeviceMenu.cpp) ---
     // Builds the component's menu at the click point (client coordinates), lets the user choose
-    // and carries the command out.
-    // Whether the command chosen may have changed the project (none chosen, or one that only
-    // sends to the device, changes nothing).
-    bool ShowDeviceMenu(CComp& comp, QPoint point);
+    // and carries the command out; the command marks the project modified where it changed it.
+    void ShowDeviceMenu(CComp& comp, QPoint point);
     // The menu's entries for the component with the gateway interface open or not.
     void BuildDeviceMenu(PopupMenu& menu, const CComp& comp, bool gatewayOpen) const;
     // Opens the function dialogs of the actuator kinds that the sensor channel reaches among the
@@ -246,7 +244,7 @@ public:
     bool ShowRouteMenu(QPoint point);
     void ShowBackgroundMenu(QPoint point);
     // Selection mode: the menu for the selected group, opened on the clicked component; false
-    // when its command left the project as it was.
+    // when its command left the project as it was. A command that changed it marks it itself.
     bool ShowSelectionMenu(CComp& clicked, QPoint point);
     bool HasSeveralSelectedItems() const;
     // The rectangle shifted into the part of the plan in sight (right, left, bottom, top).

@@ -78,17 +78,15 @@ bool CPlanListCtrl::RightButtonDown(QPoint point) {
     }
     if (IsTransferRunning()) return true;
     const int item = HitTest(point);
-    bool mayHaveChanged = true;
+    // The menus' commands mark the project themselves where they change it; a menu closed
+    // without a choice leaves nothing to save.
     if (item < 0) {
         ShowPlanMenus(point);
     } else if (modes.selection) {
-        mayHaveChanged = OpenSelectionMenu(*ItemComp(item), point);
+        OpenSelectionMenu(*ItemComp(item), point);
     } else {
-        mayHaveChanged = ShowDeviceMenu(*ItemComp(item), point);
+        ShowDeviceMenu(*ItemComp(item), point);
     }
-    // A menu closed without a choice, or a command that only talks to the device, leaves
-    // nothing to save.
-    if (mayHaveChanged && doc_) doc_->SetModifiedFlag();
     return true;
 }
 

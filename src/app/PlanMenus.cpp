@@ -167,6 +167,7 @@ bool CPlanListCtrl::ShowRouteMenu(QPoint point) {
         return true;
     a.UpdateNeighbourRssi(b.id, kUnreachable);
     b.UpdateNeighbourRssi(a.id, kUnreachable);
+    doc_->SetModifiedFlag();
     UpdateAllViews();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/RoutingEntryEditors.h"
+#include "images/WindowCommit.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
@@ -14,10 +15,12 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     dialog.doc = doc_;
     dialog.comp = &comp;
     if (Modes().selection) dialog.selection = &selection_;
+    WindowCommit commit(*doc_);
     if (dialog.DoModal() == IDOK && dialog.reverseDirection) doc_->MirrorNeighbourRssi(comp);
-    // The dialog wrote its values at once, so even a cancelled run may have changed some.
+    // The dialog wrote its values at once, so even a cancelled run may have changed some; a run
+    // that changed none leaves no undo step.
     UpdateAllViews();
-    PushUndoSnapshot(false);
+    if (commit.CommitFinal()) PushUndoSnapshot(false);
     setFocus();
 }
 

@@ -129,7 +129,7 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             Plan().viewFilter = kFilterReception;
             Plan().highlighted = (chosen & 0xFF) == kReceptionOfDevice ? &clicked : nullptr;
             UpdateAllViews();
-            break;
+            return false;
         case kReceptionTable:
             EditLinkQuality(clicked);
             break;
@@ -148,7 +148,7 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             break;
         case kCopySelected:
             CopySelection();
-            break;
+            return false;
         case kMultiSwitch:
             return ConfigureMultiSwitch(clicked);
         case kGroupBasicSettings:
@@ -164,7 +164,7 @@ bool CPlanListCtrl::ShowSelectionMenu(CComp& clicked, QPoint point) {
             break;
         default:
             update();
-            break;
+            return false;
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #include "app/TopologyDlg.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -402,10 +405,11 @@ void RenameAreaDlg::DoDataExchange(DataExchange& dx) {
 void RunTopologyDialog(CZinkoDoc& doc, CMainFrame& frame) {
     TopologyDlg dialog(doc, &frame);
     dialog.onHelp = [&frame] { frame.Router().Execute(cmd::kHelp); };
+    const std::vector<std::uint8_t> before = doc.WriteProjectBytes();
     if (dialog.DoModal() != IDOK) return;
-    doc.SetModifiedFlag();
     frame.ShowAreaBar(true);
     frame.RefreshAreaTree();
     frame.View()->UpdateAllViews();
-    PushUndoSnapshot(false);
+    // An OK that changed no area leaves nothing to save and no undo step.
+    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(false);
 }

@@ -274,6 +274,10 @@ void WindowCommit::Restore() {
         if (!held) continue;
         if (RecordWithMarks(*comp, held->pendingMask) != held->record) {
             comp->CopyFrom(*held->component, true);
+        } else if (AnyBlockMayDiffer(*held->component, *comp)) {
+            // A member the file does not keep (a router's WH factor), changed in place: the
+            // record matches, the device's image does not.
+            comp->CopyFrom(*held->component, false);
         }
         comp->pendingMask = held->pendingMask;
     }

@@ -36,7 +36,8 @@ public:
     // The same for a window that is done: the records are not taken again for a later Commit or
     // Restore, which the window no longer makes (copying every device is most of a commit's cost).
     bool CommitFinal();
-    // Gives every device the window changed (still in the project) its record and marks back.
+    // Gives every device the window changed (still in the project) its record and marks back,
+    // and the members the file does not keep but its image carries.
     void Restore();
 
 private:

@@ -1,6 +1,8 @@
 #include "model/DeviceTransfer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "model/DeviceTransferTextIds.h"
 #include "model/DeviceTypes.h"
@@ -286,7 +288,9 @@ void CZinkoDoc::OnReplaceDevice() {
 void CZinkoDoc::OnTransferVirtualDevices() {
     DeviceTransferUi* ui = Services().deviceTransferUi;
     if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
+    const std::vector<std::uint8_t> before = WriteProjectBytes();
     if (!ui->TransferVirtualDevices(*this)) return;
-    PushUndoSnapshot(false);
+    // An OK that took over no device leaves nothing to save and no undo step.
+    if (WriteProjectBytes() != before) PushUndoSnapshot(false);
     ui->UpdateAllViews();
 }

@@ -363,6 +363,8 @@ protected:
             comp.swMajor = 140;
             comp.area1 = 1;
         }
+        // A route through the light, so that emptying its routing table acts.
+        doc->comps.front()->AddRoutingEntry(doc->comps.back()->id, 0, 0, 0, 0, 0);
         doc->rootLevel->AddChild(doc->FindOrAddArea(1, "Keller", true));
         plan->CreateNoteAt(QPoint(500, 300));
         ASSERT_TRUE(doc->OnSaveDocument(fixture));

@@ -467,6 +467,7 @@ TEST_F(DeviceSettingsTest, OemParametersMarkTheirBlocksByKindAndVersion) {
     EXPECT_TRUE(LoadArmedFor(controller));
 }
 
+// The archive's request is a command to the device: no undo step, nothing marked.
 TEST_F(DeviceSettingsTest, TheRoomManagersEnergyArchiveDialogArmsAReadOrALoad) {
     Fake(1992, DialogEnd::Accepted,
          [](DeviceDialogRequest& r) { r.comp.roomManager.archiveExportRequest = 1; });
@@ -477,7 +478,7 @@ TEST_F(DeviceSettingsTest, TheRoomManagersEnergyArchiveDialogArmsAReadOrALoad) {
     EXPECT_EQ(doc->singleTarget, &rm);
     EXPECT_EQ(doc->deferredReadInRequest, 1);
     EXPECT_EQ(rm.pendingMask, 0u);
-    EXPECT_EQ(UndoIndex(), before + 1);
+    EXPECT_EQ(UndoIndex(), before);
 }
 
 // ---- transceiver and test values ---------------------------------------------------------------
@@ -571,11 +572,19 @@ TEST_F(DeviceSettingsTest, TheDeleteWarningAsksUnderTheDevicesName) {
 }
 
 TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKeyWritesNothing) {
-    Fake(2105, DialogEnd::Accepted);
+    // An untouched OK marks nothing and takes no undo step; a change marks the network block.
+    Fake(2105, DialogEnd::Accepted, [](DeviceDialogRequest&) {});
     CComp& controller = Place(63, "Redir");
+    const std::uint32_t marked = controller.pendingMask;
     const int before = UndoIndex();
     plan->InitNetworkDevice(controller);
-    EXPECT_EQ(controller.pendingMask, loadblocks::kParameters);
+    EXPECT_EQ(controller.pendingMask, marked);
+    EXPECT_EQ(UndoIndex(), before);
+    Fake(2105, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
+        r.comp.basicController.SetDhcp(r.comp.basicController.useDhcp == 0);
+    });
+    plan->InitNetworkDevice(controller);
+    EXPECT_EQ(controller.pendingMask, marked | loadblocks::kParameters);
     EXPECT_EQ(UndoIndex(), before + 1);
 
     Fake(2127, DialogEnd::Accepted, [](DeviceDialogRequest& r) {
@@ -602,7 +611,7 @@ TEST_F(DeviceSettingsTest, NetworkSettingsMarkTheNetworkBlockAndAnInvalidMeterKe
          [](DeviceDialogRequest& r) { r.mepKey->key = "0123456789ABCDEF0011223344556677"; });
     plan->InitNetworkDevice(meter);  // no gateway: the write fails
     EXPECT_EQ(ui.MessageIds().back(), 47307);
-    EXPECT_EQ(UndoIndex(), beforeKey + 1);
+    EXPECT_EQ(UndoIndex(), beforeKey) << "the key is the device's, not the project's";
     // The key is never shown back.
     for (const auto& call : ui.calls) {
         EXPECT_EQ(call.text.find("0011223344556677"), std::string::npos) << call.text;

@@ -204,7 +204,8 @@ protected:
 
 // ---- background menu ---------------------------------------------------------------------------
 
-TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndMarksTheProject) {
+// Closed without a choice, the menu leaves nothing to save.
+TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndLeavesTheProjectUnmodified) {
     ASSERT_EQ(Plan().viewFilter, kFilterAllConnections);
     doc->SetModifiedFlag(false);
     RightClick(QPoint(400, 300));
@@ -220,7 +221,7 @@ TEST_F(PlanMenusTest, ARightClickOnTheEmptyPlanShowsTheBackgroundMenuAndMarksThe
         EXPECT_FALSE(menus.Find(greyed)->enabled) << greyed;
     }
     EXPECT_TRUE(menus.Find("Projekt-Notiz erstellen")->enabled);
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(PlanMenusTest, NoMenuOpensWhileATransferRunsOrInGroupFrameMode) {
@@ -1056,7 +1057,7 @@ TEST_F(PlanMenusTest, TheReceptionTableOfTheGroupIsTheLinkQualityDialog) {
     menus.choices = {"Empfangsqualität zur Gruppe als Tabelle anzeigen"};
     RightClick(Centre(a));
     EXPECT_TRUE(seen);
-    EXPECT_EQ(UndoIndex(), before + 1);
+    EXPECT_EQ(UndoIndex(), before) << "nothing changed, no undo step";
 }
 
 // Without a gateway the entries that load or measure the group would do nothing: they are grey,

@@ -232,11 +232,14 @@ TEST_F(MepKeyWrite, TheKeyGoesToTheAddressOfItsKind) {
     for (const Case& c : {Case{true, 246}, Case{false, 222}}) {
         CComp& meter = Meter();
         const int undoBefore = UndoIndex();
+        doc->SetModifiedFlag(false);
         ui.calls.clear();
         Enter(meter, {}, c.mak);
         EXPECT_EQ(Written(meter.id), (std::pair{c.address, kDeliveryKeyBytes}));
         EXPECT_EQ(ui.MessageIds().back(), device_text::kLoadSucceeded);
-        EXPECT_EQ(UndoIndex(), undoBefore + 1);
+        // The key is the device's: the project is as it was.
+        EXPECT_EQ(UndoIndex(), undoBefore);
+        EXPECT_FALSE(doc->IsModified());
     }
 }
 

@@ -211,4 +211,23 @@ TEST_F(WindowCommitTest, ARoomManagerKeepsTheWordsOfTheElementsWhoseBytesChange)
     }
 }
 
+// A window that edits in place may change a member the file does not keep (the router's WH
+// factor): a Cancel after an Apply gives back what the Apply left, that member included, and
+// leaves the marks as the Apply made them.
+TEST_F(WindowCommitTest, RestoreGivesBackAMemberTheFileDoesNotKeep) {
+    constexpr int kRouter = 69;
+    CComp& router = Add(kRouter, 0x20003);
+    router.celvanaRouter.whFactor = 31;
+    WindowCommit commit(doc);
+    router.celvanaRouter.whFactor = 40;
+    router.pendingMask |= kParameters;
+    commit.Commit();  // an Apply
+    const std::uint32_t applied = router.pendingMask;
+    router.celvanaRouter.whFactor = 150;
+    commit.Restore();
+    EXPECT_EQ(router.celvanaRouter.whFactor, 40);
+    EXPECT_EQ(router.pendingMask, applied);
+    EXPECT_EQ(&router, doc.comps.front().get()) << "the device stays the same object";
+}
+
 }  // namespace
