@@ -2,18 +2,84 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+namespace {
+
+// Every object ever given a number, by that number. A search of the widget tree for each lookup
+// made large windows slow to fill and to refresh; this list names the few objects that can carry
+// a number, and a lookup checks each of them as it is now (still there, still named so, below the
+// window), so it answers as the tree search does whatever happened to the tree since.
+using NumberedList = std::vector<QPointer<QObject>>;
+
+std::unordered_map<int, NumberedList>& NumberedObjects() {
+    static auto* objects = new std::unordered_map<int, NumberedList>;
+    return *objects;
+}
+
+void RememberNumber(QObject* object, int id) {
+    NumberedList& objects = NumberedObjects()[id];
+    std::erase_if(objects, [](const QPointer<QObject>& o) { return o.isNull(); });
+    if (std::find(objects.begin(), objects.end(), object) == objects.end())
+        objects.emplace_back(object);
+}
+
+// The child positions from `parent` down to `object`; empty when `object` is not below `parent`.
+std::vector<qsizetype> PathBelow(const QObject* parent, const QObject* object) {
+    std::vector<qsizetype> path;
+    for (const QObject* up = object; up != parent; up = up->parent()) {
+        if (!up->parent()) return {};
+        path.push_back(up->parent()->children().indexOf(up));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether the tree search meets the object at `a` before the one at `b`: it looks at all direct
+// children first, then searches below each child in turn.
+bool SearchedBefore(const std::vector<qsizetype>& a, const std::vector<qsizetype>& b) {
+    for (std::size_t level = 0;; ++level) {
+        const bool aEnds = level + 1 == a.size();
+        const bool bEnds = level + 1 == b.size();
+        if (aEnds != bEnds) return aEnds;
+        if (a[level] != b[level]) return a[level] < b[level];
+        if (aEnds) return false;
+    }
+}
+
+// The first object of `kind` named `id` below `parent` in the order of QObject::findChild.
+QObject* FindNumbered(const QObject* parent, int id, const QMetaObject& kind) {
+    const auto it = NumberedObjects().find(id);
+    if (!parent || it == NumberedObjects().end()) return nullptr;
+    const QString name = QString::number(id);
+    QObject* first = nullptr;
+    std::vector<qsizetype> firstPath;
+    for (const QPointer<QObject>& object : it->second) {
+        if (!object || !kind.cast(object.data()) || object->objectName() != name) continue;
+        std::vector<qsizetype> path = PathBelow(parent, object);
+        if (path.empty() || (first && !SearchedBefore(path, firstPath))) continue;
+        first = object;
+        firstPath = std::move(path);
+    }
+    return first;
+}
+
+}  // namespace
+
 void SetControlId(QObject* control, int id) {
     control->setObjectName(QString::number(id));
+    RememberNumber(control, id);
 }
 
 int ControlId(const QObject* control) {
@@ -23,7 +89,7 @@ int ControlId(const QObject* control) {
 }
 
 QWidget* FindControl(const QWidget* parent, int id) {
-    return parent ? parent->findChild<QWidget*>(QString::number(id)) : nullptr;
+    return static_cast<QWidget*>(FindNumbered(parent, id, QWidget::staticMetaObject));
 }
 
 void ShowControl(const QWidget* parent, int id, bool show) {
@@ -36,18 +102,27 @@ void EnableControl(const QWidget* parent, int id, bool enable) {
 
 // --- Radio groups -------------------------------------------------------------------------------
 
+// The group takes its first button's name; a number is remembered as SetControlId does.
+static void NameGroupAfter(QButtonGroup* group, const QRadioButton* button) {
+    const int id = ControlId(button);
+    if (button->objectName() == QString::number(id))
+        SetControlId(group, id);
+    else
+        group->setObjectName(button->objectName());
+}
+
 QButtonGroup* MakeRadioGroup(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
     auto* group = new QButtonGroup(owner);
     int index = 0;
     for (QRadioButton* button : buttons) {
-        if (index == 0) group->setObjectName(button->objectName());
+        if (index == 0) NameGroupAfter(group, button);
         group->addButton(button, index++);
     }
     return group;
 }
 
 QButtonGroup* FindRadioGroup(const QWidget* owner, int firstId) {
-    return owner ? owner->findChild<QButtonGroup*>(QString::number(firstId)) : nullptr;
+    return static_cast<QButtonGroup*>(FindNumbered(owner, firstId, QButtonGroup::staticMetaObject));
 }
 
 int RadioIndex(const QButtonGroup* group) {
