@@ -35,12 +35,14 @@ void RememberNumber(QObject* object, int id) {
         objects.emplace_back(object);
 }
 
-// The child positions from `parent` down to `object`; empty when `object` is not below `parent`.
+// The child positions from `parent` down to `object`; empty when `object` is not below `parent`
+// (or no longer in its parent's list, as a child is while its parent deletes its children).
 std::vector<qsizetype> PathBelow(const QObject* parent, const QObject* object) {
     std::vector<qsizetype> path;
     for (const QObject* up = object; up != parent; up = up->parent()) {
-        if (!up->parent()) return {};
-        path.push_back(up->parent()->children().indexOf(up));
+        const qsizetype position = up->parent() ? up->parent()->children().indexOf(up) : -1;
+        if (position < 0) return {};
+        path.push_back(position);
     }
     std::reverse(path.begin(), path.end());
     return path;
