@@ -35,12 +35,19 @@ void RememberNumber(QObject* object, int id) {
         objects.emplace_back(object);
 }
 
-// The child positions from `parent` down to `object`; empty when `object` is not below `parent`
-// (or no longer in its parent's list, as a child is while its parent deletes its children).
+bool Below(const QObject* object, const QObject* parent) {
+    for (const QObject* up = object->parent(); up; up = up->parent()) {
+        if (up == parent) return true;
+    }
+    return false;
+}
+
+// The child positions from `parent` down to `object`; empty when a step is missing from its
+// parent's list, as a child is while its parent deletes its children.
 std::vector<qsizetype> PathBelow(const QObject* parent, const QObject* object) {
     std::vector<qsizetype> path;
     for (const QObject* up = object; up != parent; up = up->parent()) {
-        const qsizetype position = up->parent() ? up->parent()->children().indexOf(up) : -1;
+        const qsizetype position = up->parent()->children().indexOf(up);
         if (position < 0) return {};
         path.push_back(position);
     }
@@ -48,31 +55,32 @@ std::vector<qsizetype> PathBelow(const QObject* parent, const QObject* object) {
     return path;
 }
 
-// Whether the tree search meets the object at `a` before the one at `b`: it looks at all direct
+// Whether the tree search meets `a` before `b`, both below `parent`: it looks at all direct
 // children first, then searches below each child in turn.
-bool SearchedBefore(const std::vector<qsizetype>& a, const std::vector<qsizetype>& b) {
+bool SearchedBefore(const QObject* parent, const QObject* a, const QObject* b) {
+    const std::vector<qsizetype> pathA = PathBelow(parent, a);
+    const std::vector<qsizetype> pathB = PathBelow(parent, b);
+    if (pathA.empty() || pathB.empty()) return pathB.empty() && !pathA.empty();
     for (std::size_t level = 0;; ++level) {
-        const bool aEnds = level + 1 == a.size();
-        const bool bEnds = level + 1 == b.size();
+        const bool aEnds = level + 1 == pathA.size();
+        const bool bEnds = level + 1 == pathB.size();
         if (aEnds != bEnds) return aEnds;
-        if (a[level] != b[level]) return a[level] < b[level];
+        if (pathA[level] != pathB[level]) return pathA[level] < pathB[level];
         if (aEnds) return false;
     }
 }
 
-// The first object of `kind` named `id` below `parent` in the order of QObject::findChild.
+// The first object of `kind` named `id` below `parent` in the order of QObject::findChild. The
+// positions in the tree are compared only where a number is held twice below `parent`.
 QObject* FindNumbered(const QObject* parent, int id, const QMetaObject& kind) {
     const auto it = NumberedObjects().find(id);
     if (!parent || it == NumberedObjects().end()) return nullptr;
     const QString name = QString::number(id);
     QObject* first = nullptr;
-    std::vector<qsizetype> firstPath;
     for (const QPointer<QObject>& object : it->second) {
         if (!object || !kind.cast(object.data()) || object->objectName() != name) continue;
-        std::vector<qsizetype> path = PathBelow(parent, object);
-        if (path.empty() || (first && !SearchedBefore(path, firstPath))) continue;
-        first = object;
-        firstPath = std::move(path);
+        if (!Below(object, parent)) continue;
+        if (!first || SearchedBefore(parent, object, first)) first = object;
     }
     return first;
 }
