@@ -17,10 +17,11 @@
 
 namespace {
 
-// Every object ever given a number, by that number. A search of the widget tree for each lookup
-// made large windows slow to fill and to refresh; this list names the few objects that can carry
-// a number, and a lookup checks each of them as it is now (still there, still named so, below the
-// window), so it answers as the tree search does whatever happened to the tree since.
+// The objects given a number by SetControlId, by that number (the gone ones are dropped whenever
+// the number is given again). A search of the widget tree for each lookup made large windows slow
+// to fill and to refresh; this list names the few objects that can carry a number, and a lookup
+// checks each of them as it is now (still there, still named so, below the window), so it answers
+// as the tree search does whatever happened to the tree since.
 using NumberedList = std::vector<QPointer<QObject>>;
 
 std::unordered_map<int, NumberedList>& NumberedObjects() {
