@@ -55,7 +55,7 @@ void AddEntries(QMenu& menu, const std::vector<AreaMenuEntry>& entries) {
 // ==== AreaTreeCtrl ==============================================================================
 
 AreaTreeCtrl::AreaTreeCtrl(AreaDialogBar& bar) : QTreeWidget(&bar), bar_(bar) {
-    setObjectName(QString::number(AreaDialogBar::kTree));
+    SetControlId(this, AreaDialogBar::kTree);
     setHeaderHidden(true);
 }
 
@@ -108,7 +108,7 @@ void AreaTreeCtrl::mousePressEvent(QMouseEvent* event) {
 
 AreaDialogBar::AreaDialogBar(CZinkoView& view, QWidget* parent)
     : QWidget(parent), view_(view), viewAlive_(&view), tree_(new AreaTreeCtrl(*this)) {
-    setObjectName(QString::number(kResource));
+    SetControlId(this, kResource);
     indices_ = Numbered(new QCheckBox("Zeige Bereichs-Indizes", this), kCheckIndices);
     subAreaFrames_ =
         Numbered(new QCheckBox("Zeige Rahmen untergeordneter Bereiche", this), kCheckSubAreaFrames);

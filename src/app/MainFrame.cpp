@@ -252,7 +252,7 @@ QAction* CMainFrame::Action(int id) const {
 
 void CMainFrame::BuildToolbar() {
     toolbar_ = addToolBar("Standard");
-    toolbar_->setObjectName("59392");
+    SetControlId(toolbar_, 59392);
     toolbar_->setMovable(true);
     toolbar_->setFloatable(true);
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
@@ -277,7 +277,7 @@ void CMainFrame::LoadToolbarImages() {
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->setObjectName("59393");
+    SetControlId(bar, 59393);
     messagePane_ = new QLabel(bar);
     // Where the window is too narrow for a prompt, its end gives way, never the panes beside it.
     messagePane_->setMinimumWidth(1);

@@ -34,7 +34,7 @@ bool IsTextRedoKey(const QEvent& event) {
 
 CNotizDlg::CNotizDlg(CNotiz& note, Host host, QWidget* parent)
     : QFrame(parent), note_(&note), host_(std::move(host)) {
-    setObjectName(QString::number(kResource));
+    SetControlId(this, kResource);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);

@@ -2,18 +2,95 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+namespace {
+
+// The objects given a number by SetControlId, by that number (the gone ones are dropped whenever
+// the number is given again). A search of the widget tree for each lookup made large windows slow
+// to fill and to refresh; this list names the few objects that can carry a number, and a lookup
+// checks each of them as it is now (still there, still named so, below the window), so it answers
+// as the tree search does whatever happened to the tree since.
+using NumberedList = std::vector<QPointer<QObject>>;
+
+std::unordered_map<int, NumberedList>& NumberedObjects() {
+    static auto* objects = new std::unordered_map<int, NumberedList>;
+    return *objects;
+}
+
+void RememberNumber(QObject* object, int id) {
+    NumberedList& objects = NumberedObjects()[id];
+    std::erase_if(objects, [](const QPointer<QObject>& o) { return o.isNull(); });
+    if (std::find(objects.begin(), objects.end(), object) == objects.end())
+        objects.emplace_back(object);
+}
+
+bool Below(const QObject* object, const QObject* parent) {
+    for (const QObject* up = object->parent(); up; up = up->parent()) {
+        if (up == parent) return true;
+    }
+    return false;
+}
+
+// The child positions from `parent` down to `object`; empty when a step is missing from its
+// parent's list, as a child is while its parent deletes its children.
+std::vector<qsizetype> PathBelow(const QObject* parent, const QObject* object) {
+    std::vector<qsizetype> path;
+    for (const QObject* up = object; up != parent; up = up->parent()) {
+        const qsizetype position = up->parent()->children().indexOf(up);
+        if (position < 0) return {};
+        path.push_back(position);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether the tree search meets `a` before `b`, both below `parent`: it looks at all direct
+// children first, then searches below each child in turn.
+bool SearchedBefore(const QObject* parent, const QObject* a, const QObject* b) {
+    const std::vector<qsizetype> pathA = PathBelow(parent, a);
+    const std::vector<qsizetype> pathB = PathBelow(parent, b);
+    if (pathA.empty() || pathB.empty()) return pathB.empty() && !pathA.empty();
+    for (std::size_t level = 0;; ++level) {
+        const bool aEnds = level + 1 == pathA.size();
+        const bool bEnds = level + 1 == pathB.size();
+        if (aEnds != bEnds) return aEnds;
+        if (pathA[level] != pathB[level]) return pathA[level] < pathB[level];
+        if (aEnds) return false;
+    }
+}
+
+// The first object of `kind` named `id` below `parent` in the order of QObject::findChild. The
+// positions in the tree are compared only where a number is held twice below `parent`.
+QObject* FindNumbered(const QObject* parent, int id, const QMetaObject& kind) {
+    const auto it = NumberedObjects().find(id);
+    if (!parent || it == NumberedObjects().end()) return nullptr;
+    const QString name = QString::number(id);
+    QObject* first = nullptr;
+    for (const QPointer<QObject>& object : it->second) {
+        if (!object || !kind.cast(object.data()) || object->objectName() != name) continue;
+        if (!Below(object, parent)) continue;
+        if (!first || SearchedBefore(parent, object, first)) first = object;
+    }
+    return first;
+}
+
+}  // namespace
+
 void SetControlId(QObject* control, int id) {
     control->setObjectName(QString::number(id));
+    RememberNumber(control, id);
 }
 
 int ControlId(const QObject* control) {
@@ -23,7 +100,7 @@ int ControlId(const QObject* control) {
 }
 
 QWidget* FindControl(const QWidget* parent, int id) {
-    return parent ? parent->findChild<QWidget*>(QString::number(id)) : nullptr;
+    return static_cast<QWidget*>(FindNumbered(parent, id, QWidget::staticMetaObject));
 }
 
 void ShowControl(const QWidget* parent, int id, bool show) {
@@ -36,18 +113,27 @@ void EnableControl(const QWidget* parent, int id, bool enable) {
 
 // --- Radio groups -------------------------------------------------------------------------------
 
+// The group takes its first button's name; a number is remembered as SetControlId does.
+static void NameGroupAfter(QButtonGroup* group, const QRadioButton* button) {
+    const int id = ControlId(button);
+    if (button->objectName() == QString::number(id))
+        SetControlId(group, id);
+    else
+        group->setObjectName(button->objectName());
+}
+
 QButtonGroup* MakeRadioGroup(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
     auto* group = new QButtonGroup(owner);
     int index = 0;
     for (QRadioButton* button : buttons) {
-        if (index == 0) group->setObjectName(button->objectName());
+        if (index == 0) NameGroupAfter(group, button);
         group->addButton(button, index++);
     }
     return group;
 }
 
 QButtonGroup* FindRadioGroup(const QWidget* owner, int firstId) {
-    return owner ? owner->findChild<QButtonGroup*>(QString::number(firstId)) : nullptr;
+    return static_cast<QButtonGroup*>(FindNumbered(owner, firstId, QButtonGroup::staticMetaObject));
 }
 
 int RadioIndex(const QButtonGroup* group) {

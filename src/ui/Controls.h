@@ -26,7 +26,8 @@ W* Numbered(W* control, int id) {
 // The resource number of a control; 0 when it has none.
 int ControlId(const QObject* control);
 
-// The control numbered `id` below `parent` (the first one found), or null.
+// The control numbered `id` below `parent`, or null: the one QObject::findChild would find, among
+// the objects numbered by SetControlId (a name set otherwise is not a number for this lookup).
 QWidget* FindControl(const QWidget* parent, int id);
 template <class T>
 T* FindControl(const QWidget* parent, int id) {

@@ -1,6 +1,11 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -268,6 +274,65 @@ TEST(Dialog, ControlsAreFoundAsTheyAreNowAfterTheyChanged) {
     // A name that only reads as the number is not it.
     renamed->setObjectName("01013");
     EXPECT_EQ(FindControl(&window, 1013), nullptr);
+}
+
+// Where numbers repeat, a lookup by number answers as the widget tree's own search after every
+// change of the tree since the last lookup: a control added before the one found, moved up or
+// down, renumbered, renamed, deleted, a branch moved behind another; from every level.
+TEST(Dialog, ControlsAreFoundAsTheTreeSearchFindsThemWhereNumbersRepeat) {
+    QWidget window;
+    auto* upper = new QWidget(&window);
+    auto* lower = new QWidget(&window);
+    auto* deep = new QWidget(lower);
+    std::vector<QWidget*> made;
+    const auto add = [&made](QWidget* parent, int id) {
+        made.push_back(Numbered(new QLineEdit(parent), id));
+    };
+    add(deep, 1001);   // 0
+    add(lower, 1002);  // 1
+    add(upper, 1002);  // 2
+    add(deep, 1003);   // 3
+    SetControlId(new QObject(&window), 1004);  // not a control: never found
+    add(deep, 1004);   // 4
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"as built", [] {}},
+        {"a number added nearer the window", [&] { add(&window, 1001); }},   // 5
+        {"one added in an earlier branch", [&] { add(upper, 1003); }},        // 6
+        {"a deeper one moved up", [&] { made[0]->setParent(&window); }},
+        {"the one found moved down", [&] { made[2]->setParent(deep); }},
+        {"one renumbered", [&] { SetControlId(made[1], 1003); }},
+        {"one renamed", [&] { made[5]->setObjectName("x"); }},
+        {"one named back", [&] { made[5]->setObjectName("1001"); }},
+        {"the one found deleted", [&] { delete made[6]; }},
+        {"a branch moved behind another", [&] {
+             upper->setParent(nullptr);
+             upper->setParent(&window);
+         }},
+        {"the window itself numbered", [&] { SetControlId(&window, 1002); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (const QWidget* from : {&window, upper, lower, deep}) {
+            for (int id : {1001, 1002, 1003, 1004, 1005}) {
+                EXPECT_EQ(FindControl(from, id), from->findChild<QWidget*>(QString::number(id)))
+                    << what << ", number " << id << " below " << from;
+            }
+        }
+    }
+}
+
+TEST(Dialog, RadioGroupsAreFoundByTheirFirstButtonsNumber) {
+    QWidget window;
+    auto* inner = new QWidget(&window);
+    auto* first = Numbered(new QRadioButton("a", inner), 1010);
+    QButtonGroup* group = MakeRadioGroup(inner, {first, new QRadioButton("b", inner)});
+    EXPECT_EQ(FindRadioGroup(&window, 1010), group);
+    EXPECT_EQ(FindRadioGroup(&window, 1011), nullptr);
+    auto* plain = new QRadioButton("c", &window);  // no number: its group cannot be found by one
+    MakeRadioGroup(&window, {plain});
+    EXPECT_EQ(FindRadioGroup(&window, 0), nullptr);
+    delete group;
+    EXPECT_EQ(FindRadioGroup(&window, 1010), nullptr);
 }
 
 namespace {
