@@ -176,10 +176,16 @@ protected:
     }
 };
 
+// A tap sent while the window manager moves the focus from one window to the next (a box opening
+// or closing) reaches no window; the next tap does. Once one is seen, everything sent before it
+// has been taken: the tap itself does nothing in the program.
 void TakeInputUpToShiftTap() {
     ShiftReleaseSeen mark;
-    RunTool("xdotool", {"key", "shift"});
-    EXPECT_TRUE(ProcessUntil([&] { return mark.seen; })) << "the program did not take the input";
+    for (int tap = 0; tap < 3 && !mark.seen; ++tap) {
+        RunTool("xdotool", {"key", "shift"});
+        ProcessUntil([&] { return mark.seen; });
+    }
+    EXPECT_TRUE(mark.seen) << "the program did not take the input";
 }
 
 }  // namespace
