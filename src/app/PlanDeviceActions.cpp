@@ -69,6 +69,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     WindowCommit commit(*doc_);
+    commit.About(comp);
     const DialogEnd end = RunDeviceDialog(rule->dialog, request);
     if (end == DialogEnd::Cancelled) {
         commit.Restore();

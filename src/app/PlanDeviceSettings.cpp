@@ -53,6 +53,7 @@ void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule)
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
     WindowCommit commit(*doc_);
+    commit.About(comp);
     const DialogEnd end = RunDeviceDialog(rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
     if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) {
@@ -131,6 +132,7 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         sheet.AddPage(made.release());
     }
     WindowCommit commit(*doc_);
+    commit.About(comp);
     bool applied = false;
     sheet.SetAppliedHandler([&] {
         comp.pendingMask |= followUp.bits;

@@ -255,6 +255,7 @@ bool CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
 bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::SettingsRule& rule) {
     DeviceDialogRequest request{clicked, *doc_, this, window()};
     WindowCommit commit(*doc_);
+    commit.About(clicked);
     if (RunDeviceDialog(rule.dialog, request) == DialogEnd::Cancelled) {
         commit.Restore();
         return false;

@@ -256,16 +256,22 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     return false;
 }
 
+void WindowCommit::About(const CComp& comp) {
+    about_.push_back(&comp);
+}
+
 // The record the file keeps is as the window found it, but a member the file does not keep (a
-// router's WH factor) still goes into the image: the blocks it changes are marked. What else the
-// window marked goes. A window that may have changed such a member marked the device (the
-// router's window does at every OK); the images of devices it did not mark are not built.
+// router's WH factor) still goes into the image: the blocks it changes are marked, and the change
+// counts (an undo step takes it back). What else the window marked goes. The images are built
+// only for the device the window is about and for devices the window marked (the router's window
+// does at every OK), not for the whole project.
 bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
     const bool markedByWindow = comp.pendingMask != held.pendingMask;
+    const bool about = std::find(about_.begin(), about_.end(), &comp) != about_.end();
     comp.pendingMask = held.pendingMask;
-    if (!markedByWindow || !AnyBlockMayDiffer(*held.component, comp)) return false;
+    if ((!markedByWindow && !about) || !AnyBlockMayDiffer(*held.component, comp)) return false;
     comp.pendingMask |= BlocksWrittenDifferently(*held.component, comp);
-    return comp.pendingMask != held.pendingMask;
+    return true;
 }
 
 void WindowCommit::Restore() {

@@ -31,6 +31,11 @@ public:
     // The record and marks of every device of the project, as the window finds them.
     explicit WindowCommit(CZinkoDoc& doc);
 
+    // The device the window is about: at the end its images are compared even where the window
+    // marked nothing new (its blocks were marked before), so that a member the file does not keep
+    // still counts as a change.
+    void About(const CComp& comp);
+
     // Marks what the window changed of what the loads would write; whether any record changed.
     bool Commit();
     // The same for a window that is done: the records are not taken again for a later Commit or
@@ -51,12 +56,14 @@ private:
     bool MarkChanges();
     // Marks the device for what the window changed; whether its record changed.
     bool CommitDevice(CComp& comp, const Held& held);
-    // The same for a device whose record the file keeps is unchanged; whether marks were added.
+    // The same for a device whose record the file keeps is unchanged; whether what a load of it
+    // would write changed.
     bool CommitUnkeptMembers(CComp& comp, const Held& held);
     const Held* HeldOf(const CComp& comp) const;
 
     CZinkoDoc& doc_;
     std::vector<Held> held_;
+    std::vector<const CComp*> about_;  // compared only, never followed
 };
 
 // The blocks whose load would write other bytes for the record `after` than for `before` (both

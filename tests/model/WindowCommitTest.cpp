@@ -230,4 +230,38 @@ TEST_F(WindowCommitTest, RestoreGivesBackAMemberTheFileDoesNotKeep) {
     EXPECT_EQ(&router, doc.comps.front().get()) << "the device stays the same object";
 }
 
+// The router's WH factor is not in the file but goes into the image: a window about the router
+// that changes it takes an undo step (the commit reports the change) also when the router's
+// parameters were already marked before the window, and a change back is one too.
+TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepCountsWhileItsBlockIsAlreadyMarked) {
+    constexpr int kRouter = 69;
+    struct Case {
+        const char* what;
+        std::uint32_t markedBefore;
+        std::int32_t from;
+        std::int32_t to;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"not marked before", 0, 31, 150, true},
+        {"parameters marked before", kParameters, 31, 150, true},
+        {"changed back while marked from an earlier window", kParameters, 150, 31, true},
+        {"untouched while marked", kParameters, 31, 31, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CComp& router = Add(kRouter, 0x20003);
+        router.celvanaRouter.whFactor = k.from;
+        router.pendingMask = k.markedBefore;
+        WindowCommit commit(doc);
+        commit.About(router);
+        router.celvanaRouter.whFactor = k.to;
+        router.pendingMask |= kParameters;  // the router's window marks at every OK
+        EXPECT_EQ(commit.CommitFinal(), k.changed);
+        EXPECT_EQ(router.celvanaRouter.whFactor, k.to);
+        EXPECT_EQ(router.pendingMask, k.changed ? (k.markedBefore | kParameters) : k.markedBefore);
+    }
+}
+
 }  // namespace
