@@ -657,6 +657,7 @@ bool CDeviceLoader::LoadPendingBlocks(CComp& comp, bool quiet) {
         }
         if (!LoadDeviceConfig(comp, bit)) return false;
         comp.pendingMask &= ~Bit(bit);
+        if (Bit(bit) == loadblocks::kSensorTable) comp.HoldSensorTable();
     }
     if (resetWanted) {
         comp.SendKill();

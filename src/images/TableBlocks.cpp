@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
@@ -69,20 +70,92 @@ int SlotTimeByte(const CComp& c, const CSensorEntry& e, const CSensorEntry& held
 }
 
 // The end time as the device keeps it: the blind actuator 27's endless time as 0xFFFF. Written as
-// the record holds it, word for word: a blind's 0 reads back as its default time, so a record
-// holding that default must reach a device holding 0.
+// the record holds it, word for word: a blind's 0 reads back as its default time, so a changed
+// slot or a new link holding that default must reach a device holding 0 (a slot nobody changed
+// keeps the device's 0, HeldFunctionSlotAt).
 int EndTimeWord(const CComp& c, std::int32_t time) {
     return c.type == 27 && time == kBlindEndlessTime ? 0xFFFF : time;
 }
 
-// Every field of the slot is written unless the bytes there already read back as its value: a
-// slot read from the device and left alone goes back as the device holds it (odd times, flags,
-// a preset between two percentages). The end time is written as the record holds it
-// (EndTimeWord).
+// The bytes of a function slot the device's entry holds.
+std::size_t FunctionSlotWidth(const CComp& c) {
+    return IsDimmingOrAnalog(c.type) || c.type == 27 ? 6 : 4;
+}
+
+// The fields the device's function slot s holds, against the entry as the device holds it.
+bool SlotFieldsAsHeld(const CComp& c, const CSensorEntry& e, const CSensorEntry& held, int s) {
+    if (e.Funktion[s] != held.Funktion[s] || e.BZ[s] != held.BZ[s] || e.EZ[s] != held.EZ[s]) {
+        return false;
+    }
+    if (IsDimmingOrAnalog(c.type) &&
+        (e.DSpeed[s] != held.DSpeed[s] || e.DPreset[s] != held.DPreset[s])) {
+        return false;
+    }
+    if (HasTimeFlags(c) &&
+        (e.Reserve[s] != held.Reserve[s] || (s == 0 && e.DAndimmen != held.DAndimmen))) {
+        return false;
+    }
+    return true;
+}
+
+bool SameLink(const CSensorEntry& a, const CSensorEntry& b) {
+    return a.Adress == b.Adress && a.ChannelSensor == b.ChannelSensor &&
+           a.ChannelAktor == b.ChannelAktor;
+}
+
+// Whether the held bytes of table slot i hold the held entry i: its head names the same link.
+bool HeldSlotNamesItsEntry(const CComp& c, std::size_t i) {
+    const CComp::HeldSensorTable& held = c.heldSensorTable;
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    if (i >= held.entries.size() || !ImageFits(held.bytes, i * size, size)) return false;
+    const CSensorEntry& h = held.entries[i];
+    const std::size_t at = i * size;
+    return ImageGetByte(held.bytes, at) == (h.ChannelSensor & 0xFF) &&
+           ImageGetU32(held.bytes, at + 1) == h.Adress &&
+           ImageGetByte(held.bytes, at + 5) == (h.ChannelAktor & 0xFF);
+}
+
+// The bytes of a function slot stay as the device holds them (CComp::heldSensorTable), judged by
+// the entry as the device holds it, never by decoding the bytes: a blind's 0 ("Tastbetrieb")
+// decodes as 60 s and would be written as that. These rulings write the slot from the record:
+//  - the device's table is not known: not read in or loaded since, waiting for a load when the
+//    project was opened, or to be read again;
+//  - the device holds the link in none of its slots: a new link;
+//  - a field of the function slot differs from the link as held: the user changed it, and it
+//    gets what the window showed (a blind's 60 s reaches a device holding 0 as 600).
+// A link moved to another table slot (one before it deleted) takes its held bytes along. An
+// entry's head (sender, channels, flags) is always written: its bytes give its fields back as
+// they are.
+// Where the held bytes of function slot s lie in the held table; none: write the record.
+std::optional<std::size_t> HeldFunctionSlotAt(const CComp& c, const CSensorEntry& e,
+                                              std::size_t tableSlot, int s) {
+    const CComp::HeldSensorTable& held = c.heldSensorTable;
+    const auto holdsIt = [&](std::size_t i) {
+        return i < held.entries.size() && SameLink(e, held.entries[i]) &&
+               SlotFieldsAsHeld(c, e, held.entries[i], s) && HeldSlotNamesItsEntry(c, i);
+    };
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    if (holdsIt(tableSlot)) return tableSlot * size + kFunctionSlotOffset[s];
+    for (std::size_t i = 0; i < held.entries.size(); ++i) {
+        if (holdsIt(i)) return i * size + kFunctionSlotOffset[s];
+    }
+    return std::nullopt;
+}
+
+// Puts the device's bytes of a function slot nobody changed back into the image.
+void PutHeldFunctionSlot(const CComp& c, ImageBytes image, std::size_t at, std::size_t heldAt) {
+    const auto from = c.heldSensorTable.bytes.begin() + static_cast<std::ptrdiff_t>(heldAt);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(FunctionSlotWidth(c)),
+              image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A slot written from the record gets every field, unless the bytes there already read back as
+// its value: odd times, flags and a preset between two percentages stay as the image holds them.
+// The end time is written as the record holds it (EndTimeWord).
 void PutFunctionSlot(const CComp& c, ImageBytes image, const CSensorEntry* e, int s,
                      std::size_t at) {
     if (!e) {
-        ImageClear(image, at, IsDimmingOrAnalog(c.type) || c.type == 27 ? 6 : 4);
+        ImageClear(image, at, FunctionSlotWidth(c));
         return;
     }
     CSensorEntry held;
@@ -120,15 +193,23 @@ void GetFunctionSlot(const CComp& c, ConstImageBytes image, CSensorEntry& e, int
     }
 }
 
-void PutSensorEntry(const CComp& c, ImageBytes image, const CSensorEntry* e, std::size_t at,
-                    bool longForm) {
+// The entry in table slot `tableSlot` (none: the slot that ends the table), `at` in the image.
+void PutSensorEntry(const CComp& c, ImageBytes image, const CSensorEntry* e, std::size_t tableSlot,
+                    std::size_t at) {
     ImagePutByte(image, e ? e->ChannelSensor : 0, at);
     ImagePutU32(image, e ? e->Adress : 0, at + 1);
     ImagePutByte(image, e ? e->ChannelAktor : 0, at + 5);
     ImagePutByte(image, e ? e->Flags : 0, at + 6);
-    if (!longForm) return;
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    if (size <= kSensorHeadBytes) return;
     for (int s = 0; s < CSensorEntry::kSlots; ++s) {
-        PutFunctionSlot(c, image, e, s, at + kFunctionSlotOffset[s]);
+        const std::optional<std::size_t> heldAt =
+            e ? HeldFunctionSlotAt(c, *e, tableSlot, s) : std::nullopt;
+        if (heldAt) {
+            PutHeldFunctionSlot(c, image, at + kFunctionSlotOffset[s], *heldAt);
+        } else {
+            PutFunctionSlot(c, image, e, s, at + kFunctionSlotOffset[s]);
+        }
     }
 }
 
@@ -210,15 +291,14 @@ void BuildSensorTable(CComp& c) {
     c.MoveSensorEntryForward();
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     const std::size_t base = AsSize(c.GetSensorTableAddress());
-    const bool longForm = size > kSensorHeadBytes;
     const std::size_t slots = std::min(c.sensorEntries.size() + 1, AsSize(count));
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const std::size_t at = base + slot * size;
         if (!ImageFits(c.parameterImage, at, size)) break;
         if (slot < c.sensorEntries.size()) {
-            PutSensorEntry(c, c.parameterImage, c.sensorEntries[slot].get(), at, longForm);
+            PutSensorEntry(c, c.parameterImage, c.sensorEntries[slot].get(), slot, at);
         } else if (ImageGetU32(c.parameterImage, at + 1) != 0) {
-            PutSensorEntry(c, c.parameterImage, nullptr, at, longForm);
+            PutSensorEntry(c, c.parameterImage, nullptr, slot, at);
         }
     }
 }
@@ -297,6 +377,7 @@ void DecodeSensorTable(CComp& c) {
         }
         c.sensorEntries.push_back(std::move(e));
     }
+    c.HoldSensorTable();
 }
 
 void DecodeRoutingTable(CComp& c) {

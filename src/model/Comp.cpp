@@ -303,6 +303,7 @@ void CComp::CopyFrom(const CComp& s, bool withIdentity) {
     planned = s.planned;
     description = s.description;
     CopyEntries(sensorEntries, s.sensorEntries);
+    heldSensorTable = s.heldSensorTable;
     CopyEntries(targetEntries, s.targetEntries);
     CopyEntries(routingEntries, s.routingEntries);
     CopyEntries(neighbourEntries, s.neighbourEntries);
@@ -573,6 +574,7 @@ void CComp::SerializeFields(CArchive& ar) {
     ar.Exchange(type);
     ar.Exchange(id);
     ar.Exchange(name);
+    if (ar.IsLoading()) nameAsFiled = ar.LastStringUnkept();
     ar.Exchange(password);
     for (auto* v : {&aux1, &aux2, &aux3, &targetSlots, &batteryState, &x, &y, &iconIndex, &hwWord1,
                     &swMajor, &sampleSerial, &delayClassCode, &sampleFirst, &sampleLast,
@@ -613,10 +615,12 @@ void CComp::UpgradeOldRecord(std::int32_t version) {
 void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     ExchangeBytes(ar, parameterImage);
     ExchangeBytes(ar, thirdImage);
+    const std::size_t imageStored = parameterImage.size();
     // Only the parameter image is grown; the third image stays as stored (its readers check
     // its length), so the record is written back as it was read.
     if (ar.IsLoading() && parameterImage.size() < kImageSize) parameterImage.resize(kImageSize, 0);
     ExchangeEntries(ar, sensorEntries);
+    if (ar.IsLoading()) HoldSensorTableAsFiled(imageStored);
     ExchangeEntries(ar, targetEntries);
     if (ar.IsLoading() && version < 11) {
         const bool pending = IsBlockPending(loadblocks::kTargetTable);
@@ -628,6 +632,19 @@ void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
         RoutesEdited();
         NeighboursEdited();
     }
+}
+
+// A sensor table that does not wait for a load is in the device as the file keeps it: its
+// entries and, where the stored image reaches over the whole table, its bytes.
+void CComp::HoldSensorTableAsFiled(std::size_t imageStored) {
+    const auto tableEnd = static_cast<std::size_t>(std::max(GetSensorTableAddress(), 0)) +
+                          static_cast<std::size_t>(std::max(GetSensorTableSize(), 0));
+    if (!HasSensorTable() || (pendingMask & loadblocks::kSensorTable) != 0 ||
+        imageStored < tableEnd) {
+        ForgetHeldSensorTable();
+        return;
+    }
+    HoldSensorTable();
 }
 
 void CComp::SerializeDeviceData(CArchive& ar) {

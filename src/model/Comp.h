@@ -242,6 +242,12 @@ public:
     // Whether the deleted entry was "In Group"; false also when i is out of range.
     bool DeleteSensorEntry(int i);
     bool HasSensorFunction38Or39() const;
+    // The entries and the image's sensor-table bytes become what the device is known to hold:
+    // after a read-in of the table, after a load of it, and when a project is opened with the
+    // table not waiting for a load.
+    void HoldSensorTable();
+    // What the device's sensor table holds is not known (any more).
+    void ForgetHeldSensorTable() { heldSensorTable = {}; }
     // how: kUseSensorEntries and/or kUseTargetSlots. The Divo-Zovavez's room temperature 80 is
     // always in use unless `extra` is set.
     bool IsDataPointInUse(int dataPoint, int how, bool extra) const;
@@ -335,6 +341,9 @@ public:
     std::int32_t type = 0;
     std::uint32_t id = 0;
     std::string name;
+    // The name as the project file held it, when the file's code page cannot hold some of its
+    // characters: the name was read with "?" in their place. Empty otherwise; not archived.
+    std::string nameAsFiled;
     std::string password;
     std::int32_t aux1 = 0, aux2 = 0, aux3 = 0;
     std::int32_t targetSlots = 0;
@@ -400,6 +409,16 @@ public:
     std::int32_t Aux(int n) const { return aux8to23[static_cast<std::size_t>(n - 8)]; }
 
     std::vector<std::unique_ptr<CSensorEntry>> sensorEntries;
+    // The sensor table as the device is known to hold it (not archived): the entries as they
+    // were read in, last loaded or found in the project file, and the table's bytes from its
+    // first slot. Empty while not known. A slot whose entry is still as held goes back to the
+    // device with these bytes, which the entry alone cannot give back (a blind's run time 0
+    // reads as 60 s).
+    struct HeldSensorTable {
+        std::vector<CSensorEntry> entries;
+        std::vector<std::uint8_t> bytes;
+    };
+    HeldSensorTable heldSensorTable;
     std::vector<std::unique_ptr<CTargetEntry>> targetEntries;
     std::vector<std::unique_ptr<CRoutingEntry>> routingEntries;
     std::vector<std::unique_ptr<CNeighbourEntry>> neighbourEntries;
@@ -453,6 +472,7 @@ private:
     void SerializeFields(CArchive& ar);
     void UpgradeOldRecord(std::int32_t version);
     void SerializeTables(CArchive& ar, std::int32_t version);
+    void HoldSensorTableAsFiled(std::size_t imageStored);
     void SerializeDeviceData(CArchive& ar);
 };
 

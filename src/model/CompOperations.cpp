@@ -144,6 +144,7 @@ void CComp::ClearReadBlocks() {
     if (HasTargetTable()) unknown |= loadblocks::kTargetTable;
     if (HasRoutingTable()) unknown |= loadblocks::kRoutingTable;
     readMask &= ~unknown;
+    ForgetHeldSensorTable();
 }
 
 void CComp::MarkAllForLoad() {

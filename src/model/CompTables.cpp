@@ -246,6 +246,20 @@ bool CComp::DeleteSensorEntry(int i) {
     return inGroup;
 }
 
+void CComp::HoldSensorTable() {
+    heldSensorTable.entries.clear();
+    heldSensorTable.entries.reserve(sensorEntries.size());
+    for (const auto& e : sensorEntries) heldSensorTable.entries.push_back(*e);
+    const auto first = static_cast<std::size_t>(std::max(GetSensorTableAddress(), 0));
+    const auto size = static_cast<std::size_t>(std::max(GetSensorTableSize(), 0));
+    const std::size_t end = std::min(first + size, parameterImage.size());
+    heldSensorTable.bytes.clear();
+    if (first < end) {
+        heldSensorTable.bytes.assign(parameterImage.begin() + static_cast<std::ptrdiff_t>(first),
+                                     parameterImage.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
 bool CComp::HasSensorFunction38Or39() const {
     if (type != 27) return false;
     return std::any_of(sensorEntries.begin(), sensorEntries.end(), [](const auto& e) {

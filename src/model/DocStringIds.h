@@ -13,6 +13,9 @@ inline constexpr int kFileHasMoreNames = 45808;   // hard links would keep the o
 inline constexpr int kFolderReadOnly = 45809;     // nothing may be written in the folder: another name?
 inline constexpr int kFirstSenderCount = 45810;  // "Taster 1-fach: %d" and the other senders
 inline constexpr int kFirstReceiverCount = 45830;  // "Schaltaktor: %d" and the other receivers
+// Names read with "?" for characters the file's code page cannot hold (code page, the lines).
+inline constexpr int kNamesNotKept = 45850;
+inline constexpr int kNameNotKeptLine = 45851;  // the name now, as filed, the characters
 inline constexpr int kNewerFileVersion = 62369;
 inline constexpr int kDataLengthMismatch = 63005;
 }  // namespace doc_text

@@ -6,6 +6,9 @@
 #include "model/DocStringIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/TextCodec.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -183,6 +186,23 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
     if (read->loadedVersion < 0) return false;  // refused with its own message
     TakeOverProject(*read);
     return true;
+}
+
+void CZinkoDoc::TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) {
+    std::string lines;
+    for (const auto& c : devices) {
+        if (c->nameAsFiled.empty()) continue;
+        std::string letters;
+        for (const std::string& letter : UnrepresentableLetters(c->nameAsFiled, FileCodePage())) {
+            letters += (letters.empty() ? "„" : ", „") + letter + "“";
+        }
+        if (!lines.empty()) lines += "\n";
+        lines += Format(LoadString(doc_text::kNameNotKeptLine), c->name, c->nameAsFiled, letters);
+        c->nameAsFiled.clear();
+    }
+    if (lines.empty()) return;
+    ShowMessage(doc_text::kNamesNotKept, MB_OK | MB_ICONWARNING, static_cast<int>(FileCodePage()),
+                lines);
 }
 
 void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {

@@ -142,6 +142,7 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
         return;
     }
 
+    TellNamesNotKept(other->comps);
     const WaitCursor wait;
     if (asTemplate) RenumberTemplate(*other, *this);
     for (auto& c : other->comps) {

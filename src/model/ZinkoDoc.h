@@ -109,6 +109,10 @@ public:
     bool ReadProjectFile(const std::filesystem::path& path);
     bool ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
     bool ReadProjectArchive(CArchive& ar, const std::string& fileName);
+    // Names the devices of a project just read whose names the file held with characters its
+    // code page cannot hold (read with "?" in their place), with those characters, in one
+    // message (once: the names as filed are dropped then); nothing when there are none.
+    static void TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices);
     // Writes the project (atomically: the old file stays unless all was written). True on success.
     bool WriteProjectFile(const std::filesystem::path& path);
     std::vector<std::uint8_t> WriteProjectBytes();

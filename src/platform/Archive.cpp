@@ -307,6 +307,7 @@ std::size_t CArchive::ReadStringLength(bool& wide) {
 
 std::string CArchive::ReadRawString() {
     bool wide = false;
+    lastStringUnkept_.clear();
     const std::size_t len = ReadStringLength(wide);
     if (!wide) {
         Need(len);
@@ -317,7 +318,10 @@ std::string CArchive::ReadRawString() {
     if (len > Remaining() / 2) throw ArchiveError("unexpected end of data");
     std::u16string text(len, u'\0');
     for (auto& c : text) c = ReadWord();
-    return ToSingleByte(FromUtf16(text));
+    std::string utf8 = FromUtf16(text);
+    std::string bytes = ToSingleByte(utf8);
+    if (!FirstUnrepresentable(utf8, FileCodePage()).empty()) lastStringUnkept_ = std::move(utf8);
+    return bytes;
 }
 
 std::string CArchive::ReadString() { return FromSingleByte(ReadRawString()); }

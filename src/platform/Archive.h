@@ -89,6 +89,10 @@ public:
     void ReadBytes(void* bytes, std::size_t size);
     std::string ReadString();     // converted to UTF-8
     std::string ReadRawString();  // the single-byte form as stored
+    // The string read last as the file holds it (UTF-8), when it holds characters the file's
+    // code page cannot (a string of 16-bit characters): those were read as "?". Empty when the
+    // string was read as it stands.
+    const std::string& LastStringUnkept() const { return lastStringUnkept_; }
     // A count of elements that take at least minBytesPerElement bytes each; a count that the
     // remaining bytes cannot hold fails.
     std::size_t ReadCount(std::size_t minBytesPerElement = 1);
@@ -186,6 +190,7 @@ private:
     bool storing_;
     std::vector<std::uint8_t> data_;
     std::size_t pos_ = 0;
+    std::string lastStringUnkept_;
 
     // One index counter over the whole stream, for classes and objects alike.
     std::uint32_t mapCount_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -187,6 +188,18 @@ std::string FirstUnrepresentable(std::string_view utf8, CodePage cp) {
         }
     }
     return {};
+}
+
+std::vector<std::string> UnrepresentableLetters(std::string_view utf8, CodePage cp) {
+    std::vector<std::string> letters;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t from = pos;
+        NextCodePoint(utf8, pos);
+        std::string letter = FirstUnrepresentable(utf8.substr(from, pos - from), cp);
+        if (!letter.empty() && std::find(letters.begin(), letters.end(), letter) == letters.end())
+            letters.push_back(std::move(letter));
+    }
+    return letters;
 }
 
 std::string FromSingleByte(std::string_view bytes, CodePage cp) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class CodePage { Cp1250 = 1250, Cp1251 = 1251, Cp1252 = 1252, Cp1254 = 1254 };
 
@@ -17,6 +18,9 @@ std::string ToSingleByte(std::string_view utf8, CodePage cp = FileCodePage());
 // The first character of the text that the code page cannot hold, in UTF-8 ("ש"); empty when it
 // holds them all. Malformed UTF-8 counts as U+FFFD, which no code page holds.
 std::string FirstUnrepresentable(std::string_view utf8, CodePage cp);
+// Every character of the text the code page cannot hold, in UTF-8, each once in the order they
+// first come.
+std::vector<std::string> UnrepresentableLetters(std::string_view utf8, CodePage cp);
 // Single bytes -> UTF-8.
 std::string FromSingleByte(std::string_view bytes, CodePage cp = FileCodePage());
 // UTF-16 code units (as some archives hold them) -> UTF-8.

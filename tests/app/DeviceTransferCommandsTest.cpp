@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <QAction>
@@ -28,10 +31,12 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "model/DeviceTransferTextIds.h"
+#include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
+#include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
 #include "support/qt/ProgramFixture.h"
@@ -163,6 +168,15 @@ std::filesystem::path WriteProject(const std::vector<std::unique_ptr<CComp>>& co
     const auto path = TempFolder() / "andere.vyr";
     EXPECT_TRUE(other.WriteProjectFile(path));
     return path;
+}
+
+Bytes FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Holds(const Bytes& bytes, const Bytes& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
 std::unique_ptr<CComp> Device(int type, std::uint32_t id, int x, int y, const std::string& name) {
@@ -576,6 +590,42 @@ TEST_F(DeviceTransferCommands, ATemplateWithADeviceOfIdZeroGivesEveryDeviceOneNe
     ASSERT_TRUE(button.HasTarget(0));
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, doc->comps[4]->id);
     EXPECT_EQ(doc->FindCompById(196609)->name, "Lampe");
+}
+
+// A name the file holds with letters the project file's code page cannot hold (16-bit
+// characters, as another program writes them) comes in with "?" in their place: the import says
+// so, naming the device and the letters, and the save writes the name the message gave. A name
+// the code page holds is saved byte for byte.
+TEST_F(DeviceTransferCommands, AnImportedNameTheFileCannotKeepIsNamedWithItsLetters) {
+    Real(16, "Licht", 1000);
+    std::vector<std::unique_ptr<CComp>> devices;
+    devices.push_back(Device(16, 5001, 60, 40, "@@@@@@@@"));
+    devices.push_back(Device(16, 5002, 200, 40, "Küche"));
+    const auto file = WriteProject(devices);
+    Bytes written = FileBytes(file);
+    ASSERT_TRUE(WidenArchivedString(written, "@@@@@@@@", u"Flur \u03A9 \u05E9\u05E9"));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.data()),
+               static_cast<std::streamsize>(written.size()));
+    ShowPlan(false);
+    ASSERT_TRUE(Import(file, false, QPoint(100, 300)));
+    ASSERT_NE(doc->FindCompById(5001), nullptr);
+    EXPECT_EQ(doc->FindCompById(5001)->name, "Flur ? ??");
+    ASSERT_EQ(ui.CountMessages(doc_text::kNamesNotKept), 1);
+    const auto told = std::find_if(ui.calls.begin(), ui.calls.end(), [](const auto& call) {
+        return call.stringId == doc_text::kNamesNotKept;
+    });
+    EXPECT_NE(told->text.find("„Flur ? ??“ (in der Datei „Flur Ω שש“, Zeichen „Ω“, „ש“)"),
+              std::string::npos)
+        << told->text;
+    EXPECT_NE(told->text.find("Windows-1252"), std::string::npos) << told->text;
+    EXPECT_EQ(told->text.find("Küche"), std::string::npos) << told->text;
+
+    const auto saved = TempFolder() / "mit-import.vyr";
+    ASSERT_TRUE(doc->OnSaveDocument(saved));
+    const Bytes bytes = FileBytes(saved);
+    EXPECT_TRUE(Holds(bytes, ArString("Flur ? ??")));
+    EXPECT_TRUE(Holds(bytes, Bytes{5, 'K', 0xFC, 'c', 'h', 'e'}));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "DeviceImageTestUtil.h"
 #include "ImageTestSupport.h"
 #include "images/ImageEncoding.h"
@@ -242,8 +246,7 @@ TEST(ImageSensorTable, BlindRunTimes) {
 }
 
 // A blind's end time of 0 reads back as the default run time; a record holding that default must
-// still reach a device holding 0 (a new link lands in an all-zero slot), and the 0 a slot read in
-// turns into the default is written as the default: the device then holds what the window shows.
+// still reach a device holding 0: a new link lands in an all-zero slot.
 TEST(ImageSensorTable, ABlindsDefaultRunTimeReachesASlotHoldingZero) {
     for (const int type : {18, 27}) {
         SCOPED_TRACE(type);
@@ -258,6 +261,108 @@ TEST(ImageSensorTable, ABlindsDefaultRunTimeReachesASlotHoldingZero) {
         EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 7 + 2), 600);
         EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 13 + 2), 600);
         EXPECT_EQ(ImageGetU16(c.parameterImage, kSensorAt + 19 + 2), 0) << "slot 1 holds 0";
+    }
+}
+
+namespace {
+
+// A blind actuator 27 whose table was read in: entry A opens and closes without a run time
+// ("Tastbetrieb", 0, read as 60 s), entry B for 30 s; both hold 0 in slots 1 and 3.
+CComp BlindReadIn() {
+    constexpr std::int32_t kOpenClose = 37;  // "Öffnen" in slot 0, "Schließen" in slot 2
+    CComp device = deviceimage::Component(27);
+    device.parameterImage.assign(CComp::kImageSize, 0);
+    for (const std::uint32_t sensor : {0x30005u, 0x30006u}) {
+        device.sensorEntries.push_back(std::make_unique<CSensorEntry>(sensor, 0, 0, kOpenClose, 0));
+    }
+    CSensorEntry& b = *device.sensorEntries[1];
+    b.EZ[0] = b.EZ[2] = 300;
+    BuildBlocks(device, kSensorTable);
+    CComp c = deviceimage::Component(27);
+    c.parameterImage = device.parameterImage;
+    DecodeParameterImage(c, kSensorTable);
+    return c;
+}
+
+// The bytes of the first three table slots that differ, as "offset: before -> after".
+std::vector<std::string> TableChanges(const Bytes& before, const Bytes& after) {
+    std::vector<std::string> out;
+    for (std::size_t at = kSensorAt; at < kSensorAt + 3 * kLongEntry; ++at) {
+        if (before[at] == after[at]) continue;
+        out.push_back(std::to_string(at - kSensorAt) + ": " + std::to_string(before[at]) +
+                      " -> " + std::to_string(after[at]));
+    }
+    return out;
+}
+
+}  // namespace
+
+// What a load of the table writes after a read-in: a function slot nobody changed keeps the bytes
+// the device holds, though its 0 reads as 60 s; a changed slot and a new link get the record.
+// Entry A at 0, B at 31, a third at 62; slot 0 at +7, slot 2 at +13; the end time at +2 in a slot.
+TEST(ImageSensorTable, AFunctionSlotNobodyChangedKeepsTheDevicesBytes) {
+    const struct {
+        const char* what;
+        std::function<void(CComp&)> change;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"nothing", [](CComp&) {}, {}},
+        {"B's run time 30 s -> 35 s", [](CComp& c) { c.sensorEntries[1]->EZ[0] = 350; },
+         {"40: 44 -> 94"}},
+        {"B's slot 2 moved to 60 s and back",
+         [](CComp& c) {
+             c.sensorEntries[1]->EZ[2] = 600;
+             c.sensorEntries[1]->EZ[2] = 300;
+         },
+         {}},
+        {"A's slot 2 made \"Stop\": it gets the run time the window shows",
+         [](CComp& c) { c.sensorEntries[0]->Funktion[2] = 34; },
+         {"13: 33 -> 34", "15: 0 -> 88", "16: 0 -> 2"}},
+        {"A deleted: B moves up with its bytes, its old place ends the table",
+         [](CComp& c) { c.DeleteSensorEntry(0); },
+         {"1: 5 -> 6", "9: 0 -> 44", "10: 0 -> 1", "15: 0 -> 44", "16: 0 -> 1", "32: 6 -> 0",
+          "34: 3 -> 0", "38: 32 -> 0", "40: 44 -> 0", "41: 1 -> 0", "44: 33 -> 0", "46: 44 -> 0",
+          "47: 1 -> 0"}},
+        {"a new link with the default run time",
+         [](CComp& c) {
+             c.sensorEntries.push_back(std::make_unique<CSensorEntry>(0x30007, 0, 0, 37, 0));
+             c.sensorEntries[2]->EZ[0] = 600;
+         },
+         {"63: 0 -> 7", "65: 0 -> 3", "69: 0 -> 32", "71: 0 -> 88", "72: 0 -> 2", "75: 0 -> 33"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CComp c = BlindReadIn();
+        const Bytes read = c.parameterImage;
+        k.change(c);
+        BuildBlocks(c, kSensorTable);
+        EXPECT_EQ(TableChanges(read, c.parameterImage), k.written);
+    }
+}
+
+// The project file keeps no bytes beside the image: a table that waits for no load is in the
+// device as the file has it, so B's change alone is written after the project is opened again.
+// A table still waiting when it was saved may differ from the device's: the record is written.
+TEST(ImageSensorTable, AProjectOpenedWithItsTableLoadedKeepsWhatTheDeviceHolds) {
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting ? "saved waiting for a load" : "saved loaded");
+        CComp read = BlindReadIn();
+        read.pendingMask = waiting ? kSensorTable : 0;
+        CComp opened;
+        ReadRecord(opened, RecordBytes(read));
+        const Bytes image = opened.parameterImage;
+        opened.sensorEntries[1]->EZ[0] = 350;
+        BuildBlocks(opened, kSensorTable);
+        const std::vector<std::string> written = TableChanges(image, opened.parameterImage);
+        // Waiting, the six slots holding 0 are written as the 60 s they read as.
+        const std::vector<std::string> expected =
+            waiting ? std::vector<std::string>{"9: 0 -> 88",  "10: 0 -> 2", "15: 0 -> 88",
+                                               "16: 0 -> 2",  "21: 0 -> 88", "22: 0 -> 2",
+                                               "27: 0 -> 88", "28: 0 -> 2", "40: 44 -> 94",
+                                               "52: 0 -> 88", "53: 0 -> 2", "58: 0 -> 88",
+                                               "59: 0 -> 2"}
+                    : std::vector<std::string>{"40: 44 -> 94"};
+        EXPECT_EQ(written, expected);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Settings.h"
+#include "support/ArchiveTestUtil.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 
@@ -336,6 +337,34 @@ TEST_F(OpenProject, CleanProjectShowsOnlyTheOverwriteNotice) {
         "Geräten veränderte Daten überschrieben!");
     ASSERT_EQ(doc.comps.size(), 2u);
     EXPECT_TRUE(doc.comps.back()->planned);
+}
+
+// Names another program wrote as 16-bit characters, with letters the project file's code page
+// cannot hold: the project keeps them with "?" in their place and says so before its notices,
+// once for every such device, naming the letters.
+TEST_F(OpenProject, NamesWhoseLettersTheFileCannotKeepAreTold) {
+    Add(source, 16, "@@@@");
+    Add(source, 16, "Bad");
+    Add(source, 16, "####");
+    std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"\u0141\u00f3d\u017a"));  // Łódź
+    ASSERT_TRUE(WidenArchivedString(bytes, "####", u"K\u00fcche"));
+    const fs::path path = dir.path / "fremd.vyr";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{doc_text::kNamesNotKept, kOverwriteNotice}));
+    EXPECT_EQ(ui.calls[0].text,
+              "Die Namen dieser Geräte enthalten Zeichen, die sich in der Projektdatei nicht "
+              "speichern lassen (Zeichensatz Windows-1252). Sie wurden durch „?“ ersetzt und so "
+              "übernommen; geben Sie den Geräten bitte andere Namen:\n„?ód?“ (in der Datei "
+              "„Łódź“, Zeichen „Ł“, „ź“)");
+    ASSERT_EQ(doc.comps.size(), 3u);
+    EXPECT_EQ(doc.comps[0]->name, "?ód?");
+    EXPECT_EQ(doc.comps[2]->name, "Küche");
 }
 
 TEST_F(OpenProject, UnreadableFileLeavesTheOpenProjectUntouched) {

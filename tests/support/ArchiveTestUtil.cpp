@@ -1,5 +1,6 @@
 #include "support/ArchiveTestUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/TextCodec.h"
@@ -30,6 +31,20 @@ Bytes ArString(const std::string& utf8) {
     CArchive ar;
     ar.WriteString(utf8);
     return ar.Bytes();
+}
+
+bool WidenArchivedString(Bytes& bytes, const std::string& stored, const std::u16string& wide) {
+    const Bytes old = ArString(stored);
+    const auto at = std::search(bytes.begin(), bytes.end(), old.begin(), old.end());
+    if (at == bytes.end() || wide.size() >= 0xFF) return false;
+    Bytes widened{0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(wide.size())};
+    for (const char16_t c : wide) {
+        widened.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        widened.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(old.size())), widened.begin(),
+                 widened.end());
+    return true;
 }
 
 Bytes Zeros(std::size_t n) { return Bytes(n, 0); }

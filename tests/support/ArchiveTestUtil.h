@@ -21,6 +21,10 @@ Bytes Dwords(std::initializer_list<std::int64_t> values);
 Bytes Cat(std::initializer_list<Bytes> parts);
 // An archived string (length prefix and single bytes).
 Bytes ArString(const std::string& utf8);
+// The first archived string `stored` in the bytes written again as 16-bit characters, as another
+// program writes its strings (0xFF, the word 0xFFFE, the length, the characters); false when the
+// bytes do not hold it.
+bool WidenArchivedString(Bytes& bytes, const std::string& stored, const std::u16string& wide);
 // n zero bytes.
 Bytes Zeros(std::size_t n);
 // Bytes as hex text, for readable failure messages.

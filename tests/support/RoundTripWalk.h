@@ -166,9 +166,9 @@ inline bool IsRoomManager(int type) {
 //    addend that the operating mode, the sending of both contacts and the power supply give;
 //  - the heating actuator's power return (235): a code the device does not know becomes "on";
 //  - the input's operating mode (222), which the program writes and never reads back;
-//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it;
-//  - a blind actuator's (18, 27) end time 0 in a slot of a sensor entry, which reads as the
-//    default run time of 60 s and is written as that time (600).
+//  - the delay class (16, 17): a device without one (0) gets the one the program assigned it.
+// A blind actuator's (18, 27) end time 0 in a slot of a sensor entry reads as the default run
+// time of 60 s but stays 0 while nobody changes the slot.
 inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
     const auto putU16 = [&held](std::size_t at, std::uint32_t value) {
         held[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -197,21 +197,6 @@ inline Bytes AfterProgramRules(const CComp& c, Bytes held) {
         case 57:
             held[222] = static_cast<std::uint8_t>(c.bosCos.operatingMode);
             break;
-        case 18:
-        case 27: {
-            constexpr std::size_t kEntryBytes = 31;
-            constexpr std::size_t kEndTimeAt[] = {9, 21, 15, 27};  // slots 0, 1, 2, 3
-            const auto table = static_cast<std::size_t>(c.GetSensorTableAddress());
-            for (std::size_t e = 0; e < c.sensorEntries.size(); ++e) {
-                for (std::size_t at : kEndTimeAt) {
-                    const std::size_t word = table + e * kEntryBytes + at;
-                    if (word + 1 < held.size() && held[word] == 0 && held[word + 1] == 0) {
-                        putU16(word, 600);
-                    }
-                }
-            }
-            break;
-        }
         default:
             break;
     }
