@@ -289,8 +289,8 @@ std::vector<std::string> TableChanges(const Bytes& before, const Bytes& after) {
     std::vector<std::string> out;
     for (std::size_t at = kSensorAt; at < kSensorAt + 3 * kLongEntry; ++at) {
         if (before[at] == after[at]) continue;
-        out.push_back(std::to_string(at - kSensorAt) + ": " + std::to_string(before[at]) +
-                      " -> " + std::to_string(after[at]));
+        out.push_back(std::to_string(at - kSensorAt) + ": " + std::to_string(before[at]) + " -> " +
+                      std::to_string(after[at]));
     }
     return out;
 }
@@ -307,7 +307,8 @@ TEST(ImageSensorTable, AFunctionSlotNobodyChangedKeepsTheDevicesBytes) {
         std::vector<std::string> written;
     } cases[] = {
         {"nothing", [](CComp&) {}, {}},
-        {"B's run time 30 s -> 35 s", [](CComp& c) { c.sensorEntries[1]->EZ[0] = 350; },
+        {"B's run time 30 s -> 35 s",
+         [](CComp& c) { c.sensorEntries[1]->EZ[0] = 350; },
          {"40: 44 -> 94"}},
         {"B's slot 2 moved to 60 s and back",
          [](CComp& c) {
@@ -356,10 +357,10 @@ TEST(ImageSensorTable, AProjectOpenedWithItsTableLoadedKeepsWhatTheDeviceHolds) 
         const std::vector<std::string> written = TableChanges(image, opened.parameterImage);
         // Waiting, the six slots holding 0 are written as the 60 s they read as.
         const std::vector<std::string> expected =
-            waiting ? std::vector<std::string>{"9: 0 -> 88",  "10: 0 -> 2", "15: 0 -> 88",
+            waiting ? std::vector<std::string>{"9: 0 -> 88",  "10: 0 -> 2",  "15: 0 -> 88",
                                                "16: 0 -> 2",  "21: 0 -> 88", "22: 0 -> 2",
-                                               "27: 0 -> 88", "28: 0 -> 2", "40: 44 -> 94",
-                                               "52: 0 -> 88", "53: 0 -> 2", "58: 0 -> 88",
+                                               "27: 0 -> 88", "28: 0 -> 2",  "40: 44 -> 94",
+                                               "52: 0 -> 88", "53: 0 -> 2",  "58: 0 -> 88",
                                                "59: 0 -> 2"}
                     : std::vector<std::string>{"40: 44 -> 94"};
         EXPECT_EQ(written, expected);
