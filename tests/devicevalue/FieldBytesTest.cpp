@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include <array>
 #include <cstdlib>
 #include <iomanip>
 #include <set>
@@ -21,6 +22,7 @@
 #include "DeviceValueFixture.h"
 #include "images/ParameterImage.h"
 #include "support/RoundTripWalk.h"
+#include "ui/PropertySheet.h"
 
 namespace field_bytes_test {
 
@@ -129,6 +131,19 @@ std::string StateText(const State& state) {
     return text + "}";
 }
 
+// The fields whose value the device's memory has no byte for: the project alone keeps them and
+// a read-in leaves them as they are. Printed by every run.
+struct ProjectOnly {
+    const char* page;
+    const char* id;
+    const char* why;
+};
+const ProjectOnly kProjectOnly[] = {
+    {"Diverses", "2002",
+     "the Divo-Zovavez's general record carries no lighting time; the read-in keeps the "
+     "project's"},
+};
+
 struct FieldAt {
     State state;
     QString name;
@@ -137,9 +152,12 @@ struct FieldAt {
 
 class FieldBytes : public DeviceValueFixture, public ::testing::WithParamInterface<int> {
 protected:
-    // Each combo box of the window as often as the walk needs to show its every entry.
-    static Steps ControlsOf(QWidget& scope) {
+    // Each combo box of the window as often as the walk needs to show its every entry (a data
+    // type that shows fields of its own); a page of the Divo-Zovavez's sheet sets each to its
+    // last entry, its combo boxes choose what a row sends, not which fields it shows.
+    Steps ControlsOf(QWidget& scope) const {
         Steps controls = numbersweep::ModeControls(scope);
+        if (page_ >= 0) return controls;
         for (qsizetype i = controls.size() - 1; i >= 0; --i) {
             auto* combo = qobject_cast<QComboBox*>(controls[i]);
             for (int k = 2; combo && k < combo->count(); ++k) controls.insert(i, combo);
@@ -151,9 +169,18 @@ protected:
         CComp* comp = Device();
         if (!comp) return false;
         return OpenFromPlan(*comp, oem_, [&](Dialog& window) {
-            const Steps controls = ControlsOf(window);
-            for (int step : state) numbersweep::ApplyStep(window, controls, step);
-            act(window, window);
+            QWidget* scope = &window;
+            if (page_ >= 0) {
+                auto& sheet = static_cast<PropertySheet&>(window);
+                if (page_ >= sheet.PageCount() || !sheet.SetActivePage(page_)) {
+                    ADD_FAILURE() << what_ << ": the page is not shown";
+                    return;
+                }
+                scope = sheet.Page(page_);
+            }
+            const Steps controls = ControlsOf(*scope);
+            for (int step : state) numbersweep::ApplyStep(*scope, controls, step);
+            act(window, *scope);
         });
     }
 
@@ -400,6 +427,7 @@ protected:
             outcomes.push_back(std::move(*out));
         }
         ++checked_;
+        if (changed.empty() && recordChanged && KeptByTheProjectAlone(at)) return;
         if (changed.empty()) {
             ADD_FAILURE() << name << " <- \"" << typed[0].toStdString() << "\", \""
                           << typed[2].toStdString() << "\": changes no byte of the device's image"
@@ -408,28 +436,62 @@ protected:
             return;
         }
         const bool isSigned = range.first.trimmed().startsWith(QLatin1Char('-'));
-        long long units[3];
-        for (int i = 0; i < 3; ++i) units[i] = Units(typed[i], places).value_or(0);
-        // Read from the first byte the values changed, one, two or four bytes wide, or as a
-        // year's century and year: one of them must give the three values typed.
         const std::size_t first = *changed.begin();
-        for (const int reading : {1, 2, 4, kCenturyAndYear}) {
-            long long value[3];
-            bool fits = true;
-            for (int i = 0; i < 3; ++i) {
-                const std::optional<long long> v =
-                    ReadNumber(outcomes[i].image, first, reading, isSigned);
-                fits = fits && v.has_value();
-                value[i] = v.value_or(0);
-            }
-            if (fits && OnLine(value, units)) return;
-        }
+        const auto held = [&](const std::array<const Outcome*, 3>& at,
+                              const std::array<QString, 3>& texts) {
+            return HoldsOnLine(at, texts, places, first, isSigned);
+        };
+        if (held({&outcomes[0], &outcomes[1], &outcomes[2]}, {typed[0], typed[1], typed[2]}))
+            return;
+        // The lower end may stand for a value of its own (0 minutes for half of one): the line
+        // then runs through the next two steps and the upper end, the lower end's bytes apart.
+        const long long step = Units(typed[1], places).value_or(0) -
+                               Units(typed[0], places).value_or(0);
+        const QString next = numbersweep::Shifted(typed[1], step, places);
+        QString refusal;
+        const std::optional<Outcome> beyond =
+            next.isEmpty() ? std::nullopt : Typed(at, next, refusal);
+        if (beyond && held({&outcomes[1], &*beyond, &outcomes[2]}, {typed[1], next, typed[2]}) &&
+            outcomes[0].image != outcomes[1].image)
+            return;
         const std::size_t last = std::min(*changed.rbegin(), first + 3);
         ADD_FAILURE() << name << ": the device's bytes do not hold what was typed: \""
                       << typed[0].toStdString() << "\" " << Hex(outcomes[0].image, first, last)
                       << ", \"" << typed[1].toStdString() << "\" "
                       << Hex(outcomes[1].image, first, last) << ", \"" << typed[2].toStdString()
                       << "\" " << Hex(outcomes[2].image, first, last);
+    }
+
+    // Read from the first byte the values changed, one, two or four bytes wide, or as a year's
+    // century and year: one of the readings gives the three values typed on one line.
+    static bool HoldsOnLine(const std::array<const Outcome*, 3>& outcomes,
+                            const std::array<QString, 3>& typed, int places, std::size_t first,
+                            bool isSigned) {
+        long long units[3];
+        for (int i = 0; i < 3; ++i) units[i] = Units(typed[i], places).value_or(0);
+        for (const int reading : {1, 2, 4, kCenturyAndYear}) {
+            long long value[3];
+            bool fits = true;
+            for (int i = 0; i < 3; ++i) {
+                const std::optional<long long> v =
+                    ReadNumber(outcomes[i]->image, first, reading, isSigned);
+                fits = fits && v.has_value();
+                value[i] = v.value_or(0);
+            }
+            if (fits && OnLine(value, units)) return true;
+        }
+        return false;
+    }
+
+    bool KeptByTheProjectAlone(const FieldAt& at) const {
+        for (const ProjectOnly& kept : kProjectOnly) {
+            if (page_ >= 0 && pageCaption_ == kept.page && at.id == QLatin1String(kept.id)) {
+                std::cout << "[ PROJECT ONLY ] " << what_ << ": field " << kept.id << ": "
+                          << kept.why << "\n";
+                return true;
+            }
+        }
+        return false;
     }
 
     void CheckField(const FieldAt& at) {
@@ -473,6 +535,8 @@ protected:
     }
 
     bool oem_ = false;
+    int page_ = -1;  // of the Divo-Zovavez's sheet; -1 for a device window
+    std::string pageCaption_;
     std::string what_;
     int checked_ = 0;
     std::map<State, std::optional<Outcome>> stateBase_;
@@ -485,11 +549,7 @@ TEST_P(FieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
             oem_ = oem;
             const std::string window = "type " + std::to_string(type) + " version " +
                                        std::to_string(version) + (oem ? " OEM" : " settings");
-            if (!oem && roundtrip::IsRoomManager(type)) {
-                std::cout << "[ LEFT OUT ] " << window
-                          << ": the Divo-Zovavez's sheet, walked page by page below\n";
-                continue;
-            }
+            if (!oem && roundtrip::IsRoomManager(type)) continue;  // its pages: below
             if (!OffersWindow(type, version, oem, window)) continue;
             // The device with a linked sensor, then without one (a thermostat's own set points
             // are typed only then); the second walks the fields the first did not reach.
@@ -511,6 +571,54 @@ TEST_P(FieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, FieldBytes, ::testing::ValuesIn(roundtrip::SweptTypes()));
+
+// The Divo-Zovavez's sheet at each type's newest version, with a device on every data point that
+// opens a page: every page's fields, the pages walked in shares so that the walk spreads over the
+// program's parts.
+constexpr int kFieldBytesPageShares = 4;
+
+class RoomManagerFieldBytes : public FieldBytes {};
+
+TEST_P(RoomManagerFieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
+    const int type = GetParam() / kFieldBytesPageShares;
+    const int share = GetParam() % kFieldBytesPageShares;
+    const int version = roundtrip::RoomManagerGates(type).back();
+    targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
+    if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryRoomManagerPage(rm); })) return;
+    std::vector<std::string> pages;
+    OpenFromPlan(*Device(), false, [&](Dialog& window) {
+        auto& sheet = static_cast<PropertySheet&>(window);
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            pages.push_back(sheet.Page(i)->Caption().toStdString());
+        }
+    });
+    for (int page = share; page < static_cast<int>(pages.size()); page += kFieldBytesPageShares) {
+        page_ = page;
+        pageCaption_ = pages[static_cast<std::size_t>(page)];
+        what_ = "type " + std::to_string(type) + " version " + std::to_string(version) +
+                " page \"" + pages[static_cast<std::size_t>(page)] + "\"";
+        std::set<QString> done;
+        SweepWindow(done);
+        if (HasFatalFailure()) return;
+    }
+    Discard();
+    std::cout << "[ SWEPT ] type " << type << " pages " << share + 1 << " of "
+              << kFieldBytesPageShares << ": " << checked_ << " fields typed to the image\n";
+}
+
+std::vector<int> RoomManagerPageShares() {
+    std::vector<int> shares;
+    for (const int type : roundtrip::SweptTypes()) {
+        if (!roundtrip::IsRoomManager(type)) continue;
+        for (int share = 0; share < kFieldBytesPageShares; ++share) {
+            shares.push_back(type * kFieldBytesPageShares + share);
+        }
+    }
+    return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, RoomManagerFieldBytes,
+                         ::testing::ValuesIn(RoomManagerPageShares()));
 
 }  // namespace
 
