@@ -9,7 +9,9 @@
 // wrapped, cut or rounded value leaves it), and the read-in's decoding of those bytes gives the
 // project back as it was at OK (a word the device reads unsigned gives back no negative value).
 // A step past each end is refused naming the range, with the focus on the field and nothing
-// stored. A field that changes no byte of the image is without a row and fails.
+// stored. A field that changes no byte of the image is without a row and fails. Once a window, a
+// value typed is loaded through the simulated gateway: the device's memory holds the bytes the
+// image was built with.
 
 #include <QApplication>
 
@@ -435,6 +437,10 @@ protected:
                                             : " nor the project: without a row");
             return;
         }
+        if (loadCheckDue_) {
+            loadCheckDue_ = false;
+            ExpectLoadWritesTheImage(at, name, typed[2], outcomes[2], changed);
+        }
         const bool isSigned = range.first.trimmed().startsWith(QLatin1Char('-'));
         const std::size_t first = *changed.begin();
         const auto held = [&](const std::array<const Outcome*, 3>& at,
@@ -460,6 +466,39 @@ protected:
                       << ", \"" << typed[1].toStdString() << "\" "
                       << Hex(outcomes[1].image, first, last) << ", \"" << typed[2].toStdString()
                       << "\" " << Hex(outcomes[2].image, first, last);
+    }
+
+    // The check of the built image against the load itself, once a window: the value typed and
+    // loaded through the simulated gateway, the device's memory holds, where the field changed
+    // the image, what the blocks the load writes were built with, and the typed value's bytes
+    // in at least one place (a version that keeps a second set writes only its own).
+    void ExpectLoadWritesTheImage(const FieldAt& at, const std::string& name, const QString& text,
+                                  const Outcome& built, const std::set<std::size_t>& changed) {
+        bool taken = false;
+        OpenIn(at.state, [&](Dialog& window, QWidget& scope) {
+            QWidget* field = FieldNamed(scope, at.name);
+            if (!field) return;
+            TypeInto(field, text);
+            ClickShownOk(window);
+            taken = !window.isVisible();
+        });
+        if (!taken) return;
+        CComp loaded(*Device());
+        BuildParameterImage(loaded);
+        LoadChanges();
+        ++realLoads_;
+        const Bytes memory = sim.DeviceMemory(devices_.front().serial, 0, roundtrip::kMemoryBytes);
+        int written = 0;
+        for (const std::size_t address : changed) {
+            if (address >= memory.size() || address >= loaded.parameterImage.size()) continue;
+            EXPECT_EQ(int{memory[address]}, int{loaded.parameterImage[address]})
+                << name << " <- \"" << text.toStdString() << "\": the load wrote byte "
+                << address << " otherwise than the blocks it writes were built";
+            written += memory[address] == built.image[address];
+        }
+        EXPECT_GT(written, 0) << name << " <- \"" << text.toStdString()
+                              << "\": the load wrote none of the bytes the field changed";
+        Restore();
     }
 
     // Read from the first byte the values changed, one, two or four bytes wide, or as a year's
@@ -527,6 +566,7 @@ protected:
     // Every field of the window; those named in `done` were walked in an earlier setup.
     void SweepWindow(std::set<QString>& done) {
         stateBase_.clear();
+        loadCheckDue_ = page_ < 0;
         for (const FieldAt& at : Fields()) {
             if (!done.insert(at.name).second) continue;
             SCOPED_TRACE(at.name.toStdString());
@@ -539,6 +579,8 @@ protected:
     std::string pageCaption_;
     std::string what_;
     int checked_ = 0;
+    int realLoads_ = 0;
+    bool loadCheckDue_ = false;
     std::map<State, std::optional<Outcome>> stateBase_;
 };
 
@@ -567,7 +609,8 @@ TEST_P(FieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
             }
         }
     }
-    std::cout << "[ SWEPT ] type " << type << ": " << checked_ << " fields typed to the image\n";
+    std::cout << "[ SWEPT ] type " << type << ": " << checked_ << " fields typed to the image, "
+              << realLoads_ << " loaded through the simulated gateway\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, FieldBytes, ::testing::ValuesIn(roundtrip::SweptTypes()));
