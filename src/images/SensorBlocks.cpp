@@ -204,8 +204,8 @@ constexpr Row<CRaumcontroller> kRoomControllerExtraRows[] = {
     {263, &CRaumcontroller::secondSendParameter3},  // 19
     {264, &CRaumcontroller::secondSendParameter4},  // 20
     // The OEM set points are encoded temperatures the device reads as signed words.
-    {265, &CRaumcontroller::secondComfort, I16},    // 22
-    {267, &CRaumcontroller::secondEco, I16},        // 23
+    {265, &CRaumcontroller::secondComfort, I16},  // 22
+    {267, &CRaumcontroller::secondEco, I16},      // 23
 };
 
 constexpr Row<CRCFeuchte> kHumidityControllerRows[] = {

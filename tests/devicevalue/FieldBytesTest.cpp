@@ -255,7 +255,8 @@ protected:
         for (const auto& [id, name] : shownOnly) {
             std::cout << "[ LEFT OUT ] " << what_ << ": field " << id.toStdString() << " \""
                       << name.toStdString()
-                      << "\": shown only (disabled or read-only in every state walked)\n";
+                      << "\": shown only in this setup (disabled or read-only in every state "
+                         "walked)\n";
         }
         return found;
     }
@@ -362,13 +363,13 @@ protected:
                 }
                 const QString message = FirstMessage();
                 const auto named = devicevalue::NamedRange(message);
-                EXPECT_TRUE(named && numbersweep::ExactDecimal(named->first) ==
-                                         numbersweep::ExactDecimal(range.first) &&
+                EXPECT_TRUE(named &&
+                            numbersweep::ExactDecimal(named->first) ==
+                                numbersweep::ExactDecimal(range.first) &&
                             numbersweep::ExactDecimal(named->second) ==
                                 numbersweep::ExactDecimal(range.second))
-                    << what << ": the refusal does not name the range "
-                    << range.first.toStdString() << " to " << range.second.toStdString() << ": "
-                    << message.toStdString();
+                    << what << ": the refusal does not name the range " << range.first.toStdString()
+                    << " to " << range.second.toStdString() << ": " << message.toStdString();
                 EXPECT_EQ(window.focusWidget(), field) << what << ": the focus is not on it";
                 EXPECT_EQ(untouched::FirstDifference(before, numbersweep::RecordAndMarks(Device())),
                           "")
@@ -382,10 +383,8 @@ protected:
     // image's bytes lie on one line through the three values, and the read-in's decoding of them
     // gives the project back.
     void ExpectEndsHeld(const FieldAt& at, const std::string& name,
-                        const std::pair<QString, QString>& range, int places,
-                        const Outcome& base) {
-        QString typed[] = {range.first, numbersweep::Shifted(range.first, 1, places),
-                           range.second};
+                        const std::pair<QString, QString>& range, int places, const Outcome& base) {
+        QString typed[] = {range.first, numbersweep::Shifted(range.first, 1, places), range.second};
         std::vector<Outcome> outcomes;
         std::set<std::size_t> changed;
         bool recordChanged = false;
@@ -451,8 +450,8 @@ protected:
             return;
         // The lower end may stand for a value of its own (0 minutes for half of one): the line
         // then runs through the next two steps and the upper end, the lower end's bytes apart.
-        const long long step = Units(typed[1], places).value_or(0) -
-                               Units(typed[0], places).value_or(0);
+        const long long step =
+            Units(typed[1], places).value_or(0) - Units(typed[0], places).value_or(0);
         const QString next = numbersweep::Shifted(typed[1], step, places);
         QString refusal;
         const std::optional<Outcome> beyond =
@@ -492,8 +491,8 @@ protected:
         for (const std::size_t address : changed) {
             if (address >= memory.size() || address >= loaded.parameterImage.size()) continue;
             EXPECT_EQ(int{memory[address]}, int{loaded.parameterImage[address]})
-                << name << " <- \"" << text.toStdString() << "\": the load wrote byte "
-                << address << " otherwise than the blocks it writes were built";
+                << name << " <- \"" << text.toStdString() << "\": the load wrote byte " << address
+                << " otherwise than the blocks it writes were built";
             written += memory[address] == built.image[address];
         }
         EXPECT_GT(written, 0) << name << " <- \"" << text.toStdString()
@@ -557,8 +556,8 @@ protected:
             std::cout << "[ LEFT OUT ] " << name << ": " << note << "\n";
             return;
         }
-        places = std::max({places, numbersweep::Places(range->first),
-                           numbersweep::Places(range->second)});
+        places = std::max(
+            {places, numbersweep::Places(range->first), numbersweep::Places(range->second)});
         ExpectEndsHeld(at, name, *range, places, *base);
         ExpectBeyondRefused(at, name, *range, places);
     }
