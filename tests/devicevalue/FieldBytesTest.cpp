@@ -625,6 +625,11 @@ TEST_P(RoomManagerFieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
     const int type = GetParam() / kFieldBytesPageShares;
     const int share = GetParam() % kFieldBytesPageShares;
     const int version = roundtrip::RoomManagerGates(type).back();
+    if (share == 0) {
+        std::cout << "[ LEFT OUT ] type " << type << " versions before " << version
+                  << ": walked by the page-value sweep, which types and loads every page at "
+                     "every version; this sweep reads the newest's bytes\n";
+    }
     targetSlots = CComp(type, 1, true, static_cast<std::uint16_t>(version)).targetSlots;
     if (!Prepare(type, version, [this](CComp& rm) { ConnectEveryRoomManagerPage(rm); })) return;
     std::vector<std::string> pages;
