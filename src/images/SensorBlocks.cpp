@@ -469,3 +469,13 @@ const BlockCodec kEnergySensorExtra{sensorblocks::BuildEnergySensorExtra,
 memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member) {
     return memberrows::HeldIn(member, sensorblocks::kAlarmRemoteExtraRows);
 }
+
+memberrows::HeldRange RoomControllerHeld(std::int32_t CRaumcontroller::*member) {
+    return memberrows::HeldIn(member, sensorblocks::kRoomControllerRows,
+                              sensorblocks::kRoomControllerExtraRows);
+}
+
+memberrows::HeldRange HumidityControllerHeld(std::int32_t CRCFeuchte::*member) {
+    return memberrows::HeldIn(member, sensorblocks::kHumidityControllerRows,
+                              sensorblocks::kHumidityControllerExtraRows);
+}
