@@ -8,6 +8,7 @@
 
 #include "dialogs/DeviceDialogTexts.h"
 #include "dialogs/SensorDialogTexts.h"
+#include "images/HeldRanges.h"
 #include "model/Comp.h"
 #include "model/EncodedTemperature.h"
 #include "platform/StringTable.h"
@@ -17,9 +18,17 @@
 
 namespace {
 
-// The degrees whose nearest tenth the signed 16-bit field holds as (°C + 50) × 10.
-constexpr double kLowestOemSetPoint = -3326.8;
-constexpr double kHighestOemSetPoint = 3226.7;
+// The set point in degrees whose encoded form ((°C + 50) × 10) is the given end of what the
+// device's field holds.
+double OemSetPointDegrees(std::int64_t encoded) {
+    return DecodeTemperature(static_cast<std::int32_t>(encoded));
+}
+
+void ExchangeOemSetPoint(DataExchange& dx, const ValueRow& row, double& value,
+                         const memberrows::HeldRange& held) {
+    ExchangeTenths(dx, row, value, OemSetPointDegrees(held.minimum),
+                   OemSetPointDegrees(held.maximum));
+}
 
 template <class Data>
 int SecondStepFound(const Data& data) {
@@ -75,11 +84,12 @@ bool RoomControllerOemDialog::OnInitDialog() {
 }
 
 // The OEM set points have no range of their own; only what the device's signed 16-bit field
-// cannot hold is refused, rather than stored wrapped.
+// cannot hold is refused, rather than stored wrapped: the range is the row's.
 void RoomControllerOemDialog::DoDataExchange(DataExchange& dx) {
     dx.Check(variantBox_, variant_);
-    ExchangeTenths(dx, comfort_, comfortValue_, kLowestOemSetPoint, kHighestOemSetPoint);
-    ExchangeTenths(dx, eco_, ecoValue_, kLowestOemSetPoint, kHighestOemSetPoint);
+    const OemHeld held = Held();
+    ExchangeOemSetPoint(dx, comfort_, comfortValue_, held.comfort);
+    ExchangeOemSetPoint(dx, eco_, ecoValue_, held.eco);
 }
 
 // The plan icon shows the variant. The send parameters keep what was stored, on a step or not,
@@ -98,6 +108,11 @@ RoomControllerOemDialog::OemFields CRaumcontrollerOemDlg::Fields() {
     return {r.oemHeatingVariant, r.secondComfort, r.secondEco};
 }
 
+RoomControllerOemDialog::OemHeld CRaumcontrollerOemDlg::Held() const {
+    return {RoomControllerHeld(&CRaumcontroller::secondComfort),
+            RoomControllerHeld(&CRaumcontroller::secondEco)};
+}
+
 int CRaumcontrollerOemDlg::FoundStep() const {
     return SecondStepFound(comp->raumcontroller);
 }
@@ -109,6 +124,11 @@ void CRaumcontrollerOemDlg::StoreStep(int step) {
 RoomControllerOemDialog::OemFields CRCFeuchteOemDlg::Fields() {
     CRCFeuchte& h = comp->rcFeuchte;
     return {h.oemHeatingVariant, h.secondComfort, h.secondEco};
+}
+
+RoomControllerOemDialog::OemHeld CRCFeuchteOemDlg::Held() const {
+    return {HumidityControllerHeld(&CRCFeuchte::secondComfort),
+            HumidityControllerHeld(&CRCFeuchte::secondEco)};
 }
 
 int CRCFeuchteOemDlg::FoundStep() const {

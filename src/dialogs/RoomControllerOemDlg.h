@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dialogs/TemperatureFields.h"
+#include "images/MemberRows.h"
 
 class RoomControllerOemDialog : public DeviceDialog {
     Q_OBJECT
@@ -26,6 +27,12 @@ protected:
         std::int32_t& eco;
     };
     virtual OemFields Fields() = 0;
+    // What the device's bytes of the two OEM set points hold (encoded temperatures).
+    struct OemHeld {
+        memberrows::HeldRange comfort;
+        memberrows::HeldRange eco;
+    };
+    virtual OemHeld Held() const = 0;
     // The second set's step as the stored parameters say (the model keeps its own until OK).
     virtual int FoundStep() const = 0;
     // Stores the step and the parameters it stands for.
@@ -53,6 +60,7 @@ public:
 
 protected:
     OemFields Fields() override;
+    OemHeld Held() const override;
     int FoundStep() const override;
     void StoreStep(int step) override;
 };
@@ -66,6 +74,7 @@ public:
 
 protected:
     OemFields Fields() override;
+    OemHeld Held() const override;
     int FoundStep() const override;
     void StoreStep(int step) override;
 };

@@ -12,12 +12,16 @@ class CAnalogaktor;
 class CFBAlarm;
 class CHeizVentil;
 class CJalousie;
+class CRaumcontroller;
+class CRCFeuchte;
 class CRMEnergie;
 
-memberrows::HeldRange ThermostatHeld(std::int32_t CHeizVentil::*member);       // 65
-memberrows::HeldRange BlindActuatorHeld(std::int32_t CJalousie::*member);      // 18, 27
-memberrows::HeldRange AnalogActuatorHeld(std::int32_t CAnalogaktor::*member);  // 25
-memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member);         // 56
+memberrows::HeldRange ThermostatHeld(std::int32_t CHeizVentil::*member);          // 65
+memberrows::HeldRange BlindActuatorHeld(std::int32_t CJalousie::*member);         // 18, 27
+memberrows::HeldRange AnalogActuatorHeld(std::int32_t CAnalogaktor::*member);     // 25
+memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member);            // 56
+memberrows::HeldRange RoomControllerHeld(std::int32_t CRaumcontroller::*member);  // 5
+memberrows::HeldRange HumidityControllerHeld(std::int32_t CRCFeuchte::*member);   // 51
 // A Divo-Zovavez energy input's member, given by the accessor its record field names
 // (rmimage::At<&CRMEnergie::member>).
 memberrows::HeldRange EnergyInputHeld(std::int32_t& (*member)(CRMEnergie&));

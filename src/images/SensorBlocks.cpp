@@ -203,8 +203,9 @@ constexpr Row<CRaumcontroller> kRoomControllerExtraRows[] = {
     {262, &CRaumcontroller::secondSendParameter1},  // 17
     {263, &CRaumcontroller::secondSendParameter3},  // 19
     {264, &CRaumcontroller::secondSendParameter4},  // 20
-    {265, &CRaumcontroller::secondComfort, U16},    // 22
-    {267, &CRaumcontroller::secondEco, U16},        // 23
+    // The OEM set points are encoded temperatures the device reads as signed words.
+    {265, &CRaumcontroller::secondComfort, I16},  // 22
+    {267, &CRaumcontroller::secondEco, I16},      // 23
 };
 
 constexpr Row<CRCFeuchte> kHumidityControllerRows[] = {
@@ -238,8 +239,8 @@ constexpr Row<CRCFeuchte> kHumidityControllerExtraRows[] = {
     {262, &CRCFeuchte::secondSendParameter1},  // 28
     {263, &CRCFeuchte::secondSendParameter3},  // 30
     {264, &CRCFeuchte::secondSendParameter4},  // 31
-    {265, &CRCFeuchte::secondComfort, U16},    // 33
-    {267, &CRCFeuchte::secondEco, U16},        // 34
+    {265, &CRCFeuchte::secondComfort, I16},    // 33
+    {267, &CRCFeuchte::secondEco, I16},        // 34
 };
 
 // --- push buttons (a parameter block only from software version 137) and alarm remote ---
@@ -467,4 +468,14 @@ const BlockCodec kEnergySensorExtra{sensorblocks::BuildEnergySensorExtra,
 
 memberrows::HeldRange AlarmRemoteHeld(std::int32_t CFBAlarm::*member) {
     return memberrows::HeldIn(member, sensorblocks::kAlarmRemoteExtraRows);
+}
+
+memberrows::HeldRange RoomControllerHeld(std::int32_t CRaumcontroller::*member) {
+    return memberrows::HeldIn(member, sensorblocks::kRoomControllerRows,
+                              sensorblocks::kRoomControllerExtraRows);
+}
+
+memberrows::HeldRange HumidityControllerHeld(std::int32_t CRCFeuchte::*member) {
+    return memberrows::HeldIn(member, sensorblocks::kHumidityControllerRows,
+                              sensorblocks::kHumidityControllerExtraRows);
 }

@@ -17,6 +17,12 @@
 #include "DeviceValueSweep.h"
 #include "comm/DeviceLoader.h"
 #include "model/LoadBlocks.h"
+#include "model/RoomManagerDataPoints.h"
+#include "roommanager/RMJalo.h"
+#include "roommanager/RMLogik.h"
+#include "roommanager/RoomManager.h"
+#include "roommanager/RoomManagerObjects.h"
+#include "roommanager/RoomManagerVersions.h"
 #include "ui/Commands.h"
 
 namespace devicevalue {
@@ -194,6 +200,54 @@ protected:
             if (CComp* comp = Device(i)) Forget(*comp);
         }
         devices_.clear();
+    }
+
+    // Devices on every data point that opens a page: every room, ventilation, operating-mode
+    // switch-over, shading, time switches, inputs, outputs, security and smoke detectors, and an
+    // energy input of each kind; the tables go to the device, so that the read-in brings them
+    // back.
+    void ConnectEveryRoomManagerPage(CComp& rm) {
+        for (int point : {11, 30, 40, 50, 100, 120, 170, 180}) TargetDataPoint(rm, point);
+        for (int room = 1; room < CRoomManager::kRooms; ++room) {
+            TargetDataPoint(rm, rmpoints::kFirstRoomTemperature + room);
+        }
+        const std::pair<int, std::uint32_t> feeds[] = {{53, 0}, {54, 0}, {63, 0}, {62, 17}};
+        for (int input = 0; input < static_cast<int>(std::size(feeds)); ++input) {
+            const auto [type, channel] = feeds[input];
+            const std::uint32_t sender = Place(type, "Energie " + std::to_string(input)).id;
+            rm.AppendSensorEntry(sender, channel,
+                                 static_cast<std::uint32_t>(RMEnergyInputNumber(input)));
+        }
+        rm.pendingMask |= loadblocks::kSensorTable | loadblocks::kTargetTable;
+        rm.roomManager.furtherFunctions = 1;  // the presence, logic and scene pages
+        ReleaseByValues(rm);
+    }
+    // From the full version on, a threshold and a fixed value compared with are typed, where a
+    // release or a link compares with a room's temperature: the first shading group is released
+    // by the second room's temperature, the first logic link compares it with a fixed value. The
+    // walk sets each combo box to its first or last entry, where neither field shows, so the
+    // device holds these from the start.
+    static void ReleaseByValues(CComp& rm) {
+        CRoomManager& m = rm.roomManager;
+        if (m.SoftwareVersion() < rm_version::kFullCapacity) return;
+        const CRMVar secondRoom(CRMVar::kRoomTemperature, 1, 0);
+        if (CRMJalo* group = RMElement(m.shadingGroups, 0)) group->release = secondRoom;
+        if (CRMLogik* link = RMElement(m.logicLinks, 0)) {
+            link->inUse = 1;
+            link->logicOperator = CRMLogik::kGreater;
+            link->operand1 = secondRoom;
+            link->operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+        }
+        rm.pendingMask |= loadblocks::kParameters;
+    }
+    // A data point the device's version has no target for (its table is shorter below 39) is
+    // left alone.
+    static void TargetDataPoint(CComp& rm, int dataPoint) {
+        const auto slot = static_cast<std::size_t>(dataPoint);
+        const auto held = static_cast<std::size_t>(std::max(rm.GetTargetCount(), 0));
+        if (slot < std::min(rm.targetEntries.size(), held)) {
+            rm.targetEntries[slot]->AdressTarget = 0x40000;
+        }
     }
 
     struct Held {
