@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -106,7 +107,8 @@ std::optional<StartTimes> TimeOneStart(const QString& port) {
     QObject::connect(&boxes, &QTimer::timeout, &loop, [&searched] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             if (!searched) searched = Clock::now();
-            box->reject();
+            // Its button, as the user answers it (a box closed otherwise comes up again).
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
         }
     });
     boxes.start(2);

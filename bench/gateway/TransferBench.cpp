@@ -330,7 +330,8 @@ void StopTransfer(CZinkoApp& app) {
     auto* closer = new QTimer(&boxes);
     QObject::connect(closer, &QTimer::timeout, closer, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->reject();
+            // Its button, as the user answers it (a box closed otherwise comes up again).
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
     });
     closer->start(20);
     SetAbortRequested(true);
@@ -455,7 +456,8 @@ void CloseMessageBoxes(QObject* context) {
     auto* timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, timer, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->reject();
+            // Its button, as the user answers it (a box closed otherwise comes up again).
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
     });
     timer->start(20);
 }
@@ -486,6 +488,8 @@ public:
     }
     bool Started() const { return started_; }
     CZinkoApp& App() { return *app_; }
+    // Once the start is over: the closer's ticks would wake the program.
+    void StopClosingBoxes() { qDeleteAll(boxes_.children()); }
 
 private:
     std::unique_ptr<QTemporaryDir> settingsDir_;
@@ -513,6 +517,7 @@ void IdleCpuLargeProject(benchmark::State& state) {
             RunEventsFor(100);
         }
         RunEventsFor(500);
+        program.StopClosingBoxes();
         if (!program.Started() || (connected && !program.App().Document()->IsGatewayConnected())) {
             state.SkipWithError("the program did not start on the large project");
             return;
