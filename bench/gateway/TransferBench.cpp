@@ -224,6 +224,16 @@ void LoadAllDevices(benchmark::State& state) {
         // The load starts when the user answers the question whether to load everything.
         std::chrono::steady_clock::time_point begin;
         AnswerYesWhenAsked(&loop, begin);
+        // A box at the load's end is answered as it comes, and named.
+        QTimer endBoxes;
+        QObject::connect(&endBoxes, &QTimer::timeout, &loop, [&begin] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || begin == std::chrono::steady_clock::time_point{}) return;
+            if (box->buttons().size() != 1) return;  // the question is answered above
+            std::printf("\n(a box at the load's end: %s)\n", qPrintable(box->text().left(80)));
+            box->buttons().first()->click();
+        });
+        endBoxes.start(5);
         app.Frame()->UpdateCommandStates();
         QTimer::singleShot(0, &loop, [&app] {
             app.Frame()->Action(cmd::kLoadAll)->trigger();
