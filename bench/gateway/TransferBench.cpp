@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,9 +43,11 @@
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
 #include "comm/GatewayPort.h"
+#include "comm/LinkSettings.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
+#include "ui/Controls.h"
 #include "sim/SimInstallation.h"
 
 namespace {
@@ -219,6 +224,16 @@ void LoadAllDevices(benchmark::State& state) {
         // The load starts when the user answers the question whether to load everything.
         std::chrono::steady_clock::time_point begin;
         AnswerYesWhenAsked(&loop, begin);
+        // A box at the load's end is answered as it comes, and named.
+        QTimer endBoxes;
+        QObject::connect(&endBoxes, &QTimer::timeout, &loop, [&begin] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || begin == std::chrono::steady_clock::time_point{}) return;
+            if (box->buttons().size() != 1) return;  // the question is answered above
+            std::printf("\n(a box at the load's end: %s)\n", qPrintable(box->text().left(80)));
+            box->buttons().first()->click();
+        });
+        endBoxes.start(5);
         app.Frame()->UpdateCommandStates();
         QTimer::singleShot(0, &loop, [&app] {
             app.Frame()->Action(cmd::kLoadAll)->trigger();
@@ -308,6 +323,249 @@ void RunEventsFor(int ms) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The processor share of the user-interface thread while `during` runs, in % of one core.
+double ShareOfCore(const std::function<void()>& during) {
+    const double cpu0 = CpuSecondsOfThisThread();
+    const auto begin = std::chrono::steady_clock::now();
+    during();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return (CpuSecondsOfThisThread() - cpu0) * 100 / wall;
+}
+
+// Stops the running read-in or load as its "Abbrechen" does and lets it end.
+void StopTransfer(CZinkoApp& app) {
+    QObject boxes;
+    auto* closer = new QTimer(&boxes);
+    QObject::connect(closer, &QTimer::timeout, closer, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            // Its button, as the user answers it (a box closed otherwise comes up again).
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
+    });
+    closer->start(20);
+    SetAbortRequested(true);
+    app.Idle().Kick();
+    for (int i = 0; i < 300 && (IsTransferRunning() || app.Document()->progress); ++i)
+        RunEventsFor(100);
+    SetAbortRequested(false);
+}
+
+// - ReadInSearching: "Einlesen" of the installation, whose devices are all known and read: once
+//   the mains-powered devices are read the read-in searches on for more until the user ends it.
+// - LoadSearchingSilentDevice: "Alle Geräte laden" with a mains-powered device in the project
+//   that does not answer: the load's mains phase searches it again and again.
+// Both: the processor share of the user-interface thread over 5 s of that search.
+void ReadInSearching(benchmark::State& state) {
+    double share = 0;
+    for (auto _ : state) {
+        ProgramAtInstallation program;
+        if (!program.Connected()) {
+            state.SkipWithError("no connection to the simulated gateway");
+            return;
+        }
+        CZinkoApp& app = program.App();
+        app.Frame()->UpdateCommandStates();
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (dialog && dialog->isModal() && dialog->isVisible()) dialog->accept();
+            }
+        });
+        app.Frame()->Action(cmd::kReadIn)->trigger();
+        if (!IsReadInActive()) {
+            state.SkipWithError("the read-in did not start");
+            return;
+        }
+        RunEventsFor(3000);  // the mains-powered devices are read, the search goes on
+        share = ShareOfCore([] { RunEventsFor(5000); });
+        const bool searching = IsReadInActive();
+        StopTransfer(app);
+        if (!searching) {
+            state.SkipWithError("the read-in ended by itself");
+            return;
+        }
+        std::printf("\nRead-in searching on: user-interface thread %.2f %% of one core\n", share);
+    }
+    state.counters["searching_pct"] = share;
+}
+BENCHMARK(ReadInSearching)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LoadSearchingSilentDevice(benchmark::State& state) {
+    constexpr std::uint32_t kSilent = 196630;
+    double share = 0;
+    for (auto _ : state) {
+        ProgramAtInstallation program;
+        if (!program.Connected()) {
+            state.SkipWithError("no connection to the simulated gateway");
+            return;
+        }
+        CZinkoApp& app = program.App();
+        CZinkoDoc& doc = *app.Document();
+        // A switch actuator of the project that is not on the radio.
+        doc.comps.push_back(std::make_unique<CComp>(16, kSilent, true, 7));
+        CComp& silent = *doc.comps.back();
+        silent.planned = 0;
+        silent.batteryState = kMainsPowered;
+        silent.readMask = loadblocks::kAll;
+        program.Installation().ActuateWhenAsked({kButton, kSensor});
+        std::chrono::steady_clock::time_point answered;
+        AnswerYesWhenAsked(&app, answered);
+        app.Frame()->UpdateCommandStates();
+        QTimer::singleShot(0, &app, [&app] {
+            app.Frame()->Action(cmd::kLoadAll)->trigger();
+            app.Idle().Kick();
+        });
+        for (int i = 0; i < 50 && !IsLoadActive(); ++i) RunEventsFor(100);
+        RunEventsFor(5000);  // the devices that answer are loaded; the silent one is searched
+        share = ShareOfCore([] { RunEventsFor(5000); });
+        const bool searching = IsLoadActive();
+        StopTransfer(app);
+        if (!searching) {
+            state.SkipWithError("the load ended by itself");
+            return;
+        }
+        std::printf("\nLoad searching a silent device: user-interface thread %.2f %% of one core\n",
+                    share);
+    }
+    state.counters["searching_pct"] = share;
+}
+BENCHMARK(LoadSearchingSilentDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- a large project, idle ----------------------------------------------------------------------
+
+constexpr int kLargeProjectComps = 500;
+
+// A project of 500 devices of mixed types, every sender with four sensor entries, written to a
+// file the program opens from its command line.
+void WriteLargeProject(const QString& path) {
+    static const int kTypeMix[] = {1,  2,  3,  16, 16, 17, 18, 19, 20, 21, 23, 5,
+                                   51, 50, 52, 54, 55, 65, 66, 26, 70, 62, 24, 25};
+    CZinkoDoc doc(true);
+    for (int i = 0; i < kLargeProjectComps; ++i) {
+        const int type = kTypeMix[static_cast<std::size_t>(i) % std::size(kTypeMix)];
+        auto comp = std::make_unique<CComp>(type, 196608 + static_cast<std::uint32_t>(i), true, 0);
+        comp->placed = 1;
+        comp->x = 40 + (i % 50) * 60;
+        comp->y = 10 + (i / 50) * 80;
+        if (comp->HasSensorTable()) {
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                auto entry = std::make_unique<CSensorEntry>();
+                entry->Adress = 196608 + k;
+                comp->sensorEntries.push_back(std::move(entry));
+                comp->routingEntries.push_back(std::make_unique<CRoutingEntry>());
+            }
+        }
+        doc.comps.push_back(std::move(comp));
+    }
+    doc.OnSaveDocument(StdStr(path));
+}
+
+// Closes every message box that comes up (the start's "no connection" without a gateway).
+void CloseMessageBoxes(QObject* context) {
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            // Its button, as the user answers it (a box closed otherwise comes up again).
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
+    });
+    timer->start(20);
+}
+
+// The program started shown on the large project, connected to the simulated gateway or with an
+// interface where nothing is.
+class ProgramOnLargeProject {
+public:
+    explicit ProgramOnLargeProject(bool connected) {
+        settingsDir_ = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_->path());
+        QSettings file(QSettings::NativeFormat, QSettings::UserScope, "zinko", "Tarvo RF-System");
+        file.setValue("zinko/com", connected ? QString::fromStdString(sim_.PortPath())
+                                             : settingsDir_->path() + "/no-port");
+        file.setValue("zinko/first", 0);
+        file.sync();
+        const QString project = settingsDir_->path() + "/large.vyr";
+        WriteLargeProject(project);
+        CloseMessageBoxes(&boxes_);
+        app_ = std::make_unique<CZinkoApp>();
+        if (!app_->InitInstance({project})) return;
+        app_->Frame()->resize(1280, 800);
+        started_ = app_->Document()->comps.size() == kLargeProjectComps;
+    }
+    ~ProgramOnLargeProject() {
+        app_.reset();
+        GatewayClosePort();
+    }
+    bool Started() const { return started_; }
+    CZinkoApp& App() { return *app_; }
+    // Once the start is over: the closer's ticks would wake the program.
+    void StopClosingBoxes() { qDeleteAll(boxes_.children()); }
+
+private:
+    std::unique_ptr<QTemporaryDir> settingsDir_;
+    sim::SimGateway sim_;
+    QObject boxes_;
+    std::unique_ptr<CZinkoApp> app_;
+    bool started_ = false;
+};
+
+// The processor share of the program with the large project open on a shown window while the
+// user does nothing, for `seconds`: argument 0 without a gateway, 1 connected to the simulated
+// one. A second span has the mouse pass over the plan now and then (every 100 ms), as a user's
+// hand on the mouse does: each move is input, after which the program refreshes its command
+// states.
+void IdleCpuLargeProject(benchmark::State& state) {
+    const bool connected = state.range(0) != 0;
+    double restingShare = 0;
+    double mouseShare = 0;
+    for (auto _ : state) {
+        ProgramOnLargeProject program(connected);
+        // The start's gateway search, the first paints.
+        for (int i = 0; i < 100 && connected && program.Started() &&
+                        !program.App().Document()->IsGatewayConnected();
+             ++i) {
+            RunEventsFor(100);
+        }
+        RunEventsFor(500);
+        program.StopClosingBoxes();
+        if (!program.Started() || (connected && !program.App().Document()->IsGatewayConnected())) {
+            state.SkipWithError("the program did not start on the large project");
+            return;
+        }
+        const auto share = [](const std::function<void()>& during) {
+            const double cpu0 = CpuSecondsOfThisThread();
+            const auto begin = std::chrono::steady_clock::now();
+            during();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            return (CpuSecondsOfThisThread() - cpu0) * 100 / wall;
+        };
+        restingShare = share([] { RunEventsFor(5000); });
+        QWidget* plan = program.App().Frame()->centralWidget();
+        mouseShare = share([plan] {
+            QEventLoop loop;
+            QTimer mover;
+            int step = 0;
+            QObject::connect(&mover, &QTimer::timeout, &loop, [plan, &step] {
+                const QPoint at(100 + (step % 20) * 10, 100 + (step % 7) * 10);
+                ++step;
+                QMouseEvent move(QEvent::MouseMove, at, plan->mapToGlobal(at), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(plan, &move);
+            });
+            mover.start(100);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        std::printf(
+            "\n500 devices, %s, window shown and idle: user-interface thread %.2f %% of one core "
+            "at rest, %.2f %% with a mouse move every 100 ms\n",
+            connected ? "connected" : "no gateway", restingShare, mouseShare);
+    }
+    state.counters["resting_pct"] = restingShare;
+    state.counters["mouse_pct"] = mouseShare;
+}
+BENCHMARK(IdleCpuLargeProject)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Milliseconds from each of `frames` switching telegrams leaving the gateway to its row in the
 // monitor's list.

@@ -1,5 +1,7 @@
 #include "app/DocCommands.h"
 
+#include <optional>
+
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/ConfigOverviewDlg.h"
@@ -51,6 +53,51 @@ QString QtSingleFileFilter(const std::string& filter) {
 
 }  // namespace
 
+namespace {
+
+// What the command states take from the project's components, read in one walk over them.
+struct ProjectScan {
+    const CZinkoDoc* doc = nullptr;
+    int compCount = 0;
+    bool blocksPending = false;
+    bool passwordWaiting = false;
+    bool passwordToRemove = false;
+    bool uncomputedConnections = false;
+};
+
+ProjectScan ScanProject(const CZinkoDoc& doc) {
+    ProjectScan scan;
+    scan.doc = &doc;
+    scan.compCount = static_cast<int>(doc.comps.size());
+    scan.blocksPending = AnyComp(doc, [](const CComp& comp) {
+        return !comp.planned && comp.IsBlockPending(loadblocks::kAll);
+    });
+    scan.passwordWaiting = AnyComp(doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
+    scan.passwordToRemove = doc.HasPasswordToRemove();
+    scan.uncomputedConnections = AnyComp(doc, HasUncomputedConnection);
+    return scan;
+}
+
+// The scan of the refresh under way (see CommandStateRefresh), empty outside one.
+std::optional<ProjectScan> g_refreshScan;
+int g_refreshDepth = 0;
+
+ProjectScan ProjectScanFor(const CZinkoDoc& doc) {
+    if (g_refreshDepth == 0) return ScanProject(doc);
+    if (!g_refreshScan || g_refreshScan->doc != &doc) g_refreshScan = ScanProject(doc);
+    return *g_refreshScan;
+}
+
+}  // namespace
+
+CommandStateRefresh::CommandStateRefresh() {
+    if (g_refreshDepth++ == 0) g_refreshScan.reset();
+}
+
+CommandStateRefresh::~CommandStateRefresh() {
+    if (--g_refreshDepth == 0) g_refreshScan.reset();
+}
+
 CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     CommandContext c;
     // The interface itself, not the connected flag: a gateway that went away (USB removal,
@@ -67,13 +114,12 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
         c.redoCount = history->RedoCount();
     }
     if (!doc) return c;
-    c.compCount = static_cast<int>(doc->comps.size());
-    c.blocksPending = AnyComp(*doc, [](const CComp& comp) {
-        return !comp.planned && comp.IsBlockPending(loadblocks::kAll);
-    });
-    c.passwordWaiting = AnyComp(*doc, [](const CComp& comp) { return comp.foundOnRadio != 0; });
-    c.passwordToRemove = doc->HasPasswordToRemove();
-    c.uncomputedConnections = AnyComp(*doc, HasUncomputedConnection);
+    const ProjectScan scan = ProjectScanFor(*doc);
+    c.compCount = scan.compCount;
+    c.blocksPending = scan.blocksPending;
+    c.passwordWaiting = scan.passwordWaiting;
+    c.passwordToRemove = scan.passwordToRemove;
+    c.uncomputedConnections = scan.uncomputedConnections;
     c.notesExist = !doc->notes.empty();
     c.notesVisible = doc->showNotes != 0;
     c.pictureLoaded = !doc->planPicture.path.empty();

@@ -19,6 +19,18 @@ class QtDeviceTransferUi;
 // What the program knows of itself and the project for the command states.
 CommandContext CurrentCommandContext(const CZinkoDoc* doc);
 
+// A refresh of many command states at once (the menus, the toolbar, the panes): while one lives,
+// CurrentCommandContext walks the project's components once instead of once per command. Nothing
+// a state handler does changes the components; the program's own flags (modes, transfers, the
+// gateway, the history) are still read at every call.
+class CommandStateRefresh {
+public:
+    CommandStateRefresh();
+    ~CommandStateRefresh();
+    CommandStateRefresh(const CommandStateRefresh&) = delete;
+    CommandStateRefresh& operator=(const CommandStateRefresh&) = delete;
+};
+
 class CDocCommands : public CommandTarget, public TransferDialogs {
 public:
     CDocCommands(CZinkoDoc& doc, CMainFrame& frame);

@@ -25,6 +25,7 @@
 #include "app/AppSettings.h"
 #include "app/AreaDialogBar.h"
 #include "app/CommandIds.h"
+#include "app/DocCommands.h"
 #include "app/MenuLayout.h"
 #include "app/NotizDlg.h"
 #include "app/PlanListCtrl.h"
@@ -379,6 +380,7 @@ QString CMainFrame::PasswordPaneText() const {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    const CommandStateRefresh refresh;
     router_.UpdateActions();
     const CmdUI pane = router_.Query(cmd::kPanePassword);
     const QString text = pane.Text().value_or(QString());

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,40 @@
 #include "ui/ScreenRoom.h"
 
 namespace {
+
+// The progress window's texts, one bit each.
+constexpr unsigned kHeadingText = 1;
+constexpr unsigned kCounterText = 2;
+constexpr unsigned kStatusText = 4;
+constexpr unsigned kCounter2Text = 8;
+constexpr unsigned kExplanationText = 16;
+constexpr unsigned kAllProgressTexts = ~0u;
+
+// Whether the tree shows the rows as a filling with `items` would leave it: the same texts and
+// data in plain type, scrolled to the top, with no current row.
+bool ShowsExactly(const QTreeWidget& tree, const std::vector<ProgressTreeItem>& items) {
+    if (tree.topLevelItemCount() != static_cast<int>(items.size()) || tree.currentItem() ||
+        tree.verticalScrollBar()->value() != 0 || tree.horizontalScrollBar()->value() != 0) {
+        return false;
+    }
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = tree.topLevelItem(i);
+        const ProgressTreeItem& item = items[static_cast<std::size_t>(i)];
+        if (row->columnCount() != 1 || row->childCount() != 0 || row->font(0).bold() ||
+            row->text(0) != QStr(item.text) || row->data(0, Qt::UserRole) != QVariant(item.data)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned ChangedTexts(const ProgressTexts& a, const ProgressTexts& b) {
+    return (a.heading != b.heading ? kHeadingText : 0) |
+           (a.counter != b.counter ? kCounterText : 0) |
+           (a.status != b.status ? kStatusText : 0) |
+           (a.counter2 != b.counter2 ? kCounter2Text : 0) |
+           (a.explanation != b.explanation ? kExplanationText : 0);
+}
 
 constexpr int kPictureSize = 48;
 constexpr int kBitmapMains = 240;
@@ -219,11 +254,12 @@ CTransferProgressDlg::~CTransferProgressDlg() {
 }
 
 void CTransferProgressDlg::DoDataExchange(DataExchange& dx) {
-    dx.Text(kHeading, texts_.heading);
-    dx.Text(kCounter, texts_.counter);
-    dx.Text(kStatus, texts_.status);
-    dx.Text(kCounter2, texts_.counter2);
-    dx.Text(kExplanation, texts_.explanation);
+    const auto exchanged = [this](unsigned text) { return (textsToWrite_ & text) != 0; };
+    if (exchanged(kHeadingText)) dx.Text(kHeading, texts_.heading);
+    if (exchanged(kCounterText)) dx.Text(kCounter, texts_.counter);
+    if (exchanged(kStatusText)) dx.Text(kStatus, texts_.status);
+    if (exchanged(kCounter2Text)) dx.Text(kCounter2, texts_.counter2);
+    if (exchanged(kExplanationText)) dx.Text(kExplanation, texts_.explanation);
 }
 
 bool CTransferProgressDlg::OnCommand(int id) {
@@ -248,8 +284,15 @@ void CTransferProgressDlg::OnCancel() {
 }
 
 void CTransferProgressDlg::ShowTexts(const ProgressTexts& texts) {
+    // The fields are read-only: texts the window already shows need no writing, which would lay
+    // them out and paint them again at every turn of a transfer.
+    const unsigned changed = textsWritten_ ? ChangedTexts(texts, texts_) : kAllProgressTexts;
+    if (changed == 0) return;
     texts_ = texts;
+    textsToWrite_ = changed;
     UpdateData(false);
+    textsToWrite_ = kAllProgressTexts;
+    textsWritten_ = true;
 }
 
 void CTransferProgressDlg::ShowPhasePicture(int n) {
@@ -295,6 +338,9 @@ std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {
 
 void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem>& items) {
     QTreeWidget* widget = Tree(tree);
+    // A read-in fills its count trees at every turn, mostly with what they show: a tree that would
+    // look the same after the filling is left as it is instead of being laid out and painted anew.
+    if (ShowsExactly(*widget, items)) return;
     widget->clear();
     QList<QTreeWidgetItem*> rows;
     for (const ProgressTreeItem& item : items) {

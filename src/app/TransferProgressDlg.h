@@ -68,6 +68,11 @@ private:
 
     TransferProgress& progress_;
     ProgressTexts texts_;
+    // The texts were written to the window at least once. A transfer's turn shows its texts many
+    // times a second, mostly the same: only those that changed are written again (bits of
+    // ChangedTexts in the source), so that the window does not lay out and paint the others.
+    bool textsWritten_ = false;
+    unsigned textsToWrite_ = ~0u;
     std::unique_ptr<BarAdapter> bar_;
 };
 

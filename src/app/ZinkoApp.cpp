@@ -7,8 +7,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+
+#include <utility>
 
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
@@ -33,6 +37,7 @@
 #include "comm/ReceivePoll.h"
 #include "comm/TransferSteps.h"
 #include "model/Comp.h"
+#include "model/GatewayPort.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
@@ -71,6 +76,9 @@ IdleDriver::Wait GatewayIdleWait(const CZinkoDoc* doc) {
 }
 
 constexpr const char* kRecentSection = "Recent File List";
+
+// The longest the start's gateway search waits for the main window's first paint.
+constexpr int kGatewaySearchLatestMs = 1000;
 
 // A read-in or load that runs, or whose window is still up for its end.
 bool TransferUnderWay(const CZinkoDoc& doc) {
@@ -138,10 +146,40 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
     helpPath_ = HelpPathFor(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
                             "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                             ".HLP");
-    if (showMainWindow) frame_->show();
+    if (showMainWindow) {
+        if (gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
+        frame_->show();
+    }
     RefreshWindowTitle();
     InstallIdleDriver();
     return true;
+}
+
+// Opening the gateway may take seconds (a port with nothing attached is tried three times, with
+// pauses): the window comes first, and says in its status bar what the program is doing.
+void CZinkoApp::AwaitFirstPaintForGatewaySearch() {
+    frame_->statusBar()->showMessage(
+        QStr(Format(LoadString(gateway_text::kSearching), GatewayPortName())));
+    // A window that gets no paint (a screen without output) does not hold the search up.
+    QTimer::singleShot(kGatewaySearchLatestMs, this, [this] { QueueGatewaySearch(); });
+}
+
+void CZinkoApp::QueueGatewaySearch() {
+    if (!gatewaySearchPending_ || gatewaySearchQueued_) return;
+    gatewaySearchQueued_ = true;
+    // After the paint that is under way has reached the screen.
+    QTimer::singleShot(0, this, [this] { SearchGatewayAfterStart(); });
+}
+
+void CZinkoApp::SearchGatewayAfterStart() {
+    if (!gatewaySearchPending_) return;
+    gatewaySearchPending_ = false;
+    // A "Verbinden" of the user's that came first has done the search.
+    if (!GatewayIsOpen()) doc_->OnConnectGateway();
+    frame_->statusBar()->clearMessage();
+    frame_->UpdateCommandStates();
+    idle_.Kick();
+    emit gatewaySearchEnded();
 }
 
 void CZinkoApp::ReadSettings() {
@@ -163,7 +201,17 @@ void CZinkoApp::CreateDocumentTemplate() {
     informationWindow_ = std::make_unique<QtInformationWindow>(frame_.get());
     transferWindows_ = std::make_unique<QtTransferWindows>(*frame_);
     FillWindowServices();
+    // A project made with its gateway port connects at once. A shown program opens the gateway
+    // once its window is on screen: its project gets the port right after it is made.
+    GatewayPortFactory portFactory;
+    if (showMainWindow) std::swap(portFactory, services_.gatewayPortFactory);
     doc_ = std::make_unique<CZinkoDoc>(false, services_);
+    if (showMainWindow) {
+        services_.gatewayPortFactory = std::move(portFactory);
+        doc_->gateway = MakeGatewayPort(*doc_);
+        // The first start does not open the gateway.
+        gatewaySearchPending_ = doc_->gateway && !Program().firstStart;
+    }
     frame_->View()->SetDocument(doc_.get());
     docCommands_ = std::make_unique<CDocCommands>(*doc_, *frame_);
     docCommands_->onSaved = [this](const std::filesystem::path& path) {
@@ -311,6 +359,7 @@ void CZinkoApp::CloseOnceTransferEnded() {
 // The program ends with its main window, whatever other window is still up. Its port is let go
 // at once, so that a new start finds the gateway free, and no idle turn talks to it any more.
 void CZinkoApp::OnMainWindowClosed() {
+    gatewaySearchPending_ = false;
     idle_.Stop();
     GatewayClosePort();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -460,6 +509,10 @@ void CZinkoApp::DialogHelp(int resource) {
 }
 
 bool CZinkoApp::eventFilter(QObject* watched, QEvent* event) {
+    if (gatewaySearchPending_ && event->type() == QEvent::Paint && frame_) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == frame_.get()) QueueGatewaySearch();
+    }
     if (event->type() != DialogHelpRequest::Kind() || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
     DialogHelp(static_cast<const DialogHelpRequest*>(event)->Resource());

@@ -90,8 +90,15 @@ public:
     // Answers the dialogs' help requests (ui/DialogHelp.h), which are sent to the Qt application.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Whether start-up shows the main window (tests may keep it hidden).
+    // Whether start-up shows the main window (tests may keep it hidden). A shown program looks
+    // for its gateway once the window is on screen; a hidden one as its project is made.
     bool showMainWindow = true;
+    // The start's gateway search is still to come (the window is up, its status bar says so).
+    bool GatewaySearchPending() const { return gatewaySearchPending_; }
+
+signals:
+    // The start's gateway search has ended, connected or told why not.
+    void gatewaySearchEnded();
 
 private:
     // What the command states depend on that an idle turn may change.
@@ -122,6 +129,10 @@ private:
     void ShowGatewayStateInStatusBar();
     void ShowTestOperationInStatusBar();
     void OnMainWindowClosed();
+    // The start's gateway search, run once the main window has been painted.
+    void AwaitFirstPaintForGatewaySearch();
+    void QueueGatewaySearch();
+    void SearchGatewayAfterStart();
 
     // The program's services go last: every window and the document may use them to the end.
     ProgramServices services_;
@@ -145,6 +156,8 @@ private:
     bool exited_ = false;
     // The main window was closed during a read-in or load: it closes once that has stopped.
     bool closeAfterTransfer_ = false;
+    bool gatewaySearchPending_ = false;
+    bool gatewaySearchQueued_ = false;
 };
 
 // The program's application object, or null.

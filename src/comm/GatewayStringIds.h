@@ -9,6 +9,7 @@ inline constexpr int kBatteryEmpty = 46304;     // the gateway switched off, bat
 inline constexpr int kConnectionLost = 46305;   // the gateway went away under a transfer (port)
 inline constexpr int kConnectionLostIdle = 46306;   // status line: gone while nothing ran (port)
 inline constexpr int kConnectionLostReset = 46307;  // gone before "Gateway Reset" (port)
+inline constexpr int kSearching = 46308;  // status line: the start opens the gateway (port)
 // Gone under what ran, each with what to do for it (port).
 inline constexpr int kLostDuringDatapointList = 46340;
 inline constexpr int kLostDuringSoftwareDownload = 46341;

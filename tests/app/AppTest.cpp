@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -18,15 +19,21 @@
 #include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/GatewayPort.h"
+#include "comm/GatewayStringIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "sim/SimGateway.h"
 #include "support/OperationStates.h"
 #include "support/ScriptedUi.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"
 #include "support/qt/ProgramFixture.h"
+#include "ui/Controls.h"
 
 namespace {
 
@@ -240,6 +247,69 @@ TEST_F(AppTest, AProjectOnTheCommandLineThatCannotBeOpenedIsToldAndAnEmptyProjec
         EXPECT_FALSE(app->RecentFiles().contains(QString::fromStdString(c.path.string())));
         app->Frame()->hide();
         app.reset();
+    }
+}
+
+// Opening the gateway may take seconds: a shown program puts its window up first, says in the
+// status bar which interface it opens, and looks for the gateway once the window is painted. A
+// gateway that does not answer is then told in its box, with the window behind it. The first
+// start does not look for a gateway at all.
+TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
+    sim::SimGateway gateway;
+    struct Case {
+        const char* what;
+        std::string port;
+        bool firstStart;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"a port that is not there", "/nonexistent/gateway", false, false},
+        {"the simulated gateway", gateway.PortPath(), false, true},
+        {"the first start", gateway.PortPath(), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.firstStart ? 1 : 0);
+        UseGatewayPort(c.port);
+        gateway.ClearLog();
+        ui.calls.clear();
+        QString statusAtBox;
+        bool windowAtBox = false;
+        ui.onMessage = [&](const ScriptedUi::Call&) {
+            // The welcome of a first start comes before the window is made.
+            const CZinkoApp* running = TheApp();
+            if (!running || !running->Frame()) return;
+            statusAtBox = running->Frame()->statusBar()->currentMessage();
+            windowAtBox = running->Frame()->isVisible();
+        };
+        app = StartProgram(&ui, ProgramStart().OnSettingsLeft().Shown().BeforeGatewaySearch());
+        ASSERT_NE(app, nullptr);
+        const QString searching =
+            QStr(Format(LoadString(gateway_text::kSearching), c.port));
+        EXPECT_TRUE(app->Frame()->isVisible());
+        EXPECT_FALSE(GatewayIsOpen());
+        EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 0);
+        if (c.firstStart) {
+            EXPECT_FALSE(app->GatewaySearchPending());
+            EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
+        } else {
+            EXPECT_TRUE(app->GatewaySearchPending());
+            EXPECT_EQ(app->Frame()->statusBar()->currentMessage(), searching);
+        }
+        AwaitGatewaySearch(*app);
+        EXPECT_FALSE(app->GatewaySearchPending());
+        EXPECT_EQ(app->Document()->IsGatewayConnected(), c.connects);
+        EXPECT_EQ(gateway.HostFrames().empty(), !c.connects);
+        EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
+        const bool toldNoConnection = !c.firstStart && !c.connects;
+        EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), toldNoConnection ? 1 : 0);
+        if (toldNoConnection) {
+            EXPECT_TRUE(windowAtBox);
+            EXPECT_EQ(statusAtBox, searching);
+        }
+        ui.onMessage = nullptr;
+        app->Frame()->hide();
+        CloseProgram(app);
     }
 }
 

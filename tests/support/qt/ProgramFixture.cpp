@@ -93,7 +93,15 @@ std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start) {
     auto app = std::make_unique<CZinkoApp>(ui);
     app->showMainWindow = start.showMainWindow;
     if (!app->InitInstance(start.arguments)) return nullptr;
+    if (start.awaitGatewaySearch) AwaitGatewaySearch(*app);
     return app;
+}
+
+void AwaitGatewaySearch(CZinkoApp& app) {
+    if (!app.GatewaySearchPending()) return;
+    QEventLoop loop;
+    QObject::connect(&app, &CZinkoApp::gatewaySearchEnded, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void CloseProgram(std::unique_ptr<CZinkoApp>& app) {

@@ -50,6 +50,9 @@ struct ProgramStart {
     bool writeSettings = true;
     // Whether the start shows the main window at its opening size.
     bool showMainWindow = false;
+    // A shown program looks for its gateway once its window is painted: the start returns after
+    // that search unless this is false.
+    bool awaitGatewaySearch = true;
     QStringList arguments;
 
     ProgramStart& WithPort(std::string path) {
@@ -68,6 +71,10 @@ struct ProgramStart {
         showMainWindow = true;
         return *this;
     }
+    ProgramStart& BeforeGatewaySearch() {
+        awaitGatewaySearch = false;
+        return *this;
+    }
     ProgramStart& WithArguments(QStringList list) {
         arguments = std::move(list);
         return *this;
@@ -77,6 +84,8 @@ struct ProgramStart {
 // Starts the program as a user's earlier run left its settings, with the plan's modes reset;
 // null when the start failed. `ui` null: the program's own message boxes.
 std::unique_ptr<CZinkoApp> StartProgram(Ui* ui, const ProgramStart& start = {});
+// Returns once the shown program's start-up gateway search has ended (at once when none waits).
+void AwaitGatewaySearch(CZinkoApp& app);
 // Ends the program and resets the process state it and the test leave behind.
 void CloseProgram(std::unique_ptr<CZinkoApp>& app);
 // Puts every piece of process state a test may change back as a fresh process has it: the plan's
