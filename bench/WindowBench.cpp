@@ -118,7 +118,7 @@ private:
 
 BenchProgram* program = nullptr;
 
-// --- the projects ---------------------------------------------------------------------------------
+// --- the projects -------------------------------------------------------------------------------
 
 // The devices whose windows are measured, by kind (the Divo-Zovavez by type).
 struct Measured {
@@ -341,8 +341,8 @@ void RegisterWindows(int size) {
     // The windows of both projects are the same ones, in the same order.
     BuildProject(size);
     for (std::size_t w = 0; w < current.windows.size(); ++w) {
-        const std::string name = "Window/" + WindowName(current.windows[w].first) + "/" +
-                                 std::to_string(size);
+        const std::string name =
+            "Window/" + WindowName(current.windows[w].first) + "/" + std::to_string(size);
         benchmark::RegisterBenchmark(name.c_str(), BM_WindowOk, size, w)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
