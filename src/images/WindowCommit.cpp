@@ -369,9 +369,17 @@ bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
     return true;
 }
 
-// The device gets back whole as the window found it: its record, its marks and the members the
-// file does not keep (a router's WH factor), all from the one copy.
+// A device the window changed gets back whole as the window found it: its record, its marks and
+// the members the file does not keep (a router's WH factor), all from the one copy. A device it
+// left alone is not touched: its parts stay the objects they are.
 void WindowCommit::Restore() {
-    for (CComp* comp : HeldDevices()) comp->CopyFrom(*HeldOf(*comp)->component, true);
+    for (CComp* comp : HeldDevices()) {
+        const Held& held = *HeldOf(*comp);
+        // The record with its marks: a window that only marked is given back as well.
+        const bool recordChanged = RecordWithMarks(*comp, comp->pendingMask) != held.record;
+        if (recordChanged || AnyBlockMayDiffer(*held.component, *comp)) {
+            comp->CopyFrom(*held.component, true);
+        }
+    }
     CheckOutside();
 }
