@@ -68,7 +68,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     const ds::OemRule* rule = ds::OemRuleOf(comp.type);
     if (!doc_ || !rule || comp.swMajor < rule->minVersion) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
-    WindowCommit commit(*doc_);
+    WindowCommit commit(*doc_, DeviceWindowReach(comp));
     commit.About(comp);
     const DialogEnd end = RunDeviceDialog(rule->dialog, request);
     if (end == DialogEnd::Cancelled) {
@@ -119,7 +119,7 @@ void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
     ds::RadioTestValues values = ds::RadioTestValuesOf(comp);
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.testValues = &values;
-    WindowCommit commit(*doc_);
+    WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
     if (RunDeviceDialog(kTestValuesDialog, request) == DialogEnd::Cancelled) {
         commit.Restore();
         return;
@@ -159,7 +159,7 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
     }
     const bool ethernet = comp.type == devicetypes::kEthernetCi;
     if (!ethernet && comp.type != devicetypes::kBasicController) return;
-    WindowCommit commit(*doc_);
+    WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
     if (RunDeviceDialog(ethernet ? kEthernetNetDialog : kBasicControllerNetDialog, request) ==
         DialogEnd::Cancelled) {
         commit.Restore();

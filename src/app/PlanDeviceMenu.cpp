@@ -576,8 +576,8 @@ private:
         dialog.sensorChannel = channel;
         if (dialog.DoModal() != IDOK) return;
         // The connections reach the devices as the windows' work does: marked where their bytes
-        // changed, with an undo step only for a change.
-        WindowCommit commit(doc_);
+        // changed, with an undo step only for a change. Connecting may route through any device.
+        WindowCommit commit(doc_, WindowReach::WholeProject());
         ConnectChosen(channel, dialog.result);
         plan_.UpdateAllViews();
         if (dialog.configureDevices) plan_.EditGroupFunctions(c_, channel, &dialog.result);
@@ -634,7 +634,7 @@ private:
     // loaded, with an undo step.
     void ShowProductionData() {
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
-        WindowCommit commit(doc_);
+        WindowCommit commit(doc_, WindowReach::Devices({c_.id}));
         if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) {
             commit.Restore();
             return;
@@ -818,7 +818,11 @@ bool CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
             DeviceDialogRequest request{*actuator, *doc_, this, window()};
             request.groupSensor = &sensor;
             request.groupChannel = channel;
-            WindowCommit commit(*doc_);
+            // The group's window sets up every selected device of the actuator's kind.
+            std::vector<const CComp*> group(selection_.begin(), selection_.end());
+            group.push_back(actuator);
+            group.push_back(&sensor);
+            WindowCommit commit(*doc_, DevicesAndLinked(*doc_, group));
             if (RunDeviceDialog(rule->dialog, request) == DialogEnd::Cancelled) {
                 commit.Restore();
             } else if (commit.CommitFinal()) {

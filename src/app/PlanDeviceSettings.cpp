@@ -49,10 +49,16 @@ int CPlanListCtrl::CheckDeviceVersion(CComp& comp, std::string& versionText) {
     return doc_ ? ::CheckDeviceVersion(*doc_, comp, versionText) : kVersionNotCheckedNoGateway;
 }
 
+WindowReach CPlanListCtrl::DeviceWindowReach(const CComp& comp) const {
+    std::vector<const CComp*> devices{&comp};
+    if (InSelectionMode()) devices.insert(devices.end(), selection_.begin(), selection_.end());
+    return DevicesAndLinked(*doc_, devices);
+}
+
 void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
-    WindowCommit commit(*doc_);
+    WindowCommit commit(*doc_, DeviceWindowReach(comp));
     commit.About(comp);
     const DialogEnd end = RunDeviceDialog(rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
@@ -131,7 +137,7 @@ void CPlanListCtrl::RunSettingsSheet(CComp& comp, const ds::SheetPlan& plan,
         }
         sheet.AddPage(made.release());
     }
-    WindowCommit commit(*doc_);
+    WindowCommit commit(*doc_, DeviceWindowReach(comp));
     commit.About(comp);
     bool applied = false;
     sheet.SetAppliedHandler([&] {

@@ -31,6 +31,7 @@ class CZinkoView;
 class PopupMenu;
 class QLineEdit;
 class WindowCommit;
+struct WindowReach;
 enum class DialogEnd;
 namespace devicesettings {
 struct FollowUp;
@@ -368,6 +369,9 @@ private:
     void FinishDeviceDialog(CComp& comp, const devicesettings::FollowUp& followUp,
                             std::uint32_t bits, DialogEnd end, WindowCommit& commit);
     void RunSettingsDialog(CComp& comp, const devicesettings::SettingsRule& rule);
+    // What a device's window can change: the device and the devices linked with it, and in
+    // selection mode the selected devices, which its window sets up alike.
+    WindowReach DeviceWindowReach(const CComp& comp) const;
     void RunSettingsSheet(CComp& comp, const devicesettings::SheetPlan& plan,
                           const devicesettings::FollowUp& followUp);
     void InitMeterKey(CComp& comp);

@@ -15,7 +15,8 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     dialog.doc = doc_;
     dialog.comp = &comp;
     if (Modes().selection) dialog.selection = &selection_;
-    WindowCommit commit(*doc_);
+    // The dialog writes the qualities of any pair of devices, both ways.
+    WindowCommit commit(*doc_, WindowReach::WholeProject());
     if (dialog.DoModal() == IDOK && dialog.reverseDirection) doc_->MirrorNeighbourRssi(comp);
     // The dialog wrote its values at once, so even a cancelled run may have changed some; a run
     // that changed none leaves no undo step.

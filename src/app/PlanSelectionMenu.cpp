@@ -254,7 +254,9 @@ bool CPlanListCtrl::ConfigureGroupBasicSettings(CComp& clicked) {
 // marks only the blocks whose bytes changed and takes an undo step only for a change.
 bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::SettingsRule& rule) {
     DeviceDialogRequest request{clicked, *doc_, this, window()};
-    WindowCommit commit(*doc_);
+    std::vector<const CComp*> group(selection_.begin(), selection_.end());
+    group.push_back(&clicked);
+    WindowCommit commit(*doc_, DevicesAndLinked(*doc_, group));
     commit.About(clicked);
     if (RunDeviceDialog(rule.dialog, request) == DialogEnd::Cancelled) {
         commit.Restore();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "images/ParameterImage.h"
 #include "images/RoomManagerTransferRows.h"
@@ -197,23 +200,114 @@ std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) 
     return differ;
 }
 
-WindowCommit::WindowCommit(CZinkoDoc& doc) : doc_(doc) {
+namespace {
+
+bool g_checkWholeProject = false;
+std::vector<std::string> g_outsideChanges;
+
+// Whether the entry tables of `comp` name the device `id`: as a sender in its sensor entries or
+// as a target.
+bool TablesName(const CComp& comp, std::uint32_t id) {
+    for (const auto& entry : comp.sensorEntries) {
+        if (entry && entry->Adress == id) return true;
+    }
+    for (const auto& entry : comp.targetEntries) {
+        if (entry && entry->AdressTarget == id) return true;
+    }
+    return false;
+}
+
+void AddLinkedIds(const CZinkoDoc& doc, const CComp& comp, std::vector<std::uint32_t>& ids) {
+    ids.push_back(comp.id);
+    for (const auto& entry : comp.sensorEntries) {
+        if (entry) ids.push_back(entry->Adress);
+    }
+    for (const auto& entry : comp.targetEntries) {
+        if (entry) ids.push_back(entry->AdressTarget);
+    }
+    for (const auto& other : doc.comps) {
+        if (other.get() != &comp && TablesName(*other, comp.id)) ids.push_back(other->id);
+    }
+}
+
+std::string DeviceLabel(const CComp& comp) {
+    return comp.name + " (" + std::to_string(comp.id) + ")";
+}
+
+}  // namespace
+
+WindowReach DeviceAndLinked(const CZinkoDoc& doc, const CComp& comp) {
+    return DevicesAndLinked(doc, {&comp});
+}
+
+WindowReach DevicesAndLinked(const CZinkoDoc& doc, const std::vector<const CComp*>& comps) {
+    std::vector<std::uint32_t> ids;
+    for (const CComp* comp : comps) {
+        if (comp) AddLinkedIds(doc, *comp, ids);
+    }
+    return WindowReach::Devices(std::move(ids));
+}
+
+void WindowCommit::SetCheckWholeProject(bool on) {
+    g_checkWholeProject = on;
+}
+
+std::vector<std::string> WindowCommit::TakeOutsideChanges() {
+    return std::exchange(g_outsideChanges, {});
+}
+
+WindowCommit::WindowCommit(CZinkoDoc& doc, WindowReach reach)
+    : doc_(doc), reach_(std::move(reach)) {
     Take();
 }
 
+// Only the devices in the reach are copied and serialised; the project is walked once, by
+// pointer, to find them.
 void WindowCommit::Take() {
     held_.clear();
-    held_.reserve(doc_.comps.size());
+    const std::unordered_set<std::uint32_t> ids(reach_.ids.begin(), reach_.ids.end());
     for (const auto& comp : doc_.comps) {
-        held_.push_back({comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask),
-                         std::make_shared<const CComp>(*comp)});
+        if (!reach_.wholeProject && !ids.contains(comp->id)) continue;
+        held_.insert_or_assign(
+            comp->id, Held{comp.get(), comp->pendingMask, RecordWithMarks(*comp, comp->pendingMask),
+                           std::make_shared<const CComp>(*comp)});
+    }
+    TakeOutside();
+}
+
+void WindowCommit::TakeOutside() {
+    outside_.clear();
+    if (!g_checkWholeProject) return;
+    for (const auto& comp : doc_.comps) {
+        if (!HeldOf(*comp)) outside_[comp->id] = RecordWithMarks(*comp, comp->pendingMask);
+    }
+}
+
+void WindowCommit::CheckOutside() {
+    if (!g_checkWholeProject) return;
+    for (const auto& comp : doc_.comps) {
+        if (HeldOf(*comp)) continue;
+        const auto kept = outside_.find(comp->id);
+        if (kept == outside_.end()) continue;  // new to the project
+        if (RecordWithMarks(*comp, comp->pendingMask) != kept->second) {
+            g_outsideChanges.push_back("a window changed " + DeviceLabel(*comp) +
+                                       ", which its commit did not name");
+        }
     }
 }
 
 const WindowCommit::Held* WindowCommit::HeldOf(const CComp& comp) const {
-    const auto held = std::find_if(held_.begin(), held_.end(),
-                                   [&comp](const Held& h) { return h.comp == &comp; });
-    return held == held_.end() ? nullptr : &*held;
+    const auto held = held_.find(comp.id);
+    return held == held_.end() || held->second.comp != &comp ? nullptr : &held->second;
+}
+
+std::vector<CComp*> WindowCommit::HeldDevices() const {
+    std::vector<CComp*> devices;
+    if (held_.empty()) return devices;
+    for (const auto& comp : doc_.comps) {
+        if (HeldOf(*comp)) devices.push_back(comp.get());
+    }
+    return devices;
 }
 
 bool WindowCommit::Commit() {
@@ -225,16 +319,17 @@ bool WindowCommit::Commit() {
 bool WindowCommit::CommitFinal() {
     const bool changed = MarkChanges();
     held_.clear();
+    outside_.clear();
     return changed;
 }
 
 bool WindowCommit::MarkChanges() {
     bool changed = false;
-    for (const auto& comp : doc_.comps) {
-        const Held* held = HeldOf(*comp);
-        if (!held) continue;  // new to the project: keeps what it was given
-        if (CommitDevice(*comp, *held)) changed = true;
+    // A device new to the project is not held: it keeps what it was given.
+    for (CComp* comp : HeldDevices()) {
+        if (CommitDevice(*comp, *HeldOf(*comp))) changed = true;
     }
+    CheckOutside();
     return changed;
 }
 
@@ -274,17 +369,17 @@ bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
     return true;
 }
 
+// A device the window changed gets back whole as the window found it: its record, its marks and
+// the members the file does not keep (a router's WH factor), all from the one copy. A device it
+// left alone is not touched: its parts stay the objects they are.
 void WindowCommit::Restore() {
-    for (const auto& comp : doc_.comps) {
-        const Held* held = HeldOf(*comp);
-        if (!held) continue;
-        if (RecordWithMarks(*comp, held->pendingMask) != held->record) {
-            comp->CopyFrom(*held->component, true);
-        } else if (AnyBlockMayDiffer(*held->component, *comp)) {
-            // A member the file does not keep (a router's WH factor), changed in place: the
-            // record matches, the device's image does not.
-            comp->CopyFrom(*held->component, false);
+    for (CComp* comp : HeldDevices()) {
+        const Held& held = *HeldOf(*comp);
+        // The record with its marks: a window that only marked is given back as well.
+        const bool recordChanged = RecordWithMarks(*comp, comp->pendingMask) != held.record;
+        if (recordChanged || AnyBlockMayDiffer(*held.component, *comp)) {
+            comp->CopyFrom(*held.component, true);
         }
-        comp->pendingMask = held->pendingMask;
     }
+    CheckOutside();
 }

@@ -3,7 +3,7 @@
 // pages, a group window with its members) edits records; what a device must learn is what the
 // load would write differently, and only that is marked:
 //
-//   WindowCommit commit(doc);     // before the window opens
+//   WindowCommit commit(doc, reach);  // before the window opens: the devices it can change
 //   ... run the window ...
 //   commit.Commit();              // OK or Apply: marks exactly the blocks whose bytes changed
 //   commit.Restore();             // Cancel: every record as it was at opening (or last Commit)
@@ -18,18 +18,48 @@
 // go one by one, each while its change word is set: an element whose bytes the load would write
 // alike before and after the window gets its word back as it was. Commit then starts over from
 // the committed records, so a Cancel after an Apply gives back what the Apply left.
+//
+// A commit costs the devices the window can change, not the project: the caller names them (the
+// device the window is about, a group's members, the devices linked with it, or the whole project
+// for a window whose reach is wider). Devices are held by their id. With the whole-project check
+// on (the tests turn it on), the records of the other devices are kept as well, and a change of
+// one of them is recorded as a fault: the window's reach was named too narrow.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CComp;
 class CZinkoDoc;
 
+// The devices a window can change: some by id, or the whole project.
+struct WindowReach {
+    std::vector<std::uint32_t> ids;
+    bool wholeProject = false;
+
+    static WindowReach Devices(std::vector<std::uint32_t> ids) { return {std::move(ids), false}; }
+    static WindowReach WholeProject() { return {{}, true}; }
+};
+
+// The device and every device linked with it either way: those in its sensor entries and its
+// targets, and those whose sensor entries or targets name it.
+WindowReach DeviceAndLinked(const CZinkoDoc& doc, const CComp& comp);
+// The same for several devices.
+WindowReach DevicesAndLinked(const CZinkoDoc& doc, const std::vector<const CComp*>& comps);
+
 class WindowCommit {
 public:
-    // The record and marks of every device of the project, as the window finds them.
-    explicit WindowCommit(CZinkoDoc& doc);
+    // The record and marks of every device the window can change, as the window finds them.
+    WindowCommit(CZinkoDoc& doc, WindowReach reach);
+
+    // Tests: also keep the records of the devices outside the reach, and record a fault for each
+    // that changed.
+    static void SetCheckWholeProject(bool on);
+    // The faults recorded since the last call: a device outside a window's reach changed.
+    static std::vector<std::string> TakeOutsideChanges();
 
     // The device the window is about: at the end its images are compared even where the window
     // marked nothing new (its blocks were marked before), so that a member the file does not keep
@@ -60,9 +90,16 @@ private:
     // would write changed.
     bool CommitUnkeptMembers(CComp& comp, const Held& held);
     const Held* HeldOf(const CComp& comp) const;
+    // The devices of the project the commit holds, in the project's order.
+    std::vector<CComp*> HeldDevices() const;
+    void TakeOutside();
+    void CheckOutside();
 
     CZinkoDoc& doc_;
-    std::vector<Held> held_;
+    WindowReach reach_;
+    std::unordered_map<std::uint32_t, Held> held_;  // by device id
+    // With the whole-project check: the records of the devices outside the reach, by id.
+    std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> outside_;
     std::vector<const CComp*> about_;  // compared only, never followed
 };
 

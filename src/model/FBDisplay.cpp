@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Archive.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 ZK_IMPLEMENT_SERIAL(CFBDisplay, CObject)
 
@@ -19,7 +19,7 @@ T* EntryAt(const std::vector<std::unique_ptr<T>>& list, int index) {
 }  // namespace
 
 std::int32_t CFBDisplay::DefaultOperatorCode() {
-    return CurrentSettings().GetInt(kOperatorCodeSetting, kBuiltInOperatorCode);
+    return DefaultCodeInt(kOperatorCodeSetting, kBuiltInOperatorCode);
 }
 
 CFBDisplay::CFBDisplay() {

@@ -1,7 +1,7 @@
 #include "roommanager/RMBluetoothAllg.h"
 
 #include "platform/Archive.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "platform/TextCodec.h"
 
 ZK_IMPLEMENT_SERIAL(CRMBluetoothAllg, CObject)
@@ -14,11 +14,11 @@ const char* const kPasskeySetting = "RM-BT-Passkey";
 }  // namespace
 
 std::string CRMBluetoothAllg::DefaultSmsPassword() {
-    return CurrentSettings().GetString(kSmsPasswordSetting, kFactoryModemCode);
+    return DefaultCodeText(kSmsPasswordSetting, kFactoryModemCode);
 }
 
 std::string CRMBluetoothAllg::DefaultPasskey() {
-    return CurrentSettings().GetString(kPasskeySetting, kFactoryModemCode);
+    return DefaultCodeText(kPasskeySetting, kFactoryModemCode);
 }
 
 CRMBluetoothAllg::CRMBluetoothAllg()

@@ -1,7 +1,7 @@
 #include "roommanager/RMSicherheitAllg.h"
 
 #include "platform/Archive.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 
 ZK_IMPLEMENT_SERIAL(CRMSicherheitVar, CObject)
 ZK_IMPLEMENT_SERIAL(CRMSicherheitAllg, CObject)
@@ -37,7 +37,7 @@ void CRMSicherheitVar::Serialize(CArchive& ar) {
 // --- CRMSicherheitAllg ---
 
 std::int32_t CRMSicherheitAllg::DefaultSecurityCode() {
-    return CurrentSettings().GetInt(kSecurityCodeSetting, kFactorySecurityCode);
+    return DefaultCodeInt(kSecurityCodeSetting, kFactorySecurityCode);
 }
 
 void CRMSicherheitAllg::SetDefaultsWithCode(std::int32_t code) {

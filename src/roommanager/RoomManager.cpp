@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "platform/Archive.h"
-#include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "platform/TextCodec.h"
 
 ZK_IMPLEMENT_SERIAL(CRoomManager, CObject)
@@ -135,7 +135,7 @@ CRoomManager::~CRoomManager() {
 }
 
 std::int32_t CRoomManager::DefaultOperatorCode() {
-    return CurrentSettings().GetInt(kOperatorCodeSetting, kFactoryOperatorCode);
+    return DefaultCodeInt(kOperatorCodeSetting, kFactoryOperatorCode);
 }
 
 void CRoomManager::DeleteAllObjects() {

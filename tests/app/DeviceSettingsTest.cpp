@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
 #include "app/TextDialogs.h"
@@ -78,6 +79,16 @@ protected:
         ui.calls.clear();  // the start's notices of the missing gateway
     }
     void TearDown() override { ClearDeviceDialogs(); }
+
+    // Selection mode on, the two devices selected on the plan.
+    void SelectBoth(const CComp& first, const CComp& second) {
+        app->Router().Execute(cmd::kSelectionMode);
+        for (int item = 0; item < plan->ItemCount(); ++item) {
+            if (plan->ItemComp(item) == &first || plan->ItemComp(item) == &second) {
+                plan->SelectItem(item, true);
+            }
+        }
+    }
 
     CComp& Place(int type, const std::string& name, int version = 0) {
         CComp& comp =
@@ -213,7 +224,9 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
             EXPECT_EQ(actuator.pendingMask, 0u);
             EXPECT_EQ(waiting.pendingMask, loadblocks::kPassword);
             EXPECT_FALSE(LoadArmedFor(actuator));
-            // A group member the window changed is marked; one it left alone is not.
+            // A group member the window changed is marked; one it left alone is not. A window
+            // sets up other devices alike only in selection mode, with them selected.
+            SelectBoth(actuator, waiting);
             Fake(oem ? 159 : 145, end, [&](DeviceDialogRequest& r) {
                 waiting.name += "*";
                 r.comp.pendingMask |= loadblocks::kParameters;
@@ -226,6 +239,7 @@ TEST_F(DeviceSettingsTest, AnOkThatChangedNothingMarksNothingAndLoadsNothing) {
             }
             EXPECT_EQ(actuator.pendingMask, 0u);
             EXPECT_EQ(waiting.pendingMask, loadblocks::kPassword | loadblocks::kName);
+            app->Router().Execute(cmd::kSelectionMode);  // off again
         }
     }
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "model/LoadBlocks.h"
+#include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "support/ArchiveTestUtil.h"
@@ -647,4 +650,24 @@ TEST(CompCopy, ACopyReadsNoSettingAndKeepsTheCodesItWasGiven) {
     EXPECT_EQ(placed.roomManager.operatorCode, 4711);
     EXPECT_EQ(placed.roomManager.securityGeneral.securityCode, 2580);
     EXPECT_EQ(placed.roomManager.modemSettings.passkey, "5678");
+}
+
+// Reading a project makes every component anew: the codes its configurations start with are read
+// from the settings once for the whole project, and a code changed in the settings afterwards is
+// what the next project read or new component starts with.
+TEST(CompCopy, AProjectReadReadsEachCodeOnceAndSeesAChangedCodeNextTime) {
+    CountedSettings settings;
+    const ServiceSlot<Settings*> inForce{&ProgramServices::settings, &settings};
+    settings.SetString("RM-Bedienercode", "4711");
+    CZinkoDoc source(true);
+    for (std::uint32_t i = 0; i < 20; ++i) {
+        source.comps.push_back(std::make_unique<CComp>(i % 2 ? 26 : 50, 196608 + i, true, 0));
+    }
+    const std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    settings.reads = 0;
+    CZinkoDoc read(true);
+    ASSERT_TRUE(read.ReadProjectBytes(bytes, "codes.vyr"));
+    EXPECT_LT(settings.reads, 20) << "each code read once, not once for every component";
+    settings.SetString("RM-Bedienercode", "1357");
+    EXPECT_EQ(CComp(26, 196700, true, 0).roomManager.operatorCode, 1357);
 }

@@ -72,7 +72,7 @@ TEST_F(WindowCommitTest, MarksExactlyTheBlocksWhoseBytesChange) {
             CComp& comp = Add(kHeatingActuator, 0x20001);
             comp.heizungsaktor.powerReturn = 1;
             comp.pendingMask = kExtraParameters;  // marked before the window: stays
-            WindowCommit commit(doc);
+            WindowCommit commit(doc, WindowReach::WholeProject());
             k.change(comp);
             comp.pendingMask |= k.marked;
             const bool changed = final ? commit.CommitFinal() : commit.Commit();
@@ -89,14 +89,15 @@ TEST_F(WindowCommitTest, EachDeviceIsComparedOnItsOwn) {
     CComp& member = Add(kHeatingActuator, 0x20002);
     lead.heizungsaktor.powerReturn = 1;
     member.heizungsaktor.powerReturn = 2;
-    WindowCommit commit(doc);
+    WindowCommit commit(doc, WindowReach::WholeProject());
     lead.heizungsaktor.powerReturn = 2;
     lead.pendingMask |= kParameters;
     member.pendingMask |= kParameters;
     EXPECT_TRUE(commit.Commit());
     EXPECT_EQ(lead.pendingMask, kParameters);
     EXPECT_EQ(member.pendingMask, 0u);
-    EXPECT_FALSE(WindowCommit(doc).Commit()) << "a window that changed nothing";
+    EXPECT_FALSE(WindowCommit(doc, WindowReach::WholeProject()).Commit())
+        << "a window that changed nothing";
 }
 
 // The router's WH factor is not in the record the project file keeps, but the load writes it: a
@@ -117,7 +118,7 @@ TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepMarksTheBlockItReaches) {
         doc.comps.clear();
         CComp& router = Add(kRouter, 0x20003);
         router.celvanaRouter.whFactor = 31;
-        WindowCommit commit(doc);
+        WindowCommit commit(doc, WindowReach::WholeProject());
         router.celvanaRouter.whFactor = k.whFactor;
         router.pendingMask |= kParameters;  // the router's window marks at every OK
         EXPECT_EQ(commit.Commit(), k.expected != 0);
@@ -131,7 +132,7 @@ TEST_F(WindowCommitTest, ARunTimeSetOverAZeroSlotMarksTheTable) {
     CComp& blind = Add(kBlind, 0x20003);
     auto entry = std::make_unique<CSensorEntry>(0x10001, 0, 0, 36, 0);
     blind.sensorEntries.push_back(std::move(entry));
-    WindowCommit commit(doc);
+    WindowCommit commit(doc, WindowReach::WholeProject());
     blind.sensorEntries[0]->EZ[0] = 600;
     commit.Commit();
     EXPECT_EQ(blind.pendingMask & kSensorTable, kSensorTable);
@@ -143,7 +144,7 @@ TEST_F(WindowCommitTest, RestoreGivesBackTheRecordAsAtTheLastCommit) {
     comp.heizungsaktor.powerReturn = 1;
     comp.pendingMask = kTail;
     const std::vector<std::uint8_t> opened = RecordOf(comp);
-    WindowCommit commit(doc);
+    WindowCommit commit(doc, WindowReach::WholeProject());
     comp.heizungsaktor.powerReturn = 2;
     comp.name = "Flur";
     comp.pendingMask |= kParameters;
@@ -196,7 +197,7 @@ TEST_F(WindowCommitTest, ARoomManagerKeepsTheWordsOfTheElementsWhoseBytesChange)
         CRoomManager& m = Add(kRoomManager, 0x20004).roomManager;
         for (std::int32_t* word : m.ChangeFlags()) *word = 0;
         m.rooms[2]->changed = 1;  // marked before the window
-        WindowCommit commit(doc);
+        WindowCommit commit(doc, WindowReach::WholeProject());
         for (int room = 0; room < kRooms; ++room)
             m.rooms[static_cast<std::size_t>(room)]->changed = 1;
         m.outputs[0]->changed = 1;
@@ -218,7 +219,7 @@ TEST_F(WindowCommitTest, RestoreGivesBackAMemberTheFileDoesNotKeep) {
     constexpr int kRouter = 69;
     CComp& router = Add(kRouter, 0x20003);
     router.celvanaRouter.whFactor = 31;
-    WindowCommit commit(doc);
+    WindowCommit commit(doc, WindowReach::WholeProject());
     router.celvanaRouter.whFactor = 40;
     router.pendingMask |= kParameters;
     commit.Commit();  // an Apply
@@ -254,7 +255,7 @@ TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepCountsWhileItsBlockIsAlreadyMa
         CComp& router = Add(kRouter, 0x20003);
         router.celvanaRouter.whFactor = k.from;
         router.pendingMask = k.markedBefore;
-        WindowCommit commit(doc);
+        WindowCommit commit(doc, WindowReach::WholeProject());
         commit.About(router);
         router.celvanaRouter.whFactor = k.to;
         router.pendingMask |= kParameters;  // the router's window marks at every OK
@@ -262,6 +263,50 @@ TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepCountsWhileItsBlockIsAlreadyMa
         EXPECT_EQ(router.celvanaRouter.whFactor, k.to);
         EXPECT_EQ(router.pendingMask, k.changed ? (k.markedBefore | kParameters) : k.markedBefore);
     }
+}
+
+// A window's commit holds only the devices its caller named: another device's change is neither
+// marked nor given back, and with the whole-project check on it is recorded as a fault.
+TEST_F(WindowCommitTest, ADeviceOutsideTheReachIsLeftAloneAndReportedUnderTheCheck) {
+    CComp& named = Add(kHeatingActuator, 0x20001);
+    CComp& other = Add(kHeatingActuator, 0x20002);
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "check on" : "check off");
+        WindowCommit::SetCheckWholeProject(check);
+        named.heizungsaktor.powerReturn = 1;
+        other.heizungsaktor.powerReturn = 1;
+        WindowCommit commit(doc, WindowReach::Devices({named.id}));
+        named.heizungsaktor.powerReturn = 2;
+        EXPECT_TRUE(commit.Commit());
+        EXPECT_EQ(named.pendingMask, kParameters);
+        EXPECT_TRUE(WindowCommit::TakeOutsideChanges().empty()) << "only the named device changed";
+        other.heizungsaktor.powerReturn = 2;
+        named.heizungsaktor.powerReturn = 3;
+        commit.Restore();
+        EXPECT_EQ(named.heizungsaktor.powerReturn, 2) << "given back as the Apply left it";
+        EXPECT_EQ(other.heizungsaktor.powerReturn, 2) << "not held, not given back";
+        EXPECT_EQ(other.pendingMask, 0u);
+        EXPECT_EQ(WindowCommit::TakeOutsideChanges().size(), check ? 1u : 0u);
+        named.pendingMask = 0;
+    }
+    WindowCommit::SetCheckWholeProject(false);
+}
+
+// The devices linked with a device either way are in its reach; an unlinked one is not.
+TEST_F(WindowCommitTest, TheLinkedReachFollowsLinksBothWays) {
+    CComp& actuator = Add(kBlind, 0x20001);
+    CComp& sender = Add(2, 0x20002);       // in the actuator's sensor entries
+    CComp& target = Add(kBlind, 0x20003);  // the actuator's target
+    CComp& naming = Add(2, 0x20004);       // names the actuator among its targets
+    CComp& unlinked = Add(kBlind, 0x20005);
+    actuator.AppendSensorEntry(sender.id, 0, 0);
+    actuator.targetEntries.push_back(std::make_unique<CTargetEntry>(0, target.id, 0, 0));
+    naming.targetEntries.push_back(std::make_unique<CTargetEntry>(0, actuator.id, 0, 0));
+    const std::vector<std::uint32_t> ids = DeviceAndLinked(doc, actuator).ids;
+    for (const CComp* linked : {&actuator, &sender, &target, &naming}) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), linked->id), ids.end()) << linked->id;
+    }
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), unlinked.id), ids.end());
 }
 
 }  // namespace

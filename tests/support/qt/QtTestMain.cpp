@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "images/WindowCommit.h"
 #include "support/qt/ProgramFixture.h"
 
 namespace {
@@ -33,6 +34,9 @@ public:
         screenDir_ = std::make_unique<QTemporaryDir>();
         UseSmallScreen();
         MakeTestSettingsFolder();
+        // Every window's commit also watches the devices outside what its caller said the window
+        // can change: a reach named too narrow fails the test that opened the window.
+        WindowCommit::SetCheckWholeProject(true);
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override {
@@ -68,6 +72,9 @@ private:
 class ProgramStateAtTestEnd : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
         DropPendingActions();
+        for (const std::string& change : WindowCommit::TakeOutsideChanges()) {
+            ADD_FAILURE() << change;
+        }
         const std::string left = LeftoverProgramState();
         if (!left.empty()) ADD_FAILURE() << "the test left this behind: " << left;
         ResetProgramState();
