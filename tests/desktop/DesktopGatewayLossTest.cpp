@@ -81,7 +81,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(object);
         if (!box || event->type() != QEvent::Show) return false;
-        texts.push_back(box->text().toStdString());
+        // As the user reads it: the joiners that keep a port's path on one line are unseen.
+        texts.push_back(box->text().remove(QChar(0x2060)).toStdString());
         QTimer::singleShot(0, box, [box] { Answer(*box); });
         return false;
     }
