@@ -280,8 +280,10 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     SetControlId(bar, 59393);
     messagePane_ = new QLabel(bar);
-    // Where the window is too narrow for a prompt, its end gives way, never the panes beside it.
-    messagePane_->setMinimumWidth(1);
+    // The idle prompt stands whole beside the notices; where the window is too narrow for a
+    // longer prompt, its end gives way, never the panes beside it.
+    messagePane_->setMinimumWidth(
+        messagePane_->fontMetrics().horizontalAdvance(QStr(LoadString(shell_text::kIdlePrompt))));
     bar->addWidget(messagePane_, 1);
     // Notices that stay until their state ends: permanent panes, which no prompt covers.
     gatewayLossPane_ = NoticePane("gatewayLoss", bar);

@@ -41,6 +41,8 @@ CNotizDlg::CNotizDlg(CNotiz& note, Host host, QWidget* parent)
     setWindowTitle(QStr(note.secondText));
 
     edit_ = new PlainTextEdit(this);
+    // What a refusal calls the field: the window's name, whatever else the plan shows.
+    edit_->setAccessibleName("Notiz");
     edit_->setFrameShape(QFrame::NoFrame);
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit_->installEventFilter(this);

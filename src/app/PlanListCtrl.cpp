@@ -31,6 +31,7 @@
 #include "routing/ConnectChoices.h"
 #include "ui/Controls.h"
 #include "ui/DeviceIcons.h"
+#include "ui/FieldLetters.h"
 #include "ui/IdleDriver.h"
 
 namespace {
@@ -1013,7 +1014,8 @@ void CPlanListCtrl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-// Escape cancels the label edit; leaving the edit ends it as Enter does.
+// Escape cancels the label edit; leaving the edit ends it as Enter does. A refused letter's
+// message has the focus for a while without ending it.
 bool CPlanListCtrl::eventFilter(QObject* watched, QEvent* event) {
     if (labelEdit_ && watched == labelEdit_) {
         if (event->type() == QEvent::KeyPress &&
@@ -1021,7 +1023,8 @@ bool CPlanListCtrl::eventFilter(QObject* watched, QEvent* event) {
             EndLabelEdit(std::nullopt);
             return true;
         }
-        if (event->type() == QEvent::FocusOut && !tellingLabelRefused_) {
+        if (event->type() == QEvent::FocusOut && !tellingLabelRefused_ &&
+            !TellingLetterRefusal()) {
             QMetaObject::invokeMethod(
                 this, [this] { TakeLabelEdit(); }, Qt::QueuedConnection);
         }

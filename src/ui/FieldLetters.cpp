@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 #include <QVariant>
@@ -24,7 +27,6 @@
 namespace {
 
 constexpr char kCodePageProperty[] = "zkTextCodePage";
-constexpr char kRefusalPending[] = "zkLetterRefusalPending";
 constexpr char kNumberField[] = "zkNumberField";
 constexpr int kUnencoded = 0;
 
@@ -60,16 +62,137 @@ void ShowRefusal(QWidget* field, const LetterRefusal& refusal) {
     if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
 }
 
-// The message follows once the refused edit is over (a modal box inside a key press would run
-// under the field's own handling of it), one for a burst of refused keys.
-void RefuseWhenIdle(QWidget* field, const LetterRefusal& refusal) {
-    if (field->property(kRefusalPending).toBool()) return;
-    field->setProperty(kRefusalPending, true);
-    QTimer::singleShot(0, field, [field = QPointer<QWidget>(field), refusal] {
-        if (!field) return;
-        field->setProperty(kRefusalPending, false);
+// How long the keys rest before the refusal of a typed letter is told.
+constexpr int kTypingPauseMs = 1000;
+
+// A key that moves in the text, corrects it, or is a modifier or a dead key alone.
+bool IsEditingKey(int key) {
+    switch (key) {
+        case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right:
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
+        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Insert: case Qt::Key_Shift:
+        case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Multi_key:
+            return true;
+        default:
+            return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
+// A key that goes on with the typing: a letter (also one typed with AltGr, which some systems
+// give as Ctrl+Alt) or an editing key. Anything else (Enter, Tab, Esc, a shortcut, a mnemonic,
+// a function key) ends it.
+bool GoesOnTyping(const QKeyEvent& key) {
+    if (IsEditingKey(key.key())) return true;
+    const QString text = key.text();
+    if (text.isEmpty() || text.front() < QLatin1Char(' ') || text.front() == QChar(0x7f))
+        return false;
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    const bool control = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    return (!control && !alt && !(mods & Qt::MetaModifier)) || (control && alt);
+}
+
+// Tells a refusal without taking the keys that follow it. A box opened between two keys would
+// take the rest of the word: the refusal of a typed letter waits until the keys rest, and the
+// keys typed meanwhile reach the field. Whatever would end the edit instead (Enter, Tab, Esc, a
+// shortcut, a click) brings the refusal at once and does nothing itself, so that nothing is
+// taken or closed before the user has read why a letter is missing. One refusal for a burst of
+// refused keys; a refusal of a paste or a drop follows once the event at hand is over.
+class RefusalHerald : public QObject {
+public:
+    static RefusalHerald& Instance() {
+        static QPointer<RefusalHerald> herald;
+        if (!herald) {
+            herald = new RefusalHerald(qApp);
+            qApp->installEventFilter(herald);
+        }
+        return *herald;
+    }
+
+    void Refuse(QWidget* field, const LetterRefusal& refusal) {
+        if (!field_) {
+            field_ = field;
+            refusal_ = refusal;
+        }
+        // A modal box inside the refused edit would run under the field's own handling of it.
+        pause_.start(lastInputTyped_ ? kTypingPauseMs : 0);
+    }
+    bool Waiting() const { return !field_.isNull(); }
+    bool Telling() const { return telling_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        NoteInput(*event);
+        if (!field_) return false;
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                if (GoesOnTyping(static_cast<QKeyEvent&>(*event))) return false;
+                // Taken as a key press, so that no shortcut runs; the press is held back below.
+                event->accept();
+                return true;
+            case QEvent::KeyPress:
+                if (GoesOnTyping(static_cast<QKeyEvent&>(*event))) {
+                    pause_.start(kTypingPauseMs);
+                    return false;
+                }
+                return TellInstead();
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return TellInstead();
+            default:
+                return false;
+        }
+    }
+
+private:
+    explicit RefusalHerald(QObject* parent) : QObject(parent) {
+        pause_.setSingleShot(true);
+        connect(&pause_, &QTimer::timeout, this, [this] { TellOnceInputIsTaken(); });
+    }
+
+    // Whether the input being handled is typing: a refusal that comes of it waits for the keys
+    // to rest. It is forgotten once the event is over.
+    void NoteInput(const QEvent& event) {
+        bool typed = false;
+        if (event.type() == QEvent::KeyPress) {
+            typed = GoesOnTyping(static_cast<const QKeyEvent&>(event));
+        } else if (event.type() == QEvent::InputMethod) {
+            typed = !static_cast<const QInputMethodEvent&>(event).commitString().isEmpty();
+        }
+        if (!typed || lastInputTyped_) return;
+        lastInputTyped_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { lastInputTyped_ = false; }, Qt::QueuedConnection);
+    }
+
+    // The key or click that would end the edit is held back; the refusal comes first.
+    bool TellInstead() {
+        pause_.start(0);
+        return true;
+    }
+
+    void TellOnceInputIsTaken() {
+        // Keys that came while the loop was busy reach the field before the box does.
+        QCoreApplication::processEvents();
+        if (pause_.isActive() || !field_) return;
+        const QPointer<QWidget> field = field_;
+        const LetterRefusal refusal = *refusal_;
+        field_ = nullptr;
+        refusal_.reset();
+        const QScopedValueRollback<bool> telling(telling_, true);
         ShowRefusal(field, refusal);
-    });
+    }
+
+    QTimer pause_;
+    QPointer<QWidget> field_;
+    std::optional<LetterRefusal> refusal_;
+    bool lastInputTyped_ = false;
+    bool telling_ = false;
+};
+
+void RefuseWhenIdle(QWidget* field, const LetterRefusal& refusal) {
+    RefusalHerald::Instance().Refuse(field, refusal);
 }
 
 // Whether the field's text goes into a code page: not a number's, not one kept as typed (a file
@@ -173,9 +296,19 @@ bool RefuseUnkeptLetter(QWidget* field, const QString& text) {
     return refusal.has_value();
 }
 
+bool LetterRefusalWaits() {
+    return qApp && RefusalHerald::Instance().Waiting();
+}
+
+bool TellingLetterRefusal() {
+    return qApp && RefusalHerald::Instance().Telling();
+}
+
 void GuardFieldLetters() {
     static QPointer<LetterGuard> guard;
     if (guard || !qApp) return;
     guard = new LetterGuard(qApp);
     qApp->installEventFilter(guard);
+    // Sees from the start which input each refusal comes of.
+    RefusalHerald::Instance();
 }

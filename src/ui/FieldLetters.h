@@ -7,7 +7,9 @@
 // Every line edit (table cells and editable combo boxes included) refuses such a letter as it is
 // typed, pasted or dropped, and the program's multi-line field does the same; the refusal names
 // the field and the letter (a masked field's letter stays unshown), and the field keeps what it
-// held. The data exchange checks what it reads with the same rule.
+// held. The refusal of a typed letter is told once the keys rest, so that the box takes none of
+// the letters typed after it; Enter, Tab, Esc, a shortcut or a click meanwhile brings it at once
+// and does nothing else. The data exchange checks what it reads with the same rule.
 
 #include <optional>
 
@@ -38,9 +40,14 @@ std::optional<LetterRefusal> RefusedLetter(const QWidget* field, const QString& 
 // U+0308 for "ü") becomes the one letter where the text goes into a code page; else as given.
 QString ComposedLetters(const QWidget* field, const QString& text);
 // Refuses the text when the field cannot keep it: the message names the field and the letter (it
-// follows once the event at hand is over, one for a burst of refused keys), and the focus goes
-// to the field. Whether it refused.
+// follows once the event at hand is over, or for a typed letter once the keys rest; one for a
+// burst of refused keys), and the focus goes to the field. Whether it refused.
 bool RefuseUnkeptLetter(QWidget* field, const QString& text);
+// Whether a refusal waits to be told.
+bool LetterRefusalWaits();
+// Whether a refusal's message is up: the field it names keeps its edit open meanwhile, although
+// the message has the focus.
+bool TellingLetterRefusal();
 
 // Makes every line edit the program shows from now on refuse the letters its code pages cannot
 // hold, as it is typed, pasted or dropped (once per program; the windows' base calls it).

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -65,6 +66,26 @@ std::vector<BoxButton> ButtonsOf(unsigned type) {
     }
 }
 
+// A port's path in a message ("an der Schnittstelle ( /dev/ttyUSB0 )") stands on one line: the
+// box's wrapping would break it after a slash or a hyphen. An invisible word joiner follows each
+// such sign; the words stay as they are.
+QString WithPortPathsWhole(const QString& text) {
+    static const QRegularExpression portPath(QStringLiteral("\\( (/\\S+) \\)"));
+    constexpr QChar kWordJoiner(0x2060);
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : portPath.globalMatch(text)) {
+        shown += text.mid(from, match.capturedStart(1) - from);
+        const QString path = match.captured(1);
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            shown += path[i];
+            if (i + 1 < path.size() && !path[i].isLetterOrNumber()) shown += kWordJoiner;
+        }
+        from = match.capturedEnd(1);
+    }
+    return shown + text.mid(from);
+}
+
 }  // namespace
 
 int QtUi::MessageBox(int, const std::string& text, unsigned type) {
@@ -113,8 +134,8 @@ void WaitForUsableScreen() {
 int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type) {
     const IdlePause pause;
     WaitForUsableScreen();
-    QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(IconOf(type), title.isEmpty() ? AppTitle() : title, WithPortPathsWhole(text),
+                    QMessageBox::NoButton, parent);
     const auto choices = ButtonsOf(type);
     std::vector<QAbstractButton*> buttons;
     for (const auto& choice : choices) buttons.push_back(box.addButton(choice.label, choice.role));

@@ -46,7 +46,7 @@ public:
     int CaptionedMessageBox(const std::string& caption, int stringId, const std::string& text,
                             unsigned type) override;
     // A message box with a title of its own (the program's title otherwise), as the few windows
-    // need that ask under their own heading.
+    // need that ask under their own heading. A port's path in the text stands on one line.
     static int ShowBox(QWidget* parent, const QString& title, const QString& text, unsigned type);
     void Beep(unsigned type) override;
     // Handles pending events for a moment; idle turns do not run meanwhile.

@@ -143,14 +143,23 @@ protected:
     }
 
     // The first rename box is typed into through the X server: the letter `refusedKeys` names
-    // first, which the project file cannot keep, then "Bad"; the others are taken as they come.
+    // first, which the project file cannot keep, and the letters after it, which all reach the
+    // field; then "Bad"; the others are taken as they come.
     void AnswerRenameBox(CRenameDeviceDlg& rename) {
         QPointer<CRenameDeviceDlg> box(&rename);
         if (refusedKeys && renameBoxes++ == 0) {
             auto* edit = rename.Control<QLineEdit>(CRenameDeviceDlg::kEditName);
             ASSERT_TRUE(FocusForRealInput(edit));
-            RealKeys(refusedKeys);  // the refusal's box is answered with its OK meanwhile
+            edit->end(false);
+            const QString before = edit->text();
+            RealKeys(refusedKeys);
+            // The refusal's box comes once the keys rest, and is answered with its OK.
+            ASSERT_TRUE(ProcessUntil(
+                [&] { return !box || (BoxSaid("Ł") && QApplication::activeModalWidget() == box); },
+                kGuardMs));
             ASSERT_TRUE(box);
+            typedAfterRefusal = edit->text().mid(before.size()).toStdString();
+            ASSERT_TRUE(FocusForRealInput(edit));
             RealKeys("ctrl+a B a d");
             ASSERT_TRUE(box);
             typedName = edit->text().toStdString();
@@ -220,6 +229,7 @@ protected:
     const char* refusedKeys = nullptr;
     bool realClicks = false;  // message boxes answered by a click through the X server
     int renameBoxes = 0;      // the rename boxes answered
+    std::string typedAfterRefusal;  // what the field took of the keys after the refused letter
     std::string typedName;
 };
 
@@ -268,8 +278,9 @@ TEST_F(DesktopFirstDay, FollowingTheProgramsAdviceGivesTheConnectionItsRoute) {
     EXPECT_EQ(doc->CountPendingComponents(CZinkoDoc::kAllDevices), 0);
 }
 
-// A read-in with renaming: a letter refused in the first rename box, a valid name typed after it,
-// and "Beenden" clicked once every device was renamed, while the read-in still runs, ends it.
+// A read-in with renaming: a letter refused in the first rename box, in the middle of a word whose
+// other letters the box keeps, a valid name typed after it, and "Beenden" clicked once every
+// device was renamed, while the read-in still runs, ends it.
 TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) {
     // "Ł" gets a key of its own first: xdotool would otherwise map one for the moment of the
     // press and take it back, and the program may read the key after the mapping went.
@@ -283,6 +294,7 @@ TEST_F(DesktopFirstDay, BeendenEndsAReadInAfterALetterWasRefusedInTheRenameBox) 
         RunUntil([&] { return renameBoxes == 3 && !QApplication::activeModalWidget(); }, kGuardMs))
         << renameBoxes << " rename boxes";
     ASSERT_TRUE(BoxSaid("Ł"));
+    EXPECT_EQ(typedAfterRefusal, "azienka");
     EXPECT_EQ(typedName, "Bad");
     ClickBeenden();
     EXPECT_TRUE(RunUntil([&] { return TransferOver(); }, kGuardMs))

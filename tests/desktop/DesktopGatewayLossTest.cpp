@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -81,7 +82,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(object);
         if (!box || event->type() != QEvent::Show) return false;
-        texts.push_back(box->text().toStdString());
+        // As the user reads it: the joiners that keep a port's path on one line are unseen.
+        texts.push_back(box->text().remove(QChar(0x2060)).toStdString());
         QTimer::singleShot(0, box, [box] { Answer(*box); });
         return false;
     }
@@ -228,8 +230,14 @@ TEST_F(DesktopGatewayLoss, WhileIdleTheStatusBarTellsIt) {
     ASSERT_TRUE(RunUntil([&] { return ShowsClosed(); }, kGuardMs));
     for (const char* when : {"at once", "a while later"}) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(app->Frame()->GatewayLossLine().toStdString(),
-                  Expected(shell_text::kGatewayLostPane));
+        // The port by its path, or by the last part of it where the whole path has no room
+        // beside the idle prompt and the other panes.
+        const std::string line = app->Frame()->GatewayLossLine().toStdString();
+        const std::string lastPart =
+            QFileInfo(QString::fromStdString(Port())).fileName().toStdString();
+        EXPECT_TRUE(line == Expected(shell_text::kGatewayLostPane) ||
+                    line == Format(LoadString(shell_text::kGatewayLostPane), lastPart))
+            << line;
         EXPECT_EQ(app->Frame()->GatewayLossPane()->toolTip().toStdString(),
                   Expected(gateway_text::kConnectionLostIdle));
         EXPECT_TRUE(app->Frame()->GatewayLossPane()->isVisible());

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "DesktopSupport.h"
@@ -82,6 +83,31 @@ protected:
         EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width())
             << "cut: " << pane->text().toStdString();
     }
+    // The pane of the prompts, which shows "Drücken Sie F1, um Hilfe zu erhalten." while no
+    // command's prompt shows.
+    const QLabel* PromptPane() const {
+        for (const QLabel* pane : frame->statusBar()->findChildren<QLabel*>()) {
+            if (pane->text() == frame->IdlePrompt()) return pane;
+        }
+        return nullptr;
+    }
+    // The idle prompt and the lost gateway's line both whole, in the window as it opened and
+    // maximised.
+    void ExpectPromptAndLineWhole(const std::string& what) {
+        for (const bool maximised : {false, true}) {
+            SCOPED_TRACE(maximised ? "maximised" : "as opened");
+            if (maximised) {
+                frame->showMaximized();
+                ASSERT_TRUE(RunUntil([&] { return frame->isMaximized(); }, kGuardMs));
+                RunLoop(300);
+            }
+            frame->statusBar()->clearMessage();  // no command's prompt shows
+            const QLabel* prompt = PromptPane();
+            ASSERT_NE(prompt, nullptr);
+            ExpectWhole(prompt, what + ": the idle prompt");
+            ExpectWhole(frame->GatewayLossPane(), what + ": the lost gateway's line");
+        }
+    }
     // A command's prompt in the status bar, as hovering its menu entry shows it.
     void HoverEntry(int command) const {
         QAction* action = frame->Action(command);
@@ -108,7 +134,14 @@ TEST_F(DesktopStatusBar, AGatewayLostWhileNothingRanStaysToldWhole) {
     gateway->Unplug();
     ASSERT_TRUE(RunUntil([&] { return frame->GatewayLossPane()->isVisible(); }, kGuardMs));
     const std::string port = gateway->StablePath();
-    EXPECT_EQ(frame->GatewayLossLine().toStdString(), Text(kGatewayLostPane, port));
+    // The port by its path, or by the last part of it where the whole path has no room beside
+    // the idle prompt and the other panes.
+    const std::string line = frame->GatewayLossLine().toStdString();
+    EXPECT_TRUE(line == Text(kGatewayLostPane, port) ||
+                line == Text(kGatewayLostPane, QFileInfo(QString::fromStdString(port))
+                                                   .fileName()
+                                                   .toStdString()))
+        << line;
     EXPECT_EQ(frame->GatewayLossPane()->toolTip().toStdString(),
               Text(gateway_text::kConnectionLostIdle, port));
     ExpectWhole(frame->GatewayLossPane(), "lost");
@@ -119,6 +152,7 @@ TEST_F(DesktopStatusBar, AGatewayLostWhileNothingRanStaysToldWhole) {
     }
     RunLoop(300);
     ExpectWhole(frame->GatewayLossPane(), "a while later");
+    ExpectPromptAndLineWhole("lost");
 }
 
 // A gateway's port as Linux names a USB adapter for good (/dev/serial/by-id/...): a long name.
@@ -137,7 +171,10 @@ protected:
 TEST_F(DesktopStatusBarLongPort, AGatewayLostOnALongPortNameStaysToldWholeOnTheScreen) {
     gateway->Unplug();
     ASSERT_TRUE(RunUntil([&] { return frame->GatewayLossPane()->isVisible(); }, kGuardMs));
-    EXPECT_NE(frame->GatewayLossLine().toStdString().find("usb-FTDI"), std::string::npos);
+    // The adapter's name, by both its ends where it has no room whole.
+    const std::string line = frame->GatewayLossLine().toStdString();
+    EXPECT_NE(line.find("( usb-FT"), std::string::npos) << line;
+    EXPECT_NE(line.find("port0 )"), std::string::npos) << line;
     HoverEntry(cmd::kConnectGateway);
     RunLoop(300);
     ExpectWhole(frame->GatewayLossPane(), "lost");
@@ -149,6 +186,7 @@ TEST_F(DesktopStatusBarLongPort, AGatewayLostOnALongPortNameStaysToldWholeOnTheS
                      frame->GatewayLossPane()->size());
     EXPECT_TRUE(ScreenRect().contains(pane)) << "the pane reaches past the screen";
     Snapshot(frame, "status_gateway_lost_long_port");
+    ExpectPromptAndLineWhole("lost on a long port name");
 }
 
 // A project password given while the gateway is away widens the password pane beside the line

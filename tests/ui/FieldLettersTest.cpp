@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QWidget>
 
@@ -104,8 +106,11 @@ void Drop(QWidget* field, const QString& text) {
     QApplication::sendEvent(target, &drop);
 }
 
-// The messages shown until the event loop has nothing more to do.
+// The messages shown once no refusal waits (a typed letter's waits for the keys to rest) and
+// the event loop has nothing more to do.
 std::vector<std::string> MessagesAfter(ScriptedUi& ui) {
+    EXPECT_TRUE(RunLoopUntil([] { return !LetterRefusalWaits(); }, 30000))
+        << "a refusal never told";
     RunLoop(20);
     std::vector<std::string> texts;
     for (const auto& call : ui.calls) {
@@ -207,6 +212,79 @@ TEST_F(FieldLetters, AMultiLineFieldRefusesAForeignLetterAMarkdownEntityStandsFo
         QTest::keyClick(f.note, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(f.note->toPlainText(), "Flur");
         EXPECT_EQ(MessagesAfter(ui), std::vector<std::string>{"Notiz:\n" + kFileRefusal});
+    }
+}
+
+// A refused letter typed in the middle of a word: the letters typed after it, at a typist's pace,
+// all reach the field, and the refusal is told once, when the keys rest. A box opened between two
+// keys would take the rest of the word.
+TEST_F(FieldLetters, TheLettersTypedAfterARefusedOneReachTheField) {
+    const struct {
+        const char* kind;
+        std::function<QWidget*(Fields&)> field;
+        std::string name;
+    } kinds[] = {
+        {"line edit", [](Fields& f) { return f.name; }, "Name:\n"},
+        {"multi-line field", [](Fields& f) { return f.note; }, "Notiz:\n"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        Fields f;
+        QWidget* field = kind.field(f);
+        ScriptedUi ui;
+        PutCursorAtEnd(field);
+        for (const QChar letter : QStringLiteral(" Łazienka")) {
+            Type(field, QString(letter));
+            RunLoop(1);  // the loop turns between two keys, as it does for a typist
+            EXPECT_TRUE(ui.calls.empty()) << "told while the keys still come";
+        }
+        EXPECT_EQ(MessagesAfter(ui),
+                  std::vector<std::string>{
+                      kind.name + "Das Zeichen „Ł“ lässt sich in der Projektdatei nicht speichern "
+                                  "(Zeichensatz Windows-1252). Geben Sie bitte ein anderes Zeichen "
+                                  "ein."});
+        EXPECT_EQ(TextOf(field), "Flur azienka");
+    }
+}
+
+// While a typed letter's refusal waits, what would end the edit (Enter on the window's default
+// button, a click, a shortcut) brings the refusal at once and does nothing else: the user reads
+// why a letter is missing before the text is taken. Done again afterwards, it does its work.
+TEST_F(FieldLetters, WhatWouldEndTheEditBringsAWaitingRefusalInsteadOfEndingIt) {
+    const struct {
+        const char* way;
+        std::function<void(Fields&, QPushButton&)> act;
+    } ways[] = {
+        {"Enter", [](Fields& f, QPushButton&) { QTest::keyClick(f.name, Qt::Key_Return); }},
+        {"click", [](Fields&, QPushButton& take) { QTest::mouseClick(&take, Qt::LeftButton); }},
+        {"shortcut", [](Fields& f, QPushButton&) {
+             QTest::keyClick(f.name, Qt::Key_S, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Fields f;
+        auto* take = new QPushButton("Übernehmen", &f.window);
+        take->show();
+        int taken = 0;
+        QObject::connect(take, &QPushButton::clicked, [&taken] { ++taken; });
+        QObject::connect(f.name, &QLineEdit::returnPressed, [&taken] { ++taken; });
+        auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &f.window);
+        QObject::connect(save, &QShortcut::activated, [&taken] { ++taken; });
+        f.window.activateWindow();
+        f.name->setFocus();
+        ASSERT_TRUE(RunLoopUntil([&] { return f.name->hasFocus(); }));
+        ScriptedUi ui;
+        Type(f.name, QStringLiteral("Ła"));
+        ASSERT_TRUE(LetterRefusalWaits());
+        way.act(f, *take);
+        ASSERT_EQ(MessagesAfter(ui).size(), 1u);
+        EXPECT_EQ(taken, 0) << "the edit ended before the refusal was told";
+        EXPECT_EQ(f.name->text(), "Flura");
+        way.act(f, *take);
+        RunLoop(20);
+        EXPECT_EQ(taken, 1);
+        EXPECT_EQ(ui.calls.size(), 1u);
     }
 }
 
