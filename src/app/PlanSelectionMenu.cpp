@@ -256,7 +256,7 @@ bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::Setting
     DeviceDialogRequest request{clicked, *doc_, this, window()};
     WindowCommit commit(*doc_);
     commit.About(clicked);
-    if (RunDeviceDialog(rule.dialog, request) == DialogEnd::Cancelled) {
+    if (RunDeviceDialog(commit, rule.dialog, request) == DialogEnd::Cancelled) {
         commit.Restore();
         return false;
     }

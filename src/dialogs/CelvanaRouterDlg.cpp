@@ -110,12 +110,12 @@ void CCelvanaRouterDlg::DoDataExchange(DataExchange& dx) {
     dx.MinMax(whFactor_, 0, kMaxFactor);
 }
 
-// The router marks its parameter block itself; the settings command marks nothing for it.
+// The WH factor is no member of the project file: the window's commit finds its change in the
+// router's image.
 void CCelvanaRouterDlg::WriteBack() {
     withoutLoad = 1;
     CCelvanaRouter& r = comp->celvanaRouter;
     r.delayFactor = delayFactor_;
     r.timeBase = timeBase_;
     r.whFactor = whFactor_;
-    comp->pendingMask |= loadblocks::kParameters;
 }

@@ -41,10 +41,6 @@ DisplayRemotePage::DisplayRemotePage(int resource, int ownCaption, const QString
       comp_(comp),
       doc_(doc) {}
 
-void DisplayRemotePage::MarkParametersForLoad() {
-    comp_.pendingMask |= loadblocks::kParameters;
-}
-
 // --- "Funktionen" --------------------------------------------------------------------------------
 
 CPropPageFB_LCDAusgang::CPropPageFB_LCDAusgang(CComp& comp, CZinkoDoc& doc, const QString& caption)
@@ -121,7 +117,6 @@ void CPropPageFB_LCDAusgang::OnOK() {
         // A row brought back to how it opened is not sent again.
         if (changed_[i] && AnyTouched({nameEdits_[i], visibleBoxes_[i]})) output->changed = 1;
     }
-    MarkParametersForLoad();
 }
 
 // --- "Schaltuhren" -------------------------------------------------------------------------------
@@ -223,7 +218,6 @@ void CPropPageFB_LCDSchaltuhr::OnOK() {
         timeSwitch->timeProgramme.CopyFrom(programmes_[i]);
         timeSwitch->timeProgramme.name = programmeName;
     }
-    MarkParametersForLoad();
 }
 
 // --- "Diverses" ----------------------------------------------------------------------------------
@@ -298,5 +292,4 @@ void CPropPageFB_LCDDiverses::OnOK() {
     d.operatorCode = TouchedValue(codeEdit_, d.operatorCode,
                                  lcd::ParseOperatorCode(StdStr(code_)).value_or(d.operatorCode));
     d.alwaysAskCode = alwaysAsk_;
-    MarkParametersForLoad();
 }

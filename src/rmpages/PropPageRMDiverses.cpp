@@ -369,9 +369,6 @@ void CPropPageRMDiverses::OnOK() {
     rm.displayPageMask = (rm.displayPageMask & ~std::int32_t{7}) | bits;
     StoreDisplay(display1_, rm.additionalDisplay1);
     StoreDisplay(display2_, rm.additionalDisplay2);
-    if (changed_) {
-        m_pComp->pendingMask |= loadblocks::kParameters;
-        RequestUndoSnapshot();
-    }
+    if (changed_) RequestUndoSnapshot();
     RmPage::OnOK();
 }

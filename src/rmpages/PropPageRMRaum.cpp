@@ -106,10 +106,7 @@ void CPropPageRMRaum::CreateControls() {
                    kHeatingValve, kInertia}) {
         OnUserChange(Control(id), [this] { Changed(); });
     }
-    OnUserChange(Control(kShowPage), [this] {
-        Changed();
-        m_pComp->pendingMask |= loadblocks::kParameters;
-    });
+    OnUserChange(Control(kShowPage), [this] { Changed(); });
     OnUserChange(Control(kOptimise), [this] {
         Changed();
         optimise_ = Control<QCheckBox>(kOptimise)->isChecked() ? 1 : 0;
@@ -439,7 +436,6 @@ void CPropPageRMRaum::StoreRoom(int index) {
         const std::int32_t flag = i == chosen ? 1 : 0;
         if (valve->heizVentil.GetSendOwnTemperature() == flag) continue;
         valve->heizVentil.SetSendOwnTemperature(flag);
-        valve->pendingMask |= loadblocks::kParameters;
     }
 }
 
