@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QAbstractButton>
@@ -114,10 +115,12 @@ protected:
         return state;
     }
 
-    // A device of the type, read in whole, with a sensor on its table, and that sensor.
-    void PlaceDevices(int type) {
+    // A device of the type, read in whole, with a sensor on its table, and that sensor; a real
+    // device (found on the radio, not planned) gets the menu's service windows too.
+    void PlaceDevices(int type, bool real = false) {
         const std::uint32_t sensor = Place(2, "Taster").id;
         CComp& comp = Place(type, "Gerät");
+        if (real) comp.planned = 0;
         comp.swMajor = 200;
         comp.readMask = loadblocks::kAll;
         comp.AppendSensorEntry(sensor, 0, 0);
@@ -253,7 +256,7 @@ protected:
 // --- the device menu of every kind ---------------------------------------------------------------
 
 class DeviceMenuWindowWalk : public MenuWindowCommitWalk,
-                             public ::testing::WithParamInterface<int> {};
+                             public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 std::vector<int> KnownTypes() {
     std::vector<int> types;
@@ -264,14 +267,17 @@ std::vector<int> KnownTypes() {
 }
 
 TEST_P(DeviceMenuWindowWalk, AnUntouchedWindowLeavesTheProjectAsItWas) {
-    const int type = GetParam();
-    PlaceDevices(type);
-    Walk("device menu of type " + std::to_string(type), [this] { return DeviceCentre(); }, [] {});
+    const auto [type, real] = GetParam();
+    PlaceDevices(type, real);
+    Walk(std::string(real ? "real" : "planned") + " device menu of type " + std::to_string(type),
+         [this] { return DeviceCentre(); }, [] {});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk, ::testing::ValuesIn(KnownTypes()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "type" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk,
+                         ::testing::Combine(::testing::ValuesIn(KnownTypes()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return "type" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_real" : "_planned");
                          });
 
 // --- the selection and background menus ----------------------------------------------------------
