@@ -105,7 +105,9 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     commit.CommitFinal();
     // The device's own number typed back withdraws the new one that was waiting: the load then
     // leaves the device's number alone.
-    if (waitingBefore != 0 && comp.sampleSerial == 0) comp.pendingMask &= ~loadblocks::kSampleSerial;
+    if (waitingBefore != 0 && comp.sampleSerial == 0) {
+        comp.pendingMask &= ~loadblocks::kSampleSerial;
+    }
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     const std::uint32_t knownNow = NeighbourSerialOf(comp);
     if (knownNow != knownBefore) {

@@ -19,7 +19,6 @@
 #include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"

@@ -9,7 +9,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"

@@ -17,7 +17,6 @@
 #include "dialogs/SensorSlotRules.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"

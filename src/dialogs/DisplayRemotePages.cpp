@@ -14,7 +14,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DisplayRemoteTexts.h"
-#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"

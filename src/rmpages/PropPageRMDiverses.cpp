@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"

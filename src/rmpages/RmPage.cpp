@@ -10,7 +10,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
-#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"

@@ -437,7 +437,8 @@ TEST_F(MenuWindowCommitWalk, AreaBarMenuWindowsLeaveTheProjectAsTheyFoundIt) {
                     << "area bar menu \"" << entry.toStdString() << "\" answered with "
                     << (button == IDOK ? "OK" : "Cancel");
             }
-            EXPECT_EQ(UncommittedWindows(), "") << "area bar menu \"" << entry.toStdString() << "\"";
+            EXPECT_EQ(UncommittedWindows(), "")
+                << "area bar menu \"" << entry.toStdString() << "\"";
         }
     }
     PutBack();
