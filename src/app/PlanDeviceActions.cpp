@@ -70,7 +70,7 @@ void CPlanListCtrl::OpenDeviceOemSettings(CComp& comp) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     WindowCommit commit(*doc_, DeviceWindowReach(comp));
     commit.About(comp);
-    const DialogEnd end = RunDeviceDialog(rule->dialog, request);
+    const DialogEnd end = RunDeviceDialog(commit, rule->dialog, request);
     if (end == DialogEnd::Cancelled) {
         commit.Restore();
         return;
@@ -93,9 +93,21 @@ void CPlanListCtrl::OpenRfSettings(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     const std::uint32_t knownBefore = NeighbourSerialOf(comp);
+    const std::int32_t waitingBefore = comp.sampleSerial;
     const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
-    const DialogEnd end = RunDeviceDialog(kRfSettingsDialog, request);
-    if (end == DialogEnd::Cancelled) return;
+    WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
+    commit.About(comp);
+    const DialogEnd end = RunDeviceDialog(commit, kRfSettingsDialog, request);
+    if (end == DialogEnd::Cancelled) {
+        commit.Restore();
+        return;
+    }
+    commit.CommitFinal();
+    // The device's own number typed back withdraws the new one that was waiting: the load then
+    // leaves the device's number alone.
+    if (waitingBefore != 0 && comp.sampleSerial == 0) {
+        comp.pendingMask &= ~loadblocks::kSampleSerial;
+    }
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     const std::uint32_t knownNow = NeighbourSerialOf(comp);
     if (knownNow != knownBefore) {
@@ -108,8 +120,14 @@ void CPlanListCtrl::OpenRfRegisters(CComp& comp) {
     if (!doc_) return;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     const std::vector<std::uint8_t> contentBefore = ContentWithoutMarks(*doc_);
-    const DialogEnd end = RunDeviceDialog(kRfRegisterDialog, request);
-    if (end == DialogEnd::Cancelled) return;
+    WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
+    commit.About(comp);
+    const DialogEnd end = RunDeviceDialog(commit, kRfRegisterDialog, request);
+    if (end == DialogEnd::Cancelled) {
+        commit.Restore();
+        return;
+    }
+    commit.CommitFinal();
     if (end == DialogEnd::AcceptedForLoad) ds::ArmDeviceLoad(*doc_, comp);
     if (ContentWithoutMarks(*doc_) != contentBefore) PushUndoSnapshot(false);
 }
@@ -120,7 +138,7 @@ void CPlanListCtrl::OpenRadioTestValues(CComp& comp) {
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.testValues = &values;
     WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
-    if (RunDeviceDialog(kTestValuesDialog, request) == DialogEnd::Cancelled) {
+    if (RunDeviceDialog(commit, kTestValuesDialog, request) == DialogEnd::Cancelled) {
         commit.Restore();
         return;
     }
@@ -160,19 +178,19 @@ void CPlanListCtrl::InitNetworkDevice(CComp& comp) {
     const bool ethernet = comp.type == devicetypes::kEthernetCi;
     if (!ethernet && comp.type != devicetypes::kBasicController) return;
     WindowCommit commit(*doc_, WindowReach::Devices({comp.id}));
-    if (RunDeviceDialog(ethernet ? kEthernetNetDialog : kBasicControllerNetDialog, request) ==
-        DialogEnd::Cancelled) {
+    if (RunDeviceDialog(commit, ethernet ? kEthernetNetDialog : kBasicControllerNetDialog,
+                        request) == DialogEnd::Cancelled) {
         commit.Restore();
         return;
     }
     // The commit keeps the parameters' mark only where their bytes changed.
     comp.pendingMask |= loadblocks::kParameters;
-    if (ethernet) {
-        comp.UpdateIconIndex();
-        // The project's list of interfaces carries every interface's address.
-        if (doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
-    }
-    CommitWithUndoStep(commit);
+    if (ethernet) comp.UpdateIconIndex();
+    const bool changed = commit.CommitFinal();
+    // The project's list of interfaces carries every interface's address: after the window's own
+    // device is committed, the other interfaces are marked to learn the new list.
+    if (ethernet && doc_->eciList.CheckEciAddress(comp) > 0) doc_->UpdateEciList();
+    if (changed) PushUndoSnapshot(false);
     UpdateAllViews();
 }
 
@@ -181,7 +199,7 @@ void CPlanListCtrl::InitMeterKey(CComp& comp) {
     MepKeyEntry entry;
     DeviceDialogRequest request{comp, *doc_, this, window()};
     request.mepKey = &entry;
-    const DialogEnd end = RunDeviceDialog(kMeterInitDialog, request);
+    const DialogEnd end = ShowDeviceDialog(kMeterInitDialog, request);
     std::optional<MepKey> key = end != DialogEnd::Cancelled ? ParseMepKey(entry.key) : std::nullopt;
     std::fill(entry.key.begin(), entry.key.end(), '\0');
     if (end == DialogEnd::Cancelled) return;

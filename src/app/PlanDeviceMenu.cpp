@@ -415,7 +415,7 @@ public:
             case kShowConnections:
                 return ShowLines(kFilterAllConnections);
             case kNewSoftware:
-                return RunDialog(kSoftwareDownloadDialog);
+                return ShowDialog(kSoftwareDownloadDialog);
             case kTimeAndDate:
                 return LoadTimeAndDate();
             case kDataPointList:
@@ -635,7 +635,7 @@ private:
     void ShowProductionData() {
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
         WindowCommit commit(doc_, WindowReach::Devices({c_.id}));
-        if (RunDeviceDialog(kServiceDataDialog, request) == DialogEnd::Cancelled) {
+        if (RunDeviceDialog(commit, kServiceDataDialog, request) == DialogEnd::Cancelled) {
             commit.Restore();
             return;
         }
@@ -696,9 +696,10 @@ private:
         plan_.UpdateAllViews();
     }
 
-    void RunDialog(int resource) {
+    // A window that changes no record: it needs no commit.
+    void ShowDialog(int resource) {
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
-        RunDeviceDialog(resource, request);
+        ShowDeviceDialog(resource, request);
     }
 
     // The display remote and the radiator thermostat take the chosen clock with their next load
@@ -710,7 +711,7 @@ private:
         entry.date = entry.time = opened;
         DeviceDialogRequest request{c_, doc_, &plan_, plan_.window()};
         request.timeDate = &entry;
-        if (RunDeviceDialog(kTimeDateDialog, request) == DialogEnd::Cancelled) return;
+        if (ShowDeviceDialog(kTimeDateDialog, request) == DialogEnd::Cancelled) return;
         if (!devicetypes::IsRoomManagerType(c_.type)) {
             c_.clockTimeOffset = entry.time - opened;
             c_.clockDateOffset = entry.date - opened;
@@ -823,7 +824,7 @@ bool CPlanListCtrl::EditGroupFunctions(CComp& sensor, int channel,
             group.push_back(actuator);
             group.push_back(&sensor);
             WindowCommit commit(*doc_, DevicesAndLinked(*doc_, group));
-            if (RunDeviceDialog(rule->dialog, request) == DialogEnd::Cancelled) {
+            if (RunDeviceDialog(commit, rule->dialog, request) == DialogEnd::Cancelled) {
                 commit.Restore();
             } else if (commit.CommitFinal()) {
                 changed = true;

@@ -60,7 +60,7 @@ void CPlanListCtrl::RunSettingsDialog(CComp& comp, const ds::SettingsRule& rule)
     request.displayOnly = rule.form == ds::SettingsForm::DataPointView;
     WindowCommit commit(*doc_, DeviceWindowReach(comp));
     commit.About(comp);
-    const DialogEnd end = RunDeviceDialog(rule.dialog, request);
+    const DialogEnd end = RunDeviceDialog(commit, rule.dialog, request);
     // Older push buttons show their settings but cannot take them.
     if (end == DialogEnd::Cancelled || comp.swMajor < rule.minVersion) {
         commit.Restore();

@@ -258,7 +258,7 @@ bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::Setting
     group.push_back(&clicked);
     WindowCommit commit(*doc_, DevicesAndLinked(*doc_, group));
     commit.About(clicked);
-    if (RunDeviceDialog(rule.dialog, request) == DialogEnd::Cancelled) {
+    if (RunDeviceDialog(commit, rule.dialog, request) == DialogEnd::Cancelled) {
         commit.Restore();
         return false;
     }

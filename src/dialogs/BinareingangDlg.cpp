@@ -19,7 +19,6 @@
 #include "dialogs/SensorSlotRules.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
@@ -112,15 +111,13 @@ QGroupBox* CBinareingangDlg::BuildOpening() {
     return openingGroup_;
 }
 
-// Never shown: the edits only carry the component's values through the dialog. Filling them
-// counts as a change, so opening the dialog marks their blocks for the next load.
+// Never shown: the edits only carry the component's values through the dialog; the window's
+// commit marks their blocks where a value changed.
 QWidget* CBinareingangDlg::BuildDelayFields() {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     const int captions[] = {input_text::kDelay, input_text::kMinimumWait, input_text::kDelayClass};
     const char* names[] = {"delay", "minimumWait", "delayClass"};
-    const std::uint32_t blocks[] = {loadblocks::kDelayClass, loadblocks::kRadioTest,
-                                    loadblocks::kRadioTest};
     for (std::size_t i = 0; i < delays_.size(); ++i) {
         DelayField& f = delays_[i];
         f.caption = new QLabel(QStr(LoadString(captions[i])), box);
@@ -130,10 +127,6 @@ QWidget* CBinareingangDlg::BuildDelayFields() {
         grid->addWidget(f.edit, static_cast<int>(i), 1);
         f.caption->hide();
         f.edit->hide();
-        const std::uint32_t block = blocks[i];
-        connect(f.edit, &QLineEdit::textChanged, this, [this, block] {
-            if (comp) comp->pendingMask |= block;
-        });
     }
     return box;
 }

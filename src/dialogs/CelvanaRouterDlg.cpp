@@ -9,7 +9,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -110,12 +109,12 @@ void CCelvanaRouterDlg::DoDataExchange(DataExchange& dx) {
     dx.MinMax(whFactor_, 0, kMaxFactor);
 }
 
-// The router marks its parameter block itself; the settings command marks nothing for it.
+// The WH factor is no member of the project file: the window's commit finds its change in the
+// router's image.
 void CCelvanaRouterDlg::WriteBack() {
     withoutLoad = 1;
     CCelvanaRouter& r = comp->celvanaRouter;
     r.delayFactor = delayFactor_;
     r.timeBase = timeBase_;
     r.whFactor = whFactor_;
-    comp->pendingMask |= loadblocks::kParameters;
 }

@@ -17,7 +17,6 @@
 #include "dialogs/SensorSlotRules.h"
 #include "dialogs/ThermostatCelvanaTexts.h"
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "platform/StringTable.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
@@ -100,18 +99,18 @@ QWidget* CCelvanaSensorDlg::BuildOpeningBehaviour() {
     return group;
 }
 
-// The component's delay values travel hidden with the dialog; only a change marks their blocks.
+// The component's delay values travel hidden with the dialog; the window's commit marks their
+// blocks where a value changed.
 void CCelvanaSensorDlg::BuildHiddenDelays() {
     auto* row = new QHBoxLayout;
     const struct {
         const char* caption;
         int captionId;
         int id;
-        std::uint32_t block;
     } fields[] = {
-        {"Delay [104us]:", kDelayCaption, kDelay, loadblocks::kDelayClass},
-        {"Mindestwartezeit [ms]:", kMinWaitCaption, kMinWait, loadblocks::kRadioTest},
-        {"Delayklasse:", kDelayClassCaption, kDelayClass, loadblocks::kRadioTest},
+        {"Delay [104us]:", kDelayCaption, kDelay},
+        {"Mindestwartezeit [ms]:", kMinWaitCaption, kMinWait},
+        {"Delayklasse:", kDelayClassCaption, kDelayClass},
     };
     for (const auto& f : fields) {
         auto* caption = Numbered(new QLabel(QString::fromUtf8(f.caption), this), f.captionId);
@@ -120,7 +119,6 @@ void CCelvanaSensorDlg::BuildHiddenDelays() {
         edit->hide();
         row->addWidget(caption);
         row->addWidget(edit);
-        OnUserChange(edit, [this, block = f.block] { comp->pendingMask |= block; });
     }
     Body()->addLayout(row);
 }

@@ -81,13 +81,9 @@ std::vector<CComp*> DeviceDialog::GroupMembers() const {
     return members;
 }
 
-void DeviceDialog::ApplyToGroup(const std::function<void(CComp&)>& copy, std::uint32_t blocks) {
+void DeviceDialog::ApplyToGroup(const std::function<void(CComp&)>& copy) {
     if (!InSelectionMode() || !comp) return;
-    comp->pendingMask |= blocks;
-    for (CComp* member : GroupMembers()) {
-        copy(*member);
-        member->pendingMask |= blocks;
-    }
+    for (CComp* member : GroupMembers()) copy(*member);
 }
 
 QString DeviceDialog::DialogTitle() const {

@@ -86,10 +86,9 @@ public:
     QString DialogTitle() const;
 
 protected:
-    // In selection mode: marks `blocks` of the component, and of every other group member after
-    // `copy` gave it the dialog's values. Nothing outside selection mode.
-    void ApplyToGroup(const std::function<void(CComp&)>& copy,
-                      std::uint32_t blocks = loadblocks::kParameters);
+    // In selection mode: `copy` gives every other group member the dialog's values (the window's
+    // commit marks what their loads then write differently). Nothing outside selection mode.
+    void ApplyToGroup(const std::function<void(CComp&)>& copy);
 
     // Where the derived dialog puts its controls; the buttons stand at the right.
     QBoxLayout* Body() const { return body_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "images/WindowCommit.h"
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
 #include "platform/Ui.h"
@@ -13,6 +14,11 @@ namespace {
 std::map<int, DeviceDialogRunner>& Dialogs() {
     static std::map<int, DeviceDialogRunner> dialogs;
     return dialogs;
+}
+
+std::function<void(const DeviceDialogRun&)>& DialogRunHook() {
+    static std::function<void(const DeviceDialogRun&)> hook;
+    return hook;
 }
 
 std::map<int, DevicePageFactory>& Pages() {
@@ -30,6 +36,11 @@ void Register(Map& map, int resource, Value value) {
 }
 
 }  // namespace
+
+bool IsAskingDeviceDialog(int resource) {
+    return std::find(std::begin(kAskingDeviceDialogs), std::end(kAskingDeviceDialogs), resource) !=
+           std::end(kAskingDeviceDialogs);
+}
 
 void RegisterDeviceDialog(int resource, DeviceDialogRunner runner) {
     Register(Dialogs(), resource, std::move(runner));
@@ -82,15 +93,37 @@ bool HasOemDialogFor(const CComp& comp) {
     return rule && HasDeviceDialog(rule->dialog);
 }
 
-DialogEnd RunDeviceDialog(int resource, DeviceDialogRequest& request) {
+namespace {
+
+// The one place that runs a registered dialog; `commit` is null for a dialog that only asks.
+DialogEnd RunRegisteredDialog(const WindowCommit* commit, int resource,
+                              DeviceDialogRequest& request) {
     const auto it = Dialogs().find(resource);
     if (it == Dialogs().end()) {
         ShowDialogNotAvailable();
         return DialogEnd::Cancelled;
     }
+    if (!commit && !IsAskingDeviceDialog(resource)) return DialogEnd::Cancelled;
     // A copy: the dialog may register or remove dialogs while it runs.
     const DeviceDialogRunner runner = it->second;
+    if (DialogRunHook()) {
+        DialogRunHook()({resource, &request.comp, commit && commit->Holds(request.comp)});
+    }
     return runner(request);
+}
+
+}  // namespace
+
+DialogEnd RunDeviceDialog(WindowCommit& commit, int resource, DeviceDialogRequest& request) {
+    return RunRegisteredDialog(&commit, resource, request);
+}
+
+DialogEnd ShowDeviceDialog(int resource, DeviceDialogRequest& request) {
+    return RunRegisteredDialog(nullptr, resource, request);
+}
+
+void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook) {
+    DialogRunHook() = std::move(hook);
 }
 
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request) {

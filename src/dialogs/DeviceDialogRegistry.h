@@ -6,6 +6,11 @@
 // (a dialog) or built (a page); the plan's device commands find them through this one place and
 // tell the user when one is not there. A dialog's runner builds the dialog for the request, runs
 // it modally and reports how it ended; the commands then do what follows.
+//
+// A dialog that can change a device runs only under the window commit that takes its work to the
+// devices: its runner is reached through RunDeviceDialog with that commit and no other way. The
+// dialogs that only ask (they give values back to their opener and change no record) may run
+// without one, through ShowDeviceDialog.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +26,7 @@ class CComp;
 class CZinkoDoc;
 class PropertyPage;
 class QWidget;
+class WindowCommit;
 
 // What a device dialog asks of the plan it was opened from (the plan control is one).
 class DevicePlan {
@@ -86,6 +92,13 @@ struct DevicePageRequest {
 using DeviceDialogRunner = std::function<DialogEnd(DeviceDialogRequest&)>;
 using DevicePageFactory = std::function<std::unique_ptr<PropertyPage>(const DevicePageRequest&)>;
 
+// The dialogs that change no record: "Neue Software laden..." (264: the infrared download keeps
+// nothing in the project), "Zeit+Datum laden..." (265: the date and time go back to the opener)
+// and the energy meter interface's key (2110: the opener writes it into the device, the project
+// never keeps it).
+inline constexpr int kAskingDeviceDialogs[] = {264, 265, 2110};
+bool IsAskingDeviceDialog(int resource);
+
 // Registers (or, with an empty function, removes) the dialog or page of a resource number.
 void RegisterDeviceDialog(int resource, DeviceDialogRunner runner);
 void RegisterDevicePage(int resource, DevicePageFactory factory);
@@ -102,8 +115,21 @@ bool HasSheetPages(const devicesettings::SheetPlan& plan);
 bool HasSettingsDialogFor(const CComp& comp, const CZinkoDoc& doc);
 bool HasOemDialogFor(const CComp& comp);
 
-// Runs the dialog; when it is not there yet, the user is told and it counts as cancelled.
-DialogEnd RunDeviceDialog(int resource, DeviceDialogRequest& request);
+// Runs the dialog while `commit` holds what it may change; when it is not there yet, the user is
+// told and it counts as cancelled.
+DialogEnd RunDeviceDialog(WindowCommit& commit, int resource, DeviceDialogRequest& request);
+// Runs one of the asking dialogs; any other is not run (it counts as cancelled): it needs its
+// commit.
+DialogEnd ShowDeviceDialog(int resource, DeviceDialogRequest& request);
+
+// What a test learns of every dialog run: its resource, its device, and whether a commit held
+// that device while it ran (always false for an asking dialog).
+struct DeviceDialogRun {
+    int resource = 0;
+    const CComp* comp = nullptr;
+    bool committed = false;
+};
+void SetDeviceDialogRunHook(std::function<void(const DeviceDialogRun&)> hook);
 // Builds the page; null when it is not there.
 std::unique_ptr<PropertyPage> MakeDevicePage(int resource, const DevicePageRequest& request);
 // Tells the user that a dialog of this kind is not there yet.

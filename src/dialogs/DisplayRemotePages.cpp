@@ -14,7 +14,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DisplayRemoteTexts.h"
-#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -40,10 +39,6 @@ DisplayRemotePage::DisplayRemotePage(int resource, int ownCaption, const QString
     : PropertyPage(resource, caption.isEmpty() ? Text(ownCaption) : caption),
       comp_(comp),
       doc_(doc) {}
-
-void DisplayRemotePage::MarkParametersForLoad() {
-    comp_.pendingMask |= loadblocks::kParameters;
-}
 
 // --- "Funktionen" --------------------------------------------------------------------------------
 
@@ -121,7 +116,6 @@ void CPropPageFB_LCDAusgang::OnOK() {
         // A row brought back to how it opened is not sent again.
         if (changed_[i] && AnyTouched({nameEdits_[i], visibleBoxes_[i]})) output->changed = 1;
     }
-    MarkParametersForLoad();
 }
 
 // --- "Schaltuhren" -------------------------------------------------------------------------------
@@ -223,7 +217,6 @@ void CPropPageFB_LCDSchaltuhr::OnOK() {
         timeSwitch->timeProgramme.CopyFrom(programmes_[i]);
         timeSwitch->timeProgramme.name = programmeName;
     }
-    MarkParametersForLoad();
 }
 
 // --- "Diverses" ----------------------------------------------------------------------------------
@@ -298,5 +291,4 @@ void CPropPageFB_LCDDiverses::OnOK() {
     d.operatorCode = TouchedValue(codeEdit_, d.operatorCode,
                                  lcd::ParseOperatorCode(StdStr(code_)).value_or(d.operatorCode));
     d.alwaysAskCode = alwaysAsk_;
-    MarkParametersForLoad();
 }

@@ -29,9 +29,6 @@ class DisplayRemotePage : public PropertyPage {
 protected:
     DisplayRemotePage(int resource, int ownCaption, const QString& caption, CComp& comp,
                       CZinkoDoc& doc);
-    // The parameter block holds everything these pages edit.
-    void MarkParametersForLoad();
-
     CComp& comp_;
     CZinkoDoc& doc_;
 };

@@ -646,18 +646,16 @@ const CSensorEntry* SensorSlotDialog::StoredEntry(const CSensorEntry& entry) con
 }
 
 void SensorSlotDialog::CopyToGroup(const CSensorEntry* current) {
-    comp->pendingMask |= kBlocksParametersAndTable;
     if (!current) return;
     const auto channel = static_cast<std::uint32_t>(groupChannel);
     for (CComp* member : MembersWithGroupEntry()) {
         for (const auto& e : member->sensorEntries) {
             if (SameChannel(*e, groupSensor->id, channel)) CopyToGroupMember(*current, *e);
         }
-        member->pendingMask |= kBlocksParametersAndTable;
     }
 }
 
 void SensorSlotDialog::CopyOwnToGroup() {
     if (!HasOwnGroupSettings()) return;
-    ApplyToGroup([this](CComp& member) { CopyOwnSettings(member); }, loadblocks::kParameters);
+    ApplyToGroup([this](CComp& member) { CopyOwnSettings(member); });
 }

@@ -44,8 +44,6 @@ class SensorSlotDialog : public DeviceDialog {
     Q_OBJECT
 public:
     static constexpr int kNoSlot = -1;
-    static constexpr std::uint32_t kBlocksParametersAndTable =
-        loadblocks::kParameters | loadblocks::kSensorTable;
 
     // Function codes of an event slot that the switching, dimming and analog actuators share.
     static constexpr int kNone = 0;  // "keine Funktion"

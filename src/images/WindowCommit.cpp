@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "images/CommandBlocks.h"
 #include "images/ParameterImage.h"
 #include "images/RoomManagerTransferRows.h"
 #include "model/Comp.h"
@@ -20,7 +21,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The blocks a load writes from the image the builder makes of the record. The others send a
-// command or a table of their own; for them the window's mark and a changed record decide.
+// command or a table of their own; those a window can change are declared with the members that
+// carry them (CommandBlocks.h).
 constexpr std::uint32_t kImageBlocks[] = {
     loadblocks::kParameters,
     loadblocks::kRoutingTable,
@@ -337,12 +339,12 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     if (RecordWithMarks(comp, held.pendingMask) == held.record) {
         return CommitUnkeptMembers(comp, held);
     }
-    const std::uint32_t commandMarks = comp.pendingMask & ~held.pendingMask & ~ImageBlockMask();
     // The comparison starts from the component as the window found it, with the values the
-    // project file does not keep (a Divo-Zovavez's low-battery beeper) as they were.
+    // project file does not keep (a Divo-Zovavez's low-battery beeper) as they were. What the
+    // window marked itself counts for nothing.
     const auto before = std::make_unique<CComp>(*held.component);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
-    comp.pendingMask = held.pendingMask | differ | commandMarks;
+    comp.pendingMask = held.pendingMask | differ | CommandBlocksChanged(*before, comp);
     if (devicetypes::IsRoomManagerType(comp.type)) {
         GiveBackChangeWords(*before, comp, (differ & loadblocks::kParameters) != 0);
     }
@@ -357,16 +359,19 @@ void WindowCommit::About(const CComp& comp) {
 
 // The record the file keeps is as the window found it, but a member the file does not keep (a
 // router's WH factor) still goes into the image: the blocks it changes are marked, and the change
-// counts (an undo step takes it back). What else the window marked goes. The images are built
-// only for the device the window is about and for devices the window marked (the router's window
-// does at every OK), not for the whole project.
+// counts (an undo step takes it back). What the window marked goes. The images are built only for
+// the device the window is about, not for the whole project: the members the file does not keep
+// are settings of the device's own window.
 bool WindowCommit::CommitUnkeptMembers(CComp& comp, const Held& held) {
-    const bool markedByWindow = comp.pendingMask != held.pendingMask;
     const bool about = std::find(about_.begin(), about_.end(), &comp) != about_.end();
     comp.pendingMask = held.pendingMask;
-    if ((!markedByWindow && !about) || !AnyBlockMayDiffer(*held.component, comp)) return false;
+    if (!about || !AnyBlockMayDiffer(*held.component, comp)) return false;
     comp.pendingMask |= BlocksWrittenDifferently(*held.component, comp);
     return true;
+}
+
+bool WindowCommit::Holds(const CComp& comp) const {
+    return HeldOf(comp) != nullptr;
 }
 
 // A device the window changed gets back whole as the window found it: its record, its marks and

@@ -5,7 +5,6 @@
 
 #include "model/Comp.h"
 #include "model/DeviceTypes.h"
-#include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 
 namespace rfsettings {
@@ -115,7 +114,6 @@ void TakeSettings(CComp& comp, const RfTransceiverSettings& s) {
     WriteImage(comp, kRegisterAddress, s.registers);
     WriteImage(comp, kFirmwareAddress, s.firmwareParameters);
     if (KeepsBatteryThresholds(comp)) WriteImage(comp, kThresholdAddress, s.batteryThresholds);
-    comp.pendingMask |= loadblocks::kRadioRegisters | loadblocks::kRadioParameters;
 }
 
 bool KeepsBatteryThresholds(const CComp& comp) {
@@ -141,7 +139,6 @@ void TakeTailRecord(CComp& comp, const TailRecord& r) {
     comp.aux1 = static_cast<std::int32_t>(first);
     comp.aux2 = static_cast<std::int32_t>(second);
     comp.aux3 = static_cast<std::int32_t>((static_cast<std::uint32_t>(comp.aux3) & ~0xFFu) | r[8]);
-    comp.pendingMask |= loadblocks::kTail;
 }
 
 const char* RegisterName(bool newGeneration, int index) {

@@ -34,13 +34,13 @@ inline constexpr std::size_t kThresholdAddress = 216;          // block 9 of som
 
 // What the component's image holds.
 RfTransceiverSettings SettingsOf(const CComp& comp);
-// Into the component's image, with blocks 8 and 9 marked for the next load.
+// Into the component's image; the window's commit marks blocks 8 and 9 where their bytes changed.
 void TakeSettings(CComp& comp, const RfTransceiverSettings& settings);
 // Whether the device has battery thresholds and its memory block carries them.
 bool KeepsBatteryThresholds(const CComp& comp);
 
 TailRecord TailRecordOf(const CComp& comp);
-// Into aux1..aux3 (aux3's upper bits stay), with block 15 marked for the next load.
+// Into aux1..aux3 (aux3's upper bits stay); the window's commit marks block 15 where it changed.
 void TakeTailRecord(CComp& comp, const TailRecord& record);
 
 // The register names of the family in use, by register index (left column first).

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -369,9 +368,6 @@ void CPropPageRMDiverses::OnOK() {
     rm.displayPageMask = (rm.displayPageMask & ~std::int32_t{7}) | bits;
     StoreDisplay(display1_, rm.additionalDisplay1);
     StoreDisplay(display2_, rm.additionalDisplay2);
-    if (changed_) {
-        m_pComp->pendingMask |= loadblocks::kParameters;
-        RequestUndoSnapshot();
-    }
+    if (changed_) RequestUndoSnapshot();
     RmPage::OnOK();
 }

@@ -14,7 +14,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceActionTextIds.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -106,10 +105,7 @@ void CPropPageRMRaum::CreateControls() {
                    kHeatingValve, kInertia}) {
         OnUserChange(Control(id), [this] { Changed(); });
     }
-    OnUserChange(Control(kShowPage), [this] {
-        Changed();
-        m_pComp->pendingMask |= loadblocks::kParameters;
-    });
+    OnUserChange(Control(kShowPage), [this] { Changed(); });
     OnUserChange(Control(kOptimise), [this] {
         Changed();
         optimise_ = Control<QCheckBox>(kOptimise)->isChecked() ? 1 : 0;
@@ -439,7 +435,6 @@ void CPropPageRMRaum::StoreRoom(int index) {
         const std::int32_t flag = i == chosen ? 1 : 0;
         if (valve->heizVentil.GetSendOwnTemperature() == flag) continue;
         valve->heizVentil.SetSendOwnTemperature(flag);
-        valve->pendingMask |= loadblocks::kParameters;
     }
 }
 

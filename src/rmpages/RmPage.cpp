@@ -10,7 +10,6 @@
 #include "model/ChannelPartners.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
-#include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
@@ -79,12 +78,7 @@ QPushButton* RmPage::MakeTimeProgrammeButton(QWidget* parent, int id) {
 QCheckBox* RmPage::MakeShowPageBox(int bit) {
     showPageBit_ = bit;
     auto* box = Numbered(new QCheckBox(Text(rm_text::kShowPage), this), kShowPage);
-    // The device's page list is part of the configuration block: it is marked for loading at
-    // once, even when the sheet is cancelled afterwards.
-    OnUserChange(box, [this] {
-        SetModified(true);
-        m_pComp->pendingMask |= loadblocks::kParameters;
-    });
+    OnUserChange(box, [this] { SetModified(true); });
     box->setVisible(VersionFrom(rm_version::kFullCapacity));
     return box;
 }

@@ -111,11 +111,11 @@ void RefuseThreshold(QLineEdit* edit, const QString& label, const rfsettings::Mi
 }
 
 // Another number than the device's own waits for the next load; its own number withdraws a new
-// one still waiting (`shown`), so that the load leaves the device's number as it is.
+// one still waiting (`shown`), so that the load leaves the device's number as it is. The window's
+// opener marks the block, or takes its mark back.
 void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
     if (serial != comp.id) {
         comp.sampleSerial = static_cast<std::int32_t>(serial);
-        comp.pendingMask |= loadblocks::kSampleSerial;
         return;
     }
     if (shown == comp.id) return;
@@ -125,7 +125,6 @@ void TakeDeviceSerial(CComp& comp, std::uint32_t shown, std::uint32_t serial) {
         return;
     }
     comp.sampleSerial = 0;
-    comp.pendingMask &= ~loadblocks::kSampleSerial;
 }
 
 int SerialBase() {

@@ -2,12 +2,15 @@
 // window it opens answered untouched: with OK, the project keeps every byte (records, marks and
 // what a load would write), stays unmodified and takes no undo step; with Cancel the same. The
 // device menu is walked for every known kind, the selection and background menus on a small plan;
-// a new entry or window is walked without a test change.
+// a new entry or window is walked without a test change. Every device window an entry opens runs
+// under a commit that holds its device, or is one of the dialogs that only ask; a device window
+// that comes up without going through the dialog runner fails the walk too.
 
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QAbstractButton>
@@ -17,6 +20,8 @@
 
 #include "app/AreaDialogBar.h"
 #include "app/MenuLayout.h"
+#include "dialogs/DeviceDialog.h"
+#include "dialogs/DeviceDialogRegistry.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -75,9 +80,30 @@ std::string Differences(const ProjectState& before, const ProjectState& after) {
 
 class MenuWindowCommitWalk : public ProgramFixture {
 protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        SetDeviceDialogRunHook([this](const DeviceDialogRun& run) { runs_.push_back(run); });
+    }
     void TearDown() override {
+        SetDeviceDialogRunHook({});
         PopupMenu::SetTrackHook({});
         ProgramFixture::TearDown();
+    }
+
+    // The device windows the last command opened without the commit that holds their device,
+    // in words; empty when none. A device dialog that came up while the runner ran none counts.
+    std::string UncommittedWindows() {
+        std::string found;
+        for (const DeviceDialogRun& run : runs_) {
+            if (run.committed || IsAskingDeviceDialog(run.resource)) continue;
+            found += " window " + std::to_string(run.resource) + " ran without its commit;";
+        }
+        for (const std::string& window : unrunWindows_) {
+            found += " device window \"" + window + "\" came up outside the dialog runner;";
+        }
+        runs_.clear();
+        unrunWindows_.clear();
+        return found;
     }
 
     ProjectState State() {
@@ -89,10 +115,12 @@ protected:
         return state;
     }
 
-    // A device of the type, read in whole, with a sensor on its table, and that sensor.
-    void PlaceDevices(int type) {
+    // A device of the type, read in whole, with a sensor on its table, and that sensor; a real
+    // device (found on the radio, not planned) gets the menu's service windows too.
+    void PlaceDevices(int type, bool real = false) {
         const std::uint32_t sensor = Place(2, "Taster").id;
         CComp& comp = Place(type, "Gerät");
+        if (real) comp.planned = 0;
         comp.swMajor = 200;
         comp.readMask = loadblocks::kAll;
         comp.AppendSensorEntry(sensor, 0, 0);
@@ -178,6 +206,9 @@ protected:
                 return;
             }
             ++windows;
+            if (qobject_cast<DeviceDialog*>(modal) && runs_.empty()) {
+                unrunWindows_.push_back(modal->windowTitle().toStdString());
+            }
             auto* press = modal->findChild<QAbstractButton*>(QString::number(button));
             if (press && press->isEnabled() && press->isVisible()) {
                 press->click();
@@ -209,6 +240,8 @@ protected:
                         << menuName << " \"" << entry.path.toStdString() << "\" answered with "
                         << (button == IDOK ? "OK" : "Cancel");
                 }
+                EXPECT_EQ(UncommittedWindows(), "")
+                    << menuName << " \"" << entry.path.toStdString() << "\"";
             }
         }
         PutBack();
@@ -216,12 +249,14 @@ protected:
 
     std::uint32_t deviceId_ = 0;
     std::unique_ptr<CComp> original_;
+    std::vector<DeviceDialogRun> runs_;
+    std::vector<std::string> unrunWindows_;
 };
 
 // --- the device menu of every kind ---------------------------------------------------------------
 
 class DeviceMenuWindowWalk : public MenuWindowCommitWalk,
-                             public ::testing::WithParamInterface<int> {};
+                             public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 std::vector<int> KnownTypes() {
     std::vector<int> types;
@@ -232,14 +267,17 @@ std::vector<int> KnownTypes() {
 }
 
 TEST_P(DeviceMenuWindowWalk, AnUntouchedWindowLeavesTheProjectAsItWas) {
-    const int type = GetParam();
-    PlaceDevices(type);
-    Walk("device menu of type " + std::to_string(type), [this] { return DeviceCentre(); }, [] {});
+    const auto [type, real] = GetParam();
+    PlaceDevices(type, real);
+    Walk(std::string(real ? "real" : "planned") + " device menu of type " + std::to_string(type),
+         [this] { return DeviceCentre(); }, [] {});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk, ::testing::ValuesIn(KnownTypes()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "type" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryKnownType, DeviceMenuWindowWalk,
+                         ::testing::Combine(::testing::ValuesIn(KnownTypes()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return "type" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_real" : "_planned");
                          });
 
 // --- the selection and background menus ----------------------------------------------------------
@@ -310,6 +348,7 @@ TEST_F(MenuWindowCommitWalk, MainMenuWindowsLeaveTheProjectAsTheyFoundIt) {
                     << "main menu \"" << path.toStdString() << "\" answered with "
                     << (button == IDOK ? "OK" : "Cancel");
             }
+            EXPECT_EQ(UncommittedWindows(), "") << "main menu \"" << path.toStdString() << "\"";
         }
     }
     PutBack();
@@ -398,6 +437,8 @@ TEST_F(MenuWindowCommitWalk, AreaBarMenuWindowsLeaveTheProjectAsTheyFoundIt) {
                     << "area bar menu \"" << entry.toStdString() << "\" answered with "
                     << (button == IDOK ? "OK" : "Cancel");
             }
+            EXPECT_EQ(UncommittedWindows(), "")
+                << "area bar menu \"" << entry.toStdString() << "\"";
         }
     }
     PutBack();

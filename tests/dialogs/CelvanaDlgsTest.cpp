@@ -311,12 +311,20 @@ TEST_F(CelvanaDlgsTest, TheSensorStoresItsSettingsAndNeverLoads) {
     }
 }
 
-// The hidden delay values are carried through; only a change marks their blocks, at once.
+// The hidden delay values are carried through; a change marks their blocks when the window's
+// work is taken, never at the typing, and "Abbrechen" leaves the sensor as it was.
 TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
     CComp& sensor = Place(kCelvanaSensor, "Fenster");
-    sensor.delayClassCode = 760;
-    sensor.Aux(8) = 20;
-    sensor.Aux(9) = 3;
+    const auto setStored = [&sensor] {
+        sensor.delayClassCode = 760;
+        sensor.Aux(8) = 20;
+        sensor.Aux(9) = 3;
+        sensor.pendingMask = 0;
+    };
+    const auto stored = [&sensor] {
+        return std::array{sensor.delayClassCode, sensor.Aux(8), sensor.Aux(9)};
+    };
+    setStored();
     OpenSettings(sensor, [&](DeviceDialog& d) {
         EXPECT_TRUE(d.Control(S::kDelay)->isHidden());
         EXPECT_TRUE(d.Control(S::kMinWaitCaption)->isHidden());
@@ -324,8 +332,7 @@ TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
         Press(d, DeviceDialog::kOkOnly);
     });
     EXPECT_EQ(sensor.pendingMask, 0u);  // nothing changed: nothing to load
-    EXPECT_EQ((std::array{sensor.delayClassCode, sensor.Aux(8), sensor.Aux(9)}),
-              (std::array{760, 20, 3}));
+    EXPECT_EQ(stored(), (std::array{760, 20, 3}));
 
     struct Case {
         int id;
@@ -334,17 +341,24 @@ TEST_F(CelvanaDlgsTest, TheHiddenDelayValuesMarkTheirBlocksOnlyWhenChanged) {
     for (const Case& c :
          {Case{S::kDelay, loadblocks::kDelayClass}, Case{S::kMinWait, loadblocks::kRadioTest},
           Case{S::kDelayClass, loadblocks::kRadioTest}}) {
-        sensor.pendingMask = 0;
-        OpenSettings(sensor, [&](DeviceDialog& d) {
-            auto* edit = d.Control<QLineEdit>(c.id);
-            edit->show();
-            edit->selectAll();
-            QTest::keyClicks(edit, "9");
-            EXPECT_EQ(sensor.pendingMask, c.block) << c.id;
-            Press(d, IDCANCEL);
-        });
-        // Marked at the change, taken back with "Abbrechen", which leaves the sensor as it was.
-        EXPECT_EQ(sensor.pendingMask, 0u) << c.id;
+        for (const int button : {static_cast<int>(IDCANCEL), DeviceDialog::kOkOnly}) {
+            setStored();
+            OpenSettings(sensor, [&](DeviceDialog& d) {
+                auto* edit = d.Control<QLineEdit>(c.id);
+                edit->show();
+                edit->selectAll();
+                QTest::keyClicks(edit, "9");
+                EXPECT_EQ(sensor.pendingMask, 0u) << c.id << ": marked at the typing";
+                Press(d, button);
+            });
+            if (button == IDCANCEL) {
+                EXPECT_EQ(sensor.pendingMask, 0u) << c.id;
+                EXPECT_EQ(stored(), (std::array{760, 20, 3})) << c.id;
+            } else {
+                EXPECT_EQ(sensor.pendingMask, c.block) << c.id;
+                EXPECT_NE(stored(), (std::array{760, 20, 3})) << c.id;
+            }
+        }
     }
 }
 

@@ -331,6 +331,9 @@ TEST_F(NetworkDialogTest, EthernetOkMarksTheDeviceAndUpdatesTheInterfaceList) {
     EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 20, 30, 40}));
     EXPECT_EQ(eci.ethernetCI.prefixLength, 64);
     EXPECT_TRUE(eci.pendingMask & loadblocks::kParameters);
+    // The list of interfaces the device keeps carries its new address: the window's commit marks
+    // it, although no window marks anything itself.
+    EXPECT_TRUE(eci.pendingMask & loadblocks::kDataPointList);
     const int entry = doc->eciList.FindEntry(eci.id);
     ASSERT_GE(entry, 0);
     EXPECT_EQ(doc->eciList.entries[entry].ipv4, (std::array<std::uint8_t, 4>{10, 20, 30, 40}));

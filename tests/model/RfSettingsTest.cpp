@@ -222,7 +222,6 @@ TEST(RfSettings, AComponentKeepsThemInItsImage) {
     EXPECT_EQ(thermostat.parameterImage[84], 9);
     EXPECT_EQ(thermostat.parameterImage[216], 255);
     EXPECT_EQ(thermostat.parameterImage[207], 0);
-    EXPECT_EQ(thermostat.pendingMask, loadblocks::kRadioRegisters | loadblocks::kRadioParameters);
 
     // A device whose block has no thresholds keeps its bytes at 216 as they are.
     CComp actuator(16, 0x30002, true, 7);
@@ -243,7 +242,6 @@ TEST(RfSettings, TheTailRecordIsAux1Aux2AndTheLowByteOfAux3) {
     EXPECT_EQ(comp.aux1, static_cast<std::int32_t>(0x8000003F));
     EXPECT_EQ(comp.aux2, 0x08070605);
     EXPECT_EQ(comp.aux3, 0x1A0);  // its upper bits are no part of the record
-    EXPECT_EQ(comp.pendingMask, loadblocks::kTail);
 }
 
 TEST(RfSettings, RegisterNamesFollowTheFamily) {

@@ -119,10 +119,53 @@ TEST_F(WindowCommitTest, AMemberTheFileDoesNotKeepMarksTheBlockItReaches) {
         CComp& router = Add(kRouter, 0x20003);
         router.celvanaRouter.whFactor = 31;
         WindowCommit commit(doc, WindowReach::WholeProject());
+        commit.About(router);  // the router's own window
         router.celvanaRouter.whFactor = k.whFactor;
-        router.pendingMask |= kParameters;  // the router's window marks at every OK
         EXPECT_EQ(commit.Commit(), k.expected != 0);
         EXPECT_EQ(router.pendingMask, k.expected);
+    }
+}
+
+// A block the load sends from members the image builder does not build (the transceiver's
+// settings, copied from the record's memory image; the Ethernet interface's list of interfaces)
+// is marked where those members changed, and never because the window marked it.
+TEST_F(WindowCommitTest, ABlockNotBuiltFromTheImageIsMarkedWhereItsMembersChanged) {
+    constexpr int kPushButton = 1;
+    constexpr int kEthernetInterface = 70;
+    constexpr std::uint32_t kNotBuilt = kRadioRegisters | kRadioParameters | kDataPointList;
+    struct Case {
+        std::string what;
+        int type;
+        std::function<void(CComp&)> change;
+        std::uint32_t marked;  // what the window marks itself
+        std::uint32_t expected;
+    };
+    const std::vector<Case> cases{
+        {"a transceiver register", kHeatingActuator,
+         [](CComp& c) { c.parameterImage[177 + 29] ^= 0x10; }, 0, kRadioRegisters},
+        {"a firmware setting", kHeatingActuator, [](CComp& c) { c.parameterImage[84 + 7] ^= 1; }, 0,
+         kRadioParameters},
+        {"a battery threshold", kPushButton, [](CComp& c) { c.parameterImage[216 + 3] ^= 1; }, 0,
+         kRadioParameters},
+        {"the byte of a threshold the kind does not have", kHeatingActuator,
+         [](CComp& c) { c.parameterImage[216] ^= 1; }, 0, 0},
+        {"the name, both transceiver blocks marked", kHeatingActuator,
+         [](CComp& c) { c.name = "Bad"; }, kRadioRegisters | kRadioParameters, 0},
+        {"the interface's address", kEthernetInterface,
+         [](CComp& c) { c.ethernetCI.ipAddress[3] ^= 1; }, 0, kDataPointList},
+        {"the interface's name, its list marked", kEthernetInterface,
+         [](CComp& c) { c.name = "Keller"; }, kDataPointList, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CComp& comp = Add(k.type, 0x20001);
+        comp.swMajor = 200;
+        WindowCommit commit(doc);
+        k.change(comp);
+        comp.pendingMask |= k.marked;
+        EXPECT_TRUE(commit.CommitFinal());
+        EXPECT_EQ(comp.pendingMask & kNotBuilt, k.expected);
     }
 }
 

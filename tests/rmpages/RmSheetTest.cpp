@@ -85,21 +85,38 @@ TEST_F(RmSheet, EnergyInputsNeedNoModuleFlagAndWindowContactsNoSecurityPages) {
                             kModemPages + QStringList{"Diverses"});
 }
 
-// The box marks the block at once; "Abbrechen" leaves the configuration as it was, so the sheet's
-// end takes the mark back: nothing to load.
-TEST_F(RmSheet, TheShowPageBoxMarksTheBlockAtOnceButItsBitOnlyWithOk) {
-    CComp& rm = PlaceRoomManager(37);
-    rm.roomManager.displayPageMask = CRoomManager::kAllDisplayPages;
-    Target(rm, 120);
-    OpenSheet(rm, [&](PropertySheet& sheet) {
-        auto* page = ShowPage(sheet, CPropPageRMAusgang::kResource);
-        page->Control<QCheckBox>(RmPage::kShowPage)->click();
-        EXPECT_EQ(rm.pendingMask, loadblocks::kParameters);
-        EXPECT_TRUE(sheet.Control<QPushButton>(kIdApply)->isEnabled());
-        Button(sheet, IDCANCEL);
-    });
-    EXPECT_EQ(rm.pendingMask, 0u);
-    EXPECT_EQ(rm.roomManager.displayPageMask, CRoomManager::kAllDisplayPages);
+// The box's click marks nothing: the sheet's commit marks the block when the page list the
+// device gets changed. Clicked and clicked back, or cancelled, there is nothing to load.
+TEST_F(RmSheet, TheShowPageBoxMarksTheBlockOnlyWhenItsBitChanges) {
+    struct Case {
+        const char* what;
+        int clicks;
+        int button;
+        std::uint32_t marked;
+        bool bitKept;
+    };
+    const Case cases[] = {
+        {"clicked, cancelled", 1, IDCANCEL, 0, true},
+        {"clicked and clicked back, OK", 2, IDOK, 0, true},
+        {"clicked, OK", 1, IDOK, loadblocks::kParameters, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CComp& rm = PlaceRoomManager(37);
+        rm.roomManager.displayPageMask = CRoomManager::kAllDisplayPages;
+        Target(rm, 120);
+        OpenSheet(rm, [&](PropertySheet& sheet) {
+            auto* page = ShowPage(sheet, CPropPageRMAusgang::kResource);
+            for (int i = 0; i < k.clicks; ++i) {
+                page->Control<QCheckBox>(RmPage::kShowPage)->click();
+            }
+            EXPECT_EQ(rm.pendingMask, 0u) << "marked at a click";
+            EXPECT_TRUE(sheet.Control<QPushButton>(kIdApply)->isEnabled());
+            Button(sheet, k.button);
+        });
+        EXPECT_EQ(rm.pendingMask, k.marked);
+        EXPECT_EQ(rm.roomManager.displayPageMask == CRoomManager::kAllDisplayPages, k.bitKept);
+    }
 }
 
 TEST_F(RmSheet, PagesNeverShownWriteNothing) {

@@ -427,7 +427,8 @@ TEST_F(ServiceDialogs, RfCalculatorFillsTheOlderFamilysRegisters) {
     Command(actuator, "RF-Parameter");
     EXPECT_TRUE(seen);
     EXPECT_EQ(actuator.parameterImage[177 + 12], 40);
-    EXPECT_EQ(actuator.pendingMask, (loadblocks::kRadioRegisters | loadblocks::kRadioParameters));
+    // The registers changed; the firmware settings (block 9) are as the device holds them.
+    EXPECT_EQ(actuator.pendingMask, loadblocks::kRadioRegisters);
     EXPECT_EQ(doc->deferredLoadRequest, 0);  // "Später laden" only stores
 }
 
