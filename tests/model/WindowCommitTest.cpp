@@ -161,7 +161,7 @@ TEST_F(WindowCommitTest, ABlockNotBuiltFromTheImageIsMarkedWhereItsMembersChange
         doc.comps.clear();
         CComp& comp = Add(k.type, 0x20001);
         comp.swMajor = 200;
-        WindowCommit commit(doc);
+        WindowCommit commit(doc, WindowReach::WholeProject());
         k.change(comp);
         comp.pendingMask |= k.marked;
         EXPECT_TRUE(commit.CommitFinal());
