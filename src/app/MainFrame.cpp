@@ -110,7 +110,8 @@ CMainFrame::CMainFrame(CommandRouter& router, QWidget* parent)
     resize(openingSize_);
     // A program started while the screen had no output made its size from a placeholder screen of
     // no size; the screen that comes with the output gives the room.
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { SizeAgainForScreen(); });
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+            [this] { SizeAgainForScreen(); });
 }
 
 void CMainFrame::SizeAgainForScreen() {
@@ -139,7 +140,8 @@ void CMainFrame::FitFrameIntoScreen() {
     const QPoint at = frameGeometry().topLeft();
     const QPoint last(std::max(available.left(), available.right() + 1 - outer.width()),
                       std::max(available.top(), available.bottom() + 1 - outer.height()));
-    move(std::clamp(at.x(), available.left(), last.x()), std::clamp(at.y(), available.top(), last.y()));
+    move(std::clamp(at.x(), available.left(), last.x()),
+         std::clamp(at.y(), available.top(), last.y()));
 }
 
 bool CMainFrame::EndEditsUnderWay() {
@@ -269,7 +271,8 @@ void CMainFrame::BuildToolbar() {
 void CMainFrame::LoadToolbarImages() {
     const int size = Program().toolbar != 0 ? kToolbarLargeSize : kToolbarNormalSize;
     for (int id : ToolbarButtons()) {
-        if (QAction* action = id != 0 ? Action(id) : nullptr) action->setIcon(ToolbarIcon(id, size));
+        if (QAction* action = id != 0 ? Action(id) : nullptr)
+            action->setIcon(ToolbarIcon(id, size));
     }
     toolbar_->setIconSize(QSize(size, size));
 }
@@ -282,8 +285,7 @@ void CMainFrame::BuildStatusBar() {
     messagePane_ = new QLabel(bar);
     // The idle prompt stands whole beside the notices; where the window is too narrow for a
     // longer prompt, its end gives way, never the panes beside it.
-    messagePane_->setMinimumWidth(
-        messagePane_->fontMetrics().horizontalAdvance(QStr(LoadString(shell_text::kIdlePrompt))));
+    messagePane_->setMinimumWidth(IdlePromptWidth());
     bar->addWidget(messagePane_, 1);
     // Notices that stay until their state ends: permanent panes, which no prompt covers.
     gatewayLossPane_ = NoticePane("gatewayLoss", bar);
@@ -341,22 +343,34 @@ int CMainFrame::GatewayLossRoom() const {
     return room - 2 * gatewayLossPane_->frameWidth() - 2 * gatewayLossPane_->margin();
 }
 
+int CMainFrame::IdlePromptWidth() const {
+    return messagePane_->fontMetrics().horizontalAdvance(QStr(LoadString(shell_text::kIdlePrompt)));
+}
+
+// The loss line names the port by its path, or by the last part of it where the path has no room
+// beside the idle prompt and the other panes; that last part tells the adapter
+// (/dev/serial/by-id/usb-...) and takes room from the prompt's end rather than vanish.
 void CMainFrame::FitGatewayLossLine() {
     const auto line = [](const QString& port) {
         return QStr(Format(LoadString(shell_text::kGatewayLostPane), StdStr(port)));
     };
+    messagePane_->setMinimumWidth(IdlePromptWidth());
     if (gatewayLossPort_.isEmpty()) {
         gatewayLossPane_->clear();
         gatewayLossPane_->hide();
         return;
     }
     const QFontMetrics metrics = gatewayLossPane_->fontMetrics();
-    const int room = GatewayLossRoom();
+    int room = GatewayLossRoom();
     QString text = line(gatewayLossPort_);
     if (metrics.horizontalAdvance(text) > room) {
-        // The last part of the port's name tells the adapter (/dev/serial/by-id/usb-...).
         const QString name = QFileInfo(gatewayLossPort_).fileName();
         text = line(name);
+        const int lack = metrics.horizontalAdvance(text) - room;
+        if (lack > 0) {
+            messagePane_->setMinimumWidth(std::max(1, IdlePromptWidth() - lack));
+            room = GatewayLossRoom();
+        }
         const int rest = metrics.horizontalAdvance(line(QString()));
         if (metrics.horizontalAdvance(text) > room)
             text = line(metrics.elidedText(name, Qt::ElideMiddle, std::max(0, room - rest)));

@@ -95,6 +95,8 @@ protected:
 private:
     void FitPasswordPane();
     void FitGatewayLossLine();
+    // The idle prompt's whole width: its pane's least width while no port needs the room.
+    int IdlePromptWidth() const;
     int GatewayLossRoom() const;
     void FitFrameIntoScreen();
     // The opening size once more, from the screen the window is on now, when the window was made
