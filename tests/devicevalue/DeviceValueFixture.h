@@ -264,8 +264,8 @@ protected:
     std::vector<Held> devices_;
 };
 
-// Types `text` over what the field shows, as a user clears it and types, and leaves the field.
-inline void TypeText(QWidget* field, const QString& text) {
+// Types `text` over what the field shows, as a user clears it and types, staying in the field.
+inline void TypeOver(QWidget* field, const QString& text) {
     field->setFocus();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
         spin->selectAll();
@@ -274,6 +274,11 @@ inline void TypeText(QWidget* field, const QString& text) {
     }
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
+}
+
+// The same, and leaves the field.
+inline void TypeText(QWidget* field, const QString& text) {
+    TypeOver(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
 }
 

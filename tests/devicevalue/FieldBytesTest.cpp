@@ -194,16 +194,6 @@ protected:
         return nullptr;
     }
 
-    static void TypeInto(QWidget* field, const QString& text) {
-        field->setFocus();
-        if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
-            spin->selectAll();
-        } else {
-            static_cast<QLineEdit*>(field)->selectAll();
-        }
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
 
     QString FirstMessage() const {
         for (const auto& call : ui.calls) {
@@ -287,7 +277,7 @@ protected:
             QWidget* field = FieldNamed(scope, at.name);
             if (!field) return;
             ui.calls.clear();
-            TypeInto(field, typed);
+            TypeOver(field, typed);
             ClickShownOk(window);
             taken = !window.isVisible();
             refusal = FirstMessage();
@@ -313,7 +303,7 @@ protected:
             for (const QString& probe :
                  {QStringLiteral("999999999999"), QStringLiteral("-999999999999")}) {
                 ui.calls.clear();
-                TypeInto(field, probe);
+                TypeOver(field, probe);
                 ClickShownOk(window);
                 if (!window.isVisible()) {
                     taken = probe;
@@ -352,7 +342,7 @@ protected:
                 if (probe.isEmpty() || numbersweep::ExactDecimal(probe) == shown) continue;
                 const std::string what = name + " <- \"" + probe.toStdString() + "\"";
                 ui.calls.clear();
-                TypeInto(field, probe);
+                TypeOver(field, probe);
                 const Bytes before = numbersweep::RecordAndMarks(Device());
                 ClickShownOk(window);
                 if (!window.isVisible()) {
@@ -477,7 +467,7 @@ protected:
         OpenIn(at.state, [&](Dialog& window, QWidget& scope) {
             QWidget* field = FieldNamed(scope, at.name);
             if (!field) return;
-            TypeInto(field, text);
+            TypeOver(field, text);
             ClickShownOk(window);
             taken = !window.isVisible();
         });
