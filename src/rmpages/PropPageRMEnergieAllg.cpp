@@ -107,7 +107,6 @@ void CPropPageRMEnergieAllg::CreateControls() {
         grid->addWidget(Numbered(new QCheckBox(this), kGraph[n]), row, 5, Qt::AlignHCenter);
         for (int s = 0; s < kSourcesPerLine; ++s) {
             auto* combo = Numbered(new QComboBox(this), SourceId(line, s));
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             sources_[n][static_cast<std::size_t>(s)] = combo;
             grid->addWidget(combo, row + s, 2);
             OnUserChange(combo, [this] {
@@ -141,7 +140,17 @@ void CPropPageRMEnergieAllg::DoDataExchange(DataExchange& dx) {
     dx.Check(kShowOverview, showOverview_);
 }
 
+// The source boxes follow their contents from their first filling on. Empty, a box measures the
+// same under either policy, and the sheet measures pages it has not shown: set while building,
+// the policy would build each box's list there already.
+void CPropPageRMEnergieAllg::AdjustSourcesToContents() {
+    for (const auto& line : sources_) {
+        for (QComboBox* combo : line) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+}
+
 bool CPropPageRMEnergieAllg::OnInitDialog() {
+    AdjustSourcesToContents();
     CRMEnergieAllg& g = Rm().energyGeneral;
     for (int line = 0; line < kLines; ++line) {
         const auto n = static_cast<std::size_t>(line);

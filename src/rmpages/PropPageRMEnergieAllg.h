@@ -55,6 +55,7 @@ protected:
 
 private:
     QComboBox* Source(int line, int source) const;
+    void AdjustSourcesToContents();
     // What the line's other sources hold: an energy value, a cost value.
     struct LineContent {
         bool energy = false;

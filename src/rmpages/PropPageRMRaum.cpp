@@ -65,6 +65,11 @@ bool CPropPageRMRaum::UsesInternalSensor() const {
     return SelectedComboData(source_) == kInternalSensor;
 }
 
+bool CPropPageRMRaum::BuildsLike(const PropertyPage& other) const {
+    const auto* room = dynamic_cast<const CPropPageRMRaum*>(&other);
+    return room && room->m_pComp == m_pComp;
+}
+
 void CPropPageRMRaum::Changed() {
     Touch(&Room().changed);
 }

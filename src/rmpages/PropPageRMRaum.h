@@ -64,6 +64,8 @@ public:
     bool OnCommand(int id) override;
     bool OnKillActive() override;
     void OnOK() override;
+    // Every room builds the same controls; only their filling tells the rooms apart.
+    bool BuildsLike(const PropertyPage& other) const override;
 
     const CZeitprogramm& Programme() const { return programme_; }
 

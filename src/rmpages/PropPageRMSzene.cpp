@@ -80,7 +80,6 @@ QGroupBox* CPropPageRMSzene::BuildScene(int s) {
     auto* grid = new QGridLayout(frame);
     auto combo = [&](Part part) {
         auto* box = Numbered(new QComboBox(frame), SceneId(s, part));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box->setMinimumContentsLength(12);
         return box;
     };
@@ -132,7 +131,20 @@ void CPropPageRMSzene::DoDataExchange(DataExchange& dx) {
 
 // --- initialisation ------------------------------------------------------------------------------
 
+// The boxes follow their contents from their first filling on. Empty, a box measures the same
+// under either policy, and the sheet measures pages it has not shown: set while building, the
+// policy would build each box's list there already.
+void CPropPageRMSzene::AdjustCombosToContents() {
+    for (int s = 0; s < kScenes; ++s) {
+        for (Part part :
+             {kStartKind, kStartObject, kStartValue, kActionKind, kActionObject, kActionValue}) {
+            Combo(s, part)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        }
+    }
+}
+
 bool CPropPageRMSzene::OnInitDialog() {
+    AdjustCombosToContents();
     LoadShowPageBit();
     for (int s = 0; s < kScenes; ++s) LoadScene(s);
     UpdateData(false);

@@ -95,6 +95,7 @@ private:
     int ShownScenes() const;
     CRMSzene* Model(int s) const;
     QGroupBox* BuildScene(int s);
+    void AdjustCombosToContents();
     void LoadScene(int s);
     void FillActionList(int s);
     void FillStartValues(int s);

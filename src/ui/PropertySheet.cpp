@@ -261,6 +261,20 @@ void PropertySheet::BuildEveryPage() {
     for (PropertyPage* page : pages_) page->BuildControls();
 }
 
+// The pages the sheet's size is measured on: one of every set of pages that build alike stands
+// for the others, which are built when first shown.
+void PropertySheet::BuildPagesToMeasure() {
+    std::vector<const PropertyPage*> built;
+    for (PropertyPage* page : pages_) {
+        const bool twin = std::any_of(built.begin(), built.end(), [page](const PropertyPage* b) {
+            return page->BuildsLike(*b);
+        });
+        if (twin) continue;
+        page->BuildControls();
+        built.push_back(page);
+    }
+}
+
 namespace {
 
 // The sizes sheets of a key took when they first measured their pages, by key and room.
@@ -293,7 +307,7 @@ void PropertySheet::TakeFirstSize() {
 
 bool PropertySheet::OnInitDialog() {
     active_ = -1;
-    if (sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey())) BuildEveryPage();
+    if (sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey())) BuildPagesToMeasure();
     const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
     if (PageCount() > 0) ActivatePage(start);
     TakeFirstSize();

@@ -1,10 +1,11 @@
 #pragma once
 // Property sheets: a modal dialog of tabbed pages with "OK", "Abbrechen" and "Übernehmen".
 //
-// Pages are added before the sheet runs. When the sheet opens, every page builds its controls and
-// the sheet takes one size large enough for its largest page and its row of tabs (within the
-// screen; a page that needs more scrolls) and keeps it while the user goes from page to page; a
-// page that needs more once its OnInitDialog filled it makes the sheet grow, within the screen.
+// Pages are added before the sheet runs. When the sheet opens, every page builds its controls (one
+// of pages that build alike stands for the others) and the sheet takes one size large enough for
+// its largest page and its row of tabs (within the screen; a page that needs more scrolls) and
+// keeps it while the user goes from page to page; a page that needs more once its OnInitDialog
+// filled it makes the sheet grow, within the screen.
 // A sheet given a size key measures its pages only the first time a sheet of that key opens on a
 // screen of its room: later ones start at that size (or larger, where their first page asks for
 // more) and build a page's controls when it is first shown.
@@ -50,6 +51,9 @@ public:
     PropertySheet* Sheet() const { return sheet_; }
 
     QSize minimumSizeHint() const override;
+    // Whether the page builds the same controls as `other`, a page of the same sheet, so that it
+    // measures as that one does before either is filled.
+    virtual bool BuildsLike(const PropertyPage& /*other*/) const { return false; }
 
     // The page interface the sheet calls.
     virtual bool OnSetActive();
@@ -131,6 +135,7 @@ private:
     void OnTabChanged(int index);
     void GrowForPage(const PropertyPage& page);
     void KeepOnScreen();
+    void BuildPagesToMeasure();
     void TakeFirstSize();
     std::string MeasureKey() const;
 

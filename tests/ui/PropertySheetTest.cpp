@@ -351,3 +351,54 @@ TEST(PropertySheet, ASheetOfAKeyMeasuredBeforeBuildsItsPagesAsTheyAreShown) {
         for (int i : {0, 1, 2}) EXPECT_TRUE(Built(sheet, i)) << i;
     });
 }
+
+namespace {
+
+// A page that builds as every other page of its kind does.
+class TwinPage : public SizedPage {
+public:
+    using SizedPage::SizedPage;
+    bool BuildsLike(const PropertyPage& other) const override {
+        return dynamic_cast<const TwinPage*>(&other) != nullptr;
+    }
+};
+
+// Opens a sheet of the key with a small first page and three pages of one size, alike or not.
+void OpenWithThreeOfOneSize(const std::string& key, bool alike,
+                            const std::function<void(PropertySheet&)>& look) {
+    PropertySheet sheet("Zentrale");
+    sheet.SetSizeKey(key);
+    sheet.AddPage(new SizedPage({200, 100}));
+    for (int i = 0; i < 3; ++i) {
+        const QSize size(420, 300);
+        sheet.AddPage(alike ? new TwinPage(size) : new SizedPage(size));
+    }
+    Soon([&] {
+        look(sheet);
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
+}
+
+}  // namespace
+
+// The first sheet of a key builds one of the pages that build alike to measure them all: it takes
+// the size a sheet that builds each of them takes, and builds the others as they are shown.
+TEST(PropertySheet, OneOfThePagesThatBuildAlikeMeasuresThemAll) {
+    QSize eachBuilt;
+    OpenWithThreeOfOneSize("three-apart", false, [&](PropertySheet& sheet) {
+        for (int i : {1, 2, 3}) EXPECT_TRUE(Built(sheet, i)) << i;
+        eachBuilt = sheet.size();
+    });
+    EXPECT_GE(eachBuilt.height(), 300);
+    OpenWithThreeOfOneSize("three-alike", true, [&](PropertySheet& sheet) {
+        EXPECT_TRUE(Built(sheet, 1));
+        EXPECT_FALSE(Built(sheet, 2));
+        EXPECT_FALSE(Built(sheet, 3));
+        EXPECT_EQ(sheet.size(), eachBuilt);
+        sheet.SetActivePage(3);
+        EXPECT_TRUE(Built(sheet, 3));
+        EXPECT_TRUE(RunLoopUntil([&] { return sheet.ActivePage()->height() >= 300; }));
+        EXPECT_EQ(sheet.size(), eachBuilt);
+    });
+}
