@@ -246,6 +246,40 @@ void PutRoutingEntry(ImageBytes image, const CRoutingEntry* e, std::size_t at) {
     ImagePutByte(image, e->Flags, at + 14);
 }
 
+// The entries the table at `base` of `image` holds, up to its first empty slot.
+std::vector<CSensorEntry> SensorEntriesIn(const CComp& c, ConstImageBytes image, std::size_t base) {
+    std::vector<CSensorEntry> entries;
+    const std::size_t size = AsSize(c.GetSensorEntrySize());
+    const bool longForm = size > kSensorHeadBytes;
+    for (std::size_t slot = 0; slot < AsSize(c.GetSensorCount()); ++slot) {
+        const std::size_t at = base + slot * size;
+        if (!ImageFits(image, at, size)) break;
+        const std::uint32_t address = ImageGetU32(image, at + 1);
+        if (address == 0) break;
+        CSensorEntry e;
+        e.Adress = address;
+        e.ChannelSensor = ImageGetByte(image, at);
+        e.ChannelAktor = ImageGetByte(image, at + 5);
+        e.Flags = ImageGetByte(image, at + 6);
+        if (longForm) {
+            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
+                GetFunctionSlot(c, image, e, s, at + kFunctionSlotOffset[s]);
+            }
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// A table saved waiting for its load holds the device's bytes only: its entries are read from
+// them as a read-in reads them, before the held slots are judged.
+void ReadHeldSensorEntries(CComp& c) {
+    CComp::HeldSensorTable& held = c.heldSensorTable;
+    if (!held.entriesFromBytes) return;
+    held.entries = SensorEntriesIn(c, held.bytes, 0);
+    held.entriesFromBytes = false;
+}
+
 }  // namespace
 
 std::int32_t LargestSlotTime(const CComp& c, int slot) {
@@ -288,6 +322,7 @@ SlotFieldRange SensorFieldKept(const CComp& c, SensorSlotField field, int slot) 
 void BuildSensorTable(CComp& c) {
     const int count = c.GetSensorCount();
     if (!c.IsBlockPending(loadblocks::kSensorTable) || count <= 0) return;
+    ReadHeldSensorEntries(c);
     c.MoveSensorEntryForward();
     const std::size_t size = AsSize(c.GetSensorEntrySize());
     const std::size_t base = AsSize(c.GetSensorTableAddress());
@@ -356,26 +391,9 @@ void BuildTargetTable(CComp& c) {
 void DecodeSensorTable(CComp& c) {
     if (!c.HasSensorTable()) return;
     c.DeleteSensorEntries();
-    ConstImageBytes image = c.parameterImage;
-    const std::size_t size = AsSize(c.GetSensorEntrySize());
-    const std::size_t base = AsSize(c.GetSensorTableAddress());
-    const bool longForm = size > kSensorHeadBytes;
-    for (std::size_t slot = 0; slot < AsSize(c.GetSensorCount()); ++slot) {
-        const std::size_t at = base + slot * size;
-        if (!ImageFits(image, at, size)) break;
-        const std::uint32_t address = ImageGetU32(image, at + 1);
-        if (address == 0) break;
-        auto e = std::make_unique<CSensorEntry>();
-        e->Adress = address;
-        e->ChannelSensor = ImageGetByte(image, at);
-        e->ChannelAktor = ImageGetByte(image, at + 5);
-        e->Flags = ImageGetByte(image, at + 6);
-        if (longForm) {
-            for (int s = 0; s < CSensorEntry::kSlots; ++s) {
-                GetFunctionSlot(c, image, *e, s, at + kFunctionSlotOffset[s]);
-            }
-        }
-        c.sensorEntries.push_back(std::move(e));
+    for (const CSensorEntry& e :
+         SensorEntriesIn(c, c.parameterImage, AsSize(c.GetSensorTableAddress()))) {
+        c.sensorEntries.push_back(std::make_unique<CSensorEntry>(e));
     }
     c.HoldSensorTable();
 }

@@ -634,17 +634,22 @@ void CComp::SerializeTables(CArchive& ar, std::int32_t version) {
     }
 }
 
-// A sensor table that does not wait for a load is in the device as the file keeps it: its
-// entries and, where the stored image reaches over the whole table, its bytes.
+// Where the stored image reaches over the whole table, its bytes are the device's as last read
+// in or loaded: a table that does not wait for a load is in the device as the file keeps it, its
+// entries too; for one saved waiting for its load (changed in the office, loaded on site), the
+// entries the device holds are read from those bytes when the table is next built.
 void CComp::HoldSensorTableAsFiled(std::size_t imageStored) {
     const auto tableEnd = static_cast<std::size_t>(std::max(GetSensorTableAddress(), 0)) +
                           static_cast<std::size_t>(std::max(GetSensorTableSize(), 0));
-    if (!HasSensorTable() || (pendingMask & loadblocks::kSensorTable) != 0 ||
-        imageStored < tableEnd) {
+    if (!HasSensorTable() || imageStored < tableEnd) {
         ForgetHeldSensorTable();
         return;
     }
     HoldSensorTable();
+    if ((pendingMask & loadblocks::kSensorTable) != 0) {
+        heldSensorTable.entries.clear();
+        heldSensorTable.entriesFromBytes = true;
+    }
 }
 
 void CComp::SerializeDeviceData(CArchive& ar) {

@@ -381,7 +381,7 @@ public:
     std::int32_t aux24 = 70;
     std::int32_t aux25 = 0, aux26 = 0;
     std::int32_t aux27 = 1;
-    std::uint8_t resetMark = 0;    // not archived
+    std::uint8_t resetMark = 0;  // not archived
     // The clock chosen for the next clock load (a display remote's or radiator thermostat's),
     // as seconds from the PC clock, so the chosen time runs on until the load; not archived.
     std::int32_t clockTimeOffset = 0;
@@ -417,6 +417,9 @@ public:
     struct HeldSensorTable {
         std::vector<CSensorEntry> entries;
         std::vector<std::uint8_t> bytes;
+        // The entries are still to be read from the bytes (a table saved waiting for its load:
+        // the file's image holds the device's bytes, its entries the change).
+        bool entriesFromBytes = false;
     };
     HeldSensorTable heldSensorTable;
     std::vector<std::unique_ptr<CTargetEntry>> targetEntries;

@@ -247,6 +247,7 @@ bool CComp::DeleteSensorEntry(int i) {
 }
 
 void CComp::HoldSensorTable() {
+    heldSensorTable.entriesFromBytes = false;
     heldSensorTable.entries.clear();
     heldSensorTable.entries.reserve(sensorEntries.size());
     for (const auto& e : sensorEntries) heldSensorTable.entries.push_back(*e);

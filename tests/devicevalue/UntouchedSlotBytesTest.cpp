@@ -114,6 +114,14 @@ TEST_F(UntouchedSlotBytes, OnlyTheRunTimeTheUserChangedReachesTheDevice) {
     EXPECT_EQ(LoadAndSeeTable(), std::vector<std::string>{bRunTime + ": 94 -> 144"})
         << "after the project was opened again: 35 s -> 40 s, and nothing else";
 
+    // Changed in the office, saved with the change waiting, loaded on site after opening.
+    SetRunTimeOfB(*Blind(), 45);
+    ASSERT_TRUE(doc->OnSaveDocument(file));
+    ASSERT_TRUE(doc->OnOpenDocument(file));
+    ASSERT_NE(Blind(), nullptr);
+    EXPECT_EQ(LoadAndSeeTable(), std::vector<std::string>{bRunTime + ": 144 -> 194"})
+        << "saved with 40 s -> 45 s waiting, opened again and loaded: that change, nothing else";
+
     // A new link that shows the blind's default of 60 s.
     CSensorEntry* added = Blind()->AppendSensorEntry(c, 0, 0);
     ASSERT_NE(added, nullptr);

@@ -341,10 +341,11 @@ TEST(ImageSensorTable, AFunctionSlotNobodyChangedKeepsTheDevicesBytes) {
     }
 }
 
-// The project file keeps no bytes beside the image: a table that waits for no load is in the
-// device as the file has it, so B's change alone is written after the project is opened again.
-// A table still waiting when it was saved may differ from the device's: the record is written.
-TEST(ImageSensorTable, AProjectOpenedWithItsTableLoadedKeepsWhatTheDeviceHolds) {
+// The project file keeps no bytes beside the image: the image's table is the device's as last
+// read in or loaded, so B's change alone is written after the project is opened again, whether
+// the table was saved loaded or still waiting for the load of a change (made in the office,
+// loaded on site).
+TEST(ImageSensorTable, AProjectOpenedAgainKeepsWhatTheDeviceHolds) {
     for (const bool waiting : {false, true}) {
         SCOPED_TRACE(waiting ? "saved waiting for a load" : "saved loaded");
         CComp read = BlindReadIn();
@@ -355,15 +356,7 @@ TEST(ImageSensorTable, AProjectOpenedWithItsTableLoadedKeepsWhatTheDeviceHolds) 
         opened.sensorEntries[1]->EZ[0] = 350;
         BuildBlocks(opened, kSensorTable);
         const std::vector<std::string> written = TableChanges(image, opened.parameterImage);
-        // Waiting, the six slots holding 0 are written as the 60 s they read as.
-        const std::vector<std::string> expected =
-            waiting ? std::vector<std::string>{"9: 0 -> 88",  "10: 0 -> 2",  "15: 0 -> 88",
-                                               "16: 0 -> 2",  "21: 0 -> 88", "22: 0 -> 2",
-                                               "27: 0 -> 88", "28: 0 -> 2",  "40: 44 -> 94",
-                                               "52: 0 -> 88", "53: 0 -> 2",  "58: 0 -> 88",
-                                               "59: 0 -> 2"}
-                    : std::vector<std::string>{"40: 44 -> 94"};
-        EXPECT_EQ(written, expected);
+        EXPECT_EQ(written, std::vector<std::string>{"40: 44 -> 94"});
     }
 }
 
