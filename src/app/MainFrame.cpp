@@ -365,13 +365,18 @@ void CMainFrame::FitGatewayLossLine() {
     QString text = line(gatewayLossPort_);
     if (metrics.horizontalAdvance(text) > room) {
         const QString name = QFileInfo(gatewayLossPort_).fileName();
-        text = line(name);
-        const int lack = metrics.horizontalAdvance(text) - room;
+        const int rest = metrics.horizontalAdvance(line(QString()));
+        // The name keeps at least a dozen letters' room (elided in the middle), taken from the
+        // prompt's end where there is no other.
+        const int least =
+            std::min(metrics.horizontalAdvance(name), 12 * metrics.averageCharWidth());
+        constexpr int kRounding = 2;  // the text's width in fractions of pixels
+        const int lack = rest + least + kRounding - room;
         if (lack > 0) {
             messagePane_->setMinimumWidth(std::max(1, IdlePromptWidth() - lack));
             room = GatewayLossRoom();
         }
-        const int rest = metrics.horizontalAdvance(line(QString()));
+        text = line(name);
         if (metrics.horizontalAdvance(text) > room)
             text = line(metrics.elidedText(name, Qt::ElideMiddle, std::max(0, room - rest)));
     }
