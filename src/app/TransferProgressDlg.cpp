@@ -222,8 +222,8 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     counters->addWidget(CounterEdit(this, kCounter2));
 
     auto* trees = new QHBoxLayout;
-    trees->addWidget(DeviceTree(this, kTreeFirst));
-    trees->addWidget(DeviceTree(this, kTreeSecond));
+    treeWidgets_ = {DeviceTree(this, kTreeFirst), DeviceTree(this, kTreeSecond)};
+    for (QTreeWidget* tree : treeWidgets_) trees->addWidget(tree);
 
     auto* bar = Numbered(new QProgressBar(this), kProgressBar);
     bar->setRange(0, 100);
@@ -350,7 +350,7 @@ void CTransferProgressDlg::ShowCancelButton(bool visible) {
 }
 
 QTreeWidget* CTransferProgressDlg::Tree(int tree) const {
-    return Control<QTreeWidget>(tree == kFirstTree ? kTreeFirst : kTreeSecond);
+    return treeWidgets_[tree == kFirstTree ? 0 : 1];
 }
 
 std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {

@@ -104,6 +104,8 @@ private:
     // A search's turn shows the devices counted, then the devices still to do, and so on at
     // every turn: a tree filled again with one of its last fillings waits for the calm refresh.
     std::array<TreeRows, 2> trees_;
+    // Looked up at every turn: kept rather than searched for among the children.
+    std::array<QTreeWidget*, 2> treeWidgets_{};
     std::unique_ptr<BarAdapter> bar_;
 };
 
