@@ -253,7 +253,6 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     layout->addLayout(buttons);
     resize(560, 440);
     calmRefresh_.setSingleShot(true);
-    calmRefresh_.setInterval(kCalmRefreshMs);
     connect(&calmRefresh_, &QTimer::timeout, this, &CTransferProgressDlg::RefreshCalmly);
     SetTransferInputWindow(this);
 }
@@ -299,15 +298,22 @@ void CTransferProgressDlg::ShowTexts(const ProgressTexts& texts) {
     if (changed == 0) return;
     texts_ = texts;
     textsWaiting_ |= changed;
-    if ((changed & ~kTurnCounters) == 0) {
-        if (!calmRefresh_.isActive()) calmRefresh_.start();
-        return;
-    }
+    if ((changed & ~kTurnCounters) == 0 && RoutineChangeWaits()) return;
     WriteTexts(textsWaiting_);
     PlainNowRowsLeftForLater();
 }
 
+bool CTransferProgressDlg::RoutineChangeWaits() {
+    if (sinceWritten_.isValid() && sinceWritten_.elapsed() < kCalmRefreshMs) {
+        if (!calmRefresh_.isActive()) calmRefresh_.start(static_cast<int>(kCalmRefreshMs - sinceWritten_.elapsed()));
+        return true;
+    }
+    sinceWritten_.start();
+    return false;
+}
+
 void CTransferProgressDlg::WriteTexts(unsigned texts) {
+    sinceWritten_.start();
     textsWaiting_ &= ~texts;
     textsToWrite_ = texts;
     UpdateData(false);
@@ -374,9 +380,9 @@ void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem
         rows.waiting.reset();
         return;
     }
-    if (std::find(rows.recent.begin(), rows.recent.end(), items) != rows.recent.end()) {
+    if (std::find(rows.recent.begin(), rows.recent.end(), items) != rows.recent.end() &&
+        RoutineChangeWaits()) {
         rows.waiting = items;
-        if (!calmRefresh_.isActive()) calmRefresh_.start();
         return;
     }
     Refill(tree, items);
@@ -388,6 +394,7 @@ void CTransferProgressDlg::Refill(int tree, const std::vector<ProgressTreeItem>&
     rows.waiting.reset();
     std::erase_if(boldRows_, [tree](const TreeRow& row) { return row.first == tree; });
     std::erase_if(rowsToPlain_, [tree](const TreeRow& row) { return row.first == tree; });
+    sinceWritten_.start();
     QTreeWidget* widget = Tree(tree);
     widget->clear();
     QList<QTreeWidgetItem*> lines;
@@ -426,11 +433,7 @@ void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
         return;
     }
     rowsToPlain_.insert(row);
-    if (!boldRows_.empty()) {
-        PlainNowRowsLeftForLater();
-    } else if (!calmRefresh_.isActive()) {
-        calmRefresh_.start();
-    }
+    if (!boldRows_.empty() || !RoutineChangeWaits()) PlainNowRowsLeftForLater();
 }
 
 void CTransferProgressDlg::ApplyBold(const TreeRow& row, bool bold) {
@@ -443,6 +446,7 @@ void CTransferProgressDlg::ApplyBold(const TreeRow& row, bool bold) {
 }
 
 void CTransferProgressDlg::PlainNowRowsLeftForLater() {
+    if (!rowsToPlain_.empty()) sinceWritten_.start();
     for (const TreeRow& row : rowsToPlain_) ApplyBold(row, false);
     rowsToPlain_.clear();
 }

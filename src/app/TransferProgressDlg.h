@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "model/TransferProgress.h"
@@ -85,6 +86,9 @@ private:
     void PlainNowRowsLeftForLater();
     // Writes what waited for the next calm refresh.
     void RefreshCalmly();
+    // Whether a routine change waits: the window was written to a moment ago. Otherwise the
+    // change is written at once, and the moment starts anew.
+    bool RoutineChangeWaits();
 
     TransferProgress& progress_;
     ProgressTexts texts_;
@@ -98,6 +102,7 @@ private:
     // second, so that the window is not laid out and painted at every turn. Whatever else changes
     // (a text, a device marked, a tree refilled) shows at once, and with it what waited.
     QTimer calmRefresh_;
+    QElapsedTimer sinceWritten_;
     unsigned textsWaiting_ = 0;
     std::set<TreeRow> boldRows_;
     std::set<TreeRow> rowsToPlain_;
