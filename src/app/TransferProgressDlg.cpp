@@ -35,7 +35,7 @@ constexpr unsigned kStatusText = 4;
 constexpr unsigned kCounter2Text = 8;
 constexpr unsigned kExplanationText = 16;
 constexpr unsigned kAllProgressTexts = ~0u;
-// The texts that a turn counts on: they wait for the calm refresh.
+// The texts that a turn counts on: written at most a few times a second.
 constexpr unsigned kTurnCounters = kCounterText | kCounter2Text;
 // The calm refresh of the window: a few times a second.
 constexpr int kCalmRefreshMs = 250;
@@ -305,7 +305,8 @@ void CTransferProgressDlg::ShowTexts(const ProgressTexts& texts) {
 
 bool CTransferProgressDlg::RoutineChangeWaits() {
     if (sinceWritten_.isValid() && sinceWritten_.elapsed() < kCalmRefreshMs) {
-        if (!calmRefresh_.isActive()) calmRefresh_.start(static_cast<int>(kCalmRefreshMs - sinceWritten_.elapsed()));
+        const auto left = static_cast<int>(kCalmRefreshMs - sinceWritten_.elapsed());
+        if (!calmRefresh_.isActive()) calmRefresh_.start(left);
         return true;
     }
     sinceWritten_.start();
