@@ -35,6 +35,12 @@ constexpr unsigned kStatusText = 4;
 constexpr unsigned kCounter2Text = 8;
 constexpr unsigned kExplanationText = 16;
 constexpr unsigned kAllProgressTexts = ~0u;
+// The texts that a turn counts on: written at most a few times a second.
+constexpr unsigned kTurnCounters = kCounterText | kCounter2Text;
+// The calm refresh of the window: a few times a second.
+constexpr int kCalmRefreshMs = 250;
+// The fillings a tree remembers: the two views a search turn switches between.
+constexpr std::size_t kRecentFillings = 2;
 
 // Whether the tree shows the rows as a filling with `items` would leave it: the same texts and
 // data in plain type, scrolled to the top, with no current row.
@@ -216,8 +222,8 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     counters->addWidget(CounterEdit(this, kCounter2));
 
     auto* trees = new QHBoxLayout;
-    trees->addWidget(DeviceTree(this, kTreeFirst));
-    trees->addWidget(DeviceTree(this, kTreeSecond));
+    treeWidgets_ = {DeviceTree(this, kTreeFirst), DeviceTree(this, kTreeSecond)};
+    for (QTreeWidget* tree : treeWidgets_) trees->addWidget(tree);
 
     auto* bar = Numbered(new QProgressBar(this), kProgressBar);
     bar->setRange(0, 100);
@@ -246,6 +252,8 @@ CTransferProgressDlg::CTransferProgressDlg(TransferProgress& progress)
     layout->addWidget(explanation);
     layout->addLayout(buttons);
     resize(560, 440);
+    calmRefresh_.setSingleShot(true);
+    connect(&calmRefresh_, &QTimer::timeout, this, &CTransferProgressDlg::RefreshCalmly);
     SetTransferInputWindow(this);
 }
 
@@ -289,10 +297,35 @@ void CTransferProgressDlg::ShowTexts(const ProgressTexts& texts) {
     const unsigned changed = textsWritten_ ? ChangedTexts(texts, texts_) : kAllProgressTexts;
     if (changed == 0) return;
     texts_ = texts;
-    textsToWrite_ = changed;
+    textsWaiting_ |= changed;
+    if ((changed & ~kTurnCounters) == 0 && RoutineChangeWaits()) return;
+    WriteTexts(textsWaiting_);
+    PlainNowRowsLeftForLater();
+}
+
+bool CTransferProgressDlg::RoutineChangeWaits() {
+    if (sinceWritten_.isValid() && sinceWritten_.elapsed() < kCalmRefreshMs) {
+        const auto left = static_cast<int>(kCalmRefreshMs - sinceWritten_.elapsed());
+        if (!calmRefresh_.isActive()) calmRefresh_.start(left);
+        return true;
+    }
+    sinceWritten_.start();
+    return false;
+}
+
+void CTransferProgressDlg::WriteTexts(unsigned texts) {
+    sinceWritten_.start();
+    textsWaiting_ &= ~texts;
+    textsToWrite_ = texts;
     UpdateData(false);
     textsToWrite_ = kAllProgressTexts;
     textsWritten_ = true;
+}
+
+void CTransferProgressDlg::RefreshCalmly() {
+    for (int tree : {kFirstTree, kSecondTree}) RefillWaitingTree(tree);
+    if (textsWaiting_ != 0) WriteTexts(textsWaiting_);
+    PlainNowRowsLeftForLater();
 }
 
 void CTransferProgressDlg::ShowPhasePicture(int n) {
@@ -324,12 +357,16 @@ void CTransferProgressDlg::ShowCancelButton(bool visible) {
 }
 
 QTreeWidget* CTransferProgressDlg::Tree(int tree) const {
-    return Control<QTreeWidget>(tree == kFirstTree ? kTreeFirst : kTreeSecond);
+    return treeWidgets_[tree == kFirstTree ? 0 : 1];
 }
 
 std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {
-    const QTreeWidget* widget = Tree(tree);
     std::vector<std::uint32_t> data;
+    if (const auto& waiting = trees_[static_cast<std::size_t>(tree)].waiting) {
+        for (const ProgressTreeItem& item : *waiting) data.push_back(item.data);
+        return data;
+    }
+    const QTreeWidget* widget = Tree(tree);
     for (int i = 0; i < widget->topLevelItemCount(); ++i) {
         data.push_back(widget->topLevelItem(i)->data(0, Qt::UserRole).toUInt());
     }
@@ -337,22 +374,71 @@ std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {
 }
 
 void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem>& items) {
-    QTreeWidget* widget = Tree(tree);
+    TreeRows& rows = trees_[static_cast<std::size_t>(tree)];
     // A read-in fills its count trees at every turn, mostly with what they show: a tree that would
     // look the same after the filling is left as it is instead of being laid out and painted anew.
-    if (ShowsExactly(*widget, items)) return;
-    widget->clear();
-    QList<QTreeWidgetItem*> rows;
-    for (const ProgressTreeItem& item : items) {
-        auto* row = new QTreeWidgetItem(QStringList{QStr(item.text)});
-        row->setData(0, Qt::UserRole, item.data);
-        rows.append(row);
+    if (ShowsExactly(*Tree(tree), items)) {
+        rows.waiting.reset();
+        return;
     }
-    widget->addTopLevelItems(rows);
+    if (std::find(rows.recent.begin(), rows.recent.end(), items) != rows.recent.end() &&
+        RoutineChangeWaits()) {
+        rows.waiting = items;
+        return;
+    }
+    Refill(tree, items);
+    RefreshCalmly();
 }
 
+void CTransferProgressDlg::Refill(int tree, const std::vector<ProgressTreeItem>& items) {
+    TreeRows& rows = trees_[static_cast<std::size_t>(tree)];
+    rows.waiting.reset();
+    std::erase_if(boldRows_, [tree](const TreeRow& row) { return row.first == tree; });
+    std::erase_if(rowsToPlain_, [tree](const TreeRow& row) { return row.first == tree; });
+    sinceWritten_.start();
+    QTreeWidget* widget = Tree(tree);
+    widget->clear();
+    QList<QTreeWidgetItem*> lines;
+    for (const ProgressTreeItem& item : items) {
+        auto* line = new QTreeWidgetItem(QStringList{QStr(item.text)});
+        line->setData(0, Qt::UserRole, item.data);
+        lines.append(line);
+    }
+    widget->addTopLevelItems(lines);
+    std::erase(rows.recent, items);
+    rows.recent.insert(rows.recent.begin(), items);
+    if (rows.recent.size() > kRecentFillings) rows.recent.resize(kRecentFillings);
+}
+
+void CTransferProgressDlg::RefillWaitingTree(int tree) {
+    if (auto waiting = trees_[static_cast<std::size_t>(tree)].waiting) Refill(tree, *waiting);
+}
+
+// A row marked bold shows at once, and every row left bold for later goes plain with it. A row
+// put plain while no other row is marked stays bold until the calm refresh: the next turn marks
+// the same device again, mostly.
 void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
-    QTreeWidgetItem* item = Tree(tree)->topLevelItem(index);
+    // The rows counted are those of the latest filling, whose rows are plain.
+    if (trees_[static_cast<std::size_t>(tree)].waiting && !bold) return;
+    RefillWaitingTree(tree);
+    const TreeRow row{tree, index};
+    if (bold) {
+        boldRows_.insert(row);
+        rowsToPlain_.erase(row);
+        ApplyBold(row, true);
+        PlainNowRowsLeftForLater();
+        return;
+    }
+    if (boldRows_.erase(row) == 0 && !rowsToPlain_.contains(row)) {
+        ApplyBold(row, false);
+        return;
+    }
+    rowsToPlain_.insert(row);
+    if (!boldRows_.empty() || !RoutineChangeWaits()) PlainNowRowsLeftForLater();
+}
+
+void CTransferProgressDlg::ApplyBold(const TreeRow& row, bool bold) {
+    QTreeWidgetItem* item = Tree(row.first)->topLevelItem(row.second);
     if (!item) return;
     QFont font = item->font(0);
     if (font.bold() == bold) return;
@@ -360,7 +446,14 @@ void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
     item->setFont(0, font);
 }
 
+void CTransferProgressDlg::PlainNowRowsLeftForLater() {
+    if (!rowsToPlain_.empty()) sinceWritten_.start();
+    for (const TreeRow& row : rowsToPlain_) ApplyBold(row, false);
+    rowsToPlain_.clear();
+}
+
 void CTransferProgressDlg::ScrollItemToTop(int tree, int index) {
+    RefillWaitingTree(tree);
     QTreeWidget* widget = Tree(tree);
     if (QTreeWidgetItem* item = widget->topLevelItem(index)) {
         widget->scrollToItem(item, QAbstractItemView::PositionAtTop);

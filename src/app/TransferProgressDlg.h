@@ -5,7 +5,15 @@
 // document opens and closes it, its buttons act on the operation's state (TransferProgress).
 // While a transfer's pumped wait runs, it is the only window that takes the user's input.
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "model/TransferProgress.h"
 #include "ui/Dialog.h"
@@ -64,7 +72,23 @@ protected:
 
 private:
     class BarAdapter;
+    using TreeRow = std::pair<int, int>;  // tree, index
+    // What a tree shows and what waits for it.
+    struct TreeRows {
+        std::optional<std::vector<ProgressTreeItem>> waiting;
+        std::vector<std::vector<ProgressTreeItem>> recent;  // the last fillings, newest first
+    };
     QTreeWidget* Tree(int tree) const;
+    void Refill(int tree, const std::vector<ProgressTreeItem>& items);
+    void RefillWaitingTree(int tree);
+    void WriteTexts(unsigned texts);
+    void ApplyBold(const TreeRow& row, bool bold);
+    void PlainNowRowsLeftForLater();
+    // Writes what waited for the next calm refresh.
+    void RefreshCalmly();
+    // Whether a routine change waits: the window was written to a moment ago. Otherwise the
+    // change is written at once, and the moment starts anew.
+    bool RoutineChangeWaits();
 
     TransferProgress& progress_;
     ProgressTexts texts_;
@@ -73,6 +97,20 @@ private:
     // ChangedTexts in the source), so that the window does not lay out and paint the others.
     bool textsWritten_ = false;
     unsigned textsToWrite_ = ~0u;
+    // A search turns many times a second, each turn counting and marking its device bold for its
+    // wait and plain again: what only counts on or unmarks waits for a calm refresh a few times a
+    // second, so that the window is not laid out and painted at every turn. Whatever else changes
+    // (a text, a device marked, a tree refilled) shows at once, and with it what waited.
+    QTimer calmRefresh_;
+    QElapsedTimer sinceWritten_;
+    unsigned textsWaiting_ = 0;
+    std::set<TreeRow> boldRows_;
+    std::set<TreeRow> rowsToPlain_;
+    // A search's turn shows the devices counted, then the devices still to do, and so on at
+    // every turn: a tree filled again with one of its last fillings waits for the calm refresh.
+    std::array<TreeRows, 2> trees_;
+    // Looked up at every turn: kept rather than searched for among the children.
+    std::array<QTreeWidget*, 2> treeWidgets_{};
     std::unique_ptr<BarAdapter> bar_;
 };
 

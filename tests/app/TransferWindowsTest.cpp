@@ -254,6 +254,103 @@ TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {
     EXPECT_EQ(dialog.Control<QTreeWidget>(2885)->topLevelItemCount(), 0);  // no senders
 }
 
+// A search turns many times a second: what a turn only counts on is written at most a few times a
+// second, the latest at the calm refresh, while any other text shows at once and takes the
+// waiting counters with it.
+TEST_F(TransferWindowsTest, TurnCountersFollowCalmlyAndShowAtOnceWithAnyOtherText) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    auto* turns = dialog.Control<QLineEdit>(1031);
+    auto* devices = dialog.Control<QLineEdit>(1033);
+    doc->progress->texts = {"Geräte werden gesucht...", 1, "Küche", 2, "Bitte warten"};
+    doc->progress->UpdateControls();
+    ASSERT_EQ(turns->text(), "1");
+
+    doc->progress->texts.counter = 2;
+    doc->progress->UpdateControls();
+    doc->progress->texts.counter = 3;
+    doc->progress->texts.counter2 = 4;
+    doc->progress->UpdateControls();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns->text() == "3"; }, 5000));
+    EXPECT_EQ(devices->text(), "4");
+
+    doc->progress->texts.counter = 5;
+    doc->progress->UpdateControls();
+    doc->progress->texts.status = "Flur";
+    doc->progress->UpdateControls();
+    EXPECT_EQ(dialog.Control<QLabel>(1544)->text(), "Flur");
+    EXPECT_EQ(turns->text(), "5");
+}
+
+// The device of a turn shows bold at once; put plain while no other device is marked, it stays
+// bold until the calm refresh (the next turn mostly marks it again), and a device marked after it
+// takes the mark from it at once.
+TEST_F(TransferWindowsTest, TheCurrentDeviceIsMarkedAtOnceAndUnmarkedCalmly) {
+    CComp& kitchen = AddComp(*doc, 16, 60, 60, "Küche");
+    CComp& hall = AddComp(*doc, 17, 180, 60, "Flur");
+    for (CComp* c : {&kitchen, &hall}) {
+        c->handledMark = 0;
+        c->planned = 0;
+    }
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    doc->RefreshProgressTrees(true);
+    auto* tree = dialog.Control<QTreeWidget>(2882);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    const auto bold = [tree](int row) { return tree->topLevelItem(row)->font(0).bold(); };
+    const auto mark = [this](const CComp* comp) {
+        doc->progress->SetCurrentComp(comp);
+        doc->progress->MarkCurrentDevice(comp != nullptr);
+    };
+
+    mark(&hall);
+    EXPECT_TRUE(bold(3));
+    mark(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bold(3); }, 5000));
+
+    mark(&hall);
+    mark(nullptr);
+    mark(&kitchen);
+    EXPECT_TRUE(bold(2));
+    EXPECT_FALSE(bold(3));
+}
+
+// A search's turn shows the devices counted, then those still to do: a filling a tree had a
+// moment ago waits for the calm refresh, while the rows counted are already the new ones; a new
+// filling (a device found) shows at once.
+TEST_F(TransferWindowsTest, TreesFilledAgainWithARecentFillingFollowCalmly) {
+    CTransferProgressDlg& dialog = OpenLoadWindow(OperationPhase::Mains);
+    SetLoadActive(false);  // the window stays; no load turn runs in the waits below
+    TransferProgressWindow& window = doc->progress->Window();
+    auto* tree = dialog.Control<QTreeWidget>(2882);
+    const std::vector<ProgressTreeItem> counted = {{"Schaltaktor: 1", 0}};
+    const std::vector<ProgressTreeItem> toDo = {{"Gesuchte Geräte:", 0}, {"", 0}, {"Küche", 7}};
+    const std::vector<ProgressTreeItem> found = {{"Schaltaktor: 2", 0}};
+    const auto first = [tree] { return tree->topLevelItem(0)->text(0); };
+
+    window.FillTree(TransferProgressWindow::kSecondTree, counted);
+    window.FillTree(TransferProgressWindow::kSecondTree, toDo);
+    EXPECT_EQ(first(), "Gesuchte Geräte:");
+    window.FillTree(TransferProgressWindow::kSecondTree, counted);
+    EXPECT_EQ(window.TreeItemData(TransferProgressWindow::kSecondTree),
+              std::vector<std::uint32_t>{0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first() == "Schaltaktor: 1"; }, 5000));
+
+    window.FillTree(TransferProgressWindow::kSecondTree, toDo);
+    window.FillTree(TransferProgressWindow::kSecondTree, found);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(first(), "Schaltaktor: 2");
+
+    // A device marked in a tree whose filling waits is marked in that filling, at once.
+    window.FillTree(TransferProgressWindow::kSecondTree, toDo);
+    window.FillTree(TransferProgressWindow::kSecondTree, found);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first() == "Schaltaktor: 2"; }, 5000));
+    window.FillTree(TransferProgressWindow::kSecondTree, toDo);
+    window.SetItemBold(TransferProgressWindow::kSecondTree, 2, true);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_TRUE(tree->topLevelItem(2)->font(0).bold());
+}
+
 TEST_F(TransferWindowsTest, DuringATransfersWaitOnlyTheProgressWindowTakesInput) {
     AddComp(*doc, 16, 60, 60, "Küche");
     app->Frame()->resize(800, 500);
