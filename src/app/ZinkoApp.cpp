@@ -147,8 +147,9 @@ bool CZinkoApp::InitInstance(const QStringList& arguments) {
                             "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                             ".HLP");
     if (showMainWindow) {
-        if (gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
+        // The status bar hides its prompt under a message only while it is shown itself.
         frame_->show();
+        if (gatewaySearchPending_) AwaitFirstPaintForGatewaySearch();
     }
     RefreshWindowTitle();
     InstallIdleDriver();

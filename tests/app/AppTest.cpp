@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -36,6 +37,15 @@
 #include "ui/Controls.h"
 
 namespace {
+
+// Whether the status bar shows the idle prompt (its label, not covered by a message).
+bool IdlePromptShown(CZinkoApp& app) {
+    const QString prompt = app.Frame()->IdlePrompt();
+    for (const QLabel* label : app.Frame()->statusBar()->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == prompt) return true;
+    }
+    return false;
+}
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -295,12 +305,14 @@ TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
         } else {
             EXPECT_TRUE(app->GatewaySearchPending());
             EXPECT_EQ(app->Frame()->statusBar()->currentMessage(), searching);
+            EXPECT_FALSE(IdlePromptShown(*app)) << "the prompt is painted under the message";
         }
         AwaitGatewaySearch(*app);
         EXPECT_FALSE(app->GatewaySearchPending());
         EXPECT_EQ(app->Document()->IsGatewayConnected(), c.connects);
         EXPECT_EQ(gateway.HostFrames().empty(), !c.connects);
         EXPECT_TRUE(app->Frame()->statusBar()->currentMessage().isEmpty());
+        EXPECT_TRUE(IdlePromptShown(*app));
         const bool toldNoConnection = !c.firstStart && !c.connects;
         EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), toldNoConnection ? 1 : 0);
         if (toldNoConnection) {
