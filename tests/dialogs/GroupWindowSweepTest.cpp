@@ -8,8 +8,13 @@
 //    window that edits only its own device (its kind copies nothing) leaves every member as it was.
 // The second check runs every input twice on devices placed alike (same ids, names and places):
 // once through the group window, once through each member's own window.
+// The selection menu's "Gruppe Grundeinstellung konfigurieren" opens the same group window by
+// another way (its own commit): its untouched OK is walked beside the settings command's, and
+// neither takes an undo step or marks the project modified; a Cancel after every input gives
+// every device back, by either way.
 
 #include <array>
+#include <iostream>
 #include <optional>
 
 #include <QCheckBox>
@@ -17,8 +22,10 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "model/LoadBlocks.h"
 #include "support/TypeTable.h"
 #include "support/qt/UntouchedSweep.h"
+#include "ui/Commands.h"
 
 namespace group_window_sweep_test {
 
@@ -124,6 +131,44 @@ protected:
         const std::optional<bool> result = RunWindow(*group[lead], act);
         SetSelectionMode(false);
         return result;
+    }
+
+    // The same group window as the selection menu opens it: the devices read in whole (else the
+    // menu offers only their removal), selected, and "Gruppe Grundeinstellung konfigurieren"
+    // chosen in the menu of a right click on the lead. Nothing when the kind has no group window
+    // (the menu says so); else whether OK closed it without a message.
+    std::optional<bool> RunMenuGroupWindow(const Group& group, std::size_t lead,
+                                           const std::function<bool(Dialog&)>& act) {
+        SetSelectionMode(true);
+        for (const CComp* comp : group) Select({comp});
+        PopupMenu::SetTrackHook([](const PopupMenu& menu) {
+            return FindEntry(menu, QStringLiteral("Gruppe Grundeinstellung konfigurieren"));
+        });
+        ui.calls.clear();
+        bool opened = false;
+        bool closed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!window || opened) return;
+            opened = true;
+            if (act(*window)) PressOk(*window);
+            closed = !window->isVisible();
+            if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+        });
+        poll.start(0);
+        int item = -1;
+        plan->FindItemByCompId(group[lead]->id, &item);
+        const QPoint at = QRect(plan->ItemPosition(item), QSize(32, 32)).center();
+        Mouse(plan, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Mouse(plan, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        poll.stop();
+        PopupMenu::SetTrackHook({});
+        SetSelectionMode(false);
+        if (!opened) return std::nullopt;
+        const bool quiet = std::none_of(ui.calls.begin(), ui.calls.end(),
+                                        [](const auto& call) { return call.kind == "message"; });
+        return closed && quiet;
     }
 
     // The inputs the lead's group window offers: every shown and enabled edit, slider, check box
@@ -251,19 +296,32 @@ protected:
 TEST_P(GroupWindowSweep, AnUntouchedGroupOkChangesNoByteOfAnyDevice) {
     const int type = GetParam();
     if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
-    for (int version : SweptVersions()) {
-        for (std::size_t lead = 0; lead < kGroupSize; ++lead) {
+    // The settings command with every device as the lead; the selection menu with one lead per
+    // version, in turn, which walks the menu's own commit at every version.
+    bool menuOpened = false;
+    for (std::size_t v = 0; v < SweptVersions().size(); ++v) {
+        const int version = SweptVersions()[v];
+        for (std::size_t lead = 0; lead <= kGroupSize; ++lead) {
+            const bool byMenu = lead == kGroupSize;
+            const std::size_t leading = byMenu ? v % kGroupSize : lead;
             SCOPED_TRACE("version " + std::to_string(version) + ", lead read in from " +
-                         GroupSets()[lead].name);
+                         GroupSets()[leading].name + (byMenu ? ", from the selection menu" : ""));
             const Group group = PlaceGroup(type, version);
-            // The radiator thermostat's OK tells the devices that their settings were accepted.
-            if (type == 65) {
-                for (CComp* comp : group) comp->heizVentil.acceptedFlag = 1;
+            for (CComp* comp : group) {
+                // The radiator thermostat's OK tells the devices that their settings were
+                // accepted.
+                if (type == 65) comp->heizVentil.acceptedFlag = 1;
+                if (byMenu) comp->readMask = loadblocks::kAll;
             }
             const Result before = Take(group);
-            const std::optional<bool> taken =
-                RunGroupWindow(group, lead, [](Dialog&) { return true; });
+            const int undo = UndoIndex();
+            doc->SetModifiedFlag(false);
+            const auto untouched = [](Dialog&) { return true; };
+            const std::optional<bool> taken = byMenu
+                                                  ? RunMenuGroupWindow(group, leading, untouched)
+                                                  : RunGroupWindow(group, leading, untouched);
             if (taken) {
+                menuOpened = menuOpened || byMenu;
                 EXPECT_TRUE(*taken) << "OK was refused or said something";
                 const Result after = Take(group);
                 for (std::size_t i = 0; i < kGroupSize; ++i) {
@@ -271,7 +329,55 @@ TEST_P(GroupWindowSweep, AnUntouchedGroupOkChangesNoByteOfAnyDevice) {
                     EXPECT_EQ(FirstDifference(before.records[i], after.records[i]), "");
                     EXPECT_EQ(FirstDifference(before.images[i], after.images[i]), "");
                 }
+                EXPECT_EQ(UndoIndex(), undo) << "undo step";
+                EXPECT_FALSE(doc->IsModified()) << "project modified";
             }
+            RemoveGroup(group);
+        }
+    }
+    if (!menuOpened) std::cout << "type " << type << ": the selection menu has no group window\n";
+}
+
+// Every input the group window offers given, then "Abbrechen": every device of the group is as it
+// was, marks included, and the project has no undo step and no change to save; by the settings
+// command and by the selection menu.
+TEST_P(GroupWindowSweep, ACancelledGroupWindowGivesEveryDeviceBack) {
+    const int type = GetParam();
+    if (!SweptHere(type)) GTEST_SKIP() << "no settings window";
+    for (int version : {0, 7, 13, 200}) {
+        for (bool byMenu : {false, true}) {
+            SCOPED_TRACE("version " + std::to_string(version) +
+                         (byMenu ? ", from the selection menu" : ", from the settings command"));
+            const Group group = PlaceGroup(type, version);
+            std::array<std::uint32_t, kGroupSize> marks{};
+            for (std::size_t i = 0; i < kGroupSize; ++i) {
+                if (byMenu) group[i]->readMask = loadblocks::kAll;
+                marks[i] = group[i]->pendingMask;
+            }
+            const Result before = Take(group);
+            const int undo = UndoIndex();
+            doc->SetModifiedFlag(false);
+            const auto changeAll = [this](Dialog& w) {
+                for (Input input : InputsOf(w)) {
+                    input.text = QStringLiteral("1");
+                    Give(w, input);
+                }
+                return false;  // cancelled
+            };
+            if (byMenu) {
+                RunMenuGroupWindow(group, 0, changeAll);
+            } else {
+                RunGroupWindow(group, 0, changeAll);
+            }
+            const Result after = Take(group);
+            for (std::size_t i = 0; i < kGroupSize; ++i) {
+                SCOPED_TRACE("device read in from " + GroupSets()[i].name);
+                EXPECT_EQ(FirstDifference(before.records[i], after.records[i]), "");
+                EXPECT_EQ(FirstDifference(before.images[i], after.images[i]), "");
+                EXPECT_EQ(group[i]->pendingMask, marks[i]) << "load marks";
+            }
+            EXPECT_EQ(UndoIndex(), undo) << "undo step";
+            EXPECT_FALSE(doc->IsModified()) << "project modified";
             RemoveGroup(group);
         }
     }
