@@ -25,6 +25,7 @@
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "support/TypeTable.h"
+#include "support/qt/RoundTripSweep.h"
 #include "support/qt/UntouchedSweep.h"
 #include "ui/PropertySheet.h"
 
@@ -52,6 +53,13 @@ bool HasSheet(int type) {
 bool HasApply(int type) {
     const ds::SettingsRule* rule = ds::SettingsRuleOf(type);
     return HasSheet(type) || (rule && rule->form == ds::SettingsForm::RoomManagerSheet);
+}
+
+// The kinds of the type table whose settings window is a sheet.
+std::vector<int> KindsWithApply() {
+    std::vector<int> kinds = typetable::NamedTypes();
+    std::erase_if(kinds, [](int type) { return !HasApply(type); });
+    return kinds;
 }
 
 bool HasOemWindow(int type) {
@@ -225,12 +233,17 @@ bool Pick(QWidget& window, const Mode& mode) {
     return true;
 }
 
-// Every box clicked (twice: back as it was when `round`), every slider moved a step and every
+// Every box clicked (round, back to what it showed, when `round`), every slider moved a step and every
 // edit given a digit more: every field the user can change now, changed.
 void ChangeEverything(QWidget& window, bool round) {
     for (QCheckBox* box : Usable<QCheckBox>(window)) {
+        // A box that shows a stored value half ticked comes back after three clicks.
+        const Qt::CheckState opening = box->checkState();
         box->click();
-        if (round) box->click();
+        for (int click = 1; round && click < 3 && box->checkState() != opening; ++click) box->click();
+        if (round) {
+            EXPECT_EQ(box->checkState(), opening) << box->objectName().toStdString();
+        }
     }
     if (round) return;
     for (QSlider* slider : Usable<QSlider>(window)) {
@@ -394,6 +407,54 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, WindowStatesSweep, ::testing::ValuesIn(typet
 
 // ---- a sheet's Apply then Cancel -----------------------------------------------------------------
 
+// An input of a page: its name, giving it, and taking it back as the user does.
+struct SheetInput {
+    std::string name;
+    std::function<void()> give;
+    std::function<void()> takeBack;
+};
+std::vector<SheetInput> SheetInputs(QWidget& page) {
+    std::vector<SheetInput> inputs;
+    for (QCheckBox* box : Usable<QCheckBox>(page)) {
+        inputs.push_back({box->objectName().toStdString(), [box] { box->click(); },
+                          [box] { box->click(); }});
+    }
+    for (QSlider* slider : Usable<QSlider>(page)) {
+        const int was = slider->value();
+        const int to = was < slider->maximum() ? was + 1 : was - 1;
+        auto move = [slider](int position) {
+            slider->setSliderPosition(position);
+            slider->triggerAction(QAbstractSlider::SliderMove);
+        };
+        inputs.push_back({slider->objectName().toStdString(), [move, to] { move(to); },
+                          [move, was] { move(was); }});
+    }
+    for (QComboBox* combo : Usable<QComboBox>(page)) {
+        if (combo->count() < 2) continue;
+        const int was = combo->currentIndex();
+        const int to = was + 1 < combo->count() ? was + 1 : 0;
+        auto choose = [combo](int entry) {
+            combo->setCurrentIndex(entry);
+            emit combo->activated(entry);
+        };
+        inputs.push_back({combo->objectName().toStdString(), [choose, to] { choose(to); },
+                          [choose, was] { choose(was); }});
+    }
+    // Texts last: one the page refuses keeps every later Apply from being taken.
+    for (QLineEdit* edit : Usable<QLineEdit>(page)) {
+        if (edit->isReadOnly()) continue;
+        const QString was = edit->text();
+        const QString to = was == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
+        auto type = [edit](const QString& text) {
+            edit->setText(text);
+            emit edit->textEdited(text);
+        };
+        inputs.push_back({edit->objectName().toStdString(), [type, to] { type(to); },
+                          [type, was] { type(was); }});
+    }
+    return inputs;
+}
+
 class SheetApplySweep : public UntouchedSweepFixture, public ::testing::WithParamInterface<int> {
 protected:
     struct State {
@@ -428,53 +489,6 @@ protected:
     }
     static void Press(PropertySheet& sheet, int id) { sheet.Control<QPushButton>(id)->click(); }
 
-    // An input of a page: its name, giving it, and taking it back as the user does.
-    struct SheetInput {
-        std::string name;
-        std::function<void()> give;
-        std::function<void()> takeBack;
-    };
-    static std::vector<SheetInput> SheetInputs(QWidget& page) {
-        std::vector<SheetInput> inputs;
-        for (QCheckBox* box : Usable<QCheckBox>(page)) {
-            inputs.push_back({box->objectName().toStdString(), [box] { box->click(); },
-                              [box] { box->click(); }});
-        }
-        for (QSlider* slider : Usable<QSlider>(page)) {
-            const int was = slider->value();
-            const int to = was < slider->maximum() ? was + 1 : was - 1;
-            auto move = [slider](int position) {
-                slider->setSliderPosition(position);
-                slider->triggerAction(QAbstractSlider::SliderMove);
-            };
-            inputs.push_back({slider->objectName().toStdString(), [move, to] { move(to); },
-                              [move, was] { move(was); }});
-        }
-        for (QComboBox* combo : Usable<QComboBox>(page)) {
-            if (combo->count() < 2) continue;
-            const int was = combo->currentIndex();
-            const int to = was + 1 < combo->count() ? was + 1 : 0;
-            auto choose = [combo](int entry) {
-                combo->setCurrentIndex(entry);
-                emit combo->activated(entry);
-            };
-            inputs.push_back({combo->objectName().toStdString(), [choose, to] { choose(to); },
-                              [choose, was] { choose(was); }});
-        }
-        // Texts last: one the page refuses keeps every later Apply from being taken.
-        for (QLineEdit* edit : Usable<QLineEdit>(page)) {
-            if (edit->isReadOnly()) continue;
-            const QString was = edit->text();
-            const QString to = was == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-            auto type = [edit](const QString& text) {
-                edit->setText(text);
-                emit edit->textEdited(text);
-            };
-            inputs.push_back({edit->objectName().toStdString(), [type, to] { type(to); },
-                              [type, was] { type(was); }});
-        }
-        return inputs;
-    }
     static void ShowPage(PropertySheet& sheet, int page) {
         sheet.findChild<QTabWidget*>()->setCurrentIndex(page);
         QApplication::processEvents();
@@ -483,7 +497,6 @@ protected:
 
 TEST_P(SheetApplySweep, ApplyTakesOneUndoStepAndCancelAfterwardsKeepsIt) {
     const int type = GetParam();
-    if (!HasApply(type)) GTEST_SKIP() << "no sheet";
     CComp& comp = PlaceWith(type, 200, StoredSets()[0]);
     doc->SetModifiedFlag(false);
     const State opened = Now(comp);
@@ -536,7 +549,78 @@ TEST_P(SheetApplySweep, ApplyTakesOneUndoStepAndCancelAfterwardsKeepsIt) {
     ExpectAsBefore(comp, *applied, "untouched OK after the Apply");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplySweep, ::testing::ValuesIn(typetable::NamedTypes()),
+INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplySweep, ::testing::ValuesIn(KindsWithApply()),
+                         typetable::ParamName);
+
+// ---- once per sheet kind: the load after Apply then Cancel ---------------------------------------
+
+// The first input of the sheet that changes the device's record, given and applied, taken back
+// and the sheet cancelled; whether one did.
+bool ApplyOneChangeThenCancel(PropertySheet& sheet, CComp& comp) {
+    const Bytes opened = Record(comp);
+    bool applied = false;
+    for (int page = 0; page < sheet.PageCount() && !applied; ++page) {
+        sheet.findChild<QTabWidget*>()->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (const auto& [name, give, takeBack] : SheetInputs(*sheet.Page(page))) {
+            give();
+            sheet.Control<QPushButton>(kIdApply)->click();
+            if (Record(comp) != opened) {
+                takeBack();
+                applied = true;
+                break;
+            }
+        }
+    }
+    sheet.Control<QPushButton>(IDCANCEL)->click();
+    return applied;
+}
+
+class SheetApplyLoad : public roundtrip::RoundTripFixture,
+                       public ::testing::WithParamInterface<int> {};
+
+// A device read in, one change applied in its sheet and the sheet cancelled, "Änderungen
+// laden...": the bytes the Apply changed hold the applied values in the simulated device, every
+// other byte what it held or what the program builds for it.
+TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
+    const int type = GetParam();
+    const int version = roundtrip::LayoutVersions(type).back();
+    const std::uint32_t serial = nextSerial++;
+    const Bytes held = AddDevice(serial, type, version, roundtrip::Filled("ones", 0xFF).bytes);
+    CComp& comp = ReadIn(serial, type);
+    ASSERT_EQ(readResult, 1) << ExchangeSummary(serial);
+    ASSERT_EQ(comp.badVersion, 0);
+    const Bytes opened = Image(comp);
+    bool applied = false;
+    OpenFromPlan(comp, false, [&](Dialog& window) {
+        auto* sheet = qobject_cast<PropertySheet*>(&window);
+        ASSERT_NE(sheet, nullptr) << "not a sheet";
+        applied = ApplyOneChangeThenCancel(*sheet, comp);
+    });
+    const Bytes image = Image(comp);
+    Bytes expected = roundtrip::AfterLoadRules(
+        comp, roundtrip::AfterWindowRules(comp, roundtrip::AfterProgramRules(comp, held)));
+    const std::size_t end = std::min({expected.size(), image.size(), opened.size()});
+    for (std::size_t i = 0; i < end; ++i) {
+        if (opened[i] != image[i]) expected[i] = image[i];
+    }
+    if (!applied) std::cout << "type " << type << ": the sheet only shows\n";
+    LoadChanges();
+    const Bytes after = sim.DeviceMemory(serial, 0, held.size());
+    // A block the load writes carries the bytes the program builds beside the changed ones (a
+    // value the device held that no control shows is written as read in): those are taken too.
+    EXPECT_EQ(roundtrip::Departures({{0, held.size()}}, expected, after, &image), "")
+        << "device memory after the load";
+    // The bytes the Apply changed hold the applied values, not what the sheet opened with.
+    for (std::size_t i = 0; i < end && i < after.size(); ++i) {
+        if (opened[i] != image[i]) {
+            EXPECT_EQ(after[i], image[i]) << "byte " << i << " changed by the Apply";
+        }
+    }
+}
+
+// Only the sheets' kinds: each instance starts the program on the simulated gateway.
+INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplyLoad, ::testing::ValuesIn(KindsWithApply()),
                          typetable::ParamName);
 
 }  // namespace
