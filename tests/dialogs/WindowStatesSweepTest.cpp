@@ -549,6 +549,69 @@ TEST_P(SheetApplySweep, ApplyTakesOneUndoStepAndCancelAfterwardsKeepsIt) {
     ExpectAsBefore(comp, *applied, "untouched OK after the Apply");
 }
 
+// Every box of every page clicked round (back to what it showed), then one input really changed
+// and OK: the device's record (the Divo-Zovavez's change words in it), image and load marks are
+// those of the same input given alone.
+TEST_P(SheetApplySweep, BoxesClickedRoundAddNothingToOneRealChange) {
+    const int type = GetParam();
+    CComp& comp = PlaceWith(type, 200, StoredSets()[0]);
+    const auto original = std::make_unique<CComp>(comp);
+    const Bytes opened = Record(comp);
+    // The input: the first that changes the record when applied.
+    int inputPage = -1;
+    std::string inputName;
+    Run(comp, [&](PropertySheet& sheet) {
+        for (int page = 0; page < sheet.PageCount() && inputPage < 0; ++page) {
+            ShowPage(sheet, page);
+            for (const auto& [name, give, takeBack] : SheetInputs(*sheet.Page(page))) {
+                give();
+                Press(sheet, kIdApply);
+                if (Record(comp) != opened) {
+                    inputPage = page;
+                    inputName = name;
+                    break;
+                }
+            }
+        }
+        Press(sheet, IDCANCEL);
+    });
+    if (inputPage < 0) {
+        std::cout << "type " << type << ": the sheet only shows, no input of it changes the device\n";
+        return;
+    }
+    SCOPED_TRACE("input " + inputName + " on page " + std::to_string(inputPage));
+    const auto giveTheInput = [&](PropertySheet& sheet) {
+        ShowPage(sheet, inputPage);
+        bool given = false;
+        for (const auto& [name, give, takeBack] : SheetInputs(*sheet.Page(inputPage))) {
+            if (name != inputName) continue;
+            give();
+            given = true;
+            break;
+        }
+        EXPECT_TRUE(given) << "the input is not offered again";
+        Press(sheet, IDOK);
+    };
+    comp.CopyFrom(*original, true);
+    comp.pendingMask = 0;
+    Run(comp, [&](PropertySheet& sheet) {
+        for (int page = 0; page < sheet.PageCount(); ++page) {
+            ShowPage(sheet, page);
+            ChangeEverything(*sheet.Page(page), true);
+        }
+        giveTheInput(sheet);
+    });
+    const Held roundThenChange = Take(comp);
+    comp.CopyFrom(*original, true);
+    comp.pendingMask = 0;
+    Run(comp, giveTheInput);
+    const Held changeAlone = Take(comp);
+    EXPECT_NE(changeAlone.record, opened) << "the input changed nothing given alone";
+    EXPECT_EQ(FirstDifference(changeAlone.record, roundThenChange.record), "") << "record";
+    EXPECT_EQ(FirstDifference(changeAlone.image, roundThenChange.image), "") << "image";
+    EXPECT_EQ(roundThenChange.pending, changeAlone.pending) << "load marks";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplySweep, ::testing::ValuesIn(KindsWithApply()),
                          typetable::ParamName);
 
