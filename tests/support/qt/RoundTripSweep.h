@@ -174,8 +174,8 @@ protected:
 
     // The fields of the device's layout that read otherwise after the load than the device held
     // them (or than the program's rules make of them), as "name: held -> after".
-    static std::string FieldDepartures(const CComp& comp, const Bytes& held, const Bytes& after,
-                                       const Bytes& ruled) {
+    std::string FieldDepartures(const CComp& comp, const Bytes& held, const Bytes& after,
+                                const Bytes& ruled) {
         namespace dm = devicememory;
         const std::vector<dm::FieldValue> before =
             dm::ReadDeviceMemory(comp.type, comp.swMajor, held);
@@ -184,6 +184,7 @@ protected:
         const std::vector<dm::FieldValue> byRule =
             dm::ReadDeviceMemory(comp.type, comp.swMajor, ruled);
         std::string out;
+        layoutFieldsCompared += before.size();
         for (std::size_t i = 0; i < before.size() && i < now.size() && i < byRule.size(); ++i) {
             if (now[i].stored == before[i].stored || now[i].stored == byRule[i].stored) continue;
             out += " " + dm::Describe(before[i]) + ": " + std::to_string(before[i].stored) +
@@ -281,6 +282,8 @@ protected:
 
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;
+    // How many fields of the devices' layouts the loads were compared by.
+    std::size_t layoutFieldsCompared = 0;
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };
