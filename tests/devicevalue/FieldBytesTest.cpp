@@ -4,14 +4,17 @@
 //
 // Per field: a value far past any width is refused naming the field's range; each end of that
 // range and the step above the lower end are typed and taken, and the load image built from the
-// project then holds them: the image bytes the field changed, read little-endian by this test
-// (signed where the range goes below zero), lie on one line through the three values typed (a
-// wrapped, cut or rounded value leaves it), and the read-in's decoding of those bytes gives the
-// project back as it was at OK (a word the device reads unsigned gives back no negative value).
-// A step past each end is refused naming the range, with the focus on the field and nothing
-// stored. A field that changes no byte of the image is without a row and fails. Once a window, a
-// value typed is loaded through the simulated gateway: the device's memory holds the bytes the
-// image was built with.
+// project then holds them: every image byte the field changed lies in a field of the device's
+// layout as the test's own memory reader lays it out (support/DeviceMemoryReader), and one of
+// those fields, read with its width, sign and byte order, holds the three values typed on one
+// line (a wrapped, cut, rounded or misplaced value leaves it); the read-in's decoding of those
+// bytes gives the project back as it was at OK. A type whose blocks the reader does not lay out
+// (and a field in the sensor table) is read by a guess of one, two or four bytes, signed where
+// the range goes below zero, and says so. A step past each end is refused naming the range,
+// with the focus on the field and nothing stored. A field that changes no byte of the image is
+// without a row and fails. Once a window, a value typed is loaded through the simulated gateway:
+// the device's memory holds the bytes the image was built with, and the reader finds the value
+// typed in the device's memory.
 
 #include <QApplication>
 
@@ -23,6 +26,7 @@
 
 #include "DeviceValueFixture.h"
 #include "images/ParameterImage.h"
+#include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
 #include "ui/PropertySheet.h"
 
@@ -193,7 +197,6 @@ protected:
         }
         return nullptr;
     }
-
 
     QString FirstMessage() const {
         for (const auto& call : ui.calls) {
@@ -426,35 +429,153 @@ protected:
                                             : " nor the project: without a row");
             return;
         }
-        if (loadCheckDue_) {
-            loadCheckDue_ = false;
-            ExpectLoadWritesTheImage(at, name, typed[2], outcomes[2], changed);
-        }
         const bool isSigned = range.first.trimmed().startsWith(QLatin1Char('-'));
         const std::size_t first = *changed.begin();
+        // Which of the device's fields hold the three values: the memory reader's when it lays
+        // out the device's blocks, else the test's guess of one, two or four bytes.
+        const bool laidOut = devicememory::LaysOut(Device()->type);
+        if (!laidOut) {
+            std::cout << "[ GUESSED ] " << name
+                      << ": the memory reader does not lay out this type's blocks\n";
+        }
+        const bool readByLayout = laidOut && !InSensorTable(name, changed);
+        if (readByLayout && !ChangedBytesHaveFields(name, changed, outcomes)) return;
+        std::optional<devicememory::FieldValue> holder;
         const auto held = [&](const std::array<const Outcome*, 3>& at,
                               const std::array<QString, 3>& texts) {
-            return HoldsOnLine(at, texts, places, first, isSigned);
+            if (!readByLayout) return HoldsOnLine(at, texts, places, first, isSigned);
+            holder = FieldHoldingOnLine(at, texts, places, changed);
+            return holder.has_value();
         };
-        if (held({&outcomes[0], &outcomes[1], &outcomes[2]}, {typed[0], typed[1], typed[2]}))
+        bool onLine =
+            held({&outcomes[0], &outcomes[1], &outcomes[2]}, {typed[0], typed[1], typed[2]});
+        if (!onLine) {
+            // The lower end may stand for a value of its own (0 minutes for half of one): the
+            // line then runs through the next two steps and the upper end, the lower end's
+            // bytes apart.
+            const long long step =
+                Units(typed[1], places).value_or(0) - Units(typed[0], places).value_or(0);
+            const QString next = numbersweep::Shifted(typed[1], step, places);
+            QString refusal;
+            const std::optional<Outcome> beyond =
+                next.isEmpty() ? std::nullopt : Typed(at, next, refusal);
+            onLine = beyond &&
+                     held({&outcomes[1], &*beyond, &outcomes[2]}, {typed[1], next, typed[2]}) &&
+                     outcomes[0].image != outcomes[1].image;
+        }
+        if (!onLine) {
+            ReportNotHeld(name, typed, outcomes, base, changed, readByLayout);
             return;
-        // The lower end may stand for a value of its own (0 minutes for half of one): the line
-        // then runs through the next two steps and the upper end, the lower end's bytes apart.
-        const long long step =
-            Units(typed[1], places).value_or(0) - Units(typed[0], places).value_or(0);
-        const QString next = numbersweep::Shifted(typed[1], step, places);
-        QString refusal;
-        const std::optional<Outcome> beyond =
-            next.isEmpty() ? std::nullopt : Typed(at, next, refusal);
-        if (beyond && held({&outcomes[1], &*beyond, &outcomes[2]}, {typed[1], next, typed[2]}) &&
-            outcomes[0].image != outcomes[1].image)
-            return;
+        }
+        if (loadCheckDue_) {
+            loadCheckDue_ = false;
+            ExpectLoadWritesTheImage(at, name, typed[2], outcomes[2], changed, holder);
+        }
+    }
+
+    // The device's fields whose stored numbers differ between any two of `images`.
+    std::vector<devicememory::FieldValue> ChangedFields(
+        const std::vector<const Bytes*>& images) const {
+        std::vector<devicememory::FieldValue> changedFields;
+        const CComp& comp = *Device();
+        std::vector<std::vector<devicememory::FieldValue>> read;
+        for (const Bytes* image : images) {
+            read.push_back(devicememory::ReadDeviceMemory(comp.type, comp.swMajor, *image));
+        }
+        for (std::size_t f = 0; f < read.front().size(); ++f) {
+            for (std::size_t i = 1; i < read.size(); ++i) {
+                if (f < read[i].size() && read[i][f].stored != read.front()[f].stored) {
+                    changedFields.push_back(read.front()[f]);
+                    break;
+                }
+            }
+        }
+        return changedFields;
+    }
+
+    // Whether a typed value changed the sensor table, whose entries the memory reader does not
+    // lay out: the field is then read by the test's guess, and said so.
+    bool InSensorTable(const std::string& name, const std::set<std::size_t>& changed) const {
+        const CComp& comp = *Device();
+        const std::size_t first = static_cast<std::size_t>(comp.GetSensorTableAddress());
+        const std::size_t size = static_cast<std::size_t>(
+            std::max(0, comp.GetSensorCount() * comp.GetSensorEntrySize()));
+        for (const std::size_t address : changed) {
+            if (address >= first && address - first < size) {
+                std::cout << "[ GUESSED ] " << name
+                          << ": its bytes lie in the sensor table, which the memory reader "
+                             "does not lay out\n";
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every byte of the device's memory a typed value changed lies in a field the device's
+    // layout names (the project's own bytes past the memory apart).
+    bool ChangedBytesHaveFields(const std::string& name, const std::set<std::size_t>& changed,
+                                const std::vector<Outcome>& outcomes) const {
+        const std::vector<devicememory::FieldValue> fields = devicememory::ReadDeviceMemory(
+            Device()->type, Device()->swMajor, outcomes.front().image);
+        for (const std::size_t address : changed) {
+            if (address >= roundtrip::kMemoryBytes) continue;
+            if (devicememory::FieldAt(fields, address)) continue;
+            ADD_FAILURE() << name << ": changes byte " << address
+                          << " of the device's memory, which no field of type " << Device()->type
+                          << " version " << Device()->swMajor
+                          << " holds: " << Hex(outcomes.front().image, address, address + 3);
+            return false;
+        }
+        return true;
+    }
+
+    // The field of the device's layout whose numbers, as the device reads them (width, sign,
+    // byte order), lie on one line through the three values typed.
+    std::optional<devicememory::FieldValue> FieldHoldingOnLine(
+        const std::array<const Outcome*, 3>& outcomes, const std::array<QString, 3>& typed,
+        int places, const std::set<std::size_t>& changed) const {
+        long long units[3];
+        for (int i = 0; i < 3; ++i) units[i] = Units(typed[i], places).value_or(0);
+        const CComp& comp = *Device();
+        std::vector<std::vector<devicememory::FieldValue>> read;
+        for (const Outcome* out : outcomes) {
+            read.push_back(devicememory::ReadDeviceMemory(comp.type, comp.swMajor, out->image));
+        }
+        for (std::size_t f = 0; f < read[0].size(); ++f) {
+            const devicememory::FieldValue& field = read[0][f];
+            if (!changed.count(field.offset) && !changed.count(field.offset + field.width - 1))
+                continue;
+            const long long value[3] = {read[0][f].stored, read[1][f].stored, read[2][f].stored};
+            if (OnLine(value, units)) return field;
+        }
+        return std::nullopt;
+    }
+
+    void ReportNotHeld(const std::string& name, const QString (&typed)[3],
+                       const std::vector<Outcome>& outcomes, const Outcome& base,
+                       const std::set<std::size_t>& changed, bool readByLayout) const {
+        const std::size_t first = *changed.begin();
         const std::size_t last = std::min(*changed.rbegin(), first + 3);
+        std::ostringstream read;
+        if (readByLayout) {
+            const auto fields = ChangedFields(
+                {&base.image, &outcomes[0].image, &outcomes[1].image, &outcomes[2].image});
+            for (const devicememory::FieldValue& field : fields) {
+                read << "; the device reads its " << devicememory::Describe(field) << " as";
+                for (const Outcome& out : outcomes) {
+                    const auto now =
+                        devicememory::FieldAt(devicememory::ReadDeviceMemory(
+                                                  Device()->type, Device()->swMajor, out.image),
+                                              field.offset);
+                    read << " " << (now ? now->stored : 0);
+                }
+            }
+        }
         ADD_FAILURE() << name << ": the device's bytes do not hold what was typed: \""
                       << typed[0].toStdString() << "\" " << Hex(outcomes[0].image, first, last)
                       << ", \"" << typed[1].toStdString() << "\" "
                       << Hex(outcomes[1].image, first, last) << ", \"" << typed[2].toStdString()
-                      << "\" " << Hex(outcomes[2].image, first, last);
+                      << "\" " << Hex(outcomes[2].image, first, last) << read.str();
     }
 
     // The check of the built image against the load itself, once a window: the value typed and
@@ -462,7 +583,8 @@ protected:
     // the image, what the blocks the load writes were built with, and the typed value's bytes
     // in at least one place (a version that keeps a second set writes only its own).
     void ExpectLoadWritesTheImage(const FieldAt& at, const std::string& name, const QString& text,
-                                  const Outcome& built, const std::set<std::size_t>& changed) {
+                                  const Outcome& built, const std::set<std::size_t>& changed,
+                                  const std::optional<devicememory::FieldValue>& holder) {
         bool taken = false;
         OpenIn(at.state, [&](Dialog& window, QWidget& scope) {
             QWidget* field = FieldNamed(scope, at.name);
@@ -487,6 +609,23 @@ protected:
         }
         EXPECT_GT(written, 0) << name << " <- \"" << text.toStdString()
                               << "\": the load wrote none of the bytes the field changed";
+        // The field that holds the value typed reads in the device's memory as it did in the
+        // image the line was drawn through.
+        if (holder) {
+            const auto inMemory = devicememory::FieldAt(
+                devicememory::ReadDeviceMemory(loaded.type, loaded.swMajor, memory),
+                holder->offset);
+            const auto inImage = devicememory::FieldAt(
+                devicememory::ReadDeviceMemory(loaded.type, loaded.swMajor, built.image),
+                holder->offset);
+            ++memoryReads_;
+            EXPECT_TRUE(inMemory && inImage && inMemory->stored == inImage->stored)
+                << name << " <- \"" << text.toStdString() << "\": the device's "
+                << devicememory::Describe(*holder) << " reads "
+                << (inMemory ? std::to_string(inMemory->stored) : std::string("nothing"))
+                << " after the load, the value typed is "
+                << (inImage ? std::to_string(inImage->stored) : std::string("nothing"));
+        }
         Restore();
     }
 
@@ -569,6 +708,7 @@ protected:
     std::string what_;
     int checked_ = 0;
     int realLoads_ = 0;
+    int memoryReads_ = 0;
     bool loadCheckDue_ = false;
     std::map<State, std::optional<Outcome>> stateBase_;
 };
@@ -599,7 +739,8 @@ TEST_P(FieldBytes, EveryNumberFieldTakesOnlyWhatItsBytesHold) {
         }
     }
     std::cout << "[ SWEPT ] type " << type << ": " << checked_ << " fields typed to the image, "
-              << realLoads_ << " loaded through the simulated gateway\n";
+              << realLoads_ << " loaded through the simulated gateway, " << memoryReads_
+              << " read back from the device's memory by its layout\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, FieldBytes, ::testing::ValuesIn(roundtrip::SweptTypes()));

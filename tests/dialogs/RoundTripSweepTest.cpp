@@ -2,6 +2,8 @@
 // the simulated gateway with every memory of the walk: the load image, every window's untouched
 // OK and "Änderungen laden..." give the device back what it holds.
 
+#include <iostream>
+
 #include "model/LoadBlocks.h"
 #include "support/qt/RoundTripSweep.h"
 
@@ -26,13 +28,18 @@ TEST_P(RoundTripSweep, ReadInUntouchedOkAndLoadGiveBackWhatTheDeviceHolds) {
     const int type = GetParam();
     static const std::vector<Memory> memories = PatternMemories();
     const std::vector<int> versions = LayoutVersions(type);
+    int trips = 0;
     for (std::size_t v = 0; v < versions.size(); ++v) {
         for (std::size_t m = 0; m < memories.size(); ++m) {
             if (!Walks(type, v, versions.size(), m, memories[m])) continue;
             RoundTrip(type, versions[v], memories[m]);
+            ++trips;
             if (HasFatalFailure()) return;
         }
     }
+    std::cout << "[ SWEPT ] type " << type << ": " << versions.size() << " versions, " << trips
+              << " round trips, " << layoutFieldsCompared
+              << " fields compared by the device's layout\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, RoundTripSweep, ::testing::ValuesIn(SweptTypes()));

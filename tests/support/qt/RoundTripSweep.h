@@ -34,6 +34,7 @@
 #include "model/TransferStates.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
+#include "support/DeviceMemoryReader.h"
 #include "support/RoundTripWalk.h"
 #include "support/qt/ModalAndIdleTurns.h"
 #include "support/qt/UntouchedSweep.h"
@@ -167,6 +168,29 @@ protected:
             AfterLoadRules(comp, AfterWindowRules(comp, AfterProgramRules(comp, held)));
         EXPECT_EQ(Departures({{0, held.size()}}, held, after, &ruled), "")
             << "device memory after the load";
+        EXPECT_EQ(FieldDepartures(comp, held, after, ruled), "")
+            << "the device's fields after the load, as its layout reads them";
+    }
+
+    // The fields of the device's layout that read otherwise after the load than the device held
+    // them (or than the program's rules make of them), as "name: held -> after".
+    std::string FieldDepartures(const CComp& comp, const Bytes& held, const Bytes& after,
+                                const Bytes& ruled) {
+        namespace dm = devicememory;
+        const std::vector<dm::FieldValue> before =
+            dm::ReadDeviceMemory(comp.type, comp.swMajor, held);
+        const std::vector<dm::FieldValue> now =
+            dm::ReadDeviceMemory(comp.type, comp.swMajor, after);
+        const std::vector<dm::FieldValue> byRule =
+            dm::ReadDeviceMemory(comp.type, comp.swMajor, ruled);
+        std::string out;
+        layoutFieldsCompared += before.size();
+        for (std::size_t i = 0; i < before.size() && i < now.size() && i < byRule.size(); ++i) {
+            if (now[i].stored == before[i].stored || now[i].stored == byRule[i].stored) continue;
+            out += " " + dm::Describe(before[i]) + ": " + std::to_string(before[i].stored) +
+                   " -> " + std::to_string(now[i].stored) + ";";
+        }
+        return out;
     }
 
     // Memory writes the device got from its `from`-th request on, as "address,count".
@@ -258,6 +282,8 @@ protected:
 
     int readResult = 0;
     std::uint32_t nextSerial = 0x30000;
+    // How many fields of the devices' layouts the loads were compared by.
+    std::size_t layoutFieldsCompared = 0;
     sim::SimGateway sim;
     sim::SimInstallation installation{sim};
 };
