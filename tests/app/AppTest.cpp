@@ -18,8 +18,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
