@@ -17,6 +17,7 @@ struct CommandContext {
     bool readIn = false;
     bool load = false;
     bool receptionReadIn = false;  // the running read-in only reads reception quality
+    bool gatewaySearch = false;    // the start's gateway search runs
     PlanModes modes;
     int viewFilter = kFilterAllConnections;
     int compCount = 0;

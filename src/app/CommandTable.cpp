@@ -247,6 +247,9 @@ const std::vector<PopupRow>& PopupRows() {
 
 bool Allows(Where where, const CommandContext& c) {
     if (where[c.gatewayOpen ? 1 : 0] == '-') return false;
+    // The start's gateway search holds the port: a command that needs it, connects, or would
+    // disturb a transfer waits until the search ended.
+    if (c.gatewaySearch && (where[1] == '-' || where[4] == '-')) return false;
     if (c.Picking() && where[2] == '-') return false;
     if (c.readIn && where[3] == '-') return false;
     return !(c.load && where[4] == '-');

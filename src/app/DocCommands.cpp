@@ -15,6 +15,7 @@
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/LinkSettings.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -106,6 +107,7 @@ CommandContext CurrentCommandContext(const CZinkoDoc* doc) {
     c.readIn = IsReadInActive();
     c.receptionReadIn = c.readIn && OperationState().kind == OperationKind::ReceptionQuality;
     c.load = IsLoadActive();
+    c.gatewaySearch = IsGatewaySearchRunning();
     c.modes = Modes();
     c.viewFilter = Plan().viewFilter;
     c.manualRoutingAllowed = Program().manualRouting;

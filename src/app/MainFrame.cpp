@@ -320,6 +320,9 @@ QString CMainFrame::IdlePrompt() const {
 }
 
 void CMainFrame::ShowGatewayLoss(const QString& port, const QString& whole) {
+    // Every idle turn with the gateway open says again that nothing is lost: there is nothing to
+    // fit then, and measuring the prompt's text on each turn of a transfer cost most of its time.
+    if (port.isEmpty() && gatewayLossPort_.isEmpty() && gatewayLossPane_->isHidden()) return;
     gatewayLossPort_ = port;
     gatewayLossPane_->setToolTip(whole);
     FitGatewayLossLine();

@@ -31,6 +31,7 @@
 #include "comm/GatewayLink.h"
 #include "comm/GatewayPort.h"
 #include "comm/GatewayRfSettings.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorCommand.h"
@@ -172,11 +173,24 @@ void CZinkoApp::QueueGatewaySearch() {
     QTimer::singleShot(0, this, [this] { SearchGatewayAfterStart(); });
 }
 
+// The search's waits handle the user's clicks meanwhile: commands that need the gateway, or that
+// would replace the project under it, are refused until it ended (see CurrentCommandContext),
+// and closing the window ends it without its message; the program then ends as usual.
 void CZinkoApp::SearchGatewayAfterStart() {
     if (!gatewaySearchPending_) return;
     gatewaySearchPending_ = false;
     // A "Verbinden" of the user's that came first has done the search.
-    if (!GatewayIsOpen()) doc_->OnConnectGateway();
+    if (!GatewayIsOpen()) {
+        const PumpedGatewaySearch search([this] { return mainWindowClosed_; });
+        frame_->UpdateCommandStates();
+        doc_->OnConnectGateway();
+    }
+    if (mainWindowClosed_) {
+        // The port the search may have opened goes with the window.
+        GatewayClosePort();
+        emit gatewaySearchEnded();
+        return;
+    }
     frame_->statusBar()->clearMessage();
     frame_->UpdateCommandStates();
     idle_.Kick();
@@ -361,6 +375,7 @@ void CZinkoApp::CloseOnceTransferEnded() {
 // at once, so that a new start finds the gateway free, and no idle turn talks to it any more.
 void CZinkoApp::OnMainWindowClosed() {
     gatewaySearchPending_ = false;
+    mainWindowClosed_ = true;
     idle_.Stop();
     GatewayClosePort();
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

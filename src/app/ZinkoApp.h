@@ -158,6 +158,8 @@ private:
     bool closeAfterTransfer_ = false;
     bool gatewaySearchPending_ = false;
     bool gatewaySearchQueued_ = false;
+    // The user closed the main window: a gateway search under way ends.
+    bool mainWindowClosed_ = false;
 };
 
 // The program's application object, or null.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "comm/GatewayPort.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
@@ -12,7 +13,6 @@
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "platform/Archive.h"
-#include "platform/Clock.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
@@ -167,7 +167,7 @@ bool CGateway::OpenSerial(const std::string& port) {
     PortSetLine(handle, kGatewayBaud, 8, 'N', 1);
     PortSetFlowControl(handle, kFlowHardware);
     PortPurge(handle, 0);
-    DelayMs(CurrentGatewayTiming().serialSettleMs);
+    GatewayPauseMs(CurrentGatewayTiming().serialSettleMs);
     return true;
 }
 
@@ -183,7 +183,7 @@ bool CGateway::Handshake() {
 }
 
 bool CGateway::Identify() {
-    DelayMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     PurgeSerialReceiveSide();
     Bytes frame = BuildFrame(kCmdIdentify);
@@ -200,7 +200,7 @@ bool CGateway::Identify() {
 
 bool CGateway::ReadSerialWithRetries() {
     for (int attempt = 0; attempt < kSerialReadTries; ++attempt) {
-        if (attempt > 0) DelayMs(CurrentGatewayTiming().serialRetryPauseMs);
+        if (attempt > 0) GatewayPauseMs(CurrentGatewayTiming().serialRetryPauseMs);
         if (ReadSerial()) return true;
     }
     return false;
@@ -209,7 +209,7 @@ bool CGateway::ReadSerialWithRetries() {
 // --- commands without a reply ---
 
 bool CGateway::SendCommand(std::span<const std::uint8_t> frame) {
-    DelayMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
 }
@@ -218,7 +218,7 @@ bool CGateway::SetRadioMode(int mode) {
     const Bytes body{static_cast<std::uint8_t>(mode)};
     if (!SendCommand(BuildFrame(kCmdRadioMode, body))) return false;
     // The gateway needs a moment to switch before the next frame.
-    DelayMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
     return true;
 }
 
@@ -259,7 +259,7 @@ bool CGateway::Reset() {
 std::optional<Bytes> CGateway::Request(Bytes frame, std::size_t replySize, int timeoutMs) {
     const std::uint8_t code = frame[2];
     GatewayExchange exchange;
-    DelayMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return std::nullopt;
     const int got = GatewayTransact(frame, static_cast<int>(replySize), timeoutMs);
     if (got != static_cast<int>(replySize) || frame[2] != code) return std::nullopt;
@@ -296,7 +296,7 @@ bool CGateway::SendTelegram(const CMsg& msg) {
     if (msg.raw.empty() || msg.raw.size() + kFrameOverhead > kMaxFrameSize) return false;
     Bytes frame = BuildFrame(kCmdSendTelegram, msg.raw);
     GatewayExchange exchange;
-    DelayMs(CurrentGatewayTiming().commandPauseMs);
+    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
     if (!GatewayIsOpen()) return false;
     PurgeSerialReceiveSide();
     const int got =

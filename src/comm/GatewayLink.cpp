@@ -1,6 +1,7 @@
 #include "comm/GatewayLink.h"
 
 #include "comm/GatewayPort.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
@@ -93,15 +94,20 @@ bool GatewayLink::ConnectTries(bool afterReset) {
         }
         if (result != CGateway::kOpenNoAnswer) break;
         Disconnect();
-        if (toldGone()) return false;
+        // The start's search ends without a word when the window was closed during it.
+        if (IsGatewaySearchStopped() || toldGone()) return false;
         if (attempt == kConnectTries) break;
-        DelayMs(CurrentGatewayTiming().reconnectPauseMs);
-        if (toldGone()) return false;
+        GatewayPauseMs(CurrentGatewayTiming().reconnectPauseMs);
+        if (IsGatewaySearchStopped() || toldGone()) return false;
     }
     // A USB gateway gets every try to come back from its reset before it counts as gone.
     if (result == CGateway::kOpenNoAnswer && afterReset && UsbGatewayGone(port)) {
         Disconnect();
         ShowMessage(gateway_text::kConnectionLostReset, MB_OK | MB_ICONWARNING, port);
+        return false;
+    }
+    if (result != CGateway::kOpenConnected && IsGatewaySearchStopped()) {
+        Disconnect();
         return false;
     }
     if (result != CGateway::kOpenConnected) {

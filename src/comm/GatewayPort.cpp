@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayState.h"
 #include "comm/HidTransport.h"
 #include "comm/SerialPort.h"
+#include "platform/Clock.h"
 #include "platform/ProgramServices.h"
 
 namespace {
@@ -34,6 +36,20 @@ int HidWriteFrame(std::span<const std::uint8_t> frame) {
                : 0;
 }
 
+// One byte of a serial reply, waited for up to `waitMs`. During the start's pumped search the
+// wait handles window messages, and a stopped search or a port closed meanwhile ends it.
+bool ReadReplyByte(std::uint8_t* byte, int waitMs) {
+    if (!IsGatewaySearchRunning()) return PortReadByte(GatewayInForce().handle, byte, waitMs) == 1;
+    const std::uint32_t deadline = NowMs() + static_cast<std::uint32_t>(waitMs);
+    for (;;) {
+        if (!GatewayIsOpen() || IsGatewaySearchStopped()) return false;
+        if (PortReadByte(GatewayInForce().handle, byte, 0) == 1) return true;
+        const auto left = static_cast<std::int32_t>(deadline - NowMs());
+        if (left <= 0) return false;
+        AwaitInputPumped(GatewayInputDescriptor(), left);
+    }
+}
+
 int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     PortPurge(GatewayInForce().handle, 0);
     const int size = static_cast<int>(frame.size());
@@ -41,8 +57,7 @@ int SerialTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) 
     frame.clear();
     const int waitMs = timeoutMs < 1 ? kSerialReplyTimeoutMs : timeoutMs;
     std::uint8_t byte = 0;
-    while (static_cast<int>(frame.size()) < wanted &&
-           PortReadByte(GatewayInForce().handle, &byte, waitMs) == 1) {
+    while (static_cast<int>(frame.size()) < wanted && ReadReplyByte(&byte, waitMs)) {
         frame.push_back(byte);
     }
     return static_cast<int>(frame.size());

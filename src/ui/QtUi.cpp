@@ -22,9 +22,6 @@ QString AppTitle() {
     return QString::fromStdString(LoadString(128)).section(QLatin1Char('\n'), 0, 0);
 }
 
-QtUi::QtUi() = default;
-QtUi::~QtUi() = default;
-
 void QtUi::SetParentWindow(QWidget* parent) {
     parent_ = parent;
     SetMainWindow(parent);
@@ -329,6 +326,43 @@ private:
 };
 }  // namespace
 
+// Sleeps a wait until the port's input or the end of its rest, each an event of its own that ends
+// the sleep. The notifier and the timer are made once and kept: a transfer's waits come one after
+// the other, dozens a second, and each would otherwise make and register both anew.
+class WaitSleeper {
+public:
+    WaitSleeper() { rest_.setSingleShot(true); }
+
+    void Sleep(int fd, int ms) {
+        WatchInput(fd);
+        rest_.start(std::max(ms, 0));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        rest_.stop();
+        if (input_) input_->setEnabled(false);
+    }
+
+private:
+    // Once is enough: the wait reads the port when the sleep is over. A window that a message
+    // opens meanwhile runs a loop of its own, which input nobody reads would wake without end.
+    void WatchInput(int fd) {
+        if (fd < 0) return;
+        if (!input_ || input_->socket() != fd) {
+            input_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QSocketNotifier* notifier = input_.get();
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                             [notifier] { notifier->setEnabled(false); });
+            return;
+        }
+        input_->setEnabled(true);
+    }
+
+    std::unique_ptr<QSocketNotifier> input_;
+    QTimer rest_;
+};
+
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
 void QtUi::PumpMessages() {
     const PumpedWait wait;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -336,16 +370,17 @@ void QtUi::PumpMessages() {
 
 bool QtUi::PumpMessagesUntilInput(int fd, int ms) {
     const PumpedWait wait;
-    // Each ends the sleep as an event of its own: the port's input, the end of the rest.
-    QSocketNotifier input(fd, QSocketNotifier::Read);
-    // Once is enough: the wait reads the port when the sleep is over. A window that a message
-    // opens meanwhile runs a loop of its own, which input nobody reads would wake without end.
-    QObject::connect(&input, &QSocketNotifier::activated, &input,
-                     [&input] { input.setEnabled(false); });
-    QTimer rest;
-    rest.setSingleShot(true);
-    rest.start(std::max(ms, 0));
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // A wait inside a wait (a message handled in the sleep waits itself) gets a sleeper of its
+    // own; the outer one's is in use.
+    if (sleeperInUse_) {
+        WaitSleeper nested;
+        nested.Sleep(fd, ms);
+    } else {
+        if (!sleeper_) sleeper_ = std::make_unique<WaitSleeper>();
+        sleeperInUse_ = true;
+        sleeper_->Sleep(fd, ms);
+        sleeperInUse_ = false;
+    }
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
 using ProgressWindowFactory =
     std::function<std::unique_ptr<ProgressWindow>(QWidget* parent, const QString& title)>;
 
+class WaitSleeper;
+
 class QtUi final : public Ui {
 public:
     QtUi();
@@ -71,6 +73,9 @@ private:
     QWidget* parent_ = nullptr;
     ProgressWindowFactory progressFactory_;
     std::unique_ptr<ProgressWindow> progress_;
+    // What PumpMessagesUntilInput sleeps on, kept from one wait to the next.
+    std::unique_ptr<WaitSleeper> sleeper_;
+    bool sleeperInUse_ = false;
 };
 
 // Returns once the window system has a screen with a size. While the X server has no active

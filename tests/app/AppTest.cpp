@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -13,7 +19,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PlanListCtrl.h"
@@ -35,6 +43,7 @@
 #include "support/TestPaths.h"
 #include "support/qt/ProgramFixture.h"
 #include "ui/Controls.h"
+#include "ui/IdleDriver.h"
 
 namespace {
 
@@ -323,6 +332,122 @@ TEST_F(AppTest, TheWindowIsUpBeforeTheGatewaySearchWhichTheStatusBarAnnounces) {
         app->Frame()->hide();
         CloseProgram(app);
     }
+}
+
+// A serial line that is there and where nothing ever answers: the start's search for the gateway
+// waits seconds on it.
+class SilentLine {
+public:
+    SilentLine() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        if (const char* name = ptsname(master_)) path_ = name;
+    }
+    ~SilentLine() {
+        if (master_ >= 0) close(master_);
+    }
+    SilentLine(const SilentLine&) = delete;
+    SilentLine& operator=(const SilentLine&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+// Runs `act` once in the start's gateway search, while it has the port open; true once it ran.
+// The search's waits handle the window's messages, so the timer's turns come inside it.
+class InTheGatewaySearch {
+public:
+    InTheGatewaySearch(const CZinkoApp& app, std::function<void()> act) {
+        QObject::connect(&watch_, &QTimer::timeout, [this, &app, act = std::move(act)] {
+            if (ran || app.GatewaySearchPending() || !GatewayIsOpen()) return;
+            ran = true;
+            act();
+        });
+        watch_.start(1);
+    }
+    bool ran = false;
+
+private:
+    QTimer watch_;
+};
+
+class GatewaySearchClicks : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_FALSE(line.Path().empty());
+        UseGatewayPort(line.Path());
+        // The scripted Ui cannot sleep on the port: its pumps handle the window's events, as the
+        // program's own Ui does, without idle turns.
+        ui.onPump = [] {
+            const IdlePause pause;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        app = StartProgram(&ui, ProgramStart().OnSettingsLeft().Shown().BeforeGatewaySearch());
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(app->GatewaySearchPending());
+    }
+    void TearDown() override {
+        ui.onPump = nullptr;
+        if (app) app->Frame()->hide();
+        CloseProgram(app);
+    }
+    SilentLine line;
+};
+
+// Closing the window while the start searches the gateway ends the search without its "no
+// connection" message, lets the port go and ends the program.
+TEST_F(GatewaySearchClicks, ClosingTheWindowEndsTheSearchAndTheProgram) {
+    const InTheGatewaySearch close(*app, [this] { app->Frame()->close(); });
+    // A search that ended before the close could come fails here instead of waiting.
+    QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, [&close] {
+        if (!close.ran) QCoreApplication::exit(2);
+    });
+    QTimer giveUp;  // a program that does not end fails here instead of hanging
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    giveUp.stop();
+    EXPECT_TRUE(close.ran);
+    EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 0);
+    EXPECT_FALSE(app->Frame()->isVisible());
+    EXPECT_FALSE(app->GatewaySearchPending());
+    EXPECT_FALSE(GatewayIsOpen());
+}
+
+// A menu command clicked during the search is carried out then, unless it needs the gateway or
+// would disturb the search: those are greyed and refused until the search has ended, so that
+// nothing talks to the port while the search does, and no second search starts inside it.
+TEST_F(GatewaySearchClicks, AMenuClickIsHandledAndCommandsThatNeedThePortWait) {
+    const int refused[] = {cmd::kConnectGateway, cmd::kReadIn, cmd::kLoadAll, cmd::kFileNew};
+    Program().toolbar = 0;
+    std::vector<int> enabledInSearch;
+    const InTheGatewaySearch click(*app, [&] {
+        TriggerEnabled(*app->Frame(), cmd::kToolbarLarge);
+        for (int id : refused) {
+            QAction* action = app->Frame()->Action(id);
+            if (action->isEnabled()) enabledInSearch.push_back(id);
+            action->trigger();
+        }
+    });
+    QEventLoop searched;
+    QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, &searched, &QEventLoop::quit);
+    searched.exec();
+    EXPECT_TRUE(click.ran);
+    EXPECT_EQ(Program().toolbar, 1);
+    EXPECT_EQ(enabledInSearch, std::vector<int>{});
+    // One search, told once; nothing else started.
+    EXPECT_EQ(ui.CountMessages(gateway_text::kNoConnection), 1);
+    EXPECT_FALSE(IsReadInActive());
+    EXPECT_FALSE(IsLoadActive());
+    EXPECT_FALSE(GatewayIsOpen());
+    app->Frame()->UpdateCommandStates();
+    EXPECT_TRUE(app->Frame()->Action(cmd::kConnectGateway)->isEnabled());
+    EXPECT_TRUE(app->Frame()->Action(cmd::kFileNew)->isEnabled());
+    Program().toolbar = 0;
 }
 
 // The main window opens as large as the screen leaves room for with its title bar and borders,

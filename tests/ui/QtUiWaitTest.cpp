@@ -78,4 +78,20 @@ TEST(QtUiWait, AWindowOpenedInTheSleepIsNotWokenByTheLineOverAndOver) {
     EXPECT_EQ(wakes.count, 1);
 }
 
+// The waits of a transfer come one after the other, on the same line or, after a reconnect, on
+// another: each ends on its own line's input, and a wait without a line at its rest.
+TEST(QtUiWait, WaitsOneAfterAnotherEndOnTheirOwnLine) {
+    Line first;
+    Line second;
+    first.Send();
+    second.Send();
+    QtUi ui;
+    InputWakes wakes;
+    for (const Line* line : {&first, &first, &second, &first}) {
+        EXPECT_TRUE(ui.PumpMessagesUntilInput(line->In(), 60000));
+    }
+    EXPECT_EQ(wakes.count, 4);
+    EXPECT_TRUE(ui.PumpMessagesUntilInput(-1, 1));
+}
+
 }  // namespace

@@ -1,0 +1,64 @@
+#include "comm/GatewaySearchWaits.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Clock.h"
+#include "platform/Ui.h"
+
+namespace {
+
+PumpedGatewaySearch* g_pumpedSearch = nullptr;
+
+// A Ui that cannot sleep on a descriptor is pumped at this interval instead.
+constexpr int kSearchPumpSliceMs = 10;
+
+// Sleeps at most `ms` until a window message or input on `fd` (-1: none) comes.
+void RestPumping(int fd, int ms) {
+    if (CurrentUi().PumpMessagesUntilInput(fd, ms)) return;
+    CurrentUi().PumpMessages();
+    DelayMs(static_cast<std::uint32_t>(std::clamp(ms, 0, kSearchPumpSliceMs)));
+}
+
+// Milliseconds left until `deadline`; 0 once it passed.
+int SearchMsLeft(std::uint32_t deadline) {
+    const auto left = static_cast<std::int32_t>(deadline - NowMs());
+    return std::max(left, 0);
+}
+
+}  // namespace
+
+PumpedGatewaySearch::PumpedGatewaySearch(std::function<bool()> stopRequested)
+    : stopRequested_(std::move(stopRequested)), outer_(g_pumpedSearch) {
+    g_pumpedSearch = this;
+}
+
+PumpedGatewaySearch::~PumpedGatewaySearch() {
+    g_pumpedSearch = outer_;
+}
+
+bool IsGatewaySearchRunning() {
+    return g_pumpedSearch != nullptr;
+}
+
+bool IsGatewaySearchStopped() {
+    return g_pumpedSearch && g_pumpedSearch->stopRequested_ && g_pumpedSearch->stopRequested_();
+}
+
+void GatewayPauseMs(std::uint32_t ms) {
+    if (!IsGatewaySearchRunning()) {
+        DelayMs(ms);
+        return;
+    }
+    const std::uint32_t deadline = NowMs() + ms;
+    for (int left = SearchMsLeft(deadline); left > 0 && !IsGatewaySearchStopped();
+         left = SearchMsLeft(deadline)) {
+        RestPumping(-1, left);
+    }
+}
+
+bool AwaitInputPumped(int fd, int ms) {
+    if (!IsGatewaySearchRunning()) return false;
+    if (ms > 0 && !IsGatewaySearchStopped()) RestPumping(fd, ms);
+    return true;
+}

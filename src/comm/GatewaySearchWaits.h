@@ -1,0 +1,35 @@
+#pragma once
+// The pauses and reply waits of opening the gateway. They block the user-interface thread,
+// except during the start's gateway search: the main window is up then, and a click or a close
+// must not wait seconds for a port that does not answer. While a PumpedGatewaySearch lives they
+// handle window messages while they sleep (never the idle steps), and a stop ends them at once.
+
+#include <cstdint>
+#include <functional>
+
+class PumpedGatewaySearch {
+public:
+    // `stopRequested` says that the search should end (the window was closed).
+    explicit PumpedGatewaySearch(std::function<bool()> stopRequested);
+    ~PumpedGatewaySearch();
+    PumpedGatewaySearch(const PumpedGatewaySearch&) = delete;
+    PumpedGatewaySearch& operator=(const PumpedGatewaySearch&) = delete;
+
+private:
+    std::function<bool()> stopRequested_;
+    PumpedGatewaySearch* outer_;
+    friend bool IsGatewaySearchStopped();
+};
+
+// Whether a pumped search runs, and whether it was asked to end.
+bool IsGatewaySearchRunning();
+bool IsGatewaySearchStopped();
+
+// A pause the gateway's protocol asks for. Sleeps `ms`; during a pumped search it handles window
+// messages meanwhile and returns early once the search is stopped.
+void GatewayPauseMs(std::uint32_t ms);
+
+// During a pumped search: waits up to `ms` for input on `fd`, handling window messages
+// meanwhile, and returns once input may be there, the time passed or the search was stopped.
+// False when no pumped search runs: the caller waits as it would otherwise.
+bool AwaitInputPumped(int fd, int ms);
