@@ -14,7 +14,7 @@
 #include "app/TopologyDlg.h"
 #include "app/ZinkoView.h"
 #include "comm/GatewayLink.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"

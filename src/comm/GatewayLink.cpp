@@ -1,7 +1,7 @@
 #include "comm/GatewayLink.h"
 
-#include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
