@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "comm/FrameAssembler.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
 #include "model/ZinkoDoc.h"

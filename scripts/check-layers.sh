@@ -15,7 +15,8 @@ model        the project document and what it holds: components with their devic
 images       parameter memory images of the components, built and read back, and what a window
              commit leaves to load
 routing      connections and route calculation, and the document operations that rewrite the
-             routing tables (pasting and replacing devices)
+             routing tables (pasting, replacing and importing devices, the commands of the area
+             menu, the diagnosis commands)
 comm         the gateway: ports, frames, the receive poll, telegram exchange, read-in, load and
              firmware, and the document members that drive them
 ui           our thin Qt layer: idle driver, command states, dialog data exchange, property

@@ -36,7 +36,7 @@
 
 #include "app/MainFrame.h"
 #include "app/ZinkoApp.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 
 namespace {
 

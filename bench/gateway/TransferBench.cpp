@@ -37,18 +37,18 @@
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "model/LoadBlocks.h"
-#include "sim/SimTelegram.h"
-#include "tools/MonitorDlg.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
+#include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
 #include "model/ZinkoDoc.h"
-#include "ui/Controls.h"
 #include "sim/SimInstallation.h"
+#include "sim/SimTelegram.h"
+#include "tools/MonitorDlg.h"
+#include "ui/Controls.h"
 
 namespace {
 

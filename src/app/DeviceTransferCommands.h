@@ -2,7 +2,7 @@
 // The windows of device replacement, transfer, insertion and import as the document's commands
 // ask them: the dialogs, the file to import and the place picked on the plan.
 
-#include "model/DeviceTransfer.h"
+#include "routing/DeviceTransfer.h"
 
 class CMainFrame;
 class CZinkoDoc;

@@ -20,11 +20,11 @@
 #include <QVBoxLayout>
 
 #include "app/TreeRows.h"
-#include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "routing/DeviceTransfer.h"
 #include "ui/DeviceIcons.h"
 #include "ui/ReportList.h"
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <ctime>
 
-#include "app/AreaMenu.h"
 #include "app/ChoiceDialogs.h"
 #include "app/ConnectionDialogs.h"
 #include "app/DatapointListDialogs.h"
@@ -18,6 +17,7 @@
 #include "app/ShellStrings.h"
 #include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
+#include "app/TopologyPopupMenu.h"
 #include "app/ValueDlg.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/ReceivePoll.h"

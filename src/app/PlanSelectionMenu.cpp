@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/AreaMenu.h"
 #include "app/ChoiceDialogs.h"
 #include "app/MenuSituations.h"
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
+#include "app/TopologyPopupMenu.h"
 #include "app/ZinkoView.h"
 #include "dialogs/DeviceDialogRegistry.h"
 #include "images/WindowCommit.h"

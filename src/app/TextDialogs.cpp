@@ -19,8 +19,8 @@
 
 #include "app/SwitchTelegrams.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/GatewayTransport.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"

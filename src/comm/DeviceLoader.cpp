@@ -127,10 +127,6 @@ SingleTryScope::~SingleTryScope() {
 
 CDeviceLoader::CDeviceLoader(CZinkoDoc& doc) : document(doc) {}
 
-void DeviceLoaderDeleter::operator()(CDeviceLoader* loader) const {
-    delete loader;
-}
-
 bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int tries,
                                     int expectedType, std::uint32_t expectedSerial,
                                     std::int32_t expectedValue) {

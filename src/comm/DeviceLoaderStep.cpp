@@ -3,7 +3,7 @@
 // battery devices sleep and are served only right after they announced themselves.
 
 #include "comm/DeviceLoader.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"

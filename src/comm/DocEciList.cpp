@@ -1,4 +1,5 @@
-// The project document's upkeep of its Ethernet-interface list from the components.
+// The project document and the Ethernet interfaces: the LAN-routing option, merging a list read
+// from an interface, and comparing and testing an interface's own copy.
 
 #include <algorithm>
 #include <ctime>
@@ -10,56 +11,6 @@
 #include "model/ProgressEciText.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
-
-namespace {
-
-EciEntry EntryOf(const CComp& comp, std::uint32_t timeStamp) {
-    EciEntry entry;
-    entry.timeStamp = timeStamp;
-    entry.serial = comp.id;
-    entry.ipv4 = comp.ethernetCI.ipAddress;
-    entry.ipv6 = comp.ethernetCI.ipv6Address;
-    entry.flags =
-        (static_cast<std::uint32_t>(comp.ethernetCI.flags) & ~1u) | CECIList::AddressTypeFlag();
-    return entry;
-}
-
-// The interface's copy of its list holds records and checks to the project list's checksum.
-bool HoldsProjectList(const CComp& comp, const CECIList& projectList) {
-    if (!comp.IsBlockRead(loadblocks::kDataPointList, false)) return false;
-    const auto& copy = comp.ethernetCI.dataPointList;
-    if (copy.size() <= CECIList::kHeaderSize) return false;
-    CECIList deviceList;
-    deviceList.image = copy;
-    deviceList.ParseDataPointImage();
-    return deviceList.checksum == CECIList::ComputeChecksum(copy) &&
-           deviceList.checksum == projectList.checksum;
-}
-
-}  // namespace
-
-void CZinkoDoc::UpdateEciList() {
-    const std::uint16_t before = eciList.checksum;
-    eciList.ClearEntries();
-    for (const auto& comp : comps) {
-        if (comp->type == devicetypes::kEthernetCi && !comp->planned) {
-            eciList.AddEntry(EntryOf(*comp, eciList.timeStamp));
-        }
-    }
-    eciList.RebuildHeader(std::nullopt);
-    if (eciList.checksum != before) {
-        eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
-    }
-    if (!IsReadInActive()) CheckEciComps();
-}
-
-void CZinkoDoc::CheckEciComps() {
-    for (const auto& comp : comps) {
-        if (comp->type == devicetypes::kEthernetCi && !HoldsProjectList(*comp, eciList)) {
-            comp->pendingMask |= loadblocks::kDataPointList;
-        }
-    }
-}
 
 // --- the LAN-routing option ---
 

@@ -6,7 +6,7 @@
 
 #include "comm/DeviceLoader.h"
 #include "comm/GatewayLink.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"

@@ -235,21 +235,3 @@ void CZinkoDoc::RemoveDanglingNeighbours() {
     }
 }
 
-bool CZinkoDoc::HasUnknownComps() const {
-    return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->IsSpecialKind32To40(); });
-}
-
-bool CZinkoDoc::HasPasswordPendingComps() const {
-    return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->foundOnRadio != 0; });
-}
-
-bool CZinkoDoc::HasVirtualComps() const {
-    return std::any_of(comps.begin(), comps.end(), [](const auto& c) { return c->planned != 0; });
-}
-
-bool CZinkoDoc::HasCompsInTestOperation() const {
-    return std::any_of(comps.begin(), comps.end(),
-                       [](const auto& c) { return c->testActive != 0; });
-}

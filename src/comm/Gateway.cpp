@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "comm/GatewayPort.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"

@@ -1,8 +1,8 @@
 #include "comm/GatewayLink.h"
 
-#include "comm/GatewayPort.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"

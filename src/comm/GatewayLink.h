@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "model/CompSender.h"
 #include "model/GatewayPort.h"
 

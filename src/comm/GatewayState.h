@@ -7,7 +7,7 @@
 #include <string>
 
 #include "comm/FrameAssembler.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 
 struct GatewayState {
     // The open port: its handle in the port library, how it is reached and the name it was opened

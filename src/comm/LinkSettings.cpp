@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
 
@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kBeepOnErrorKey = "BeepOnError";
 
 int g_sampleCase = 0;
-bool g_abortRequested = false;
 
 }  // namespace
 
@@ -40,8 +39,5 @@ bool IsPlanSelectionModeOn() {
 
 bool IsAbortRequested() {
     // A lost gateway ends the operation as "Abbrechen" does, at every step until it is over.
-    return g_abortRequested || IsGatewayLost();
-}
-void SetAbortRequested(bool requested) {
-    g_abortRequested = requested;
+    return IsAbortPressed() || IsGatewayLost();
 }

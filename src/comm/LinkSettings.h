@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "model/LongOperations.h"
+
 // "Beep on error" of the message monitor (a program setting, off by default): type-2 notices of
 // the gateway then beep twice.
 bool BeepOnError();
@@ -24,8 +26,7 @@ constexpr std::uint32_t kSampleCaseSerialSpan = 29;
 // icon). The plan answers through the services; without an answer the mode counts as off.
 bool IsPlanSelectionModeOn();
 
-// The abort request of the running long operation: set by the progress window's "Beenden" and
-// "Abbrechen", cleared when an operation is armed and by the step that acts on it. A lost
-// gateway (IsGatewayLost) requests it too, until an interface is opened again.
+// The abort request of the running long operation: the one the user gave (IsAbortPressed,
+// SetAbortRequested), and a lost gateway (IsGatewayLost) requests it too, until an interface is
+// opened again.
 bool IsAbortRequested();
-void SetAbortRequested(bool requested);

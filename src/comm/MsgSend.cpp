@@ -1,6 +1,6 @@
 // Sending a telegram through the gateway.
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/ReceivePoll.h"
 #include "model/Msg.h"
 #include "platform/Clock.h"

@@ -6,8 +6,8 @@
 
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayLink.h"
-#include "comm/GatewayPort.h"
 #include "comm/GatewayState.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/SerialPort.h"

@@ -1,7 +1,7 @@
 #include "comm/TransferSteps.h"
 
 #include "comm/GatewayLink.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/ReceivePoll.h"
 #include "comm/TransferStringIds.h"
 #include "model/LongOperations.h"

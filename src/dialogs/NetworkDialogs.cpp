@@ -22,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "routing/AreaRouteRecalc.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 
@@ -403,5 +404,5 @@ void CEthernetCINetDlg::StoreRouting() {
     }
     e.flags &= ~(CEthernetCI::kFlagRoutingAllowed | CEthernetCI::kFlagEthernetNode);
     if (!wasNode || !doc || !doc->rootLevel) return;
-    if (CLevel* area = doc->rootLevel->FindCompLevel(comp)) area->RecalcAreaRoutes(true);
+    if (CLevel* area = doc->rootLevel->FindCompLevel(comp)) RecalcAreaRoutes(*doc, *area, true);
 }

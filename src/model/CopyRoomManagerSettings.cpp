@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "model/CopyMembers.h"
-#include "model/DeviceTransfer.h"
+#include "model/TypeSettingsCopy.h"
 #include "roommanager/RoomManager.h"
 #include "roommanager/RoomManagerVersions.h"
 

@@ -3,8 +3,8 @@
 
 #include "model/Comp.h"
 #include "model/CopyMembers.h"
-#include "model/DeviceTransfer.h"
 #include "model/LoadBlocks.h"
+#include "model/TypeSettingsCopy.h"
 
 namespace {
 

@@ -399,7 +399,8 @@ bool CLevel::HasAreaEci() const {
     });
 }
 
-bool CLevel::ClearRoutesOfTargets(const std::vector<CComp*>& comps, bool acrossAreas) {
+bool CLevel::ClearRoutesOfTargets(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps,
+                                  bool acrossAreas) {
     bool changed = false;
     for (CComp* comp : comps) {
         if (!comp->HasTargetTable()) continue;
@@ -413,7 +414,7 @@ bool CLevel::ClearRoutesOfTargets(const std::vector<CComp*>& comps, bool acrossA
             changed = true;
             const auto channel = static_cast<std::int32_t>(slot);
             const std::uint32_t targetChannel = entry.ChannelTarget;
-            ownerDocument->RemoveSensorEntriesEverywhere(comp->id, channel, 0, 0);
+            routes.RemoveSensorEntriesEverywhere(comp->id, channel, 0, 0);
             const int found =
                 target->FindSensorEntry(comp, static_cast<std::uint32_t>(channel), targetChannel);
             if (found >= 0) {
@@ -425,7 +426,8 @@ bool CLevel::ClearRoutesOfTargets(const std::vector<CComp*>& comps, bool acrossA
     return changed;
 }
 
-bool CLevel::ClearRoutesOfForeignSensors(const std::vector<CComp*>& comps) {
+bool CLevel::ClearRoutesOfForeignSensors(AreaRouteUpkeep& routes,
+                                         const std::vector<CComp*>& comps) {
     bool changed = false;
     for (CComp* comp : comps) {
         if (!comp->HasSensorTable()) continue;
@@ -440,24 +442,24 @@ bool CLevel::ClearRoutesOfForeignSensors(const std::vector<CComp*>& comps) {
                                          static_cast<std::int32_t>(entry->ChannelSensor));
         }
         for (const auto& [sensorId, sensorChannel] : foreignChannels) {
-            ownerDocument->RemoveSensorEntriesEverywhere(sensorId, sensorChannel, 0, 0);
+            routes.RemoveSensorEntriesEverywhere(sensorId, sensorChannel, 0, 0);
         }
         changed = changed || !foreignChannels.empty();
     }
     return changed;
 }
 
-void CLevel::RecalcAreaRoutes(bool acrossAreas) {
+void CLevel::RecalcAreaRoutes(AreaRouteUpkeep& routes, bool acrossAreas) {
     if (!ownerDocument) return;
     std::vector<CComp*> comps;
     CollectComps(comps, -1, true);
-    ownerDocument->ClearRouteFailureText();
-    bool changed = ClearRoutesOfTargets(comps, acrossAreas);
-    if (acrossAreas) changed = ClearRoutesOfForeignSensors(comps) || changed;
-    const bool failures = ownerDocument->RecalcAllConnections();
+    routes.ClearRouteFailureText();
+    bool changed = ClearRoutesOfTargets(routes, comps, acrossAreas);
+    if (acrossAreas) changed = ClearRoutesOfForeignSensors(routes, comps) || changed;
+    const bool failures = routes.RecalcAllConnections();
     if (!changed) return;
     if (failures) {
-        ownerDocument->ShowRouteFailures();
+        routes.ShowRouteFailures();
     } else {
         ShowMessage(kTextAllRoutesCalculated, MB_OK | MB_ICONINFORMATION);
     }

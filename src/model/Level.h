@@ -86,8 +86,15 @@ public:
     // Every component of the project, in project order.
     virtual std::vector<CComp*> AreaTreeComps() const = 0;
 
-    // --- the route recalculation of one area relies on the document's connection services ---
     virtual CComp* CompWithId(std::uint32_t id) const = 0;
+};
+
+// What the route recalculation of one area needs of the connection services, which lie above the
+// area tree: the routing layer implements it for the document.
+class AreaRouteUpkeep {
+public:
+    virtual ~AreaRouteUpkeep() = default;
+
     // Removes the routing entries of that sensor channel from every component so that the
     // recalculation finds them anew; the sensor entries (the connections) stay.
     virtual void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
@@ -160,7 +167,7 @@ public:
     // The area's own components include an Ethernet CI that serves as the area's interface.
     bool HasAreaEci() const;
     // Recalculates the connections that stay within the area (or, across areas, that leave it).
-    void RecalcAreaRoutes(bool acrossAreas);
+    void RecalcAreaRoutes(AreaRouteUpkeep& routes, bool acrossAreas);
 
     AreaTreeOwner* ownerDocument = nullptr;
     std::int32_t areaKey = 0;  // key in the area map of this node's depth; 0: no named area
@@ -177,8 +184,9 @@ private:
     const CArea* FindArea() const;
     std::unique_ptr<CLevel> CopyNode() const;
     bool IsInSubtreeOf(const CLevel* node) const;
-    bool ClearRoutesOfTargets(const std::vector<CComp*>& comps, bool acrossAreas);
-    bool ClearRoutesOfForeignSensors(const std::vector<CComp*>& comps);
+    bool ClearRoutesOfTargets(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps,
+                              bool acrossAreas);
+    bool ClearRoutesOfForeignSensors(AreaRouteUpkeep& routes, const std::vector<CComp*>& comps);
 };
 
 // --- operations of the document on its tree and maps ---

@@ -5,7 +5,15 @@
 namespace {
 bool g_readInActive = false;
 bool g_loadActive = false;
+bool g_abortPressed = false;
 }  // namespace
+
+bool IsAbortPressed() {
+    return g_abortPressed;
+}
+void SetAbortRequested(bool requested) {
+    g_abortPressed = requested;
+}
 
 bool IsReadInActive() {
     return g_readInActive;

@@ -25,8 +25,13 @@ enum class OperationKind : std::int32_t {
     ReceptionQuality = 3,   // read-in of reception quality
 };
 
-// The rest of the shared state. The abort request lives with the link settings
-// (IsAbortRequested), since the gateway waits read it.
+// The abort the user requested for the running long operation: set by the progress window's
+// "Beenden" and "Abbrechen", cleared when an operation is armed and by the step that acts on it.
+// The gateway waits read it together with a lost gateway (IsAbortRequested in the link settings).
+bool IsAbortPressed();
+void SetAbortRequested(bool requested);
+
+// The rest of the shared state.
 struct LongOperationState {
     bool skipRequested = false;     // "überspringen" pressed; the read-in's task states consume it
     bool finishingPending = false;  // the next load step runs the end turn

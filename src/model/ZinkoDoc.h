@@ -37,13 +37,19 @@ struct RadioTestValues;
 class CDeviceLoader;
 class CGroup;
 
-// The device loader belongs to the gateway layer, which also deletes it (comm/DeviceLoader.cpp);
-// the document only holds it while a read-in or load runs.
+// The device loader belongs to the gateway layer, above this one; the document only holds it
+// while a read-in or load runs. The gateway layer makes it, and the deleter it makes it with
+// carries how to delete it, so the document never calls into that layer.
 struct DeviceLoaderDeleter {
     DeviceLoaderDeleter() = default;
-    // Takes over from std::make_unique, so that a loader is made as any other object.
-    DeviceLoaderDeleter(std::default_delete<CDeviceLoader>) {}
-    void operator()(CDeviceLoader* loader) const;
+    // Takes over from std::make_unique, where the loader's class is complete.
+    template <class Loader>
+    DeviceLoaderDeleter(std::default_delete<Loader>)
+        : destroy([](CDeviceLoader* loader) { delete static_cast<Loader*>(loader); }) {}
+    void operator()(CDeviceLoader* loader) const {
+        if (destroy) destroy(loader);
+    }
+    void (*destroy)(CDeviceLoader*) = nullptr;
 };
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
@@ -170,7 +176,7 @@ public:
     void EnsureAreaPath(const CComp& comp);
     CAreaMap* AreaMap(int depth);
 
-    // --- Ethernet-interface list (comm/DocEciList.cpp) ---
+    // --- Ethernet-interface list (EciListUpkeep.cpp; comm/DocEciList.cpp: lists of devices) ---
     // Rebuilds the list from the project's interfaces; its time stamp changes only with its
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
@@ -236,13 +242,15 @@ public:
     std::string AreaTreeTitle() const override { return title; }
     std::vector<CComp*> AreaTreeComps() const override;
     CComp* CompWithId(std::uint32_t id) const override { return FindCompById(id); }
+
+    // --- connection services (routing/ConnectionUpkeep.cpp) ---
     // The area recalculation's removal of a sensor channel: its routing entries go everywhere so
     // that the recalculation finds them anew; the sensor entries (the connections) stay.
     void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
-                                       std::int32_t kind, std::int32_t targetValue) override;
-    void ClearRouteFailureText() override;
-    bool RecalcAllConnections() override;
-    void ShowRouteFailures() override;
+                                       std::int32_t kind, std::int32_t targetValue);
+    void ClearRouteFailureText();
+    bool RecalcAllConnections();
+    void ShowRouteFailures();
 
     // --- members ---
     std::uint8_t dirtyMark = 0;
@@ -299,7 +307,8 @@ public:
 
     // ==== document services ======================================================================
     // (ZinkoDocTexts.cpp: descriptions; ZinkoDocChecks.cpp: checks and PRC numbers;
-    //  ZinkoDocOpenSave.cpp: opening, saving and the project password)
+    //  ZinkoDocOpenSave.cpp: opening, saving and the project password; comm/ReadInEndDevices.cpp:
+    //  the end of a read-in)
 
     // --- description texts ---
     // The suffix that names a channel (or data point) of the component; empty for no component
@@ -463,6 +472,7 @@ public:
     void MirrorNeighbourRssi(const CComp& comp);
     void RemoveDanglingNeighbours();
     void RemoveMarkedComps();
+    // What kinds of device the project holds (ZinkoDocChecks.cpp).
     bool HasUnknownComps() const;
     bool HasPasswordPendingComps() const;
     bool HasVirtualComps() const;
@@ -577,7 +587,7 @@ public:
 
     // ==== device transfer, copy, paste and import ===============================================
     // (routing/DeviceTransfer.cpp: replacement and transfer; routing/DevicePaste.cpp: paste and
-    //  virtual devices; ProjectImport.cpp: import of another project)
+    //  virtual devices; routing/ProjectImport.cpp: import of another project)
 
     // What "Kopieren" took: the components' ids, the plan point they were copied from and the
     // size of the copied block. Ids, not pointers: the list outlives undo, redo and removals, and
@@ -640,7 +650,7 @@ public:
     std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
     // ==== end of long operations ==================================================================
 
-    // ==== diagnosis commands (DiagnosisCommands.cpp) ==============================================
+    // ==== diagnosis commands (routing/DocDiagnosisServices.cpp) ===================================
     // "Alle verstehen sich": the project's never-read components list each other, then every
     // neighbour entry gets the good-reception value; undo copy.
     void OnAllHearEachOther();

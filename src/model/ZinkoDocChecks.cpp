@@ -1,5 +1,5 @@
-// Checks over the project's components that warn the user, the empty sensor-entry pattern, and
-// the PRC numbers of the Celvana sensors and routers.
+// Checks over the project's components that warn the user, the empty sensor-entry pattern, the
+// PRC numbers of the Celvana sensors and routers, and what kinds of device the project holds.
 
 #include <algorithm>
 #include <set>
@@ -204,4 +204,25 @@ bool CZinkoDoc::IsSensorMissingInActuator(std::uint32_t actuatorId, std::uint32_
     if (!actuator || !actuator->IsMainsPowered()) return false;
     return std::none_of(actuator->sensorEntries.begin(), actuator->sensorEntries.end(),
                         [sensorId](const auto& entry) { return entry->Adress == sensorId; });
+}
+
+// --- what kinds of device the project holds ---
+
+bool CZinkoDoc::HasUnknownComps() const {
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const auto& c) { return c->IsSpecialKind32To40(); });
+}
+
+bool CZinkoDoc::HasPasswordPendingComps() const {
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const auto& c) { return c->foundOnRadio != 0; });
+}
+
+bool CZinkoDoc::HasVirtualComps() const {
+    return std::any_of(comps.begin(), comps.end(), [](const auto& c) { return c->planned != 0; });
+}
+
+bool CZinkoDoc::HasCompsInTestOperation() const {
+    return std::any_of(comps.begin(), comps.end(),
+                       [](const auto& c) { return c->testActive != 0; });
 }

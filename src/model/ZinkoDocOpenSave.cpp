@@ -1,5 +1,5 @@
 // Opening and saving the project, the backup copy, and the project password: defining and
-// removing it, and the password question for devices that a read-in found protected by another.
+// removing it.
 
 #include <algorithm>
 #include <fstream>
@@ -65,31 +65,6 @@ void GivePassword(CComp& c, const std::string& text) {
 
 bool AskYesNo(int textId) {
     return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-// --- removing components ---
-
-void DeleteComp(CZinkoDoc& doc, CComp* comp) {
-    if (doc.DeleteComp(comp)) doc.SetModifiedFlag();
-}
-
-template <class Pred>
-int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
-    std::vector<CComp*> doomed;
-    for (const auto& c : doc.comps) {
-        if (pred(*c)) doomed.push_back(c.get());
-    }
-    for (CComp* c : doomed) DeleteComp(doc, c);
-    return static_cast<int>(doomed.size());
-}
-
-void DeleteUnconfirmedFinds(CZinkoDoc& doc) {
-    DeleteCompsWhere(doc, [](const CComp& c) { return c.foundOnRadio != 0; });
-    CurrentUi().RedrawViews();
-}
-
-std::string CountedLine(int count, int oneId, int severalId) {
-    return count == 1 ? LoadString(oneId) : Format(LoadString(severalId), count);
 }
 
 // --- saving ---
@@ -406,127 +381,6 @@ bool CZinkoDoc::CanLoadPasswords() const {
 
 std::string CZinkoDoc::PasswordStatusText() const {
     return LoadString(CurrentPassword().empty() ? kNoPassword : kPasswordSet);
-}
-
-// ==== end of a read-in =========================================================================
-
-namespace {
-
-// The devices the read-in could not take, one line each, so the user knows which to look at.
-std::vector<std::string> IncompatibleDeviceLines(const CZinkoDoc& doc) {
-    std::vector<std::string> lines;
-    for (const auto& c : doc.comps) {
-        if (c->badVersion == 0) continue;
-        const std::string name = c->GetName().empty() ? c->GetTypeName() : c->GetName();
-        lines.push_back(
-            Format(LoadString(kIncompatibleDevice), name.c_str(), c->id, c->type, c->swMajor));
-    }
-    return lines;
-}
-
-}  // namespace
-
-void CZinkoDoc::RemoveRejectedDevices() {
-    const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(*this);
-    // A device that is both incompatible and locked counts once, as incompatible.
-    const int incompatible =
-        DeleteCompsWhere(*this, [](const CComp& c) { return c.badVersion != 0; });
-    const int locked = DeleteCompsWhere(*this, [](const CComp& c) { return c.wrongPassword != 0; });
-    DeleteCompsWhere(*this, [](const CComp& c) { return c.type == 32 || c.type == 33; });
-    CurrentUi().RedrawViews();
-
-    std::string text;
-    if (incompatible) {
-        text = CountedLine(incompatible, kOneIncompatible, kSeveralIncompatible);
-        for (const std::string& line : incompatibleDevices) text += "\n" + line;
-    }
-    if (locked) {
-        if (!text.empty()) text += "\n";
-        text += CountedLine(locked, kOneWrongPassword, kSeveralWrongPasswords);
-    }
-    if (text.empty()) return;
-    ShowText(text, MB_OK | MB_ICONWARNING);
-}
-
-namespace {
-
-// Found devices whose password block was read: they are protected by another password.
-int CountLockedFinds(const CZinkoDoc& doc) {
-    return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
-        return c->foundOnRadio && IsPasswordKnownFromDevice(*c);
-    }));
-}
-
-bool AnyToLoadInLoadSelection(const CZinkoDoc& doc) {
-    if (doc.selection.empty()) return AnyComp(doc.comps, IsDeviceToLoad);
-    return std::any_of(doc.selection.begin(), doc.selection.end(),
-                       [](const CComp* c) { return c && IsDeviceToLoad(*c); });
-}
-
-// A found device whose password nobody knows becomes an empty device that loading fills anew.
-void ResetUnconfirmedFind(CZinkoDoc& doc, CComp& c) {
-    if (c.IsOutputActuator()) return;
-    c.password.clear();
-    c.ResetDeviceData();
-    if (c.IsMainsPowered()) c.resetMark = 1;
-    doc.deferredLoadRequest = 1;
-}
-
-// Applies the dialog's answer; true when the question is settled.
-bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& answer) {
-    const std::string before = doc.CurrentPassword();
-    if (answer.useAsProjectPassword && answer.entry != before)
-        SetDocumentPassword(doc, answer.entry);
-    const std::string project = doc.CurrentPassword();
-    const bool projectPasswordChanged = project != before;
-
-    bool confirmed = false;
-    for (const auto& c : doc.comps) {
-        if (!IsPasswordKnownFromDevice(*c)) continue;
-        if (!c->foundOnRadio) {
-            if (!c->HasPassword(project)) GivePassword(*c, project);
-        } else if (answer.skipUnconfirmedDevices) {
-            ResetUnconfirmedFind(doc, *c);
-        } else if (c->ConfirmPassword(answer.entry, project)) {
-            confirmed = true;
-        }
-    }
-
-    if (confirmed && projectPasswordChanged) {
-        if (AnyToLoadInLoadSelection(doc) && AskYesNo(kLoadPasswordNowQuestion)) {
-            doc.deferredLoadRequest = 1;
-        }
-    } else if (confirmed) {
-        ShowMessage(kProjectPasswordGiven, MB_OK | MB_ICONINFORMATION);
-    }
-
-    if (!answer.skipUnconfirmedDevices) return false;
-    if (!AnyComp(doc.comps, AnyLoadableBlockPending)) {
-        DeleteUnconfirmedFinds(doc);
-    } else {
-        // The load's end removes the finds that are still unconfirmed then.
-        doc.removeMarkedCompsRequest = 1;
-        doc.removeMarkedCompsCompanion = 1;
-    }
-    return true;
-}
-
-}  // namespace
-
-void CZinkoDoc::AskPasswordOfFoundDevices() {
-    ProjectDialogs* dialogs = Services().projectDialogs;
-    if (!dialogs) return;
-    while (CountLockedFinds(*this) > 0) {
-        FoundDevicePasswordRequest request;
-        request.prompt = LoadString(kFoundDevicesPasswordPrompt);
-        request.useAsProjectPassword = CurrentPassword().empty();
-        if (!dialogs->AskFoundDevicePassword(request)) {
-            if (!AskYesNo(kDeleteUnconfirmedQuestion)) continue;
-            DeleteUnconfirmedFinds(*this);
-            return;
-        }
-        if (ApplyFoundDevicePassword(*this, request)) return;
-    }
 }
 
 // ==== target repair for old sensors ============================================================

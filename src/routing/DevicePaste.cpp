@@ -4,7 +4,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
@@ -13,6 +12,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/DeviceTransfer.h"
 #include "routing/RouteSearch.h"
 
 namespace {

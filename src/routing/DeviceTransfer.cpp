@@ -1,4 +1,4 @@
-#include "model/DeviceTransfer.h"
+#include "routing/DeviceTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
+#include "model/TypeSettingsCopy.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"

@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorStringIds.h"
 #include "comm/ReceivePoll.h"
@@ -28,8 +28,8 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
-#include "ui/ReportList.h"
 #include "ui/FileDialogs.h"
+#include "ui/ReportList.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/FirmwareDownload.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "dialogs/DeviceDialog.h"
 #include "dialogs/DeviceDialogRegistry.h"
 #include "model/CompPtrList.h"

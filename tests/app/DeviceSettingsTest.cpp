@@ -17,7 +17,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/ChooseDatapointDlg.h"
 #include "dialogs/DeviceDialogRegistry.h"

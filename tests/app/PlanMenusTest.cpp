@@ -27,7 +27,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "dialogs/DeviceDialog.h"

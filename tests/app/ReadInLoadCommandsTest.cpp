@@ -19,7 +19,7 @@
 #include "app/OptionsDialogs.h"
 #include "app/ShellStrings.h"
 #include "app/ZinkoApp.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"

@@ -22,7 +22,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/RMTimeDateDlg.h"
 #include "images/ParameterImage.h"

@@ -15,7 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"

@@ -7,7 +7,7 @@
 
 #include "LinkTestSupport.h"
 #include "comm/FrameAssembler.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/SerialPort.h"
 #include "platform/Clock.h"
 #include "sim/SimGateway.h"

@@ -14,8 +14,8 @@
 
 #include "comm/Gateway.h"
 #include "comm/GatewayLink.h"
-#include "comm/GatewayPort.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
 #include "model/ZinkoDoc.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "platform/ProgramServices.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/ReceivePoll.h"
 #include "comm/SerialPort.h"

@@ -32,7 +32,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/Level.h"

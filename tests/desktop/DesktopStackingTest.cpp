@@ -39,7 +39,7 @@
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/LoadBlocks.h"

@@ -40,7 +40,7 @@
 #include "app/TextDialogs.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"

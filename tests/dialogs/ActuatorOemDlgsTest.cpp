@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "DeviceTypeCodes.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "dialogs/ActuatorOemDlgs.h"
 #include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"

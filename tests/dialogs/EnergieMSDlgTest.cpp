@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/EnergieMSDlg.h"
 #include "model/DeviceTypes.h"

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/TransferStringIds.h"
 #include "dialogs/MepDialogs.h"
 #include "dialogs/NetworkDeviceTexts.h"

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "dialogs/RemoteControlDlgs.h"
 #include "model/LoadBlocks.h"
 #include "sim/SimGateway.h"

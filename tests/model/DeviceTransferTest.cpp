@@ -13,11 +13,12 @@
 #include <optional>
 #include <set>
 
-#include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/LoadBlocks.h"
 #include "model/ReceptionThresholds.h"
+#include "model/TypeSettingsCopy.h"
 #include "platform/Archive.h"
+#include "routing/DeviceTransfer.h"
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
 #include "support/TestPaths.h"

@@ -12,7 +12,7 @@
 namespace {
 
 // A document as far as the area tree sees it; records the route services it is asked for.
-class FakeOwner : public AreaTreeOwner {
+class FakeOwner : public AreaTreeOwner, public AreaRouteUpkeep {
 public:
     const CAreaMap* AreaMapOfDepth(int depth) const override {
         return depth >= 1 && depth <= 3 ? &maps[static_cast<std::size_t>(depth - 1)] : nullptr;
@@ -638,7 +638,7 @@ protected:
 };
 
 TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
-    c->RecalcAreaRoutes(false);
+    c->RecalcAreaRoutes(owner, false);
     EXPECT_EQ(owner.failureTextCleared, 1);
     EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10000}));  // slot 0 only
     EXPECT_EQ(owner.recalculations, 1);
@@ -648,7 +648,7 @@ TEST_F(AreaRoutes, WithinTheAreaOnlyConnectionsInsideItAreRecalculated) {
 }
 
 TEST_F(AreaRoutes, AcrossAreasTargetsAndSensorsOutsideAreRecalculated) {
-    c->RecalcAreaRoutes(true);
+    c->RecalcAreaRoutes(owner, true);
     EXPECT_EQ(RemovedSensors(), (std::vector<std::uint32_t>{0x10001, 0x40003}));
     EXPECT_EQ(owner.recalculations, 1);
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62079}));
@@ -656,12 +656,12 @@ TEST_F(AreaRoutes, AcrossAreasTargetsAndSensorsOutsideAreRecalculated) {
 
 TEST_F(AreaRoutes, FailuresAreListedAndNothingChangedShowsNothing) {
     owner.failures = true;
-    c->RecalcAreaRoutes(false);
+    c->RecalcAreaRoutes(owner, false);
     EXPECT_EQ(owner.failuresShown, 1);
     EXPECT_TRUE(ui.MessageIds().empty());
 
     owner.removed.clear();
-    b->RecalcAreaRoutes(true);  // an area without components
+    b->RecalcAreaRoutes(owner, true);  // an area without components
     EXPECT_TRUE(owner.removed.empty());
     EXPECT_EQ(owner.recalculations, 2);
     EXPECT_EQ(owner.failuresShown, 1);
@@ -679,7 +679,7 @@ TEST_F(AreaRoutes, ComputedMarkOfAKeptEntryIsCleared) {
     keeping.comps = std::move(owner.comps);
     root.ownerDocument = &keeping;
     c->ownerDocument = &keeping;
-    c->RecalcAreaRoutes(true);
+    c->RecalcAreaRoutes(owner, true);
     // The connection within the area stays as it is.
     EXPECT_NE(inArea.sensorEntries[0]->Flags & CSensorEntry::kFlagCalculated, 0u);
     EXPECT_EQ(inArea.sensorEntries[1]->Flags & CSensorEntry::kFlagCalculated, 0u);

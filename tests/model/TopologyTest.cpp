@@ -10,12 +10,12 @@
 #include <tuple>
 #include <vector>
 
-#include "model/AreaMenu.h"
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/PlanFilter.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
+#include "routing/AreaMenuCommands.h"
 #include "support/ArchiveTestUtil.h"
 #include "support/DocTestSupport.h"
 

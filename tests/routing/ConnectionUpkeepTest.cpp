@@ -3,6 +3,7 @@
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
 #include "platform/Format.h"
+#include "routing/AreaRouteRecalc.h"
 #include "routing/HeatingLinks.h"
 #include "routing/RouteTestSupport.h"
 #include "support/ServiceSlot.h"
@@ -363,7 +364,7 @@ TEST_F(UpkeepTest, AreaRecalculationKeepsConnectionsAndRecomputesThem) {
         doc->EnsureAreaPath(*c);
     }
     Link(*s, *a, 50);
-    doc->rootLevel->FindByPath(1, 0, 0)->RecalcAreaRoutes(false);
+    RecalcAreaRoutes(*doc, *doc->rootLevel->FindByPath(1, 0, 0), false);
     ASSERT_NE(Entry(*a, *s), nullptr);
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a->id);
     EXPECT_TRUE(r->routingEntries.empty());

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"

@@ -20,7 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "model/ZinkoDoc.h"
 #include "sim/SimGateway.h"
 #include "support/ScriptedUi.h"

@@ -24,7 +24,7 @@
 #include "app/PlanModes.h"
 #include "app/ZinkoApp.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/MonitorRows.h"
 #include "model/Comp.h"

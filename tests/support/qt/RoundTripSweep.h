@@ -25,7 +25,7 @@
 #include "app/CommandIds.h"
 #include "comm/DeviceLoader.h"
 #include "comm/Gateway.h"
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "images/ParameterImage.h"
 #include "model/DeviceSettingsRules.h"

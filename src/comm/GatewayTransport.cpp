@@ -1,4 +1,4 @@
-#include "comm/GatewayPort.h"
+#include "comm/GatewayTransport.h"
 
 #include <strings.h>
 

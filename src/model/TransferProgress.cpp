@@ -1,7 +1,7 @@
 #include "model/TransferProgress.h"
 
-#include "comm/LinkSettings.h"
 #include "model/Comp.h"
+#include "model/LongOperations.h"
 #include "model/ProgressEciText.h"
 #include "platform/ProgramServices.h"
 #include "platform/StringTable.h"

@@ -1,4 +1,4 @@
-#include "model/AreaMenu.h"
+#include "routing/AreaMenuCommands.h"
 
 #include <algorithm>
 
@@ -12,6 +12,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/AreaRouteRecalc.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void SetAllEciNodes(CZinkoDoc& doc, CLevel& node, bool on) {
     if (!change || !AskRoutingChange(node.GetCaption(true))) return;
     for (CComp* eci : ecis) SetEciNode(*eci, on);
     doc.SetModifiedFlag();
-    node.RecalcAreaRoutes(true);
+    RecalcAreaRoutes(doc, node, true);
 }
 
 void ToggleEciNode(CZinkoDoc& doc, CLevel& node, std::size_t index) {
@@ -93,7 +94,7 @@ void ToggleEciNode(CZinkoDoc& doc, CLevel& node, std::size_t index) {
     if (areaWasNode == node.HasAreaEci() && !IsEciNode(eci)) {
         doc.RecalcConnectionsVia(&eci, 2);
     } else {
-        node.RecalcAreaRoutes(true);
+        RecalcAreaRoutes(doc, node, true);
     }
 }
 

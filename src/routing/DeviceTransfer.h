@@ -1,7 +1,8 @@
 #pragma once
 // Moving one component's configuration onto another (device replacement, virtual devices taken
-// over by real ones), the pieces of it that depend on the device kinds, and what the commands of
-// replacement, paste, insertion and import need from the program's windows.
+// over by real ones), the checks on a replacement, and what the commands of replacement, paste,
+// insertion and import need from the program's windows. The settings that depend on the device
+// kinds travel by model/TypeSettingsCopy.h.
 //
 // TransferComp moves everything of the source into the destination and removes the source;
 // CZinkoDoc::ReplaceComp then re-points every reference of the project from the old id to the
@@ -14,13 +15,8 @@
 #include "model/PlanDecorations.h"
 
 class CComp;
-class CRoomManager;
 class CZinkoDoc;
 
-// The device-type settings that travel from source to destination by the destination's type.
-void CopyTypeSettings(const CComp& source, CComp& destination);
-// The Divo-Zovavez settings copy of CopyTypeSettings (Bluetooth/SMS parts never travel).
-void CopyRoomManagerSettings(const CRoomManager& source, CRoomManager& destination);
 // Moves the source's place, tables and settings into the destination, then deletes the source
 // from the document. withNeighbours: the neighbour list (reception qualities) moves too.
 void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNeighbours);

@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 
-#include "model/DeviceTransfer.h"
 #include "model/DeviceTransferTextIds.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
@@ -16,6 +15,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Ui.h"
+#include "routing/DeviceTransfer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/AreaMenu.h"
+#include "app/TopologyPopupMenu.h"
 
 #include <array>
 

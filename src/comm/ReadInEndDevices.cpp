@@ -1,0 +1,205 @@
+// The end of a read-in: the devices it could not take are removed (they leave the routing
+// tables with them), and the password is asked of the devices it found protected by another.
+
+#include <algorithm>
+
+#include "model/DocServiceTextIds.h"
+#include "model/DocServices.h"
+#include "model/LoadBlocks.h"
+#include "model/ZinkoDoc.h"
+#include "platform/Format.h"
+#include "platform/ProgramServices.h"
+#include "platform/StringTable.h"
+#include "platform/Ui.h"
+
+namespace read_in_end {
+
+using namespace docsvc_text;
+
+// Whether any block that loading writes is marked pending, whatever the loading mode.
+bool AnyLoadableBlockPending(const CComp& c) {
+    return (c.pendingMask & loadblocks::kAll) != 0;
+}
+
+// Planned devices are not there yet: nothing can be loaded into them.
+bool IsDeviceToLoad(const CComp& c) {
+    return AnyLoadableBlockPending(c) && !c.planned;
+}
+
+template <class Pred>
+bool AnyComp(const std::vector<std::unique_ptr<CComp>>& comps, Pred pred) {
+    return std::any_of(comps.begin(), comps.end(), [&pred](const auto& c) { return pred(*c); });
+}
+
+bool IsPasswordKnownFromDevice(const CComp& c) {
+    return c.IsBlockRead(loadblocks::kPassword, false);
+}
+
+// The project password lives program-wide for the live document, in the document otherwise.
+void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
+    doc.password = text;
+    if (doc.IsLive()) SetProjectPassword(text);
+}
+
+// The component takes the password, and its password block waits to be loaded.
+void GivePassword(CComp& c, const std::string& text) {
+    c.password = text;
+    c.pendingMask |= loadblocks::kPassword;
+}
+
+bool AskYesNo(int textId) {
+    return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// --- removing components ---
+
+void DeleteComp(CZinkoDoc& doc, CComp* comp) {
+    if (doc.DeleteComp(comp)) doc.SetModifiedFlag();
+}
+
+template <class Pred>
+int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
+    std::vector<CComp*> doomed;
+    for (const auto& c : doc.comps) {
+        if (pred(*c)) doomed.push_back(c.get());
+    }
+    for (CComp* c : doomed) DeleteComp(doc, c);
+    return static_cast<int>(doomed.size());
+}
+
+void DeleteUnconfirmedFinds(CZinkoDoc& doc) {
+    DeleteCompsWhere(doc, [](const CComp& c) { return c.foundOnRadio != 0; });
+    CurrentUi().RedrawViews();
+}
+
+std::string CountedLine(int count, int oneId, int severalId) {
+    return count == 1 ? LoadString(oneId) : Format(LoadString(severalId), count);
+}
+
+}  // namespace read_in_end
+
+// ==== end of a read-in =========================================================================
+
+namespace {
+
+// The devices the read-in could not take, one line each, so the user knows which to look at.
+std::vector<std::string> IncompatibleDeviceLines(const CZinkoDoc& doc) {
+    std::vector<std::string> lines;
+    for (const auto& c : doc.comps) {
+        if (c->badVersion == 0) continue;
+        const std::string name = c->GetName().empty() ? c->GetTypeName() : c->GetName();
+        lines.push_back(Format(LoadString(docsvc_text::kIncompatibleDevice), name.c_str(), c->id,
+                               c->type, c->swMajor));
+    }
+    return lines;
+}
+
+}  // namespace
+
+void CZinkoDoc::RemoveRejectedDevices() {
+    const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(*this);
+    // A device that is both incompatible and locked counts once, as incompatible.
+    const int incompatible =
+        read_in_end::DeleteCompsWhere(*this, [](const CComp& c) { return c.badVersion != 0; });
+    const int locked =
+        read_in_end::DeleteCompsWhere(*this, [](const CComp& c) { return c.wrongPassword != 0; });
+    read_in_end::DeleteCompsWhere(*this,
+                                  [](const CComp& c) { return c.type == 32 || c.type == 33; });
+    CurrentUi().RedrawViews();
+
+    std::string text;
+    if (incompatible) {
+        text = read_in_end::CountedLine(incompatible, docsvc_text::kOneIncompatible,
+                                        docsvc_text::kSeveralIncompatible);
+        for (const std::string& line : incompatibleDevices) text += "\n" + line;
+    }
+    if (locked) {
+        if (!text.empty()) text += "\n";
+        text += read_in_end::CountedLine(locked, docsvc_text::kOneWrongPassword,
+                                         docsvc_text::kSeveralWrongPasswords);
+    }
+    if (text.empty()) return;
+    ShowText(text, MB_OK | MB_ICONWARNING);
+}
+
+namespace {
+
+// Found devices whose password block was read: they are protected by another password.
+int CountLockedFinds(const CZinkoDoc& doc) {
+    return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
+        return c->foundOnRadio && read_in_end::IsPasswordKnownFromDevice(*c);
+    }));
+}
+
+bool AnyToLoadInLoadSelection(const CZinkoDoc& doc) {
+    if (doc.selection.empty()) return read_in_end::AnyComp(doc.comps, read_in_end::IsDeviceToLoad);
+    return std::any_of(doc.selection.begin(), doc.selection.end(),
+                       [](const CComp* c) { return c && read_in_end::IsDeviceToLoad(*c); });
+}
+
+// A found device whose password nobody knows becomes an empty device that loading fills anew.
+void ResetUnconfirmedFind(CZinkoDoc& doc, CComp& c) {
+    if (c.IsOutputActuator()) return;
+    c.password.clear();
+    c.ResetDeviceData();
+    if (c.IsMainsPowered()) c.resetMark = 1;
+    doc.deferredLoadRequest = 1;
+}
+
+// Applies the dialog's answer; true when the question is settled.
+bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& answer) {
+    const std::string before = doc.CurrentPassword();
+    if (answer.useAsProjectPassword && answer.entry != before)
+        read_in_end::SetDocumentPassword(doc, answer.entry);
+    const std::string project = doc.CurrentPassword();
+    const bool projectPasswordChanged = project != before;
+
+    bool confirmed = false;
+    for (const auto& c : doc.comps) {
+        if (!read_in_end::IsPasswordKnownFromDevice(*c)) continue;
+        if (!c->foundOnRadio) {
+            if (!c->HasPassword(project)) read_in_end::GivePassword(*c, project);
+        } else if (answer.skipUnconfirmedDevices) {
+            ResetUnconfirmedFind(doc, *c);
+        } else if (c->ConfirmPassword(answer.entry, project)) {
+            confirmed = true;
+        }
+    }
+
+    if (confirmed && projectPasswordChanged) {
+        if (AnyToLoadInLoadSelection(doc) &&
+            read_in_end::AskYesNo(docsvc_text::kLoadPasswordNowQuestion)) {
+            doc.deferredLoadRequest = 1;
+        }
+    } else if (confirmed) {
+        ShowMessage(docsvc_text::kProjectPasswordGiven, MB_OK | MB_ICONINFORMATION);
+    }
+
+    if (!answer.skipUnconfirmedDevices) return false;
+    if (!read_in_end::AnyComp(doc.comps, read_in_end::AnyLoadableBlockPending)) {
+        read_in_end::DeleteUnconfirmedFinds(doc);
+    } else {
+        // The load's end removes the finds that are still unconfirmed then.
+        doc.removeMarkedCompsRequest = 1;
+        doc.removeMarkedCompsCompanion = 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CZinkoDoc::AskPasswordOfFoundDevices() {
+    ProjectDialogs* dialogs = Services().projectDialogs;
+    if (!dialogs) return;
+    while (CountLockedFinds(*this) > 0) {
+        FoundDevicePasswordRequest request;
+        request.prompt = LoadString(docsvc_text::kFoundDevicesPasswordPrompt);
+        request.useAsProjectPassword = CurrentPassword().empty();
+        if (!dialogs->AskFoundDevicePassword(request)) {
+            if (!read_in_end::AskYesNo(docsvc_text::kDeleteUnconfirmedQuestion)) continue;
+            read_in_end::DeleteUnconfirmedFinds(*this);
+            return;
+        }
+        if (ApplyFoundDevicePassword(*this, request)) return;
+    }
+}
