@@ -106,6 +106,10 @@ public:
     CZinkoDoc& Doc() { return *app_->Document(); }
     CPlanListCtrl& Plan() { return *app_->Frame()->View()->Plan(); }
     void UpdateViews() { app_->Frame()->View()->UpdateAllViews(); }
+    // Opens the project as "Öffnen..." does, views and all.
+    bool OpenProject(const std::filesystem::path& path) {
+        return app_->OpenDocumentFile(QString::fromStdString(path.string()));
+    }
     ScriptedUi& Messages() { return ui_; }
     std::filesystem::path Folder() const { return settingsDir_.path().toStdString(); }
 
@@ -332,6 +336,47 @@ void BM_SaveProjectDocument(benchmark::State& state) {
     }
 }
 
+// The first settings window after a project was opened, against the same window opened again:
+// what the first one pays that a warm one does not.
+void BM_FirstWindowAfterOpen(benchmark::State& state, int type) {
+    const std::filesystem::path path = LargeProjectFile();
+    std::uint32_t id = 0;
+    for (const auto& [kind, device] : current.windows) {
+        if (kind == type) id = device;
+    }
+    if (id == 0) {
+        state.SkipWithError("no such window");
+        return;
+    }
+    double first = 0, warm = 0;
+    for (auto _ : state) {
+        if (!program->OpenProject(path)) state.SkipWithError("not opened");
+        program->Messages().calls.clear();
+        double times[2] = {};
+        for (double& time : times) {
+            CComp* comp = program->Doc().FindCompById(id);
+            if (!comp) {
+                state.SkipWithError("the device went");
+                return;
+            }
+            const WindowTimes took = OpenAndOk(*comp);
+            if (!took.seen) {
+                state.SkipWithError("no window came");
+                return;
+            }
+            time = took.open + took.pages + took.ok;
+        }
+        state.SetIterationTime(times[0]);
+        first += times[0];
+        warm += times[1];
+    }
+    current.size = 0;  // the measured windows' project is gone
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = 1000 * first / n;
+    state.counters["warm_ms"] = 1000 * warm / n;
+    state.counters["first_per_warm"] = warm > 0 ? first / warm : 0;
+}
+
 std::string WindowName(int type) {
     return devicetypes::IsRoomManagerType(type) ? "roomManager" + std::to_string(type)
                                                 : "type" + std::to_string(type);
@@ -392,6 +437,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Project/OpenDocument/500", BM_OpenProjectDocument)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    for (int type : {16, 58}) {
+        const std::string name = "FirstWindowAfterOpen/" + WindowName(type) + "/500";
+        benchmark::RegisterBenchmark(name.c_str(), BM_FirstWindowAfterOpen, type)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     program = nullptr;

@@ -158,10 +158,12 @@ void CZinkoDoc::PurgeUnusedAreas() {
 
 // --- opening and saving ---
 
-bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path) {
+bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path,
+                                const std::function<void(std::span<const std::uint8_t>)>& readBytes) {
     const std::string name = path.string();
     try {
         CArchive ar = CArchive::OpenForReading(path);
+        if (readBytes) readBytes(ar.Bytes());
         return ReadProjectArchive(ar, name);
     } catch (const std::exception&) {  // unreadable, or too big to hold in memory
         ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);

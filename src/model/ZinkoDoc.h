@@ -111,8 +111,10 @@ public:
     // --- project file (ProjectFile.cpp) ---
     void Serialize(CArchive& ar) override;
     // Reads a project into a fresh document and takes it over only when the whole file was read;
-    // any fault leaves this project as it was and is reported. True on success.
-    bool ReadProjectFile(const std::filesystem::path& path);
+    // any fault leaves this project as it was and is reported. True on success. `readBytes`, when
+    // given, sees the file's bytes as they were read, before the project is taken over.
+    bool ReadProjectFile(const std::filesystem::path& path,
+                         const std::function<void(std::span<const std::uint8_t>)>& readBytes = {});
     bool ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
     bool ReadProjectArchive(CArchive& ar, const std::string& fileName);
     // Names the devices of a project just read whose names the file held with characters its

@@ -2,7 +2,9 @@
 // removing it.
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <span>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,31 +95,68 @@ std::int64_t Nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// FNV-1a over the file's bytes; nothing when it cannot be read.
+// FNV-1a over the content taken eight bytes at a time (little-endian words), the bytes after the
+// last whole word one at a time: a file read in pieces hashes as it does whole, as long as every
+// piece but the last holds whole words.
+class ContentHasher {
+public:
+    void Add(std::span<const std::uint8_t> bytes) {
+        std::size_t at = 0;
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, 8);
+            Mix(word);
+        }
+        for (; at < bytes.size(); ++at) Mix(bytes[at]);
+    }
+    std::uint64_t Hash() const { return hash_; }
+
+private:
+    void Mix(std::uint64_t value) { hash_ = (hash_ ^ value) * 1099511628211ull; }
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t ContentHashOfBytes(std::span<const std::uint8_t> bytes) {
+    ContentHasher hasher;
+    hasher.Add(bytes);
+    return hasher.Hash();
+}
+
+// The hash of the file's bytes; nothing when it cannot be read.
 std::optional<std::uint64_t> ContentHashOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::uint64_t hash = 14695981039346656037ull;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            hash = (hash ^ static_cast<std::uint8_t>(buffer[i])) * 1099511628211ull;
-        }
+    ContentHasher hasher;
+    std::vector<std::uint8_t> piece(std::size_t{1} << 16);  // whole words: see ContentHasher
+    while (in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size())) ||
+           in.gcount() > 0) {
+        hasher.Add(std::span(piece).first(static_cast<std::size_t>(in.gcount())));
     }
-    return hash;
+    return hasher.Hash();
 }
 
-std::optional<CZinkoDoc::DiskStamp> DiskStampOf(const std::filesystem::path& path) {
+// The file's status; nothing when the path names no regular file.
+std::optional<struct stat> RegularFileStatus(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const auto hash = ContentHashOf(path);
-    if (!hash) return std::nullopt;
+    return st;
+}
+
+CZinkoDoc::DiskStamp StampOf(const struct stat& st, std::uint64_t contentHash) {
     return CZinkoDoc::DiskStamp{static_cast<std::uint64_t>(st.st_dev),
                                 static_cast<std::uint64_t>(st.st_ino),
                                 static_cast<std::uint64_t>(st.st_size),
                                 Nanoseconds(st.st_mtim),
                                 Nanoseconds(st.st_ctim),
-                                *hash};
+                                contentHash};
+}
+
+std::optional<CZinkoDoc::DiskStamp> DiskStampOf(const std::filesystem::path& path) {
+    const auto st = RegularFileStatus(path);
+    if (!st) return std::nullopt;
+    const auto hash = ContentHashOf(path);
+    if (!hash) return std::nullopt;
+    return StampOf(*st, *hash);
 }
 
 bool AskYesNoDefaultNo(int textId, const std::filesystem::path& path) {
@@ -205,7 +244,9 @@ bool SaveProjectAs(CZinkoDoc& doc, const std::filesystem::path& path,
         return false;
     }
     if (!WriteAtomically(path, bytes)) return false;
-    doc.diskStamp = DiskStampOf(path);
+    // The file holds what was just written: its hash needs no second reading.
+    const auto st = RegularFileStatus(path);
+    doc.diskStamp = st ? std::optional(StampOf(*st, ContentHashOfBytes(bytes))) : std::nullopt;
     doc.pathName = path;
     doc.SetTitle(path.filename().string());
     doc.SetModifiedFlag(false);
@@ -249,9 +290,15 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std
 bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The file is read into a fresh document that replaces this project only when all of it was
     // read, so a bad file leaves the open project (and its modified state) as it was.
-    const auto stamp = DiskStampOf(path);
-    if (!ReadProjectFile(path)) return false;
-    diskStamp = stamp;
+    // The stamp holds the file's status from before the reading and the hash of the bytes read,
+    // so the file is read once.
+    const auto status = RegularFileStatus(path);
+    std::uint64_t hash = 0;
+    const auto hashBytes = [&hash](std::span<const std::uint8_t> bytes) {
+        hash = ContentHashOfBytes(bytes);
+    };
+    if (!ReadProjectFile(path, hashBytes)) return false;
+    diskStamp = status ? std::optional(StampOf(*status, hash)) : std::nullopt;
     pathName = path;
     SetTitle(path.filename().string());
     SetModifiedFlag(false);

@@ -29,6 +29,17 @@
 
 namespace {
 
+// A field's list sized to its longest entry. Its smallest size is that same size (Qt measures
+// every entry again for it, and the address lists hold every device of the project): measured
+// once, not twice.
+class TelegramFieldCombo : public QComboBox {
+public:
+    explicit TelegramFieldCombo(QWidget* parent) : QComboBox(parent) {
+        setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 using testtelegram::Fields;
 
 struct Named {
@@ -277,8 +288,7 @@ void CTelegramTestDlg::TakeWhenLeft(QLineEdit* edit, int id) {
 }
 
 QComboBox* CTelegramTestDlg::Combo(int id) {
-    auto* combo = Numbered(new QComboBox(this), id);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* combo = Numbered(new TelegramFieldCombo(this), id);
     OnUserChange(combo, [this, id] { OnFieldChanged(id); });
     return combo;
 }

@@ -391,6 +391,46 @@ TEST_F(UnsavedWorkTest, AFileChangedOnDiskSinceOpeningIsReplacedOnlyAfterAQuesti
     EXPECT_FALSE(doc->IsModified());
 }
 
+// Another program's change that keeps the file's size and modification time is still noticed,
+// wherever the changed byte lies: at the start, inside, or among the last bytes after the
+// whole eight-byte words; both after opening the file and after saving it.
+TEST_F(UnsavedWorkTest, AChangeKeepingSizeAndTimeIsNoticedWhereverItsByteLies) {
+    for (const bool afterSave : {false, true}) {
+        const auto path = SavedProject(afterSave ? "gleich-gespeichert.vyr" : "gleich.vyr");
+        ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(path.string())));
+        if (afterSave) {
+            Place(17, 200, 100, "Jalousie");
+            doc->SetModifiedFlag();
+            Trigger(cmd::kFileSave);
+            ASSERT_FALSE(doc->IsModified());
+        }
+        const std::vector<std::uint8_t> saved = FileBytes(path);
+        ASSERT_GT(saved.size(), 16u);
+        const std::size_t tail = saved.size() % 8 != 0 ? saved.size() - 1 : saved.size() - 9;
+        for (const std::size_t at : {std::size_t{0}, saved.size() / 2, tail, saved.size() - 1}) {
+            SCOPED_TRACE(testing::Message() << "after save " << afterSave << ", byte " << at);
+            struct stat before {};
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            std::vector<std::uint8_t> changed = saved;
+            changed[at] ^= 0x20;
+            WriteFile(path, std::string(changed.begin(), changed.end()));
+            const timespec same[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), same, 0), 0);
+
+            Place(18, 300, 100, "Dimmer");
+            doc->SetModifiedFlag();
+            ui.calls.clear();
+            ui.Answer(IDNO);
+            Trigger(cmd::kFileSave);
+            ui.answers.clear();
+            EXPECT_EQ(ui.MessageIds(), std::vector<int>{doc_text::kFileChangedOnDisk});
+            EXPECT_EQ(FileBytes(path), changed);
+            WriteFile(path, std::string(saved.begin(), saved.end()));
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), same, 0), 0);
+        }
+    }
+}
+
 // A file made read-only is not replaced by "Speichern": a message says so and offers
 // "Speichern unter"; "Nein" saves nowhere, "Ja" saves under the name the user then gives. The
 // protection is read from the file's mode, since the tests run as root, who may write anything.

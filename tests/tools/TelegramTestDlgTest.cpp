@@ -175,6 +175,26 @@ TEST_F(TelegramTestDlgTest, OpensFromTheSettingsCommandWithTheFirstTemplate) {
     EXPECT_FALSE(LoadArmed());
 }
 
+// Every list is as wide as its longest entry, and no narrower at its smallest: the sizes a plain
+// list with the same entries has, also with the project's long device names in the address lists.
+TEST_F(TelegramTestDlgTest, EveryListTakesTheSizesOfAPlainListWithItsEntries) {
+    CComp& device = Device();
+    Place(53, "Impulseingang mit einem sehr langen Namen");
+    OpenSettings(device, [&](DeviceDialog& d) {
+        for (QComboBox* combo : d.findChildren<QComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            QComboBox plain;
+            plain.setFont(combo->font());
+            plain.setSizeAdjustPolicy(combo->sizeAdjustPolicy());
+            plain.setMinimumContentsLength(combo->minimumContentsLength());
+            for (int i = 0; i < combo->count(); ++i) plain.addItem(combo->itemText(i));
+            EXPECT_EQ(combo->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(combo->minimumSizeHint(), plain.minimumSizeHint());
+        }
+        Press(d, IDCANCEL);
+    });
+}
+
 TEST_F(TelegramTestDlgTest, MessageTypeSetsRequestAndConfirm) {
     CComp& device = Device();
     device.testgerat.templates[0][41] = 0x80;
