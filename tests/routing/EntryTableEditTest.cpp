@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RouteTestSupport.h"
+#include "model/LoadBlocks.h"
 #include "routing/EntryTableEdit.h"
 
 namespace {
@@ -211,37 +212,35 @@ TEST_F(EntryTableEditTest, EditsStayOnCopiesUntilApplied) {
     EXPECT_EQ(router->routingEntries[0]->ChannelFirst, 2u);
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
     EXPECT_EQ(router->routingEntries[1]->AdressFirst, 0u);
+    EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
     // The component's entries are copies: editing on does not reach them.
     ASSERT_TRUE(edit->SetCell(0, 3, kSensorId));
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
 }
 
-// Apply writes the table and marks nothing: neither a block nor a target slot. What a load must
-// write is the window's commit to judge.
-TEST_F(EntryTableEditTest, ApplyingLeavesTheMarksToTheWindowsCommit) {
+TEST_F(EntryTableEditTest, ApplyingMarksTheTablesBlock) {
     for (const auto& t : fourfold->targetEntries) t->Changed = 0;
     const struct {
         const char* table;
         std::unique_ptr<EntryTableEdit> (*make)(const CZinkoDoc&, CComp&);
         CComp* comp;
+        std::uint32_t block;
     } cases[] = {
-        {"routing", MakeRoutingEntryEdit, router},
-        {"sensor", MakeSensorEntryEdit, actuator},
-        {"target", MakeTargetEntryEdit, fourfold},
+        {"routing", MakeRoutingEntryEdit, router, 0x40},
+        {"sensor", MakeSensorEntryEdit, actuator, 0x1000},
+        {"target", MakeTargetEntryEdit, fourfold, 0x2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         c.comp->pendingMask = 0;
-        const auto edit = c.make(*doc, *c.comp);
-        ASSERT_TRUE(edit->AppendRow() || edit->DeleteRow(0));
-        edit->Apply();
-        EXPECT_EQ(c.comp->pendingMask, 0u);
+        c.make(*doc, *c.comp)->Apply();
+        EXPECT_EQ(c.comp->pendingMask, c.block);
     }
-    ASSERT_EQ(fourfold->targetEntries.size(), 3u);
-    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 0u);
+    ASSERT_EQ(fourfold->targetEntries.size(), 4u);
+    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 1u);
 }
 
-TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTable) {
+TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(kSensorId, 0, 0, 10, 0));
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(kSensorId, 1, 0, 10, 0));
     const auto edit = MakeSensorEntryEdit(*doc, *actuator);
@@ -250,6 +249,7 @@ TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTable) {
     EXPECT_FALSE(edit->DeleteRow(0));
     edit->Apply();
     EXPECT_TRUE(actuator->sensorEntries.empty());
+    EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
 }
 
 }  // namespace
