@@ -596,6 +596,7 @@ void CComp::SerializeFields(CArchive& ar) {
     ar.Exchange(aux26);
     ar.ReservedDwords(14);
     ar.Exchange(description);
+    if (ar.IsLoading()) remarkAsFiled = ar.LastStringUnkept();
     ar.ReservedStrings(7);
 }
 

@@ -344,6 +344,7 @@ public:
     // The name as the project file held it, when the file's code page cannot hold some of its
     // characters: the name was read with "?" in their place. Empty otherwise; not archived.
     std::string nameAsFiled;
+    std::string remarkAsFiled;  // the same for the remark
     std::string password;
     std::int32_t aux1 = 0, aux2 = 0, aux3 = 0;
     std::int32_t targetSlots = 0;

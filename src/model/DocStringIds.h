@@ -16,6 +16,15 @@ inline constexpr int kFirstReceiverCount = 45830;  // "Schaltaktor: %d" and the 
 // Names read with "?" for characters the file's code page cannot hold (code page, the lines).
 inline constexpr int kNamesNotKept = 45850;
 inline constexpr int kNameNotKeptLine = 45851;  // the name now, as filed, the characters
+// The same for devices' remarks, area names and notes' texts (code page, the lines).
+inline constexpr int kRemarksNotKept = 45852;
+inline constexpr int kAreaNamesNotKept = 45853;
+inline constexpr int kNoteTextsNotKept = 45854;
+// The project password held such characters: changed, to be set again (code page).
+inline constexpr int kPasswordNotKept = 45855;
+inline constexpr int kTextNotKeptLine = 45856;  // whose, the text now, as filed, the characters
+inline constexpr int kNoteLabel = 45857;        // "Notiz %d"
+inline constexpr int kNoteTitleLabel = 45858;   // "Titel der Notiz %d"
 inline constexpr int kNewerFileVersion = 62369;
 inline constexpr int kDataLengthMismatch = 63005;
 }  // namespace doc_text

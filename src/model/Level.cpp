@@ -56,6 +56,7 @@ void CArea::Serialize(CArchive& ar) {
         ar.ReadDword();
     }
     ar.Exchange(name);
+    if (ar.IsLoading()) nameAsFiled = ar.LastStringUnkept();
     ar.ReservedStrings(2);
 }
 

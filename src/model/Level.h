@@ -30,6 +30,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     std::string name;
+    // The name as the project file held it, when the file's code page cannot hold some of its
+    // characters (read with "?" in their place). Empty otherwise; not archived.
+    std::string nameAsFiled;
     std::int32_t depth = 0;   // 1..3
     std::int32_t number = 0;  // equals the area's key in the map of its depth
 };

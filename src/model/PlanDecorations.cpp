@@ -358,7 +358,9 @@ void CNotiz::Serialize(CArchive& ar) {
     std::uint32_t version = kRecordVersion;
     ar.Exchange(version);
     ar.Exchange(text);
+    if (ar.IsLoading()) textAsFiled = ar.LastStringUnkept();
     ar.Exchange(secondText);
+    if (ar.IsLoading()) secondTextAsFiled = ar.LastStringUnkept();
     ar.ReservedDwords(1);
     ExchangeRect(ar, rect);
     ar.ReservedDwords(4);

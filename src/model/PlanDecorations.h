@@ -212,6 +212,10 @@ public:
     NoteWindowParent* ownerWindow = nullptr;  // not stored
     std::unique_ptr<NoteWindow> window;       // not stored
     std::string text;
-    std::string secondText;
+    std::string secondText;  // the window's title
+    // The texts as the project file held them, when the file's code page cannot hold some of
+    // their characters (read with "?" in their place). Empty otherwise; not archived.
+    std::string textAsFiled;
+    std::string secondTextAsFiled;
     PlanRect rect;
 };

@@ -52,6 +52,7 @@ void CZinkoDoc::Serialize(CArchive& ar) {
 void CZinkoDoc::ExchangeHeader(CArchive& ar, std::uint32_t& version, std::string& filePassword) {
     ar.Exchange(version);
     ar.Exchange(filePassword);
+    if (ar.IsLoading()) passwordAsFiled = ar.LastStringUnkept();
     ar.ReservedDwords(2);
     ar.Exchange(autoPathSearch);
     ar.Exchange(remotePathSearch);
@@ -193,21 +194,90 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
     return true;
 }
 
+namespace {
+
+// The characters of a text as filed that the file's code page cannot hold, each quoted.
+std::string LettersNotKept(const std::string& asFiled) {
+    std::string letters;
+    for (const std::string& letter : UnrepresentableLetters(asFiled, FileCodePage())) {
+        letters += (letters.empty() ? "„" : ", „") + letter + "“";
+    }
+    return letters;
+}
+
+// A text as one line of a message: its line breaks become blanks.
+std::string TextOnOneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+// One line for a text read with "?" in place of characters the file cannot keep, `label` naming
+// whose it is (a device, a note); the text as filed is dropped, so that it is told once.
+void AddLineNotKept(std::string& lines, const std::string& label, const std::string& text,
+                    std::string& asFiled) {
+    if (asFiled.empty()) return;
+    if (!lines.empty()) lines += "\n";
+    if (label.empty()) {
+        lines +=
+            Format(LoadString(doc_text::kNameNotKeptLine), text, asFiled, LettersNotKept(asFiled));
+    } else {
+        lines += Format(LoadString(doc_text::kTextNotKeptLine), label, TextOnOneLine(text),
+                        TextOnOneLine(asFiled), LettersNotKept(asFiled));
+    }
+    asFiled.clear();
+}
+
+void ShowLinesNotKept(int message, const std::string& lines) {
+    if (lines.empty()) return;
+    ShowMessage(message, MB_OK | MB_ICONWARNING, static_cast<int>(FileCodePage()), lines);
+}
+
+}  // namespace
+
 void CZinkoDoc::TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices) {
     std::string lines;
-    for (const auto& c : devices) {
-        if (c->nameAsFiled.empty()) continue;
-        std::string letters;
-        for (const std::string& letter : UnrepresentableLetters(c->nameAsFiled, FileCodePage())) {
-            letters += (letters.empty() ? "„" : ", „") + letter + "“";
-        }
-        if (!lines.empty()) lines += "\n";
-        lines += Format(LoadString(doc_text::kNameNotKeptLine), c->name, c->nameAsFiled, letters);
-        c->nameAsFiled.clear();
+    for (const auto& c : devices) AddLineNotKept(lines, "", c->name, c->nameAsFiled);
+    ShowLinesNotKept(doc_text::kNamesNotKept, lines);
+}
+
+void CZinkoDoc::TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices) {
+    std::string lines;
+    for (const auto& c : devices) AddLineNotKept(lines, c->name, c->description, c->remarkAsFiled);
+    ShowLinesNotKept(doc_text::kRemarksNotKept, lines);
+}
+
+// A note has no name: it is named by its place among the project's notes.
+void CZinkoDoc::TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes) {
+    std::string lines;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        CNotiz& note = *notes[i];
+        const int number = static_cast<int>(i) + 1;
+        AddLineNotKept(lines, Format(LoadString(doc_text::kNoteLabel), number), note.text,
+                       note.textAsFiled);
+        AddLineNotKept(lines, Format(LoadString(doc_text::kNoteTitleLabel), number),
+                       note.secondText, note.secondTextAsFiled);
     }
-    if (lines.empty()) return;
-    ShowMessage(doc_text::kNamesNotKept, MB_OK | MB_ICONWARNING, static_cast<int>(FileCodePage()),
-                lines);
+    ShowLinesNotKept(doc_text::kNoteTextsNotKept, lines);
+}
+
+void CZinkoDoc::TellTextsNotKept() {
+    TellNamesNotKept(comps);
+    TellRemarksNotKept(comps);
+    std::string lines;
+    for (auto& map : areaMaps) {
+        for (auto& [key, area] : map.areas) {
+            if (area) AddLineNotKept(lines, "", area->name, area->nameAsFiled);
+        }
+    }
+    ShowLinesNotKept(doc_text::kAreaNamesNotKept, lines);
+    TellNoteTextsNotKept(notes);
+    // The password is never shown, nor are its characters.
+    if (passwordAsFiled.empty()) return;
+    passwordAsFiled.clear();
+    ShowMessage(doc_text::kPasswordNotKept, MB_OK | MB_ICONWARNING,
+                static_cast<int>(FileCodePage()));
 }
 
 void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
@@ -227,6 +297,7 @@ void CZinkoDoc::TakeOverProject(CZinkoDoc& read) {
     goodConnectionsOnly = read.goodConnectionsOnly;
     loadedVersion = read.loadedVersion;
     password = read.password;
+    passwordAsFiled = std::move(read.passwordAsFiled);
     if (IsLive()) SetProjectPassword(password);
     ApplyQualityThresholds();
     AttachNotesToView();

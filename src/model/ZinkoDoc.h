@@ -121,6 +121,13 @@ public:
     // code page cannot hold (read with "?" in their place), with those characters, in one
     // message (once: the names as filed are dropped then); nothing when there are none.
     static void TellNamesNotKept(const std::vector<std::unique_ptr<CComp>>& devices);
+    // The same for the devices' remarks and for notes' texts and titles.
+    static void TellRemarksNotKept(const std::vector<std::unique_ptr<CComp>>& devices);
+    static void TellNoteTextsNotKept(const std::vector<std::unique_ptr<CNotiz>>& notes);
+    // Every text of the project just opened that the file held with such characters: the
+    // devices' names and remarks, the area names, the notes and the project password (which is
+    // never shown: only that it was changed and must be set again). One message for each kind.
+    void TellTextsNotKept();
     // Writes the project (atomically: the old file stays unless all was written). True on success.
     bool WriteProjectFile(const std::filesystem::path& path);
     std::vector<std::uint8_t> WriteProjectBytes();
@@ -304,6 +311,9 @@ public:
     std::int32_t monitorFormat = 0;  // the message monitor's display format, kept for its next run
     CECIList eciList;
     std::string password;  // the project password as this document last read or wrote it
+    // Not empty when the file held the project password with characters its code page cannot
+    // hold (read with "?" in their place); not archived.
+    std::string passwordAsFiled;
     std::string title;
     bool isModified = false;
 

@@ -306,7 +306,7 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     removeMarkedCompsRequest = 0;
     removeMarkedCompsCompanion = 0;
 
-    TellNamesNotKept(comps);
+    TellTextsNotKept();
     ShowMessage(kOverwriteNotice, MB_OK | MB_ICONINFORMATION);
     if (AnyComp(comps, IsDeviceToLoad))
         ShowMessage(kOpenedNotFullyLoaded, MB_OK | MB_ICONWARNING);

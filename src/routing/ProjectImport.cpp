@@ -143,6 +143,8 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
     }
 
     TellNamesNotKept(other->comps);
+    TellRemarksNotKept(other->comps);
+    if (withNotes) TellNoteTextsNotKept(other->notes);
     const WaitCursor wait;
     if (asTemplate) RenumberTemplate(*other, *this);
     for (auto& c : other->comps) {

@@ -595,15 +595,17 @@ TEST_F(DeviceTransferCommands, ATemplateWithADeviceOfIdZeroGivesEveryDeviceOneNe
 // A name the file holds with letters the project file's code page cannot hold (16-bit
 // characters, as another program writes them) comes in with "?" in their place: the import says
 // so, naming the device and the letters, and the save writes the name the message gave. A name
-// the code page holds is saved byte for byte.
+// the code page holds is saved byte for byte. A remark is told the same way, by its device.
 TEST_F(DeviceTransferCommands, AnImportedNameTheFileCannotKeepIsNamedWithItsLetters) {
     Real(16, "Licht", 1000);
     std::vector<std::unique_ptr<CComp>> devices;
     devices.push_back(Device(16, 5001, 60, 40, "@@@@@@@@"));
     devices.push_back(Device(16, 5002, 200, 40, "Küche"));
+    devices[0]->SetRemark("%%%%%%%%");
     const auto file = WriteProject(devices);
     Bytes written = FileBytes(file);
     ASSERT_TRUE(WidenArchivedString(written, "@@@@@@@@", u"Flur \u03A9 \u05E9\u05E9"));
+    ASSERT_TRUE(WidenArchivedString(written, "%%%%%%%%", u"Ecke \u03A9"));
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(written.data()),
                static_cast<std::streamsize>(written.size()));
@@ -620,6 +622,13 @@ TEST_F(DeviceTransferCommands, AnImportedNameTheFileCannotKeepIsNamedWithItsLett
         << told->text;
     EXPECT_NE(told->text.find("Windows-1252"), std::string::npos) << told->text;
     EXPECT_EQ(told->text.find("Küche"), std::string::npos) << told->text;
+    ASSERT_EQ(ui.CountMessages(doc_text::kRemarksNotKept), 1);
+    const auto remark = std::find_if(ui.calls.begin(), ui.calls.end(), [](const auto& call) {
+        return call.stringId == doc_text::kRemarksNotKept;
+    });
+    EXPECT_NE(remark->text.find("Flur ? ??: „Ecke ?“ (in der Datei „Ecke Ω“, Zeichen „Ω“)"),
+              std::string::npos)
+        << remark->text;
 
     const auto saved = TempFolder() / "mit-import.vyr";
     ASSERT_TRUE(doc->OnSaveDocument(saved));

@@ -1,6 +1,7 @@
 // The device dialogs draw with their texts; with ZK_SNAPSHOT_DIR set each is saved as a PNG to be
 // looked at.
 
+#include "model/VersionGates.h"
 #include "support/qt/DeviceDialogFixture.h"
 
 namespace device_dialog_rendering_test {
@@ -17,7 +18,8 @@ TEST_F(DeviceDialogRendering, TheImpulseInputAndEnergySensorDialogsDraw) {
     RenderSettings(input, false, "dialog1940");
     CComp& sensor = Place(54, "Energiesensor");
     sensor.energieMS.transmitCurrent = 1;
-    sensor.swMajor = 3;  // the first version with the OEM window
+    // The first version with the OEM window.
+    sensor.swMajor = version_gate::kEnergySensorExtraBlock;
     RenderSettings(sensor, false, "dialog1942");
     RenderSettings(sensor, true, "dialog2042");
 }

@@ -14,6 +14,7 @@
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
+#include "model/VersionGates.h"
 #include "sim/SimGateway.h"
 #include "sim/SimInstallation.h"
 #include "support/OperationStates.h"
@@ -241,7 +242,7 @@ TEST_F(EnergieMSDlgTest, AMembersReceiverLocksTheSwitchesAndItsOffQuantities) {
 // window whose value would never reach them.
 TEST_F(EnergieMSDlgTest, TheTransferFactorIsOfferedFromVersion3) {
     CComp& old = Place(kEnergySensor, "Alt");
-    old.swMajor = 2;
+    old.swMajor = version_gate::kEnergySensorExtraBlock - 1;
     seen = false;
     Soon([&] {
         if (auto* d = qobject_cast<DeviceDialog*>(QApplication::activeModalWidget())) {
@@ -263,7 +264,8 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
     for (const Case& c : {Case{"0", false}, Case{"11", false}, Case{"abc", false}, Case{"1", true},
                           Case{"10", true}}) {
         CComp& sensor = Place(kEnergySensor, "Energie");
-        sensor.swMajor = 3;  // the first version whose memory holds the factor (its extra block)
+        // The first version whose memory holds the factor (its extra block).
+        sensor.swMajor = version_gate::kEnergySensorExtraBlock;
         sensor.energieMS.currentTransferFactor = 4;
         ui.calls.clear();
         const int undoBefore = UndoIndex();
@@ -291,7 +293,7 @@ TEST_F(EnergieMSDlgTest, TheTransferFactorIsCheckedAgainstOneToTenAndMarksTheExt
 
 TEST_F(EnergieMSDlgTest, OkAndLadenIsShownButNeedsAGatewayInterface) {
     CComp& sensor = Place(kEnergySensor, "Energie");
-    sensor.swMajor = 3;
+    sensor.swMajor = version_gate::kEnergySensorExtraBlock;
     OpenSettings(
         sensor,
         [&](DeviceDialog& d) {
@@ -323,7 +325,7 @@ protected:
         CComp& sensor = Place(kEnergySensor, "Energie");
         installation.AddDevice(sensor.id, kEnergySensor, 3, 0);
         sensor.planned = 0;
-        sensor.swMajor = 3;
+        sensor.swMajor = version_gate::kEnergySensorExtraBlock;
         doc->AssignDelayClasses(1);
         sensor.pendingMask = 0;
         return sensor;

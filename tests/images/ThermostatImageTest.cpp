@@ -4,6 +4,7 @@
 
 #include "images/DeviceImageTestUtil.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 
 namespace thermostat_image_test {
 
@@ -11,7 +12,7 @@ using namespace deviceimage;
 
 namespace {
 
-CComp Thermostat(int swMajor = 10) {
+CComp Thermostat(int swMajor = version_gate::kThermostatBlock270) {
     return Component(65, swMajor);
 }
 
@@ -166,7 +167,8 @@ TEST(ThermostatImage, DeviceReportedBytesOutsideTheBlock) {
         int swMajor;
         int field40;
     };
-    for (const Case& k : {Case{9, 77}, Case{10, -2}, Case{12, -2}}) {
+    for (const Case& k : {Case{version_gate::kThermostatBlock270 - 1, 77},
+                          Case{version_gate::kThermostatBlock270, -2}, Case{12, -2}}) {
         CComp c = Thermostat(k.swMajor);
         Bytes image(CComp::kImageSize, 0);
         image[270] = 200;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Comp.h"
+#include "model/VersionGates.h"
 #include "support/ScriptedUi.h"
 
 namespace {
@@ -473,7 +474,7 @@ TEST(CompRoutingTable, AddStopsWhenTheTableIsFull) {
 
 TEST(CompRoutingTable, EthernetInterfaceKeepsLanRoutesBeyondTheRadioTable) {
     CComp eci(70, 1, true, 0);
-    eci.swMajor = 1;  // 255 entries, 15 of them over the radio
+    eci.swMajor = version_gate::kEthernetTablesMajor;  // 255 entries, 15 of them over the radio
     AddNeighbour(eci, 0x70001, 85, 30);
     AddRoutes(eci, 15);
     EXPECT_FALSE(eci.AddRoutingEntry(0x7F000, 0, kOtherId, 0x70000, 0, 0));

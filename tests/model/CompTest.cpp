@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
@@ -200,12 +201,12 @@ TEST(CompLayout, TableAddressesFollowTheVersion) {
     EXPECT_EQ(manager.GetTargetTableAddress(), 2000);
 
     CComp eci(70, 0, true, 0);
-    eci.swMajor = 0;
+    eci.swMajor = version_gate::kEthernetTablesMajor - 1;
     eci.swMinor = 120;
     EXPECT_EQ((std::vector<int>{eci.GetTargetTableAddress(), eci.GetSensorTableAddress(),
                                 eci.GetRoutingTableAddress()}),
               (std::vector<int>{2050, 1350, 3050}));
-    eci.swMajor = 1;
+    eci.swMajor = version_gate::kEthernetTablesMajor;
     EXPECT_EQ((std::vector<int>{eci.GetTargetTableAddress(), eci.GetSensorTableAddress(),
                                 eci.GetRoutingTableAddress()}),
               (std::vector<int>{2050, 3050, 8192}));
@@ -457,7 +458,7 @@ TEST(CompRecord, FurtherDeviceDataByTypeAndFileVersion) {
     }
     // The push buttons carry their data only from software version 137.
     CComp button(2, 1, true, 0);
-    button.swMajor = 136;
+    button.swMajor = version_gate::kPushButtonSettings - 1;
     CComp bare(button);
     bare.type = 0;
     EXPECT_EQ(RecordBytes(button).size(), RecordBytes(bare).size());
@@ -510,9 +511,9 @@ TEST(CompRecord, OldTargetTablesTakeTheirChangedFlagFromThePendingBit) {
 
 TEST(CompRecord, PushButtonDataOnlyFromVersion137) {
     CComp button(1, 1, true, 0);
-    button.swMajor = 136;
+    button.swMajor = version_gate::kPushButtonSettings - 1;
     const std::size_t without = RecordBytes(button).size();
-    button.swMajor = 137;
+    button.swMajor = version_gate::kPushButtonSettings;
     const std::size_t with = RecordBytes(button).size();
     EXPECT_GT(with, without);
     EXPECT_EQ(RecordBytes(button, 148).size(), without);  // and only in files above 148

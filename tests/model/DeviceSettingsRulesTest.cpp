@@ -11,6 +11,7 @@
 #include "model/Comp.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST(DeviceSettingsRules, TheSwitchingActuatorsOemDialogMarksTheExtraBlockFromVe
     const ds::OemRule& rule = *ds::OemRuleOf(16);
     CComp actuator(16, 1, true, 5);
     EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters);
-    actuator.swMajor = 6;
+    actuator.swMajor = version_gate::kSwitchActuatorExtraBlock;
     EXPECT_EQ(ds::OemBits(rule, actuator), loadblocks::kParameters | loadblocks::kExtraParameters);
     CComp blind(27, 2, true, 7);
     EXPECT_EQ(ds::OemBits(*ds::OemRuleOf(27), blind),

@@ -11,6 +11,7 @@
 #include "model/DeviceTypeLayout.h"
 #include "model/DeviceTypes.h"
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 
 namespace device_types_test {
 
@@ -516,8 +517,12 @@ TEST(DeviceMemoryLayout, EveryCodeAtOldAndNewVersions) {
     ExpectForEveryCode("GetBlockAt280Length", GetBlockAt280Length, oldDevice, "24: 16; 51: 10", 8);
     ExpectForEveryCode("GetBlockAt280Length", GetBlockAt280Length, newDevice,
                        "5: 10; 24: 16; 51: 10", 8);
-    EXPECT_EQ(GetBlockAt280Length({.type = 5, .swMajor = 9}), 8);
-    EXPECT_EQ(GetBlockAt280Length({.type = 5, .swMajor = 10}), 10);
+    EXPECT_EQ(
+        GetBlockAt280Length({.type = 5, .swMajor = version_gate::kRoomControllerTwoThresholds - 1}),
+        8);
+    EXPECT_EQ(
+        GetBlockAt280Length({.type = 5, .swMajor = version_gate::kRoomControllerTwoThresholds}),
+        10);
     ExpectForEveryCode("GetTargetCount", GetTargetCount, oldDevice,
                        "22, 28, 60, 63, 70: 100; 26, 67: 131; 50: 13; 59: 8; 62: 45; 65: 1;"
                        "66, 71: 2",
@@ -637,8 +642,9 @@ TEST(DeviceMemoryLayout, FreeRoutingEntries) {
         int mode, reserve, entries, withoutFlag8, expected;
     };
     const DeviceKind actuator{.type = 16, .swMajor = 6};
-    const DeviceKind eci{.type = 70, .swMajor = 1};
-    const DeviceKind eciOld{.type = 70, .swMajor = 0, .swMinor = 120};
+    const DeviceKind eci{.type = 70, .swMajor = version_gate::kEthernetTablesMajor};
+    const DeviceKind eciOld{
+        .type = 70, .swMajor = version_gate::kEthernetTablesMajor - 1, .swMinor = 120};
     const Case cases[] = {
         {actuator, 255, 3, 10, 10, 2},  {actuator, 1, 2, 10, 10, 3},
         {actuator, 255, 3, 13, 13, -1},  // over-full: callers compare with 0

@@ -3,6 +3,7 @@
 
 #include "model/LoadBlocks.h"
 #include "model/TransferStates.h"
+#include "model/VersionGates.h"
 #include "support/DocTestSupport.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(ReadInHelpersTest, ASmallInstallationIsOneBatch) {
 
 TEST_F(ReadInHelpersTest, LargeOldInstallationsUseSmallBatches) {
     for (std::uint32_t i = 0; i < 12; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
-    doc.comps[3]->swMajor = 4;
+    doc.comps[3]->swMajor = version_gate::kOldMainsGeneration;
     doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false);
     EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 10);
     OperationState().kind = OperationKind::ReceptionQuality;  // needs 18 devices then

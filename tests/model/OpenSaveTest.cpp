@@ -16,6 +16,7 @@
 #include "model/DocStringIds.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Archive.h"
 #include "platform/Settings.h"
@@ -277,7 +278,7 @@ struct OldSensorRoute {
 
 OldSensorRoute AddOldSensorRoute(CZinkoDoc& d) {
     CComp& sensor = AddComp(d, 2, "Taster alt");
-    sensor.swMajor = 4;
+    sensor.swMajor = version_gate::kSensorNewFirmware - 1;
     CComp& router = AddComp(d, 16, "Router");
     CComp& receiver = AddComp(d, 16, "Lampe");
     sensor.targetEntries[1]->AdressNext = router.id;
@@ -294,14 +295,14 @@ TEST_F(OpenProject, NoticesAfterOpeningComeInTheirOrder) {
     Add(source, 16, "Offen", false).pendingMask =
         loadblocks::kSensorTable;  // a device found on the radio
     CComp& input = Add(source, 19, "BE");
-    input.swMajor = 5;
+    input.swMajor = version_gate::kBinaryInputCyclicSending - 1;
     input.binareingang.operatingMode = 1;
     input.binareingang.cyclicSendA = 1;
     CComp& temp = Add(source, 23, "TS");
-    temp.swMajor = 4;
+    temp.swMajor = version_gate::kTempSensorBothChannelsCyclic - 1;
     temp.tempSensor.cyclicSendingA = temp.tempSensor.cyclicSendingB = 1;
     CComp& analog = Add(source, 24, "AE");
-    analog.swMajor = 4;
+    analog.swMajor = version_gate::kAnalogInputBothChannelsCyclic - 1;
     analog.analogIn.field3 = analog.analogIn.field4 = 1;
     Add(source, 99, "Neu");
     AddOldSensorRoute(source);
@@ -367,6 +368,77 @@ TEST_F(OpenProject, NamesWhoseLettersTheFileCannotKeepAreTold) {
     EXPECT_EQ(doc.comps[2]->name, "Küche");
 }
 
+// The other texts such a file can hold the same way: a device's remark, an area's name, a note's
+// text or title, each kind told in one message naming whose text it is, the text as now and the
+// letters; a text the code page holds is not told. The project password is told without a trace
+// of it: only that it changed and must be set again.
+TEST_F(OpenProject, OtherTextsWhoseLettersTheFileCannotKeepAreToldAndThePasswordUnshown) {
+    Add(source, 16, "Licht").description = "@@@@";
+    Add(source, 16, "Bad").description = "&&&&";
+    source.rootLevel->AddChild(source.FindOrAddArea(1, "####", true));
+    auto note = std::make_unique<CNotiz>();
+    note->text = "%%%%";
+    note->secondText = "Plan";
+    source.notes.push_back(std::move(note));
+    source.password = "$$$$";
+    std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"Z\u00e4hler \u03a9\nKeller"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "&&&&", u"W\u00e4rme"));  // kept as it is
+    ASSERT_TRUE(WidenArchivedString(bytes, "####", u"\u0141azienka"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "%%%%", u"Ventil \u2192 zu"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "$$$$", u"Ge\u0142eim"));
+    const fs::path path = dir.path / "fremd.vyr";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    EXPECT_EQ(ui.MessageIds(),
+              (std::vector<int>{doc_text::kRemarksNotKept, doc_text::kAreaNamesNotKept,
+                                doc_text::kNoteTextsNotKept, doc_text::kPasswordNotKept,
+                                kOverwriteNotice}));
+    const auto textOf = [&](int id) {
+        for (const auto& call : ui.calls) {
+            if (call.stringId == id) return call.text;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(textOf(doc_text::kRemarksNotKept),
+              "Die Notizen dieser Geräte enthalten Zeichen, die sich in der Projektdatei nicht "
+              "speichern lassen (Zeichensatz Windows-1252). Sie wurden durch „?“ ersetzt und so "
+              "übernommen; bitte ändern Sie die Notizen:\nLicht: „Zähler ? Keller“ (in der Datei "
+              "„Zähler Ω Keller“, Zeichen „Ω“)");
+    EXPECT_EQ(textOf(doc_text::kAreaNamesNotKept),
+              "Die Namen dieser Bereiche enthalten Zeichen, die sich in der Projektdatei nicht "
+              "speichern lassen (Zeichensatz Windows-1252). Sie wurden durch „?“ ersetzt und so "
+              "übernommen; geben Sie den Bereichen bitte andere Namen:\n„?azienka“ (in der Datei "
+              "„Łazienka“, Zeichen „Ł“)");
+    EXPECT_EQ(textOf(doc_text::kNoteTextsNotKept),
+              "Die Texte dieser Notizen enthalten Zeichen, die sich in der Projektdatei nicht "
+              "speichern lassen (Zeichensatz Windows-1252). Sie wurden durch „?“ ersetzt und so "
+              "übernommen; bitte ändern Sie die Texte:\nNotiz 1: „Ventil ? zu“ (in der Datei "
+              "„Ventil → zu“, Zeichen „→“)");
+    const std::string told = textOf(doc_text::kPasswordNotKept);
+    EXPECT_EQ(told,
+              "Das Projektpasswort enthält Zeichen, die sich in der Projektdatei nicht speichern "
+              "lassen (Zeichensatz Windows-1252). Es wurde dadurch verändert, und ein Laden würde "
+              "den Geräten das veränderte Passwort geben. Bitte setzen Sie das Projektpasswort "
+              "neu.");
+    for (const char* trace : {"Ge?eim", "eim", "ł"}) EXPECT_EQ(told.find(trace), std::string::npos);
+    EXPECT_EQ(doc.password, "Ge?eim");
+    ASSERT_EQ(doc.comps.size(), 2u);
+    EXPECT_EQ(doc.comps[0]->GetRemark(), "Zähler ?\nKeller");
+    EXPECT_EQ(doc.comps[1]->GetRemark(), "Wärme");
+    ASSERT_EQ(doc.notes.size(), 1u);
+    EXPECT_EQ(doc.notes[0]->text, "Ventil ? zu");
+
+    // Told once: a second look finds nothing left to tell.
+    ui.calls.clear();
+    doc.TellTextsNotKept();
+    EXPECT_TRUE(ui.calls.empty());
+}
+
 TEST_F(OpenProject, UnreadableFileLeavesTheOpenProjectUntouched) {
     Add(16, "Bleibt");
     doc.pathName = dir.path / "alt.vyr";
@@ -416,7 +488,8 @@ TEST_F(TargetRepair, SlotsThatNeedNoRepairStay) {
         void (*arrange)(OldSensorRoute&);
     };
     const Case cases[] = {
-        {"newer firmware", [](OldSensorRoute& r) { r.sensor->swMajor = 5; }},
+        {"newer firmware",
+         [](OldSensorRoute& r) { r.sensor->swMajor = version_gate::kSensorNewFirmware; }},
         {"target receives the sensor itself",
          [](OldSensorRoute& r) {
              r.router->sensorEntries.push_back(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/LoadBlocks.h"
+#include "model/VersionGates.h"
 #include "routing/Group.h"
 #include "routing/RouteTestSupport.h"
 
@@ -355,7 +356,8 @@ TEST_F(RouteTest, RouterWithoutRoomWhileEnteringStopsWithTheSpecialErrorAndLeave
     Link(s, e1, 60);
     Link(e1, e2, 120);
     Link(e2, a, 60);
-    e2.swMajor = 1;  // a large table, of which only the first entries can be radio routes
+    // A large table, of which only the first entries can be radio routes.
+    e2.swMajor = version_gate::kEthernetTablesMajor;
     for (std::uint32_t i = 1; e2.GetFreeRoutingEntries(1, 0) > 0; ++i)
         e2.routingEntries.push_back(
             std::make_unique<CRoutingEntry>(0x50000 + i, 0, a.id, a.id, 0, 0));
