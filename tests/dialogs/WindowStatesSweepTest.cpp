@@ -644,7 +644,7 @@ class SheetApplyLoad : public roundtrip::RoundTripFixture,
 
 // A device read in, one change applied in its sheet and the sheet cancelled, "Änderungen
 // laden...": the bytes the Apply changed hold the applied values in the simulated device, every
-// other byte what it held or what the program builds for it.
+// other byte what it held (or what a listed rule makes of it).
 TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
     const int type = GetParam();
     const int version = roundtrip::LayoutVersions(type).back();
@@ -661,18 +661,27 @@ TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
         applied = ApplyOneChangeThenCancel(*sheet, comp);
     });
     const Bytes image = Image(comp);
-    Bytes expected = roundtrip::AfterLoadRules(
-        comp, roundtrip::AfterWindowRules(comp, roundtrip::AfterProgramRules(comp, held)));
-    const std::size_t end = std::min({expected.size(), image.size(), opened.size()});
+    const std::size_t end = std::min({held.size(), image.size(), opened.size()});
+    // The load writes a block where the Apply changed a byte of it.
+    const auto written = [&](std::size_t first, std::size_t count) {
+        for (std::size_t i = first; i < first + count && i < end; ++i) {
+            if (opened[i] != image[i]) return true;
+        }
+        return false;
+    };
+    Bytes expected = roundtrip::AfterBlockEncodingRules(
+        comp,
+        roundtrip::AfterLoadRules(
+            comp, roundtrip::AfterWindowRules(comp, roundtrip::AfterProgramRules(comp, held))),
+        image, written);
     for (std::size_t i = 0; i < end; ++i) {
         if (opened[i] != image[i]) expected[i] = image[i];
     }
     if (!applied) std::cout << "type " << type << ": the sheet only shows\n";
     LoadChanges();
     const Bytes after = sim.DeviceMemory(serial, 0, held.size());
-    // A block the load writes carries the bytes the program builds beside the changed ones (a
-    // value the device held that no control shows is written as read in): those are taken too.
-    EXPECT_EQ(roundtrip::Departures({{0, held.size()}}, expected, after, &image), "")
+    // Every byte the Apply did not change is the device's, but for the listed rules.
+    EXPECT_EQ(roundtrip::Departures({{0, held.size()}}, expected, after), "")
         << "device memory after the load";
     // The bytes the Apply changed hold the applied values, not what the sheet opened with.
     for (std::size_t i = 0; i < end && i < after.size(); ++i) {
