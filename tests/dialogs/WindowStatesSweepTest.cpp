@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
+#include "app/RoutingEntryEditors.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "support/TypeTable.h"
@@ -614,6 +616,40 @@ TEST_P(SheetApplySweep, BoxesClickedRoundAddNothingToOneRealChange) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplySweep, ::testing::ValuesIn(KindsWithApply()),
                          typetable::ParamName);
+
+// The routing-entry editor of the device menu: an entry added and applied, then the window
+// cancelled. While the modal window is open nothing outside it can be reached, so the project
+// learns the applied change when the window closes: one undo step, the table marked, modified.
+TEST_F(SheetApplySweep, RoutingEntryEditorKeepsWhatApplyTookThroughCancel) {
+    CComp& comp = PlaceWith(16, 200, StoredSets()[0]);
+    const State opened = Now(comp);
+    std::optional<State> whileOpen;
+    std::size_t entries = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
+        if (!editor || whileOpen) return;
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonNew)->click();
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonApply)->click();
+        whileOpen = Now(comp);
+        entries = comp.routingEntries.size();
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonClose)->click();
+    });
+    poll.start(0);
+    plan->EditRoutingEntries(comp);
+    poll.stop();
+    ASSERT_TRUE(whileOpen.has_value()) << "the editor did not open";
+    EXPECT_NE(whileOpen->held.record, opened.held.record) << "Apply took nothing";
+    const State closed = Now(comp);
+    EXPECT_EQ(comp.routingEntries.size(), entries) << "Cancel after Apply dropped the entry";
+    EXPECT_EQ(FirstDifference(closed.held.record, whileOpen->held.record), "") << "record";
+    // A blank entry writes no byte: the table is marked exactly where its bytes changed.
+    EXPECT_EQ(closed.held.pending != opened.held.pending, closed.held.image != opened.held.image)
+        << "load marks";
+    EXPECT_EQ(closed.undo, opened.undo + 1) << "undo steps";
+    EXPECT_TRUE(closed.canUndo) << "Undo offered";
+    EXPECT_TRUE(closed.modified) << "project modified";
+}
 
 // ---- once per sheet kind: the load after Apply then Cancel ---------------------------------------
 
