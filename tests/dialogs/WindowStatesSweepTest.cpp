@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
+#include "app/RoutingEntryEditors.h"
 #include "model/UndoHistory.h"
 #include "model/VersionGates.h"
 #include "support/TypeTable.h"
@@ -615,6 +617,40 @@ TEST_P(SheetApplySweep, BoxesClickedRoundAddNothingToOneRealChange) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplySweep, ::testing::ValuesIn(KindsWithApply()),
                          typetable::ParamName);
 
+// The routing-entry editor of the device menu: an entry added and applied, then the window
+// cancelled. While the modal window is open nothing outside it can be reached, so the project
+// learns the applied change when the window closes: one undo step, the table marked, modified.
+TEST_F(SheetApplySweep, RoutingEntryEditorKeepsWhatApplyTookThroughCancel) {
+    CComp& comp = PlaceWith(16, 200, StoredSets()[0]);
+    const State opened = Now(comp);
+    std::optional<State> whileOpen;
+    std::size_t entries = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<CEntryEditorDlg*>(QApplication::activeModalWidget());
+        if (!editor || whileOpen) return;
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonNew)->click();
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonApply)->click();
+        whileOpen = Now(comp);
+        entries = comp.routingEntries.size();
+        editor->Control<QPushButton>(CEntryEditorDlg::kButtonClose)->click();
+    });
+    poll.start(0);
+    plan->EditRoutingEntries(comp);
+    poll.stop();
+    ASSERT_TRUE(whileOpen.has_value()) << "the editor did not open";
+    EXPECT_NE(whileOpen->held.record, opened.held.record) << "Apply took nothing";
+    const State closed = Now(comp);
+    EXPECT_EQ(comp.routingEntries.size(), entries) << "Cancel after Apply dropped the entry";
+    EXPECT_EQ(FirstDifference(closed.held.record, whileOpen->held.record), "") << "record";
+    // A blank entry writes no byte: the table is marked exactly where its bytes changed.
+    EXPECT_EQ(closed.held.pending != opened.held.pending, closed.held.image != opened.held.image)
+        << "load marks";
+    EXPECT_EQ(closed.undo, opened.undo + 1) << "undo steps";
+    EXPECT_TRUE(closed.canUndo) << "Undo offered";
+    EXPECT_TRUE(closed.modified) << "project modified";
+}
+
 // ---- once per sheet kind: the load after Apply then Cancel ---------------------------------------
 
 // The first input of the sheet that changes the device's record, given and applied, taken back
@@ -644,7 +680,7 @@ class SheetApplyLoad : public roundtrip::RoundTripFixture,
 
 // A device read in, one change applied in its sheet and the sheet cancelled, "Änderungen
 // laden...": the bytes the Apply changed hold the applied values in the simulated device, every
-// other byte what it held or what the program builds for it.
+// other byte what it held (or what a listed rule makes of it).
 TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
     const int type = GetParam();
     const int version = roundtrip::LayoutVersions(type).back();
@@ -661,18 +697,27 @@ TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
         applied = ApplyOneChangeThenCancel(*sheet, comp);
     });
     const Bytes image = Image(comp);
-    Bytes expected = roundtrip::AfterLoadRules(
-        comp, roundtrip::AfterWindowRules(comp, roundtrip::AfterProgramRules(comp, held)));
-    const std::size_t end = std::min({expected.size(), image.size(), opened.size()});
+    const std::size_t end = std::min({held.size(), image.size(), opened.size()});
+    // The load writes a block where the Apply changed a byte of it.
+    const auto written = [&](std::size_t first, std::size_t count) {
+        for (std::size_t i = first; i < first + count && i < end; ++i) {
+            if (opened[i] != image[i]) return true;
+        }
+        return false;
+    };
+    Bytes expected = roundtrip::AfterBlockEncodingRules(
+        comp,
+        roundtrip::AfterLoadRules(
+            comp, roundtrip::AfterWindowRules(comp, roundtrip::AfterProgramRules(comp, held))),
+        image, written);
     for (std::size_t i = 0; i < end; ++i) {
         if (opened[i] != image[i]) expected[i] = image[i];
     }
     if (!applied) std::cout << "type " << type << ": the sheet only shows\n";
     LoadChanges();
     const Bytes after = sim.DeviceMemory(serial, 0, held.size());
-    // A block the load writes carries the bytes the program builds beside the changed ones (a
-    // value the device held that no control shows is written as read in): those are taken too.
-    EXPECT_EQ(roundtrip::Departures({{0, held.size()}}, expected, after, &image), "")
+    // Every byte the Apply did not change is the device's, but for the listed rules.
+    EXPECT_EQ(roundtrip::Departures({{0, held.size()}}, expected, after), "")
         << "device memory after the load";
     // The bytes the Apply changed hold the applied values, not what the sheet opened with.
     for (std::size_t i = 0; i < end && i < after.size(); ++i) {

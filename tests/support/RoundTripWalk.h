@@ -236,6 +236,45 @@ inline Bytes AfterLoadRules(const CComp& c, Bytes held) {
     return held;
 }
 
+// What the device holds in a block the load writes after a read-in, where the block's encoding
+// decides a byte rather than what the device held there; `written` tells whether the load writes
+// the block of `count` bytes at `first`:
+//  - the energy-meter interface's parameter block (1200): its flags and tariff output states are
+//    kept as 0 or 1, so a byte the device held other than 0 goes back as 1; its serial number
+//    (1204) goes back as at most 29 characters followed by zeros up to 1233.
+//  - a Divo-Zovavez room (14000 + 200 i): the bytes the builder derives from the project's links
+//    and never reads (the feature bits at 0, the window contacts' data-point flags at 95, 97 and
+//    99, the sensor-slot nibble at 106 and the data-point mask at 107) go back as `built` holds
+//    them (106's low nibble, the heating valve, is read back only from version 39 on).
+template <typename Written>
+Bytes AfterBlockEncodingRules(const CComp& c, Bytes held, const Bytes& built,
+                              const Written& written) {
+    const auto asFlag = [&held](std::size_t at) { held[at] = held[at] != 0 ? 1 : 0; };
+    if (c.type == 62 && written(1200, 100)) {
+        for (std::size_t at : {1242u, 1244u, 1261u, 1267u, 1273u, 1279u, 1285u, 1288u, 1296u}) {
+            asFlag(at);
+        }
+        for (std::size_t at = 1245; at < 1261; ++at) asFlag(at);
+        constexpr std::size_t kSerial = 1204, kSerialWidth = 30;
+        std::size_t length = 0;
+        while (length < kSerialWidth && held[kSerial + length] != 0) ++length;
+        for (std::size_t at = std::min(length, kSerialWidth - 1); at < kSerialWidth; ++at) {
+            held[kSerial + at] = 0;
+        }
+    }
+    if (IsRoomManager(c.type)) {
+        const int rooms = c.roomManager.SoftwareVersion() > 36 ? 6 : 3;
+        for (int i = 0; i < rooms; ++i) {
+            const std::size_t first = 14000 + 200 * static_cast<std::size_t>(i);
+            if (!written(first, 108)) continue;
+            for (std::size_t offset : {0u, 95u, 97u, 99u, 106u, 107u}) {
+                held[first + offset] = built[first + offset];
+            }
+        }
+    }
+    return held;
+}
+
 // A device of a fixture project, as its image is loaded into it: its type, software version and
 // memory.
 struct FixtureDevice {
