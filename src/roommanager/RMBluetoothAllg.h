@@ -26,6 +26,7 @@ public:
     explicit CRMBluetoothAllg(WithoutSettings) {}
 
     void CopyFrom(const CRMBluetoothAllg& other);
+    bool operator==(const CRMBluetoothAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Phone-book entry i (0..4); other indexes read as empty and are not written.

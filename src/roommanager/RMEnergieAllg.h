@@ -45,6 +45,7 @@ public:
     CRMEnergieAllg();
 
     void CopyFrom(const CRMEnergieAllg& other);
+    bool operator==(const CRMEnergieAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Forgets energy input `input` (0..4) wherever a slot shows it (the input was disconnected);
