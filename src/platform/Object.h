@@ -35,7 +35,7 @@ public:
     CObject(const CObject&) {}
     CObject& operator=(const CObject&) { return *this; }
     // Nor is the archive's bookkeeping part of what a record holds: records compare by their data.
-    bool operator==(const CObject&) const { return true; }
+    constexpr bool operator==(const CObject&) const { return true; }
     virtual ~CObject();
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual void Serialize(CArchive& ar);

@@ -49,7 +49,8 @@ public:
     struct PhoneBookEntry {
         std::string name;
         std::string number;
-    };
+            bool operator==(const PhoneBookEntry&) const = default;
+};
 
     std::int32_t smsControl = 0;        // control and queries by SMS allowed
     std::int32_t visible = 0;           // Bluetooth visibility on

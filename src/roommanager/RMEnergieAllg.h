@@ -40,7 +40,8 @@ public:
         std::array<std::int32_t, kFurther> furtherInUse{};
         std::array<std::int32_t, kFurther> furtherDataPoints{kNoDataPoint, kNoDataPoint,
                                                              kNoDataPoint, kNoDataPoint};
-    };
+            bool operator==(const Line&) const = default;
+};
 
     CRMEnergieAllg();
 
