@@ -9,40 +9,7 @@ CAnalogIn::CAnalogIn() {
 }
 
 void CAnalogIn::CopyFrom(const CAnalogIn& other) {
-    field1 = other.field1;
-    field2 = other.field2;
-    field3 = other.field3;
-    field4 = other.field4;
-    field5 = other.field5;
-    field6 = other.field6;
-    field7 = other.field7;
-    field8 = other.field8;
-    field9 = other.field9;
-    field10 = other.field10;
-    sendParam1A = other.sendParam1A;
-    sendParam1B = other.sendParam1B;
-    sendParam2A = other.sendParam2A;
-    sendParam2B = other.sendParam2B;
-    sendParam3A = other.sendParam3A;
-    sendParam3B = other.sendParam3B;
-    sendStepA = other.sendStepA;
-    sendStepB = other.sendStepB;
-    sendParam4 = other.sendParam4;
-    field20 = other.field20;
-    field21 = other.field21;
-    field22 = other.field22;
-    field23 = other.field23;
-    field24 = other.field24;
-    field25 = other.field25;
-    field26 = other.field26;
-    field27 = other.field27;
-    field28 = other.field28;
-    field29 = other.field29;
-    field30 = other.field30;
-    field31 = other.field31;
-    field32 = other.field32;
-    field33 = other.field33;
-    softwareVersion = other.softwareVersion;
+    *this = other;
 }
 
 void CAnalogIn::ApplySliderLevels() {

@@ -13,6 +13,7 @@ public:
     CAnalogIn();
 
     void CopyFrom(const CAnalogIn& other);
+    bool operator==(const CAnalogIn&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Each channel's send parameters from its step's row of the shared table; the shared fourth

@@ -5,38 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CAnalogaktor, CObject)
 
 void CAnalogaktor::CopyFrom(const CAnalogaktor& other) {
-    value1 = other.value1;
-    preWarningBlinks = other.preWarningBlinks;
-    blinkWhenLearning = other.blinkWhenLearning;
-    blinkOnWeakBattery = other.blinkOnWeakBattery;
-    lowerLimit = other.lowerLimit;
-    upperLimit = other.upperLimit;
-    value7 = other.value7;
-    value8 = other.value8;
-    value9 = other.value9;
-    value10 = other.value10;
-    pwmRestart = other.pwmRestart;
-    preWarningTime = other.preWarningTime;
-    powerReturn = other.powerReturn;
-    relayPresent = other.relayPresent;
-    relaySwitchesAlong = other.relaySwitchesAlong;
-    outputRange = other.outputRange;
-    characteristic = other.characteristic;
-    characteristicFactor = other.characteristicFactor;
-    secondLowerLimit = other.secondLowerLimit;
-    secondUpperLimit = other.secondUpperLimit;
-    secondPreWarningBlinks = other.secondPreWarningBlinks;
-    secondBlinkWhenLearning = other.secondBlinkWhenLearning;
-    secondBlinkOnWeakBattery = other.secondBlinkOnWeakBattery;
-    secondPwmRestart = other.secondPwmRestart;
-    secondPreWarningTime = other.secondPreWarningTime;
-    secondPowerReturn = other.secondPowerReturn;
-    secondRelayPresent = other.secondRelayPresent;
-    secondRelaySwitchesAlong = other.secondRelaySwitchesAlong;
-    secondOutputRange = other.secondOutputRange;
-    secondCharacteristic = other.secondCharacteristic;
-    secondCharacteristicFactor = other.secondCharacteristicFactor;
-    secondLastValueInBasicMode = other.secondLastValueInBasicMode;
+    *this = other;
 }
 
 void CAnalogaktor::Serialize(CArchive& ar) {

@@ -11,6 +11,7 @@ class CAnalogaktor : public CObject {
     ZK_DECLARE_SERIAL(CAnalogaktor)
 public:
     void CopyFrom(const CAnalogaktor& other);
+    bool operator==(const CAnalogaktor&) const = default;
     void Serialize(CArchive& ar) override;
 
     // The hook that the image builder and parser pass values through; this device needs no

@@ -9,13 +9,7 @@ void ExchangeIpv4(CArchive& ar, Ipv4Address& address) {
 }
 
 void CBasicController::CopyFrom(const CBasicController& other) {
-    ipAddress = other.ipAddress;
-    subnetMask = other.subnetMask;
-    gateway = other.gateway;
-    useDhcp = other.useDhcp;
-    serverLogin = other.serverLogin;
-    userName = other.userName;
-    password = other.password;
+    *this = other;
 }
 
 void CBasicController::Serialize(CArchive& ar) {

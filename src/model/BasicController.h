@@ -15,6 +15,7 @@ class CBasicController : public CObject {
     ZK_DECLARE_SERIAL(CBasicController)
 public:
     void CopyFrom(const CBasicController& other);
+    bool operator==(const CBasicController&) const = default;
     void Serialize(CArchive& ar) override;
 
     void SetIpAddress(const Ipv4Address& address) { ipAddress = address; }

@@ -5,14 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CBinareingang, CObject)
 
 void CBinareingang::CopyFrom(const CBinareingang& other) {
-    operatingMode = other.operatingMode;
-    contactAKind = other.contactAKind;
-    contactBKind = other.contactBKind;
-    cyclicSendA = other.cyclicSendA;
-    cyclicSendB = other.cyclicSendB;
-    cyclicTimeA = other.cyclicTimeA;
-    cyclicTimeB = other.cyclicTimeB;
-    openBehaviourLevel = other.openBehaviourLevel;
+    *this = other;
 }
 
 std::int32_t CBinareingang::GetIntervalAddend(bool mainsPowered) const {

@@ -12,6 +12,7 @@ public:
     static constexpr std::int32_t kModeBothSwitches = 1;
 
     void CopyFrom(const CBinareingang& other);
+    bool operator==(const CBinareingang&) const = default;
     void Serialize(CArchive& ar) override;
 
     // What the image builder adds to contact B's cyclic send time: only

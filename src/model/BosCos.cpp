@@ -5,11 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CBosCos, CObject)
 
 void CBosCos::CopyFrom(const CBosCos& other) {
-    operatingMode = other.operatingMode;
-    valueA = other.valueA;
-    valueB = other.valueB;
-    timeA = other.timeA;
-    timeB = other.timeB;
+    *this = other;
 }
 
 void CBosCos::Serialize(CArchive& ar) {

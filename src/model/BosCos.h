@@ -9,6 +9,7 @@ class CBosCos : public CObject {
     ZK_DECLARE_SERIAL(CBosCos)
 public:
     void CopyFrom(const CBosCos& other);
+    bool operator==(const CBosCos&) const = default;
     void Serialize(CArchive& ar) override;
 
     // The interface never adds anything to its cyclic send time.

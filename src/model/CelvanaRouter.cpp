@@ -5,9 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CCelvanaRouter, CObject)
 
 void CCelvanaRouter::CopyFrom(const CCelvanaRouter& other) {
-    delayFactor = other.delayFactor;
-    timeBase = other.timeBase;
-    whFactor = other.whFactor;
+    *this = other;
 }
 
 void CCelvanaRouter::Serialize(CArchive& ar) {

@@ -9,6 +9,7 @@ class CCelvanaRouter : public CObject {
     ZK_DECLARE_SERIAL(CCelvanaRouter)
 public:
     void CopyFrom(const CCelvanaRouter& other);
+    bool operator==(const CCelvanaRouter&) const = default;
     // The WH factor is not part of the record: loading leaves it as it was.
     void Serialize(CArchive& ar) override;
 

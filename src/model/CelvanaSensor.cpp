@@ -5,15 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CCelvanaSensor, CObject)
 
 void CCelvanaSensor::CopyFrom(const CCelvanaSensor& other) {
-    prcNumber = other.prcNumber;
-    operatingMode = other.operatingMode;
-    contactAKind = other.contactAKind;
-    contactBKind = other.contactBKind;
-    cyclicSendA = other.cyclicSendA;
-    cyclicSendB = other.cyclicSendB;
-    cyclicIntervalA = other.cyclicIntervalA;
-    cyclicIntervalB = other.cyclicIntervalB;
-    reactionStep = other.reactionStep;
+    *this = other;
 }
 
 std::int32_t CCelvanaSensor::GetSendTimeOffset(bool mainsPowered) const {

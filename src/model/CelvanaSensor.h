@@ -9,6 +9,7 @@ class CCelvanaSensor : public CObject {
     ZK_DECLARE_SERIAL(CCelvanaSensor)
 public:
     void CopyFrom(const CCelvanaSensor& other);
+    bool operator==(const CCelvanaSensor&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Seconds added to the cyclic-send time in the device image: only in operating mode 1

@@ -56,17 +56,6 @@ bool CreatesTargetEntries(int type) {
 }
 
 template <class T>
-void CopyEntries(std::vector<std::unique_ptr<T>>& to, const std::vector<std::unique_ptr<T>>& from) {
-    to.clear();
-    to.reserve(from.size());
-    for (const auto& entry : from) {
-        auto copy = std::make_unique<T>();
-        copy->CopyFrom(*entry);
-        to.push_back(std::move(copy));
-    }
-}
-
-template <class T>
 void ExchangeEntries(CArchive& ar, std::vector<std::unique_ptr<T>>& entries) {
     if (ar.IsStoring()) {
         ar.WriteObjectArray(entries);
@@ -124,12 +113,6 @@ CComp::CComp(int type_, std::uint32_t id_, bool placedByUser, std::uint16_t vers
     if (type == 5 && heatingBlock) raumcontroller.oemHeatingVariant = 1;
     if (type == 51 && heatingBlock) rcFeuchte.oemHeatingVariant = 1;
     UpdateIconIndex();
-}
-
-CComp::CComp(const CComp& other)
-    : CObject(), roomManager(WithoutSettings{}), fbDisplay(WithoutSettings{}) {
-    ApplyLimitDefaults();
-    CopyFrom(other, true);
 }
 
 CComp::~CComp() = default;
@@ -202,111 +185,42 @@ void CComp::ApplyVersionAndName(std::uint16_t version, int nameNumber) {
     }
 }
 
-void CComp::CopyFrom(const CComp& s, bool withIdentity) {
-    type = s.type;
-    name = s.name;
-    password = s.password;
-    aux1 = s.aux1;
-    aux2 = s.aux2;
-    aux3 = s.aux3;
-    targetSlots = s.targetSlots;
-    foundOnRadio = s.foundOnRadio;
-    wrongPassword = s.wrongPassword;
-    badVersion = s.badVersion;
-    switchState = s.switchState;
-    aux4 = s.aux4;
-    batteryState = s.batteryState;
-    parameterImage = s.parameterImage;
-    secondImage = s.secondImage;
-    windowBase = s.windowBase;
-    area1 = s.area1;
-    area2 = s.area2;
-    area3 = s.area3;
-    lastLoaded = s.lastLoaded;
-    readMask = s.readMask;
-    pendingMask = s.pendingMask;
-    x = s.x;
-    y = s.y;
-    placed = s.placed;
-    iconIndex = s.iconIndex;
-    hwWord1 = s.hwWord1;
-    hwWord2 = s.hwWord2;
-    swMajor = s.swMajor;
-    swMinor = s.swMinor;
-    sampleSerial = s.sampleSerial;
-    ownSerial = s.ownSerial;
-    delayClassCode = s.delayClassCode;
-    aux8to23 = s.aux8to23;
-    limit1 = s.limit1;
-    limit2 = s.limit2;
-    limit3 = s.limit3;
-    limit4 = s.limit4;
-    aux24 = s.aux24;
-    aux25 = s.aux25;
-    aux26 = s.aux26;
-    aux27 = s.aux27;
-    resetMark = s.resetMark;
-    clockTimeOffset = s.clockTimeOffset;
-    clockDateOffset = s.clockDateOffset;
-    retriesLeft = s.retriesLeft;
-    handledMark = s.handledMark;
-    sampleSlot = s.sampleSlot;
-    sampleFirst = s.sampleFirst;
-    sampleLast = s.sampleLast;
-    thirdImage = s.thirdImage;
-    aux28 = s.aux28;
-    aux29 = s.aux29;
-    aux30 = s.aux30;
-    deviceCrc = s.deviceCrc;
-    testActive = s.testActive;
-    testEvent1 = s.testEvent1;
-    testValue1 = s.testValue1;
-    testEvent2 = s.testEvent2;
-    testValue2 = s.testValue2;
-    testInterval = s.testInterval;
-    testStop = s.testStop;
-    testPhase = s.testPhase;
-    testResends = s.testResends;
-    testAnswerWait = s.testAnswerWait;
-
-    schaltaktor.CopyFrom(s.schaltaktor);
-    jalousie.CopyFrom(s.jalousie);
-    dimmer.CopyFrom(s.dimmer);
-    binareingang.CopyFrom(s.binareingang);
-    tempSensor.CopyFrom(s.tempSensor);
-    raumcontroller.CopyFrom(s.raumcontroller);
-    analogIn.CopyFrom(s.analogIn);
-    analogaktor.CopyFrom(s.analogaktor);
-    roomManager.CopyFrom(s.roomManager);
-    rcFeuchte.CopyFrom(s.rcFeuchte);
-    fbDisplay.CopyFrom(s.fbDisplay);
-    impulsIn.CopyFrom(s.impulsIn);
-    energieMS.CopyFrom(s.energieMS);
-    heizungsaktor.CopyFrom(s.heizungsaktor);
-    taster.CopyFrom(s.taster);
-    fbAlarm.CopyFrom(s.fbAlarm);
-    bosCos.CopyFrom(s.bosCos);
-    testgerat.CopyFrom(s.testgerat);
-    mepDevice.CopyFrom(s.mepDevice);
-    basicController.CopyFrom(s.basicController);
-    celvanaSensor.CopyFrom(s.celvanaSensor);
-    celvanaRouter.CopyFrom(s.celvanaRouter);
-    ethernetCI.CopyFrom(s.ethernetCI);
-    heizVentil.CopyFrom(s.heizVentil);
-    mch.CopyFrom(s.mch);
-    // The router switch above, the tables below.
+void CComp::CopyFrom(const CComp& source, bool withIdentity) {
+    if (&source != this) {
+        // What stays this component's own, whatever is copied.
+        const std::uint32_t ownNeighbourEdits = neighbourEdits;
+        const std::uint32_t ownRoutingEdits = routingEdits;
+        const auto ownArchive = roomManager.energyArchive;
+        if (withIdentity) {
+            *this = source;
+        } else {
+            // Who this component is stays: its id, its planned flag, its description and its
+            // tables.
+            const std::uint32_t ownId = id;
+            const std::int32_t ownPlanned = planned;
+            std::string ownDescription = std::move(description);
+            auto ownSensorEntries = std::move(sensorEntries);
+            HeldSensorTable ownHeldSensorTable = std::move(heldSensorTable);
+            auto ownTargetEntries = std::move(targetEntries);
+            auto ownRoutingEntries = std::move(routingEntries);
+            auto ownNeighbourEntries = std::move(neighbourEntries);
+            *this = source;
+            id = ownId;
+            planned = ownPlanned;
+            description = std::move(ownDescription);
+            sensorEntries = std::move(ownSensorEntries);
+            heldSensorTable = std::move(ownHeldSensorTable);
+            targetEntries = std::move(ownTargetEntries);
+            routingEntries = std::move(ownRoutingEntries);
+            neighbourEntries = std::move(ownNeighbourEntries);
+        }
+        neighbourEdits = ownNeighbourEdits;
+        routingEdits = ownRoutingEdits;
+        roomManager.energyArchive = ownArchive;
+    }
+    // The router switch and the tables may have changed.
     RoutesEdited();
     NeighboursEdited();
-
-    if (!withIdentity) return;
-    id = s.id;
-    planned = s.planned;
-    description = s.description;
-    CopyEntries(sensorEntries, s.sensorEntries);
-    heldSensorTable = s.heldSensorTable;
-    CopyEntries(targetEntries, s.targetEntries);
-    CopyEntries(routingEntries, s.routingEntries);
-    CopyEntries(neighbourEntries, s.neighbourEntries);
 }
 
 // --- plan place counters ---

@@ -38,6 +38,7 @@
 #include "model/TempSensor.h"
 #include "model/Testgerat.h"
 #include "platform/Object.h"
+#include "platform/OwningVector.h"
 #include "roommanager/RoomManager.h"
 
 class CMsg;
@@ -63,12 +64,19 @@ public:
     // a positive number "_n", 0 nothing.
     CComp(int type, std::uint32_t id, bool placedByUser, std::uint16_t version,
           std::array<std::int32_t, 3> areas = {0, 0, 0}, int nameNumber = 0);
-    // A copy with identity.
-    CComp(const CComp& other);
-    CComp& operator=(const CComp&) = delete;
+    // A copy with identity: every member, the tables and the device-type data deeply.
+    CComp(const CComp& other) = default;
     ~CComp() override;
 
+    // Takes every member of `source`, so that a member added to the component comes along
+    // without a change here. Without identity this component stays who it is: it keeps its id,
+    // its planned flag, its description and its tables (the neighbour, sensor, target and
+    // routing entries and the sensor table it is known to hold). Either way it keeps its edit
+    // counts and counts the copy as an edit of its tables, and a running energy-archive exchange
+    // keeps its buffer.
     void CopyFrom(const CComp& source, bool withIdentity);
+    // Record-wide: every member, the tables and the device-type data compared by value.
+    bool operator==(const CComp&) const = default;
     void Serialize(CArchive& ar) override;
 
     // --- plan place counters shared by all new components ---
@@ -409,7 +417,7 @@ public:
     std::int32_t& Aux(int n) { return aux8to23[static_cast<std::size_t>(n - 8)]; }
     std::int32_t Aux(int n) const { return aux8to23[static_cast<std::size_t>(n - 8)]; }
 
-    std::vector<std::unique_ptr<CSensorEntry>> sensorEntries;
+    OwningVector<CSensorEntry> sensorEntries;
     // The sensor table as the device is known to hold it (not archived): the entries as they
     // were read in, last loaded or found in the project file, and the table's bytes from its
     // first slot. Empty while not known. A slot whose entry is still as held goes back to the
@@ -421,11 +429,12 @@ public:
         // The entries are still to be read from the bytes (a table saved waiting for its load:
         // the file's image holds the device's bytes, its entries the change).
         bool entriesFromBytes = false;
+        bool operator==(const HeldSensorTable&) const = default;
     };
     HeldSensorTable heldSensorTable;
-    std::vector<std::unique_ptr<CTargetEntry>> targetEntries;
-    std::vector<std::unique_ptr<CRoutingEntry>> routingEntries;
-    std::vector<std::unique_ptr<CNeighbourEntry>> neighbourEntries;
+    OwningVector<CTargetEntry> targetEntries;
+    OwningVector<CRoutingEntry> routingEntries;
+    OwningVector<CNeighbourEntry> neighbourEntries;
     std::uint32_t neighbourEdits = 0;  // not archived
     std::uint32_t routingEdits = 0;    // not archived
 
@@ -457,6 +466,9 @@ public:
     CMCH mch;
 
 private:
+    // Assignment takes everything, identity and edit counts included; CopyFrom says what stays.
+    CComp& operator=(const CComp&) = default;
+
     // Parts of ProcessReceivedMsg.
     void TakeNeighbourReport(const CMsg& msg);
     void TakeMemoryAnswer(const CMsg& msg);

@@ -11,19 +11,7 @@ std::int32_t CDimmer::ByteToPercent(std::int32_t value) {
 }
 
 void CDimmer::CopyFrom(const CDimmer& other) {
-    value1 = other.value1;
-    preWarningBlinks = other.preWarningBlinks;
-    blinkWhenLearning = other.blinkWhenLearning;
-    blinkOnWeakBattery = other.blinkOnWeakBattery;
-    lowerLimit = other.lowerLimit;
-    upperLimit = other.upperLimit;
-    value7 = other.value7;
-    value8 = other.value8;
-    value9 = other.value9;
-    value10 = other.value10;
-    pwmRestart = other.pwmRestart;
-    preWarningTime = other.preWarningTime;
-    powerReturn = other.powerReturn;
+    *this = other;
 }
 
 void CDimmer::Serialize(CArchive& ar) {

@@ -10,6 +10,7 @@ class CDimmer : public CObject {
     ZK_DECLARE_SERIAL(CDimmer)
 public:
     void CopyFrom(const CDimmer& other);
+    bool operator==(const CDimmer&) const = default;
     void Serialize(CArchive& ar) override;
 
     // A device dimming value 0..255 as percent 0..100, rounded to the nearest whole percent.

@@ -71,15 +71,7 @@ CECIList::CECIList() {
 }
 
 void CECIList::CopyFrom(const CECIList& o) {
-    image = o.image;
-    checksum = o.checksum;
-    timeStamp = o.timeStamp;
-    version = o.version;
-    entryCount = o.entryCount;
-    listLength = o.listLength;
-    flags = o.flags;
-    firstRecordAddress = o.firstRecordAddress;
-    entries = o.entries;
+    *this = o;
 }
 
 std::uint8_t CECIList::AddressTypeFlag() {

@@ -11,17 +11,7 @@ CEnergieMS::CEnergieMS() {
 }
 
 void CEnergieMS::CopyFrom(const CEnergieMS& other) {
-    firstValue = other.firstValue;
-    secondValue = other.secondValue;
-    minInterval = other.minInterval;
-    changeAmount = other.changeAmount;
-    secondChangeAmount = other.secondChangeAmount;
-    sendStep = other.sendStep;
-    transmitPower = other.transmitPower;
-    transmitVoltage = other.transmitVoltage;
-    transmitCurrent = other.transmitCurrent;
-    calibration = other.calibration;
-    currentTransferFactor = other.currentTransferFactor;
+    *this = other;
 }
 
 void CEnergieMS::ApplySendSteps() {

@@ -21,6 +21,7 @@ public:
     CEnergieMS();
 
     void CopyFrom(const CEnergieMS& other);
+    bool operator==(const CEnergieMS&) const = default;
     // Columns 1 to 3 of each quantity's row (shared table) into its send parameters.
     void ApplySendSteps();
     void FindSendSteps();

@@ -5,18 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CEthernetCI, CObject)
 
 void CEthernetCI::CopyFrom(const CEthernetCI& other) {
-    dataPointList = other.dataPointList;
-    macAddress = other.macAddress;
-    versionWord = other.versionWord;
-    flags = other.flags;
-    ipAddress = other.ipAddress;
-    subnetMask = other.subnetMask;
-    gateway = other.gateway;
-    ipv6Address = other.ipv6Address;
-    prefixLength = other.prefixLength;
-    ssid = other.ssid;
-    networkKey = other.networkKey;
-    encryption = other.encryption;
+    *this = other;
 }
 
 void CEthernetCI::SetIpv6Group(int index, std::uint16_t value) {

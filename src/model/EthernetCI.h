@@ -21,6 +21,7 @@ public:
     static constexpr std::int32_t kFlagEthernetNode = 0x4;
 
     void CopyFrom(const CEthernetCI& other);
+    bool operator==(const CEthernetCI&) const = default;
     void Serialize(CArchive& ar) override;
 
     void SetIpAddress(const Ipv4Address& address) { ipAddress = address; }

@@ -5,9 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CFBAlarm, CObject)
 
 void CFBAlarm::CopyFrom(const CFBAlarm& other) {
-    repetitions = other.repetitions;
-    repetitionPause = other.repetitionPause;
-    noAnswerBlinkTime = other.noAnswerBlinkTime;
+    *this = other;
 }
 
 void CFBAlarm::Serialize(CArchive& ar) {

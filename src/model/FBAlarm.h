@@ -9,6 +9,7 @@ class CFBAlarm : public CObject {
     ZK_DECLARE_SERIAL(CFBAlarm)
 public:
     void CopyFrom(const CFBAlarm& other);
+    bool operator==(const CFBAlarm&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t repetitions = 0;        // "Anzahl der Wiederholungen:"

@@ -79,21 +79,7 @@ CFB_LCDSchaltuhr* CFBDisplay::GetTimeSwitch(int index) const {
 }
 
 void CFBDisplay::CopyFrom(const CFBDisplay& other) {
-    if (&other == this) return;  // clearing first would lose the entries
-    Clear();
-    autoDaylightSaving = other.autoDaylightSaving;
-    backlightSeconds = other.backlightSeconds;
-    operatorCode = other.operatorCode;
-    alwaysAskCode = other.alwaysAskCode;
-    text = other.text;
-    softwareVersion = other.softwareVersion;
-    secondVersion = other.secondVersion;
-    field16 = other.field16;
-    for (const auto& output : other.outputs)
-        outputs.push_back(std::make_unique<CFB_LCDAusgang>(*output));
-    for (const auto& timeSwitch : other.timeSwitches) {
-        timeSwitches.push_back(std::make_unique<CFB_LCDSchaltuhr>(*timeSwitch));
-    }
+    *this = other;
 }
 
 void CFBDisplay::Serialize(CArchive& ar) {

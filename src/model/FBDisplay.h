@@ -11,6 +11,7 @@
 
 #include "model/FBDisplayEntries.h"
 #include "platform/Object.h"
+#include "platform/OwningVector.h"
 #include "platform/Settings.h"
 
 class CFBDisplay : public CObject {
@@ -28,6 +29,7 @@ public:
     explicit CFBDisplay(WithoutSettings) { SetDefaultsWithCode(0); }
 
     void CopyFrom(const CFBDisplay& other);
+    bool operator==(const CFBDisplay&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Twelve numbered outputs, three numbered time switches and the default settings.
@@ -45,8 +47,8 @@ public:
     std::int32_t backlightSeconds = 30;
     std::int32_t operatorCode = 0;   // four digits
     std::int32_t alwaysAskCode = 0;  // ask for the operator code every time
-    std::vector<std::unique_ptr<CFB_LCDAusgang>> outputs;
-    std::vector<std::unique_ptr<CFB_LCDSchaltuhr>> timeSwitches;
+    OwningVector<CFB_LCDAusgang> outputs;
+    OwningVector<CFB_LCDSchaltuhr> timeSwitches;
     std::string text;
     // Read back from the device: its software version (major, minor, third, build), a second
     // version of four numbers and one more number.

@@ -15,16 +15,8 @@ CFB_LCDAusgang::CFB_LCDAusgang() : name(LoadString(device_text::kUnnamedEntry)) 
 CFB_LCDAusgang::CFB_LCDAusgang(int index)
     : name(Format(LoadString(device_text::kOutputName), index + 1)) {}
 
-CFB_LCDAusgang::CFB_LCDAusgang(const CFB_LCDAusgang& other) : CObject() {
-    CopyFrom(other);
-}
-
 void CFB_LCDAusgang::CopyFrom(const CFB_LCDAusgang& other) {
-    name = other.name;
-    field2 = other.field2;
-    field3 = other.field3;
-    changed = other.changed;
-    visible = other.visible;
+    *this = other;
 }
 
 void CFB_LCDAusgang::Serialize(CArchive& ar) {
@@ -49,17 +41,8 @@ CFB_LCDSchaltuhr::CFB_LCDSchaltuhr() : name(LoadString(device_text::kUnnamedEntr
 CFB_LCDSchaltuhr::CFB_LCDSchaltuhr(int index)
     : name(Format(LoadString(device_text::kTimeSwitchName), index + 1)) {}
 
-CFB_LCDSchaltuhr::CFB_LCDSchaltuhr(const CFB_LCDSchaltuhr& other) : CObject() {
-    CopyFrom(other);
-}
-
 void CFB_LCDSchaltuhr::CopyFrom(const CFB_LCDSchaltuhr& other) {
-    name = other.name;
-    changed = other.changed;
-    cyclicSend = other.cyclicSend;
-    copySource = other.copySource;
-    assignedOutput = other.assignedOutput;
-    timeProgramme.CopyFrom(other.timeProgramme);
+    *this = other;
 }
 
 void CFB_LCDSchaltuhr::Serialize(CArchive& ar) {

@@ -15,9 +15,9 @@ public:
     CFB_LCDAusgang();
     // Output `index` (from 0), named "Gerät <index + 1>".
     explicit CFB_LCDAusgang(int index);
-    CFB_LCDAusgang(const CFB_LCDAusgang& other);
 
     void CopyFrom(const CFB_LCDAusgang& other);
+    bool operator==(const CFB_LCDAusgang&) const = default;
     void Serialize(CArchive& ar) override;
     void SetName(std::string newName) { name = std::move(newName); }
 
@@ -38,9 +38,9 @@ public:
     CFB_LCDSchaltuhr();
     // Time switch `index` (from 0), named "Uhr <index + 1>".
     explicit CFB_LCDSchaltuhr(int index);
-    CFB_LCDSchaltuhr(const CFB_LCDSchaltuhr& other);
 
     void CopyFrom(const CFB_LCDSchaltuhr& other);
+    bool operator==(const CFB_LCDSchaltuhr&) const = default;
     void Serialize(CArchive& ar) override;
     void SetName(std::string newName) { name = std::move(newName); }
 

@@ -22,6 +22,7 @@ public:
     CHeizVentil();
 
     void CopyFrom(const CHeizVentil& other);
+    bool operator==(const CHeizVentil&) const = default;
     void Serialize(CArchive& ar) override;
 
     // The connection upkeep's view of the "HRV_Flags": their lowest bit says the thermostat is

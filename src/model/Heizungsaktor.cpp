@@ -7,22 +7,7 @@
 ZK_IMPLEMENT_SERIAL(CHeizungsaktor, CObject)
 
 void CHeizungsaktor::CopyFrom(const CHeizungsaktor& other) {
-    comfortExtension = other.comfortExtension;
-    setpointSource = other.setpointSource;
-    powerDownTime = other.powerDownTime;
-    modeSetpoint = other.modeSetpoint;
-    windowSetpoint = other.windowSetpoint;
-    useAssignedActualTemp = other.useAssignedActualTemp;
-    assignedRcRcf = other.assignedRcRcf;
-    assignedRm = other.assignedRm;
-    assignedHm = other.assignedHm;
-    actualValuePresent = other.actualValuePresent;
-    oemComfortExtension = other.oemComfortExtension;
-    oemSetpointSource = other.oemSetpointSource;
-    oemModeSetpoint = other.oemModeSetpoint;
-    oemWindowSetpoint = other.oemWindowSetpoint;
-    oemExternalSensor = other.oemExternalSensor;
-    powerReturn = other.powerReturn;
+    *this = other;
 }
 
 std::string CHeizungsaktor::GetInputName(int index) {

@@ -14,6 +14,7 @@ public:
     static constexpr int kInputCount = 5;
 
     void CopyFrom(const CHeizungsaktor& other);
+    bool operator==(const CHeizungsaktor&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Name of input 0..4 ("Sollwertvorgabe", "Absenkung", three "Fensterkontakt"); empty for

@@ -9,19 +9,7 @@ CImpulsIn::CImpulsIn() {
 }
 
 void CImpulsIn::CopyFrom(const CImpulsIn& other) {
-    sendOnA = other.sendOnA;
-    sendOnB = other.sendOnB;
-    cyclicTimeA = other.cyclicTimeA;
-    cyclicTimeB = other.cyclicTimeB;
-    sendParam1A = other.sendParam1A;
-    sendParam1B = other.sendParam1B;
-    sendParam2A = other.sendParam2A;
-    sendParam2B = other.sendParam2B;
-    sendParam3A = other.sendParam3A;
-    sendParam3B = other.sendParam3B;
-    sendStepA = other.sendStepA;
-    sendStepB = other.sendStepB;
-    softwareVersion = other.softwareVersion;
+    *this = other;
 }
 
 void CImpulsIn::ApplySendSteps() {

@@ -12,6 +12,7 @@ public:
     CImpulsIn();
 
     void CopyFrom(const CImpulsIn& other);
+    bool operator==(const CImpulsIn&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Each channel's send parameters from its step's row of the shared table (columns 1 to 3).

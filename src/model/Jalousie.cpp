@@ -5,29 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CJalousie, CObject)
 
 void CJalousie::CopyFrom(const CJalousie& other) {
-    stepDuration = other.stepDuration;
-    runTime = other.runTime;
-    reversalPause = other.reversalPause;
-    blinkWhenLearning = other.blinkWhenLearning;
-    pushModeTime = other.pushModeTime;
-    counterRunTime = other.counterRunTime;
-    basicModeRunTime = other.basicModeRunTime;
-    function = other.function;
-    safetyPosition = other.safetyPosition;
-    safetyLink = other.safetyLink;
-    cycleExpiredAtRestart = other.cycleExpiredAtRestart;
-    resetSafetyAtRestart = other.resetSafetyAtRestart;
-    secondStepDuration = other.secondStepDuration;
-    secondReversalPause = other.secondReversalPause;
-    secondBlinkWhenLearning = other.secondBlinkWhenLearning;
-    secondPushModeTime = other.secondPushModeTime;
-    secondCounterRunTime = other.secondCounterRunTime;
-    secondBasicModeRunTime = other.secondBasicModeRunTime;
-    secondFunction = other.secondFunction;
-    secondSafetyPosition = other.secondSafetyPosition;
-    secondSafetyLink = other.secondSafetyLink;
-    secondCycleExpiredAtRestart = other.secondCycleExpiredAtRestart;
-    secondResetSafetyAtRestart = other.secondResetSafetyAtRestart;
+    *this = other;
 }
 
 void CJalousie::Serialize(CArchive& ar) {

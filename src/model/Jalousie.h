@@ -11,6 +11,7 @@ class CJalousie : public CObject {
     ZK_DECLARE_SERIAL(CJalousie)
 public:
     void CopyFrom(const CJalousie& other);
+    bool operator==(const CJalousie&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Function codes.

@@ -40,9 +40,7 @@ CArea::CArea(std::string areaName, std::int32_t areaDepth, std::int32_t areaNumb
     : name(std::move(areaName)), depth(areaDepth), number(areaNumber) {}
 
 void CArea::CopyFrom(const CArea& other) {
-    name = other.name;
-    depth = other.depth;
-    number = other.number;
+    *this = other;
 }
 
 void CArea::Serialize(CArchive& ar) {

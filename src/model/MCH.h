@@ -8,5 +8,6 @@ class CMCH : public CObject {
     ZK_DECLARE_SERIAL(CMCH)
 public:
     void CopyFrom(const CMCH&) {}
+    bool operator==(const CMCH&) const = default;
     void Serialize(CArchive& ar) override;
 };

@@ -32,33 +32,7 @@ CMepDevice::CMepDevice() {
 }
 
 void CMepDevice::CopyFrom(const CMepDevice& other) {
-    sendStepA = other.sendStepA;
-    sendStepB = other.sendStepB;
-    sendParam1A = other.sendParam1A;
-    sendParam1B = other.sendParam1B;
-    sendParam2A = other.sendParam2A;
-    sendParam2B = other.sendParam2B;
-    sendParam3A = other.sendParam3A;
-    sendParam3B = other.sendParam3B;
-    furtherIntervals = other.furtherIntervals;
-    energyInterval = other.energyInterval;
-    furtherSettings = other.furtherSettings;
-    powerActive = other.powerActive;
-    energyActive = other.energyActive;
-    tariffInfoActive = other.tariffInfoActive;
-    tariffInfoInterval = other.tariffInfoInterval;
-    furtherTariffIntervals = other.furtherTariffIntervals;
-    tariffEnergyIntervals = other.tariffEnergyIntervals;
-    furtherTariffFlags = other.furtherTariffFlags;
-    tariffEnergyActive = other.tariffEnergyActive;
-    tariffOutputStates = other.tariffOutputStates;
-    hourlyOutputSending = other.hourlyOutputSending;
-    configured = other.configured;
-    serialNumber = other.serialNumber;
-    meterVersion = other.meterVersion;
-    outputConfirmation = other.outputConfirmation;
-    repetitionWait = other.repetitionWait;
-    repetitionCount = other.repetitionCount;
+    *this = other;
 }
 
 void CMepDevice::ApplySendSteps() {

@@ -19,6 +19,7 @@ public:
     CMepDevice();
 
     void CopyFrom(const CMepDevice& other);
+    bool operator==(const CMepDevice&) const = default;
     void Serialize(CArchive& ar) override;
 
     void ApplySendSteps();

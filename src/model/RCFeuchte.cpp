@@ -23,20 +23,7 @@ CRCFeuchte::CRCFeuchte() {
 }
 
 void CRCFeuchte::CopyFrom(const CRCFeuchte& other) {
-    static_cast<RoomTemperatureSettings&>(*this) = other;
-    furtherSetting12 = other.furtherSetting12;
-    furtherSetting13 = other.furtherSetting13;
-    humiditySwitchPoint = other.humiditySwitchPoint;
-    humidityHysteresis = other.humidityHysteresis;
-    temperatureOffset = other.temperatureOffset;
-    humidityOffset = other.humidityOffset;
-    humiditySendMode = other.humiditySendMode;
-    humiditySendParameter1 = other.humiditySendParameter1;
-    humiditySendParameter2 = other.humiditySendParameter2;
-    humiditySendParameter3 = other.humiditySendParameter3;
-    humiditySendStep = other.humiditySendStep;
-    humidityCyclicSending = other.humidityCyclicSending;
-    humidityCyclicInterval = other.humidityCyclicInterval;
+    *this = other;
 }
 
 // The scan interval (column 4) serves both channels, so it comes from the row between the

@@ -19,6 +19,7 @@ public:
     CRCFeuchte();
 
     void CopyFrom(const CRCFeuchte& other);
+    bool operator==(const CRCFeuchte&) const = default;
     void ApplySendSteps();
     void FindSendSteps();
     void Serialize(CArchive& ar) override;

@@ -22,9 +22,7 @@ CRaumcontroller::CRaumcontroller() {
 }
 
 void CRaumcontroller::CopyFrom(const CRaumcontroller& other) {
-    static_cast<RoomTemperatureSettings&>(*this) = other;
-    furtherSetting6 = other.furtherSetting6;
-    furtherSetting7 = other.furtherSetting7;
+    *this = other;
 }
 
 void CRaumcontroller::ApplySendSteps() {

@@ -20,6 +20,7 @@ public:
     CRaumcontroller();
 
     void CopyFrom(const CRaumcontroller& other);
+    bool operator==(const CRaumcontroller&) const = default;
     // Each set's index falls back to 4 when out of range; its four parameters take the row.
     void ApplySendSteps();
     // Each set's index becomes the row whose column 1 matches its parameter 1 (else 4).

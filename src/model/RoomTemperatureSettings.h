@@ -13,6 +13,8 @@
 #include "platform/Archive.h"
 
 struct RoomTemperatureSettings {
+    bool operator==(const RoomTemperatureSettings&) const = default;
+
     std::int32_t sendMode = 0;                       // 1 / 1: 0 switch commands, 1 temperatures
     std::int32_t cyclicSending = 0;                  // 2 / 2
     std::int32_t cyclicInterval = 120;               // 3 / 3, seconds

@@ -17,9 +17,7 @@ CNeighbourEntry::CNeighbourEntry(std::uint32_t address, std::int32_t value)
     : Adress(address), Rssi(value) {}
 
 void CNeighbourEntry::CopyFrom(const CNeighbourEntry& other) {
-    Adress = other.Adress;
-    Rssi = other.Rssi;
-    RssiOverride = other.RssiOverride;
+    *this = other;
 }
 
 void CNeighbourEntry::Serialize(CArchive& ar) {
@@ -38,27 +36,8 @@ CWay::CWay(std::uint32_t address, std::int32_t value, std::int32_t extra)
     Hops.push_back(std::make_unique<CNeighbourEntry>(address, value));
 }
 
-CWay::CWay(const CWay& other) : CObject() {
-    CopyFrom(other);
-}
-
-CWay& CWay::operator=(const CWay& other) {
-    if (this != &other) CopyFrom(other);
-    return *this;
-}
-
 void CWay::CopyFrom(const CWay& other) {
-    WorstRssi = other.WorstRssi;
-    Extra = other.Extra;
-    HasLanHop = other.HasLanHop;
-    std::vector<std::unique_ptr<CNeighbourEntry>> hops;
-    hops.reserve(other.Hops.size());
-    for (const auto& hop : other.Hops) {
-        auto copy = std::make_unique<CNeighbourEntry>();
-        copy->CopyFrom(*hop);
-        hops.push_back(std::move(copy));
-    }
-    Hops = std::move(hops);
+    *this = other;
 }
 
 void CWay::AddHop(const CNeighbourEntry& entry, std::int32_t minimum) {
@@ -106,11 +85,7 @@ CTargetEntry::CTargetEntry(std::uint32_t next, std::uint32_t target, std::uint32
     : AdressNext(next), AdressTarget(target), ChannelTarget(channel), Flags(flags), Changed(1) {}
 
 void CTargetEntry::CopyFrom(const CTargetEntry& other) {
-    AdressNext = other.AdressNext;
-    AdressTarget = other.AdressTarget;
-    ChannelTarget = other.ChannelTarget;
-    Flags = other.Flags;
-    Changed = other.Changed;
+    *this = other;
 }
 
 void CTargetEntry::Serialize(CArchive& ar) {
@@ -136,12 +111,7 @@ CRoutingEntry::CRoutingEntry(std::uint32_t first, std::uint32_t firstChannel, st
       Flags(flags) {}
 
 void CRoutingEntry::CopyFrom(const CRoutingEntry& other) {
-    AdressNext = other.AdressNext;
-    AdressFirst = other.AdressFirst;
-    ChannelFirst = other.ChannelFirst;
-    AdressLast = other.AdressLast;
-    ChannelLast = other.ChannelLast;
-    Flags = other.Flags;
+    *this = other;
 }
 
 void CRoutingEntry::Serialize(CArchive& ar) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/OwningVector.h"
 
 // Reception value of a device that cannot be reached (or is no neighbour). It is also what an
 // entry holds that no reception read measured: the read-in enters every two devices it knows as
@@ -33,6 +34,7 @@ public:
     std::int32_t EffectiveRssi() const { return RssiOverride != 0 ? RssiOverride : Rssi; }
 
     void CopyFrom(const CNeighbourEntry& other);
+    bool operator==(const CNeighbourEntry&) const = default;
     void Serialize(CArchive& ar) override;
 };
 
@@ -43,12 +45,10 @@ public:
     std::int32_t WorstRssi = 0;  // largest effective value of all hops
     std::int32_t Extra = 0;
     std::int32_t HasLanHop = 0;  // 1 once a hop with the LAN value was added
-    std::vector<std::unique_ptr<CNeighbourEntry>> Hops;  // owned copies, not stored
+    OwningVector<CNeighbourEntry> Hops;  // owned copies, not stored
 
     CWay() = default;
     CWay(std::uint32_t address, std::int32_t value, std::int32_t extra);
-    CWay(const CWay& other);
-    CWay& operator=(const CWay& other);
 
     // Appends a copy of the entry, raised to at least `minimum` (an override keeps counting).
     void AddHop(const CNeighbourEntry& entry, std::int32_t minimum);
@@ -58,6 +58,7 @@ public:
     bool IsGoodEnough() const;
 
     void CopyFrom(const CWay& other);
+    bool operator==(const CWay&) const = default;
     void Serialize(CArchive& ar) override;
 };
 
@@ -86,6 +87,7 @@ public:
     bool HoldsTarget() const { return AdressTarget != 0 && (Flags & 0xFF) < kFlagEmpty; }
 
     void CopyFrom(const CTargetEntry& other);
+    bool operator==(const CTargetEntry&) const = default;
     void Serialize(CArchive& ar) override;
 };
 
@@ -111,6 +113,7 @@ public:
                   std::uint32_t last, std::uint32_t lastChannel, std::uint32_t flags);
 
     void CopyFrom(const CRoutingEntry& other);
+    bool operator==(const CRoutingEntry&) const = default;
     void Serialize(CArchive& ar) override;
 };
 
@@ -150,5 +153,6 @@ public:
                  std::int32_t kind, std::uint32_t flags);
 
     void CopyFrom(const CSensorEntry& other);
+    bool operator==(const CSensorEntry&) const = default;
     void Serialize(CArchive& ar) override;
 };

@@ -5,20 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CSchaltaktor, CObject)
 
 void CSchaltaktor::CopyFrom(const CSchaltaktor& other) {
-    preWarningBlinks = other.preWarningBlinks;
-    blinkWhenLearning = other.blinkWhenLearning;
-    blinkOnWeakBattery = other.blinkOnWeakBattery;
-    preWarningTime = other.preWarningTime;
-    pwmRestart = other.pwmRestart;
-    powerReturn = other.powerReturn;
-    basicModePush = other.basicModePush;
-    secondPreWarningBlinks = other.secondPreWarningBlinks;
-    secondBlinkWhenLearning = other.secondBlinkWhenLearning;
-    secondBlinkOnWeakBattery = other.secondBlinkOnWeakBattery;
-    secondPwmRestart = other.secondPwmRestart;
-    secondPreWarningTime = other.secondPreWarningTime;
-    secondPowerReturn = other.secondPowerReturn;
-    secondBasicModePush = other.secondBasicModePush;
+    *this = other;
 }
 
 void CSchaltaktor::Serialize(CArchive& ar) {

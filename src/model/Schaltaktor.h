@@ -10,6 +10,7 @@ class CSchaltaktor : public CObject {
     ZK_DECLARE_SERIAL(CSchaltaktor)
 public:
     void CopyFrom(const CSchaltaktor& other);
+    bool operator==(const CSchaltaktor&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Power-return behaviour codes.

@@ -23,12 +23,7 @@ int CTaster::PositionForTransmitPower(std::int32_t code) {
 }
 
 void CTaster::CopyFrom(const CTaster& other) {
-    transmitPower = other.transmitPower;
-    ledDuration = other.ledDuration;
-    ledOnKeyPress = other.ledOnKeyPress;
-    ledOnRadioAck = other.ledOnRadioAck;
-    orientationLed = other.orientationLed;
-    versionWithLed = other.versionWithLed;
+    *this = other;
 }
 
 void CTaster::Serialize(CArchive& ar) {

@@ -9,6 +9,7 @@ class CTaster : public CObject {
     ZK_DECLARE_SERIAL(CTaster)
 public:
     void CopyFrom(const CTaster& other);
+    bool operator==(const CTaster&) const = default;
     void Serialize(CArchive& ar) override;
 
     // The "Sendeleistung" slider runs from position 1 (maximum power) to 4 (longest battery

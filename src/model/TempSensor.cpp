@@ -22,25 +22,7 @@ CTempSensor::CTempSensor() {
 }
 
 void CTempSensor::CopyFrom(const CTempSensor& other) {
-    sendModeA = other.sendModeA;
-    sendModeB = other.sendModeB;
-    cyclicSendingA = other.cyclicSendingA;
-    cyclicSendingB = other.cyclicSendingB;
-    cyclicIntervalA = other.cyclicIntervalA;
-    cyclicIntervalB = other.cyclicIntervalB;
-    hysteresisA = other.hysteresisA;
-    hysteresisB = other.hysteresisB;
-    switchPointA = other.switchPointA;
-    switchPointB = other.switchPointB;
-    sendParameter1A = other.sendParameter1A;
-    sendParameter1B = other.sendParameter1B;
-    sendParameter2A = other.sendParameter2A;
-    sendParameter2B = other.sendParameter2B;
-    sendParameter3A = other.sendParameter3A;
-    sendParameter3B = other.sendParameter3B;
-    sendStepA = other.sendStepA;
-    sendStepB = other.sendStepB;
-    sendParameter4 = other.sendParameter4;
+    *this = other;
 }
 
 void CTempSensor::ApplySendSteps() {

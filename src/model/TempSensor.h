@@ -17,6 +17,7 @@ public:
     CTempSensor();
 
     void CopyFrom(const CTempSensor& other);
+    bool operator==(const CTempSensor&) const = default;
     void ApplySendSteps();
     void FindSendSteps();
     // B's send step is not part of the record: it keeps its value until FindSendSteps.

@@ -20,7 +20,7 @@ CTestgerat::CTestgerat() {
 }
 
 void CTestgerat::CopyFrom(const CTestgerat& other) {
-    templates = other.templates;
+    *this = other;
 }
 
 void CTestgerat::Serialize(CArchive& ar) {

@@ -19,6 +19,7 @@ public:
     CTestgerat();
 
     void CopyFrom(const CTestgerat& other);
+    bool operator==(const CTestgerat&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::array<Template, kTemplateCount> templates{};

@@ -34,6 +34,8 @@ public:
     // A copy is a new object: the archive that read the original knows nothing of it.
     CObject(const CObject&) {}
     CObject& operator=(const CObject&) { return *this; }
+    // Nor is the archive's bookkeeping part of what a record holds: records compare by their data.
+    constexpr bool operator==(const CObject&) const { return true; }
     virtual ~CObject();
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual void Serialize(CArchive& ar);

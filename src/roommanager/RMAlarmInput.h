@@ -16,6 +16,8 @@ void ExchangeInputRecordHead(CArchive& ar, std::int32_t& changed, std::string& n
                              std::string& onText, std::string& offText);
 
 struct RMAlarmInput {
+    bool operator==(const RMAlarmInput&) const = default;
+
     // For reading a record: empty texts, the numbers come from the record.
     RMAlarmInput() = default;
     // The defaults of a new input named `defaultName`.

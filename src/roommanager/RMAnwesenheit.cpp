@@ -14,11 +14,7 @@ void CRMAnwesenheit::Reset() {
 }
 
 void CRMAnwesenheit::CopyFrom(const CRMAnwesenheit& other) {
-    changed = other.changed;
-    secondValue = other.secondValue;
-    thirdValue = other.thirdValue;
-    timeProgramme.CopyFrom(other.timeProgramme);
-    release.Copy(other.release);
+    *this = other;
 }
 
 void CRMAnwesenheit::Serialize(CArchive& ar) {

@@ -16,6 +16,7 @@ public:
     // Back to the factory settings: runs all day on every day, never released.
     void Reset();
     void CopyFrom(const CRMAnwesenheit& other);
+    bool operator==(const CRMAnwesenheit&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t changed = 0;

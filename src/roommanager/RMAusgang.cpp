@@ -17,14 +17,7 @@ std::string CRMAusgang::DefaultName(int index) {
 }
 
 void CRMAusgang::CopyFrom(const CRMAusgang& other) {
-    name = other.name;
-    startState = other.startState;
-    startValue = other.startValue;
-    actuatorType = other.actuatorType;
-    analog = other.analog;
-    changed = other.changed;
-    presence = other.presence;
-    sms = other.sms;
+    *this = other;
 }
 
 void CRMAusgang::Serialize(CArchive& ar) {

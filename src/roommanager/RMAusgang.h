@@ -27,6 +27,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMAusgang& other);
+    bool operator==(const CRMAusgang&) const = default;
     void Serialize(CArchive& ar) override;
 
     const std::string& Name() const { return name; }

@@ -9,15 +9,7 @@ std::int32_t CRMBluetoothAlarm::WaitingSeconds(std::int32_t minutes) {
 }
 
 void CRMBluetoothAlarm::CopyFrom(const CRMBluetoothAlarm& other) {
-    enabled = other.enabled;
-    selections = other.selections;
-    firstWaitForConfirmation = other.firstWaitForConfirmation;
-    firstWaitingSeconds = other.firstWaitingSeconds;
-    firstFurtherNumber = other.firstFurtherNumber;
-    secondWaitForConfirmation = other.secondWaitForConfirmation;
-    secondWaitingSeconds = other.secondWaitingSeconds;
-    secondFurtherNumber = other.secondFurtherNumber;
-    changed = other.changed;
+    *this = other;
 }
 
 void CRMBluetoothAlarm::Serialize(CArchive& ar) {

@@ -17,6 +17,7 @@ public:
     static std::int32_t WaitingSeconds(std::int32_t minutes);
 
     void CopyFrom(const CRMBluetoothAlarm& other);
+    bool operator==(const CRMBluetoothAlarm&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t enabled = 0;

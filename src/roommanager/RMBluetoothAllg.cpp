@@ -25,20 +25,7 @@ CRMBluetoothAllg::CRMBluetoothAllg()
     : smsPassword(DefaultSmsPassword()), passkey(DefaultPasskey()) {}
 
 void CRMBluetoothAllg::CopyFrom(const CRMBluetoothAllg& other) {
-    smsControl = other.smsControl;
-    visible = other.visible;
-    passkeyGenerated = other.passkeyGenerated;
-    flagsBySms = other.flagsBySms;
-    shadingBySms = other.shadingBySms;
-    answerOnError = other.answerOnError;
-    phoneChoice = other.phoneChoice;
-    smsPerDay = other.smsPerDay;
-    maker = other.maker;
-    model = other.model;
-    smsPassword = other.smsPassword;
-    passkey = other.passkey;
-    phoneBook = other.phoneBook;
-    changed = other.changed;
+    *this = other;
 }
 
 void CRMBluetoothAllg::Serialize(CArchive& ar) {

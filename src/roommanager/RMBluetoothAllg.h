@@ -26,6 +26,7 @@ public:
     explicit CRMBluetoothAllg(WithoutSettings) {}
 
     void CopyFrom(const CRMBluetoothAllg& other);
+    bool operator==(const CRMBluetoothAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Phone-book entry i (0..4); other indexes read as empty and are not written.
@@ -48,7 +49,8 @@ public:
     struct PhoneBookEntry {
         std::string name;
         std::string number;
-    };
+            bool operator==(const PhoneBookEntry&) const = default;
+};
 
     std::int32_t smsControl = 0;        // control and queries by SMS allowed
     std::int32_t visible = 0;           // Bluetooth visibility on

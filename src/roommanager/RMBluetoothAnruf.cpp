@@ -5,14 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CRMBluetoothAnruf, CObject)
 
 void CRMBluetoothAnruf::CopyFrom(const CRMBluetoothAnruf& other) {
-    actionEnabled = other.actionEnabled;
-    actionSelections = other.actionSelections;
-    callers = other.callers;
-    duration = other.duration;
-    signalEnabled = other.signalEnabled;
-    eventSelections = other.eventSelections;
-    numberToCall = other.numberToCall;
-    changed = other.changed;
+    *this = other;
 }
 
 void CRMBluetoothAnruf::Serialize(CArchive& ar) {

@@ -17,6 +17,7 @@ public:
     CRMBluetoothAnruf() = default;
 
     void CopyFrom(const CRMBluetoothAnruf& other);
+    bool operator==(const CRMBluetoothAnruf&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Caller place i (0..4): a phone-book entry 0..4 or kNoEntry. Other places read as

@@ -14,13 +14,7 @@ bool CRMBluetoothHandyInfo::NeedsNoPasskey() const {
 }
 
 void CRMBluetoothHandyInfo::CopyFrom(const CRMBluetoothHandyInfo& other) {
-    text1 = other.text1;
-    text2 = other.text2;
-    text3 = other.text3;
-    value1 = other.value1;
-    value2 = other.value2;
-    version = other.version;
-    changed = other.changed;
+    *this = other;
 }
 
 void CRMBluetoothHandyInfo::Serialize(CArchive& ar) {

@@ -20,6 +20,7 @@ public:
     bool NeedsNoPasskey() const;
 
     void CopyFrom(const CRMBluetoothHandyInfo& other);
+    bool operator==(const CRMBluetoothHandyInfo&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Record i (0..29). Other indexes read as empty or 0 and are not written.

@@ -17,10 +17,7 @@ std::string CRMBluetoothTextvorlagen::DefaultName(int index) {
 }
 
 void CRMBluetoothTextvorlagen::CopyFrom(const CRMBluetoothTextvorlagen& other) {
-    name = other.name;
-    texts = other.texts;
-    eighthValue = other.eighthValue;
-    changed = other.changed;
+    *this = other;
 }
 
 void CRMBluetoothTextvorlagen::Serialize(CArchive& ar) {

@@ -20,6 +20,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMBluetoothTextvorlagen& other);
+    bool operator==(const CRMBluetoothTextvorlagen&) const = default;
     void Serialize(CArchive& ar) override;
 
     const std::string& Name() const { return name; }

@@ -33,14 +33,7 @@ std::string CRMEingang::DefaultOffText() {
 }
 
 void CRMEingang::CopyFrom(const CRMEingang& other) {
-    name = other.name;
-    onText = other.onText;
-    offText = other.offText;
-    sensorType = other.sensorType;
-    analog = other.analog;
-    sixthValue = other.sixthValue;
-    changed = other.changed;
-    sms = other.sms;
+    *this = other;
 }
 
 void CRMEingang::Serialize(CArchive& ar) {

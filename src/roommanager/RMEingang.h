@@ -21,6 +21,7 @@ public:
     static std::string DefaultOffText();
 
     void CopyFrom(const CRMEingang& other);
+    bool operator==(const CRMEingang&) const = default;
     void Serialize(CArchive& ar) override;
 
     const std::string& Name() const { return name; }

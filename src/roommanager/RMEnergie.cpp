@@ -106,39 +106,7 @@ void CRMEnergie::SetDataPoints(std::int32_t first, std::int32_t second, std::int
 }
 
 void CRMEnergie::CopyFrom(const CRMEnergie& other) {
-    name = other.name;
-    unit = other.unit;
-    currency = other.currency;
-    value4 = other.value4;
-    feedingType = other.feedingType;
-    value6 = other.value6;
-    value7 = other.value7;
-    value8 = other.value8;
-    value9 = other.value9;
-    value10 = other.value10;
-    value11 = other.value11;
-    value12 = other.value12;
-    value13 = other.value13;
-    value14 = other.value14;
-    value15 = other.value15;
-    value16 = other.value16;
-    value17 = other.value17;
-    value18 = other.value18;
-    dataPoint1 = other.dataPoint1;
-    value20 = other.value20;
-    dataPoint2 = other.dataPoint2;
-    value22 = other.value22;
-    dataPoint3 = other.dataPoint3;
-    value24 = other.value24;
-    value25 = other.value25;
-    changed = other.changed;
-    value27 = other.value27;
-    meterChannelFlags = other.meterChannelFlags;
-    value29 = other.value29;
-    value30 = other.value30;
-    value31 = other.value31;
-    secondUnit = other.secondUnit;
-    reference.Copy(other.reference);
+    *this = other;
 }
 
 void CRMEnergie::Serialize(CArchive& ar) {

@@ -29,6 +29,7 @@ public:
     // an energy meter interface); marks the input changed. The connection step calls it.
     void SetDefaults(int index);
     void CopyFrom(const CRMEnergie& other);
+    bool operator==(const CRMEnergie&) const = default;
     void Serialize(CArchive& ar) override;
 
     const std::string& Name() const { return name; }

@@ -17,26 +17,7 @@ CRMEnergieAllg::CRMEnergieAllg() : name(LoadString(IDS_RM_ENERGY_GRAPHICS_NAME))
 }
 
 void CRMEnergieAllg::CopyFrom(const CRMEnergieAllg& other) {
-    lines = other.lines;
-    changed = other.changed;
-    fourValues = other.fourValues;
-    graphicsPageShown = other.graphicsPageShown;
-    value46 = other.value46;
-    value47 = other.value47;
-    value49 = other.value49;
-    value50 = other.value50;
-    value51 = other.value51;
-    graphicsDataPoint = other.graphicsDataPoint;
-    graphicsDataPointInUse = other.graphicsDataPointInUse;
-    name = other.name;
-    value55 = other.value55;
-    value56 = other.value56;
-    lowerLimit1 = other.lowerLimit1;
-    lowerLimit2 = other.lowerLimit2;
-    value59 = other.value59;
-    upperLimit2 = other.upperLimit2;
-    upperLimit1 = other.upperLimit1;
-    for (int i = 0; i < kReferences; ++i) references[i].Copy(other.references[i]);
+    *this = other;
 }
 
 bool CRMEnergieAllg::ClearSlot(std::int32_t& dataPoint, std::int32_t& inUse, int input) {

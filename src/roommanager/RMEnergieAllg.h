@@ -40,11 +40,13 @@ public:
         std::array<std::int32_t, kFurther> furtherInUse{};
         std::array<std::int32_t, kFurther> furtherDataPoints{kNoDataPoint, kNoDataPoint,
                                                              kNoDataPoint, kNoDataPoint};
-    };
+            bool operator==(const Line&) const = default;
+};
 
     CRMEnergieAllg();
 
     void CopyFrom(const CRMEnergieAllg& other);
+    bool operator==(const CRMEnergieAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     // Forgets energy input `input` (0..4) wherever a slot shows it (the input was disconnected);

@@ -11,14 +11,7 @@ std::string CRMJalo::DefaultName(int index) {
 CRMJalo::CRMJalo(int index) : name(DefaultName(index)) {}
 
 void CRMJalo::CopyFrom(const CRMJalo& source) {
-    name = source.name;
-    changed = source.changed;
-    cyclicSending = source.cyclicSending;
-    releaseValue = source.releaseValue;
-    hysteresis = source.hysteresis;
-    minimumTime = source.minimumTime;
-    programme.CopyFrom(source.programme);
-    release.Copy(source.release);
+    *this = source;
 }
 
 void CRMJalo::Serialize(CArchive& ar) {

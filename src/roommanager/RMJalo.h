@@ -22,6 +22,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMJalo& source);
+    bool operator==(const CRMJalo&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

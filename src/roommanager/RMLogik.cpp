@@ -11,16 +11,7 @@ std::string CRMLogik::DefaultName(int index) {
 CRMLogik::CRMLogik(int index) : name(DefaultName(index)), logicOperator(kAnd) {}
 
 void CRMLogik::CopyFrom(const CRMLogik& source) {
-    inUse = source.inUse;
-    name = source.name;
-    logicOperator = source.logicOperator;
-    fixedValue = source.fixedValue;
-    hysteresis = source.hysteresis;
-    minimumTime = source.minimumTime;
-    changed = source.changed;
-    operand1.Copy(source.operand1);
-    operand2.Copy(source.operand2);
-    target.Copy(source.target);
+    *this = source;
 }
 
 void CRMLogik::Serialize(CArchive& ar) {

@@ -29,6 +29,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMLogik& source);
+    bool operator==(const CRMLogik&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

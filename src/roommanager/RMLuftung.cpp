@@ -11,9 +11,7 @@ std::string CRMLuftung::DefaultName(int index) {
 CRMLuftung::CRMLuftung(int index) : name(DefaultName(index)) {}
 
 void CRMLuftung::CopyFrom(const CRMLuftung& source) {
-    name = source.name;
-    changed = source.changed;
-    programme.CopyFrom(source.programme);
+    *this = source;
 }
 
 void CRMLuftung::Serialize(CArchive& ar) {

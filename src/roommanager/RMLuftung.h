@@ -20,6 +20,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMLuftung& source);
+    bool operator==(const CRMLuftung&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

@@ -13,13 +13,7 @@ void CRMRauchAllg::Reset() {
 }
 
 void CRMRauchAllg::CopyFrom(const CRMRauchAllg& source) {
-    actionOn = source.actionOn;
-    beeperOn = source.beeperOn;
-    actionMinutes = source.actionMinutes;
-    beeperMinutes = source.beeperMinutes;
-    changed = source.changed;
-    beeperOnFaults = source.beeperOnFaults;
-    actionTarget.Copy(source.actionTarget);
+    *this = source;
 }
 
 void CRMRauchAllg::Serialize(CArchive& ar) {

@@ -16,6 +16,7 @@ public:
     // Back to the factory settings.
     void Reset();
     void CopyFrom(const CRMRauchAllg& source);
+    bool operator==(const CRMRauchAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t actionOn = 0;       // "Aktion bei Raucherkennung:"

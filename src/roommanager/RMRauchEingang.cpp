@@ -11,7 +11,7 @@ std::string CRMRauchEingang::DefaultName(int index) {
 CRMRauchEingang::CRMRauchEingang(int index) : RMAlarmInput(DefaultName(index)) {}
 
 void CRMRauchEingang::CopyFrom(const CRMRauchEingang& source) {
-    static_cast<RMAlarmInput&>(*this) = source;
+    *this = source;
 }
 
 void CRMRauchEingang::Serialize(CArchive& ar) {

@@ -18,5 +18,6 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMRauchEingang& source);
+    bool operator==(const CRMRauchEingang&) const = default;
     void Serialize(CArchive& ar) override;
 };

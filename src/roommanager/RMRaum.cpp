@@ -24,28 +24,7 @@ CRMRaum::CRMRaum(int index)
       heatProtection(320) {}
 
 void CRMRaum::CopyFrom(const CRMRaum& source) {
-    name = source.name;
-    optimiseSwitchOn = source.optimiseSwitchOn;
-    heatingActuator = source.heatingActuator;
-    externalActualValue = source.externalActualValue;
-    externalSetPoint = source.externalSetPoint;
-    showPage = source.showPage;
-    localKeys = source.localKeys;
-    heatingValve = source.heatingValve;
-    inertia = source.inertia;
-    heatingComfort = source.heatingComfort;
-    heatingStandby = source.heatingStandby;
-    heatingNight = source.heatingNight;
-    frostProtection = source.frostProtection;
-    coolingComfort = source.coolingComfort;
-    coolingStandby = source.coolingStandby;
-    coolingNight = source.coolingNight;
-    heatProtection = source.heatProtection;
-    actualTemperatureOffset = source.actualTemperatureOffset;
-    changed = source.changed;
-    windowContactValues = source.windowContactValues;
-    furtherValues = source.furtherValues;
-    programme.CopyFrom(source.programme);
+    *this = source;
 }
 
 void CRMRaum::Serialize(CArchive& ar) {

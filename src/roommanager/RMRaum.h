@@ -28,6 +28,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMRaum& source);
+    bool operator==(const CRMRaum&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

@@ -11,10 +11,7 @@ std::string CRMSchaltuhr::DefaultName(int index) {
 CRMSchaltuhr::CRMSchaltuhr(int index) : name(DefaultName(index)) {}
 
 void CRMSchaltuhr::CopyFrom(const CRMSchaltuhr& source) {
-    name = source.name;
-    changed = source.changed;
-    cyclicSending = source.cyclicSending;
-    programme.CopyFrom(source.programme);
+    *this = source;
 }
 
 void CRMSchaltuhr::Serialize(CArchive& ar) {

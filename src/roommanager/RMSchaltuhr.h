@@ -21,6 +21,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMSchaltuhr& source);
+    bool operator==(const CRMSchaltuhr&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

@@ -11,14 +11,7 @@ CRMSiFenster::CRMSiFenster(int /*index*/)
       valueJ(1) {}
 
 void CRMSiFenster::CopyFrom(const CRMSiFenster& source) {
-    closedText = source.closedText;
-    openText = source.openText;
-    valueH = source.valueH;
-    valueG = source.valueG;
-    valueI = source.valueI;
-    cyclicReception = source.cyclicReception;
-    valueJ = source.valueJ;
-    changed = source.changed;
+    *this = source;
 }
 
 void CRMSiFenster::Serialize(CArchive& ar) {

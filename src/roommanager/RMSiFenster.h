@@ -19,6 +19,7 @@ public:
     static constexpr std::int32_t kUnassigned = 0x999;
 
     void CopyFrom(const CRMSiFenster& source);
+    bool operator==(const CRMSiFenster&) const = default;
     bool IsAssigned() const { return valueG != kUnassigned; }
     void SetClosedText(const std::string& text) { closedText = text; }
     void SetOpenText(const std::string& text) { openText = text; }

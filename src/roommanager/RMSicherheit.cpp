@@ -11,9 +11,7 @@ std::string CRMSicherheit::DefaultName(int index) {
 CRMSicherheit::CRMSicherheit(int index) : RMAlarmInput(DefaultName(index)), zone(1) {}
 
 void CRMSicherheit::CopyFrom(const CRMSicherheit& source) {
-    static_cast<RMAlarmInput&>(*this) = source;
-    delayed = source.delayed;
-    zone = source.zone;
+    *this = source;
 }
 
 void CRMSicherheit::Serialize(CArchive& ar) {

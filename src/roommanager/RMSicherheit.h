@@ -19,6 +19,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMSicherheit& source);
+    bool operator==(const CRMSicherheit&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t delayed = 0;  // "Verzögert aktivieren"

@@ -18,10 +18,7 @@ CRMSicherheitVar::CRMSicherheitVar(std::int32_t type_, std::int32_t source_, std
     : type(type_), source(source_), activeAt(activeAt_), zone(zone_) {}
 
 void CRMSicherheitVar::CopyFrom(const CRMSicherheitVar& other) {
-    type = other.type;
-    source = other.source;
-    activeAt = other.activeAt;
-    zone = other.zone;
+    *this = other;
 }
 
 void CRMSicherheitVar::Serialize(CArchive& ar) {
@@ -63,26 +60,7 @@ void CRMSicherheitAllg::SetDefaultsWithCode(std::int32_t code) {
 }
 
 void CRMSicherheitAllg::CopyFrom(const CRMSicherheitAllg& other) {
-    securityCode = other.securityCode;
-    codeChangeable = other.codeChangeable;
-    startPresenceSimulation = other.startPresenceSimulation;
-    presenceSimulationDelay = other.presenceSimulationDelay;
-    alarmOutput1 = other.alarmOutput1;
-    alarmOutput2 = other.alarmOutput2;
-    alarmBeeper = other.alarmBeeper;
-    armingOutput = other.armingOutput;
-    alarmOutput1Minutes = other.alarmOutput1Minutes;
-    alarmOutput2Minutes = other.alarmOutput2Minutes;
-    beeperMinutes = other.beeperMinutes;
-    alarmOutput1ForGood = other.alarmOutput1ForGood;
-    alarmOutput2ForGood = other.alarmOutput2ForGood;
-    beeperForGood = other.beeperForGood;
-    valueO = other.valueO;
-    changed = other.changed;
-    lowBatteryBeeper = other.lowBatteryBeeper;
-    valueR = other.valueR;
-    for (int i = 0; i < kArmingSources; ++i) armingSources[i].CopyFrom(other.armingSources[i]);
-    for (int i = 0; i < kReferences; ++i) references[i].Copy(other.references[i]);
+    *this = other;
 }
 
 void CRMSicherheitAllg::Serialize(CArchive& ar) {

@@ -24,6 +24,7 @@ public:
                      std::int32_t zone);
 
     void CopyFrom(const CRMSicherheitVar& other);
+    bool operator==(const CRMSicherheitVar&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t type = kNone;
@@ -48,6 +49,7 @@ public:
     // Back to the factory settings; the low-battery beeper flag keeps its value.
     void SetDefaults() { SetDefaultsWithCode(DefaultSecurityCode()); }
     void CopyFrom(const CRMSicherheitAllg& other);
+    bool operator==(const CRMSicherheitAllg&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t securityCode = 0;  // 1..9999

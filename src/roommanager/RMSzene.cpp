@@ -11,11 +11,7 @@ std::string CRMSzene::DefaultName(int index) {
 CRMSzene::CRMSzene(int index) : name(DefaultName(index)) {}
 
 void CRMSzene::CopyFrom(const CRMSzene& source) {
-    inUse = source.inUse;
-    name = source.name;
-    changed = source.changed;
-    for (int i = 0; i < kActionCount; ++i) actions[i].Copy(source.actions[i]);
-    release.Copy(source.release);
+    *this = source;
 }
 
 void CRMSzene::Serialize(CArchive& ar) {

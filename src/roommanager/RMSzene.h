@@ -23,6 +23,7 @@ public:
     static std::string DefaultName(int index);
 
     void CopyFrom(const CRMSzene& source);
+    bool operator==(const CRMSzene&) const = default;
     void SetName(const std::string& text) { name = text; }
     void Serialize(CArchive& ar) override;
 

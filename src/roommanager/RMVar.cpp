@@ -5,9 +5,7 @@
 ZK_IMPLEMENT_SERIAL(CRMVar, CObject)
 
 void CRMVar::Copy(const CRMVar& source) {
-    kind = source.kind;
-    index = source.index;
-    sub = source.sub;
+    *this = source;
 }
 
 void CRMVar::Serialize(CArchive& ar) {

@@ -36,6 +36,7 @@ public:
         : kind(kind), index(index), sub(sub) {}
 
     void Copy(const CRMVar& source);
+    bool operator==(const CRMVar&) const = default;
     void Serialize(CArchive& ar) override;
     // Whether the reference can be used with this configuration.
     bool IsValid(const CRoomManager& configuration) const;

@@ -35,19 +35,6 @@ void FillUp(RMArray<T>& items, int count) {
     }
 }
 
-template <class T>
-void AppendCopies(RMArray<T>& target, const RMArray<T>& source) {
-    for (const auto& element : source) {
-        if (!element) {
-            target.push_back(nullptr);
-            continue;
-        }
-        auto copy = std::make_unique<T>();
-        copy->CopyFrom(*element);
-        target.push_back(std::move(copy));
-    }
-}
-
 // Calls f(array, default count) for every element array, in the order of the default elements.
 template <class Config, class F>
 void ForEachArray(Config& c, F&& f) {
@@ -198,63 +185,10 @@ void CRoomManager::Reset() {
 }
 
 void CRoomManager::CopyFrom(const CRoomManager& source) {
-    if (&source == this) return;  // deleting first would lose the source's elements
-    DeleteAllObjects();
-
-    switchOffMode = source.switchOffMode;
-    switchOffModes = source.switchOffModes;
-    switchOnMode = source.switchOnMode;
-    switchOnModes = source.switchOnModes;
-    smsControl = source.smsControl;
-    summerWinterTime = source.summerWinterTime;
-    takeTime = source.takeTime;
-    sendTime = source.sendTime;
-    operatorCode = source.operatorCode;
-    backlightSeconds = source.backlightSeconds;
-    trendReset = source.trendReset;
-    trendResetMinute = source.trendResetMinute;
-    trendResetHour = source.trendResetHour;
-    askCode = source.askCode;
-    switchOverSource = source.switchOverSource;
-    batteryWarning = source.batteryWarning;
-    batteryWarningTarget = source.batteryWarningTarget;
-    displayPageMask = source.displayPageMask;
-    furtherFunctions = source.furtherFunctions;
-    versionText = source.versionText;
-    softwareVersion = source.softwareVersion;
-    characterSet = source.characterSet;
-    hardwareVersion = source.hardwareVersion;
-    archiveState = source.archiveState;
-    archiveExportRequest = source.archiveExportRequest;
-    archiveChannel = source.archiveChannel;
-    archiveValueC = source.archiveValueC;
-    archiveValueD = source.archiveValueD;
-    archiveFileName = source.archiveFileName;
-
-    AppendCopies(outputs, source.outputs);
-    AppendCopies(inputs, source.inputs);
-    AppendCopies(rooms, source.rooms);
-    AppendCopies(shadingGroups, source.shadingGroups);
-    AppendCopies(timeSwitches, source.timeSwitches);
-    AppendCopies(ventilations, source.ventilations);
-    AppendCopies(logicLinks, source.logicLinks);
-    AppendCopies(scenes, source.scenes);
-    presenceSimulation.CopyFrom(source.presenceSimulation);
-    AppendCopies(securityInputs, source.securityInputs);
-    AppendCopies(windowContacts, source.windowContacts);
-    AppendCopies(smokeInputs, source.smokeInputs);
-    securityGeneral.CopyFrom(source.securityGeneral);
-    smokeGeneral.CopyFrom(source.smokeGeneral);
-    energyGeneral.CopyFrom(source.energyGeneral);
-    AppendCopies(energyInputs, source.energyInputs);
-    modemSettings.CopyFrom(source.modemSettings);
-    phoneData.CopyFrom(source.phoneData);
-    AppendCopies(alarms, source.alarms);
-    AppendCopies(textTemplates, source.textTemplates);
-    callSettings.CopyFrom(source.callSettings);
-
-    additionalDisplay1.Copy(source.additionalDisplay1);
-    additionalDisplay2.Copy(source.additionalDisplay2);
+    if (&source == this) return;
+    const auto ownArchive = energyArchive;
+    *this = source;
+    energyArchive = ownArchive;
 }
 
 void CRoomManager::SetAllChanged() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/OwningVector.h"
 #include "roommanager/EnergyArchiveExport.h"
 #include "roommanager/RMAnwesenheit.h"
 #include "roommanager/RMAusgang.h"
@@ -39,7 +40,7 @@
 #include "roommanager/RoomManagerVersions.h"
 
 template <class T>
-using RMArray = std::vector<std::unique_ptr<T>>;
+using RMArray = OwningVector<T>;
 
 class CRoomManager : public CObject {
     ZK_DECLARE_SERIAL(CRoomManager)
@@ -75,8 +76,9 @@ public:
     // For a configuration about to take another's values: reads no setting.
     explicit CRoomManager(WithoutSettings);
     ~CRoomManager() override;
-    CRoomManager(const CRoomManager&) = delete;
-    CRoomManager& operator=(const CRoomManager&) = delete;
+    // Copies are deep: every member, the elements and parts by value.
+    CRoomManager(const CRoomManager&) = default;
+    CRoomManager& operator=(const CRoomManager&) = default;
 
     // The operator code of a new configuration: a program setting with the device's factory
     // value as default. Never log it.
@@ -93,8 +95,10 @@ public:
     // The configuration of a device after a factory reset. The energy general settings, the
     // modem settings, the phone data and the call settings keep their values.
     void Reset();
-    // Deep copy; the energy archive buffer stays this configuration's own.
+    // Takes every member of `source`, deeply; the buffer of a running energy-archive exchange
+    // stays this configuration's own.
     void CopyFrom(const CRoomManager& source);
+    bool operator==(const CRoomManager&) const = default;
     // Marks everything for loading into the device.
     void SetAllChanged();
     // The change flags of every element and part (a week programme's first value among them):

@@ -31,7 +31,7 @@ void CBereich::Set(std::int32_t startHour_, std::int32_t startMinute_, std::int3
 }
 
 void CBereich::CopyFrom(const CBereich& other) {
-    Set(other.startHour, other.startMinute, other.endHour, other.endMinute);
+    *this = other;
 }
 
 void CBereich::Serialize(CArchive& ar) {
@@ -51,10 +51,7 @@ CZeitprogramm::CZeitprogramm(std::int32_t startHour, std::int32_t startMinute, s
 }
 
 void CZeitprogramm::CopyFrom(const CZeitprogramm& other) {
-    firstValue = other.firstValue;
-    name = other.name;
-    levels = other.levels;
-    for (int i = 0; i < kRanges; ++i) ranges[i].CopyFrom(other.ranges[i]);
+    *this = other;
 }
 
 void CZeitprogramm::Serialize(CArchive& ar) {

@@ -27,6 +27,7 @@ public:
     void Set(std::int32_t startHour, std::int32_t startMinute, std::int32_t endHour,
              std::int32_t endMinute);
     void CopyFrom(const CBereich& other);
+    bool operator==(const CBereich&) const = default;
     void Serialize(CArchive& ar) override;
 
     std::int32_t startHour = 0;
@@ -56,6 +57,7 @@ public:
     const CBereich& Range(int day, int range) const { return ranges[day * kRangesPerDay + range]; }
 
     void CopyFrom(const CZeitprogramm& other);
+    bool operator==(const CZeitprogramm&) const = default;
     // The name stays in memory only; it is not part of the record.
     void Serialize(CArchive& ar) override;
 

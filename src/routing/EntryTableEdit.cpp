@@ -28,7 +28,7 @@ struct Column {
 template <class Entry>
 struct TableLayout {
     std::vector<Column<Entry>> columns;
-    std::vector<std::unique_ptr<Entry>> CComp::*table;
+    OwningVector<Entry> CComp::*table;
     std::uint32_t block;
     std::function<int(const CComp&)> capacity;
     std::function<std::unique_ptr<Entry>()> newEntry;

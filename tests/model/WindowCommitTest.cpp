@@ -35,6 +35,16 @@ std::vector<std::uint8_t> RecordOf(CComp& comp) {
     return ar.Bytes();
 }
 
+// What a load of every block would write.
+std::vector<std::uint8_t> ImageOf(const CComp& comp) {
+    CComp copy(comp);
+    copy.pendingMask = kAll;
+    BuildParameterImage(copy);
+    copy.parameterImage.insert(copy.parameterImage.end(), copy.thirdImage.begin(),
+                               copy.thirdImage.end());
+    return copy.parameterImage;
+}
+
 class WindowCommitTest : public ::testing::Test {
 protected:
     CComp& Add(int type, std::uint32_t id) {
@@ -350,6 +360,57 @@ TEST_F(WindowCommitTest, TheLinkedReachFollowsLinksBothWays) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), linked->id), ids.end()) << linked->id;
     }
     EXPECT_EQ(std::find(ids.begin(), ids.end(), unlinked.id), ids.end());
+}
+
+
+// A Cancel gives back every member of a device the window changed, not only what the file keeps:
+// the members outside the record (the router's WH factor, the low-battery beeper, the sensor
+// table the device is known to hold, the clock chosen for the next clock load) come back with
+// the rest. The device afterwards equals the copy taken at opening member by member, and its
+// record and what a load would write are the opening's too.
+TEST_F(WindowCommitTest, ACancelGivesBackEveryMemberTheWindowChanged) {
+    constexpr int kRouter = 69;
+    constexpr int kRoomManager = 26;
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CComp&)> change;
+    };
+    const std::vector<Case> cases{
+        {"the router's WH factor", kRouter, [](CComp& c) { c.celvanaRouter.whFactor += 9; }},
+        {"the low-battery beeper", kRoomManager,
+         [](CComp& c) { c.roomManager.securityGeneral.lowBatteryBeeper ^= 1; }},
+        {"the held sensor table", kBlind,
+         [](CComp& c) {
+             c.AppendSensorEntry(0x20009, 1, 1);
+             c.HoldSensorTable();
+         }},
+        {"the clock of the next clock load", kHeatingActuator,
+         [](CComp& c) { c.clockTimeOffset = 3600; }},
+        {"a room's set point", kRoomManager,
+         [](CComp& c) { c.roomManager.rooms[0]->heatingComfort += 5; }},
+        {"a target slot", kBlind, [](CComp& c) { c.SetTarget(0, 0x20009, 0x20009, 1, 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        doc.comps.clear();
+        CComp& comp = Add(k.type, 0x20001);
+        comp.pendingMask = kTail;
+        const CComp opened(comp);
+        const std::vector<std::uint8_t> openedRecord = RecordOf(comp);
+        WindowCommit commit(doc, WindowReach::WholeProject());
+        comp.name = "Flur";  // what the file keeps changes as well
+        k.change(comp);
+        commit.Restore();
+        EXPECT_EQ(RecordOf(comp), openedRecord);
+        EXPECT_EQ(ImageOf(comp), ImageOf(opened));
+        // The edit counts go on counting: a way search must take the tables again.
+        CComp expected(opened);
+        expected.neighbourEdits = comp.neighbourEdits;
+        expected.routingEdits = comp.routingEdits;
+        EXPECT_TRUE(comp == expected) << "a member was not given back";
+        EXPECT_GT(comp.routingEdits, opened.routingEdits);
+    }
 }
 
 }  // namespace
