@@ -19,6 +19,7 @@
 
 #include "model/UndoHistory.h"
 #include "platform/Ui.h"
+#include "ui/LengthSizedCombo.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
@@ -58,10 +59,12 @@ void PropertyPage::Create() {
 
 // A combo box sized by its contents on first show keeps the size it first worked out; the sheet
 // asked for it while measuring its pages, before OnInitDialog filled the box. One that adjusts to
-// its contents all along needs nothing, nor does one sized by a minimum length alone. Changing
-// the policy builds the box's list, so it is done only where the size may be wrong.
+// its contents all along needs nothing, nor does one sized by a minimum length alone (by its
+// policy or as a LengthSizedCombo). Changing the policy builds the box's list, so it is done only
+// where the size may be wrong.
 void PropertyPage::MeasureCombosAgain() {
     for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (dynamic_cast<const LengthSizedCombo*>(combo)) continue;
         const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
         if (policy != QComboBox::AdjustToContentsOnFirstShow) continue;
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -261,15 +264,20 @@ void PropertySheet::BuildEveryPage() {
     for (PropertyPage* page : pages_) page->BuildControls();
 }
 
-// The pages the sheet's size is measured on: one of every set of pages that build alike stands
-// for the others, which are built when first shown.
-void PropertySheet::BuildPagesToMeasure() {
+// The pages the sheet's size is measured on (all, or those likely largest): one of every set of
+// pages that build alike stands for the others, which are built when first shown.
+void PropertySheet::BuildPagesToMeasure(bool likelyLargestOnly) {
     std::vector<const PropertyPage*> built;
     for (PropertyPage* page : pages_) {
         const bool twin = std::any_of(built.begin(), built.end(), [page](const PropertyPage* b) {
             return page->BuildsLike(*b);
         });
         if (twin) continue;
+        if (page->built_) {
+            built.push_back(page);
+            continue;
+        }
+        if (likelyLargestOnly && !page->LikelyLargest()) continue;
         page->BuildControls();
         built.push_back(page);
     }
@@ -293,13 +301,21 @@ std::string PropertySheet::MeasureKey() const {
 }
 
 // Measured before: the size then, grown where what is built now (the first page, filled) asks
-// for more; a page shown later grows the sheet as any page does. Not measured yet: every page is
-// built and measured, and the size is kept for the next sheet of the key. A sheet without a key,
-// or one its owner sized, is sized as any dialog is.
+// for more; a page shown later grows the sheet as any page does. Not measured yet: the pages are
+// measured, and the size is kept for the next sheet of the key. The sheet's size only grows with
+// every page built and stops at the screen's room: where the pages built so far fill it both ways,
+// the others cannot change it and are built when shown; otherwise every page is built and
+// measured. A sheet without a key, or one its owner sized, is sized as any dialog is.
 void PropertySheet::TakeFirstSize() {
     if (sizeKey_.empty() || testAttribute(Qt::WA_Resized)) return;
     const std::string key = MeasureKey();
-    TakeSizeOfLargestState();
+    QSize wanted = LargestStateHint();
+    const QSize room = RoomForDialog(*this);
+    if (measuring_ && !(wanted.width() >= room.width() && wanted.height() >= room.height())) {
+        BuildPagesToMeasure(false);
+        wanted = LargestStateHint();
+    }
+    TakeSize(wanted);
     if (!testAttribute(Qt::WA_Resized)) return;
     auto [known, added] = MeasuredSheets().try_emplace(key, size());
     if (!added) resize(size().expandedTo(known->second).boundedTo(RoomForDialog(*this)));
@@ -307,7 +323,9 @@ void PropertySheet::TakeFirstSize() {
 
 bool PropertySheet::OnInitDialog() {
     active_ = -1;
-    if (sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey())) BuildPagesToMeasure();
+    measuring_ = sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey());
+    // A sheet of a key measures the pages likely largest first, the rest only where needed.
+    if (measuring_) BuildPagesToMeasure(!sizeKey_.empty());
     const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
     if (PageCount() > 0) ActivatePage(start);
     TakeFirstSize();
