@@ -283,6 +283,18 @@ void PropertySheet::BuildPagesToMeasure(bool likelyLargestOnly) {
     }
 }
 
+// The layouts keep the sizes they measured: pages built since then (hidden, so their layouts
+// were not told) count only once those are forgotten.
+void PropertySheet::ForgetMeasures() {
+    for (PropertyPage* page : pages_) {
+        if (QWidget* viewport = page->parentWidget()) {
+            if (QWidget* scroller = viewport->parentWidget()) scroller->updateGeometry();
+        }
+    }
+    tabs_->updateGeometry();
+    if (layout()) layout()->invalidate();
+}
+
 namespace {
 
 // The sizes sheets of a key took when they first measured their pages, by key and room.
@@ -313,6 +325,7 @@ void PropertySheet::TakeFirstSize() {
     const QSize room = RoomForDialog(*this);
     if (measuring_ && !(wanted.width() >= room.width() && wanted.height() >= room.height())) {
         BuildPagesToMeasure(false);
+        ForgetMeasures();
         wanted = LargestStateHint();
     }
     TakeSize(wanted);

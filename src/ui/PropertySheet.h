@@ -143,6 +143,7 @@ private:
     void KeepOnScreen();
     void BuildPagesToMeasure(bool likelyLargestOnly);
     void TakeFirstSize();
+    void ForgetMeasures();
     std::string MeasureKey() const;
 
     std::vector<PropertyPage*> pages_;
