@@ -59,19 +59,19 @@ TEST_P(LengthSizedComboMeasures, AsQtsBoxSizedByItsMinimumLength) {
     EXPECT_EQ(ours.sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, LengthSizedComboMeasures,
-    testing::Values(ComboCase{"empty", 15, false, false, 0},
-                    ComboCase{"entries longer than the letters", 15, true, false, 0},
-                    ComboCase{"an entry with an icon", 15, true, true, 0},
-                    ComboCase{"one letter", 1, true, false, 0},
-                    ComboCase{"a larger font", 15, true, false, 20}),
-    [](const testing::TestParamInfo<ComboCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p) {
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(States, LengthSizedComboMeasures,
+                         testing::Values(ComboCase{"empty", 15, false, false, 0},
+                                         ComboCase{"entries longer than the letters", 15, true,
+                                                   false, 0},
+                                         ComboCase{"an entry with an icon", 15, true, true, 0},
+                                         ComboCase{"one letter", 1, true, false, 0},
+                                         ComboCase{"a larger font", 15, true, false, 20}),
+                         [](const testing::TestParamInfo<ComboCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
 
 }  // namespace
