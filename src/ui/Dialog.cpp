@@ -177,23 +177,15 @@ QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
 // screen, so that showing and hiding controls later never makes the window jump. A window
 // bounded by the screen scrolls where its layout lets it (the pages of a property sheet).
 void Dialog::TakeSizeOfLargestState() {
-    TakeSize(LargestStateHint());
-}
-
-QSize Dialog::LargestStateHint() {
-    if (!layout()) return {};
+    if (!layout()) return;
     const QList<QWidget*> hidden = HiddenLaidOutControls(*this);
     for (QWidget* w : hidden) w->setVisible(true);
-    const QSize wanted = sizeHint();
+    QSize wanted = sizeHint();
     for (QWidget* w : hidden) w->setVisible(false);
-    if (!wanted.isValid()) return {};
-    return WithScrollBarRoom(wanted, RoomForDialog(*this),
-                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-}
-
-void Dialog::TakeSize(const QSize& wanted) {
     if (!wanted.isValid()) return;
-    resize(wanted.boundedTo(RoomForDialog(*this)).expandedTo(minimumSizeHint()));
+    const QSize room = RoomForDialog(*this);
+    wanted = WithScrollBarRoom(wanted, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void Dialog::EndDialog(int result) {

@@ -108,11 +108,6 @@ protected:
 
     // Sizes the dialog for the largest state of what it shows (run as it opens, unless sized).
     void TakeSizeOfLargestState();
-    // The size the dialog wants in its largest state, with room for the scroll bars a page too
-    // large for the screen needs; invalid without a layout. Not bounded by the screen.
-    QSize LargestStateHint();
-    // Takes `wanted` (a LargestStateHint) as far as the screen allows; nothing when invalid.
-    void TakeSize(const QSize& wanted);
 
 private:
     bool PressDefaultCommand();

@@ -8,9 +8,7 @@
 // filled it makes the sheet grow, within the screen.
 // A sheet given a size key measures its pages only the first time a sheet of that key opens on a
 // screen of its room: later ones start at that size (or larger, where their first page asks for
-// more) and build a page's controls when it is first shown. The first one measures its first page
-// and the pages likely to be largest; only where these leave room on the screen does it build and
-// measure the others (the sheet never grows past the screen, so pages that already fill it decide).
+// more) and build a page's controls when it is first shown.
 // A page runs OnInitDialog only when it is first shown ("created"), so a page the user never
 // opens writes nothing. Leaving a page asks its OnKillActive (the base validates with
 // UpdateData(true)); false keeps the page. A page shown again refreshes its controls from its
@@ -56,10 +54,6 @@ public:
     // Whether the page builds the same controls as `other`, a page of the same sheet, so that it
     // measures as that one does before either is filled.
     virtual bool BuildsLike(const PropertyPage& /*other*/) const { return false; }
-    // Whether the page is likely to be among the largest of its sheet: such pages are measured
-    // first, and where they already fill the screen the others are built only when shown. A
-    // guess that is wrong costs time, never size.
-    virtual bool LikelyLargest() const { return false; }
 
     // The page interface the sheet calls.
     virtual bool OnSetActive();
@@ -141,9 +135,8 @@ private:
     void OnTabChanged(int index);
     void GrowForPage(const PropertyPage& page);
     void KeepOnScreen();
-    void BuildPagesToMeasure(bool likelyLargestOnly);
+    void BuildPagesToMeasure();
     void TakeFirstSize();
-    void ForgetMeasures();
     std::string MeasureKey() const;
 
     std::vector<PropertyPage*> pages_;
@@ -152,8 +145,6 @@ private:
     int active_ = -1;
     int startPage_ = 0;
     std::string sizeKey_;
-    // The sheet measures its pages while it opens (the first of its key, or one without a key).
-    bool measuring_ = false;
     bool switching_ = false;
     bool snapshotRequested_ = false;
     std::function<void()> appliedHandler_;
