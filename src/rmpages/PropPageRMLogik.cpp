@@ -22,6 +22,7 @@
 #include "roommanager/RoomManagerVersions.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
+#include "ui/LengthSizedCombo.h"
 #include "ui/UserTouch.h"
 
 namespace {
@@ -152,6 +153,10 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
         return control;
     };
     auto combo = [&](Part part) { return Numbered(new QComboBox(frame), RowId(r, part)); };
+    // Wide enough for the longest kind ("Außentemperatur") and a 13-character name.
+    auto wideCombo = [&](Part part) {
+        return Numbered(new LengthSizedCombo(15, frame), RowId(r, part));
+    };
 
     grid->addWidget(Numbered(new QCheckBox(Text(lt::kRelease), frame), RowId(r, kRelease)), 0, 0);
     grid->addWidget(edit(kName, 150), 0, 1);
@@ -162,12 +167,12 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
     grid->addWidget(label(rt::kSecondsShort, kSeconds), 0, 8);
 
     grid->addWidget(label(lt::kIf, kIfLabel), 1, 0);
-    grid->addWidget(combo(kAKind), 1, 1);
-    grid->addWidget(combo(kAObject), 1, 2);
+    grid->addWidget(wideCombo(kAKind), 1, 1);
+    grid->addWidget(wideCombo(kAObject), 1, 2);
     grid->addWidget(combo(kAValue), 1, 3);
     grid->addWidget(combo(kOperator), 1, 4);
-    grid->addWidget(combo(kBKind), 1, 5);
-    grid->addWidget(combo(kBObject), 1, 6, 1, 2);
+    grid->addWidget(wideCombo(kBKind), 1, 5);
+    grid->addWidget(wideCombo(kBObject), 1, 6, 1, 2);
     grid->addWidget(edit(kValueEdit, 100), 1, 6, 1, 2);
     grid->addWidget(combo(kBValue), 1, 8);
     // The rows' frames carry only their number: the number fields name their row.
@@ -178,14 +183,9 @@ void CPropPageRMLogik::BuildRow(QGridLayout* grid, int r) {
     }
 
     grid->addWidget(label(lt::kThen, kThenLabel), 2, 0);
-    grid->addWidget(combo(kTargetKind), 2, 1);
-    grid->addWidget(combo(kTargetObject), 2, 2);
+    grid->addWidget(wideCombo(kTargetKind), 2, 1);
+    grid->addWidget(wideCombo(kTargetObject), 2, 2);
     grid->addWidget(combo(kAction), 2, 3);
-    // Wide enough for the longest kind ("Außentemperatur") and a 13-character name.
-    for (Part part : {kAKind, kBKind, kTargetKind, kAObject, kBObject, kTargetObject}) {
-        Combo(r, part)->setMinimumContentsLength(15);
-        Combo(r, part)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
 
     OnUserChange(Control(RowId(r, kRelease)), [this, r] { OnReleaseClicked(r); });
     OnUserChange(Control(RowId(r, kOperator)), [this, r] { OnOperatorChanged(r); });

@@ -19,6 +19,7 @@
 
 #include "model/UndoHistory.h"
 #include "platform/Ui.h"
+#include "ui/LengthSizedCombo.h"
 #include "ui/ScreenRoom.h"
 #include "ui/UiStrings.h"
 #include "ui/UserTouch.h"
@@ -58,10 +59,12 @@ void PropertyPage::Create() {
 
 // A combo box sized by its contents on first show keeps the size it first worked out; the sheet
 // asked for it while measuring its pages, before OnInitDialog filled the box. One that adjusts to
-// its contents all along needs nothing, nor does one sized by a minimum length alone. Changing
-// the policy builds the box's list, so it is done only where the size may be wrong.
+// its contents all along needs nothing, nor does one sized by a minimum length alone (by its
+// policy or as a LengthSizedCombo). Changing the policy builds the box's list, so it is done only
+// where the size may be wrong.
 void PropertyPage::MeasureCombosAgain() {
     for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (dynamic_cast<const LengthSizedCombo*>(combo)) continue;
         const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
         if (policy != QComboBox::AdjustToContentsOnFirstShow) continue;
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
