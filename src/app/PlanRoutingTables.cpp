@@ -25,19 +25,15 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     setFocus();
 }
 
-// The editors write what "Übernehmen" applied at once, whichever button then closes them; the
+// The editors write what "Übernehmen" applied at once, whichever button then closes them; their
 // commit marks the tables whose bytes changed, and only a change takes an undo step.
 void CPlanListCtrl::EditRoutingEntries(CComp& comp) {
     if (!doc_) return;
     CRoutingEntryEditor editor(window());
     editor.doc = doc_;
     editor.comp = &comp;
-    // The editors write the device's own tables.
-    WindowCommit commit(*doc_, DeviceAndLinked(*doc_, comp));
-    commit.About(comp);
     editor.DoModal();
-    const bool changed = commit.CommitFinal();
     if (editor.Applied()) UpdateAllViews();
-    if (changed) PushUndoSnapshot(false);
+    if (editor.ChangedRecord()) PushUndoSnapshot(false);
     setFocus();
 }

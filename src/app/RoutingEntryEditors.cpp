@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "images/WindowCommit.h"
 #include "model/ZinkoDoc.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -107,6 +108,9 @@ bool CEntryEditorDlg::OnInitDialog() {
     if (doc && comp) edit_ = MakeEdit();
     EnableControl(this, kButtonApply, false);
     if (!edit_) return Dialog::OnInitDialog();
+    // The editors write the device's own tables and nothing else.
+    commit_ = std::make_unique<WindowCommit>(*doc, WindowReach::Devices({comp->id}));
+    commit_->About(*comp);
     AddOtherTableButtons();
     list_->setColumnCount(edit_->ColumnCount());
     QStringList headings;
@@ -279,7 +283,7 @@ void CEntryEditorDlg::AddOtherTableButtons() {
 }
 
 // The other table's editor over this one, on the same device; what it applied counts as applied
-// here, so that the caller takes its undo step.
+// here, so that the caller takes its undo step, and this editor's commit starts over from it.
 void CEntryEditorDlg::EditOtherTable(int id) {
     std::unique_ptr<CEntryEditorDlg> editor;
     if (id == kButtonSensorEntries) {
@@ -290,7 +294,11 @@ void CEntryEditorDlg::EditOtherTable(int id) {
     editor->doc = doc;
     editor->comp = comp;
     editor->DoModal();
-    if (editor->Applied()) applied_ = true;
+    if (editor->Applied()) {
+        applied_ = true;
+        CommitApplied();
+    }
+    if (editor->ChangedRecord()) changedRecord_ = true;
 }
 
 bool CEntryEditorDlg::OnCommand(int id) {
@@ -341,9 +349,14 @@ bool CEntryEditorDlg::ApplyChanges() {
     HideCellEditors();
     edit_->Apply();
     applied_ = true;
+    CommitApplied();
     RenumberRows();
     EnableControl(this, kButtonApply, false);
     return true;
+}
+
+void CEntryEditorDlg::CommitApplied() {
+    if (commit_ && commit_->Commit()) changedRecord_ = true;
 }
 
 void CEntryEditorDlg::OnOK() {

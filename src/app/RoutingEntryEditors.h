@@ -1,8 +1,10 @@
 #pragma once
 // "Einträge editieren": a device's routing, sensor or target entries as a grid for service work.
 // The three editors share one dialog; each works on copies of the entries, which "Übernehmen"
-// writes back (and marks for loading). Closing with unsaved changes asks "Änderungen
-// verwerfen?"; any answer but "Ja" keeps them.
+// writes back. Closing with unsaved changes asks "Änderungen verwerfen?"; any answer but "Ja"
+// keeps them. Whoever opens an editor, what it writes reaches the device through the editor's
+// own commit: each "Übernehmen" marks the table where a load would write other bytes, and only
+// there.
 //
 // A click on a cell of the row already selected opens the cell's editor over it: a combo box
 // for addresses, channels and flags, a line edit for numbers. Choosing (or Enter in the edit)
@@ -26,6 +28,7 @@ class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QTableWidget;
+class WindowCommit;
 
 class CEntryEditorDlg : public Dialog {
     Q_OBJECT
@@ -50,6 +53,8 @@ public:
 
     // Whether "Übernehmen" wrote the table into the component while the dialog ran.
     bool Applied() const { return applied_; }
+    // Whether what was applied changed the component's record (an undo step takes it back).
+    bool ChangedRecord() const { return changedRecord_; }
     // The cell whose editor is open; -1 when none.
     int EditRow() const { return editRow_; }
     int EditColumn() const { return editColumn_; }
@@ -92,10 +97,13 @@ private:
     void DeleteEntry();
     // Whether the changes were written back; a refused number in the open cell stops it.
     bool ApplyChanges();
+    // Marks what the applied tables change of a load and starts over from them.
+    void CommitApplied();
     void ReturnToRefusedCell();
     bool CellTyped() const;
 
     std::unique_ptr<EntryTableEdit> edit_;
+    std::unique_ptr<WindowCommit> commit_;
     QTableWidget* list_ = nullptr;
     QComboBox* combo_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
@@ -104,6 +112,7 @@ private:
     int editColumn_ = -1;
     bool pressedOnSelectedRow_ = false;
     bool applied_ = false;
+    bool changedRecord_ = false;
     bool refusingNumber_ = false;  // the refusal's message is shown
     // The text last refused, told once: Enter reaches the edit and then the dialog, and a click
     // elsewhere ends the edit before the click's own command.

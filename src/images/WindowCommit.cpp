@@ -76,6 +76,40 @@ Bytes ImageWith(const CComp& comp, std::uint32_t blocks) {
     return image;
 }
 
+// Whether the bytes of the range differ; a range either image does not hold counts as differing.
+bool RangeDiffers(const Bytes& before, const Bytes& after, std::size_t at, std::size_t length) {
+    if (at > before.size() || length > before.size() - at) return true;
+    if (at > after.size() || length > after.size() - at) return true;
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    return !std::equal(before.begin() + from,
+                       before.begin() + from + static_cast<std::ptrdiff_t>(length),
+                       after.begin() + from);
+}
+
+// The target table's slots whose bytes a load would write differently for `after` than for
+// `before`. The slots are compared in the two block images alone: a slot the load empties marks
+// the table even in an image built with nothing marked, where the other blocks' way of comparing
+// would take the whole table for a part that does not wait for its mark.
+std::vector<std::size_t> TargetSlotsWrittenDifferently(const CComp& before, const CComp& after) {
+    const Bytes imageBefore = ImageWith(before, loadblocks::kTargetTable);
+    const Bytes imageAfter = ImageWith(after, loadblocks::kTargetTable);
+    const auto size = static_cast<std::size_t>(std::max(CComp::GetTargetEntrySize(), 0));
+    const auto base = static_cast<std::size_t>(std::max(after.GetTargetTableAddress(), 0));
+    std::vector<std::size_t> slots;
+    for (std::size_t slot = 0; slot < after.targetEntries.size(); ++slot) {
+        if (RangeDiffers(imageBefore, imageAfter, base + slot * size, size)) slots.push_back(slot);
+    }
+    return slots;
+}
+
+// The load writes the target table slot by slot, only the slots marked changed: a slot whose
+// bytes it would write differently after the window is marked, the others keep their mark.
+void MarkTargetSlotsWrittenDifferently(const CComp& before, CComp& after) {
+    for (std::size_t slot : TargetSlotsWrittenDifferently(before, after)) {
+        after.MarkTargetsChanged(static_cast<int>(slot));
+    }
+}
+
 // Whether the block writes other bytes: a byte where the two block images differ counts unless
 // the block wrote it in neither (the builder's parts that do not wait for a mark differ there).
 bool WrittenDifferently(const Bytes& before, const Bytes& plainBefore, const Bytes& after,
@@ -117,16 +151,6 @@ bool ChangeWordsDiffer(CRoomManager& before, CRoomManager& after) {
         if (*now[i] != *held[i]) return true;
     }
     return false;
-}
-
-// Whether the bytes of the range differ; a range either image does not hold counts as differing.
-bool RangeDiffers(const Bytes& before, const Bytes& after, std::size_t at, std::size_t length) {
-    if (at > before.size() || length > before.size() - at) return true;
-    if (at > after.size() || length > after.size() - at) return true;
-    const auto from = static_cast<std::ptrdiff_t>(at);
-    return !std::equal(before.begin() + from,
-                       before.begin() + from + static_cast<std::ptrdiff_t>(length),
-                       after.begin() + from);
 }
 
 bool ElementWrittenDifferently(const rmtransfer::ElementWrite& element, const Bytes& before,
@@ -188,12 +212,13 @@ std::uint32_t BlocksWrittenDifferently(const CComp& before, const CComp& after) 
     const Bytes plainAfter = ImageWith(after, 0);
     std::uint32_t differ = 0;
     for (std::uint32_t block : kImageBlocks) {
-        if (!DeviceHasBlock(after, block)) continue;
+        if (!DeviceHasBlock(after, block) || block == loadblocks::kTargetTable) continue;
         if (WrittenDifferently(ImageWith(before, block), plainBefore, ImageWith(after, block),
                                plainAfter)) {
             differ |= block;
         }
     }
+    if (!TargetSlotsWrittenDifferently(before, after).empty()) differ |= loadblocks::kTargetTable;
     if (NameDiffers(plainBefore, plainAfter)) differ |= loadblocks::kName;
     // The Divo-Zovavez's own blocks are built whatever is marked and go with its parameters.
     if (devicetypes::IsRoomManagerType(after.type) && plainBefore != plainAfter) {
@@ -345,6 +370,7 @@ bool WindowCommit::CommitDevice(CComp& comp, const Held& held) {
     const auto before = std::make_unique<CComp>(*held.component);
     const std::uint32_t differ = BlocksWrittenDifferently(*before, comp);
     comp.pendingMask = held.pendingMask | differ | CommandBlocksChanged(*before, comp);
+    if ((differ & loadblocks::kTargetTable) != 0) MarkTargetSlotsWrittenDifferently(*before, comp);
     if (devicetypes::IsRoomManagerType(comp.type)) {
         GiveBackChangeWords(*before, comp, (differ & loadblocks::kParameters) != 0);
     }

@@ -12,12 +12,14 @@
 // Commit compares, for every device the window changed (its record, or a member the project file
 // does not keep but the image carries), what a load of each block would write before and after
 // the window, byte for byte: a block whose bytes differ is marked, one whose bytes are the same
-// is not (whatever the window marked), and marks made before the window opened stay. A block that
-// sends a command rather than bytes of the image is marked where the members that carry it
-// changed (CommandBlocks.h); a window marks nothing itself. The Divo-Zovavez's elements go one
-// by one, each while its change word is set: an element whose bytes the load would write alike
-// before and after the window gets its word back as it was. Commit then starts over from
-// the committed records, so a Cancel after an Apply gives back what the Apply left.
+// is not (whatever the window marked), and marks made before the window opened stay; in the
+// target table, which a load writes slot by slot, each slot whose bytes differ is marked changed
+// as well. A block that sends a command rather than bytes of the image is marked where the
+// members that carry it changed (CommandBlocks.h); a window marks nothing itself. The
+// Divo-Zovavez's elements go one by one, each while its change word is set: an element whose
+// bytes the load would write alike before and after the window gets its word back as it was.
+// Commit then starts over from the committed records, so a Cancel after an Apply gives back what
+// the Apply left.
 //
 // A commit costs the devices the window can change, not the project: the caller names them (the
 // device the window is about, a group's members, the devices linked with it, or the whole project

@@ -6,7 +6,6 @@
 
 #include "images/TableBlocks.h"
 #include "model/Comp.h"
-#include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 
@@ -29,7 +28,6 @@ template <class Entry>
 struct TableLayout {
     std::vector<Column<Entry>> columns;
     OwningVector<Entry> CComp::*table;
-    std::uint32_t block;
     std::function<int(const CComp&)> capacity;
     std::function<std::unique_ptr<Entry>()> newEntry;
 };
@@ -112,7 +110,6 @@ const TableLayout<CRoutingEntry>& RoutingLayout() {
          FlagColumn<E>("Answer", E::kFlagAnswer), FlagColumn<E>("Broadcast", E::kFlagBroadcast),
          FlagColumn<E>("Search", E::kFlagSearch), FlagColumn<E>("LAN-Routing", E::kFlagLanRouting)},
         &CComp::routingEntries,
-        loadblocks::kRoutingTable,
         [](const CComp& c) { return c.GetMaxRoutingEntries(false); },
         [] { return std::make_unique<E>(); }};
     return layout;
@@ -149,8 +146,7 @@ std::vector<Column<CSensorEntry>> SensorColumns() {
 
 const TableLayout<CSensorEntry>& SensorLayout() {
     static const TableLayout<CSensorEntry> layout{
-        SensorColumns(), &CComp::sensorEntries, loadblocks::kSensorTable,
-        [](const CComp& c) { return c.GetSensorCount(); },
+        SensorColumns(), &CComp::sensorEntries, [](const CComp& c) { return c.GetSensorCount(); },
         // The default entry carries the slot defaults (dimming speed and preset).
         [] { return std::make_unique<CSensorEntry>(); }};
     return layout;
@@ -181,7 +177,6 @@ const TableLayout<CTargetEntry>& TargetLayout() {
          FlagColumn<E>("LAN-Routing", E::kFlagLanRouting),
          FlagColumn<E>("keine Wegsuche", E::kFlagNoPathSearch)},
         &CComp::targetEntries,
-        loadblocks::kTargetTable,
         [](const CComp& c) { return c.targetSlots; },
         [] { return std::make_unique<E>(); }};  // a new slot counts as changed
     return layout;
@@ -289,7 +284,6 @@ public:
         auto& table = comp_.*layout_.table;
         table.clear();
         for (const auto& row : rows_) table.push_back(Copy(*row));
-        comp_.SetBlocksPending(layout_.block, CComp::kAllTargets);
         changed_ = false;
     }
 

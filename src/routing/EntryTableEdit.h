@@ -1,7 +1,8 @@
 #pragma once
 // Editing a component's routing, sensor or target table by hand, as a grid of cells. The edit
 // works on copies of the entries; only Apply writes them back into the component (emptying its
-// table first) and marks the table's block for loading. Each table's columns are written once,
+// table first). Apply marks nothing for loading: the window that runs the edit commits it, and
+// the commit marks what a load would write differently. Each table's columns are written once,
 // as a list of headings with the field each reads and writes.
 
 #include <cstdint>
@@ -65,8 +66,7 @@ public:
     // Appends a row with a new entry unless the device's table is full; whether one was added.
     virtual bool AppendRow() = 0;
     virtual bool DeleteRow(int row) = 0;
-    // Replaces the component's table with copies of the rows, in row order, and marks it for
-    // loading (target slots all as changed).
+    // Replaces the component's table with copies of the rows, in row order.
     virtual void Apply() = 0;
 
     // Whether the rows differ from what was last applied (or read).

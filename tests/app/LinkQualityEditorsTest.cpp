@@ -25,6 +25,7 @@
 #include "app/ZinkoView.h"
 #include "model/LoadBlocks.h"
 #include "model/UndoHistory.h"
+#include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/EntryEditorCells.h"
@@ -533,7 +534,8 @@ long long HighestKept(const QString& heading) {
 // cell editor keeping the text and nothing changing; both ends are taken exactly.
 TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedByName) {
     CComp& dimmer = Place(17, "Dimmer");
-    dimmer.swMajor = 6;  // with the flags in the time byte: every cell has a place in the device
+    dimmer.swMajor = version_gate::kDimmerTimeFlags;  // with the flags in the time byte: every cell
+                                                      // has a place in the device
     dimmer.sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(dimmer);
     editor->show();
@@ -597,7 +599,7 @@ TEST_F(EntryEditorTest, EveryNumberCellTakesExactlyWhatItsFieldHoldsOrIsRefusedB
 // at 6, the others' at 12; a larger time is refused by the cell's name and not cut at the load.
 TEST_F(EntryEditorTest, ASlotTimeSharingItsByteWithFlagsIsRefusedPastWhatTheByteKeeps) {
     CComp& dimmer = Place(17, "Dimmer");
-    dimmer.swMajor = 6;
+    dimmer.swMajor = version_gate::kDimmerTimeFlags;
     dimmer.sensorEntries.push_back(std::make_unique<CSensorEntry>(input->id, 0, 0, 10, 0));
     auto editor = Open<CSensorEntryEditor>(dimmer);
     editor->show();
@@ -644,10 +646,17 @@ TEST_F(EntryEditorTest, ACellTheDevicesTableHasNoPlaceForDoesNotOpen) {
         const char* heading;
         bool opens;
     } cases[] = {
-        {16, 0, "1.Funktion", true}, {16, 0, "4.EZ", true},        {16, 0, "1.D-Preset", false},
-        {16, 0, "2.D-Speed", false}, {16, 0, "D-andimmen", false}, {17, 0, "1.D-Preset", true},
-        {17, 0, "4.D-Speed", true},  {17, 0, "D-andimmen", false}, {17, 6, "D-andimmen", true},
-        {25, 7, "D-andimmen", true}, {18, 0, "3.D-Preset", false},
+        {16, 0, "1.Funktion", true},
+        {16, 0, "4.EZ", true},
+        {16, 0, "1.D-Preset", false},
+        {16, 0, "2.D-Speed", false},
+        {16, 0, "D-andimmen", false},
+        {17, 0, "1.D-Preset", true},
+        {17, 0, "4.D-Speed", true},
+        {17, 0, "D-andimmen", false},
+        {17, version_gate::kDimmerTimeFlags, "D-andimmen", true},
+        {25, version_gate::kAnalogActuatorTimeFlags, "D-andimmen", true},
+        {18, 0, "3.D-Preset", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " v" + std::to_string(c.version) + " " + c.heading);
@@ -709,19 +718,117 @@ TEST_F(EntryEditorTest, AnEditorDestroyedWhileANumberCellIsTypedIntoGoesQuietly)
     }
 }
 
-TEST_F(EntryEditorTest, TargetApplyMarksEverySlotChanged) {
+// The target table goes to the device slot by slot: "Übernehmen" marks the slot whose bytes
+// changed, and no other. An empty slot marked "Empty" writes the same bytes: no change.
+TEST_F(EntryEditorTest, TargetApplyMarksTheSlotWhoseBytesChanged) {
     for (const auto& t : fourfold->targetEntries) t->Changed = 0;
     auto editor = Open<CTargetEntryEditor>(*fourfold);
     EXPECT_EQ(editor->windowTitle(), "Target-Einträge editieren");
     ASSERT_EQ(List(*editor)->rowCount(), 4);
     Snapshot(editor.get(), "target_entry_editor");
-    OpenCell(*editor, 2, 5);  // "Empty"
+    OpenCell(*editor, 1, 5);  // "Empty"
     Choose(*editor, "Y");
+    Click(editor.get(), CEntryEditorDlg::kButtonApply);
+    EXPECT_EQ(fourfold->targetEntries[1]->Flags, CTargetEntry::kFlagEmpty);
+    EXPECT_EQ(fourfold->pendingMask, 0u);
+    OpenCell(*editor, 2, 2);  // "AdressTarget"
+    Choose(*editor, "Licht");
     Click(editor.get(), CEntryEditorDlg::kButtonApply);
     EXPECT_EQ(fourfold->pendingMask, loadblocks::kTargetTable);
     ASSERT_EQ(fourfold->targetEntries.size(), 4u);
-    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 1u);
-    EXPECT_EQ(fourfold->targetEntries[2]->Flags, CTargetEntry::kFlagEmpty);
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(fourfold->targetEntries[slot]->Changed, slot == 2 ? 1u : 0u) << "slot " << slot;
+    }
+    EXPECT_EQ(fourfold->targetEntries[2]->AdressTarget, actuator->id);
+}
+
+// Whoever opens an editor (here: on its own, without the plan), what it applies is marked where a
+// load would write other bytes and nowhere else: a flag set and put back again marks nothing, the
+// flag left set marks exactly the table's block.
+TEST_F(EntryEditorTest, ApplyMarksOnlyWhatALoadWouldWriteDifferently) {
+    router->routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(input->id, 0, actuator->id, actuator->id, 0, 0));
+    ASSERT_TRUE(actuator->AddSensorEntry(input, 0, 0, 10, 0));
+    for (const auto& t : fourfold->targetEntries) t->Changed = 0;
+    enum class Table { Routing, Sensor, Target };
+    const struct {
+        Table table;
+        CComp* comp;
+        int row;
+        int flagColumn;  // "Broadcast", "Resender", "Broadcast"
+        std::uint32_t block;
+    } cases[] = {
+        {Table::Routing, router, 0, 7, loadblocks::kRoutingTable},
+        {Table::Sensor, actuator, 0, 4, loadblocks::kSensorTable},
+        {Table::Target, fourfold, 1, 4, loadblocks::kTargetTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        c.comp->pendingMask = 0;
+        std::unique_ptr<CEntryEditorDlg> editor;
+        switch (c.table) {
+            case Table::Routing:
+                editor = Open<CRoutingEntryEditor>(*c.comp);
+                break;
+            case Table::Sensor:
+                editor = Open<CSensorEntryEditor>(*c.comp);
+                break;
+            case Table::Target:
+                editor = Open<CTargetEntryEditor>(*c.comp);
+                break;
+        }
+        OpenCell(*editor, c.row, c.flagColumn);
+        Choose(*editor, "Y");
+        OpenCell(*editor, c.row, c.flagColumn);
+        Choose(*editor, "N");
+        ASSERT_TRUE(ApplyEnabled(*editor));
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);
+        EXPECT_EQ(c.comp->pendingMask, 0u) << "a flag put back is no change";
+        EXPECT_FALSE(editor->ChangedRecord());
+
+        OpenCell(*editor, c.row, c.flagColumn);
+        Choose(*editor, "Y");
+        Click(editor.get(), CEntryEditorDlg::kButtonApply);
+        EXPECT_EQ(c.comp->pendingMask, c.block);
+        EXPECT_TRUE(editor->ChangedRecord());
+        Click(editor.get(), CEntryEditorDlg::kButtonClose);
+    }
+    for (std::size_t slot = 0; slot < fourfold->targetEntries.size(); ++slot) {
+        EXPECT_EQ(fourfold->targetEntries[slot]->Changed, slot == 1 ? 1u : 0u) << "slot " << slot;
+    }
+}
+
+// From the device menu, the routing editor's change takes one undo step and marks the routing
+// table alone; an "Übernehmen" that changed nothing takes none and leaves the project unmodified.
+TEST_F(EntryEditorTest, ThePlansRoutingEditorTakesAnUndoStepOnlyForAChange) {
+    router->routingEntries.push_back(
+        std::make_unique<CRoutingEntry>(input->id, 0, actuator->id, actuator->id, 0, 0));
+    const struct {
+        const char* last;  // the "AdressNext" chosen last
+        bool changes;
+    } cases[] = {{"Licht", false}, {"Router", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        router->pendingMask = 0;
+        ClearUndoHistory();
+        PushUndoSnapshot(true);
+        doc->SetModifiedFlag(false);
+        const int undoBefore = CurrentUndoHistory()->UndoIndex();
+        WhenModal<CRoutingEntryEditor>([&](CRoutingEntryEditor& editor) {
+            OpenCell(editor, 0, 3);  // "AdressNext"
+            Choose(editor, "Eingang");
+            OpenCell(editor, 0, 3);
+            Choose(editor, c.last);
+            Click(&editor, CEntryEditorDlg::kButtonApply);
+            Click(&editor, CEntryEditorDlg::kButtonClose);
+        });
+        plan->EditRoutingEntries(*router);
+        ASSERT_TRUE(seenModal);
+        seenModal = false;
+        EXPECT_EQ(router->pendingMask, c.changes ? loadblocks::kRoutingTable : 0u);
+        EXPECT_EQ(CurrentUndoHistory()->UndoIndex() - undoBefore, c.changes ? 1 : 0);
+        EXPECT_EQ(doc->IsModified(), c.changes);
+    }
 }
 
 TEST_F(EntryEditorTest, NewEntryOnAFullTableDoesNothing) {

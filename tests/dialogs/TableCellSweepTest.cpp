@@ -34,6 +34,8 @@ namespace {
 using namespace devdlg;
 
 constexpr int kDiscardChanges = 48550;
+constexpr int kAddressColumn = 1;  // "Adress"
+constexpr const char* kSenderName = "Taster";
 
 enum class Finish { Enter, Tab, None };
 enum class Close { Button, CloseBox, Escape };
@@ -73,7 +75,7 @@ protected:
     std::vector<std::uint8_t> Stored() { return numbersweep::RecordAndMarks(Comp()); }
 
     CComp& PlaceSwept(int type, int version, const untouched::StoredSet& set) {
-        if (!sensorId_) sensorId_ = Place(2, "Taster").id;
+        if (!sensorId_) sensorId_ = Place(2, kSenderName).id;
         CComp& comp = Place(type, "Gerät");
         comp.swMajor = version;
         comp.AppendSensorEntry(sensorId_, 0, 0);
@@ -123,13 +125,23 @@ protected:
         ASSERT_TRUE(up) << "the editor did not open";
     }
 
-    // A change of the table the close must keep: a new entry, or on a full table the last one
-    // deleted. The rows the table has afterwards; -1 when neither is possible.
+    // A change of the table the close must keep and the device must learn: a new entry naming
+    // the sweep's push button, or on a full table the last one deleted. (A new row left without
+    // a sender lies behind the end of the device's table and may write nothing it does not hold
+    // already.) The rows the table has afterwards; -1 when neither is possible.
     static int ChangeRows(CEntryEditorDlg& editor) {
         QTableWidget* list = List(editor);
         const int rows = list->rowCount();
         editor.Control<QPushButton>(CEntryEditorDlg::kButtonNew)->click();
-        if (list->rowCount() != rows) return list->rowCount();
+        if (list->rowCount() != rows) {
+            OpenCell(editor, rows, kAddressColumn);
+            auto* combo = editor.Control<QComboBox>(CEntryEditorDlg::kCombo);
+            const int sender = combo->findText(kSenderName);
+            EXPECT_GE(sender, 0) << "the push button is not offered as a sender";
+            combo->setCurrentIndex(sender);
+            emit combo->activated(sender);
+            return list->rowCount();
+        }
         if (rows < 2) return -1;
         ClickCell(editor, rows - 1, 0);
         editor.Control<QPushButton>(CEntryEditorDlg::kButtonDelete)->click();
@@ -271,9 +283,15 @@ protected:
         if (rows >= 0) {
             EXPECT_EQ(static_cast<int>(comp->sensorEntries.size()), rows);
         }
-        EXPECT_NE(comp->pendingMask & loadblocks::kSensorTable, 0u) << "not marked for loading";
         const std::optional<std::string> must = numbersweep::MustStore(probe);
         const long long kept = *KeptNumber(*comp->sensorEntries[0], heading);
+        // The table is marked where it changed: no rows changed and the number it held typed
+        // again is no change.
+        const bool changed = rows >= 0 || original_->sensorEntries.empty() ||
+                             kept != *KeptNumber(*original_->sensorEntries[0], heading);
+        EXPECT_EQ(comp->pendingMask & loadblocks::kSensorTable,
+                  changed ? loadblocks::kSensorTable : 0u)
+            << (changed ? "not marked for loading" : "marked without a change");
         EXPECT_TRUE(must && must == numbersweep::ExactDecimal(QString::number(kept)))
             << "stored as " << kept;
         return {};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "RouteTestSupport.h"
-#include "model/LoadBlocks.h"
 #include "routing/EntryTableEdit.h"
 
 namespace {
@@ -212,35 +211,37 @@ TEST_F(EntryTableEditTest, EditsStayOnCopiesUntilApplied) {
     EXPECT_EQ(router->routingEntries[0]->ChannelFirst, 2u);
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
     EXPECT_EQ(router->routingEntries[1]->AdressFirst, 0u);
-    EXPECT_EQ(router->pendingMask, loadblocks::kRoutingTable);
     // The component's entries are copies: editing on does not reach them.
     ASSERT_TRUE(edit->SetCell(0, 3, kSensorId));
     EXPECT_EQ(router->routingEntries[0]->AdressNext, kRouterId);
 }
 
-TEST_F(EntryTableEditTest, ApplyingMarksTheTablesBlock) {
+// Apply writes the table and marks nothing: neither a block nor a target slot. What a load must
+// write is the window's commit to judge.
+TEST_F(EntryTableEditTest, ApplyingLeavesTheMarksToTheWindowsCommit) {
     for (const auto& t : fourfold->targetEntries) t->Changed = 0;
     const struct {
         const char* table;
         std::unique_ptr<EntryTableEdit> (*make)(const CZinkoDoc&, CComp&);
         CComp* comp;
-        std::uint32_t block;
     } cases[] = {
-        {"routing", MakeRoutingEntryEdit, router, 0x40},
-        {"sensor", MakeSensorEntryEdit, actuator, 0x1000},
-        {"target", MakeTargetEntryEdit, fourfold, 0x2000},
+        {"routing", MakeRoutingEntryEdit, router},
+        {"sensor", MakeSensorEntryEdit, actuator},
+        {"target", MakeTargetEntryEdit, fourfold},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         c.comp->pendingMask = 0;
-        c.make(*doc, *c.comp)->Apply();
-        EXPECT_EQ(c.comp->pendingMask, c.block);
+        const auto edit = c.make(*doc, *c.comp);
+        ASSERT_TRUE(edit->AppendRow() || edit->DeleteRow(0));
+        edit->Apply();
+        EXPECT_EQ(c.comp->pendingMask, 0u);
     }
-    ASSERT_EQ(fourfold->targetEntries.size(), 4u);
-    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 1u);
+    ASSERT_EQ(fourfold->targetEntries.size(), 3u);
+    for (const auto& t : fourfold->targetEntries) EXPECT_EQ(t->Changed, 0u);
 }
 
-TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
+TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTable) {
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(kSensorId, 0, 0, 10, 0));
     actuator->sensorEntries.push_back(std::make_unique<CSensorEntry>(kSensorId, 1, 0, 10, 0));
     const auto edit = MakeSensorEntryEdit(*doc, *actuator);
@@ -249,7 +250,6 @@ TEST_F(EntryTableEditTest, ApplyingAnEmptyListEmptiesTheTableAndMarksIt) {
     EXPECT_FALSE(edit->DeleteRow(0));
     edit->Apply();
     EXPECT_TRUE(actuator->sensorEntries.empty());
-    EXPECT_EQ(actuator->pendingMask, loadblocks::kSensorTable);
 }
 
 }  // namespace
