@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/DeviceMemoryReader.h"
@@ -111,7 +113,12 @@ const ReadCase kReadCases[] = {
      -100},
     {"Divo-Zovavez room 4 at version 36", 26, 36, 14600, {1}, nullptr, 0},
     {"Divo-Zovavez room 4 at version 37", 26, 37, 14600, {1}, "room 4 feature bits", 1},
-    {"Divo-Zovavez room week, time byte", 67, 37, 14224, {0x88}, "room 2 week day 1 range 2 end",
+    {"Divo-Zovavez room week, time byte",
+     67,
+     37,
+     14224,
+     {0x88},
+     "room 2 week day 1 range 2 end",
      0x88},
     {"Divo-Zovavez heating valve before version 39", 67, 38, 14106, {3}, nullptr, 0},
     {"Divo-Zovavez heating valve from version 39",
@@ -121,8 +128,7 @@ const ReadCase kReadCases[] = {
      {0x23},
      "room 1 sensor slot and member 8",
      0x23},
-    {"Divo-Zovavez logic value before version 37", 67, 36, 16031, {0, 0, 0x48, 0x42}, nullptr,
-     0},
+    {"Divo-Zovavez logic value before version 37", 67, 36, 16031, {0, 0, 0x48, 0x42}, nullptr, 0},
     {"Divo-Zovavez logic value from version 37, a float",
      67,
      37,
@@ -163,7 +169,12 @@ const ReadCase kReadCases[] = {
      1},
     {"Divo-Zovavez phone data before version 32", 67, 31, 22845, {1}, nullptr, 0},
     {"Divo-Zovavez phone data 30", 67, 32, 24295, {0x34, 0x12}, "phone data 30 member 4", 0x1234},
-    {"Divo-Zovavez smoke settings' ninth byte is never transferred", 67, 37, 20808, {1}, nullptr,
+    {"Divo-Zovavez smoke settings' ninth byte is never transferred",
+     67,
+     37,
+     20808,
+     {1},
+     nullptr,
      0},
     {"Divo-Zovavez general settings' fixed zero", 67, 37, 6009, {1}, nullptr, 0},
     {"Divo-Zovavez call actions' duration",
@@ -187,6 +198,28 @@ TEST(DeviceMemoryReader, ReadsEachFieldAsTheDeviceHoldsIt) {
         EXPECT_EQ(field->name, c.field);
         EXPECT_EQ(field->offset, c.address);
         EXPECT_EQ(field->stored, c.stored);
+    }
+}
+
+// The records of the Divo-Zovavez and the display remote repeat by stride and count: at every
+// version no two of their fields share a byte, so that a record that outgrew its stride or a row
+// typed twice shows.
+TEST(DeviceMemoryReader, RecordFieldsNeverShareAByte) {
+    const std::vector<std::uint8_t> memory(kMemorySize, 0);
+    const std::pair<int, int> devices[] = {{50, 0},  {26, 27}, {26, 28}, {67, 29}, {67, 30},
+                                           {67, 32}, {67, 36}, {67, 37}, {67, 39}};
+    for (const auto& [type, version] : devices) {
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        std::vector<devicememory::FieldValue> fields =
+            devicememory::ReadDeviceMemory(type, version, memory);
+        ASSERT_FALSE(fields.empty());
+        std::sort(fields.begin(), fields.end(),
+                  [](const auto& a, const auto& b) { return a.offset < b.offset; });
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            EXPECT_GE(fields[i].offset, fields[i - 1].offset + fields[i - 1].width)
+                << devicememory::Describe(fields[i - 1]) << " and "
+                << devicememory::Describe(fields[i]);
+        }
     }
 }
 

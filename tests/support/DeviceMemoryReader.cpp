@@ -441,7 +441,7 @@ constexpr TypeLayout kLayouts[] = {
     {70, kMeasureOther, kEthernetParams, kNone, kNone},
 };
 
-// --- the Divo-Zovavez and the display remote ------------------------------------------------------
+// --- the Divo-Zovavez and the display remote ---------------------------------------------------
 //
 // These keep their settings in many small records instead of one parameter block. A record is
 // written down once, its rows at offsets from its first address, and repeats `stride` bytes apart
@@ -506,9 +506,9 @@ constexpr MemRow kRmGeneralRows[] = {
     {26, C::U8, S::One, "additional display 2 index", kRmFull},
 };
 constexpr MemRow kRmPresenceRows[] = {
-    {0, C::U8, S::One, "release set"},    {1, C::U8, S::One, "release kind"},
-    {2, C::U8, S::One, "release index"},  {3, C::U8, S::One, "release sub"},
-    {4, C::U8, S::One, "member 2"},       {5, C::U8, S::One, "member 3"},
+    {0, C::U8, S::One, "release set"},   {1, C::U8, S::One, "release kind"},
+    {2, C::U8, S::One, "release index"}, {3, C::U8, S::One, "release sub"},
+    {4, C::U8, S::One, "member 2"},      {5, C::U8, S::One, "member 3"},
 };
 constexpr MemRow kRmInputRows[] = {
     {0, C::U8, S::One, "in use"},    {61, C::U8, S::One, "member 5"},
@@ -596,63 +596,91 @@ constexpr MemRow kRmLogicRows[] = {
     {37, C::U16, S::One, "minimum time", kRmFull},
 };
 constexpr MemRow kRmSceneRows[] = {
-    {0, C::U8, S::One, "in use"},           {21, C::U8, S::One, "release kind"},
-    {22, C::U8, S::One, "release index"},   {23, C::U8, S::One, "release sub"},
-    {24, C::U8, S::One, "action 1 kind"},   {25, C::U8, S::One, "action 1 index"},
-    {26, C::U8, S::One, "action 1 sub"},    {27, C::U8, S::One, "action 2 kind"},
-    {28, C::U8, S::One, "action 2 index"},  {29, C::U8, S::One, "action 2 sub"},
-    {30, C::U8, S::One, "action 3 kind"},   {31, C::U8, S::One, "action 3 index"},
-    {32, C::U8, S::One, "action 3 sub"},    {33, C::U8, S::One, "action 4 kind"},
-    {34, C::U8, S::One, "action 4 index"},  {35, C::U8, S::One, "action 4 sub"},
-    {36, C::U8, S::One, "action 5 kind"},   {37, C::U8, S::One, "action 5 index"},
-    {38, C::U8, S::One, "action 5 sub"},    {39, C::U8, S::One, "action 6 kind"},
-    {40, C::U8, S::One, "action 6 index"},  {41, C::U8, S::One, "action 6 sub"},
+    {0, C::U8, S::One, "in use"},          {21, C::U8, S::One, "release kind"},
+    {22, C::U8, S::One, "release index"},  {23, C::U8, S::One, "release sub"},
+    {24, C::U8, S::One, "action 1 kind"},  {25, C::U8, S::One, "action 1 index"},
+    {26, C::U8, S::One, "action 1 sub"},   {27, C::U8, S::One, "action 2 kind"},
+    {28, C::U8, S::One, "action 2 index"}, {29, C::U8, S::One, "action 2 sub"},
+    {30, C::U8, S::One, "action 3 kind"},  {31, C::U8, S::One, "action 3 index"},
+    {32, C::U8, S::One, "action 3 sub"},   {33, C::U8, S::One, "action 4 kind"},
+    {34, C::U8, S::One, "action 4 index"}, {35, C::U8, S::One, "action 4 sub"},
+    {36, C::U8, S::One, "action 5 kind"},  {37, C::U8, S::One, "action 5 index"},
+    {38, C::U8, S::One, "action 5 sub"},   {39, C::U8, S::One, "action 6 kind"},
+    {40, C::U8, S::One, "action 6 index"}, {41, C::U8, S::One, "action 6 sub"},
 };
 constexpr MemRow kRmSecurityInputRows[] = {
-    {0, C::U8, S::One, "in use"},         {61, C::U8, S::One, "alarm state"},
-    {62, C::U8, S::One, "delayed"},       {63, C::U8, S::One, "cyclic reception"},
-    {64, C::U8, S::One, "zone"},          {65, C::U8, S::One, "value E"},
+    {0, C::U8, S::One, "in use"},   {61, C::U8, S::One, "alarm state"},
+    {62, C::U8, S::One, "delayed"}, {63, C::U8, S::One, "cyclic reception"},
+    {64, C::U8, S::One, "zone"},    {65, C::U8, S::One, "value E"},
     {66, C::U8, S::One, "value F"},
 };
 constexpr MemRow kRmWindowContactRows[] = {
-    {0, C::U8, S::One, "in use"},   {41, C::U8, S::One, "value H"},
-    {42, C::U8, S::One, "value G"}, {43, C::U8, S::One, "value I"},
-    {44, C::U8, S::One, "cyclic reception"}, {45, C::U8, S::One, "value J"},
+    {0, C::U8, S::One, "in use"},
+    {41, C::U8, S::One, "value H"},
+    {42, C::U8, S::One, "value G"},
+    {43, C::U8, S::One, "value I"},
+    {44, C::U8, S::One, "cyclic reception"},
+    {45, C::U8, S::One, "value J"},
 };
 constexpr MemRow kRmSecurityGeneralRows[] = {
-    {0, C::U8, S::One, "in use"},       {1, C::U8, S::One, "member 20"},
-    {2, C::U8, S::One, "member 21"},    {3, C::U8, S::One, "member 22"},
-    {4, C::U8, S::One, "member 23"},    {5, C::U8, S::One, "member 25"},
-    {6, C::U8, S::One, "member 26"},    {7, C::U8, S::One, "member 27"},
-    {8, C::U8, S::One, "member 28"},    {9, C::U8, S::One, "member 30"},
-    {10, C::U8, S::One, "member 31"},   {11, C::U8, S::One, "member 32"},
-    {12, C::U8, S::One, "member 33"},   {13, C::U16, S::One, "member 1"},
-    {15, C::U8, S::One, "member 2"},    {16, C::U8, S::One, "member 3"},
-    {17, C::U8, S::One, "member 4"},    {18, C::U8, S::One, "member 5"},
-    {19, C::U8, S::One, "member 6"},    {20, C::U8, S::One, "member 7"},
-    {21, C::U8, S::One, "member 9"},    {22, C::U8, S::One, "member 10"},
-    {23, C::U8, S::One, "member 11"},   {24, C::U8, S::One, "member 15"},
-    {25, C::U8, S::One, "member 35"},   {26, C::U8, S::One, "member 36"},
-    {27, C::U8, S::One, "member 37"},   {28, C::U8, S::One, "member 39"},
-    {29, C::U8, S::One, "member 40"},   {30, C::U8, S::One, "member 41"},
-    {31, C::U8, S::One, "member 8"},    {32, C::U8, S::One, "member 43"},
-    {33, C::U8, S::One, "member 44"},   {34, C::U8, S::One, "member 45"},
-    {35, C::U8, S::One, "member 12"},   {36, C::U8, S::One, "member 13"},
-    {37, C::U8, S::One, "member 14"},   {38, C::U8, S::One, "member 17"},
+    {0, C::U8, S::One, "in use"},
+    {1, C::U8, S::One, "member 20"},
+    {2, C::U8, S::One, "member 21"},
+    {3, C::U8, S::One, "member 22"},
+    {4, C::U8, S::One, "member 23"},
+    {5, C::U8, S::One, "member 25"},
+    {6, C::U8, S::One, "member 26"},
+    {7, C::U8, S::One, "member 27"},
+    {8, C::U8, S::One, "member 28"},
+    {9, C::U8, S::One, "member 30"},
+    {10, C::U8, S::One, "member 31"},
+    {11, C::U8, S::One, "member 32"},
+    {12, C::U8, S::One, "member 33"},
+    {13, C::U16, S::One, "member 1"},
+    {15, C::U8, S::One, "member 2"},
+    {16, C::U8, S::One, "member 3"},
+    {17, C::U8, S::One, "member 4"},
+    {18, C::U8, S::One, "member 5"},
+    {19, C::U8, S::One, "member 6"},
+    {20, C::U8, S::One, "member 7"},
+    {21, C::U8, S::One, "member 9"},
+    {22, C::U8, S::One, "member 10"},
+    {23, C::U8, S::One, "member 11"},
+    {24, C::U8, S::One, "member 15"},
+    {25, C::U8, S::One, "member 35"},
+    {26, C::U8, S::One, "member 36"},
+    {27, C::U8, S::One, "member 37"},
+    {28, C::U8, S::One, "member 39"},
+    {29, C::U8, S::One, "member 40"},
+    {30, C::U8, S::One, "member 41"},
+    {31, C::U8, S::One, "member 8"},
+    {32, C::U8, S::One, "member 43"},
+    {33, C::U8, S::One, "member 44"},
+    {34, C::U8, S::One, "member 45"},
+    {35, C::U8, S::One, "member 12"},
+    {36, C::U8, S::One, "member 13"},
+    {37, C::U8, S::One, "member 14"},
+    {38, C::U8, S::One, "member 17"},
     {39, C::U8, S::One, "member 18", kRmFull},
 };
 constexpr MemRow kRmSmokeRows[] = {
-    {0, C::U8, S::One, "in use"},           {61, C::U8, S::One, "alarm state"},
-    {62, C::U8, S::One, "cyclic reception"}, {63, C::U8, S::One, "value E"},
+    {0, C::U8, S::One, "in use"},
+    {61, C::U8, S::One, "alarm state"},
+    {62, C::U8, S::One, "cyclic reception"},
+    {63, C::U8, S::One, "value E"},
     {64, C::U8, S::One, "value F"},
 };
 // The device takes the first 8 bytes of the general smoke settings; the ninth (beeper on
 // faults) the builder puts in the image is never transferred, so the device holds no such field.
 constexpr MemRow kRmSmokeGeneralRows[] = {
-    {0, C::U8, S::One, "in use"},         {1, C::U8, S::One, "action on"},
-    {2, C::U8, S::One, "beeper on"},      {3, C::U8, S::One, "action minutes"},
-    {4, C::U8, S::One, "beeper minutes"}, {5, C::U8, S::One, "action target kind"},
-    {6, C::U8, S::One, "action target index"}, {7, C::U8, S::One, "action target sub"},
+    {0, C::U8, S::One, "in use"},
+    {1, C::U8, S::One, "action on"},
+    {2, C::U8, S::One, "beeper on"},
+    {3, C::U8, S::One, "action minutes"},
+    {4, C::U8, S::One, "beeper minutes"},
+    {5, C::U8, S::One, "action target kind"},
+    {6, C::U8, S::One, "action target index"},
+    {7, C::U8, S::One, "action target sub"},
 };
 // The energy overview; a pair of members is one word, the first member the high byte.
 constexpr MemRow kRmEnergyGeneralRows[] = {
@@ -714,28 +742,43 @@ constexpr MemRow kRmEnergyGeneralRows[] = {
 };
 // An energy input; the older and the newer record share their first 79 bytes.
 constexpr MemRow kRmEnergyInputRows[] = {
-    {0, C::U8, S::One, "in use"},      {41, C::U8, S::One, "member 5"},
-    {42, C::U8, S::One, "member 4"},   {43, C::U32, S::One, "member 6"},
-    {47, C::U32, S::One, "member 7"},  {51, C::U8, S::One, "member 8"},
-    {52, C::U16, S::One, "member 9"},  {54, C::U16, S::One, "member 10"},
-    {56, C::U16, S::One, "member 12"}, {58, C::U8, S::One, "member 17"},
-    {59, C::U8, S::One, "member 19"},  {60, C::U8, S::One, "member 20"},
-    {61, C::U8, S::One, "member 21"},  {62, C::U8, S::One, "member 22"},
-    {63, C::U8, S::One, "member 23"},  {64, C::U8, S::One, "member 24"},
-    {65, C::U8, S::One, "member 25"},  {66, C::U8, S::One, "member 33 kind"},
-    {67, C::U8, S::One, "member 33 index"}, {68, C::U8, S::One, "member 33 sub"},
-    {72, C::U8, S::One, "member 28"},  {73, C::U8, S::One, "member 27"},
-    {74, C::U8, S::One, "member 18"},  {75, C::U16, S::One, "member 14"},
-    {77, C::U8, S::One, "member 15"},  {78, C::U8, S::One, "member 16"},
-    {79, C::U16, S::One, "member 11", kRmFull}, {81, C::U16, S::One, "member 13", kRmFull},
-    {83, C::U8, S::One, "member 30", kRmFull},  {84, C::U8, S::One, "member 29", kRmFull},
+    {0, C::U8, S::One, "in use"},
+    {41, C::U8, S::One, "member 5"},
+    {42, C::U8, S::One, "member 4"},
+    {43, C::U32, S::One, "member 6"},
+    {47, C::U32, S::One, "member 7"},
+    {51, C::U8, S::One, "member 8"},
+    {52, C::U16, S::One, "member 9"},
+    {54, C::U16, S::One, "member 10"},
+    {56, C::U16, S::One, "member 12"},
+    {58, C::U8, S::One, "member 17"},
+    {59, C::U8, S::One, "member 19"},
+    {60, C::U8, S::One, "member 20"},
+    {61, C::U8, S::One, "member 21"},
+    {62, C::U8, S::One, "member 22"},
+    {63, C::U8, S::One, "member 23"},
+    {64, C::U8, S::One, "member 24"},
+    {65, C::U8, S::One, "member 25"},
+    {66, C::U8, S::One, "member 33 kind"},
+    {67, C::U8, S::One, "member 33 index"},
+    {68, C::U8, S::One, "member 33 sub"},
+    {72, C::U8, S::One, "member 28"},
+    {73, C::U8, S::One, "member 27"},
+    {74, C::U8, S::One, "member 18"},
+    {75, C::U16, S::One, "member 14"},
+    {77, C::U8, S::One, "member 15"},
+    {78, C::U8, S::One, "member 16"},
+    {79, C::U16, S::One, "member 11", kRmFull},
+    {81, C::U16, S::One, "member 13", kRmFull},
+    {83, C::U8, S::One, "member 30", kRmFull},
+    {84, C::U8, S::One, "member 29", kRmFull},
     {85, C::U8, S::One, "member 31", kRmFull},
 };
 constexpr MemRow kRmModemRows[] = {
-    {0, C::U8, S::One, "marker"},      {246, C::U8, S::One, "member 1"},
-    {247, C::U8, S::One, "member 2"},  {248, C::U8, S::One, "member 3"},
-    {249, C::U8, S::One, "member 4"},  {250, C::U8, S::One, "member 6"},
-    {251, C::U8, S::One, "member 8"},  {252, C::U16, S::One, "member 9"},
+    {0, C::U8, S::One, "marker"},       {246, C::U8, S::One, "member 1"},
+    {247, C::U8, S::One, "member 2"},   {248, C::U8, S::One, "member 3"},
+    {249, C::U8, S::One, "member 4"},   {250, C::U8, S::One, "member 6"},
+    {251, C::U8, S::One, "member 8"},   {252, C::U16, S::One, "member 9"},
     {254, C::U16, S::One, "member 10"}, {256, C::U8, S::One, "member 7"},
     {257, C::U8, S::One, "member 5"},
 };
@@ -753,13 +796,13 @@ constexpr MemRow kRmTextTemplateRows[] = {
 };
 // The call actions: two transfers, 5 bytes at 22600 and 11 at 22625.
 constexpr MemRow kRmCallRows[] = {
-    {0, C::U8, S::One, "member 11"},  {1, C::U8, S::One, "member 12"},
-    {2, C::U8, S::One, "member 13"},  {3, C::U8, S::One, "member 14"},
-    {4, C::U8, S::One, "member 15"},  {25, C::U8, S::One, "member 1"},
-    {26, C::U8, S::One, "member 2"},  {27, C::U8, S::One, "member 3"},
-    {28, C::U8, S::One, "member 4"},  {29, C::U16, S::One, "member 10"},
-    {31, C::U8, S::One, "member 5"},  {32, C::U8, S::One, "member 6"},
-    {33, C::U8, S::One, "member 7"},  {34, C::U8, S::One, "member 8"},
+    {0, C::U8, S::One, "member 11"}, {1, C::U8, S::One, "member 12"},
+    {2, C::U8, S::One, "member 13"}, {3, C::U8, S::One, "member 14"},
+    {4, C::U8, S::One, "member 15"}, {25, C::U8, S::One, "member 1"},
+    {26, C::U8, S::One, "member 2"}, {27, C::U8, S::One, "member 3"},
+    {28, C::U8, S::One, "member 4"}, {29, C::U16, S::One, "member 10"},
+    {31, C::U8, S::One, "member 5"}, {32, C::U8, S::One, "member 6"},
+    {33, C::U8, S::One, "member 7"}, {34, C::U8, S::One, "member 8"},
     {35, C::U8, S::One, "member 9"},
 };
 constexpr MemRow kRmPhoneDataRows[] = {
@@ -781,13 +824,11 @@ constexpr RecordBlock kRoomManagerRecords[] = {
     {"scene", 17000, 100, 2, 5, kRmSceneRows},
     {"security input", 18000, 100, 10, 10, kRmSecurityInputRows, WeekForm::None, 0, kRmSecurity},
     {"window contact", 19400, 70, 3, 3, kRmWindowContactRows, WeekForm::None, 0, kRmSecurity},
-    {"security general", 19800, 0, 1, 1, kRmSecurityGeneralRows, WeekForm::None, 0,
-     kRmSecurity},
+    {"security general", 19800, 0, 1, 1, kRmSecurityGeneralRows, WeekForm::None, 0, kRmSecurity},
     {"smoke detector", 20000, 100, 5, 5, kRmSmokeRows, WeekForm::None, 0, kRmSecurity},
     {"smoke general", 20800, 0, 1, 1, kRmSmokeGeneralRows, WeekForm::None, 0, kRmSecurity},
     {"energy general", 20900, 0, 1, 1, kRmEnergyGeneralRows, WeekForm::None, 0, kRmEnergy},
-    {"energy input", 21050, 100, 4, 4, kRmEnergyInputRows, WeekForm::None, 0, kRmEnergy,
-     kRmFull},
+    {"energy input", 21050, 100, 4, 4, kRmEnergyInputRows, WeekForm::None, 0, kRmEnergy, kRmFull},
     {"energy input", 24300, 150, 5, 5, kRmEnergyInputRows, WeekForm::None, 0, kRmFull},
     {"modem", 21500, 0, 1, 1, kRmModemRows, WeekForm::None, 0, kRmModem},
     {"modem alarm", 21800, 50, 3, 3, kRmModemAlarmRows, WeekForm::None, 0, kRmModem},
@@ -981,8 +1022,8 @@ void AddRecordWeek(std::vector<FieldValue>& out, const std::string& record, Week
 }
 
 // Every record of the blocks the version holds: "room 2 member 10".
-void AddRecordBlocks(std::vector<FieldValue>& out, std::span<const RecordBlock> blocks,
-                     int version, const std::vector<std::uint8_t>& memory) {
+void AddRecordBlocks(std::vector<FieldValue>& out, std::span<const RecordBlock> blocks, int version,
+                     const std::vector<std::uint8_t>& memory) {
     for (const RecordBlock& block : blocks) {
         if (version < block.from || version >= block.below) continue;
         const int count = version >= kRmFull ? block.countFrom : block.countBefore;
