@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace devicememory {
 namespace {
