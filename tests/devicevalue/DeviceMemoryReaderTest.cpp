@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/DeviceMemoryReader.h"
@@ -91,7 +93,97 @@ const ReadCase kReadCases[] = {
      {0x00, 0x00, 0x48, 0xC2},
      "parameter block member 22",
      -50},
-    {"display remote: not laid out", 50, 0, 1210, {1}, nullptr, 0},
+    {"display remote code, low byte first", 50, 0, 6001, {0x39, 0x30}, "options field 3", 12345},
+    {"display remote output 12", 50, 0, 7573, {7}, "output 12 field 5", 7},
+    {"display remote time switch 3", 50, 0, 8289, {4}, "time switch 3 field 3", 4},
+    {"display remote week in minutes",
+     50,
+     0,
+     8143,
+     {0x28, 0x05},
+     "time switch 2 week day 1 end",
+     1320},
+    {"display remote: the name is a text", 50, 0, 7005, {65}, nullptr, 0},
+    {"Divo-Zovavez room 2 set point, signed",
+     67,
+     37,
+     14270,
+     {0x9C, 0xFF},
+     "room 2 member 11",
+     -100},
+    {"Divo-Zovavez room 4 at version 36", 26, 36, 14600, {1}, nullptr, 0},
+    {"Divo-Zovavez room 4 at version 37", 26, 37, 14600, {1}, "room 4 feature bits", 1},
+    {"Divo-Zovavez room week, time byte",
+     67,
+     37,
+     14224,
+     {0x88},
+     "room 2 week day 1 range 2 end",
+     0x88},
+    {"Divo-Zovavez heating valve before version 39", 67, 38, 14106, {3}, nullptr, 0},
+    {"Divo-Zovavez heating valve from version 39",
+     67,
+     39,
+     14106,
+     {0x23},
+     "room 1 sensor slot and member 8",
+     0x23},
+    {"Divo-Zovavez logic value before version 37", 67, 36, 16031, {0, 0, 0x48, 0x42}, nullptr, 0},
+    {"Divo-Zovavez logic value from version 37, a float",
+     67,
+     37,
+     16181,
+     {0x00, 0x00, 0x48, 0x42},
+     "logic link 4 fixed value",
+     50},
+    {"Divo-Zovavez scene 5 at version 36", 67, 36, 17421, {1}, nullptr, 0},
+    {"Divo-Zovavez energy input at 21050 before version 37",
+     67,
+     36,
+     21393,
+     {1, 2, 3, 4},
+     "energy input 4 member 6",
+     0x04030201},
+    {"Divo-Zovavez energy input moves to 24300 at version 37",
+     67,
+     37,
+     24979,
+     {0x10, 0x27},
+     "energy input 5 member 11",
+     10000},
+    {"Divo-Zovavez energy input at 21050 is gone at version 37", 67, 37, 21093, {1}, nullptr, 0},
+    {"Divo-Zovavez energy pair, second member's byte first",
+     67,
+     37,
+     20973,
+     {0x05, 0x01},
+     "energy general members 15 and 40",
+     0x0105},
+    {"Divo-Zovavez security inputs before version 28", 67, 27, 18061, {1}, nullptr, 0},
+    {"Divo-Zovavez security inputs from version 28",
+     67,
+     28,
+     18961,
+     {1},
+     "security input 10 alarm state",
+     1},
+    {"Divo-Zovavez phone data before version 32", 67, 31, 22845, {1}, nullptr, 0},
+    {"Divo-Zovavez phone data 30", 67, 32, 24295, {0x34, 0x12}, "phone data 30 member 4", 0x1234},
+    {"Divo-Zovavez smoke settings' ninth byte is never transferred",
+     67,
+     37,
+     20808,
+     {1},
+     nullptr,
+     0},
+    {"Divo-Zovavez general settings' fixed zero", 67, 37, 6009, {1}, nullptr, 0},
+    {"Divo-Zovavez call actions' duration",
+     67,
+     37,
+     22629,
+     {0x2C, 0x01},
+     "call actions member 10",
+     300},
 };
 
 TEST(DeviceMemoryReader, ReadsEachFieldAsTheDeviceHoldsIt) {
@@ -106,6 +198,28 @@ TEST(DeviceMemoryReader, ReadsEachFieldAsTheDeviceHoldsIt) {
         EXPECT_EQ(field->name, c.field);
         EXPECT_EQ(field->offset, c.address);
         EXPECT_EQ(field->stored, c.stored);
+    }
+}
+
+// The records of the Divo-Zovavez and the display remote repeat by stride and count: at every
+// version no two of their fields share a byte, so that a record that outgrew its stride or a row
+// typed twice shows.
+TEST(DeviceMemoryReader, RecordFieldsNeverShareAByte) {
+    const std::vector<std::uint8_t> memory(kMemorySize, 0);
+    const std::pair<int, int> devices[] = {{50, 0},  {26, 27}, {26, 28}, {67, 29}, {67, 30},
+                                           {67, 32}, {67, 36}, {67, 37}, {67, 39}};
+    for (const auto& [type, version] : devices) {
+        SCOPED_TRACE("type " + std::to_string(type) + " version " + std::to_string(version));
+        std::vector<devicememory::FieldValue> fields =
+            devicememory::ReadDeviceMemory(type, version, memory);
+        ASSERT_FALSE(fields.empty());
+        std::sort(fields.begin(), fields.end(),
+                  [](const auto& a, const auto& b) { return a.offset < b.offset; });
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            EXPECT_GE(fields[i].offset, fields[i - 1].offset + fields[i - 1].width)
+                << devicememory::Describe(fields[i - 1]) << " and "
+                << devicememory::Describe(fields[i]);
+        }
     }
 }
 

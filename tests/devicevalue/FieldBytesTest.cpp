@@ -480,7 +480,8 @@ protected:
         const CComp& comp = *Device();
         std::vector<std::vector<devicememory::FieldValue>> read;
         for (const Bytes* image : images) {
-            read.push_back(devicememory::ReadDeviceMemory(comp.type, comp.swMajor, *image));
+            read.push_back(
+                devicememory::ReadDeviceMemory(comp.type, roundtrip::MemoryVersion(comp), *image));
         }
         for (std::size_t f = 0; f < read.front().size(); ++f) {
             for (std::size_t i = 1; i < read.size(); ++i) {
@@ -516,13 +517,13 @@ protected:
     bool ChangedBytesHaveFields(const std::string& name, const std::set<std::size_t>& changed,
                                 const std::vector<Outcome>& outcomes) const {
         const std::vector<devicememory::FieldValue> fields = devicememory::ReadDeviceMemory(
-            Device()->type, Device()->swMajor, outcomes.front().image);
+            Device()->type, roundtrip::MemoryVersion(*Device()), outcomes.front().image);
         for (const std::size_t address : changed) {
             if (address >= roundtrip::kMemoryBytes) continue;
             if (devicememory::FieldAt(fields, address)) continue;
             ADD_FAILURE() << name << ": changes byte " << address
                           << " of the device's memory, which no field of type " << Device()->type
-                          << " version " << Device()->swMajor
+                          << " version " << roundtrip::MemoryVersion(*Device())
                           << " holds: " << Hex(outcomes.front().image, address, address + 3);
             return false;
         }
@@ -539,7 +540,8 @@ protected:
         const CComp& comp = *Device();
         std::vector<std::vector<devicememory::FieldValue>> read;
         for (const Outcome* out : outcomes) {
-            read.push_back(devicememory::ReadDeviceMemory(comp.type, comp.swMajor, out->image));
+            read.push_back(devicememory::ReadDeviceMemory(comp.type, roundtrip::MemoryVersion(comp),
+                                                          out->image));
         }
         for (std::size_t f = 0; f < read[0].size(); ++f) {
             const devicememory::FieldValue& field = read[0][f];
@@ -563,10 +565,10 @@ protected:
             for (const devicememory::FieldValue& field : fields) {
                 read << "; the device reads its " << devicememory::Describe(field) << " as";
                 for (const Outcome& out : outcomes) {
-                    const auto now =
-                        devicememory::FieldAt(devicememory::ReadDeviceMemory(
-                                                  Device()->type, Device()->swMajor, out.image),
-                                              field.offset);
+                    const auto now = devicememory::FieldAt(
+                        devicememory::ReadDeviceMemory(
+                            Device()->type, roundtrip::MemoryVersion(*Device()), out.image),
+                        field.offset);
                     read << " " << (now ? now->stored : 0);
                 }
             }
@@ -612,11 +614,13 @@ protected:
         // The field that holds the value typed reads in the device's memory as it did in the
         // image the line was drawn through.
         if (holder) {
-            const auto inMemory = devicememory::FieldAt(
-                devicememory::ReadDeviceMemory(loaded.type, loaded.swMajor, memory),
-                holder->offset);
+            const auto inMemory =
+                devicememory::FieldAt(devicememory::ReadDeviceMemory(
+                                          loaded.type, roundtrip::MemoryVersion(loaded), memory),
+                                      holder->offset);
             const auto inImage = devicememory::FieldAt(
-                devicememory::ReadDeviceMemory(loaded.type, loaded.swMajor, built.image),
+                devicememory::ReadDeviceMemory(loaded.type, roundtrip::MemoryVersion(loaded),
+                                               built.image),
                 holder->offset);
             ++memoryReads_;
             EXPECT_TRUE(inMemory && inImage && inMemory->stored == inImage->stored)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace devicememory {
 namespace {
@@ -441,6 +443,426 @@ constexpr TypeLayout kLayouts[] = {
     {70, kMeasureOther, kEthernetParams, kNone, kNone},
 };
 
+// --- the Divo-Zovavez and the display remote ---------------------------------------------------
+//
+// These keep their settings in many small records instead of one parameter block. A record is
+// written down once, its rows at offsets from its first address, and repeats `stride` bytes apart
+// as many times as the version gives. Texts are left out, and so are the fixed zeros of the
+// general settings; the use bytes, flags and link-derived bytes the device holds are read.
+
+// Where a record keeps a week programme, and in which form.
+enum class WeekForm : std::uint8_t {
+    None,
+    // 7 days x 3 ranges x (start, end), each a byte: hour x 8 + minutes / 10.
+    Ranges,
+    // 7 days x (start, end) of the day's first range, each a word of minutes of the day.
+    Minutes,
+};
+
+struct RecordBlock {
+    const char* block;
+    std::size_t first;
+    std::size_t stride;
+    // Records up to the record-count version, then from it on.
+    int countBefore;
+    int countFrom;
+    std::span<const MemRow> rows;
+    WeekForm week = WeekForm::None;
+    std::size_t weekAt = 0;
+    int from = kAnyVersion;
+    int below = kNoVersionAbove;
+};
+
+// The Divo-Zovavez's records grow in number, and some fields appear, from this version on.
+constexpr int kRmFull = 37;
+// The software versions from which the device keeps its security and smoke records, its energy
+// records, its modem records and its phone data.
+constexpr int kRmSecurity = 28;
+constexpr int kRmEnergy = 29;
+constexpr int kRmModem = 30;
+constexpr int kRmPhoneData = 32;
+// The heating valve beside the sensor slot in a room's byte 106 is read back from this one on.
+constexpr int kRmHeatingValve = 39;
+
+constexpr MemRow kRmGeneralRows[] = {
+    {0, C::U8, S::One, "summer/winter time flag"},
+    {3, C::U8, S::One, "switch-over EIN mode"},
+    {4, C::U8, S::One, "switch-over AUS mode"},
+    {5, C::U8, S::One, "switch-over EIN modes"},
+    {6, C::U8, S::One, "switch-over AUS modes"},
+    {7, C::U16, S::One, "operator code"},
+    {11, C::U8, S::One, "data point 10 in use"},
+    {12, C::U8, S::One, "trend reset flag"},
+    {13, C::U8, S::One, "trend reset minute"},
+    {14, C::U8, S::One, "trend reset hour"},
+    {15, C::U8, S::One, "data point 12 in use"},
+    {16, C::U8, S::One, "data point 14 in use"},
+    {17, C::U8, S::One, "ask code flag"},
+    {18, C::U8, S::One, "data point 16 in use"},
+    {19, C::U8, S::One, "data point 17 in use"},
+    {20, C::U8, S::One, "switch-over source"},
+    {21, C::U16, S::One, "display page mask", kRmFull},
+    {23, C::U8, S::One, "additional display 1 kind", kRmFull},
+    {24, C::U8, S::One, "additional display 1 index", kRmFull},
+    {25, C::U8, S::One, "additional display 2 kind", kRmFull},
+    {26, C::U8, S::One, "additional display 2 index", kRmFull},
+};
+constexpr MemRow kRmPresenceRows[] = {
+    {0, C::U8, S::One, "release set"},   {1, C::U8, S::One, "release kind"},
+    {2, C::U8, S::One, "release index"}, {3, C::U8, S::One, "release sub"},
+    {4, C::U8, S::One, "member 2"},      {5, C::U8, S::One, "member 3"},
+};
+constexpr MemRow kRmInputRows[] = {
+    {0, C::U8, S::One, "in use"},    {61, C::U8, S::One, "member 5"},
+    {62, C::U8, S::One, "member 4"}, {63, C::U8, S::One, "member 6"},
+    {64, C::U8, S::One, "member 8"},
+};
+constexpr MemRow kRmOutputRows[] = {
+    {0, C::U8, S::One, "in use"},    {21, C::U8, S::One, "member 2"},
+    {22, C::U8, S::One, "member 3"}, {23, C::U8, S::One, "member 5"},
+    {24, C::U8, S::One, "member 4"}, {25, C::U8, S::One, "member 7"},
+    {26, C::U8, S::One, "member 8"},
+};
+constexpr MemRow kRmTimeSwitchRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {63, C::U8, S::One, "cyclic sending"},
+};
+constexpr MemRow kRmShadingRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {63, C::U8, S::One, "cyclic sending"},
+    {64, C::U8, S::One, "release kind"},
+    {65, C::U8, S::One, "release index"},
+    {66, C::U8, S::One, "release sub"},
+    {67, C::F32, S::One, "release value", kRmFull},
+    {71, C::U16, S::One, "hysteresis", kRmFull},
+    {73, C::U16, S::One, "minimum time", kRmFull},
+};
+constexpr MemRow kRmVentilationRows[] = {
+    {0, C::U8, S::One, "in use"},
+};
+// A room: its feature bits (0), the window contacts' data-point flags (95, 97, 99), the sensor
+// slot in 106's high nibble and the data-point mask (107) follow the project's links.
+constexpr MemRow kRmRoomRows[] = {
+    {0, C::U8, S::One, "feature bits"},
+    {63, C::U8, S::One, "programme value 1"},
+    {64, C::U8, S::One, "programme value 2"},
+    {65, C::U8, S::One, "programme value 3"},
+    {66, C::U8, S::One, "member 9"},
+    {67, C::U8, S::One, "member 2"},
+    {68, C::I16, S::One, "member 10"},
+    {70, C::I16, S::One, "member 11"},
+    {72, C::I16, S::One, "member 12"},
+    {74, C::I16, S::One, "member 13"},
+    {76, C::I16, S::One, "member 14"},
+    {78, C::I16, S::One, "member 15"},
+    {80, C::I16, S::One, "member 16"},
+    {82, C::I16, S::One, "member 17"},
+    {84, C::I16, S::One, "member 18"},
+    {86, C::U8, S::One, "own sensor flag"},
+    {87, C::U8, S::One, "member 25"},
+    {88, C::U8, S::One, "member 26"},
+    {89, C::U8, S::One, "member 27"},
+    {90, C::U8, S::One, "member 28"},
+    {91, C::U8, S::One, "member 29"},
+    {92, C::U8, S::One, "member 30"},
+    {93, C::U8, S::One, "member 31"},
+    {94, C::U8, S::One, "member 32"},
+    {95, C::U8, S::One, "window contact 1 in use"},
+    {96, C::U8, S::One, "member 21"},
+    {97, C::U8, S::One, "window contact 2 in use"},
+    {98, C::U8, S::One, "member 22"},
+    {99, C::U8, S::One, "window contact 3 in use"},
+    {100, C::U8, S::One, "member 23"},
+    {101, C::U8, S::One, "member 3"},
+    {102, C::U8, S::One, "member 4"},
+    {103, C::U8, S::One, "member 5"},
+    {104, C::U8, S::One, "member 6", kRmFull},
+    {105, C::U8, S::One, "member 7", kRmFull},
+    {106, C::U8, S::One, "sensor slot and member 8", kRmHeatingValve},
+    {107, C::U8, S::One, "data-point mask"},
+};
+constexpr MemRow kRmLogicRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {21, C::U8, S::One, "operator"},
+    {22, C::U8, S::One, "operand 1 kind"},
+    {23, C::U8, S::One, "operand 1 index"},
+    {24, C::U8, S::One, "operand 1 sub"},
+    {25, C::U8, S::One, "operand 2 kind"},
+    {26, C::U8, S::One, "operand 2 index"},
+    {27, C::U8, S::One, "operand 2 sub"},
+    {28, C::U8, S::One, "target kind"},
+    {29, C::U8, S::One, "target index"},
+    {30, C::U8, S::One, "target sub"},
+    {31, C::F32, S::One, "fixed value", kRmFull},
+    {35, C::U16, S::One, "hysteresis", kRmFull},
+    {37, C::U16, S::One, "minimum time", kRmFull},
+};
+constexpr MemRow kRmSceneRows[] = {
+    {0, C::U8, S::One, "in use"},          {21, C::U8, S::One, "release kind"},
+    {22, C::U8, S::One, "release index"},  {23, C::U8, S::One, "release sub"},
+    {24, C::U8, S::One, "action 1 kind"},  {25, C::U8, S::One, "action 1 index"},
+    {26, C::U8, S::One, "action 1 sub"},   {27, C::U8, S::One, "action 2 kind"},
+    {28, C::U8, S::One, "action 2 index"}, {29, C::U8, S::One, "action 2 sub"},
+    {30, C::U8, S::One, "action 3 kind"},  {31, C::U8, S::One, "action 3 index"},
+    {32, C::U8, S::One, "action 3 sub"},   {33, C::U8, S::One, "action 4 kind"},
+    {34, C::U8, S::One, "action 4 index"}, {35, C::U8, S::One, "action 4 sub"},
+    {36, C::U8, S::One, "action 5 kind"},  {37, C::U8, S::One, "action 5 index"},
+    {38, C::U8, S::One, "action 5 sub"},   {39, C::U8, S::One, "action 6 kind"},
+    {40, C::U8, S::One, "action 6 index"}, {41, C::U8, S::One, "action 6 sub"},
+};
+constexpr MemRow kRmSecurityInputRows[] = {
+    {0, C::U8, S::One, "in use"},   {61, C::U8, S::One, "alarm state"},
+    {62, C::U8, S::One, "delayed"}, {63, C::U8, S::One, "cyclic reception"},
+    {64, C::U8, S::One, "zone"},    {65, C::U8, S::One, "value E"},
+    {66, C::U8, S::One, "value F"},
+};
+constexpr MemRow kRmWindowContactRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {41, C::U8, S::One, "value H"},
+    {42, C::U8, S::One, "value G"},
+    {43, C::U8, S::One, "value I"},
+    {44, C::U8, S::One, "cyclic reception"},
+    {45, C::U8, S::One, "value J"},
+};
+constexpr MemRow kRmSecurityGeneralRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {1, C::U8, S::One, "member 20"},
+    {2, C::U8, S::One, "member 21"},
+    {3, C::U8, S::One, "member 22"},
+    {4, C::U8, S::One, "member 23"},
+    {5, C::U8, S::One, "member 25"},
+    {6, C::U8, S::One, "member 26"},
+    {7, C::U8, S::One, "member 27"},
+    {8, C::U8, S::One, "member 28"},
+    {9, C::U8, S::One, "member 30"},
+    {10, C::U8, S::One, "member 31"},
+    {11, C::U8, S::One, "member 32"},
+    {12, C::U8, S::One, "member 33"},
+    {13, C::U16, S::One, "member 1"},
+    {15, C::U8, S::One, "member 2"},
+    {16, C::U8, S::One, "member 3"},
+    {17, C::U8, S::One, "member 4"},
+    {18, C::U8, S::One, "member 5"},
+    {19, C::U8, S::One, "member 6"},
+    {20, C::U8, S::One, "member 7"},
+    {21, C::U8, S::One, "member 9"},
+    {22, C::U8, S::One, "member 10"},
+    {23, C::U8, S::One, "member 11"},
+    {24, C::U8, S::One, "member 15"},
+    {25, C::U8, S::One, "member 35"},
+    {26, C::U8, S::One, "member 36"},
+    {27, C::U8, S::One, "member 37"},
+    {28, C::U8, S::One, "member 39"},
+    {29, C::U8, S::One, "member 40"},
+    {30, C::U8, S::One, "member 41"},
+    {31, C::U8, S::One, "member 8"},
+    {32, C::U8, S::One, "member 43"},
+    {33, C::U8, S::One, "member 44"},
+    {34, C::U8, S::One, "member 45"},
+    {35, C::U8, S::One, "member 12"},
+    {36, C::U8, S::One, "member 13"},
+    {37, C::U8, S::One, "member 14"},
+    {38, C::U8, S::One, "member 17"},
+    {39, C::U8, S::One, "member 18", kRmFull},
+};
+constexpr MemRow kRmSmokeRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {61, C::U8, S::One, "alarm state"},
+    {62, C::U8, S::One, "cyclic reception"},
+    {63, C::U8, S::One, "value E"},
+    {64, C::U8, S::One, "value F"},
+};
+// The device takes the first 8 bytes of the general smoke settings; the ninth (beeper on
+// faults) the builder puts in the image is never transferred, so the device holds no such field.
+constexpr MemRow kRmSmokeGeneralRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {1, C::U8, S::One, "action on"},
+    {2, C::U8, S::One, "beeper on"},
+    {3, C::U8, S::One, "action minutes"},
+    {4, C::U8, S::One, "beeper minutes"},
+    {5, C::U8, S::One, "action target kind"},
+    {6, C::U8, S::One, "action target index"},
+    {7, C::U8, S::One, "action target sub"},
+};
+// The energy overview; a pair of members is one word, the first member the high byte.
+constexpr MemRow kRmEnergyGeneralRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {1, C::U8, S::One, "member 1"},
+    {22, C::U8, S::One, "member 3"},
+    {23, C::U8, S::One, "member 4"},
+    {24, C::U8, S::One, "member 5"},
+    {45, C::U8, S::One, "member 7"},
+    {46, C::U8, S::One, "member 8"},
+    {47, C::U8, S::One, "member 9"},
+    {68, C::U8, S::One, "member 11"},
+    {69, C::U8, S::One, "member 12"},
+    {70, C::U8, S::One, "member 14", kRmFull},
+    {71, C::U8, S::One, "member 19", kRmFull},
+    {72, C::U8, S::One, "member 24", kRmFull},
+    {73, C::U16, S::One, "members 15 and 40", kRmFull},
+    {75, C::U16, S::One, "members 16 and 39", kRmFull},
+    {77, C::U16, S::One, "members 17 and 38", kRmFull},
+    {79, C::U16, S::One, "members 18 and 37", kRmFull},
+    {81, C::U16, S::One, "members 20 and 36", kRmFull},
+    {83, C::U16, S::One, "members 21 and 35", kRmFull},
+    {85, C::U16, S::One, "members 22 and 34", kRmFull},
+    {87, C::U16, S::One, "members 23 and 33", kRmFull},
+    {89, C::U16, S::One, "members 25 and 32", kRmFull},
+    {91, C::U16, S::One, "members 26 and 31", kRmFull},
+    {93, C::U16, S::One, "members 27 and 30", kRmFull},
+    {95, C::U16, S::One, "members 28 and 29", kRmFull},
+    {97, C::U8, S::One, "member 43", kRmFull},
+    {98, C::U8, S::One, "member 42", kRmFull},
+    {99, C::U8, S::One, "member 41", kRmFull},
+    {100, C::U8, S::One, "member 55", kRmFull},
+    {101, C::U8, S::One, "member 44", kRmFull},
+    {123, C::U8, S::One, "member 45", kRmFull},
+    {124, C::U16, S::One, "members 53 and 52", kRmFull},
+    {126, C::U8, S::One, "member 51", kRmFull},
+    {128, C::U8, S::One, "member 50", kRmFull},
+    {129, C::U8, S::One, "member 47", kRmFull},
+    {130, C::U8, S::One, "member 49", kRmFull},
+    {131, C::U8, S::One, "member 46", kRmFull},
+    {132, C::U8, S::One, "member 56", kRmFull},
+    {133, C::I16, S::One, "member 57", kRmFull},
+    {135, C::I16, S::One, "member 58", kRmFull},
+    {137, C::I16, S::One, "member 59", kRmFull},
+    {139, C::I16, S::One, "member 60", kRmFull},
+    {141, C::I16, S::One, "member 61", kRmFull},
+    {143, C::U8, S::One, "member 62 kind", kRmFull},
+    {144, C::U8, S::One, "member 62 index", kRmFull},
+    {145, C::U8, S::One, "member 62 sub", kRmFull},
+    {146, C::U8, S::One, "member 63 kind", kRmFull},
+    {147, C::U8, S::One, "member 63 index", kRmFull},
+    {148, C::U8, S::One, "member 63 sub", kRmFull},
+    {149, C::U8, S::One, "member 64 kind", kRmFull},
+    {150, C::U8, S::One, "member 64 index", kRmFull},
+    {151, C::U8, S::One, "member 64 sub", kRmFull},
+    {152, C::U8, S::One, "member 65 kind", kRmFull},
+    {153, C::U8, S::One, "member 65 index", kRmFull},
+    {154, C::U8, S::One, "member 65 sub", kRmFull},
+};
+// An energy input; the older and the newer record share their first 79 bytes.
+constexpr MemRow kRmEnergyInputRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {41, C::U8, S::One, "member 5"},
+    {42, C::U8, S::One, "member 4"},
+    {43, C::U32, S::One, "member 6"},
+    {47, C::U32, S::One, "member 7"},
+    {51, C::U8, S::One, "member 8"},
+    {52, C::U16, S::One, "member 9"},
+    {54, C::U16, S::One, "member 10"},
+    {56, C::U16, S::One, "member 12"},
+    {58, C::U8, S::One, "member 17"},
+    {59, C::U8, S::One, "member 19"},
+    {60, C::U8, S::One, "member 20"},
+    {61, C::U8, S::One, "member 21"},
+    {62, C::U8, S::One, "member 22"},
+    {63, C::U8, S::One, "member 23"},
+    {64, C::U8, S::One, "member 24"},
+    {65, C::U8, S::One, "member 25"},
+    {66, C::U8, S::One, "member 33 kind"},
+    {67, C::U8, S::One, "member 33 index"},
+    {68, C::U8, S::One, "member 33 sub"},
+    {72, C::U8, S::One, "member 28"},
+    {73, C::U8, S::One, "member 27"},
+    {74, C::U8, S::One, "member 18"},
+    {75, C::U16, S::One, "member 14"},
+    {77, C::U8, S::One, "member 15"},
+    {78, C::U8, S::One, "member 16"},
+    {79, C::U16, S::One, "member 11", kRmFull},
+    {81, C::U16, S::One, "member 13", kRmFull},
+    {83, C::U8, S::One, "member 30", kRmFull},
+    {84, C::U8, S::One, "member 29", kRmFull},
+    {85, C::U8, S::One, "member 31", kRmFull},
+};
+constexpr MemRow kRmModemRows[] = {
+    {0, C::U8, S::One, "marker"},       {246, C::U8, S::One, "member 1"},
+    {247, C::U8, S::One, "member 2"},   {248, C::U8, S::One, "member 3"},
+    {249, C::U8, S::One, "member 4"},   {250, C::U8, S::One, "member 6"},
+    {251, C::U8, S::One, "member 8"},   {252, C::U16, S::One, "member 9"},
+    {254, C::U16, S::One, "member 10"}, {256, C::U8, S::One, "member 7"},
+    {257, C::U8, S::One, "member 5"},
+};
+constexpr MemRow kRmModemAlarmRows[] = {
+    {0, C::U8, S::One, "member 1"},   {1, C::U8, S::One, "member 2"},
+    {2, C::U8, S::One, "member 3"},   {3, C::U8, S::One, "member 4"},
+    {4, C::U8, S::One, "member 5"},   {5, C::U8, S::One, "member 6"},
+    {6, C::U8, S::One, "member 9"},   {7, C::U8, S::One, "member 12"},
+    {8, C::U8, S::One, "member 7"},   {9, C::U8, S::One, "member 10"},
+    {10, C::U16, S::One, "member 8"}, {12, C::U16, S::One, "member 11"},
+};
+constexpr MemRow kRmTextTemplateRows[] = {
+    {0, C::U8, S::One, "marker"},
+    {1, C::U8, S::One, "member 8"},
+};
+// The call actions: two transfers, 5 bytes at 22600 and 11 at 22625.
+constexpr MemRow kRmCallRows[] = {
+    {0, C::U8, S::One, "member 11"}, {1, C::U8, S::One, "member 12"},
+    {2, C::U8, S::One, "member 13"}, {3, C::U8, S::One, "member 14"},
+    {4, C::U8, S::One, "member 15"}, {25, C::U8, S::One, "member 1"},
+    {26, C::U8, S::One, "member 2"}, {27, C::U8, S::One, "member 3"},
+    {28, C::U8, S::One, "member 4"}, {29, C::U16, S::One, "member 10"},
+    {31, C::U8, S::One, "member 5"}, {32, C::U8, S::One, "member 6"},
+    {33, C::U8, S::One, "member 7"}, {34, C::U8, S::One, "member 8"},
+    {35, C::U8, S::One, "member 9"},
+};
+constexpr MemRow kRmPhoneDataRows[] = {
+    {0, C::U8, S::One, "in use"},
+    {45, C::U16, S::One, "member 4"},
+    {47, C::U16, S::One, "member 5"},
+};
+
+constexpr RecordBlock kRoomManagerRecords[] = {
+    {"general settings", 6000, 0, 1, 1, kRmGeneralRows},
+    {"presence simulation", 6900, 0, 1, 1, kRmPresenceRows, WeekForm::Ranges, 6},
+    {"input", 7000, 100, 10, 10, kRmInputRows},
+    {"output", 9000, 50, 10, 10, kRmOutputRows},
+    {"time switch", 10000, 120, 3, 3, kRmTimeSwitchRows, WeekForm::Ranges, 21},
+    {"shading group", 11000, 120, 3, 6, kRmShadingRows, WeekForm::Ranges, 21},
+    {"ventilation", 12000, 0, 1, 1, kRmVentilationRows, WeekForm::Ranges, 21},
+    {"room", 14000, 200, 3, 6, kRmRoomRows, WeekForm::Ranges, 21},
+    {"logic link", 16000, 50, 3, 5, kRmLogicRows},
+    {"scene", 17000, 100, 2, 5, kRmSceneRows},
+    {"security input", 18000, 100, 10, 10, kRmSecurityInputRows, WeekForm::None, 0, kRmSecurity},
+    {"window contact", 19400, 70, 3, 3, kRmWindowContactRows, WeekForm::None, 0, kRmSecurity},
+    {"security general", 19800, 0, 1, 1, kRmSecurityGeneralRows, WeekForm::None, 0, kRmSecurity},
+    {"smoke detector", 20000, 100, 5, 5, kRmSmokeRows, WeekForm::None, 0, kRmSecurity},
+    {"smoke general", 20800, 0, 1, 1, kRmSmokeGeneralRows, WeekForm::None, 0, kRmSecurity},
+    {"energy general", 20900, 0, 1, 1, kRmEnergyGeneralRows, WeekForm::None, 0, kRmEnergy},
+    {"energy input", 21050, 100, 4, 4, kRmEnergyInputRows, WeekForm::None, 0, kRmEnergy, kRmFull},
+    {"energy input", 24300, 150, 5, 5, kRmEnergyInputRows, WeekForm::None, 0, kRmFull},
+    {"modem", 21500, 0, 1, 1, kRmModemRows, WeekForm::None, 0, kRmModem},
+    {"modem alarm", 21800, 50, 3, 3, kRmModemAlarmRows, WeekForm::None, 0, kRmModem},
+    {"text template", 22000, 200, 3, 3, kRmTextTemplateRows, WeekForm::None, 0, kRmModem},
+    {"call actions", 22600, 0, 1, 1, kRmCallRows, WeekForm::None, 0, kRmModem},
+    {"phone data", 22800, 50, 30, 30, kRmPhoneDataRows, WeekForm::None, 0, kRmPhoneData},
+};
+
+// The display remote: its options, twelve outputs and three time switches.
+constexpr MemRow kDisplayOptionRows[] = {
+    {0, C::U8, S::One, "field 1"},
+    {1, C::U16, S::One, "field 3"},
+    {3, C::U16, S::One, "field 2"},
+    {5, C::U8, S::One, "field 4"},
+};
+constexpr MemRow kDisplayOutputRows[] = {
+    {0, C::U8, S::One, "marker"},
+    {21, C::U8, S::One, "field 3"},
+    {22, C::U8, S::One, "field 2"},
+    {23, C::U8, S::One, "field 5"},
+};
+constexpr MemRow kDisplayTimeSwitchRows[] = {
+    {0, C::U8, S::One, "field 4"},
+    {49, C::U8, S::One, "field 3"},
+    {50, C::U8, S::One, "field 5"},
+};
+constexpr RecordBlock kDisplayRemoteRecords[] = {
+    {"options", 6000, 0, 1, 1, kDisplayOptionRows},
+    {"output", 7000, 50, 12, 12, kDisplayOutputRows},
+    {"time switch", 8000, 120, 3, 3, kDisplayTimeSwitchRows, WeekForm::Minutes, 21},
+};
+
 constexpr int kRoomController = 5;
 constexpr int kRoomControllerNewLayout = 10;
 constexpr int kDisplayRemote = 50;
@@ -531,21 +953,31 @@ std::int64_t StoredAt(const std::vector<std::uint8_t>& memory, std::size_t at, C
     return 0;
 }
 
+void AddField(std::vector<FieldValue>& out, std::string name, std::size_t offset, Coding coding,
+              Scale scale, const std::vector<std::uint8_t>& memory) {
+    const std::size_t width = WidthOf(coding);
+    if (offset > memory.size() || memory.size() - offset < width) return;
+    FieldValue field;
+    field.name = std::move(name);
+    field.offset = offset;
+    field.width = width;
+    field.coding = coding;
+    field.scale = scale;
+    field.stored = StoredAt(memory, offset, coding);
+    field.value = static_cast<double>(field.stored) * FactorOf(scale);
+    out.push_back(std::move(field));
+}
+
+bool HoldsRow(const MemRow& row, int version) {
+    return version >= row.from && version < row.below;
+}
+
 void AddRows(std::vector<FieldValue>& out, const char* block, std::span<const MemRow> rows,
              int version, const std::vector<std::uint8_t>& memory) {
     for (const MemRow& row : rows) {
-        if (version < row.from || version >= row.below) continue;
-        const std::size_t width = WidthOf(row.coding);
-        if (row.offset > memory.size() || memory.size() - row.offset < width) continue;
-        FieldValue field;
-        field.name = std::string(block) + " " + row.what;
-        field.offset = row.offset;
-        field.width = width;
-        field.coding = row.coding;
-        field.scale = row.scale;
-        field.stored = StoredAt(memory, row.offset, row.coding);
-        field.value = static_cast<double>(field.stored) * FactorOf(row.scale);
-        out.push_back(std::move(field));
+        if (!HoldsRow(row, version)) continue;
+        AddField(out, std::string(block) + " " + row.what, row.offset, row.coding, row.scale,
+                 memory);
     }
 }
 
@@ -571,19 +1003,69 @@ void AddWeekProgramme(std::vector<FieldValue>& out, const std::vector<std::uint8
     AddRows(out, "week programme", rows, kAnyVersion, memory);
 }
 
+// A record's week programme, day by day (and range by range), start then end.
+void AddRecordWeek(std::vector<FieldValue>& out, const std::string& record, WeekForm form,
+                   std::size_t at, const std::vector<std::uint8_t>& memory) {
+    constexpr int kDays = 7;
+    const bool ranges = form == WeekForm::Ranges;
+    const int rangesPerDay = ranges ? 3 : 1;
+    const Coding coding = ranges ? C::U8 : C::U16;
+    std::size_t offset = at;
+    for (int day = 1; day <= kDays; ++day) {
+        for (int range = 1; range <= rangesPerDay; ++range) {
+            for (const char* end : {"start", "end"}) {
+                std::string name = record + " week day " + std::to_string(day);
+                if (ranges) name += " range " + std::to_string(range);
+                AddField(out, name + " " + end, offset, coding, S::One, memory);
+                offset += WidthOf(coding);
+            }
+        }
+    }
+}
+
+// Every record of the blocks the version holds: "room 2 member 10".
+void AddRecordBlocks(std::vector<FieldValue>& out, std::span<const RecordBlock> blocks, int version,
+                     const std::vector<std::uint8_t>& memory) {
+    for (const RecordBlock& block : blocks) {
+        if (version < block.from || version >= block.below) continue;
+        const int count = version >= kRmFull ? block.countFrom : block.countBefore;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t first = block.first + static_cast<std::size_t>(i) * block.stride;
+            const std::string record =
+                std::string(block.block) +
+                (block.countFrom > 1 ? " " + std::to_string(i + 1) : std::string());
+            for (const MemRow& row : block.rows) {
+                if (!HoldsRow(row, version)) continue;
+                AddField(out, record + " " + row.what, first + row.offset, row.coding, row.scale,
+                         memory);
+            }
+            if (block.week != WeekForm::None) {
+                AddRecordWeek(out, record, block.week, first + block.weekAt, memory);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool LaysOut(int type) {
-    // The display remote and the Divo-Zovavez keep blocks of their own; the test device's are
-    // the five records it copies as they are.
-    return type != kDisplayRemote && type != kRoomManagerOld && type != kRoomManagerNew &&
-           type != kTestDevice;
+    // The test device's blocks are the five records it copies as they are.
+    return type != kTestDevice;
 }
 
 std::vector<FieldValue> ReadDeviceMemory(int type, int version,
                                          const std::vector<std::uint8_t>& memory) {
     std::vector<FieldValue> fields;
     if (!LaysOut(type)) return fields;
+    // The Divo-Zovavez and the display remote keep their settings in records of their own.
+    if (type == kRoomManagerOld || type == kRoomManagerNew) {
+        AddRecordBlocks(fields, kRoomManagerRecords, version, memory);
+        return fields;
+    }
+    if (type == kDisplayRemote) {
+        AddRecordBlocks(fields, kDisplayRemoteRecords, version, memory);
+        return fields;
+    }
     AddRows(fields, "header", kHeaderRows, version, memory);
     if (type == kRoomController) {
         AddRows(fields, "measurement block",

@@ -35,12 +35,11 @@ struct FieldValue {
     double value = 0.0;
 };
 
-// Whether the reader lays out the blocks of this device type (the display remote, the
-// Divo-Zovavez and the test device it does not).
+// Whether the reader lays out the blocks of this device type (the test device's it does not).
 bool LaysOut(int type);
 
-// Every number field of the device's blocks at that version; a field whose bytes lie beyond the
-// memory is left out.
+// Every number field of the device's blocks at that version (the Divo-Zovavez's: the software
+// version it tells at 355); a field whose bytes lie beyond the memory is left out.
 std::vector<FieldValue> ReadDeviceMemory(int type, int version,
                                          const std::vector<std::uint8_t>& memory);
 

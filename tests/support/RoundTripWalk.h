@@ -160,6 +160,12 @@ inline bool IsRoomManager(int type) {
     return devicetypes::IsRoomManagerType(type);
 }
 
+// The version the device's memory is laid out by: the Divo-Zovavez's own software version (the
+// one it tells at 355), every other device's major version.
+inline int MemoryVersion(const CComp& c) {
+    return IsRoomManager(c.type) ? c.roomManager.SoftwareVersion() : c.swMajor;
+}
+
 // What the device holds after a load of those blocks: what it held, except for the bytes the
 // program sets by its own rules after a read-in, whatever the device held there:
 //  - contact B's cyclic time of the two-contact inputs (228, 229): its minutes times 60 plus the

@@ -178,11 +178,11 @@ protected:
                                 const Bytes& ruled) {
         namespace dm = devicememory;
         const std::vector<dm::FieldValue> before =
-            dm::ReadDeviceMemory(comp.type, comp.swMajor, held);
+            dm::ReadDeviceMemory(comp.type, roundtrip::MemoryVersion(comp), held);
         const std::vector<dm::FieldValue> now =
-            dm::ReadDeviceMemory(comp.type, comp.swMajor, after);
+            dm::ReadDeviceMemory(comp.type, roundtrip::MemoryVersion(comp), after);
         const std::vector<dm::FieldValue> byRule =
-            dm::ReadDeviceMemory(comp.type, comp.swMajor, ruled);
+            dm::ReadDeviceMemory(comp.type, roundtrip::MemoryVersion(comp), ruled);
         std::string out;
         layoutFieldsCompared += before.size();
         for (std::size_t i = 0; i < before.size() && i < now.size() && i < byRule.size(); ++i) {
