@@ -14,15 +14,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"

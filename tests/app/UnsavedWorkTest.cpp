@@ -801,7 +801,6 @@ TEST_F(UnsavedWorkTest, OptionsThatTravelInTheProjectMakeNeuAsk) {
     }
 }
 
-
 // The project opened again from its file, with an edit made since its save dropped: the undo
 // history starts with the file, so Undo neither brings back the dropped edit nor the project
 // from before the first opening; a save afterwards asks nothing and writes the file's project.

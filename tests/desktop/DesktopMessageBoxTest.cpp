@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -132,9 +132,9 @@ TEST(DesktopMessageBox, DISABLED_ANoticeListingManyDevicesKeepsItsButtonOnTheScr
     look.start();
     QtUi::ShowBox(nullptr, QString(), QString::fromStdString(text), MB_OK | MB_ICONWARNING);
     ASSERT_TRUE(read) << "the box was not shown";
-    EXPECT_TRUE(ScreenRect().contains(frame)) << "box " << frame.y() << "+" << frame.height()
-                                              << " on a screen " << ScreenRect().height()
-                                              << " high";
+    EXPECT_TRUE(ScreenRect().contains(frame))
+        << "box " << frame.y() << "+" << frame.height() << " on a screen " << ScreenRect().height()
+        << " high";
     EXPECT_TRUE(ScreenRect().contains(button)) << "OK at y " << button.y();
 }
 

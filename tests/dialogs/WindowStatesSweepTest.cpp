@@ -737,7 +737,8 @@ TEST_F(SheetApplyLoad, UndoAndRedoAfterApplyThenCancelReachTheDeviceAsTheyLeaveT
     const std::uint32_t first = nextSerial++;
     const std::uint32_t second = nextSerial++;
     const Bytes heldFirst = AddDevice(first, type, version, roundtrip::Filled("ones", 0xFF).bytes);
-    const Bytes heldSecond = AddDevice(second, type, version, roundtrip::Filled("ones", 0xFF).bytes);
+    const Bytes heldSecond =
+        AddDevice(second, type, version, roundtrip::Filled("ones", 0xFF).bytes);
     ReadIn(first, type);
     ASSERT_EQ(readResult, 1) << ExchangeSummary(first);
     ReadIn(second, type);
@@ -779,8 +780,8 @@ TEST_F(SheetApplyLoad, UndoAndRedoAfterApplyThenCancelReachTheDeviceAsTheyLeaveT
     LoadChanges();
     const Bytes afterFirst = sim.DeviceMemory(first, 0, heldFirst.size());
     const Bytes afterSecond = sim.DeviceMemory(second, 0, heldSecond.size());
-    for (std::size_t i = 0; i < std::min({appliedFirst.size(), openedFirst.size(), afterFirst.size()});
-         ++i) {
+    for (std::size_t i = 0;
+         i < std::min({appliedFirst.size(), openedFirst.size(), afterFirst.size()}); ++i) {
         if (openedFirst[i] != appliedFirst[i]) {
             EXPECT_EQ(afterFirst[i], appliedFirst[i]) << "first device, byte " << i;
         }

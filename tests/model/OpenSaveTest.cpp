@@ -466,8 +466,7 @@ TEST_F(OpenProject, WideTextsTheCodePageHoldsAreKeptAndALetterBeyondThePlaneIsOn
 
     ASSERT_TRUE(doc.OnOpenDocument(path));
 
-    EXPECT_EQ(ui.MessageIds(),
-              (std::vector<int>{doc_text::kRemarksNotKept, kOverwriteNotice}));
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{doc_text::kRemarksNotKept, kOverwriteNotice}));
     ASSERT_EQ(doc.comps.size(), 2u);
     EXPECT_EQ(doc.comps[0]->name, "Šalter €");
     EXPECT_EQ(doc.comps[0]->GetRemark(), "„Ecke“ – 5 €");

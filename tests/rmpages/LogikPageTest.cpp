@@ -490,10 +490,10 @@ TEST_F(LogikPage, EveryListOfAFilledRowOpensWithItsEntriesWhole) {
         [&](Page& page, PropertySheet& sheet) {
             const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
             for (int r : {0, 1}) {
-                for (Page::Part part : {Page::kAKind, Page::kAObject, Page::kAValue,
-                                        Page::kOperator, Page::kBKind, Page::kBObject,
-                                        Page::kBValue, Page::kTargetKind, Page::kTargetObject,
-                                        Page::kAction}) {
+                for (Page::Part part :
+                     {Page::kAKind, Page::kAObject, Page::kAValue, Page::kOperator, Page::kBKind,
+                      Page::kBObject, Page::kBValue, Page::kTargetKind, Page::kTargetObject,
+                      Page::kAction}) {
                     QComboBox* combo = Combo(page, r, part);
                     if (!combo || !combo->isVisibleTo(&page) || combo->count() == 0) continue;
                     SCOPED_TRACE(testing::Message() << "row " << r << " part " << part);
