@@ -13,13 +13,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
@@ -606,6 +609,28 @@ TEST_F(AppTest, IdleTurnsRunTheStepsInOrderAndAskForMoreOnlyWithAnOpenGateway) {
     EXPECT_EQ(order, "");
     EXPECT_FALSE(app->OnIdle(1));
     EXPECT_EQ(order, "prlt");
+}
+
+// A project file dropped on the window during the start's search waits like "Öffnen", which is
+// greyed then: opening it would replace the project under the search.
+TEST_F(GatewaySearchClicks, AFileDroppedDuringTheSearchDoesNotReplaceTheProject) {
+    const std::string fixture = std::string(ZK_FIXTURES_DIR) + "/projects/v163-mixed.vyr";
+    bool openEnabled = true;
+    const InTheGatewaySearch drop(*app, [&] {
+        app->Frame()->UpdateCommandStates();
+        openEnabled = app->Frame()->Action(cmd::kFileOpen)->isEnabled();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture))});
+        QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(app->Frame(), &event);
+    });
+    QEventLoop searched;
+    QObject::connect(app.get(), &CZinkoApp::gatewaySearchEnded, &searched, &QEventLoop::quit);
+    searched.exec();
+    ASSERT_TRUE(drop.ran);
+    EXPECT_FALSE(openEnabled);
+    EXPECT_TRUE(app->Document()->pathName.empty()) << app->Document()->pathName;
+    EXPECT_TRUE(app->Document()->comps.empty());
 }
 
 }  // namespace

@@ -801,5 +801,42 @@ TEST_F(UnsavedWorkTest, OptionsThatTravelInTheProjectMakeNeuAsk) {
     }
 }
 
+// The project opened again from its file, with an edit made since its save dropped: the undo
+// history starts with the file, so Undo neither brings back the dropped edit nor the project
+// from before the first opening; a save afterwards asks nothing and writes the file's project.
+TEST_F(UnsavedWorkTest, UndoAfterOpeningSavingAndOpeningAgainStaysWithTheFile) {
+    const auto path = SavedProject("wieder.vyr");
+    const QString name = QString::fromStdString(path.string());
+    ASSERT_TRUE(app->OpenDocumentFile(name));
+    Place(17, 200, 100, "Jalousie");
+    PushUndoSnapshot(false);
+    Trigger(cmd::kFileSave);
+    ASSERT_FALSE(doc->IsModified());
+    const std::vector<std::uint8_t> saved = FileBytes(path);
+    Place(18, 300, 100, "Dimmer");
+    PushUndoSnapshot(false);
+    ui.Answer(IDNO);  // the dimmer is not saved
+    ASSERT_TRUE(app->OpenDocumentFile(name));
+    ui.answers.clear();
+    ASSERT_EQ(doc->comps.size(), 2u);
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(cmd::kEditUndo)->isEnabled());
+    EXPECT_FALSE(frame->Action(cmd::kEditRedo)->isEnabled());
+    EXPECT_EQ(UndoSteps(1), 0);
+    EXPECT_EQ(doc->comps.size(), 2u);
+    EXPECT_FALSE(doc->IsModified());
+
+    // One edit and its Undo: the project is the file's again, and saving it asks nothing.
+    Place(18, 300, 100, "Dimmer");
+    PushUndoSnapshot(false);
+    Trigger(cmd::kEditUndo);
+    ASSERT_EQ(doc->comps.size(), 2u);
+    ui.calls.clear();
+    Trigger(cmd::kFileSave);
+    EXPECT_EQ(ui.CountMessages(doc_text::kFileChangedOnDisk), 0);
+    EXPECT_EQ(FileBytes(path), saved);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 }  // namespace
 }  // namespace unsaved_work_test

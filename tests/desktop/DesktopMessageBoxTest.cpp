@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +19,7 @@
 
 #include "DesktopSupport.h"
 #include "comm/GatewayStringIds.h"
+#include "model/DocStringIds.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
@@ -98,6 +100,42 @@ TEST(DesktopMessageBox, APortsPathStandsOnOneLineOfTheBox) {
             EXPECT_TRUE(shown.onScreen);
         }
     }
+}
+
+// The notice of the remarks a project file held with letters its code page cannot keep lists a
+// line for each device: for a project with many such remarks the box still fits the screen, its
+// OK button on it to be clicked.
+TEST(DesktopMessageBox, DISABLED_ANoticeListingManyDevicesKeepsItsButtonOnTheScreen) {
+    REQUIRE_DESKTOP();
+    std::string lines;
+    for (int i = 0; i < 60; ++i) {
+        if (!lines.empty()) lines += "\n";
+        lines += "Gerät " + std::to_string(i) +
+                 ": „Ventil ? zu“ (in der Datei „Ventil → zu“, Zeichen „→“)";
+    }
+    const std::string text = Format(LoadString(doc_text::kRemarksNotKept), 1252, lines);
+    bool read = false;
+    QRect frame;
+    QRect button;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (read || !box || !box->isVisible() || !box->isActiveWindow()) return;
+        read = true;
+        frame = FrameOnScreen(box);
+        if (QAbstractButton* ok = box->buttons().value(0)) {
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        }
+        box->done(0);
+    });
+    look.start();
+    QtUi::ShowBox(nullptr, QString(), QString::fromStdString(text), MB_OK | MB_ICONWARNING);
+    ASSERT_TRUE(read) << "the box was not shown";
+    EXPECT_TRUE(ScreenRect().contains(frame))
+        << "box " << frame.y() << "+" << frame.height() << " on a screen " << ScreenRect().height()
+        << " high";
+    EXPECT_TRUE(ScreenRect().contains(button)) << "OK at y " << button.y();
 }
 
 }  // namespace

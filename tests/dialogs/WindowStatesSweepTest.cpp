@@ -727,6 +727,73 @@ TEST_P(SheetApplyLoad, TheDeviceGetsWhatApplyTookAndNothingElse) {
     }
 }
 
+// Two devices of the first sheet kind read in, one change applied in each one's sheet and the
+// sheet cancelled, then "Rückgängig": the first device's change comes back with "Wiederholen"
+// and reaches the device with the load; the second's stays undone, and the load leaves the bytes
+// the Apply had changed as the device held them.
+TEST_F(SheetApplyLoad, UndoAndRedoAfterApplyThenCancelReachTheDeviceAsTheyLeaveTheProject) {
+    const int type = KindsWithApply().front();
+    const int version = roundtrip::LayoutVersions(type).back();
+    const std::uint32_t first = nextSerial++;
+    const std::uint32_t second = nextSerial++;
+    const Bytes heldFirst = AddDevice(first, type, version, roundtrip::Filled("ones", 0xFF).bytes);
+    const Bytes heldSecond =
+        AddDevice(second, type, version, roundtrip::Filled("ones", 0xFF).bytes);
+    ReadIn(first, type);
+    ASSERT_EQ(readResult, 1) << ExchangeSummary(first);
+    ReadIn(second, type);
+    ASSERT_EQ(readResult, 1) << ExchangeSummary(second);
+    PushUndoSnapshot(true);  // as a read-in leaves the history
+    const auto device = [&](std::uint32_t id) -> CComp& {
+        CComp* comp = doc->FindCompById(id);
+        EXPECT_NE(comp, nullptr);
+        return *comp;
+    };
+    const Bytes openedFirst = Image(device(first));
+    const Bytes openedSecond = Image(device(second));
+    const std::uint32_t marksOpened = device(first).pendingMask;
+    bool applied = false;
+    OpenFromPlan(device(first), false, [&](Dialog& window) {
+        applied = ApplyOneChangeThenCancel(*qobject_cast<PropertySheet*>(&window), device(first));
+    });
+    ASSERT_TRUE(applied);
+    const Bytes appliedFirst = Image(device(first));
+    const Bytes recordFirst = Record(device(first));
+    const std::uint32_t marksApplied = device(first).pendingMask;
+    OpenFromPlan(device(second), false, [&](Dialog& window) {
+        applied = ApplyOneChangeThenCancel(*qobject_cast<PropertySheet*>(&window), device(second));
+    });
+    ASSERT_TRUE(applied);
+    const Bytes appliedSecond = Image(device(second));
+    ASSERT_NE(appliedFirst, openedFirst) << "the Apply changed no byte of type " << type;
+    ASSERT_NE(appliedSecond, openedSecond) << "the Apply changed no byte of type " << type;
+
+    ASSERT_EQ(UndoSteps(2), 2);
+    EXPECT_EQ(Image(device(first)), openedFirst);
+    EXPECT_EQ(device(first).pendingMask, marksOpened);
+    EXPECT_EQ(Image(device(second)), openedSecond);
+    ASSERT_EQ(RedoSteps(1), 1);
+    EXPECT_EQ(FirstDifference(recordFirst, Record(device(first))), "") << "record after Redo";
+    EXPECT_EQ(device(first).pendingMask, marksApplied);
+    EXPECT_EQ(Image(device(second)), openedSecond);
+
+    LoadChanges();
+    const Bytes afterFirst = sim.DeviceMemory(first, 0, heldFirst.size());
+    const Bytes afterSecond = sim.DeviceMemory(second, 0, heldSecond.size());
+    for (std::size_t i = 0;
+         i < std::min({appliedFirst.size(), openedFirst.size(), afterFirst.size()}); ++i) {
+        if (openedFirst[i] != appliedFirst[i]) {
+            EXPECT_EQ(afterFirst[i], appliedFirst[i]) << "first device, byte " << i;
+        }
+    }
+    for (std::size_t i = 0;
+         i < std::min({appliedSecond.size(), openedSecond.size(), afterSecond.size()}); ++i) {
+        if (openedSecond[i] != appliedSecond[i]) {
+            EXPECT_EQ(afterSecond[i], heldSecond[i]) << "second device, byte " << i;
+        }
+    }
+}
+
 // Only the sheets' kinds: each instance starts the program on the simulated gateway.
 INSTANTIATE_TEST_SUITE_P(EveryKind, SheetApplyLoad, ::testing::ValuesIn(KindsWithApply()),
                          typetable::ParamName);

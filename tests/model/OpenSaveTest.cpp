@@ -439,6 +439,58 @@ TEST_F(OpenProject, OtherTextsWhoseLettersTheFileCannotKeepAreToldAndThePassword
     EXPECT_TRUE(ui.calls.empty());
 }
 
+// Texts another program filed with 16-bit letters that the code page does hold (the euro sign,
+// low quotes, a dash, an ellipsis, a caron) are taken as they are and told nowhere; a letter
+// beyond the 16-bit plane (a surrogate pair) is one letter: one "?" in the text, one in the list.
+TEST_F(OpenProject, WideTextsTheCodePageHoldsAreKeptAndALetterBeyondThePlaneIsOne) {
+    Add(source, 16, "!!!!").description = "@@@@";
+    Add(source, 16, "Bad").description = "&&&&";
+    source.rootLevel->AddChild(source.FindOrAddArea(1, "####", true));
+    auto note = std::make_unique<CNotiz>();
+    note->text = "%%%%";
+    note->secondText = "~~~~";
+    source.notes.push_back(std::move(note));
+    source.password = "$$$$";
+    std::vector<std::uint8_t> bytes = source.WriteProjectBytes();
+    ASSERT_TRUE(WidenArchivedString(bytes, "!!!!", u"\u0160alter \u20ac"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "@@@@", u"\u201eEcke\u201c \u2013 5 \u20ac"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "&&&&", u"Alarm \U0001F600!"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "####", u"K\u00fcche\u2026"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "%%%%", u"\u2022 Ventil"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "~~~~", u"Titel \u2122"));
+    ASSERT_TRUE(WidenArchivedString(bytes, "$$$$", u"Geheim\u20ac"));
+    const fs::path path = dir.path / "breit.vyr";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{doc_text::kRemarksNotKept, kOverwriteNotice}));
+    ASSERT_EQ(doc.comps.size(), 2u);
+    EXPECT_EQ(doc.comps[0]->name, "Šalter €");
+    EXPECT_EQ(doc.comps[0]->GetRemark(), "„Ecke“ – 5 €");
+    EXPECT_EQ(doc.comps[1]->GetRemark(), "Alarm ?!");
+    for (const auto& call : ui.calls) {
+        if (call.stringId != doc_text::kRemarksNotKept) continue;
+        EXPECT_NE(call.text.find("Bad: „Alarm ?!“ (in der Datei „Alarm \U0001F600!“, Zeichen "
+                                 "„\U0001F600“)"),
+                  std::string::npos)
+            << call.text;
+    }
+    ASSERT_EQ(doc.notes.size(), 1u);
+    EXPECT_EQ(doc.notes[0]->text, "• Ventil");
+    EXPECT_EQ(doc.notes[0]->secondText, "Titel ™");
+    EXPECT_EQ(doc.password, "Geheim€");
+    bool areaFound = false;
+    for (const auto& map : doc.areaMaps) {
+        for (const auto& [key, area] : map.areas) {
+            if (area && area->name == "Küche…") areaFound = true;
+        }
+    }
+    EXPECT_TRUE(areaFound);
+}
+
 TEST_F(OpenProject, UnreadableFileLeavesTheOpenProjectUntouched) {
     Add(16, "Bleibt");
     doc.pathName = dir.path / "alt.vyr";

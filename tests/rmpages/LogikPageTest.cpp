@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 
 #include "RmSheetFixture.h"
@@ -465,6 +466,57 @@ TEST_F(LogikPage, Draws) {
     Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
     OnPage(
         rm, [&](Page&, PropertySheet& sheet) { ExpectPageDrawn(sheet, "sheet269.png"); }, IDCANCEL);
+}
+
+// Every list of a filled row opens at least as wide as its box and shows its entries whole;
+// with ZK_SNAPSHOT_DIR set the screen with each open list is saved to be looked at.
+TEST_F(LogikPage, EveryListOfAFilledRowOpensWithItsEntriesWhole) {
+    CComp& rm = Zentrale(37);
+    Target(rm, 80);
+    Target(rm, 51);
+    Feed(rm, 19, 100, "Fensterkontakt Wohnzi");
+    Feed(rm, 62, 208, "Zählerschnittstelle K", 17);
+    Link(rm, 0).inUse = 1;
+    Link(rm, 0).logicOperator = CRMLogik::kGreater;
+    Link(rm, 0).operand1 = CRMVar(CRMVar::kRoomTemperature, 0, 0);
+    Link(rm, 0).operand2 = CRMVar(CRMVar::kFixedValue, 0, 0);
+    Link(rm, 0).target = CRMVar(CRMVar::kShading, 1, 32);
+    Link(rm, 1).inUse = 1;
+    Link(rm, 1).operand1 = CRMVar(CRMVar::kOutput, 0, 1);
+    Link(rm, 1).operand2 = CRMVar(CRMVar::kFlag, 2, 0);
+    Link(rm, 1).target = CRMVar(CRMVar::kOutput, 1, 40);
+    OnPage(
+        rm,
+        [&](Page& page, PropertySheet& sheet) {
+            const QString folder = qEnvironmentVariable("ZK_SNAPSHOT_DIR");
+            for (int r : {0, 1}) {
+                for (Page::Part part :
+                     {Page::kAKind, Page::kAObject, Page::kAValue, Page::kOperator, Page::kBKind,
+                      Page::kBObject, Page::kBValue, Page::kTargetKind, Page::kTargetObject,
+                      Page::kAction}) {
+                    QComboBox* combo = Combo(page, r, part);
+                    if (!combo || !combo->isVisibleTo(&page) || combo->count() == 0) continue;
+                    SCOPED_TRACE(testing::Message() << "row " << r << " part " << part);
+                    combo->showPopup();
+                    QWidget* list = combo->view()->window();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+                    EXPECT_GE(list->width(), combo->width());
+                    int widest = 0;
+                    for (int i = 0; i < combo->count(); ++i) {
+                        widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(
+                                                      combo->itemText(i)));
+                    }
+                    EXPECT_GE(combo->view()->viewport()->width(), widest)
+                        << combo->currentText().toStdString();
+                    if (!folder.isEmpty()) {
+                        sheet.screen()->grabWindow(0).save(
+                            QString("%1/logic-list-%2-%3.png").arg(folder).arg(r).arg(part));
+                    }
+                    combo->hidePopup();
+                }
+            }
+        },
+        IDCANCEL);
 }
 
 // Links read in with codes the lists lack (an operator, an output no longer connected, a flag
