@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -110,6 +115,45 @@ bool ScreenUsable() {
     return screen != nullptr && !screen->geometry().isEmpty();
 }
 
+// A text taller than half the screen (a long list of devices) scrolls in a field of its own, so
+// that the box and its buttons stay on the screen. The box's own label stays, hidden, and holds
+// the text as before.
+void LetTallTextScroll(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = box.screen();
+    if (!label || !grid || !screen) return;
+    const QRect room = screen->availableGeometry();
+    const QFontMetrics metrics(label->font());
+    constexpr int kUnbounded = 1 << 20;
+    const int width = std::min(
+        metrics.boundingRect(QRect(0, 0, room.width(), kUnbounded), 0, label->text()).width(),
+        room.width() / 2);
+    const int height =
+        metrics.boundingRect(QRect(0, 0, width, kUnbounded), Qt::TextWordWrap, label->text())
+            .height();
+    const int limit = room.height() / 2;
+    if (height <= limit) return;
+    auto* text = new QLabel(label->text());
+    text->setTextFormat(label->textFormat());
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(label->textInteractionFlags());
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setWidget(text);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), limit);
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    label->hide();
+    grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+
 }  // namespace
 
 void WaitForUsableScreen() {
@@ -139,6 +183,7 @@ int QtUi::ShowBox(QWidget* parent, const QString& title, const QString& text, un
     const std::size_t defaultIndex = (type & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
     box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
     NameOwnerWindow(box);
+    LetTallTextScroll(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

@@ -105,7 +105,7 @@ TEST(DesktopMessageBox, APortsPathStandsOnOneLineOfTheBox) {
 // The notice of the remarks a project file held with letters its code page cannot keep lists a
 // line for each device: for a project with many such remarks the box still fits the screen, its
 // OK button on it to be clicked.
-TEST(DesktopMessageBox, DISABLED_ANoticeListingManyDevicesKeepsItsButtonOnTheScreen) {
+TEST(DesktopMessageBox, ANoticeListingManyDevicesKeepsItsButtonOnTheScreen) {
     REQUIRE_DESKTOP();
     std::string lines;
     for (int i = 0; i < 60; ++i) {
