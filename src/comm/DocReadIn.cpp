@@ -11,6 +11,7 @@
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
 #include "images/ParameterImage.h"
+#include "model/DevicePasswordState.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferDialogs.h"
@@ -74,11 +75,6 @@ bool TakeAbort() {
     if (!IsAbortRequested()) return false;
     SetAbortRequested(false);
     return true;
-}
-
-void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
-    doc.password = text;
-    if (doc.IsLive()) SetProjectPassword(text);
 }
 
 // The neighbour entries of every device, or of the selected ones in the plan's selection mode.

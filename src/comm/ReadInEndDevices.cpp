@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/DevicePasswordState.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/LoadBlocks.h"
@@ -15,37 +16,6 @@
 namespace read_in_end {
 
 using namespace docsvc_text;
-
-// Whether any block that loading writes is marked pending, whatever the loading mode.
-bool AnyLoadableBlockPending(const CComp& c) {
-    return (c.pendingMask & loadblocks::kAll) != 0;
-}
-
-// Planned devices are not there yet: nothing can be loaded into them.
-bool IsDeviceToLoad(const CComp& c) {
-    return AnyLoadableBlockPending(c) && !c.planned;
-}
-
-template <class Pred>
-bool AnyComp(const std::vector<std::unique_ptr<CComp>>& comps, Pred pred) {
-    return std::any_of(comps.begin(), comps.end(), [&pred](const auto& c) { return pred(*c); });
-}
-
-bool IsPasswordKnownFromDevice(const CComp& c) {
-    return c.IsBlockRead(loadblocks::kPassword, false);
-}
-
-// The project password lives program-wide for the live document, in the document otherwise.
-void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
-    doc.password = text;
-    if (doc.IsLive()) SetProjectPassword(text);
-}
-
-// The component takes the password, and its password block waits to be loaded.
-void GivePassword(CComp& c, const std::string& text) {
-    c.password = text;
-    c.pendingMask |= loadblocks::kPassword;
-}
 
 bool AskYesNo(int textId) {
     return ShowMessage(textId, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -127,14 +97,14 @@ namespace {
 // Found devices whose password block was read: they are protected by another password.
 int CountLockedFinds(const CZinkoDoc& doc) {
     return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
-        return c->foundOnRadio && read_in_end::IsPasswordKnownFromDevice(*c);
+        return c->foundOnRadio && IsPasswordKnownFromDevice(*c);
     }));
 }
 
 bool AnyToLoadInLoadSelection(const CZinkoDoc& doc) {
-    if (doc.selection.empty()) return read_in_end::AnyComp(doc.comps, read_in_end::IsDeviceToLoad);
+    if (doc.selection.empty()) return AnyComp(doc.comps, IsDeviceToLoad);
     return std::any_of(doc.selection.begin(), doc.selection.end(),
-                       [](const CComp* c) { return c && read_in_end::IsDeviceToLoad(*c); });
+                       [](const CComp* c) { return c && IsDeviceToLoad(*c); });
 }
 
 // A found device whose password nobody knows becomes an empty device that loading fills anew.
@@ -150,15 +120,15 @@ void ResetUnconfirmedFind(CZinkoDoc& doc, CComp& c) {
 bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& answer) {
     const std::string before = doc.CurrentPassword();
     if (answer.useAsProjectPassword && answer.entry != before)
-        read_in_end::SetDocumentPassword(doc, answer.entry);
+        SetDocumentPassword(doc, answer.entry);
     const std::string project = doc.CurrentPassword();
     const bool projectPasswordChanged = project != before;
 
     bool confirmed = false;
     for (const auto& c : doc.comps) {
-        if (!read_in_end::IsPasswordKnownFromDevice(*c)) continue;
+        if (!IsPasswordKnownFromDevice(*c)) continue;
         if (!c->foundOnRadio) {
-            if (!c->HasPassword(project)) read_in_end::GivePassword(*c, project);
+            if (!c->HasPassword(project)) GivePassword(*c, project);
         } else if (answer.skipUnconfirmedDevices) {
             ResetUnconfirmedFind(doc, *c);
         } else if (c->ConfirmPassword(answer.entry, project)) {
@@ -176,7 +146,7 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
     }
 
     if (!answer.skipUnconfirmedDevices) return false;
-    if (!read_in_end::AnyComp(doc.comps, read_in_end::AnyLoadableBlockPending)) {
+    if (!AnyComp(doc.comps, AnyLoadableBlockPending)) {
         read_in_end::DeleteUnconfirmedFinds(doc);
     } else {
         // The load's end removes the finds that are still unconfirmed then.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "model/DiagnosisTextIds.h"
+#include "model/DevicePasswordState.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
@@ -27,42 +28,11 @@ namespace {
 
 using namespace docsvc_text;
 
-// Whether any block that loading writes is marked pending, whatever the loading mode.
-bool AnyLoadableBlockPending(const CComp& c) {
-    return (c.pendingMask & loadblocks::kAll) != 0;
-}
-
-// Planned devices are not there yet: nothing can be loaded into them.
-bool IsDeviceToLoad(const CComp& c) {
-    return AnyLoadableBlockPending(c) && !c.planned;
-}
-
-template <class Pred>
-bool AnyComp(const std::vector<std::unique_ptr<CComp>>& comps, Pred pred) {
-    return std::any_of(comps.begin(), comps.end(), [&pred](const auto& c) { return pred(*c); });
-}
-
-bool IsPasswordKnownFromDevice(const CComp& c) {
-    return c.IsBlockRead(loadblocks::kPassword, false);
-}
-
 // A device of the project (not one found on the radio and still unconfirmed) whose password
 // removal has something to remove.
 bool MayHoldPassword(const CComp& c) {
     return !c.foundOnRadio && (IsPasswordKnownFromDevice(c) ||
                                c.IsBlockPending(loadblocks::kPassword) || !c.password.empty());
-}
-
-// The project password lives program-wide for the live document, in the document otherwise.
-void SetDocumentPassword(CZinkoDoc& doc, const std::string& text) {
-    doc.password = text;
-    if (doc.IsLive()) SetProjectPassword(text);
-}
-
-// The component takes the password, and its password block waits to be loaded.
-void GivePassword(CComp& c, const std::string& text) {
-    c.password = text;
-    c.pendingMask |= loadblocks::kPassword;
 }
 
 bool AskYesNo(int textId) {
