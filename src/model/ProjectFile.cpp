@@ -160,12 +160,13 @@ void CZinkoDoc::PurgeUnusedAreas() {
 // --- opening and saving ---
 
 bool CZinkoDoc::ReadProjectFile(const std::filesystem::path& path,
-                                const std::function<void(std::span<const std::uint8_t>)>& readBytes) {
+                                const std::function<void(std::span<const std::uint8_t>)>& readBytes,
+                                ProjectAsRead* asRead) {
     const std::string name = path.string();
     try {
         CArchive ar = CArchive::OpenForReading(path);
         if (readBytes) readBytes(ar.Bytes());
-        return ReadProjectArchive(ar, name);
+        return ReadProjectArchive(ar, name, asRead);
     } catch (const std::exception&) {  // unreadable, or too big to hold in memory
         ShowMessage(doc_text::kFileUnreadable, MB_OK | MB_ICONERROR, name);
         return false;
@@ -177,7 +178,8 @@ bool CZinkoDoc::ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::str
     return ReadProjectArchive(ar, fileName);
 }
 
-bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
+bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName,
+                                   ProjectAsRead* asRead) {
     // A fresh secondary document reads the file, so that a fault at any byte leaves this project,
     // the project password and the route search's limits as they were.
     auto read = std::make_unique<CZinkoDoc>(true, Services());
@@ -191,6 +193,7 @@ bool CZinkoDoc::ReadProjectArchive(CArchive& ar, const std::string& fileName) {
     }
     if (read->loadedVersion < 0) return false;  // refused with its own message
     TakeOverProject(*read);
+    if (asRead) *asRead = ProjectAsRead{ar.TakeBytes(), codes.Held()};
     return true;
 }
 

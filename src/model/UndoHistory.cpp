@@ -22,13 +22,28 @@ void CUndoHistory::PushSnapshot(bool clearFirst) {
     if (!live) return;
     auto copy = std::make_unique<CZinkoDoc>(true);
     copy->CopyDocument(*live);
+    Insert({std::move(copy), {}});
+}
+
+void CUndoHistory::RestartWithOpened(ReadAgain readAgain) {
+    Clear();
+    if (!LiveDocument()) return;
+    Insert({nullptr, std::move(readAgain)});
+}
+
+void CUndoHistory::Insert(Entry entry) {
     ++index_;
-    copies_.insert(copies_.begin() + index_, std::move(copy));
+    copies_.insert(copies_.begin() + index_, std::move(entry));
     copies_.erase(copies_.begin() + index_ + 1, copies_.end());  // the redo tail
     while (index_ >= kMaxCopies) {
         copies_.erase(copies_.begin());
         --index_;
     }
+}
+
+const CZinkoDoc* CUndoHistory::DocumentOf(Entry& entry) {
+    if (!entry.copy && entry.readAgain) entry.copy = entry.readAgain();
+    return entry.copy.get();
 }
 
 int CUndoHistory::RedoCount() const {
@@ -56,8 +71,10 @@ int CUndoHistory::RedoSteps(int n) {
 int CUndoHistory::RestoreStep(int steps) {
     CZinkoDoc* live = LiveDocument();
     if (steps == 0 || !live) return 0;
+    const CZinkoDoc* target = DocumentOf(copies_[static_cast<std::size_t>(index_ + steps)]);
+    if (!target) return 0;
     index_ += steps;
-    live->CopyDocument(*copies_[static_cast<std::size_t>(index_)]);
+    live->CopyDocument(*target);
     // The state gone back or forward to is not the one on disk.
     live->SetModifiedFlag();
     if (live->view) live->view->RefreshAreaBar();
@@ -78,6 +95,10 @@ void PushUndoSnapshot(bool clearFirst) {
         if (CZinkoDoc* live = LiveDocument()) live->SetModifiedFlag();
     }
     if (CUndoHistory* history = CurrentUndoHistory()) history->PushSnapshot(clearFirst);
+}
+void RestartUndoHistoryWithOpened(CUndoHistory::ReadAgain readAgain) {
+    if (CUndoHistory* history = CurrentUndoHistory())
+        history->RestartWithOpened(std::move(readAgain));
 }
 void ClearUndoHistory() {
     if (CUndoHistory* history = CurrentUndoHistory()) history->Clear();

@@ -2,7 +2,9 @@
 // The undo and redo history of whole-project copies. The application object owns the history and
 // installs it program-wide; every edit of the project then takes a copy of the live document
 // through PushUndoSnapshot. At most six copies are kept, the newest equal to the live document.
+// A project just opened is not copied: its entry reads the project again when it is gone back to.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,10 @@ public:
     // Takes a copy of the live document after an edit (with clearFirst the history restarts
     // with it); the redo tail goes, and the oldest copies beyond six.
     void PushSnapshot(bool clearFirst);
+    // Restarts the history with the live document as just opened, without copying it:
+    // `readAgain` makes that document again (from what it was read from) when it is needed.
+    using ReadAgain = std::function<std::unique_ptr<CZinkoDoc>()>;
+    void RestartWithOpened(ReadAgain readAgain);
     void Clear();
     // Move n steps back or forward in the live document; the number of steps taken, 0 while a
     // read-in or load runs or when there is nothing to undo or redo.
@@ -35,9 +41,17 @@ public:
     bool CanRedo() const;
 
 private:
+    // A copy of the document, or the way to make it again.
+    struct Entry {
+        std::unique_ptr<CZinkoDoc> copy;
+        ReadAgain readAgain;
+    };
+    void Insert(Entry entry);
+    // The entry's document, made now if it was not yet; null when it cannot be made.
+    const CZinkoDoc* DocumentOf(Entry& entry);
     int RestoreStep(int steps);
 
-    std::vector<std::unique_ptr<CZinkoDoc>> copies_;  // oldest first
+    std::vector<Entry> copies_;  // oldest first
     int index_ = -1;
 };
 
@@ -47,6 +61,8 @@ CUndoHistory* CurrentUndoHistory();
 // The program-wide calls of the edits; without an installed history they keep no copies.
 // A copy after an edit (clearFirst false) marks the live document modified, whatever the edit.
 void PushUndoSnapshot(bool clearFirst);
+// What opening a project does instead of PushUndoSnapshot(true).
+void RestartUndoHistoryWithOpened(CUndoHistory::ReadAgain readAgain);
 void ClearUndoHistory();
 int UndoSteps(int n);
 int RedoSteps(int n);

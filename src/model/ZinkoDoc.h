@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,6 +51,13 @@ struct DeviceLoaderDeleter {
         if (destroy) destroy(loader);
     }
     void (*destroy)(CDeviceLoader*) = nullptr;
+};
+
+// What a project was read from: the file's bytes and the settings codes its components started
+// with, so that it can be read again exactly as it was.
+struct ProjectAsRead {
+    std::vector<std::uint8_t> bytes;
+    std::map<std::string, std::string> codes;
 };
 
 // What the document asks of the program's windows (the Qt plan view and main frame implement it).
@@ -113,10 +121,13 @@ public:
     // Reads a project into a fresh document and takes it over only when the whole file was read;
     // any fault leaves this project as it was and is reported. True on success. `readBytes`, when
     // given, sees the file's bytes as they were read, before the project is taken over.
+    // `asRead`, when given, receives what the project was read from after a successful read.
     bool ReadProjectFile(const std::filesystem::path& path,
-                         const std::function<void(std::span<const std::uint8_t>)>& readBytes = {});
+                         const std::function<void(std::span<const std::uint8_t>)>& readBytes = {},
+                         ProjectAsRead* asRead = nullptr);
     bool ReadProjectBytes(std::vector<std::uint8_t> bytes, const std::string& fileName);
-    bool ReadProjectArchive(CArchive& ar, const std::string& fileName);
+    bool ReadProjectArchive(CArchive& ar, const std::string& fileName,
+                            ProjectAsRead* asRead = nullptr);
     // Names the devices of a project just read whose names the file held with characters its
     // code page cannot hold (read with "?" in their place), with those characters, in one
     // message (once: the names as filed are dropped then); nothing when there are none.

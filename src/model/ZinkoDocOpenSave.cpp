@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <span>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/DiagnosisTextIds.h"
 #include "model/DevicePasswordState.h"
+#include "model/DiagnosisTextIds.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
 #include "model/DocStringIds.h"
@@ -22,6 +23,7 @@
 #include "platform/Format.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
+#include "platform/SettingsReadOnce.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -257,6 +259,23 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path, const std
 
 // ==== opening =================================================================================
 
+namespace {
+
+// The project as opening left it, read again from what it was read from (for the undo history,
+// which keeps no copy of a project just opened).
+std::unique_ptr<CZinkoDoc> ReadAgainAsOpened(const ProjectAsRead& asRead) {
+    const SettingsReadOnce codes(asRead.codes);
+    auto doc = std::make_unique<CZinkoDoc>(true);
+    if (!doc->ReadProjectBytes(asRead.bytes, {})) return nullptr;
+    // What opening changed after reading, in its order: the live project's places for devices
+    // not yet placed, and the old sensors' targets (without the message).
+    doc->PlaceNewComp();
+    doc->RepairOldSensorTargets(nullptr, false);
+    return doc;
+}
+
+}  // namespace
+
 bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The file is read into a fresh document that replaces this project only when all of it was
     // read, so a bad file leaves the open project (and its modified state) as it was.
@@ -267,7 +286,8 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     const auto hashBytes = [&hash](std::span<const std::uint8_t> bytes) {
         hash = ContentHashOfBytes(bytes);
     };
-    if (!ReadProjectFile(path, hashBytes)) return false;
+    auto asRead = std::make_shared<ProjectAsRead>();
+    if (!ReadProjectFile(path, hashBytes, asRead.get())) return false;
     diskStamp = status ? std::optional(StampOf(*status, hash)) : std::nullopt;
     pathName = path;
     SetTitle(path.filename().string());
@@ -286,7 +306,10 @@ bool CZinkoDoc::OnOpenDocument(const std::filesystem::path& path) {
     CheckUnknownDeviceTypes();
     RepairOldSensorTargets(nullptr, true);
     // The history of the previous project means nothing for this one.
-    PushUndoSnapshot(true);
+    if (IsLive())
+        RestartUndoHistoryWithOpened([asRead] { return ReadAgainAsOpened(*asRead); });
+    else
+        PushUndoSnapshot(true);
     return true;
 }
 

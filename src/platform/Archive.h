@@ -57,6 +57,13 @@ public:
     bool IsLoading() const { return !storing_; }
 
     const std::vector<std::uint8_t>& Bytes() const { return data_; }
+    // Hands the bytes over; the archive is empty after it.
+    std::vector<std::uint8_t> TakeBytes() {
+        std::vector<std::uint8_t> bytes;
+        bytes.swap(data_);
+        pos_ = 0;
+        return bytes;
+    }
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
 

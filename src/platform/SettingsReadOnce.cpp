@@ -1,5 +1,7 @@
 #include "platform/SettingsReadOnce.h"
 
+#include <utility>
+
 #include "platform/Settings.h"
 
 namespace {
@@ -7,6 +9,11 @@ thread_local SettingsReadOnce* g_heldReads = nullptr;
 }  // namespace
 
 SettingsReadOnce::SettingsReadOnce() : outer_(g_heldReads) {
+    g_heldReads = this;
+}
+
+SettingsReadOnce::SettingsReadOnce(std::map<std::string, std::string> held)
+    : outer_(g_heldReads), read_(std::move(held)) {
     g_heldReads = this;
 }
 
@@ -18,7 +25,8 @@ std::string SettingsReadOnce::Text(const std::string& key, const std::string& de
     const std::string slot = key + '\n' + defaultValue;
     const auto held = read_.find(slot);
     if (held != read_.end()) return held->second;
-    return read_[slot] = CurrentSettings().GetString(key, defaultValue);
+    return read_[slot] = outer_ ? outer_->Text(key, defaultValue)
+                                : CurrentSettings().GetString(key, defaultValue);
 }
 
 std::string DefaultCodeText(const std::string& key, const std::string& defaultValue) {

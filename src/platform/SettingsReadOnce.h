@@ -11,13 +11,21 @@
 
 class SettingsReadOnce {
 public:
+    // The codes as read now, each on its first use.
     SettingsReadOnce();
+    // The codes as an earlier step read them (Held() of its SettingsReadOnce), so that a step
+    // repeated later makes its components as the first one did; a code that step did not read
+    // is read on its first use.
+    explicit SettingsReadOnce(std::map<std::string, std::string> held);
     ~SettingsReadOnce();
     SettingsReadOnce(const SettingsReadOnce&) = delete;
     SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
 
     // The setting's text, as CurrentSettings() gives it, read once while this object lives.
+    // A hold inside another gives what the outer one reads.
     std::string Text(const std::string& key, const std::string& defaultValue);
+    // What was read so far, for a later SettingsReadOnce(held).
+    const std::map<std::string, std::string>& Held() const { return read_; }
 
 private:
     SettingsReadOnce* outer_;

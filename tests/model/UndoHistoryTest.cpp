@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/UndoHistory.h"
+#include "model/VersionGates.h"
+#include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "support/DocTestSupport.h"
+#include "support/TestPaths.h"
 
 // The live document's state k is told by its component count; snapshot k is taken with k
 // components.
@@ -165,4 +174,78 @@ TEST(UndoWithoutLiveDocument, SnapshotTakesNothing) {
     history.PushSnapshot(false);
     EXPECT_EQ(history.Size(), 0);
     EXPECT_EQ(history.UndoIndex(), -1);
+}
+
+// --- a project just opened ---
+
+// Opening keeps no copy of the project for the history; going back to it must still give the
+// document exactly as opening left it: every component equal member by member and the same file
+// bytes, with the old sensors' targets opening repaired, though the settings' codes that new
+// components start from changed in between.
+class UndoOpenedTest : public UndoTest {
+protected:
+    void TearDown() override {
+        std::filesystem::remove(made);
+        UndoTest::TearDown();
+    }
+
+    // A project of every kind of trouble opening deals with, written as a file.
+    std::filesystem::path MadeProject() {
+        CZinkoDoc source(true);
+        CComp& sensor = AddComp(source, 2, 300001);
+        sensor.swMajor = version_gate::kSensorNewFirmware - 1;
+        CComp& router = AddComp(source, 16, 300002);
+        CComp& receiver = AddComp(source, 16, 300003);
+        sensor.targetEntries[1]->AdressNext = router.id;
+        sensor.targetEntries[1]->AdressTarget = router.id;
+        sensor.targetEntries[1]->Changed = 0;
+        router.routingEntries.push_back(
+            std::make_unique<CRoutingEntry>(sensor.id, 1, receiver.id, receiver.id, 3, 0));
+        receiver.sensorEntries.push_back(std::make_unique<CSensorEntry>(sensor.id, 1, 3, 10, 0));
+        AddComp(source, 26, 300004);
+        AddComp(source, 67, 300005);
+        AddComp(source, 99, 300006);
+        made = std::filesystem::temp_directory_path() /
+               ("undo-opened-" + std::to_string(::getpid()) + ".vyr");
+        EXPECT_TRUE(source.WriteProjectFile(made));
+        return made;
+    }
+
+    void ExpectSameDocument(const CZinkoDoc& opened, const std::vector<std::uint8_t>& bytes,
+                            const std::string& what) {
+        ASSERT_EQ(live->comps.size(), opened.comps.size()) << what;
+        for (std::size_t i = 0; i < opened.comps.size(); ++i)
+            EXPECT_TRUE(*live->comps[i] == *opened.comps[i]) << what << ": component " << i;
+        EXPECT_EQ(live->WriteProjectBytes(), bytes) << what;
+        EXPECT_EQ(GetProjectPassword(), opened.password) << what;
+    }
+
+    std::filesystem::path made;
+};
+
+TEST_F(UndoOpenedTest, GoingBackToAnOpenedProjectGivesItAsOpeningLeftIt) {
+    const std::filesystem::path projects = std::filesystem::path(ZK_FIXTURES_DIR) / "projects";
+    std::vector<std::filesystem::path> files = {MadeProject()};
+    for (const auto& entry : std::filesystem::directory_iterator(projects))
+        files.push_back(entry.path());
+    for (const auto& file : files) {
+        const std::string what = file.filename().string();
+        settings.SetString("RM-Bedienercode", "1234");
+        ASSERT_TRUE(live->OnOpenDocument(file)) << what;
+        CZinkoDoc opened(true);
+        opened.CopyDocument(*live);
+        const std::vector<std::uint8_t> bytes = live->WriteProjectBytes();
+        EXPECT_EQ(history.Size(), 1) << what;
+
+        settings.SetString("RM-Bedienercode", "4321");
+        const std::size_t count = State();
+        Edit();
+        ASSERT_EQ(UndoSteps(1), 1) << what;
+        ExpectSameDocument(opened, bytes, what);
+        // Forth and back again: the entry read once serves again.
+        ASSERT_EQ(RedoSteps(1), 1) << what;
+        EXPECT_EQ(State(), count + 1) << what;
+        ASSERT_EQ(UndoSteps(1), 1) << what;
+        ExpectSameDocument(opened, bytes, what);
+    }
 }
