@@ -77,6 +77,8 @@ private:
     struct TreeRows {
         std::optional<std::vector<ProgressTreeItem>> waiting;
         std::vector<std::vector<ProgressTreeItem>> recent;  // the last fillings, newest first
+        // The data of the rows the tree shows, kept at each filling: every turn asks for it.
+        std::vector<std::uint32_t> shownData;
     };
     QTreeWidget* Tree(int tree) const;
     void Refill(int tree, const std::vector<ProgressTreeItem>& items);
