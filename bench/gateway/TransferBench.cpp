@@ -209,7 +209,8 @@ LoadTimeline SplitLoadTime(const sim::SimGateway& sim, std::chrono::steady_clock
     const std::vector<sim::LoggedFrame> log = sim.Log();
     if (log.empty()) return timeline;
     std::uint64_t previous = log.front().timeUs;
-    timeline.headMs = (static_cast<double>(log.front().timeUs) - static_cast<double>(micros(begin))) / 1000;
+    timeline.headMs =
+        (static_cast<double>(log.front().timeUs) - static_cast<double>(micros(begin))) / 1000;
     for (std::size_t i = 1; i < log.size(); ++i) {
         const double gapMs = static_cast<double>(log[i].timeUs - previous) / 1000;
         (log[i].fromHost ? timeline.programMs : timeline.simulatorMs) += gapMs;

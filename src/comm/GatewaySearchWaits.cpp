@@ -57,8 +57,7 @@ std::uint32_t TakeQuietLeftMs() {
     const auto left = *until - std::chrono::steady_clock::now();
     until.reset();
     if (left <= std::chrono::steady_clock::duration::zero()) return 0;
-    return static_cast<std::uint32_t>(
-        std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 }  // namespace
