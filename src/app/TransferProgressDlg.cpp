@@ -35,10 +35,11 @@ constexpr unsigned kStatusText = 4;
 constexpr unsigned kCounter2Text = 8;
 constexpr unsigned kExplanationText = 16;
 constexpr unsigned kAllProgressTexts = ~0u;
-// The texts that a turn counts on: written at most a few times a second.
+// The texts that a turn counts on: written at most once a second.
 constexpr unsigned kTurnCounters = kCounterText | kCounter2Text;
-// The calm refresh of the window: a few times a second.
-constexpr int kCalmRefreshMs = 250;
+// The calm refresh of the window: once a second. Laying out and painting the counters a few
+// times a second took half of the processor time of a search that finds nothing.
+constexpr int kCalmRefreshMs = 1000;
 // The fillings a tree remembers: the two views a search turn switches between.
 constexpr std::size_t kRecentFillings = 2;
 
