@@ -160,6 +160,21 @@ void AnswerYesWhenAsked(QObject* context, std::chrono::steady_clock::time_point&
     timer->start(5);
 }
 
+// Notes when a message box was last shown.
+class BoxShowing : public QObject {
+public:
+    BoxShowing() { QApplication::instance()->installEventFilter(this); }
+    ~BoxShowing() override { QApplication::instance()->removeEventFilter(this); }
+    std::chrono::steady_clock::time_point shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            shown = std::chrono::steady_clock::now();
+        return false;
+    }
+};
+
 // What the load must wait in any case, by the rules of the gateway and the devices: every
 // gateway command pauses before it is sent, a radio-mode switch also after it; a battery device
 // settles after its acknowledge. Radio telegrams go out without a pause and the simulated
@@ -173,6 +188,37 @@ struct MandatedWaits {
         return pauseMs * (commands + radioModes) + kBatterySettleMs * batteryDevices;
     }
 };
+
+// Where a load's time went, from the simulated gateway's log: the gaps before the frames the
+// program sent (its mandated waits and its own time from an answer to its next frame), the gaps
+// before the frames the simulator sent (its own time to answer), and the ends.
+struct LoadTimeline {
+    double programMs = 0;    // before the program's frames, the mandated waits included
+    double simulatorMs = 0;  // before the simulator's frames
+    double headMs = 0;       // the click on "Ja" to the first frame
+    double tailMs = 0;       // the last frame to the end of the load
+};
+
+LoadTimeline SplitLoadTime(const sim::SimGateway& sim, std::chrono::steady_clock::time_point begin,
+                           std::chrono::steady_clock::time_point end) {
+    const auto micros = [](std::chrono::steady_clock::time_point t) {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count());
+    };
+    LoadTimeline timeline;
+    const std::vector<sim::LoggedFrame> log = sim.Log();
+    if (log.empty()) return timeline;
+    std::uint64_t previous = log.front().timeUs;
+    timeline.headMs =
+        (static_cast<double>(log.front().timeUs) - static_cast<double>(micros(begin))) / 1000;
+    for (std::size_t i = 1; i < log.size(); ++i) {
+        const double gapMs = static_cast<double>(log[i].timeUs - previous) / 1000;
+        (log[i].fromHost ? timeline.programMs : timeline.simulatorMs) += gapMs;
+        previous = log[i].timeUs;
+    }
+    timeline.tailMs = (static_cast<double>(micros(end)) - static_cast<double>(previous)) / 1000;
+    return timeline;
+}
 
 MandatedWaits CountMandatedWaits(const sim::SimGateway& sim) {
     MandatedWaits w;
@@ -226,6 +272,7 @@ void LoadAllDevices(benchmark::State& state) {
         AnswerYesWhenAsked(&loop, begin);
         // A box at the load's end is answered as it comes, and named.
         QTimer endBoxes;
+        BoxShowing boxShowing;
         QObject::connect(&endBoxes, &QTimer::timeout, &loop, [&begin] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || begin == std::chrono::steady_clock::time_point{}) return;
@@ -255,6 +302,7 @@ void LoadAllDevices(benchmark::State& state) {
             state.SkipWithError("the load did not complete");
             return;
         }
+        const LoadTimeline timeline = SplitLoadTime(program.Gateway(), begin, end);
         const double overhead = (measuredMs - mandatedMs) * 100 / mandatedMs;
         if (!first) {
             overheads.push_back(overhead);
@@ -267,6 +315,15 @@ void LoadAllDevices(benchmark::State& state) {
             first ? "(first of the run) " : "", waits.telegrams, waits.commands, waits.radioModes,
             waits.batteryDevices, measuredMs, mandatedMs, measuredMs - mandatedMs, overhead,
             busyMs);
+        std::printf(
+            "  the click to the first frame %.1f ms; before the program's frames %.1f ms, of them "
+            "%.1f ms its own (%.2f ms a frame); before the simulator's frames %.1f ms; the last "
+            "frame to the end %.1f ms, of them %.1f ms with the box at the end up\n",
+            timeline.headMs, timeline.programMs, timeline.programMs - mandatedMs,
+            (timeline.programMs - mandatedMs) /
+                static_cast<double>(std::max(waits.telegrams + waits.commands, 1)),
+            timeline.simulatorMs, timeline.tailMs,
+            std::chrono::duration<double, std::milli>(end - boxShowing.shown).count());
     }
     const auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;

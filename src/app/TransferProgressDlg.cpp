@@ -35,10 +35,11 @@ constexpr unsigned kStatusText = 4;
 constexpr unsigned kCounter2Text = 8;
 constexpr unsigned kExplanationText = 16;
 constexpr unsigned kAllProgressTexts = ~0u;
-// The texts that a turn counts on: written at most a few times a second.
+// The texts that a turn counts on: written at most once a second.
 constexpr unsigned kTurnCounters = kCounterText | kCounter2Text;
-// The calm refresh of the window: a few times a second.
-constexpr int kCalmRefreshMs = 250;
+// The calm refresh of the window: once a second. Laying out and painting the counters a few
+// times a second took half of the processor time of a search that finds nothing.
+constexpr int kCalmRefreshMs = 1000;
 // The fillings a tree remembers: the two views a search turn switches between.
 constexpr std::size_t kRecentFillings = 2;
 
@@ -366,11 +367,7 @@ std::vector<std::uint32_t> CTransferProgressDlg::TreeItemData(int tree) const {
         for (const ProgressTreeItem& item : *waiting) data.push_back(item.data);
         return data;
     }
-    const QTreeWidget* widget = Tree(tree);
-    for (int i = 0; i < widget->topLevelItemCount(); ++i) {
-        data.push_back(widget->topLevelItem(i)->data(0, Qt::UserRole).toUInt());
-    }
-    return data;
+    return trees_[static_cast<std::size_t>(tree)].shownData;
 }
 
 void CTransferProgressDlg::FillTree(int tree, const std::vector<ProgressTreeItem>& items) {
@@ -405,6 +402,8 @@ void CTransferProgressDlg::Refill(int tree, const std::vector<ProgressTreeItem>&
         lines.append(line);
     }
     widget->addTopLevelItems(lines);
+    rows.shownData.clear();
+    for (const ProgressTreeItem& item : items) rows.shownData.push_back(item.data);
     std::erase(rows.recent, items);
     rows.recent.insert(rows.recent.begin(), items);
     if (rows.recent.size() > kRecentFillings) rows.recent.resize(kRecentFillings);
@@ -429,10 +428,8 @@ void CTransferProgressDlg::SetItemBold(int tree, int index, bool bold) {
         PlainNowRowsLeftForLater();
         return;
     }
-    if (boldRows_.erase(row) == 0 && !rowsToPlain_.contains(row)) {
-        ApplyBold(row, false);
-        return;
-    }
+    // A row is bold only while it is marked or waits to go plain: any other row is plain already.
+    if (boldRows_.erase(row) == 0 && !rowsToPlain_.contains(row)) return;
     rowsToPlain_.insert(row);
     if (!boldRows_.empty() || !RoutineChangeWaits()) PlainNowRowsLeftForLater();
 }

@@ -77,6 +77,8 @@ private:
     struct TreeRows {
         std::optional<std::vector<ProgressTreeItem>> waiting;
         std::vector<std::vector<ProgressTreeItem>> recent;  // the last fillings, newest first
+        // The data of the rows the tree shows, kept at each filling: every turn asks for it.
+        std::vector<std::uint32_t> shownData;
     };
     QTreeWidget* Tree(int tree) const;
     void Refill(int tree, const std::vector<ProgressTreeItem>& items);
@@ -98,7 +100,7 @@ private:
     bool textsWritten_ = false;
     unsigned textsToWrite_ = ~0u;
     // A search turns many times a second, each turn counting and marking its device bold for its
-    // wait and plain again: what only counts on or unmarks waits for a calm refresh a few times a
+    // wait and plain again: what only counts on or unmarks waits for a calm refresh once a
     // second, so that the window is not laid out and painted at every turn. Whatever else changes
     // (a text, a device marked, a tree refilled) shows at once, and with it what waited.
     QTimer calmRefresh_;

@@ -217,8 +217,9 @@ bool CGateway::SendCommand(std::span<const std::uint8_t> frame) {
 bool CGateway::SetRadioMode(int mode) {
     const Bytes body{static_cast<std::uint8_t>(mode)};
     if (!SendCommand(BuildFrame(kCmdRadioMode, body))) return false;
-    // The gateway needs a moment to switch before the next frame.
-    GatewayPauseMs(CurrentGatewayTiming().commandPauseMs);
+    // The gateway needs a moment to switch before the next frame; what comes before that frame
+    // (or a wait for the radio) goes on meanwhile.
+    KeepGatewayQuietMs(CurrentGatewayTiming().commandPauseMs);
     return true;
 }
 

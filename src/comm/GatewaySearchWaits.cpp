@@ -1,8 +1,11 @@
 #include "comm/GatewaySearchWaits.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
+#include "comm/GatewayState.h"
 #include "platform/Clock.h"
 #include "platform/Ui.h"
 
@@ -45,7 +48,33 @@ bool IsGatewaySearchStopped() {
     return g_pumpedSearch && g_pumpedSearch->stopRequested_ && g_pumpedSearch->stopRequested_();
 }
 
+namespace {
+
+// What is left of the owed quiet time, rounded up to whole milliseconds, and the debt cleared.
+std::uint32_t TakeQuietLeftMs() {
+    std::optional<std::chrono::steady_clock::time_point>& until = GatewayInForce().quietUntil;
+    if (!until) return 0;
+    const auto left = *until - std::chrono::steady_clock::now();
+    until.reset();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    return static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace
+
+void KeepGatewayQuietMs(std::uint32_t ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::optional<std::chrono::steady_clock::time_point>& owed = GatewayInForce().quietUntil;
+    if (!owed || *owed < until) owed = until;
+}
+
+void AwaitGatewayQuiet() {
+    if (GatewayInForce().quietUntil) GatewayPauseMs(0);
+}
+
 void GatewayPauseMs(std::uint32_t ms) {
+    ms += TakeQuietLeftMs();
+    if (ms == 0) return;
     if (!IsGatewaySearchRunning()) {
         DelayMs(ms);
         return;

@@ -26,8 +26,17 @@ bool IsGatewaySearchRunning();
 bool IsGatewaySearchStopped();
 
 // A pause the gateway's protocol asks for. Sleeps `ms`; during a pumped search it handles window
-// messages meanwhile and returns early once the search is stopped.
+// messages meanwhile and returns early once the search is stopped. A quiet time still owed
+// (KeepGatewayQuietMs) is slept out first, in the same sleep.
 void GatewayPauseMs(std::uint32_t ms);
+
+// A pause the gateway needs after a frame before it takes the next one (the switch of its radio
+// mode). The program goes on meanwhile; the next frame to the gateway, the next pause and the next
+// wait for its answers first sleep out what is left of it, so that nothing reaches the gateway
+// sooner and no wait starts earlier than after a pause slept at once.
+void KeepGatewayQuietMs(std::uint32_t ms);
+// Sleeps out what is left of the quiet time, as GatewayPauseMs sleeps.
+void AwaitGatewayQuiet();
 
 // During a pumped search: waits up to `ms` for input on `fd`, handling window messages
 // meanwhile, and returns once input may be there, the time passed or the search was stopped.

@@ -2,6 +2,7 @@
 // The gateway port the program has open and what has arrived from it: part of the program's state
 // (ProgramState::gateway), so that whoever owns the state owns the port's record too.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct GatewayState {
     FrameAssembler assembler;
     std::optional<std::uint32_t> lastRadioMs;
     bool exchangeActive = false;
+
+    // Until when the gateway takes no frame after a radio-mode switch; nothing while none is owed.
+    std::optional<std::chrono::steady_clock::time_point> quietUntil;
 };
 
 // The gateway record of the state in force, made when first asked for.

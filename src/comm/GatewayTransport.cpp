@@ -127,6 +127,7 @@ int GatewayOpenSerial(const std::string& name) {
 
 int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
     if (frame.empty()) return -2;
+    AwaitGatewayQuiet();
     switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
             return PortWrite(GatewayInForce().handle, frame.data(), static_cast<int>(frame.size()));
@@ -140,6 +141,7 @@ int GatewayWriteFrame(std::span<const std::uint8_t> frame) {
 
 int GatewayTransact(std::vector<std::uint8_t>& frame, int wanted, int timeoutMs) {
     if (frame.empty() || wanted < 1) return -2;
+    AwaitGatewayQuiet();
     switch (GatewayInForce().transport) {
         case GatewayTransport::Serial:
             return SerialTransact(frame, wanted, timeoutMs);

@@ -6,6 +6,7 @@
 
 #include "comm/FrameAssembler.h"
 #include "comm/GatewayLink.h"
+#include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayState.h"
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
@@ -163,8 +164,11 @@ int RestMs(int mode, std::uint32_t deadline, std::uint32_t now, std::uint32_t st
 
 bool WaitForGateway(CZinkoDoc& doc, int mode, std::uint32_t ms, std::uint32_t capMs,
                     const bool* stopFlag) {
-    const std::uint32_t start = NowMs();
     if (ms == 0) return true;
+    // A wait for the radio starts once the gateway has had its quiet time, as it did when the
+    // quiet time was slept at once.
+    AwaitGatewayQuiet();
+    const std::uint32_t start = NowMs();
     std::uint32_t base = start;
     for (;;) {
         // No answer can come through a gateway that went away.

@@ -376,7 +376,12 @@ private:
 // the other, dozens a second, and each would otherwise make and register both anew.
 class WaitSleeper {
 public:
-    WaitSleeper() { rest_.setSingleShot(true); }
+    // Precise: a coarse timer may end the rest a twentieth of it late, and a wait that ends at
+    // its deadline (a device's settling time) would then last longer than it must.
+    WaitSleeper() {
+        rest_.setSingleShot(true);
+        rest_.setTimerType(Qt::PreciseTimer);
+    }
 
     void Sleep(int fd, int ms) {
         WatchInput(fd);

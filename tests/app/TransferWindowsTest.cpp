@@ -254,7 +254,7 @@ TEST_F(TransferWindowsTest, TreesListTheDevicesStillToDoAndRefuseSelection) {
     EXPECT_EQ(dialog.Control<QTreeWidget>(2885)->topLevelItemCount(), 0);  // no senders
 }
 
-// A search turns many times a second: what a turn only counts on is written at most a few times a
+// A search turns many times a second: what a turn only counts on is written at most once a
 // second, the latest at the calm refresh, while any other text shows at once and takes the
 // waiting counters with it.
 TEST_F(TransferWindowsTest, TurnCountersFollowCalmlyAndShowAtOnceWithAnyOtherText) {

@@ -88,10 +88,39 @@ TEST_F(GatewayCommands, ExtendedQualitySettingsGoOutOnceWithAllFiveValues) {
     EXPECT_EQ(Hex(frames[1]), Hex({0x5A, 6, 0x34, 10, 11, 0xA5}));
 }
 
-TEST_F(GatewayCommands, RadioModeWaitsAgainAfterItsFrame) {
-    const auto start = SteadyClock::now();
-    EXPECT_TRUE(gateway.SetRadioMode(1));
-    EXPECT_GE(MillisSince(start), 40);  // 20 ms before, 20 ms after
+// After a radio-mode switch the gateway takes nothing for 20 ms: whatever comes next (the next
+// command with its own pause, a radio telegram, a wait for the radio) comes that much later. The
+// least time from the switch's start: 20 ms before the switch, 20 ms after it, and what the next
+// step waits itself.
+TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
+    CZinkoDoc doc(true);
+    struct Next {
+        const char* name;
+        std::function<void()> step;
+        int leastMs;
+        std::size_t frames;
+    };
+    const std::vector<Next> cases = {
+        {"the next command", [this] { EXPECT_TRUE(gateway.SendCommand1()); }, 60, 2},
+        {"a radio telegram",
+         [] {
+             CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
+             EXPECT_TRUE(msg.Send(false, 0));
+         },
+         40, 2},
+        {"a wait for the radio", [&doc] { WaitForGateway(doc, 0, 10, 10); }, 50, 1},
+    };
+    for (const Next& next : cases) {
+        SCOPED_TRACE(next.name);
+        sim.ClearLog();
+        const auto start = SteadyClock::now();
+        EXPECT_TRUE(gateway.SetRadioMode(1));
+        next.step();
+        EXPECT_GE(MillisSince(start), next.leastMs);
+        const auto frames = TakenFrames();
+        ASSERT_EQ(frames.size(), next.frames);
+        EXPECT_EQ(Hex(frames[0]), Hex({0x5A, 5, 0x1A, 1, 0xA5}));
+    }
 }
 
 TEST_F(GatewayCommands, HandshakeTakesTheGatewaysIdentity) {

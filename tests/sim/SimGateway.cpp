@@ -34,6 +34,12 @@ std::uint64_t SimNowMs() {
                                           .count());
 }
 
+std::uint64_t SimNowUs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
 void OpenPseudoTerminal(int& master, int& slave, std::string& slavePath) {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     char name[128] = {};
@@ -221,7 +227,7 @@ void SimGateway::ReleaseDue() {
     for (; it != outgoing_.end() && it->dueMs <= now; ++it) {
         if (it->isFrame) {
             writeBuffer_.insert(writeBuffer_.end(), garbage_.begin(), garbage_.end());
-            log_.push_back({false, it->bytes, now});
+            log_.push_back({false, it->bytes, now, SimNowUs()});
         }
         writeBuffer_.insert(writeBuffer_.end(), it->bytes.begin(), it->bytes.end());
     }
@@ -259,7 +265,7 @@ void SimGateway::HandleHostBytes(const std::uint8_t* bytes, std::size_t size) {
 
 void SimGateway::HandleHostFrame(const Bytes& frame) {
     if (unplugWanted_) return;  // pulled off the line already
-    log_.push_back({true, frame, SimNowMs()});
+    log_.push_back({true, frame, SimNowMs(), SimNowUs()});
     changed_.notify_all();
     if (frame.size() < 4) return;
     if (frame[2] == unplugCode_ && unplugAt_ > 0 && --unplugAt_ == 0) {

@@ -34,6 +34,7 @@ struct LoggedFrame {
     bool fromHost = false;  // true: the program sent it; false: the gateway sent it
     Bytes bytes;
     std::uint64_t timeMs = 0;  // the simulator's clock
+    std::uint64_t timeUs = 0;  // the same in microseconds, for measurements
 };
 
 struct BatteryStatus {
