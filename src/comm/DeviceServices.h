@@ -35,3 +35,9 @@ inline constexpr std::uint32_t kMepKeyMakAddress = 246;
 
 // Writes the key into the device (MAK or MBK) and tells the user whether it went through.
 bool WriteMepKey(CZinkoDoc& doc, CComp& comp, const MepKey& key, bool mak);
+
+// Reads `count` bytes of the component's device memory from `address` into `bytes`; false
+// when the device did not deliver them. A device loader made for the read does it, unless
+// the hook below is set.
+bool ReadDeviceMemory(CZinkoDoc& doc, CComp& comp, std::uint32_t address, std::size_t count,
+                      std::vector<std::uint8_t>& bytes);
