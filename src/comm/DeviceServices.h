@@ -1,13 +1,16 @@
 #pragma once
 // Single exchanges with one device that the plan's device commands make outside a read-in or a
-// load: the software version check before a settings sheet opens, and writing the key of an
-// energy meter interface. Each makes a device loader of its own for the one transfer.
+// load: the software version check before a settings sheet opens, reading device memory, and
+// writing the key of an energy meter interface. Each makes a device loader of its own for the
+// one transfer.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CComp;
 class CZinkoDoc;
