@@ -9,6 +9,7 @@
 
 #include "model/ReceptionThresholds.h"
 #include "model/ZinkoDoc.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ void BM_RecalcAllConnections(benchmark::State& state) {
     bool failed = false;
     for (auto _ : state) {
         // What the command does before it recalculates.
-        doc.ClearCalculatedFlags();
-        doc.DeleteAutomaticRoutingEntries();
+        ClearCalculatedFlags(doc);
+        DeleteAutomaticRoutingEntries(doc);
         doc.routeFailureText.clear();
-        failed = doc.RecalcAllConnections();
+        failed = RecalcAllConnections(doc);
         benchmark::DoNotOptimize(failed);
     }
     std::size_t routes = 0;

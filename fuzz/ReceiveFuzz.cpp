@@ -1,7 +1,7 @@
 // Feeds arbitrary input to the gateway's receive path of a project whose components hold sensor,
 // target, routing and neighbour tables: either as a serial byte stream through the frame
 // assembler, or as HID input reports through the open HID gateway and the receive poll, and from
-// there to CZinkoDoc::HandleGatewayFrame. Layout of the input: see fuzz::LineBytes.
+// there to HandleGatewayFrame. Layout of the input: see fuzz::LineBytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 
@@ -82,7 +83,7 @@ void ReceiveOverSerial(CZinkoDoc& doc, const Bytes& line) {
     std::uint32_t now = 0;
     for (const std::uint8_t byte : line) {
         now += byte == 0xEE ? 250 : 1;
-        if (auto frame = assembler.PushByte(byte, now)) doc.HandleGatewayFrame(*frame);
+        if (auto frame = assembler.PushByte(byte, now)) HandleGatewayFrame(doc, *frame);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
+#include "routing/DeviceTransfer.h"
 #include "ui/FileDialogs.h"
 
 bool QtDeviceTransferUi::AskImportOptions(ImportOptions& options) {
@@ -87,9 +88,9 @@ void QtDeviceTransferUi::UpdateAllViews() {
 void CDocCommands::RegisterDeviceTransferCommands() {
     transferUi_ = std::make_unique<QtDeviceTransferUi>(doc_, frame_);
     doc_.Services().deviceTransferUi = transferUi_.get();
-    OnCommand(cmd::kReplaceDevice, [this] { doc_.OnReplaceDevice(); });
-    OnCommand(cmd::kVirtualDevices, [this] { doc_.OnTransferVirtualDevices(); });
-    OnCommand(cmd::kInsertFromProject, [this] { doc_.OnImportProject(); });
+    OnCommand(cmd::kReplaceDevice, [this] { OnReplaceDevice(doc_); });
+    OnCommand(cmd::kVirtualDevices, [this] { OnTransferVirtualDevices(doc_); });
+    OnCommand(cmd::kInsertFromProject, [this] { OnImportProject(doc_); });
     OnCommand(cmd::kDeviceList, [this] {
         CDeviceListDlg dialog(doc_, &frame_);
         dialog.DoModal();

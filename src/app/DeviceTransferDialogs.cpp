@@ -480,6 +480,6 @@ void CTransferVirtualDevicesDlg::OnOK() {
     }
     const bool reception = Control<QCheckBox>(kCheckReception)->isChecked();
     for (const auto& [plannedId, realId] : pairs)
-        doc_.TransferVirtualDevice(plannedId, realId, reception);
+        TransferVirtualDevice(doc_, plannedId, realId, reception);
     EndDialog(IDOK);
 }

@@ -8,27 +8,28 @@
 #include "comm/TestTelegrams.h"
 #include "model/DeviceSettingsRules.h"
 #include "model/ZinkoDoc.h"
+#include "routing/DocDiagnosisServices.h"
 #include "tools/TestValuesDlg.h"
 
 void CDocCommands::RegisterDiagnosisCommands() {
     OnCommand(cmd::kAllHearEachOther, [this] {
-        doc_.OnAllHearEachOther();
+        OnAllHearEachOther(doc_);
         UpdateAllViews();
     });
     OnCommand(cmd::kNobodyHears, [this] {
-        doc_.OnNobodyHears();
+        OnNobodyHears(doc_);
         UpdateAllViews();
     });
-    OnCommand(cmd::kShowDelays, [this] { doc_.OnShowDelays(); });
+    OnCommand(cmd::kShowDelays, [this] { OnShowDelays(doc_); });
     const std::pair<int, int> delayModes[] = {
         {cmd::kDelayKeep, 1}, {cmd::kDelayQuick, 4}, {cmd::kDelaySafe, 2}};
     for (const auto& [id, mode] : delayModes) {
-        OnCommand(id, [this, mode = mode] { doc_.OnCalculateDelays(mode); });
+        OnCommand(id, [this, mode = mode] { OnCalculateDelays(doc_, mode); });
     }
     OnCommand(cmd::kDelaySettings, [this] { RunRadioTestValues(); });
     for (const NewCompEntry& entry : NewCompEntries()) {
         OnCommand(entry.id, [this, entry] {
-            doc_.AddTestComponent(entry.type, static_cast<std::uint16_t>(entry.version));
+            AddTestComponent(doc_, entry.type, static_cast<std::uint16_t>(entry.version));
             UpdateAllViews();
         });
     }
@@ -36,7 +37,7 @@ void CDocCommands::RegisterDiagnosisCommands() {
         // Without a gateway the telegram is simply not sent.
         OnCommand(cmd::kTestTelegramFirst + i, [i] { SendTestTelegram(i); });
     }
-    OnCommand(cmd::kOneToN, [this] { doc_.OnOneToN(); });
+    OnCommand(cmd::kOneToN, [this] { OnOneToN(doc_); });
 }
 
 // "Delay Settings...": the first component's values, given to every component on "Laden".
@@ -44,5 +45,5 @@ void CDocCommands::RunRadioTestValues() {
     devicesettings::RadioTestValues values;
     if (!doc_.comps.empty()) values = devicesettings::RadioTestValuesOf(*doc_.comps.front());
     if (!EditRadioTestValues(values, &frame_)) return;
-    doc_.ApplyRadioTestValuesToAll(values);
+    ApplyRadioTestValuesToAll(doc_, values);
 }

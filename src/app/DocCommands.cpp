@@ -13,10 +13,15 @@
 #include "app/TextDialogs.h"
 #include "app/TopologyDlg.h"
 #include "app/ZinkoView.h"
+#include "comm/DocEciList.h"
+#include "comm/DocLoad.h"
+#include "comm/DocReadIn.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewaySearchWaits.h"
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
+#include "comm/MonitorCommand.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/TransferStates.h"
@@ -24,6 +29,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "ui/Controls.h"
 #include "ui/FileDialogs.h"
 
@@ -348,7 +354,7 @@ void CDocCommands::ToggleRouterDisplay() {
 void CDocCommands::RegisterProjectCommands() {
     OnCommand(cmd::kOverview, [this] { RunConfigOverview(doc_, &frame_); });
     OnCommand(cmd::kRecord, [this] {
-        doc_.OnMonitor();
+        OnMonitor(doc_);
         UpdateAllViews();
     });
     OnCommand(cmd::kFileSave, [this] {
@@ -362,22 +368,22 @@ void CDocCommands::RegisterProjectCommands() {
     OnCommand(cmd::kDefineTopology, [this] { RunTopologyDialog(doc_, frame_); });
     OnCommand(cmd::kConnectGateway, [this] { doc_.OnConnectGateway(); });
     OnCommand(cmd::kDisconnectGateway, [this] { doc_.OnDisconnectGateway(); });
-    OnCommand(cmd::kGatewayReset, [this] { doc_.OnGatewayReset(); });
-    OnCommand(cmd::kGatewayQualityTest, [this] { doc_.OnGatewayQualityTest(); });
-    OnCommand(cmd::kGatewayRfSettings, [this] { doc_.OnGatewayRfSettings(); });
-    OnCommand(cmd::kGatewaySoftwareUpdate, [this] { doc_.OnGatewaySoftwareUpdate(); });
+    OnCommand(cmd::kGatewayReset, [this] { OnGatewayReset(doc_); });
+    OnCommand(cmd::kGatewayQualityTest, [this] { OnGatewayQualityTest(doc_); });
+    OnCommand(cmd::kGatewayRfSettings, [this] { OnGatewayRfSettings(doc_); });
+    OnCommand(cmd::kGatewaySoftwareUpdate, [this] { OnGatewaySoftwareUpdate(doc_); });
     OnCommand(cmd::kDeleteAllTables, [this] {
-        doc_.OnDeleteAllTables();
+        OnDeleteAllTables(doc_);
         UpdateAllViews();
     });
     OnCommand(cmd::kRecalcAll, [this] {
-        doc_.RecalcAllConnectionsCommand();
+        RecalcAllConnectionsCommand(doc_);
         UpdateAllViews();
     });
     OnCommand(cmd::kDeleteRoutingTables, [this] {
         {
             const WaitCursor wait;
-            doc_.DeleteAutomaticRoutingTables();
+            DeleteAutomaticRoutingTables(doc_);
         }
         UpdateAllViews();
     });
@@ -392,11 +398,11 @@ void CDocCommands::RegisterTransferCommands() {
     // The commands only arm the operation; the idle steps do the work. The command states are
     // refreshed at once, so that the project's commands grey out before the first step.
     const std::pair<int, std::function<void(CZinkoDoc&)>> commands[] = {
-        {cmd::kReadIn, [](CZinkoDoc& doc) { doc.OnReadIn(); }},
-        {cmd::kReadReception, [](CZinkoDoc& doc) { doc.OnReadReceptionQuality(); }},
-        {cmd::kLoadChanges, [](CZinkoDoc& doc) { doc.OnLoadChanges(); }},
-        {cmd::kLoadAll, [](CZinkoDoc& doc) { doc.OnLoadAll(); }},
-        {cmd::kResetAllDevices, [](CZinkoDoc& doc) { doc.OnLoadBasicSettings(); }}};
+        {cmd::kReadIn, [](CZinkoDoc& doc) { OnReadIn(doc); }},
+        {cmd::kReadReception, [](CZinkoDoc& doc) { OnReadReceptionQuality(doc); }},
+        {cmd::kLoadChanges, [](CZinkoDoc& doc) { OnLoadChanges(doc); }},
+        {cmd::kLoadAll, [](CZinkoDoc& doc) { OnLoadAll(doc); }},
+        {cmd::kResetAllDevices, [](CZinkoDoc& doc) { OnLoadBasicSettings(doc); }}};
     for (const auto& [id, arm] : commands) {
         OnCommand(id, [this, arm = arm] {
             arm(doc_);
@@ -506,7 +512,7 @@ void CDocCommands::RunOptions() {
     if (dialog.sampleCaseCreate >= 0) CreateSampleCase(dialog.sampleCaseCreate);
     // The interfaces' new address type and their pending block live in the project file: closing
     // without saving would lose them, and the interfaces would never learn the new type.
-    if (doc_.ApplyLanRoutingToEcis()) doc_.SetModifiedFlag();
+    if (ApplyLanRoutingToEcis(doc_)) doc_.SetModifiedFlag();
 }
 
 void CDocCommands::CreateSampleCase(int n) {

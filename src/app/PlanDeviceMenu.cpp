@@ -19,6 +19,8 @@
 #include "app/TextDialogs.h"
 #include "app/TopologyPopupMenu.h"
 #include "app/ValueDlg.h"
+#include "comm/DocEciList.h"
+#include "comm/DocReadIn.h"
 #include "comm/FirmwareDownload.h"
 #include "comm/ReceivePoll.h"
 #include "dialogs/DeviceDialogRegistry.h"
@@ -36,6 +38,7 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "ui/Commands.h"
 #include "ui/Controls.h"
 
@@ -425,7 +428,7 @@ public:
             case kShowEciList:
                 return doc_.ShowEciList(&c_);
             case kNetworkTest:
-                return doc_.StartNetworkTest(c_);
+                return StartNetworkTest(doc_, c_);
             case kNetworkSettings:
             case kInitialise:
                 return plan_.InitNetworkDevice(c_);
@@ -459,7 +462,7 @@ private:
     // Removing or resetting the device changes the connections it takes part in: the user
     // confirms first. False when he declines.
     bool ConfirmConnectionChanges() {
-        const int consequences = doc_.RecalcConnectionsOf(&c_, true, true, false);
+        const int consequences = RecalcConnectionsOf(doc_, &c_, true, true, false);
         return consequences == 0 || plan_.ConfirmDeleteDevices(&c_, consequences);
     }
 
@@ -505,8 +508,8 @@ private:
 
     void LoadBasicSettings() {
         if (!ConfirmConnectionChanges()) return;
-        if ((doc_.RecalcConnectionsOf(&c_, true, false, false) & CZinkoDoc::kRecalcFailed) != 0) {
-            doc_.ShowRouteFailures();
+        if ((RecalcConnectionsOf(doc_, &c_, true, false, false) & CZinkoDoc::kRecalcFailed) != 0) {
+            ShowRouteFailures(doc_);
         }
         c_.ResetDeviceData();
         if (devicetypes::IsRoomManagerType(c_.type)) c_.roomManager.Reset();
@@ -618,7 +621,7 @@ private:
         }
         c_.SetAux27(0);
         c_.pendingMask |= loadblocks::kParameters;
-        doc_.RecalcConnectionsVia(&c_, 0);
+        RecalcConnectionsVia(doc_, &c_, 0);
         ShowMessage(mt::kRoutingDisabled, MB_OK | MB_ICONINFORMATION);
         Snapshot();
     }
@@ -653,7 +656,7 @@ private:
     }
 
     void MeasureReception() {
-        doc_.ForgetReceptionOf(c_);
+        ForgetReceptionOf(doc_, c_);
         c_.DeleteNeighbourEntries();
         c_.readMask &= ~loadblocks::kReachability;
         ds::ArmDeviceReadIn(doc_, c_);

@@ -20,6 +20,7 @@
 #include "app/SwitchTelegrams.h"
 #include "app/TextDialogs.h"
 #include "app/ZinkoView.h"
+#include "comm/DocLoad.h"
 #include "model/LoadBlocks.h"
 #include "model/LongOperations.h"
 #include "model/UndoHistory.h"
@@ -172,7 +173,7 @@ bool CPlanListCtrl::AddComp(CComp* comp) {
 bool CPlanListCtrl::DeleteComp(CComp* comp, bool alsoInOthers, bool recompute) {
     if (!doc_ || !comp) return true;
     ForgetComp(*comp);
-    doc_->RemoveComp(comp, alsoInOthers, recompute);
+    RemoveComp(*doc_, comp, alsoInOthers, recompute);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Ui.h"
 #include "routing/Connection.h"
+#include "routing/DeviceTransfer.h"
 #include "routing/PlanDisconnect.h"
 #include "routing/PlanLineSets.h"
 #include "routing/PlanMenuTextIds.h"
@@ -239,12 +240,12 @@ void CPlanListCtrl::RunBackgroundCommand(int command, QPoint point) {
     switch (command) {
         case kPasteCopied: {
             const PlanPoint at = ToPlanPoint(point);
-            doc_->PasteCopiedDevices(nullptr, &at);
+            PasteCopiedDevices(*doc_, nullptr, &at);
             PushUndoSnapshot(false);
             break;
         }
         case kInsertVirtual:
-            doc_->InsertDevices(nullptr, 0);
+            InsertDevices(*doc_, nullptr, 0);
             break;
         case kInsertPicture:
             docCommand(cmd::kInsertPicture);

@@ -4,6 +4,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/PlanModes.h"
 #include "app/RoutingEntryEditors.h"
+#include "comm/DocReadIn.h"
 #include "images/WindowCommit.h"
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
@@ -17,7 +18,7 @@ void CPlanListCtrl::EditLinkQuality(CComp& comp) {
     if (Modes().selection) dialog.selection = &selection_;
     // The dialog writes the qualities of any pair of devices, both ways.
     WindowCommit commit(*doc_, WindowReach::WholeProject());
-    if (dialog.DoModal() == IDOK && dialog.reverseDirection) doc_->MirrorNeighbourRssi(comp);
+    if (dialog.DoModal() == IDOK && dialog.reverseDirection) MirrorNeighbourRssi(*doc_, comp);
     // The dialog wrote its values at once, so even a cancelled run may have changed some; a run
     // that changed none leaves no undo step.
     UpdateAllViews();

@@ -17,6 +17,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/PlanMenuTextIds.h"
 #include "ui/Commands.h"
 
@@ -270,7 +271,7 @@ bool CPlanListCtrl::RunGroupWindow(CComp& clicked, const devicesettings::Setting
 void CPlanListCtrl::RemoveSelection() {
     int consequences = 0;
     for (CComp* comp : selection_) {
-        if (!IsVirtual(*comp)) consequences |= doc_->RecalcConnectionsOf(comp, true, true, false);
+        if (!IsVirtual(*comp)) consequences |= RecalcConnectionsOf(*doc_, comp, true, true, false);
     }
     bool changedCase = false;
     bool passwordCase = false;
@@ -326,11 +327,11 @@ void CPlanListCtrl::LoadSelectionBasicSettings() {
     if (!doc_->IsGatewayConnected() || IsTransferRunning()) return;
     int consequences = 0;
     for (CComp* comp : selection_)
-        consequences |= doc_->RecalcConnectionsOf(comp, true, true, true);
+        consequences |= RecalcConnectionsOf(*doc_, comp, true, true, true);
     if (consequences != 0 && !ConfirmDeleteDevices(nullptr, consequences)) return;
     doc_->selection.clear();
     for (CComp* comp : selection_) {
-        if (doc_->RecalcConnectionsOf(comp, true, false, true) != 0) doc_->ShowRouteFailures();
+        if (RecalcConnectionsOf(*doc_, comp, true, false, true) != 0) ShowRouteFailures(*doc_);
         comp->ResetDeviceData();
         comp->roomManager.Reset();
         comp->fbDisplay.ResetToDefaults();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "comm/DeviceLoader.h"
+#include "comm/DocEciList.h"
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
@@ -518,7 +519,7 @@ bool ReadEciList(CDeviceLoader& loader, CComp& c) {
     if (length != copy[kEciCountAt] * kEciRecordSize || address != kEciFirstRecord) return false;
     if (!loader.ReadMemory(&c, &copy, address, length, nullptr, address > 0xFFFF)) return false;
     const DeviceEciListCheck& check = doc.Services().deviceEciListCheck;
-    const int result = check ? check(doc, copy) : doc.MergeDeviceEciList(copy);
+    const int result = check ? check(doc, copy) : MergeDeviceEciList(doc, copy);
     if (result == 0 || result == 1) c.pendingMask &= ~loadblocks::kDataPointList;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "comm/Gateway.h"
 #include "comm/LinkSettings.h"
 #include "comm/MemoryStrings.h"
+#include "comm/MsgSend.h"
 #include "comm/ReceivePoll.h"
 #include "model/LongOperations.h"
 #include "model/Msg.h"
@@ -135,7 +136,7 @@ bool CDeviceLoader::SendWithRetries(CMsg& telegram, std::uint32_t timeoutMs, int
         if (IsWaitStopRequested()) return false;
         document.DeleteReceivedTelegrams();
         // Without an open interface no answer can come: waiting out every try would only stall.
-        if (!telegram.Send(attempt > 1, 0)) return false;
+        if (!SendMsg(telegram, attempt > 1, 0)) return false;
         document.ExpectAnswer(expectedSerial, expectedType, expectedValue, 0);
         const std::uint32_t waitMs = timeoutMs + CurrentGatewayTiming().deviceAnswerExtraMs;
         if (!WaitForGateway(document, kWaitForAnswer, waitMs, 0)) return true;

@@ -33,7 +33,7 @@ class ProgressBar;
 
 // The document's check of an Ethernet-interface list read from a device: -1 unusable, 0 the bare
 // header, 1 or 2 merged into the project list, 3 differs. Without one installed the project's
-// own merge (`CZinkoDoc::MergeDeviceEciList`) decides; tests put their own in the services.
+// own merge (`MergeDeviceEciList`) decides; tests put their own in the services.
 using DeviceEciListCheck = std::function<int(CZinkoDoc& doc, const std::vector<std::uint8_t>&)>;
 
 // While set, a request that got no answer is not repeated (and no resend is counted). Only the

@@ -5,6 +5,7 @@
 #include "comm/DeviceLoader.h"
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
+#include "comm/MsgSend.h"
 #include "comm/TransferSteps.h"
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
@@ -20,6 +21,7 @@
 #include "model/VersionGates.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ void WarningBeeps() {
 void AcknowledgeAnnouncement(CZinkoDoc& doc, CComp& comp) {
     CMsg ack(MSG_ACK, 2, 0, 0, 5, doc.answerSrcPrefix, doc.expectedSerial, 0, comp.id, 0, 0, 7, 120,
              0);
-    ack.Send(false, 0);
+    SendMsg(ack, false, 0);
 }
 
 }  // namespace
@@ -145,7 +147,7 @@ bool CDeviceLoader::LoadNextMainsDevice(bool firstTurn, bool loadFirst, bool qui
     if (firstTurn) {
         CMsg search(MSG_ALLIVE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0);
         search.SetPayloadByte(ALLIVE_FILTER, 0, static_cast<std::uint8_t>(value));
-        search.Send(false, 0);
+        SendMsg(search, false, 0);
         document.DeleteReceivedTelegrams();
         document.announcementWanted = 1;
         PollFor(document, kSearchCollectMs);
@@ -228,7 +230,7 @@ bool CDeviceLoader::RefreshEthernetInterface(CComp& comp, bool quiet, bool& load
     }
     const auto& image = comp.parameterImage;
     if (knownBefore && image.size() > 11 && VersionClass(image[10], image[11]) != oldClass) {
-        document.RecalcConnectionsOf(&comp, true, false, true);
+        RecalcConnectionsOf(document, &comp, true, false, true);
         comp.ResetDeviceData();
         ++OperationState().changedVersionCount;
     }

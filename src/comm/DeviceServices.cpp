@@ -40,10 +40,10 @@ std::string VersionRead(const CComp& c, std::uint8_t major, std::uint8_t minor) 
 
 }  // namespace
 
-bool CZinkoDoc::ReadDeviceMemory(CComp& comp, std::uint32_t address, std::size_t count,
-                                 std::vector<std::uint8_t>& bytes) {
-    if (readDeviceMemory) return readDeviceMemory(comp, address, count, bytes);
-    CDeviceLoader loader(*this);
+bool ReadDeviceMemory(CZinkoDoc& doc, CComp& comp, std::uint32_t address, std::size_t count,
+                      std::vector<std::uint8_t>& bytes) {
+    if (doc.readDeviceMemory) return doc.readDeviceMemory(comp, address, count, bytes);
+    CDeviceLoader loader(doc);
     return loader.ReadMemory(&comp, &bytes, address, static_cast<std::uint32_t>(count), nullptr,
                              address > kMax16BitAddress);
 }
@@ -68,9 +68,9 @@ int CheckDeviceVersion(CZinkoDoc& doc, CComp& comp, std::string& versionText) {
     const bool roomManager = devicetypes::IsRoomManagerType(comp.type);
     std::vector<std::uint8_t> bytes;
     const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
-        return doc.ReadDeviceMemory(comp,
-                                    roomManager ? kRoomManagerVersionAddress : kVersionAddress,
-                                    roomManager ? kRoomManagerVersionBytes : kVersionBytes, bytes);
+        return ReadDeviceMemory(doc, comp,
+                                roomManager ? kRoomManagerVersionAddress : kVersionAddress,
+                                roomManager ? kRoomManagerVersionBytes : kVersionBytes, bytes);
     });
     if (!read || bytes.size() < kVersionBytes) return kVersionNoAnswer;
     if (SameVersion(comp, bytes[0], bytes[1])) return kVersionUnchanged;

@@ -1,13 +1,16 @@
 #pragma once
 // Single exchanges with one device that the plan's device commands make outside a read-in or a
-// load: the software version check before a settings sheet opens, and writing the key of an
-// energy meter interface. Each makes a device loader of its own for the one transfer.
+// load: the software version check before a settings sheet opens, reading device memory, and
+// writing the key of an energy meter interface. Each makes a device loader of its own for the
+// one transfer.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CComp;
 class CZinkoDoc;
@@ -35,3 +38,9 @@ inline constexpr std::uint32_t kMepKeyMakAddress = 246;
 
 // Writes the key into the device (MAK or MBK) and tells the user whether it went through.
 bool WriteMepKey(CZinkoDoc& doc, CComp& comp, const MepKey& key, bool mak);
+
+// Reads `count` bytes of the component's device memory from `address` into `bytes`; false
+// when the device did not deliver them. A device loader made for the read does it, unless
+// the hook below is set.
+bool ReadDeviceMemory(CZinkoDoc& doc, CComp& comp, std::uint32_t address, std::size_t count,
+                      std::vector<std::uint8_t>& bytes);

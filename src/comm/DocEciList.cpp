@@ -1,6 +1,8 @@
 // The project document and the Ethernet interfaces: the LAN-routing option, merging a list read
 // from an interface, and comparing and testing an interface's own copy.
 
+#include "comm/DocEciList.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -14,17 +16,17 @@
 
 // --- the LAN-routing option ---
 
-bool CZinkoDoc::ApplyLanRoutingToEcis() {
+bool ApplyLanRoutingToEcis(CZinkoDoc& doc) {
     const std::int32_t wanted = CECIList::AddressTypeFlag();
     bool changed = false;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (comp->type != devicetypes::kEthernetCi || (comp->ethernetCI.flags & 1) == wanted)
             continue;
         comp->ethernetCI.flags = (comp->ethernetCI.flags & ~1) | wanted;
         comp->SetBlocksPending(loadblocks::kParameters, 0);
         changed = true;
     }
-    if ((eciList.flags & 1) != wanted) UpdateEciList();
+    if ((doc.eciList.flags & 1) != wanted) doc.UpdateEciList();
     return changed;
 }
 
@@ -45,35 +47,37 @@ void TakeAddressWhenUnknown(CComp& comp, const EciEntry& entry) {
     }
 }
 
-}  // namespace
-
-bool CZinkoDoc::MergeEciEntry(const EciEntry& deviceEntry) {
+// Takes a newer record of a known interface; its component takes the address when it had none.
+bool MergeEciEntry(CZinkoDoc& doc, const EciEntry& deviceEntry) {
     EciEntry entry = deviceEntry;
     entry.flags = (entry.flags & ~1u) | CECIList::AddressTypeFlag();
-    const int known = eciList.FindEntry(entry.serial);
-    if (known < 0) return eciList.AddEntry(entry) >= 0;
-    const EciEntry& ours = eciList.entries[static_cast<std::size_t>(known)];
+    const int known = doc.eciList.FindEntry(entry.serial);
+    if (known < 0) return doc.eciList.AddEntry(entry) >= 0;
+    const EciEntry& ours = doc.eciList.entries[static_cast<std::size_t>(known)];
     if (CECIList::EncodeRecord(ours) == CECIList::EncodeRecord(deviceEntry) ||
         ours.timeStamp >= entry.timeStamp) {
         return false;
     }
-    eciList.UpdateEntry(entry);
-    if (CComp* comp = FindCompById(entry.serial)) TakeAddressWhenUnknown(*comp, entry);
+    doc.eciList.UpdateEntry(entry);
+    if (CComp* comp = doc.FindCompById(entry.serial)) TakeAddressWhenUnknown(*comp, entry);
     return true;
 }
 
-bool CZinkoDoc::AddEciFromList(const EciEntry& entry) {
-    if (FindCompById(entry.serial)) return false;
+// An interface of the list that the project does not hold joins it.
+bool AddEciFromList(CZinkoDoc& doc, const EciEntry& entry) {
+    if (doc.FindCompById(entry.serial)) return false;
     auto comp = std::make_unique<CComp>(devicetypes::kEthernetCi, entry.serial, false, 0);
     comp->ethernetCI.flags =
         static_cast<std::int32_t>((entry.flags & ~1u) | CECIList::AddressTypeFlag());
     comp->ethernetCI.ipAddress = entry.ipv4;
     comp->ethernetCI.ipv6Address = entry.ipv6;
-    comps.push_back(std::move(comp));
+    doc.comps.push_back(std::move(comp));
     return true;
 }
 
-int CZinkoDoc::MergeDeviceEciList(const std::vector<std::uint8_t>& image) {
+}  // namespace
+
+int MergeDeviceEciList(CZinkoDoc& doc, const std::vector<std::uint8_t>& image) {
     if (image.size() < CECIList::kHeaderSize) return -1;
     CECIList deviceList;
     deviceList.image = image;
@@ -84,21 +88,21 @@ int CZinkoDoc::MergeDeviceEciList(const std::vector<std::uint8_t>& image) {
     bool changed = false;
     bool added = false;
     for (const EciEntry& entry : deviceList.entries) {
-        changed |= MergeEciEntry(entry);
-        added |= AddEciFromList(entry);
+        changed |= MergeEciEntry(doc, entry);
+        added |= AddEciFromList(doc, entry);
     }
     if (added) {
-        PlaceNewComp();
+        doc.PlaceNewComp();
         CurrentUi().RedrawViews();
     }
-    if (!changed) return deviceList.checksum == eciList.checksum ? 0 : 3;
-    eciList.RebuildHeader(deviceList.timeStamp);
-    if (eciList.checksum == deviceList.checksum) return 1;
-    eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
+    if (!changed) return deviceList.checksum == doc.eciList.checksum ? 0 : 3;
+    doc.eciList.RebuildHeader(deviceList.timeStamp);
+    if (doc.eciList.checksum == deviceList.checksum) return 1;
+    doc.eciList.RebuildHeader(static_cast<std::uint32_t>(std::time(nullptr)));
     return 2;
 }
 
-void CZinkoDoc::ShowEciVersionMessage() {
+void ShowEciVersionMessage([[maybe_unused]] CZinkoDoc& doc) {
     std::uint32_t& count = OperationState().changedVersionCount;
     if (count == 1) {
         ShowMessage(eci_text::kOneEciReset, MB_OK | MB_ICONWARNING);
@@ -110,25 +114,26 @@ void CZinkoDoc::ShowEciVersionMessage() {
 
 // --- the interface's own copy and the network test ---
 
-bool CZinkoDoc::CompareDeviceEciList(CComp& comp) {
-    if (!IsGatewayConnected()) return false;
+bool CompareDeviceEciList(CZinkoDoc& doc, CComp& comp) {
+    if (!doc.IsGatewayConnected()) return false;
     constexpr std::size_t kCompared = 10;  // checksum, time stamp, version, count, length
     std::vector<std::uint8_t> header;
     const bool read = ExchangeInWaitWindow(eci_text::kChecking, [&] {
-        return ReadDeviceMemory(comp, CECIList::kListAddress, kCompared, header);
+        return ReadDeviceMemory(doc, comp, CECIList::kListAddress, kCompared, header);
     });
     return read && header.size() >= kCompared &&
-           eciList.CompareBytes(header, 0, static_cast<int>(kCompared), 0) == 0;
+           doc.eciList.CompareBytes(header, 0, static_cast<int>(kCompared), 0) == 0;
 }
 
-void CZinkoDoc::StartNetworkTest(CComp& comp) {
-    if (eciList.ValidateDataPointList() != 0) {
+void StartNetworkTest(CZinkoDoc& doc, CComp& comp) {
+    if (doc.eciList.ValidateDataPointList() != 0) {
         ShowMessage(eci_text::kNetworkTestListInvalid, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!CompareDeviceEciList(comp)) {
+    if (!CompareDeviceEciList(doc, comp)) {
         ShowMessage(eci_text::kNetworkTestListDiffers, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (TransferWindows* windows = Services().transferWindows) windows->RunNetworkTest(*this, comp);
+    if (TransferWindows* windows = doc.Services().transferWindows)
+        windows->RunNetworkTest(doc, comp);
 }

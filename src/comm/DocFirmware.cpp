@@ -1,11 +1,12 @@
 // The gateway menu's software update.
 
 #include "comm/FirmwareDownload.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 
-void CZinkoDoc::OnGatewaySoftwareUpdate() {
+void OnGatewaySoftwareUpdate(CZinkoDoc& doc) {
     // The download talks to the gateway on its own; a read-in or load must not be cut into.
     if (IsTransferRunning()) return;
-    RunFirmwareDownloadDialog(*this, nullptr);
+    RunFirmwareDownloadDialog(doc, nullptr);
 }

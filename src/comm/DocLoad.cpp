@@ -1,9 +1,13 @@
 // Loading the project's settings into the devices: the three commands that arm a load, the idle
 // step that serves one device per turn, and the end turn.
 
+#include "comm/DocLoad.h"
+
 #include <algorithm>
 
 #include "comm/DeviceLoader.h"
+#include "comm/DocEciList.h"
+#include "comm/DocReadIn.h"
 #include "comm/GatewayLink.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
@@ -20,6 +24,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace {
 
@@ -70,7 +75,7 @@ void FirstLoadTurn(CZinkoDoc& doc) {
     ClearUndoHistory();
     OperationState().deviceCount = 0;
     OperationState().resendCount = 0;
-    doc.SendStayOnline();
+    SendStayOnline(doc);
     doc.AssignDelayClasses(1);
     LoadProcess().pendingTotal = doc.CountPendingComponents(CZinkoDoc::kAllDevices);
 }
@@ -168,7 +173,7 @@ void RemoveListedComps(CZinkoDoc& doc) {
     doc.pendingRemovals.clear();
     for (CComp* comp : removals) {
         if (!doc.selection.empty() && doc.selection.Find(comp) >= 0) continue;
-        doc.RemoveComp(comp, true, true);
+        RemoveComp(doc, comp, true, true);
     }
 }
 
@@ -193,15 +198,15 @@ void EndLoad(CZinkoDoc& doc) {
         doc.LogGatewayEvent(kEventLoadResends, static_cast<std::int32_t>(op.resendCount));
     const bool hadTarget = doc.singleTarget != nullptr;
     CComp* target = doc.pendingRemovals.empty() ? doc.singleTarget : nullptr;
-    doc.CloseTransfer();
+    CloseTransfer(doc);
     RemoveListedComps(doc);
     if (doc.removeMarkedCompsRequest) {
-        doc.RemoveMarkedComps();
+        RemoveMarkedComps(doc);
         doc.removeMarkedCompsRequest = 0;
         doc.removeMarkedCompsCompanion = 0;
     }
     for (const auto& c : doc.comps) c->UpdateIconIndex();
-    doc.ShowEciVersionMessage();
+    ShowEciVersionMessage(doc);
     // The message of a lost gateway says already that what is not loaded stays pending.
     const bool lost = TellOfLostGateway();
     if (!lost && !hadTarget) {
@@ -225,73 +230,74 @@ void IdleWithoutLoad(CZinkoDoc& doc) {
     LoadProcess().idleTurns = 0;
     if (!doc.deferredLoadRequest) return;
     doc.deferredLoadRequest = 0;
-    doc.OnLoadChanges();
+    OnLoadChanges(doc);
 }
 
 }  // namespace
 
 // ==== commands ==================================================================================
 
-void CZinkoDoc::OnLoadChanges() {
-    if (!IsGatewayConnected() || IsReadInActive()) return;
-    if (CountPendingComponents(kAllDevices) == 0) {
+void OnLoadChanges(CZinkoDoc& doc) {
+    if (!doc.IsGatewayConnected() || IsReadInActive()) return;
+    if (doc.CountPendingComponents(CZinkoDoc::kAllDevices) == 0) {
         ShowMessage(transfer_text::kNothingToLoad, MB_OK | MB_ICONINFORMATION);
-        selection.clear();
+        doc.selection.clear();
         // A device armed by "OK + Laden" with nothing to learn is no target of the next load.
-        singleTarget = nullptr;
+        doc.singleTarget = nullptr;
         return;
     }
-    if (HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {
+    if (doc.HasUncomputedConnections(true) && !AskYesNo(transfer_text::kUncomputedConnections)) {
         if (AskYesNo(transfer_text::kShowUncheckedConnections)) {
-            if (TransferDialogs* dialogs = Services().transferDialogs)
+            if (TransferDialogs* dialogs = doc.Services().transferDialogs)
                 dialogs->ShowUncheckedConnections();
         }
         return;
     }
     LongOperationState& op = OperationState();
-    if (singleTarget) {
-        op.phase = PhaseOf(*singleTarget);
+    if (doc.singleTarget) {
+        op.phase = PhaseOf(*doc.singleTarget);
     } else {
-        op.phase = CountPendingComponents(kMainsDevices) != 0 ? OperationPhase::Mains
-                                                              : OperationPhase::Battery;
+        op.phase = doc.CountPendingComponents(CZinkoDoc::kMainsDevices) != 0
+                       ? OperationPhase::Mains
+                       : OperationPhase::Battery;
     }
     op.kind = OperationKind::LoadOrPlainReadIn;
-    WarnOfInvalidEciList(*this);
-    StartProgressDialog();
-    SetProgress(*this, 0);
+    WarnOfInvalidEciList(doc);
+    doc.StartProgressDialog();
+    SetProgress(doc, 0);
     SetAbortRequested(false);
-    UpdatePhaseButton(*this);
-    if (op.phase == OperationPhase::Mains) ShowMainsSearchHints(*this);
-    PrepareLoadChanges();
+    UpdatePhaseButton(doc);
+    if (op.phase == OperationPhase::Mains) ShowMainsSearchHints(doc);
+    doc.PrepareLoadChanges();
     // A load of a selection goes on after each of its devices was served.
-    keepRunningForTarget = selection.empty() ? 0 : 1;
+    doc.keepRunningForTarget = doc.selection.empty() ? 0 : 1;
     SetLoadActive(true);
-    SetModifiedFlag();
-    loader = std::make_unique<CDeviceLoader>(*this);
+    doc.SetModifiedFlag();
+    doc.loader = std::make_unique<CDeviceLoader>(doc);
 }
 
-void CZinkoDoc::OnLoadAll() {
+void OnLoadAll(CZinkoDoc& doc) {
     if (!AskYesNo(transfer_text::kLoadAllQuestion)) return;
-    const bool unknownBlocks = std::any_of(comps.begin(), comps.end(), [](const auto& c) {
-        return (c->readMask | kTaskTestMessage) != loadblocks::kAll;
+    const bool unknownBlocks = std::any_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
+        return (c->readMask | CZinkoDoc::kTaskTestMessage) != loadblocks::kAll;
     });
     if (unknownBlocks) {
         ShowMessage(transfer_text::kLoadAllRefused, MB_OK | MB_ICONWARNING);
         return;
     }
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         if (c->HasRoutingTable()) {
             c->pendingMask |= loadblocks::kRoutingTable;
-            deferredLoadRequest = 1;
+            doc.deferredLoadRequest = 1;
         }
         if (c->HasTargetTable()) {
             c->pendingMask |= loadblocks::kTargetTable;
             c->MarkTargetsChanged(CComp::kAllTargets);
-            deferredLoadRequest = 1;
+            doc.deferredLoadRequest = 1;
         }
         if (c->HasSensorTable()) {
             c->pendingMask |= loadblocks::kSensorTable;
-            deferredLoadRequest = 1;
+            doc.deferredLoadRequest = 1;
         }
         c->pendingMask |= loadblocks::kParameters | loadblocks::kName;
         if (devicetypes::IsRoomManagerType(c->type)) c->roomManager.SetAllChanged();
@@ -300,36 +306,37 @@ void CZinkoDoc::OnLoadAll() {
     }
     PushUndoSnapshot(false);
     // Without a gateway the load cannot follow; the marks keep the work for a later one.
-    if (!IsGatewayConnected())
+    if (!doc.IsGatewayConnected())
         ShowMessage(transfer_text::kLoadAllWaitsForGateway, MB_OK | MB_ICONINFORMATION);
 }
 
-void CZinkoDoc::OnLoadBasicSettings() {
+void OnLoadBasicSettings(CZinkoDoc& doc) {
     // The project's tables are emptied only when the devices' resets can follow.
-    if (!IsGatewayConnected() || IsTransferRunning()) return;
-    OnResetAllDevices();
+    if (!doc.IsGatewayConnected() || IsTransferRunning()) return;
+    doc.OnResetAllDevices();
 }
 
-bool CZinkoDoc::RemoveComp(CComp* comp, bool alsoInOthers, bool recompute) {
+bool RemoveComp(CZinkoDoc& doc, CComp* comp, bool alsoInOthers, bool recompute) {
     if (!comp) return false;
-    SetModifiedFlag();
-    if (recompute && (RecalcConnectionsOf(comp, alsoInOthers, false, false) & kRecalcFailed) != 0) {
-        ShowRouteFailures();
+    doc.SetModifiedFlag();
+    if (recompute && (RecalcConnectionsOf(doc, comp, alsoInOthers, false, false) &
+                      CZinkoDoc::kRecalcFailed) != 0) {
+        ShowRouteFailures(doc);
     }
-    return DeleteComp(comp);
+    return DeleteComp(doc, comp);
 }
 
-void CZinkoDoc::CloseTransfer() {
-    CloseProgressDialog();
-    loader.reset();
-    singleTarget = nullptr;
+void CloseTransfer(CZinkoDoc& doc) {
+    doc.CloseProgressDialog();
+    doc.loader.reset();
+    doc.singleTarget = nullptr;
 }
 
-void CZinkoDoc::SendStayOnline() {
-    SetGatewayRadioMode(*this, 0);
+void SendStayOnline(CZinkoDoc& doc) {
+    SetGatewayRadioMode(doc, 0);
     CMsg stayOnline(MSG_STAY_ONLINE, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 0, 0, 0, 7, 120, 0, 0);
-    SendTelegramThroughGateway(*this, stayOnline);
-    SetGatewayRadioMode(*this, 1);
+    SendTelegramThroughGateway(doc, stayOnline);
+    SetGatewayRadioMode(doc, 1);
 }
 
 // ==== idle step =================================================================================

@@ -1,10 +1,14 @@
 // The read-in of an installation: the commands that arm it, the idle step's states (search,
 // test-message batches, reception tables, clean-up, reception quality) and the finish.
 
+#include "comm/DocReadIn.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "comm/DeviceLoader.h"
+#include "comm/DocEciList.h"
+#include "comm/DocLoad.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
@@ -22,6 +26,7 @@
 #include "platform/Format.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace {
 
@@ -83,7 +88,7 @@ void ForgetAllReception(CZinkoDoc& doc) {
         if (c->planned) continue;
         if (IsPlanSelectionModeOn()) {
             // What the other selected devices heard of this one; unselected ones keep theirs.
-            if (IsSelectedOnPlan(*c)) doc.ForgetReceptionOf(*c);
+            if (IsSelectedOnPlan(*c)) ForgetReceptionOf(doc, *c);
         } else {
             c->DeleteNeighbourEntries();
         }
@@ -92,7 +97,7 @@ void ForgetAllReception(CZinkoDoc& doc) {
 
 void ForgetReceptionOfTarget(CZinkoDoc& doc, CComp& target) {
     target.DeleteNeighbourEntries();
-    doc.ForgetReceptionOf(target);
+    ForgetReceptionOf(doc, target);
 }
 
 // --- states ---
@@ -101,7 +106,7 @@ void Start(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     OperationState().turnCount = 0;
     OperationState().resendCount = 0;
-    doc.SendStayOnline();
+    SendStayOnline(doc);
     ShowHints(doc, TransferProgress::kPictureMains, transfer_text::kTransferHeading,
               transfer_text::kTransferExplanation);
     doc.batchIndex = 0;
@@ -113,12 +118,12 @@ void Start(CZinkoDoc& doc) {
     }
     r.state = ReadInState::kReception;
     r.subStep = 1;
-    doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+    ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
     // Battery devices send no test message.
-    doc.SetTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false, false);
+    SetTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false, false);
     r.receptionTarget = doc.singleTarget;
     doc.singleTarget = nullptr;
-    doc.MarkBugfixEntries(r.receptionTarget);
+    MarkBugfixEntries(doc, r.receptionTarget);
 }
 
 void AbortSearch(CZinkoDoc& doc) {
@@ -129,7 +134,7 @@ void AbortSearch(CZinkoDoc& doc) {
         ReadInProcess().state = ReadInState::kFinish;
         return;
     }
-    doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+    ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
     SetProgress(doc, 1);
     ReadInProcess().state = ReadInState::kCleanUp;
 }
@@ -181,13 +186,13 @@ void SearchTurn(CZinkoDoc& doc, bool announced) {
     // Unannounced turns go on with the later turns' filter.
     int mode = kSearchLaterTurn;
     if (announced) {
-        r.knownCount = doc.CountKnownComps(CZinkoDoc::kAllDevices, 0x10);
+        r.knownCount = CountKnownComps(doc, CZinkoDoc::kAllDevices, 0x10);
         mode = doc.comps.empty()                 ? kSearchEmptyProject
                : OperationState().turnCount == 1 ? kSearchFirstTurn
                                                  : kSearchLaterTurn;
     }
     const int found = NextStep(doc, announced, false, false, mode, 0);
-    doc.UpdateReadInProgress(2, r.knownCount);
+    UpdateReadInProgress(doc, 2, r.knownCount);
     if (found != 0) {
         r.searchRound = 0;
         doc.PlaceNewComp();
@@ -207,16 +212,16 @@ void Search(CZinkoDoc& doc) {
     ShowTurn(doc, true);
     ShowWhetherAllRead(doc);
     doc.RefreshProgressTrees(false);
-    if (doc.IsSearchRoundDone(r.searchRound, r.moreBatches)) {
+    if (IsSearchRoundDone(doc, r.searchRound, r.moreBatches)) {
         if (doc.loader) doc.loader->reachableCount = 0;
-        doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kReadTables;
         r.moreBatches = false;
-        doc.SetRoundMarks(CZinkoDoc::kAllDevices, 0);
-    } else if (doc.IsSearchExhausted(r.searchRound)) {
-        if (!doc.singleTarget) doc.MarkBugfixEntries(nullptr);
+        SetRoundMarks(doc, CZinkoDoc::kAllDevices, 0);
+    } else if (IsSearchExhausted(doc, r.searchRound)) {
+        if (!doc.singleTarget) MarkBugfixEntries(doc, nullptr);
         r.moreBatches =
-            doc.ReleaseTestBatch(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskTestMessage, false);
+            ReleaseTestBatch(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskTestMessage, false);
         NextStep(doc, false, false, false, 1, 1);
         r.searchRound = 0;
         if (doc.batchIndex >= static_cast<int>(doc.comps.size())) {
@@ -236,19 +241,19 @@ void CleanUp(CZinkoDoc& doc) {
               transfer_text::kCleanUpExplanation);
     ShowPhaseButton(doc, false);
     SetCountStatus(doc, transfer_text::kTablesToRead,
-                   doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable));
+                   CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable));
     doc.RefreshProgressTrees(true);
     ShowSkipAsAbort(doc);
     r.renameAfterwards = false;
     NextStep(doc, false, true, false, 1, 0);
     ShowTurn(doc, false);
-    doc.UpdateReadInProgress(1, 0);
-    if (doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
+    UpdateReadInProgress(doc, 1, 0);
+    if (CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable) == 0) {
         r.state = ReadInState::kFinish;
     } else if (TakeSkip() || TakeAbort()) {
         // An abort asked for while the clean-up began (a second "Beenden") ends it too: the
         // loader would otherwise read no table while the flag stands.
-        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kFinish;
     }
 }
@@ -256,10 +261,10 @@ void CleanUp(CZinkoDoc& doc) {
 void AbortReceptionQuality(CZinkoDoc& doc) {
     SystemBeeps();
     SetStatusText(doc, {});
-    doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
-    doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
-    doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable, true);
-    doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
+    CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+    CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+    CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable, true);
+    ClearTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
     ReadInProcess().state = ReadInState::kFinish;
 }
 
@@ -268,7 +273,7 @@ void AbortReceptionQuality(CZinkoDoc& doc) {
 void BeginTestMessages(CZinkoDoc& doc) {
     ReadInProcess().subStep = 2;
     OperationState().phase =
-        doc.HasUnhandledMainsComp() ? OperationPhase::Mains : OperationPhase::Battery;
+        HasUnhandledMainsComp(doc) ? OperationPhase::Mains : OperationPhase::Battery;
     ShowPhaseButton(doc, true);
 }
 
@@ -285,7 +290,7 @@ void AfterTablesDeleted(CZinkoDoc& doc) {
         doc.batchWrapped = true;
         doc.batchIndex = static_cast<int>(doc.comps.size());
     } else {
-        doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+        ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
     }
     if (r.forgetReception) {
         r.forgetReception = false;
@@ -300,39 +305,39 @@ void AfterTablesDeleted(CZinkoDoc& doc) {
 
 void DeleteTablesStep(CZinkoDoc& doc) {
     const auto open = [&doc] {
-        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable);
+        return CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable);
     };
     SetCountStatus(doc, transfer_text::kTablesToDelete, open());
     NextStep(doc, false, false, false, 1, 1);
-    doc.UpdateReadInProgress(4, 0);
+    UpdateReadInProgress(doc, 4, 0);
     if (open() == 0) {
         AfterTablesDeleted(doc);
     } else if (TakeSkip()) {
         ShowSkipButton(doc, false);
-        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
+        CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskDeleteTable, true);
     }
 }
 
 void TestMessagesStep(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     const auto open = [&doc] {
-        return doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
+        return CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
     };
     SetCountStatus(doc, transfer_text::kTestsToSend, open());
     NextStep(doc, false, false, false, 1, 0);
-    if (OperationState().phase == OperationPhase::Mains && !doc.HasUnhandledMainsComp()) {
+    if (OperationState().phase == OperationPhase::Mains && !HasUnhandledMainsComp(doc)) {
         OperationState().phase = OperationPhase::Battery;
         ShowPhaseButton(doc, true);
     }
-    doc.UpdateReadInProgress(3, 0);
+    UpdateReadInProgress(doc, 3, 0);
     if (open() == 0) {
-        doc.ClearTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        ClearTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.subStep = 3;
         ShowPhaseButton(doc, false);
         OperationState().phase = OperationPhase::Mains;
     } else if (TakeSkip()) {
         ShowSkipButton(doc, false);
-        doc.CompleteTaskBits(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+        CompleteTaskBits(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
     }
 }
 
@@ -341,24 +346,24 @@ void ReadTablesStep(CZinkoDoc& doc) {
     const int count = static_cast<int>(doc.comps.size());
     if (doc.batchIndex >= count) SetReceptionTablePhase(doc, true);
     const auto open = [&doc] {
-        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
+        return CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
     SetCountStatus(doc, transfer_text::kTablesToRead, open());
     NextStep(doc, false, false, false, 1, 1);
-    doc.UpdateReadInProgress(1, 0);
+    UpdateReadInProgress(doc, 1, 0);
     if (open() == 0) {
         if (doc.batchIndex < count) {
-            doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
+            ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, true);
             BeginTestMessages(doc);
         } else {
             SetStatusText(doc, {});
-            doc.ClearTaskBits(CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
+            ClearTaskBits(doc, CZinkoDoc::kBatteryDevices, CZinkoDoc::kTaskTestMessage, false);
             r.receptionReadWhole = !r.receptionTarget;
             r.state = ReadInState::kFinish;
         }
     } else if (TakeSkip()) {
         ShowSkipButton(doc, false);
-        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
     }
 }
 
@@ -389,18 +394,18 @@ void ReadTables(CZinkoDoc& doc) {
     ReadInState& r = ReadInProcess();
     CountReadInTurn();
     const auto open = [&doc] {
-        return doc.CountOpenTasks(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
+        return CountOpenTasks(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable);
     };
     SetCountStatus(doc, transfer_text::kTablesToRead, open());
     doc.RefreshProgressTrees(true);
     NextStep(doc, false, false, false, 1, 1);
-    doc.UpdateReadInProgress(1, 0);
+    UpdateReadInProgress(doc, 1, 0);
     if (open() == 0) {
         ShowWhetherAllRead(doc);
         if (OperationState().phase == OperationPhase::None) r.searchRound = kAnnounceEveryRounds;
         r.state = ReadInState::kSearch;
     } else if (TakeAbort()) {
-        doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
+        CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, true);
         r.state = ReadInState::kFinish;
     }
 }
@@ -412,7 +417,7 @@ void CloseReadIn(CZinkoDoc& doc) {
     if (r.receptionTarget) r.receptionTarget->UpdateIconIndex();
     if (IsReceptionQualityRun()) OperationState().kind = OperationKind::ReadInWithCleanup;
     SetReadInActive(false);
-    doc.CloseTransfer();
+    CloseTransfer(doc);
     doc.selection.clear();
     doc.pendingRemovals.clear();
     r.receptionTarget = nullptr;
@@ -443,20 +448,20 @@ void Finish(CZinkoDoc& doc) {
     TellOfLostGateway();
     doc.UpdatePrcNumbers();
     doc.CheckEciComps();
-    doc.RemoveRejectedDevices();
-    doc.AskPasswordOfFoundDevices();
+    RemoveRejectedDevices(doc);
+    AskPasswordOfFoundDevices(doc);
     SettlePasswords(doc);
-    doc.LinkKnownNeighbours();
-    doc.ResolveDeviceLinks();
-    doc.MirrorBatteryRssi();
+    LinkKnownNeighbours(doc);
+    ResolveDeviceLinks(doc);
+    MirrorBatteryRssi(doc);
     doc.CheckBinaryInputCyclicSend(nullptr);
     doc.CheckTempSensorCyclicSend(nullptr);
     doc.CheckAnalogInCyclicSend(nullptr);
     doc.RepairOldSensorTargets(nullptr, true);
-    if (doc.HasBugfixDoneEntries(true))
+    if (HasBugfixDoneEntries(doc, true))
         ShowMessage(transfer_text::kBugfixNotWritten, MB_OK | MB_ICONWARNING);
-    doc.ShowEciVersionMessage();
-    doc.MarkSharedSensorEntries();
+    ShowEciVersionMessage(doc);
+    MarkSharedSensorEntries(doc);
     doc.CheckUnknownDeviceTypes();
     r.state = ReadInState::kIdle;
     PushUndoSnapshot(true);
@@ -471,7 +476,7 @@ void Idle(CZinkoDoc& doc) {
     r.searchRound = 0;
     if (doc.deferredReadInRequest) {
         doc.deferredReadInRequest = 0;
-        doc.OnReadIn();
+        OnReadIn(doc);
     }
     if (!IsReadInActive()) return;
     ClearUndoHistory();
@@ -537,46 +542,46 @@ void ChooseReceptionForgetting(CZinkoDoc& doc) {
 
 // ==== commands ==================================================================================
 
-void CZinkoDoc::OnReadIn() {
-    if (!IsGatewayConnected() || IsLoadActive()) return;
-    ChooseKindAndPhase(*this);
-    if (!AskReadInSettings(*this)) {
-        singleTarget = nullptr;
+void OnReadIn(CZinkoDoc& doc) {
+    if (!doc.IsGatewayConnected() || IsLoadActive()) return;
+    ChooseKindAndPhase(doc);
+    if (!AskReadInSettings(doc)) {
+        doc.singleTarget = nullptr;
         OperationState().kind = OperationKind::ReadInWithCleanup;
         return;
     }
-    if (IsReceptionQualityRun()) ChooseReceptionForgetting(*this);
-    SetModifiedFlag();
-    StartProgressDialog();
-    SetProgress(*this, 0);
-    if (singleTarget) ShowPhaseButton(*this, false);
+    if (IsReceptionQualityRun()) ChooseReceptionForgetting(doc);
+    doc.SetModifiedFlag();
+    doc.StartProgressDialog();
+    SetProgress(doc, 0);
+    if (doc.singleTarget) ShowPhaseButton(doc, false);
     SetAbortRequested(false);
     OperationState().skipRequested = false;
     SetReadInActive(true);
     const ReadInState& r = ReadInProcess();
     // Every pending test of the loader and the image builders reads this mode.
     CComp::SetLoadingMode(r.noApplicationData ? 1 : 0);
-    loader = std::make_unique<CDeviceLoader>(*this);
+    doc.loader = std::make_unique<CDeviceLoader>(doc);
     if (r.passwordSelective)
-        loader->selectiveReadIn = SelectiveReadIn{readInPassword, r.alsoWithoutPassword};
+        doc.loader->selectiveReadIn = SelectiveReadIn{doc.readInPassword, r.alsoWithoutPassword};
 }
 
-void CZinkoDoc::OnReadReceptionQuality() {
-    singleTarget = nullptr;
+void OnReadReceptionQuality(CZinkoDoc& doc) {
+    doc.singleTarget = nullptr;
     OperationState().kind = OperationKind::ReceptionQuality;
     OperationState().phase = OperationPhase::None;
-    OnReadIn();
+    OnReadIn(doc);
 }
 
-void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
-    if (comps.empty() || !progress) return;
-    if (singleTarget) {
-        SetProgress(*this, 1);
+void UpdateReadInProgress(CZinkoDoc& doc, int kind, int n) {
+    if (doc.comps.empty() || !doc.progress) return;
+    if (doc.singleTarget) {
+        SetProgress(doc, 1);
         return;
     }
-    const auto countWhere = [this](auto pred) {
-        return static_cast<int>(
-            std::count_if(comps.begin(), comps.end(), [&](const auto& c) { return pred(*c); }));
+    const auto countWhere = [&doc](auto pred) {
+        return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(),
+                                              [&](const auto& c) { return pred(*c); }));
     };
     const auto shareOfMains = [&](std::uint32_t bit) {
         const int mains = countWhere([](const CComp& c) { return c.IsMainsPowered(); });
@@ -587,10 +592,10 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
     int percent = 0;
     switch (kind) {
         case 1:
-            percent = shareOfMains(kTaskReadTable);
+            percent = shareOfMains(CZinkoDoc::kTaskReadTable);
             break;
         case 4:
-            percent = shareOfMains(kTaskDeleteTable);
+            percent = shareOfMains(CZinkoDoc::kTaskDeleteTable);
             break;
         case 2: {
             int known = countWhere([](const CComp& c) {
@@ -598,7 +603,7 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
                                                      : c.IsBlockRead(kBatteryKnownBlocks, false);
                 return read || c.wrongPassword || c.badVersion;
             });
-            int total = static_cast<int>(comps.size());
+            int total = static_cast<int>(doc.comps.size());
             if (n < total) {
                 known -= n;
                 total -= n;
@@ -607,12 +612,13 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
             break;
         }
         case 3: {
-            int done =
-                countWhere([](const CComp& c) { return (c.readMask & kTaskTestMessage) != 0; });
-            const int batch = IsLargeOldInstallation() ? (IsReceptionQualityRun() ? 18 : 10)
-                                                       : (IsReceptionQualityRun() ? 48 : 40);
-            const int total = std::min(static_cast<int>(comps.size()), batch);
-            const int stillToDo = CountOpenTasks(kAllDevices, kTaskTestMessage);
+            int done = countWhere(
+                [](const CComp& c) { return (c.readMask & CZinkoDoc::kTaskTestMessage) != 0; });
+            const int batch = IsLargeOldInstallation(doc) ? (IsReceptionQualityRun() ? 18 : 10)
+                                                          : (IsReceptionQualityRun() ? 48 : 40);
+            const int total = std::min(static_cast<int>(doc.comps.size()), batch);
+            const int stillToDo =
+                CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage);
             if (total - done < stillToDo) done = total - stillToDo;
             percent = total <= 0 ? 100 : std::clamp(done * 100 / total, 0, 100);
             break;
@@ -620,16 +626,16 @@ void CZinkoDoc::UpdateReadInProgress(int kind, int n) {
         default:
             return;
     }
-    SetProgress(*this, std::clamp(percent, 0, 100));
+    SetProgress(doc, std::clamp(percent, 0, 100));
 }
 
-void CZinkoDoc::RemoveMarkedComps() {
+void RemoveMarkedComps(CZinkoDoc& doc) {
     std::vector<CComp*> marked;
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         if (c->foundOnRadio) marked.push_back(c.get());
     }
     for (CComp* c : marked) {
-        RemoveComp(c, true, true);
+        RemoveComp(doc, c, true, true);
         CurrentUi().RedrawViews();
     }
 }

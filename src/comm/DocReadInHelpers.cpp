@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "comm/DeviceLoader.h"
+#include "comm/DocReadIn.h"
 #include "comm/LinkSettings.h"
 #include "comm/TransferSteps.h"
 #include "model/LoadBlocks.h"
@@ -24,7 +25,7 @@ bool TakesPart(const CComp& c, int mode) {
 }
 
 int TestBatchSize(const CZinkoDoc& doc) {
-    const bool large = doc.IsLargeOldInstallation();
+    const bool large = IsLargeOldInstallation(doc);
     if (IsReceptionQualityRun()) return large ? 18 : 48;
     return large ? 10 : 40;
 }
@@ -36,30 +37,30 @@ bool IsSelectedOnPlan(const CComp& c) {
     return query && query(c);
 }
 
-int CZinkoDoc::CountOpenTasks(int mode, std::uint32_t bit) const {
-    return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
+int CountOpenTasks(const CZinkoDoc& doc, int mode, std::uint32_t bit) {
+    return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [&](const auto& c) {
         return TakesPart(*c, mode) && (c->readMask & bit) == 0;
     }));
 }
 
-int CZinkoDoc::CountKnownComps(int mode, std::uint32_t bit) const {
-    return static_cast<int>(std::count_if(comps.begin(), comps.end(), [&](const auto& c) {
-        return IsRadioDevice(c.get(), true) && FitsPowerMode(*c, mode) &&
+int CountKnownComps(const CZinkoDoc& doc, int mode, std::uint32_t bit) {
+    return static_cast<int>(std::count_if(doc.comps.begin(), doc.comps.end(), [&](const auto& c) {
+        return CZinkoDoc::IsRadioDevice(c.get(), true) && CZinkoDoc::FitsPowerMode(*c, mode) &&
                c->IsBlockRead(bit, false);
     }));
 }
 
-void CZinkoDoc::SetTaskBits(int mode, std::uint32_t bits, bool refresh, bool skipTarget) {
-    for (const auto& c : comps) {
-        if (!TakesPart(*c, mode) || (skipTarget && c.get() == singleTarget)) continue;
+void SetTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh, bool skipTarget) {
+    for (const auto& c : doc.comps) {
+        if (!TakesPart(*c, mode) || (skipTarget && c.get() == doc.singleTarget)) continue;
         c->readMask |= bits;
         if (refresh) c->MarkUnhandled();
     }
     CurrentUi().RedrawViews();
 }
 
-void CZinkoDoc::ClearTaskBits(int mode, std::uint32_t bits, bool refresh) {
-    for (const auto& c : comps) {
+void ClearTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh) {
+    for (const auto& c : doc.comps) {
         if (!TakesPart(*c, mode)) continue;
         c->readMask &= ~bits;
         if (refresh) c->UpdateIconIndex();
@@ -67,9 +68,9 @@ void CZinkoDoc::ClearTaskBits(int mode, std::uint32_t bits, bool refresh) {
     CurrentUi().RedrawViews();
 }
 
-int CZinkoDoc::CompleteTaskBits(int mode, std::uint32_t bits, bool refresh) {
+int CompleteTaskBits(CZinkoDoc& doc, int mode, std::uint32_t bits, bool refresh) {
     int completed = 0;
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         if (!TakesPart(*c, mode) || (c->readMask & bits) == bits) continue;
         c->readMask |= bits;
         ++completed;
@@ -79,14 +80,14 @@ int CZinkoDoc::CompleteTaskBits(int mode, std::uint32_t bits, bool refresh) {
     return completed;
 }
 
-bool CZinkoDoc::ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh) {
-    const int count = static_cast<int>(comps.size());
-    const int start = std::clamp(batchIndex, 0, count);
-    const int size = TestBatchSize(*this);
+bool ReleaseTestBatch(CZinkoDoc& doc, int mode, std::uint32_t bit, bool refresh) {
+    const int count = static_cast<int>(doc.comps.size());
+    const int start = std::clamp(doc.batchIndex, 0, count);
+    const int size = TestBatchSize(doc);
     int released = 0;
     int i = start;
     for (; i < count && released < size; ++i) {
-        CComp& c = *comps[static_cast<std::size_t>(i)];
+        CComp& c = *doc.comps[static_cast<std::size_t>(i)];
         if (!TakesPart(c, mode)) continue;
         c.readMask &= ~bit;
         // The plan's icon does not show an open test message, so the question mark is set
@@ -94,65 +95,66 @@ bool CZinkoDoc::ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh) {
         if (refresh) c.MarkUnhandled();
         ++released;
     }
-    batchIndex = i;
+    doc.batchIndex = i;
     if (refresh) CurrentUi().RedrawViews();
-    const bool remain = std::any_of(comps.begin() + i, comps.end(),
+    const bool remain = std::any_of(doc.comps.begin() + i, doc.comps.end(),
                                     [mode](const auto& c) { return TakesPart(*c, mode); });
     if (start != 0 || remain) return true;
-    batchIndex = count;
+    doc.batchIndex = count;
     return false;
 }
 
-int CZinkoDoc::LastRadioCompIndex(int mode) const {
-    for (int i = static_cast<int>(comps.size()) - 1; i >= 0; --i) {
-        const CComp& c = *comps[static_cast<std::size_t>(i)];
-        if (!IsRadioDevice(&c, true) || FitsPowerMode(c, mode)) return i;
+int LastRadioCompIndex(const CZinkoDoc& doc, int mode) {
+    for (int i = static_cast<int>(doc.comps.size()) - 1; i >= 0; --i) {
+        const CComp& c = *doc.comps[static_cast<std::size_t>(i)];
+        if (!CZinkoDoc::IsRadioDevice(&c, true) || CZinkoDoc::FitsPowerMode(c, mode)) return i;
     }
     return -1;
 }
 
 // The loader keeps the marks: the devices it counted as reached in the current search round.
-void CZinkoDoc::SetRoundMarks(int mode, std::int32_t value) {
-    if (!loader) return;
-    for (const auto& c : comps) {
-        if (!IsRadioDevice(c.get(), true) || !FitsPowerMode(*c, mode)) continue;
+void SetRoundMarks(CZinkoDoc& doc, int mode, std::int32_t value) {
+    if (!doc.loader) return;
+    for (const auto& c : doc.comps) {
+        if (!CZinkoDoc::IsRadioDevice(c.get(), true) || !CZinkoDoc::FitsPowerMode(*c, mode))
+            continue;
         if (value != 0) {
-            loader->countedReachable.insert(c->id);
+            doc.loader->countedReachable.insert(c->id);
         } else {
-            loader->countedReachable.erase(c->id);
+            doc.loader->countedReachable.erase(c->id);
         }
     }
 }
 
-bool CZinkoDoc::IsLargeOldInstallation() const {
+bool IsLargeOldInstallation(const CZinkoDoc& doc) {
     const std::size_t least = IsReceptionQualityRun() ? 18 : 10;
-    if (comps.size() < least) return false;
-    return std::any_of(comps.begin(), comps.end(), [](const auto& c) {
-        return IsRadioDevice(c.get(), true) && c->IsMainsPowered() &&
+    if (doc.comps.size() < least) return false;
+    return std::any_of(doc.comps.begin(), doc.comps.end(), [](const auto& c) {
+        return CZinkoDoc::IsRadioDevice(c.get(), true) && c->IsMainsPowered() &&
                c->swMajor == version_gate::kOldMainsGeneration;
     });
 }
 
-bool CZinkoDoc::IsSearchRoundDone(std::int32_t round, bool moreBatches) const {
+bool IsSearchRoundDone(const CZinkoDoc& doc, std::int32_t round, bool moreBatches) {
     if (round == 0) return false;
-    const std::uint32_t handled = loader ? loader->reachableCount : 0;
-    return moreBatches || handled > static_cast<std::uint32_t>(TestBatchSize(*this));
+    const std::uint32_t handled = doc.loader ? doc.loader->reachableCount : 0;
+    return moreBatches || handled > static_cast<std::uint32_t>(TestBatchSize(doc));
 }
 
-bool CZinkoDoc::IsSearchExhausted(std::int32_t round) const {
+bool IsSearchExhausted([[maybe_unused]] const CZinkoDoc& doc, std::int32_t round) {
     if (OperationState().kind != OperationKind::ReadInWithCleanup) return false;
     const std::int32_t limit = OperationState().phase == OperationPhase::Mains ? 1500 : 7;
     return round >= limit;
 }
 
-bool CZinkoDoc::HasUnhandledMainsComp() const {
-    return std::any_of(comps.begin(), comps.end(),
+bool HasUnhandledMainsComp(const CZinkoDoc& doc) {
+    return std::any_of(doc.comps.begin(), doc.comps.end(),
                        [](const auto& c) { return c->IsMainsPowered() && c->handledMark == 0; });
 }
 
-bool CZinkoDoc::MarkBugfixEntries(const CComp* comp) {
+bool MarkBugfixEntries(CZinkoDoc& doc, const CComp* comp) {
     bool undone = false;
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         if (!c->IsOldActuatorFirmware() || !c->HasSensorTable()) continue;
         for (const auto& e : c->sensorEntries) {
             if ((e->Flags & CSensorEntry::kFlagAnswerInd) != 0 || e->ChannelSensor != 0) continue;
@@ -164,9 +166,9 @@ bool CZinkoDoc::MarkBugfixEntries(const CComp* comp) {
     return undone;
 }
 
-bool CZinkoDoc::HasBugfixDoneEntries(bool mark) {
+bool HasBugfixDoneEntries(CZinkoDoc& doc, bool mark) {
     bool found = false;
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         const bool has = std::any_of(
             c->sensorEntries.begin(), c->sensorEntries.end(),
             [](const auto& e) { return (e->Flags & CSensorEntry::kFlagBugfixDone) != 0; });
@@ -177,30 +179,31 @@ bool CZinkoDoc::HasBugfixDoneEntries(bool mark) {
     return found;
 }
 
-void CZinkoDoc::MarkSharedSensorEntries() {
-    for (const auto& c : comps) {
+void MarkSharedSensorEntries(CZinkoDoc& doc) {
+    for (const auto& c : doc.comps) {
         for (const auto& e : c->sensorEntries) {
             if ((e->Flags & CSensorEntry::kFlagResender) != 0) continue;
-            const CComp* sensor = FindCompById(e->Adress);
+            const CComp* sensor = doc.FindCompById(e->Adress);
             if (!sensor) continue;
-            const bool shared = std::any_of(comps.begin(), comps.end(), [&](const auto& other) {
-                return other != c && other->FindSensorEntry(sensor, e->ChannelSensor, 255) >= 0;
-            });
+            const bool shared =
+                std::any_of(doc.comps.begin(), doc.comps.end(), [&](const auto& other) {
+                    return other != c && other->FindSensorEntry(sensor, e->ChannelSensor, 255) >= 0;
+                });
             if (shared) e->Flags |= CSensorEntry::kFlagInGroup;
         }
     }
 }
 
-void CZinkoDoc::ForgetReceptionOf(const CComp& comp) {
-    for (const auto& c : comps) {
-        if (c.get() == &comp || !TakesPart(*c, kAllDevices)) continue;
+void ForgetReceptionOf(CZinkoDoc& doc, const CComp& comp) {
+    for (const auto& c : doc.comps) {
+        if (c.get() == &comp || !TakesPart(*c, CZinkoDoc::kAllDevices)) continue;
         c->UpdateNeighbourRssi(comp.id, kRssiUnreachable);
     }
 }
 
-void CZinkoDoc::LinkKnownNeighbours() {
+void LinkKnownNeighbours(CZinkoDoc& doc) {
     std::vector<CComp*> known;
-    for (const auto& c : comps) {
+    for (const auto& c : doc.comps) {
         if (c->IsBlockRead(loadblocks::kIdentification, false)) known.push_back(c.get());
     }
     for (CComp* a : known) {
@@ -210,28 +213,28 @@ void CZinkoDoc::LinkKnownNeighbours() {
     }
 }
 
-void CZinkoDoc::MirrorBatteryRssi() {
-    for (const auto& battery : comps) {
+void MirrorBatteryRssi(CZinkoDoc& doc) {
+    for (const auto& battery : doc.comps) {
         if (battery->IsMainsPowered()) continue;
-        for (const auto& mains : comps) {
+        for (const auto& mains : doc.comps) {
             if (!mains->IsMainsPowered() || !mains->IsNeighbour(battery->id)) continue;
             battery->UpdateNeighbourRssi(mains->id, mains->GetNeighbourRssi(battery->id));
         }
     }
 }
 
-void CZinkoDoc::MirrorNeighbourRssi(const CComp& comp) {
-    for (const auto& c : comps) {
-        if (c.get() == &comp || !TakesPart(*c, kAllDevices) || !comp.IsNeighbour(c->id)) continue;
+void MirrorNeighbourRssi(CZinkoDoc& doc, const CComp& comp) {
+    for (const auto& c : doc.comps) {
+        if (c.get() == &comp || !TakesPart(*c, CZinkoDoc::kAllDevices) || !comp.IsNeighbour(c->id))
+            continue;
         c->UpdateNeighbourRssi(comp.id, comp.GetNeighbourRssi(c->id));
     }
 }
 
-void CZinkoDoc::RemoveDanglingNeighbours() {
-    for (const auto& c : comps) {
+void RemoveDanglingNeighbours(CZinkoDoc& doc) {
+    for (const auto& c : doc.comps) {
         if (std::erase_if(c->neighbourEntries,
-                          [this](const auto& n) { return !FindCompById(n->Adress); }))
+                          [&doc](const auto& n) { return !doc.FindCompById(n->Adress); }))
             c->NeighboursEdited();
     }
 }
-

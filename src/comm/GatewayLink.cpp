@@ -5,6 +5,7 @@
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
+#include "comm/MsgSend.h"
 #include "comm/ReceivePoll.h"
 #include "comm/SerialPort.h"
 #include "model/LongOperations.h"
@@ -147,7 +148,7 @@ bool GatewayLink::TellOfLoss(LostDuring during) {
 }
 
 bool GatewayLink::Send(CMsg& msg, bool repeat) {
-    return msg.Send(repeat, 0);
+    return SendMsg(msg, repeat, 0);
 }
 
 void GatewayLink::ResetGateway() {

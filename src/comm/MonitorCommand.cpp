@@ -14,10 +14,10 @@ std::string GatewayVersionLine(CZinkoDoc& doc) {
     return FormatV("Gateway: V %02d / %02d", gateway.versionMajor, gateway.versionMinor);
 }
 
-void CZinkoDoc::OnMonitor() {
-    const MonitorDialogRunner& dialog = Services().monitorDialog;
+void OnMonitor(CZinkoDoc& doc) {
+    const MonitorDialogRunner& dialog = doc.Services().monitorDialog;
     if (!dialog) return;
-    std::int32_t format = monitorFormat;
-    dialog(*this, GatewayVersionLine(*this), format);
-    monitorFormat = format;
+    std::int32_t format = doc.monitorFormat;
+    dialog(doc, GatewayVersionLine(doc), format);
+    doc.monitorFormat = format;
 }

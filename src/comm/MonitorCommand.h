@@ -16,3 +16,7 @@ using MonitorDialogRunner =
 // "Gateway: V %02d / %02d" of the connected gateway's versions, "Gateway: V ?? / ??" while they
 // are unknown.
 std::string GatewayVersionLine(CZinkoDoc& doc);
+
+// "Aufzeichnen...": the message monitor with the gateway's version line and the remembered
+// display format, which it gives back when it closes.
+void OnMonitor(CZinkoDoc& doc);

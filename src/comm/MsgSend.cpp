@@ -1,4 +1,4 @@
-// Sending a telegram through the gateway.
+#include "comm/MsgSend.h"
 
 #include "comm/GatewayTransport.h"
 #include "comm/ReceivePoll.h"
@@ -21,10 +21,10 @@ void HoldBackBehindReception(std::uint32_t minGapMs) {
 
 }  // namespace
 
-bool CMsg::Send(bool repeat, int minGapMs) {
+bool SendMsg(CMsg& msg, bool repeat, int minGapMs) {
     if (!GatewayIsOpen()) return false;
-    if (!Encode(repeat)) return false;
-    const std::vector<std::uint8_t> frame = BuildSendFrame();
+    if (!msg.Encode(repeat)) return false;
+    const std::vector<std::uint8_t> frame = msg.BuildSendFrame();
     if (minGapMs > 0) HoldBackBehindReception(static_cast<std::uint32_t>(minGapMs));
     return GatewayWriteFrame(frame) == static_cast<int>(frame.size());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "comm/DocReadIn.h"
 #include "model/DevicePasswordState.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
@@ -12,6 +13,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/StringTable.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace read_in_end {
 
@@ -23,8 +25,8 @@ bool AskYesNo(int textId) {
 
 // --- removing components ---
 
-void DeleteComp(CZinkoDoc& doc, CComp* comp) {
-    if (doc.DeleteComp(comp)) doc.SetModifiedFlag();
+void DeleteCompMarkingModified(CZinkoDoc& doc, CComp* comp) {
+    if (DeleteComp(doc, comp)) doc.SetModifiedFlag();
 }
 
 template <class Pred>
@@ -33,7 +35,7 @@ int DeleteCompsWhere(CZinkoDoc& doc, Pred pred) {
     for (const auto& c : doc.comps) {
         if (pred(*c)) doomed.push_back(c.get());
     }
-    for (CComp* c : doomed) DeleteComp(doc, c);
+    for (CComp* c : doomed) DeleteCompMarkingModified(doc, c);
     return static_cast<int>(doomed.size());
 }
 
@@ -66,15 +68,14 @@ std::vector<std::string> IncompatibleDeviceLines(const CZinkoDoc& doc) {
 
 }  // namespace
 
-void CZinkoDoc::RemoveRejectedDevices() {
-    const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(*this);
+void RemoveRejectedDevices(CZinkoDoc& doc) {
+    const std::vector<std::string> incompatibleDevices = IncompatibleDeviceLines(doc);
     // A device that is both incompatible and locked counts once, as incompatible.
     const int incompatible =
-        read_in_end::DeleteCompsWhere(*this, [](const CComp& c) { return c.badVersion != 0; });
+        read_in_end::DeleteCompsWhere(doc, [](const CComp& c) { return c.badVersion != 0; });
     const int locked =
-        read_in_end::DeleteCompsWhere(*this, [](const CComp& c) { return c.wrongPassword != 0; });
-    read_in_end::DeleteCompsWhere(*this,
-                                  [](const CComp& c) { return c.type == 32 || c.type == 33; });
+        read_in_end::DeleteCompsWhere(doc, [](const CComp& c) { return c.wrongPassword != 0; });
+    read_in_end::DeleteCompsWhere(doc, [](const CComp& c) { return c.type == 32 || c.type == 33; });
     CurrentUi().RedrawViews();
 
     std::string text;
@@ -158,18 +159,18 @@ bool ApplyFoundDevicePassword(CZinkoDoc& doc, const FoundDevicePasswordRequest& 
 
 }  // namespace
 
-void CZinkoDoc::AskPasswordOfFoundDevices() {
-    ProjectDialogs* dialogs = Services().projectDialogs;
+void AskPasswordOfFoundDevices(CZinkoDoc& doc) {
+    ProjectDialogs* dialogs = doc.Services().projectDialogs;
     if (!dialogs) return;
-    while (CountLockedFinds(*this) > 0) {
+    while (CountLockedFinds(doc) > 0) {
         FoundDevicePasswordRequest request;
         request.prompt = LoadString(docsvc_text::kFoundDevicesPasswordPrompt);
-        request.useAsProjectPassword = CurrentPassword().empty();
+        request.useAsProjectPassword = doc.CurrentPassword().empty();
         if (!dialogs->AskFoundDevicePassword(request)) {
             if (!read_in_end::AskYesNo(docsvc_text::kDeleteUnconfirmedQuestion)) continue;
-            read_in_end::DeleteUnconfirmedFinds(*this);
+            read_in_end::DeleteUnconfirmedFinds(doc);
             return;
         }
-        if (ApplyFoundDevicePassword(*this, request)) return;
+        if (ApplyFoundDevicePassword(doc, request)) return;
     }
 }

@@ -12,6 +12,7 @@
 #include "comm/HidTransport.h"
 #include "comm/LinkSettings.h"
 #include "comm/SerialPort.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/LongOperations.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -111,7 +112,7 @@ int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<boo
 namespace {
 int PollDocument(CZinkoDoc& doc, bool untilAnswered = false, int serialWaitMs = kSerialPollWaitMs) {
     return PollGatewayFrames(
-        [&doc](const std::vector<std::uint8_t>& frame) { doc.HandleGatewayFrame(frame); },
+        [&doc](const std::vector<std::uint8_t>& frame) { HandleGatewayFrame(doc, frame); },
         untilAnswered ? std::function<bool()>([&doc] { return doc.answered != 0; })
                       : std::function<bool()>(),
         serialWaitMs);

@@ -58,7 +58,7 @@ constexpr int kSerialPollWaitMs = 10;
 int PollGatewayFrames(const GatewayFrameHandler& handle, const std::function<bool()>& done = {},
                       int serialWaitMs = kSerialPollWaitMs);
 
-// The poll of the project document: every frame goes to CZinkoDoc::HandleGatewayFrame.
+// The poll of the project document: every frame goes to HandleGatewayFrame.
 // The idle loop passes a serial wait of 0: it waits on the port's descriptor itself, and a
 // running read-in or load should not lose 10 ms a turn.
 void PollGateway(CZinkoDoc& doc, int serialWaitMs = kSerialPollWaitMs);

@@ -1,4 +1,5 @@
 #include "comm/TestTelegrams.h"
+#include "comm/MsgSend.h"
 
 #include <array>
 #include <cstdint>
@@ -52,5 +53,5 @@ std::unique_ptr<CMsg> BuildTestTelegram(int index) {
 
 bool SendTestTelegram(int index) {
     const std::unique_ptr<CMsg> msg = BuildTestTelegram(index);
-    return msg && msg->Send(false, 0);
+    return msg && SendMsg(*msg, false, 0);
 }

@@ -1,4 +1,5 @@
 #include "comm/TransferSteps.h"
+#include "comm/MsgSend.h"
 
 #include "comm/GatewayLink.h"
 #include "comm/GatewayTransport.h"
@@ -55,7 +56,7 @@ bool AwaitAnswer(CZinkoDoc& doc, std::uint32_t ms) {
 void SendPlainRequest(int msgType, std::uint32_t dst, bool requestFlag) {
     CMsg request(msgType, 1, requestFlag ? 1 : 0, 0, 4, 0, CMsg::kToolSerial, 0, dst, 0, 0, 7, 120,
                  0);
-    request.Send(false, 0);
+    SendMsg(request, false, 0);
 }
 
 void ShowHints(CZinkoDoc& doc, int picture, int headingId, int explanationId) {

@@ -1,6 +1,8 @@
 // The project document's side of the gateway link: frames from the receive poll, the expected
 // answer of a running request, and the gateway menu.
 
+#include "comm/ZinkoDocGateway.h"
+
 #include "comm/GatewayLink.h"
 #include "comm/GatewayRfSettings.h"
 #include "comm/GatewayStringIds.h"
@@ -109,7 +111,7 @@ void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
 
     doc.answers.push_back(CMsg::FromFrame(frame, false));
     const CMsg& msg = *doc.answers.back();
-    const bool expected = doc.IsExpectedAnswer(msg);
+    const bool expected = IsExpectedAnswer(doc, msg);
     if (doc.announcementWanted) AddAnnouncedDevice(doc, msg, expected);
     for (const auto& comp : doc.comps) {
         if (comp->id != msg.srcSerial) continue;
@@ -123,49 +125,49 @@ void HandleRadioTelegram(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame)
 
 }  // namespace
 
-void CZinkoDoc::HandleGatewayFrame(const std::vector<std::uint8_t>& frame) {
+void HandleGatewayFrame(CZinkoDoc& doc, const std::vector<std::uint8_t>& frame) {
     if (frame.size() < 4) return;
     const int type = frame[2];
     if (IsGatewayNotice(type)) {
-        HandleGatewayNotice(*this, frame);
+        HandleGatewayNotice(doc, frame);
     } else if (type == kFrameReceivedTelegram) {
-        HandleRadioTelegram(*this, frame);
+        HandleRadioTelegram(doc, frame);
     }
 }
 
-bool CZinkoDoc::IsExpectedAnswer(const CMsg& msg) {
-    if (expectedMsgType != 0 && msg.msgType != expectedMsgType) return false;
-    if (expectedSerial != 0 && msg.srcSerial != expectedSerial) return false;
-    if (expectedAddress != -1 && msg.memoryAddress != expectedAddress) return false;
-    if (!MatchModeAccepts(expectedMatchMode, msg)) return false;
-    expectedSerial = msg.srcSerial;
-    expectedMsgType = msg.msgType;
-    answerSrcPrefix = msg.srcPrefix;
-    answerDstPrefix = msg.dstPrefix;
-    answerDstSerial = msg.dstSerial;
+bool IsExpectedAnswer(CZinkoDoc& doc, const CMsg& msg) {
+    if (doc.expectedMsgType != 0 && msg.msgType != doc.expectedMsgType) return false;
+    if (doc.expectedSerial != 0 && msg.srcSerial != doc.expectedSerial) return false;
+    if (doc.expectedAddress != -1 && msg.memoryAddress != doc.expectedAddress) return false;
+    if (!MatchModeAccepts(doc.expectedMatchMode, msg)) return false;
+    doc.expectedSerial = msg.srcSerial;
+    doc.expectedMsgType = msg.msgType;
+    doc.answerSrcPrefix = msg.srcPrefix;
+    doc.answerDstPrefix = msg.dstPrefix;
+    doc.answerDstSerial = msg.dstSerial;
     return true;
 }
 
 // --- gateway menu ---
 
-void CZinkoDoc::OnGatewayReset() {
+void OnGatewayReset(CZinkoDoc& doc) {
     if (IsTransferRunning()) return;
-    if (GatewayLink* link = GatewayLinkOf(*this)) link->ResetGateway();
+    if (GatewayLink* link = GatewayLinkOf(doc)) link->ResetGateway();
 }
 
-void CZinkoDoc::OnGatewayQualityTest() {
-    GatewayLink* link = GatewayLinkOf(*this);
+void OnGatewayQualityTest(CZinkoDoc& doc) {
+    GatewayLink* link = GatewayLinkOf(doc);
     if (!link || !RunGatewayQualityDialog(link->Link())) return;
     if (IsTransferRunning()) return;
     link->ReconnectWithQualitySettings();
 }
 
-void CZinkoDoc::OnGatewayRfSettings() {
-    if (GatewayLink* link = GatewayLinkOf(*this)) EditGatewayRfSettings(link->Link());
+void OnGatewayRfSettings(CZinkoDoc& doc) {
+    if (GatewayLink* link = GatewayLinkOf(doc)) EditGatewayRfSettings(link->Link());
 }
 
-void CZinkoDoc::OnDeleteAllTables() {
-    for (const auto& comp : comps) {
+void OnDeleteAllTables(CZinkoDoc& doc) {
+    for (const auto& comp : doc.comps) {
         if (comp->HasTargetTable()) {
             comp->ClearTargets();
             comp->SetBlocksPending(loadblocks::kTargetTable, CComp::kAllTargets);
@@ -179,6 +181,6 @@ void CZinkoDoc::OnDeleteAllTables() {
             comp->SetBlocksPending(loadblocks::kRoutingTable, 0);
         }
     }
-    tablesCleared = 1;
+    doc.tablesCleared = 1;
     PushUndoSnapshot(false);
 }

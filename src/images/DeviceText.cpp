@@ -235,12 +235,13 @@ std::string ImageGetDeviceText(ConstImageBytes image, std::size_t address, std::
 
 // --- the component's device-text operations: the version is its Divo-Zovavez's ---
 
-bool CComp::ImagePutDeviceString(std::int32_t variant, ImageBytes image, const std::string& text,
-                                 std::size_t address, std::size_t width) const {
-    return ImagePutDeviceText(image, text, address, width, variant, roomManager.SoftwareVersion());
+bool ImagePutDeviceString(const CComp& comp, std::int32_t variant, ImageBytes image,
+                          const std::string& text, std::size_t address, std::size_t width) {
+    return ImagePutDeviceText(image, text, address, width, variant,
+                              comp.roomManager.SoftwareVersion());
 }
 
-std::string CComp::ImageGetDeviceString(std::int32_t variant, ConstImageBytes image,
-                                        std::size_t address, std::size_t width) const {
-    return ImageGetDeviceText(image, address, width, variant, roomManager.SoftwareVersion());
+std::string ImageGetDeviceString(const CComp& comp, std::int32_t variant, ConstImageBytes image,
+                                 std::size_t address, std::size_t width) {
+    return ImageGetDeviceText(image, address, width, variant, comp.roomManager.SoftwareVersion());
 }

@@ -12,6 +12,8 @@
 #include "images/ImageEncoding.h"
 #include "platform/TextCodec.h"
 
+class CComp;
+
 // The code page a variant's texts are written in before its byte table applies.
 CodePage DeviceTextCodePage(std::int32_t variant);
 
@@ -23,5 +25,11 @@ bool ImagePutDeviceText(ImageBytes image, const std::string& utf8, std::size_t a
 // The text up to the first zero byte, at most `width` characters, never beyond the image.
 std::string ImageGetDeviceText(ConstImageBytes image, std::size_t address, std::size_t width,
                                std::int32_t variant, std::int32_t version);
+// Divo-Zovavez texts of the component in the device's character set `variant`; the conversion
+// depends on the component's Divo-Zovavez software version.
+bool ImagePutDeviceString(const CComp& comp, std::int32_t variant, ImageBytes image,
+                          const std::string& text, std::size_t address, std::size_t width);
+std::string ImageGetDeviceString(const CComp& comp, std::int32_t variant, ConstImageBytes image,
+                                 std::size_t address, std::size_t width);
 // The number of bytes the text takes in the device's character set.
 std::size_t DeviceTextLength(const std::string& utf8, std::int32_t variant);

@@ -53,20 +53,20 @@ void GetVar(const Context& x, CRMVar& v, std::size_t at, bool withSub) {
 void PutUnits(const Context& x, const std::string& unit, const std::string& second,
               std::size_t at) {
     const std::size_t unitLength = DeviceTextLength(unit, x.variant);
-    x.comp.ImagePutDeviceString(x.variant, x.image, unit, at, kUnitsWidth);
+    ImagePutDeviceString(x.comp, x.variant, x.image, unit, at, kUnitsWidth);
     if (unitLength + DeviceTextLength(second, x.variant) + 1 < kUnitsWidth) {
-        x.comp.ImagePutDeviceString(x.variant, x.image, second, at + unitLength + 1,
-                                    kUnitsWidth - 1 - unitLength);
+        ImagePutDeviceString(x.comp, x.variant, x.image, second, at + unitLength + 1,
+                             kUnitsWidth - 1 - unitLength);
     }
 }
 
 void GetUnits(const Context& x, std::string& unit, std::string& second, std::size_t at) {
-    unit = x.comp.ImageGetDeviceString(x.variant, x.image, at, kUnitsWidth);
+    unit = ImageGetDeviceString(x.comp, x.variant, x.image, at, kUnitsWidth);
     std::size_t unitLength = 0;
     while (unitLength < kUnitsWidth && ImageGetByte(x.image, at + unitLength) != 0) ++unitLength;
     second = unitLength <= kUnitsWidth - 2
-                 ? x.comp.ImageGetDeviceString(x.variant, x.image, at + unitLength + 1,
-                                               kUnitsWidth - 1 - unitLength)
+                 ? ImageGetDeviceString(x.comp, x.variant, x.image, at + unitLength + 1,
+                                        kUnitsWidth - 1 - unitLength)
                  : std::string();
 }
 
@@ -100,7 +100,7 @@ void EncodeField(const Context& x, T& e, int element, const Field<T>& f, std::si
             ImagePutByte(image, f.number(e) != 0 ? 1 : 0, at);
             break;
         case Enc::DeviceText:
-            x.comp.ImagePutDeviceString(x.variant, image, f.text(e), at, f.width);
+            ImagePutDeviceString(x.comp, x.variant, image, f.text(e), at, f.width);
             break;
         case Enc::PlainText:
             ImagePutString(image, f.text(e), at, f.width);
@@ -169,7 +169,7 @@ void GetField(const Context& x, T& e, const Field<T>& f, std::size_t base) {
             f.real(e) = ImageGetFloat(image, at);
             break;
         case Enc::DeviceText:
-            f.text(e) = x.comp.ImageGetDeviceString(x.variant, image, at, f.width);
+            f.text(e) = ImageGetDeviceString(x.comp, x.variant, image, at, f.width);
             break;
         case Enc::PlainText:
             f.text(e) = ImageGetString(image, at, f.width);

@@ -337,13 +337,6 @@ public:
     // output or input (kinds 10, 20) counts only while it is not analog; for kind 100 `option`
     // picks one of the six numbers of every energy input.
     bool IsRoomManagerBlockUsed(int kind, int option) const;
-    // Divo-Zovavez texts in the device's character set `variant` (the image code keeps the
-    // tables); the conversion depends on this component's Divo-Zovavez software version.
-    bool ImagePutDeviceString(std::int32_t variant, std::span<std::uint8_t> image,
-                              const std::string& text, std::size_t address,
-                              std::size_t width) const;
-    std::string ImageGetDeviceString(std::int32_t variant, std::span<const std::uint8_t> image,
-                                     std::size_t address, std::size_t width) const;
 
     // --- fields (the record order is in Serialize) ---
     std::int32_t type = 0;

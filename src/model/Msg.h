@@ -85,11 +85,6 @@ public:
     bool Encode(bool repeat);
     // The gateway frame that carries the encoded telegram to the gateway for transmission.
     std::vector<std::uint8_t> BuildSendFrame() const;
-    // Encodes the telegram and writes it to the gateway for transmission. With a minimum gap it
-    // first waits until that long has passed since the last radio reception (at most 3000 ms).
-    // False when no interface is open, the message cannot be encoded or the frame was not
-    // written whole.
-    bool Send(bool repeat, int minGapMs);
 
     // CRC-16, reflected polynomial 0x8408, initial 0, no final inversion.
     static std::uint16_t ComputeCrc(const std::uint8_t* bytes, std::size_t size);

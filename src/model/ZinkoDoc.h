@@ -32,11 +32,7 @@
 #include "platform/ProgramServices.h"
 
 class CArchive;
-namespace devicesettings {
-struct RadioTestValues;
-}
 class CDeviceLoader;
-class CGroup;
 
 // The device loader belongs to the gateway layer, above this one; the document only holds it
 // while a read-in or load runs. The gateway layer makes it, and the deleter it makes it with
@@ -196,34 +192,14 @@ public:
     void EnsureAreaPath(const CComp& comp);
     CAreaMap* AreaMap(int depth);
 
-    // --- Ethernet-interface list (EciListUpkeep.cpp; comm/DocEciList.cpp: lists of devices) ---
+    // --- Ethernet-interface list (EciListUpkeep.cpp; the devices' lists: comm/DocEciList.h) ---
     // Rebuilds the list from the project's interfaces; its time stamp changes only with its
     // checksum. Then, unless a read-in runs, checks which interfaces must get the list.
     void UpdateEciList();
     void CheckEciComps();
-    // Brings every interface's address type in line with the "LAN-Routing" setting (the changed
-    // ones must be loaded again) and the list with it. True when an interface changed.
-    bool ApplyLanRoutingToEcis();
-    // Takes in the list read from an interface: -1 for a missing, short or corrupted image, 0 for
-    // a header without records; else newer and unknown entries are taken over (unknown
-    // interfaces join the project) and the result is 1 (the list now equals the device's), 2 (it
-    // changed otherwise and got a new time stamp), 0 (nothing changed, both equal) or 3
-    // (nothing changed, they differ).
-    int MergeDeviceEciList(const std::vector<std::uint8_t>& image);
-    // Tells how many interfaces a version change reset to their basic state, and forgets it.
-    void ShowEciVersionMessage();
     // The diagnostic text of the project's list (no component) or of an interface's copy.
     std::string EciListText(const CComp* comp) const;
     void ShowEciList(const CComp* comp);
-    // Reads the head of the list in the interface; true when it equals the project list's.
-    bool CompareDeviceEciList(CComp& comp);
-    // The network test of an interface, refused unless both lists are valid and equal.
-    void StartNetworkTest(CComp& comp);
-    // Reads `count` bytes of the component's device memory from `address` into `bytes`; false
-    // when the device did not deliver them. A device loader made for the read does it, unless
-    // the hook below is set.
-    bool ReadDeviceMemory(CComp& comp, std::uint32_t address, std::size_t count,
-                          std::vector<std::uint8_t>& bytes);
     std::function<bool(CComp&, std::uint32_t address, std::size_t count,
                        std::vector<std::uint8_t>& bytes)>
         readDeviceMemory;
@@ -238,8 +214,6 @@ public:
     // Appends the program's own event to the message log as a gateway notice frame
     // 5A 06 02 code value A5; values above 255 are logged as 255.
     void LogGatewayEvent(std::uint8_t code, std::int32_t value);
-    // Takes one complete frame that the receive poll collected (defined with the receive poll).
-    void HandleGatewayFrame(const std::vector<std::uint8_t>& frame);
     // Arms the wait for an answer from `serial` (0: any) of a message type (0: any) at a memory
     // address (-1: any) in a match mode; clears the answered flag.
     void ExpectAnswer(std::uint32_t serial, std::int32_t messageType,
@@ -262,15 +236,6 @@ public:
     std::string AreaTreeTitle() const override { return title; }
     std::vector<CComp*> AreaTreeComps() const override;
     CComp* CompWithId(std::uint32_t id) const override { return FindCompById(id); }
-
-    // --- connection services (routing/ConnectionUpkeep.cpp) ---
-    // The area recalculation's removal of a sensor channel: its routing entries go everywhere so
-    // that the recalculation finds them anew; the sensor entries (the connections) stay.
-    void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
-                                       std::int32_t kind, std::int32_t targetValue);
-    void ClearRouteFailureText();
-    bool RecalcAllConnections();
-    void ShowRouteFailures();
 
     // --- members ---
     std::uint8_t dirtyMark = 0;
@@ -330,8 +295,8 @@ public:
 
     // ==== document services ======================================================================
     // (ZinkoDocTexts.cpp: descriptions; ZinkoDocChecks.cpp: checks and PRC numbers;
-    //  ZinkoDocOpenSave.cpp: opening, saving and the project password; comm/ReadInEndDevices.cpp:
-    //  the end of a read-in)
+    //  ZinkoDocOpenSave.cpp: opening, saving and the project password; the end of a read-in is
+    //  in comm/DocReadIn.h)
 
     // --- description texts ---
     // The suffix that names a channel (or data point) of the component; empty for no component
@@ -380,8 +345,6 @@ public:
     // that holds or is to get one.
     bool HasPasswordToRemove() const;
     void OnResetAllDevices();
-    void RemoveRejectedDevices();
-    void AskPasswordOfFoundDevices();
     // Points old sensors' targets at the device that the routing table ends at; comp null: all.
     bool RepairOldSensorTargets(CComp* comp, bool showMessage);
     // Update handlers: loading passwords is possible; the password status shown to the user
@@ -410,31 +373,10 @@ public:
     std::uint8_t removeMarkedCompsCompanion = 0;  // set together with the request
     // ==== end of document services ===============================================================
 
-    // ==== gateway link ============================================================================
-    // (comm/ZinkoDocGateway.cpp: received frames, expected answers, the gateway menu)
-
-    // Whether a received telegram is the expected answer (ExpectAnswer: serial, message type,
-    // memory address, match mode). A match narrows the expectation to this sender and message
-    // type and records the answer's addresses.
-    bool IsExpectedAnswer(const CMsg& msg);
-    // "Gateway Reset": resets the gateway, waits and connects again (not while a transfer runs).
-    void OnGatewayReset();
-    // "Test (Quality Settings)...": the quality settings dialog; after "OK + Laden" the link
-    // reconnects and sends all five quality values.
-    void OnGatewayQualityTest();
-    // "Gateway RF Settings...": the transceiver settings of the connected gateway; what the
-    // dialog asks for is written to the gateway. Nothing opens before a handshake gave the
-    // gateway's configuration block.
-    void OnGatewayRfSettings();
-    // "Gateway SW-Update...": the firmware download dialog for the gateway itself (not while a
-    // transfer runs).
-    void OnGatewaySoftwareUpdate();
-    // "Aufzeichnen...": the message monitor with the gateway's version line and the remembered
-    // display format, which it gives back when it closes (MonitorCommand.cpp).
-    void OnMonitor();
-    // "Alle Tabellen löschen": empties every target, sensor and routing table and marks them for
-    // loading, without asking.
-    void OnDeleteAllTables();
+    // ==== gateway link
+    // ============================================================================ (what the
+    // gateway layer keeps here; received frames, expected answers and the gateway
+    //  menu are in comm/ZinkoDocGateway.h)
 
     std::int32_t answerSrcPrefix = 0;  // addresses of the last expected answer
     std::int32_t answerDstPrefix = 0;
@@ -445,9 +387,10 @@ public:
     std::uint8_t tablesCleared = 0;  // set by "Alle Tabellen löschen"
     // ==== end of gateway link =====================================================================
 
-    // ==== loading and read-in =====================================================================
-    // (DocLoadPreparation.cpp: what a load will touch; comm/DocReadInHelpers.cpp: the read-in's
-    //  task bits and counts; comm/DocLoad.cpp and comm/DocReadIn.cpp: the commands and idle steps)
+    // ==== loading and read-in
+    // =====================================================================
+    // (DocLoadPreparation.cpp: what a load will touch; the read-in's task bits and counts and
+    //  the commands and idle steps are in comm/DocReadIn.h and comm/DocLoad.h)
 
     // Task bits of the read-in in the read mask (set: done).
     static constexpr std::uint32_t kTaskDeleteTable = loadblocks::kTableConfirmation;
@@ -470,31 +413,6 @@ public:
     bool HasUncomputedConnections(bool onlyPending) const;
     bool HasAnyConnections() const;
 
-    // --- read-in helpers (radio devices only; in the plan's selection mode only selected ones
-    // take part where said) ---
-    int CountOpenTasks(int mode, std::uint32_t bit) const;
-    int CountKnownComps(int mode, std::uint32_t bit) const;
-    void SetTaskBits(int mode, std::uint32_t bits, bool refresh, bool skipTarget);
-    void ClearTaskBits(int mode, std::uint32_t bits, bool refresh);
-    int CompleteTaskBits(int mode, std::uint32_t bits, bool refresh);
-    bool ReleaseTestBatch(int mode, std::uint32_t bit, bool refresh);
-    int LastRadioCompIndex(int mode) const;
-    void SetRoundMarks(int mode, std::int32_t value);
-    bool IsLargeOldInstallation() const;
-    bool IsSearchRoundDone(std::int32_t round, bool moreBatches) const;
-    bool IsSearchExhausted(std::int32_t round) const;
-    bool HasUnhandledMainsComp() const;
-    void UpdateReadInProgress(int kind, int n);
-    void SendStayOnline();
-    bool MarkBugfixEntries(const CComp* comp);
-    bool HasBugfixDoneEntries(bool mark);
-    void MarkSharedSensorEntries();
-    void ForgetReceptionOf(const CComp& comp);
-    void LinkKnownNeighbours();
-    void MirrorBatteryRssi();
-    void MirrorNeighbourRssi(const CComp& comp);
-    void RemoveDanglingNeighbours();
-    void RemoveMarkedComps();
     // What kinds of device the project holds (ZinkoDocChecks.cpp).
     bool HasUnknownComps() const;
     bool HasPasswordPendingComps() const;
@@ -502,19 +420,6 @@ public:
     bool HasCompsInTestOperation() const;
     // The device the test operation sends to (the first one in test operation); null for none.
     CComp* FirstCompUnderTest() const;
-
-    // --- the operations (comm/DocLoad.cpp, comm/DocReadIn.cpp) ---
-    void OnLoadChanges();
-    void OnLoadAll();
-    void OnLoadBasicSettings();
-    void OnReadIn();
-    void OnReadReceptionQuality();
-    // Takes the component off the plan: its connections recalculated without it when asked,
-    // then removed from the project.
-    bool RemoveComp(CComp* comp, bool alsoInOthers, bool recompute);
-    // The end of an operation: window closed (full menu back), loader and window gone, no
-    // single target.
-    void CloseTransfer();
 
     std::unique_ptr<CDeviceLoader, DeviceLoaderDeleter> loader;  // while a read-in or load runs
     int batchIndex = 0;        // next component from which a test-message batch is released
@@ -528,43 +433,14 @@ public:
     // ==== end of loading and read-in ==============================================================
 
     // ==== connections and routing ===============================================================
-    // (routing/RouteCalculation.cpp: the route search and entering a connection;
-    //  routing/ConnectionUpkeep.cpp: deletion and recalculation; routing/DeviceLinks.cpp;
-    //  model/DelayClasses.cpp)
+    // (model/DelayClasses.cpp; the route search and entering a connection are in
+    //  routing/RouteCalculation.h, deletion and recalculation in routing/ConnectionUpkeep.h)
 
     // Result bits of a calculation.
     static constexpr int kRouteNoWay = 1;          // no way to the single receiver
     static constexpr int kRouteGroupFailed = 2;    // a group of receivers could not be served
     static constexpr int kRouteNoFirstRouter = 4;  // no common first router, or a router is full
     static constexpr int kRouteNoReceiver = 8;     // the sensor channel has no receiver
-
-    // Calculates the connection of the sensor channel and writes the target, routing and sensor
-    // tables; 0 or the result bits. newEntry: the actuator first gets a sensor entry.
-    int CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
-                            std::uint32_t actuatorChannel, bool newEntry);
-    int CalculateSensorChannel(CComp* sensor, std::uint32_t channel, CComp* actuator,
-                               std::uint32_t actuatorChannel, bool newEntry);
-    // The best way from source to target within the hop limit, or null. Every way starts with
-    // `firstHop` when given; `group` restricts the hops to its receivers.
-    std::unique_ptr<CWay> SearchWay(CComp* source, std::uint32_t sourceChannel, CComp* target,
-                                    std::uint32_t targetChannel, const CNeighbourEntry* firstHop,
-                                    const CGroup* group);
-    // False when a router had no room.
-    bool EnterRoutedConnection(const CWay& way, CComp* sensor, std::uint32_t channel,
-                               CComp* actuator, std::uint32_t actuatorChannel, bool severalGroups);
-    // mode 1 collects the receivers, 2 marks them as a group, 3 collects without marking.
-    bool MarkGroupEntries(int mode, CGroup& group, bool severalGroups);
-    bool FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop);
-    // Moves the receivers that cannot be served with the master into `rest`; returns how many
-    // the group cannot serve (all of them when no master is found).
-    std::size_t SplitGroup(CGroup& group, CGroup& rest);
-    // Removes the routing entries of the sensor channel (to that target; 0: any) everywhere.
-    int RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
-                                       std::uint32_t targetId, std::uint32_t targetChannel);
-    void ClearLinkOverrides();
-    void SeparateAreas(const std::vector<CLevel*>& areas);
-    // The component with the id; during a calculation from an index built for it.
-    CComp* RouteComp(std::uint32_t id) const;
 
     // Result bits of RecalcConnectionsOf.
     static constexpr int kRecalcEndpoint = 1;  // sensor or receiver of some connection
@@ -574,43 +450,15 @@ public:
     static constexpr int kRecalcFailed = 0x10;
     static constexpr int kRecalcManual = 0x20;  // a manually routed connection among them
 
-    void DeleteConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
-                          std::uint32_t actuatorChannel);
-    int RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel, std::uint32_t actuatorId,
-                          std::uint32_t actuatorChannel);
-    // Takes the component out of every connection; dryRun only reports what that would touch.
-    int RecalcConnectionsOf(CComp* comp, bool alsoInOthers, bool dryRun, bool keepNeighbours);
-    // Recalculates the connections routed through the router (mode 1: radio entries only, 2: LAN
-    // entries only, else all); the number of routing entries removed, -1 without routing table.
-    int RecalcConnectionsVia(CComp* router, int mode);
-    // "Alle Verbindungen neu berechnen...".
-    void RecalcAllConnectionsCommand();
-    // "Alle Routingtabellen löschen": the automatic routing entries go, then an undo copy.
-    void DeleteAutomaticRoutingTables();
-    void DeleteAutomaticRoutingEntries();
-    // Every sensor entry that is not manually routed loses its computed mark.
-    void ClearCalculatedFlags();
-    std::string ListFullRouters() const;
-    // Adds the line "* sensor => receiver" (with the reason for bit 4) to the failure text.
-    void AddRouteFailure(const CComp& sensor, const CComp& receiver, int result);
-    int CountConnectionEntries(std::uint32_t a, std::uint32_t channelA, std::uint32_t b,
-                               std::uint32_t channelB, bool bothWays) const;
-    void ClassifyRoomManagerOutput(CComp& roomManager, int number, bool ask);
-    // Removes the component from the project and destroys it; false when it is not there.
-    bool DeleteComp(CComp* comp);
     // Delay classes of the mains-powered devices (mode bits 1 KEEP, 2 SAFE, 4 QUICK).
     void AssignDelayClasses(int mode);
-    // After devices were read in or added: target slots and sensor entries matched with the
-    // project's components.
-    void ResolveDeviceLinks();
 
     // Set while a calculation runs: the components by id.
     const std::unordered_map<std::uint32_t, CComp*>* routeIndex = nullptr;
     // ==== end of connections and routing ========================================================
 
     // ==== device transfer, copy, paste and import ===============================================
-    // (routing/DeviceTransfer.cpp: replacement and transfer; routing/DevicePaste.cpp: paste and
-    //  virtual devices; routing/ProjectImport.cpp: import of another project)
+    // (the commands are in routing/DeviceTransfer.h)
 
     // What "Kopieren" took: the components' ids, the plan point they were copied from and the
     // size of the copied block. Ids, not pointers: the list outlives undo, redo and removals, and
@@ -622,39 +470,6 @@ public:
         std::int32_t width = 0;
         std::int32_t height = 0;
     };
-
-    // The lowest id at or above start (never below 196608) that no component uses.
-    std::uint32_t NextFreeCompId(std::uint32_t start) const;
-    // Moves the old component onto the new one and re-points every reference of the project;
-    // the number of references changed, -1 when a component is missing.
-    int ReplaceComp(std::uint32_t oldId, std::uint32_t newId, bool withNeighbours);
-    // A virtual device's functions (connections, settings, with reception: its neighbours) go
-    // to the real device. False when one of them is missing.
-    bool TransferVirtualDevice(std::uint32_t virtualId, std::uint32_t realId, bool withReception);
-    // "Gerät ersetzen..." and "Virtuelle Geräte...".
-    void OnReplaceDevice();
-    void OnTransferVirtualDevices();
-    // Shows why, and true, while a placeholder of an unrecognised device is in the project.
-    bool RefuseTransferWithUnknownComps() const;
-    // Pastes the copy buffer: at `at` (at the plan's zoom) or a point the user picks; into the
-    // area node when given, else into the copied components' areas. The pick runs the event
-    // loop, so neither the area node nor a component is held across it: when the area or a
-    // copied device is gone afterwards (undo, a new project, a removal), nothing is pasted.
-    void PasteCopiedDevices(const CLevel* area, const PlanPoint* at);
-    // Inserts `count` virtual devices like the prototype; without one the virtual device
-    // database chooses type, version and count. Into the area node when given; as with the
-    // paste, an area gone after the pick inserts nothing.
-    void InsertDevices(const CComp* prototype, int count, const CLevel* area = nullptr);
-    // The components of the ids in their order; empty when one of them is not in the project.
-    std::vector<CComp*> FindCompsById(const std::vector<std::uint32_t>& ids) const;
-    // "Geräte oder Eigenschaften aus VYR-Projekt einfügen": the options, then ImportProject.
-    void OnImportProject();
-    void ImportProject(bool asTemplate, bool withFrames, bool withNotes);
-    bool RefusesImport(const CZinkoDoc& other, bool asTemplate) const;
-    // Components never read in that do not list each other yet become neighbours without a
-    // measured link (120).
-    void CompleteNeighbourEntries();
-
     CopyBuffer copyBuffer;
     // ==== end of device transfer ==================================================================
 
@@ -673,28 +488,8 @@ public:
     std::unique_ptr<TransferProgress> progress;  // the window of the running read-in or load
     // ==== end of long operations ==================================================================
 
-    // ==== diagnosis commands (routing/DocDiagnosisServices.cpp) ===================================
-    // "Alle verstehen sich": the project's never-read components list each other, then every
-    // neighbour entry gets the good-reception value; undo copy.
-    void OnAllHearEachOther();
-    // "Niemand versteht sich": every neighbour entry gets the no-reception value; undo copy.
-    void OnNobodyHears();
-    // One line "name: class" per component.
-    std::string DelayClassListText() const;
-    // "Delays anzeigen".
-    void OnShowDelays();
-    // "Berechnen (KEEP/QUICK/SAFE)": the classes by the mode bits, the list, an undo copy.
-    void OnCalculateDelays(int mode);
-    // "New Comp": a test component of the type and version, added like a new device; the new
-    // component.
-    CComp* AddTestComponent(int type, std::uint16_t version);
-    // "1toN": one line per component whose routing table sends one sender channel to several
-    // receivers; empty when none does.
-    std::string OneToNDistributionText() const;
-    void OnOneToN();
-    // "Delay Settings...": every component takes the values (battery devices only the ACK
-    // time-out), is marked for loading; undo copy.
-    void ApplyRadioTestValuesToAll(const devicesettings::RadioTestValues& values);
+    // ==== diagnosis commands (routing/DocDiagnosisServices.h)
+    // =====================================
 
     // Set once the radio test values were given to every device.
     bool radioTestValuesChanged = false;
@@ -703,8 +498,6 @@ public:
 private:
     ProgramServices* services_;
 
-    bool MergeEciEntry(const EciEntry& deviceEntry);
-    bool AddEciFromList(const EciEntry& entry);
     void MarkSecondary();
     void ApplyRoutingOptionDefaults();
     void BuildTransferPatterns();

@@ -13,6 +13,8 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "routing/AreaRouteRecalc.h"
+#include "routing/ConnectionUpkeep.h"
+#include "routing/DeviceTransfer.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ void ToggleEciNode(CZinkoDoc& doc, CLevel& node, std::size_t index) {
     doc.SetModifiedFlag();
     // When the area keeps its node, only the routes through this interface change.
     if (areaWasNode == node.HasAreaEci() && !IsEciNode(eci)) {
-        doc.RecalcConnectionsVia(&eci, 2);
+        RecalcConnectionsVia(doc, &eci, 2);
     } else {
         RecalcAreaRoutes(doc, node, true);
     }
@@ -130,14 +132,14 @@ void ArmAreaLoad(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
 
 void LoadBasicSettings(CZinkoDoc& doc, const std::vector<CComp*>& devices) {
     int consequences = 0;
-    for (CComp* comp : devices) consequences |= doc.RecalcConnectionsOf(comp, true, true, false);
+    for (CComp* comp : devices) consequences |= RecalcConnectionsOf(doc, comp, true, true, false);
     if ((consequences & (CZinkoDoc::kRecalcEndpoint | CZinkoDoc::kRecalcRouter)) &&
         !AskDeleteDevices(nullptr, consequences)) {
         return;
     }
     for (CComp* comp : devices) {
-        if (doc.RecalcConnectionsOf(comp, true, false, false) & CZinkoDoc::kRecalcFailed)
-            doc.ShowRouteFailures();
+        if (RecalcConnectionsOf(doc, comp, true, false, false) & CZinkoDoc::kRecalcFailed)
+            ShowRouteFailures(doc);
         comp->ResetDeviceData();
         if (devicetypes::IsRoomManagerType(comp->type)) comp->roomManager.Reset();
         if (comp->type == kDisplayRemote) comp->fbDisplay.ResetToDefaults();
@@ -206,11 +208,11 @@ void RunAreaMenuCommand(CZinkoDoc& doc, CLevel& node, int command, const IconRec
             CopyDevices(doc, devices, iconRect);
             return;
         case kAreaPasteDevices:
-            doc.PasteCopiedDevices(&node, nullptr);
+            PasteCopiedDevices(doc, &node, nullptr);
             PushUndoSnapshot(false);
             return;
         case kAreaInsertVirtualDevices:
-            doc.InsertDevices(nullptr, 0, &node);
+            InsertDevices(doc, nullptr, 0, &node);
             return;
         case kAreaLoadChanges:
             ArmAreaLoad(doc, devices);

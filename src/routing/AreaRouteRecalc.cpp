@@ -4,6 +4,7 @@
 
 #include "model/Level.h"
 #include "model/ZinkoDoc.h"
+#include "routing/ConnectionUpkeep.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ public:
     explicit DocAreaRouteUpkeep(CZinkoDoc& doc) : doc_(doc) {}
     void RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
                                        std::int32_t kind, std::int32_t targetValue) override {
-        doc_.RemoveSensorEntriesEverywhere(sensorId, sensorChannel, kind, targetValue);
+        ::RemoveSensorEntriesEverywhere(doc_, sensorId, sensorChannel, kind, targetValue);
     }
-    void ClearRouteFailureText() override { doc_.ClearRouteFailureText(); }
-    bool RecalcAllConnections() override { return doc_.RecalcAllConnections(); }
-    void ShowRouteFailures() override { doc_.ShowRouteFailures(); }
+    void ClearRouteFailureText() override { ::ClearRouteFailureText(doc_); }
+    bool RecalcAllConnections() override { return ::RecalcAllConnections(doc_); }
+    void ShowRouteFailures() override { ::ShowRouteFailures(doc_); }
 
 private:
     CZinkoDoc& doc_;

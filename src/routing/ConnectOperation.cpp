@@ -12,8 +12,10 @@
 #include "routing/ChannelMenus.h"
 #include "routing/ConnectChoices.h"
 #include "routing/ConnectTexts.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
 #include "routing/LinkState.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteSearch.h"
 #include "routing/UnreadReception.h"
@@ -120,7 +122,7 @@ int EnterByMode(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& rec
                 std::uint32_t dataPoint) {
     const int mode = CurrentSettings().GetInt("conmode", 0);
     if (mode != 2) {
-        const int result = doc.CalculateConnection(&sender, channel, &receiver, dataPoint, true);
+        const int result = CalculateConnection(doc, &sender, channel, &receiver, dataPoint, true);
         if (result == 0 || mode == 0) return result;
     }
     EnterDirectConnection(sender, channel, receiver, dataPoint, true);
@@ -765,7 +767,7 @@ void Connector::ApplySuccessEffects(std::uint32_t sc, std::uint32_t rdp) {
             t->heizVentil.HeatingLinkField() |= CHeizVentil::kLinkedToRoomManager;
         }
         t->heizVentil.RoutedConnectionCount() =
-            doc_.CountConnectionEntries(s.id, sc, r.id, rdp, true);
+            CountConnectionEntries(doc_, s.id, sc, r.id, rdp, true);
         t->SetBlocksPending(loadblocks::kParameters, 0);
     }
     r.SetBlocksPending(loadblocks::kSensorTable, 0);
@@ -794,8 +796,8 @@ bool ConnectExtraDataPoint(CZinkoDoc& doc, CComp& sender, std::uint32_t channel,
 
 bool RecalcConnection(CZinkoDoc& doc, CComp& sender, std::uint32_t channel, CComp& receiver,
                       std::uint32_t dataPoint) {
-    doc.RemoveRoutingEntriesEverywhere(sender.id, channel, receiver.id, dataPoint);
-    const int result = doc.CalculateConnection(&sender, channel, &receiver, dataPoint, false);
+    RemoveRoutingEntriesEverywhere(doc, sender.id, channel, receiver.id, dataPoint);
+    const int result = CalculateConnection(doc, &sender, channel, &receiver, dataPoint, false);
     if (result == 0) {
         ShowMessage(connect_text::kRecalcSucceeded, MB_OK | MB_ICONINFORMATION);
         return true;

@@ -2,6 +2,8 @@
 // changes: deleting a connection, taking a component out of every connection, recalculating the
 // connections through a router or all of them, and reporting the ones without a usable way.
 
+#include "routing/ConnectionUpkeep.h"
+
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include "roommanager/RoomManagerObjects.h"
 #include "routing/HeatingLinks.h"
 #include "routing/LinkState.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
@@ -82,7 +85,7 @@ void UpkeepAfterRemoval(CZinkoDoc& doc, CComp& other, std::uint32_t otherNumber,
         if (!other.IsDataPointInUse(number, CComp::kUseTargetSlots, false)) {
             other.roomManager.SetDefaultName(number);
         } else if (number >= kFirstOutput && number <= kLastOutput) {
-            doc.ClassifyRoomManagerOutput(other, number, false);
+            ClassifyRoomManagerOutput(doc, other, number, false);
         }
     }
     if (devicetypes::IsRoomManagerType(self.type) &&
@@ -182,7 +185,7 @@ std::vector<const CComp*> GroupDevices(const CZinkoDoc& doc, const CComp& sender
 
 }  // namespace
 
-void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a) {
+void DeleteConnection(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::uint32_t a) {
     if (!S || !A || c >= S->targetEntries.size()) return;
     const int slot = static_cast<int>(c);
     const SlotValues before = ValuesOf(*S->targetEntries[c]);
@@ -193,9 +196,9 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
     const bool manual = index >= 0 && (A->sensorEntries[static_cast<std::size_t>(index)]->Flags &
                                        CSensorEntry::kFlagManualRouting) != 0;
     if (manual) {
-        RemoveManualRoute(S->id, c, A->id, a);
+        RemoveManualRoute(doc, S->id, c, A->id, a);
     } else {
-        RemoveRoutingEntriesEverywhere(S->id, c, A->id, a);
+        RemoveRoutingEntriesEverywhere(doc, S->id, c, A->id, a);
     }
     if (index < 0) return;
     const bool inGroup = A->DeleteSensorEntry(index);
@@ -205,34 +208,35 @@ void CZinkoDoc::DeleteConnection(CComp* S, std::uint32_t c, CComp* A, std::uint3
         A->SetBlocksPending(loadblocks::kSensorTable, 0);
         const int conmode = CurrentSettings().GetInt("conmode", 0);
         if (conmode != kConnectionModeKeepTarget && !manual) return;
-        PointSlotAtReceiverLeft(*this, *S, slot, before, manual);
+        PointSlotAtReceiverLeft(doc, *S, slot, before, manual);
         return;
     }
 
     // The other receivers of the group are served anew.
-    const int result = CalculateConnection(S, c, A, a, false);
-    if ((result & ~kRouteNoReceiver) != 0) {
-        const std::string suffix =
-            (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
+    const int result = CalculateConnection(doc, S, c, A, a, false);
+    if ((result & ~CZinkoDoc::kRouteNoReceiver) != 0) {
+        const std::string suffix = (result & CZinkoDoc::kRouteNoFirstRouter)
+                                       ? LoadString(kTextNoFirstRouter)
+                                       : std::string();
         std::string text = Format(LoadString(kTextGroupRecalcFailed), suffix);
-        if (const std::string full = ListFullRouters(); !full.empty()) text += "\n\n" + full;
-        text += ReceptionNeverReadNote(GroupDevices(*this, *S, c));
+        if (const std::string full = ListFullRouters(doc); !full.empty()) text += "\n\n" + full;
+        text += ReceptionNeverReadNote(GroupDevices(doc, *S, c));
         CurrentUi().MessageBox(kTextGroupRecalcFailed, text, MB_OK | MB_ICONWARNING);
     }
     A->SetBlocksPending(loadblocks::kSensorTable, 0);
 }
 
-int CZinkoDoc::RemoveManualRoute(std::uint32_t sensorId, std::uint32_t channel,
-                                 std::uint32_t actuatorId, std::uint32_t) {
+int RemoveManualRoute(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
+                      std::uint32_t actuatorId, std::uint32_t) {
     int removed = 0;
-    CComp* x = FindCompById(actuatorId);
+    CComp* x = doc.FindCompById(actuatorId);
     // Routing entries that point at each other in a circle must not keep the walk going.
     std::vector<const CComp*> visited;
     while (x && std::find(visited.begin(), visited.end(), x) == visited.end()) {
         visited.push_back(x);
         CComp* p = nullptr;
         int pi = -1;
-        for (const auto& comp : comps) {
+        for (const auto& comp : doc.comps) {
             pi = comp->FindRoutingEntry(sensorId, channel, x->id, 0, 0);
             if (pi >= 0 &&
                 comp->routingEntries[static_cast<std::size_t>(pi)]->AdressNext == x->id) {
@@ -308,24 +312,25 @@ int SurveyConnectionsOf(const CZinkoDoc& doc, const CComp& c, bool alsoInOthers)
 
 }  // namespace
 
-int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, bool keepNeighbours) {
+int RecalcConnectionsOf(CZinkoDoc& doc, CComp* c, bool alsoInOthers, bool dryRun,
+                        bool keepNeighbours) {
     if (!c) return 0;
-    int mask = SurveyConnectionsOf(*this, *c, alsoInOthers);
+    int mask = SurveyConnectionsOf(doc, *c, alsoInOthers);
     if (dryRun) return mask;
-    const RouteCalculationScope scope(*this);
+    const RouteCalculationScope scope(doc);
     auto real = [&](std::uint32_t id) {
-        CComp* comp = FindCompById(id);
+        CComp* comp = doc.FindCompById(id);
         return IsRealComp(comp) ? comp : nullptr;
     };
     auto recalculate = [&](CComp* sensor, std::uint32_t channel, CComp* target,
                            std::uint32_t targetChannel) {
-        const int result = CalculateConnection(sensor, channel, target, targetChannel, false);
+        const int result = CalculateConnection(doc, sensor, channel, target, targetChannel, false);
         if (result == 0) {
-            mask |= kRecalcSucceeded;
+            mask |= CZinkoDoc::kRecalcSucceeded;
             return;
         }
-        AddRouteFailure(*sensor, *target, result);
-        mask |= kRecalcFailed;
+        AddRouteFailure(doc, *sensor, *target, result);
+        mask |= CZinkoDoc::kRecalcFailed;
     };
 
     // Its own connections as a receiver, then as a sender. Deleting shifts the tables: work
@@ -337,8 +342,8 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
         for (const auto& [address, sensorChannel, actuatorChannel] : entries) {
             CComp* s = real(address);
             if (!s) continue;
-            DeleteConnection(s, sensorChannel, c, actuatorChannel);
-            UpkeepAfterRemoval(*this, *s, sensorChannel, *c, actuatorChannel, true);
+            DeleteConnection(doc, s, sensorChannel, c, actuatorChannel);
+            UpkeepAfterRemoval(doc, *s, sensorChannel, *c, actuatorChannel, true);
         }
     }
     if (c->HasTargetTable()) {
@@ -348,15 +353,15 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             if (!t) continue;
             const std::uint32_t targetChannel = slot.ChannelTarget;
             const auto channel = static_cast<std::uint32_t>(i);
-            DeleteConnection(c, channel, t, targetChannel);
-            UpkeepAfterRemoval(*this, *t, targetChannel, *c, channel, false);
+            DeleteConnection(doc, c, channel, t, targetChannel);
+            UpkeepAfterRemoval(doc, *t, targetChannel, *c, channel, false);
         }
     }
     if (!alsoInOthers) return mask;
 
     const std::uint32_t id = c->id;
     std::vector<CComp*> all;
-    for (const auto& comp : comps) all.push_back(comp.get());
+    for (const auto& comp : doc.comps) all.push_back(comp.get());
     for (CComp* x : all) {
         if (!keepNeighbours) {
             if (std::erase_if(x->neighbourEntries, [id](const auto& e) { return e->Adress == id; }))
@@ -370,17 +375,17 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             CTargetEntry& slot = *x->targetEntries[i];
             if (!SlotHoldsEntry(slot)) continue;
             if (slot.AdressTarget == id) {
-                EmptySlot(*this, *x, i);
+                EmptySlot(doc, *x, i);
                 continue;
             }
             if (slot.AdressNext != id) continue;
             if (CComp* t = real(slot.AdressTarget)) {
                 const auto channel = static_cast<std::uint32_t>(i);
                 if (slot.Flags & CTargetEntry::kFlagManualRouting)
-                    DropManualRouting(*this, *x, channel);
+                    DropManualRouting(doc, *x, channel);
                 recalculate(x, channel, t, slot.ChannelTarget);
             }
-            if (x->targetEntries[i]->AdressNext == id) EmptySlot(*this, *x, i);
+            if (x->targetEntries[i]->AdressNext == id) EmptySlot(doc, *x, i);
         }
 
         std::vector<CRoutingEntry> entries;
@@ -395,7 +400,7 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
             CComp* target = real(e.AdressLast);
             if (sensor && target) {
                 if (e.Flags & CRoutingEntry::kFlagManualRouting)
-                    DropManualRouting(*this, *sensor, e.ChannelFirst);
+                    DropManualRouting(doc, *sensor, e.ChannelFirst);
                 recalculate(sensor, e.ChannelFirst, target, e.ChannelLast);
             }
             DeleteRoutingEntry(*x, KeyOf(e));
@@ -406,25 +411,25 @@ int CZinkoDoc::RecalcConnectionsOf(CComp* c, bool alsoInOthers, bool dryRun, boo
 
 // --- recalculating ---
 
-void CZinkoDoc::AddRouteFailure(const CComp& sensor, const CComp& receiver, int result) {
+void AddRouteFailure(CZinkoDoc& doc, const CComp& sensor, const CComp& receiver, int result) {
     const std::string suffix =
-        (result & kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
-    routeFailureText +=
+        (result & CZinkoDoc::kRouteNoFirstRouter) ? LoadString(kTextNoFirstRouter) : std::string();
+    doc.routeFailureText +=
         Format(LoadString(kTextFailureLine), sensor.GetName(), receiver.GetName(), suffix);
-    routeFailureDevices.push_back(sensor.id);
-    routeFailureDevices.push_back(receiver.id);
+    doc.routeFailureDevices.push_back(sensor.id);
+    doc.routeFailureDevices.push_back(receiver.id);
 }
 
-void CZinkoDoc::ClearRouteFailureText() {
-    routeFailureText.clear();
-    routeFailureDevices.clear();
+void ClearRouteFailureText(CZinkoDoc& doc) {
+    doc.routeFailureText.clear();
+    doc.routeFailureDevices.clear();
 }
 
-int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
+int RecalcConnectionsVia(CZinkoDoc& doc, CComp* r, int mode) {
     if (!r || !r->HasRoutingTable()) return -1;
     for (const auto& e : r->routingEntries) e->Flags |= kRoutingMark;
     int removed = 0;
-    std::optional<RouteCalculationScope> scope(std::in_place, *this);
+    std::optional<RouteCalculationScope> scope(std::in_place, doc);
     bool failed = false;
     std::size_t i = 0;
     while (i < r->routingEntries.size()) {
@@ -433,8 +438,8 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
         if (!(e.Flags & kRoutingMark)) break;
         const bool lan = (e.Flags & CRoutingEntry::kFlagLanRouting) != 0;
         const bool selected = mode == 1 ? !lan : mode == 2 ? lan : true;
-        CComp* sensor = FindCompById(e.AdressFirst);
-        CComp* target = FindCompById(e.AdressLast);
+        CComp* sensor = doc.FindCompById(e.AdressFirst);
+        CComp* target = doc.FindCompById(e.AdressLast);
         if (!selected || !IsRealComp(sensor) || !target || sensor == r || target == r) {
             ++i;
             continue;
@@ -445,11 +450,11 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
             if (before.AdressFirst == e.AdressFirst && before.ChannelFirst == e.ChannelFirst)
                 ++earlier;
         }
-        removed += RemoveRoutingEntriesEverywhere(sensor->id, e.ChannelFirst, 0, 0);
+        removed += RemoveRoutingEntriesEverywhere(doc, sensor->id, e.ChannelFirst, 0, 0);
         const int result =
-            CalculateConnection(sensor, e.ChannelFirst, target, e.ChannelLast, false);
+            CalculateConnection(doc, sensor, e.ChannelFirst, target, e.ChannelLast, false);
         if (result != 0) {
-            AddRouteFailure(*sensor, *target, result);
+            AddRouteFailure(doc, *sensor, *target, result);
             failed = true;
         }
         i -= earlier;
@@ -458,7 +463,7 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
     scope.reset();  // the search window goes before the report
     if (removed > 0) {
         if (failed) {
-            ShowRouteFailures();
+            ShowRouteFailures(doc);
         } else {
             ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
         }
@@ -466,26 +471,26 @@ int CZinkoDoc::RecalcConnectionsVia(CComp* r, int mode) {
     return removed;
 }
 
-bool CZinkoDoc::RecalcAllConnections() {
-    const RouteCalculationScope scope(*this);
+bool RecalcAllConnections(CZinkoDoc& doc) {
+    const RouteCalculationScope scope(doc);
     bool failed = false;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         CComp& x = *comp;
         if (!x.HasSensorTable()) continue;
         for (std::size_t i = 0; i < x.sensorEntries.size(); ++i) {
             CSensorEntry& e = *x.sensorEntries[i];
-            CComp* sensor = FindCompById(e.Adress);
+            CComp* sensor = doc.FindCompById(e.Adress);
             if (!IsRealComp(sensor) || (e.Flags & CSensorEntry::kFlagCalculated)) continue;
             e.Flags |= CSensorEntry::kFlagCalculated;
             const std::uint32_t sensorChannel = e.ChannelSensor;
             const std::uint32_t actuatorChannel = e.ChannelAktor;
             const int result =
-                CalculateConnection(sensor, sensorChannel, &x, actuatorChannel, false);
+                CalculateConnection(doc, sensor, sensorChannel, &x, actuatorChannel, false);
             if (result == 0) continue;
-            AddRouteFailure(*sensor, x, result);
+            AddRouteFailure(doc, *sensor, x, result);
             failed = true;
         }
-        if (IsInterfaceLikeReceiver(x.type) && autoPathSearch == 0) {
+        if (IsInterfaceLikeReceiver(x.type) && doc.autoPathSearch == 0) {
             for (std::size_t i = 0; i < x.targetEntries.size(); ++i) {
                 CTargetEntry& slot = *x.targetEntries[i];
                 if (!(slot.Flags & CTargetEntry::kFlagBroadcast)) continue;
@@ -494,11 +499,11 @@ bool CZinkoDoc::RecalcAllConnections() {
             }
         }
     }
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (comp->type != devicetypes::kRadiatorThermostat) continue;
         std::int32_t& stored = comp->heizVentil.RoutedConnectionCount();
         for (const auto& e : comp->sensorEntries) {
-            const int count = CountConnectionEntries(e->Adress, e->ChannelSensor, comp->id,
+            const int count = CountConnectionEntries(doc, e->Adress, e->ChannelSensor, comp->id,
                                                      e->ChannelAktor, true);
             if (count == stored) continue;
             stored = count;
@@ -508,8 +513,8 @@ bool CZinkoDoc::RecalcAllConnections() {
     return failed;
 }
 
-void CZinkoDoc::ClearCalculatedFlags() {
-    for (const auto& comp : comps) {
+void ClearCalculatedFlags(CZinkoDoc& doc) {
+    for (const auto& comp : doc.comps) {
         for (const auto& e : comp->sensorEntries) {
             if (!(e->Flags & CSensorEntry::kFlagManualRouting))
                 e->Flags &= ~CSensorEntry::kFlagCalculated;
@@ -517,8 +522,8 @@ void CZinkoDoc::ClearCalculatedFlags() {
     }
 }
 
-void CZinkoDoc::DeleteAutomaticRoutingEntries() {
-    for (const auto& comp : comps) {
+void DeleteAutomaticRoutingEntries(CZinkoDoc& doc) {
+    for (const auto& comp : doc.comps) {
         if (!comp->HasRoutingTable()) continue;
         const auto n = std::erase_if(comp->routingEntries, [](const auto& e) {
             return !(e->Flags & CRoutingEntry::kFlagManualRouting);
@@ -529,27 +534,27 @@ void CZinkoDoc::DeleteAutomaticRoutingEntries() {
     }
 }
 
-void CZinkoDoc::DeleteAutomaticRoutingTables() {
-    DeleteAutomaticRoutingEntries();
+void DeleteAutomaticRoutingTables(CZinkoDoc& doc) {
+    DeleteAutomaticRoutingEntries(doc);
     PushUndoSnapshot(false);
 }
 
-void CZinkoDoc::RecalcAllConnectionsCommand() {
+void RecalcAllConnectionsCommand(CZinkoDoc& doc) {
     if (ShowMessage(kTextRecalcQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     Ui& ui = CurrentUi();
     ui.RedrawViews();
     ui.PumpMessages();
-    SetModifiedFlag();
-    ClearRouteFailureText();
-    ClearCalculatedFlags();
-    DeleteAutomaticRoutingEntries();
+    doc.SetModifiedFlag();
+    ClearRouteFailureText(doc);
+    ClearCalculatedFlags(doc);
+    DeleteAutomaticRoutingEntries(doc);
     bool failed = false;
     {
         const WaitCursor wait;
-        failed = RecalcAllConnections();
+        failed = RecalcAllConnections(doc);
     }
     if (failed) {
-        ShowRouteFailures();
+        ShowRouteFailures(doc);
     } else {
         ShowMessage(kTextAllCalculated, MB_OK | MB_ICONINFORMATION);
     }
@@ -559,9 +564,9 @@ void CZinkoDoc::RecalcAllConnectionsCommand() {
 
 // --- reports ---
 
-std::string CZinkoDoc::ListFullRouters() const {
+std::string ListFullRouters(const CZinkoDoc& doc) {
     std::string text;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (!comp->HasRoutingTable() || comp->GetFreeRoutingEntries(255, 3) >= 1) continue;
         if (text.empty()) text = LoadString(kTextFullRouters) + "\n\n";
         text += comp->GetName() + "\n";
@@ -569,21 +574,21 @@ std::string CZinkoDoc::ListFullRouters() const {
     return text;
 }
 
-void CZinkoDoc::ShowRouteFailures() {
-    if (routeFailureText.empty()) return;
+void ShowRouteFailures(CZinkoDoc& doc) {
+    if (doc.routeFailureText.empty()) return;
     InformationText info;
     info.infoLine = LoadString(kTextNoUsableWay);
     std::vector<const CComp*> devices;
-    for (const std::uint32_t id : routeFailureDevices) devices.push_back(FindCompById(id));
-    info.text = routeFailureText + ListFullRouters() + ReceptionNeverReadNote(devices);
+    for (const std::uint32_t id : doc.routeFailureDevices) devices.push_back(doc.FindCompById(id));
+    info.text = doc.routeFailureText + ListFullRouters(doc) + ReceptionNeverReadNote(devices);
     info.furtherText = LoadString(kTextExplanation);
     ShowInformation(info);
 }
 
-int CZinkoDoc::CountConnectionEntries(std::uint32_t a, std::uint32_t channelA, std::uint32_t b,
-                                      std::uint32_t channelB, bool bothWays) const {
+int CountConnectionEntries(const CZinkoDoc& doc, std::uint32_t a, std::uint32_t channelA,
+                           std::uint32_t b, std::uint32_t channelB, bool bothWays) {
     int count = 0;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         for (const auto& e : comp->routingEntries) {
             const bool forward = e->AdressFirst == a && e->ChannelFirst == channelA &&
                                  e->AdressLast == b && e->ChannelLast == channelB;
@@ -595,11 +600,11 @@ int CZinkoDoc::CountConnectionEntries(std::uint32_t a, std::uint32_t channelA, s
     return count;
 }
 
-void CZinkoDoc::ClassifyRoomManagerOutput(CComp& m, int number, bool ask) {
+void ClassifyRoomManagerOutput(CZinkoDoc& doc, CComp& m, int number, bool ask) {
     const int index = number - kFirstOutput;
     if (index < 0 || static_cast<std::size_t>(index) >= m.roomManager.outputs.size()) return;
     std::vector<const CComp*> receivers;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (comp->FindSensorEntry(&m, static_cast<std::uint32_t>(number), 255) >= 0)
             receivers.push_back(comp.get());
     }
@@ -628,29 +633,29 @@ void CZinkoDoc::ClassifyRoomManagerOutput(CComp& m, int number, bool ask) {
 
 // --- components ---
 
-bool CZinkoDoc::DeleteComp(CComp* comp) {
-    const auto it = std::find_if(comps.begin(), comps.end(),
+bool DeleteComp(CZinkoDoc& doc, CComp* comp) {
+    const auto it = std::find_if(doc.comps.begin(), doc.comps.end(),
                                  [comp](const auto& owned) { return owned.get() == comp; });
-    if (!comp || it == comps.end()) return false;
-    if (ProjectDialogs* dialogs = Services().projectDialogs) dialogs->ForgetComp(*comp);
+    if (!comp || it == doc.comps.end()) return false;
+    if (ProjectDialogs* dialogs = doc.Services().projectDialogs) dialogs->ForgetComp(*comp);
     // No list of the document may keep a component that is gone.
-    std::erase(selection, comp);
-    std::erase(pendingRemovals, comp);
-    std::erase(copyBuffer.ids, comp->id);
-    if (singleTarget == comp) singleTarget = nullptr;
+    std::erase(doc.selection, comp);
+    std::erase(doc.pendingRemovals, comp);
+    std::erase(doc.copyBuffer.ids, comp->id);
+    if (doc.singleTarget == comp) doc.singleTarget = nullptr;
     if (ReadInProcess().receptionTarget == comp) ReadInProcess().receptionTarget = nullptr;
     const bool wasInterface = comp->type == 70;
-    comps.erase(it);
-    if (wasInterface) UpdateEciList();
+    doc.comps.erase(it);
+    if (wasInterface) doc.UpdateEciList();
     CurrentUi().RedrawViews();
     return true;
 }
 
 // Where an area is recalculated, a sensor channel's routes are removed everywhere so that the
 // recalculation finds them anew; its sensor entries stay, since they are the connections.
-void CZinkoDoc::RemoveSensorEntriesEverywhere(std::uint32_t sensorId, std::int32_t sensorChannel,
-                                              std::int32_t, std::int32_t) {
-    if (RemoveRoutingEntriesEverywhere(sensorId, static_cast<std::uint32_t>(sensorChannel), 0, 0) !=
-        0)
-        SetModifiedFlag();
+void RemoveSensorEntriesEverywhere(CZinkoDoc& doc, std::uint32_t sensorId,
+                                   std::int32_t sensorChannel, std::int32_t, std::int32_t) {
+    if (RemoveRoutingEntriesEverywhere(doc, sensorId, static_cast<std::uint32_t>(sensorChannel), 0,
+                                       0) != 0)
+        doc.SetModifiedFlag();
 }

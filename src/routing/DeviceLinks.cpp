@@ -9,6 +9,7 @@
 #include "model/LoadBlocks.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/LinkState.h"
 
 namespace {
@@ -69,7 +70,7 @@ void ResolveTargets(CZinkoDoc& doc, CComp& x) {
              t->type != devicetypes::kRadiatorThermostat)) {
             continue;
         }
-        doc.DeleteConnection(&x, channel, t, slot.ChannelTarget);
+        DeleteConnection(doc, &x, channel, t, slot.ChannelTarget);
         CComp* rm = devicetypes::IsRoomManagerType(x.type)    ? &x
                     : devicetypes::IsRoomManagerType(t->type) ? t
                                                               : nullptr;
@@ -91,12 +92,12 @@ void ResolveSensors(CZinkoDoc& doc, const CComp& x) {
 
 }  // namespace
 
-void CZinkoDoc::ResolveDeviceLinks() {
+void ResolveDeviceLinks(CZinkoDoc& doc) {
     // Placeholders are appended while the walk goes on; they hold no tables.
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        CComp& x = *comps[i];
-        if (x.HasTargetTable()) ResolveTargets(*this, x);
-        if (x.HasSensorTable()) ResolveSensors(*this, x);
+    for (std::size_t i = 0; i < doc.comps.size(); ++i) {
+        CComp& x = *doc.comps[i];
+        if (x.HasTargetTable()) ResolveTargets(doc, x);
+        if (x.HasSensorTable()) ResolveSensors(doc, x);
     }
     CurrentUi().RedrawViews();
 }

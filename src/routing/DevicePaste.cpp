@@ -12,6 +12,7 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/DeviceTransfer.h"
 #include "routing/RouteSearch.h"
 
@@ -69,12 +70,12 @@ bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, Plan
     return true;
 }
 
-void CZinkoDoc::CompleteNeighbourEntries() {
-    for (const auto& a : comps) {
+void CompleteNeighbourEntries(CZinkoDoc& doc) {
+    for (const auto& a : doc.comps) {
         if (!(a->readMask & loadblocks::kIdentification)) continue;
         std::unordered_set<std::uint32_t> listed;
         for (const auto& n : a->neighbourEntries) listed.insert(n->Adress);
-        for (const auto& b : comps) {
+        for (const auto& b : doc.comps) {
             if (a == b || !(b->readMask & loadblocks::kIdentification) ||
                 !listed.insert(b->id).second)
                 continue;
@@ -86,23 +87,23 @@ void CZinkoDoc::CompleteNeighbourEntries() {
     }
 }
 
-std::vector<CComp*> CZinkoDoc::FindCompsById(const std::vector<std::uint32_t>& ids) const {
+std::vector<CComp*> FindCompsById(const CZinkoDoc& doc, const std::vector<std::uint32_t>& ids) {
     std::vector<CComp*> found;
     for (std::uint32_t id : ids) {
-        CComp* comp = FindCompById(id);
+        CComp* comp = doc.FindCompById(id);
         if (!comp) return {};
         found.push_back(comp);
     }
     return found;
 }
 
-void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
-    if (copyBuffer.ids.empty()) return;
-    const CopyBuffer copied = copyBuffer;
-    const std::vector<CComp*> listed = FindCompsById(copied.ids);
+void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at) {
+    if (doc.copyBuffer.ids.empty()) return;
+    const CZinkoDoc::CopyBuffer copied = doc.copyBuffer;
+    const std::vector<CComp*> listed = FindCompsById(doc, copied.ids);
     if (listed.empty() || AnyUnknown(listed)) {
         ShowMessage(transfer_text::kPasteUnknownDevice, MB_OK | MB_ICONWARNING);
-        copyBuffer = CopyBuffer();
+        doc.copyBuffer = CZinkoDoc::CopyBuffer();
         return;
     }
     const std::optional<AreaPath> areaPath = PathOf(area);
@@ -110,19 +111,19 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
     if (!ChoosePlanPoint(at, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled, point))
         return;
     // While the user picked, an undo, a new project or a removal may have replaced them.
-    const std::vector<CComp*> sources = FindCompsById(copied.ids);
-    if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(*this, areaPath)) return;
-    const PlanRect view = ViewRect(Services().deviceTransferUi);
+    const std::vector<CComp*> sources = FindCompsById(doc, copied.ids);
+    if (sources.empty() || AnyUnknown(sources) || !AreaStillThere(doc, areaPath)) return;
+    const PlanRect view = ViewRect(doc.Services().deviceTransferUi);
     if (point.x + copied.width >= view.right || point.y + copied.height >= view.bottom) {
         ShowMessage(transfer_text::kPasteNoRoom, MB_OK | MB_ICONWARNING);
-        copyBuffer = CopyBuffer();
+        doc.copyBuffer = CZinkoDoc::CopyBuffer();
         return;
     }
 
     const WaitCursor wait;
     std::vector<CComp*> copies;  // the n-th is the copy of the n-th copied component
     for (const CComp* c : sources) {
-        auto copy = std::make_unique<CComp>(c->type, NextFreeCompId(0), true, 0);
+        auto copy = std::make_unique<CComp>(c->type, NextFreeCompId(doc, 0), true, 0);
         copy->CopyFrom(*c, false);
         copy->x = c->x + point.x - copied.reference.x;
         copy->y = c->y + point.y - copied.reference.y;
@@ -133,9 +134,9 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
         copy->area3 = path[2];
         copy->pendingMask |= loadblocks::kPositionAndAreas;
         copies.push_back(copy.get());
-        comps.push_back(std::move(copy));
+        doc.comps.push_back(std::move(copy));
     }
-    CompleteNeighbourEntries();
+    CompleteNeighbourEntries(doc);
     // Only connections among the pasted devices come along; a copy names no device outside them.
     if (copies.size() > 1) {
         for (std::size_t b = 0; b < sources.size(); ++b) {
@@ -150,12 +151,12 @@ void CZinkoDoc::PasteCopiedDevices(const CLevel* area, const PlanPoint* at) {
             }
         }
     }
-    copyBuffer = CopyBuffer();  // each copy is pasted once
-    SetModifiedFlag();
+    doc.copyBuffer = CZinkoDoc::CopyBuffer();  // each copy is pasted once
+    doc.SetModifiedFlag();
 }
 
-void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* area) {
-    DeviceTransferUi* ui = Services().deviceTransferUi;
+void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLevel* area) {
+    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
     std::unique_ptr<CComp> chosen;
     if (!prototype) {
         VirtualDeviceChoice choice;
@@ -177,7 +178,7 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
     if (!ChoosePlanPoint(nullptr, transfer_text::kPastePickPoint, transfer_text::kPasteCancelled,
                          point))
         return;
-    if (!AreaStillThere(*this, areaPath)) return;
+    if (!AreaStillThere(doc, areaPath)) return;
     const PlanRect view = ViewRect(ui);
     const bool tooFarLeft = point.x < kInsertLeast || point.y < kInsertTop;
     const bool tooBig =
@@ -190,20 +191,20 @@ void CZinkoDoc::InsertDevices(const CComp* prototype, int count, const CLevel* a
 
     const AreaPath path = areaPath.value_or(AreaPath{0, 0, 0});
     for (int i = 0; i < count; ++i) {
-        auto comp = std::make_unique<CComp>(type, NextFreeCompId(0), true, version, path, -1);
+        auto comp = std::make_unique<CComp>(type, NextFreeCompId(doc, 0), true, version, path, -1);
         comp->hwWord1 = hwWord1;
         comp->hwWord2 = hwWord2;
         comp->x = point.x + kColumnWidth * (i / kColumnLength);
         comp->y = point.y + kRowHeight * (i % kColumnLength);
         comp->placed = 1;
         comp->UpdateIconIndex();
-        comps.push_back(std::move(comp));
+        doc.comps.push_back(std::move(comp));
     }
-    CompleteNeighbourEntries();
-    ResolveDeviceLinks();
-    if (type == devicetypes::kEthernetCi) UpdateEciList();
-    if (type == devicetypes::kCelvanaSensor) UpdatePrcNumbers();
-    SetModifiedFlag();
+    CompleteNeighbourEntries(doc);
+    ResolveDeviceLinks(doc);
+    if (type == devicetypes::kEthernetCi) doc.UpdateEciList();
+    if (type == devicetypes::kCelvanaSensor) doc.UpdatePrcNumbers();
+    doc.SetModifiedFlag();
     PushUndoSnapshot(false);
     if (ui) ui->UpdateAllViews();
 }

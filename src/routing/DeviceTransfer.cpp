@@ -14,6 +14,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
 
 namespace {
@@ -192,13 +193,13 @@ void TransferComp(CZinkoDoc& doc, CComp& source, CComp& destination, bool withNe
 
     CopyTypeSettings(source, destination);
     // Removing a component from the project takes its plan item with it.
-    if (doc.DeleteComp(&source)) doc.SetModifiedFlag();
+    if (DeleteComp(doc, &source)) doc.SetModifiedFlag();
 }
 
-std::uint32_t CZinkoDoc::NextFreeCompId(std::uint32_t start) const {
+std::uint32_t NextFreeCompId(const CZinkoDoc& doc, std::uint32_t start) {
     std::vector<std::uint32_t> used;
-    used.reserve(comps.size());
-    for (const auto& comp : comps) used.push_back(comp->id);
+    used.reserve(doc.comps.size());
+    for (const auto& comp : doc.comps) used.push_back(comp->id);
     std::sort(used.begin(), used.end());
     std::uint32_t id = std::max(start, kLowestCompId);
     for (std::uint32_t taken : used) {
@@ -208,28 +209,28 @@ std::uint32_t CZinkoDoc::NextFreeCompId(std::uint32_t start) const {
     return id;
 }
 
-int CZinkoDoc::ReplaceComp(std::uint32_t oldId, std::uint32_t newId, bool withNeighbours) {
-    CComp* oldComp = FindCompById(oldId);
-    CComp* newComp = FindCompById(newId);
+int ReplaceComp(CZinkoDoc& doc, std::uint32_t oldId, std::uint32_t newId, bool withNeighbours) {
+    CComp* oldComp = doc.FindCompById(oldId);
+    CComp* newComp = doc.FindCompById(newId);
     if (!oldComp || !newComp || oldComp == newComp) return -1;
     const Repoint r{oldId, newId, oldComp->type == kRemote && newComp->type == kRemote12};
-    TransferComp(*this, *oldComp, *newComp, withNeighbours);
-    SetModifiedFlag();
+    TransferComp(doc, *oldComp, *newComp, withNeighbours);
+    doc.SetModifiedFlag();
     int count = 0;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (comp->HasRoutingTable()) count += RepointRoutingEntries(*comp, r);
         if (comp->HasTargetTable()) count += RepointTargetEntries(*comp, r);
         if (comp->HasSensorTable()) count += RepointSensorEntries(*comp, r);
         RepointNeighbours(*comp, r, withNeighbours);
-        if (IsLive() && comp->type == 55)
-            UpdateHeatingActuatorLinks(*this, nullptr, 0, comp.get(), 0);
+        if (doc.IsLive() && comp->type == 55)
+            UpdateHeatingActuatorLinks(doc, nullptr, 0, comp.get(), 0);
     }
     return count;
 }
 
-bool CZinkoDoc::TransferVirtualDevice(std::uint32_t virtualId, std::uint32_t realId,
-                                      bool withReception) {
-    return ReplaceComp(virtualId, realId, withReception) >= 0;
+bool TransferVirtualDevice(CZinkoDoc& doc, std::uint32_t virtualId, std::uint32_t realId,
+                           bool withReception) {
+    return ReplaceComp(doc, virtualId, realId, withReception) >= 0;
 }
 
 // --- compatibility ---------------------------------------------------------------------------
@@ -268,30 +269,30 @@ bool CheckReplacementPair(const CComp& old, const CComp& replacement) {
 
 // --- the commands ----------------------------------------------------------------------------
 
-bool CZinkoDoc::RefuseTransferWithUnknownComps() const {
-    if (!HasUnknownComps()) return false;
+bool RefuseTransferWithUnknownComps(const CZinkoDoc& doc) {
+    if (!doc.HasUnknownComps()) return false;
     ShowMessage(transfer_text::kUnknownCompsPresent, MB_OK | MB_ICONWARNING);
     return true;
 }
 
-void CZinkoDoc::OnReplaceDevice() {
-    DeviceTransferUi* ui = Services().deviceTransferUi;
-    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
+void OnReplaceDevice(CZinkoDoc& doc) {
+    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps(doc) || !ui) return;
     std::uint32_t oldId = 0;
     std::uint32_t newId = 0;
-    if (!ui->ChooseReplacement(*this, oldId, newId)) return;
-    const int count = ReplaceComp(oldId, newId, true);
+    if (!ui->ChooseReplacement(doc, oldId, newId)) return;
+    const int count = ReplaceComp(doc, oldId, newId, true);
     ShowMessage(transfer_text::kReplaceDone, MB_OK | MB_ICONINFORMATION, count);
     PushUndoSnapshot(false);
     ui->UpdateAllViews();
 }
 
-void CZinkoDoc::OnTransferVirtualDevices() {
-    DeviceTransferUi* ui = Services().deviceTransferUi;
-    if (IsTransferRunning() || RefuseTransferWithUnknownComps() || !ui) return;
-    const std::vector<std::uint8_t> before = WriteProjectBytes();
-    if (!ui->TransferVirtualDevices(*this)) return;
+void OnTransferVirtualDevices(CZinkoDoc& doc) {
+    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    if (IsTransferRunning() || RefuseTransferWithUnknownComps(doc) || !ui) return;
+    const std::vector<std::uint8_t> before = doc.WriteProjectBytes();
+    if (!ui->TransferVirtualDevices(doc)) return;
     // An OK that took over no device leaves nothing to save and no undo step.
-    if (WriteProjectBytes() != before) PushUndoSnapshot(false);
+    if (doc.WriteProjectBytes() != before) PushUndoSnapshot(false);
     ui->UpdateAllViews();
 }

@@ -5,16 +5,18 @@
 // kinds travel by model/TypeSettingsCopy.h.
 //
 // TransferComp moves everything of the source into the destination and removes the source;
-// CZinkoDoc::ReplaceComp then re-points every reference of the project from the old id to the
+// ReplaceComp then re-points every reference of the project from the old id to the
 // new one. The windows are reached through DeviceTransferUi (Qt program) or a script (tests).
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "model/PlanDecorations.h"
 
 class CComp;
+class CLevel;
 class CZinkoDoc;
 
 // Moves the source's place, tables and settings into the destination, then deletes the source
@@ -75,3 +77,36 @@ bool ChoosePlanPoint(const PlanPoint* given, int promptId, int cancelledId, Plan
 
 // The windows in force, or null (then the commands that need them do nothing).
 DeviceTransferUi* CurrentDeviceTransferUi();
+
+// The lowest id at or above start (never below 196608) that no component uses.
+std::uint32_t NextFreeCompId(const CZinkoDoc& doc, std::uint32_t start);
+// Moves the old component onto the new one and re-points every reference of the project;
+// the number of references changed, -1 when a component is missing.
+int ReplaceComp(CZinkoDoc& doc, std::uint32_t oldId, std::uint32_t newId, bool withNeighbours);
+// A virtual device's functions (connections, settings, with reception: its neighbours) go
+// to the real device. False when one of them is missing.
+bool TransferVirtualDevice(CZinkoDoc& doc, std::uint32_t virtualId, std::uint32_t realId,
+                           bool withReception);
+// "Gerät ersetzen..." and "Virtuelle Geräte...".
+void OnReplaceDevice(CZinkoDoc& doc);
+void OnTransferVirtualDevices(CZinkoDoc& doc);
+// Shows why, and true, while a placeholder of an unrecognised device is in the project.
+bool RefuseTransferWithUnknownComps(const CZinkoDoc& doc);
+// Pastes the copy buffer: at `at` (at the plan's zoom) or a point the user picks; into the
+// area node when given, else into the copied components' areas. The pick runs the event
+// loop, so neither the area node nor a component is held across it: when the area or a
+// copied device is gone afterwards (undo, a new project, a removal), nothing is pasted.
+void PasteCopiedDevices(CZinkoDoc& doc, const CLevel* area, const PlanPoint* at);
+// Inserts `count` virtual devices like the prototype; without one the virtual device
+// database chooses type, version and count. Into the area node when given; as with the
+// paste, an area gone after the pick inserts nothing.
+void InsertDevices(CZinkoDoc& doc, const CComp* prototype, int count, const CLevel* area = nullptr);
+// The components of the ids in their order; empty when one of them is not in the project.
+std::vector<CComp*> FindCompsById(const CZinkoDoc& doc, const std::vector<std::uint32_t>& ids);
+// "Geräte oder Eigenschaften aus VYR-Projekt einfügen": the options, then ImportProject.
+void OnImportProject(CZinkoDoc& doc);
+void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNotes);
+bool RefusesImport(const CZinkoDoc& doc, const CZinkoDoc& other, bool asTemplate);
+// Components never read in that do not list each other yet become neighbours without a
+// measured link (120).
+void CompleteNeighbourEntries(CZinkoDoc& doc);

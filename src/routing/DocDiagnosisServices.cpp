@@ -1,6 +1,8 @@
 // The service commands of the "Diagnose" menu that work on the project: forcing the radio
 // neighbourhood, delay classes, test components, 1:N distributions and the radio test values.
 
+#include "routing/DocDiagnosisServices.h"
+
 #include <algorithm>
 
 #include "model/DeviceSettingsRules.h"
@@ -8,6 +10,8 @@
 #include "model/UndoHistory.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
+#include "routing/ConnectionUpkeep.h"
+#include "routing/DeviceTransfer.h"
 
 namespace {
 
@@ -40,51 +44,51 @@ int LargestFanOut(const CComp& comp) {
 
 }  // namespace
 
-void CZinkoDoc::OnAllHearEachOther() {
-    CompleteNeighbourEntries();
-    SetEveryNeighbourValue(*this, kGoodReceptionValue);
+void OnAllHearEachOther(CZinkoDoc& doc) {
+    CompleteNeighbourEntries(doc);
+    SetEveryNeighbourValue(doc, kGoodReceptionValue);
     PushUndoSnapshot(false);
 }
 
-void CZinkoDoc::OnNobodyHears() {
-    SetEveryNeighbourValue(*this, kRssiUnreachable);
+void OnNobodyHears(CZinkoDoc& doc) {
+    SetEveryNeighbourValue(doc, kRssiUnreachable);
     PushUndoSnapshot(false);
 }
 
-std::string CZinkoDoc::DelayClassListText() const {
+std::string DelayClassListText(const CZinkoDoc& doc) {
     std::string text;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         text += Format(LoadString(diagnosis_text::kDelayLine), comp->GetName(),
                        comp->GetDelayClass());
     }
     return text;
 }
 
-void CZinkoDoc::OnShowDelays() {
-    ShowText(DelayClassListText(), MB_OK);
+void OnShowDelays(CZinkoDoc& doc) {
+    ShowText(DelayClassListText(doc), MB_OK);
 }
 
-void CZinkoDoc::OnCalculateDelays(int mode) {
-    AssignDelayClasses(mode);
-    OnShowDelays();
+void OnCalculateDelays(CZinkoDoc& doc, int mode) {
+    doc.AssignDelayClasses(mode);
+    OnShowDelays(doc);
     PushUndoSnapshot(false);
 }
 
-CComp* CZinkoDoc::AddTestComponent(int type, std::uint16_t version) {
-    comps.push_back(std::make_unique<CComp>(type, NextFreeCompId(0), true, version,
-                                            std::array<std::int32_t, 3>{0, 0, 0}, -1));
-    CComp* added = comps.back().get();
-    PlaceNewComp();
-    CompleteNeighbourEntries();
-    ResolveDeviceLinks();
+CComp* AddTestComponent(CZinkoDoc& doc, int type, std::uint16_t version) {
+    doc.comps.push_back(std::make_unique<CComp>(type, NextFreeCompId(doc, 0), true, version,
+                                                std::array<std::int32_t, 3>{0, 0, 0}, -1));
+    CComp* added = doc.comps.back().get();
+    doc.PlaceNewComp();
+    CompleteNeighbourEntries(doc);
+    ResolveDeviceLinks(doc);
     CurrentUi().RedrawViews();
     PushUndoSnapshot(false);
     return added;
 }
 
-std::string CZinkoDoc::OneToNDistributionText() const {
+std::string OneToNDistributionText(const CZinkoDoc& doc) {
     std::string text;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         if (!comp->HasRoutingTable()) continue;
         const int fanOut = LargestFanOut(*comp);
         if (fanOut > 0)
@@ -93,8 +97,8 @@ std::string CZinkoDoc::OneToNDistributionText() const {
     return text;
 }
 
-void CZinkoDoc::OnOneToN() {
-    const std::string text = OneToNDistributionText();
+void OnOneToN(CZinkoDoc& doc) {
+    const std::string text = OneToNDistributionText(doc);
     if (text.empty()) {
         ShowMessage(diagnosis_text::kNoOneToN, MB_OK);
     } else {
@@ -102,8 +106,8 @@ void CZinkoDoc::OnOneToN() {
     }
 }
 
-void CZinkoDoc::ApplyRadioTestValuesToAll(const devicesettings::RadioTestValues& values) {
-    for (const auto& comp : comps) devicesettings::TakeRadioTestValues(*comp, values);
-    radioTestValuesChanged = true;
+void ApplyRadioTestValuesToAll(CZinkoDoc& doc, const devicesettings::RadioTestValues& values) {
+    for (const auto& comp : doc.comps) devicesettings::TakeRadioTestValues(*comp, values);
+    doc.radioTestValuesChanged = true;
     PushUndoSnapshot(false);
 }

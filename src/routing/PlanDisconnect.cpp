@@ -4,6 +4,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Ui.h"
 #include "roommanager/RoomManagerObjects.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
 #include "routing/PlanMenuTextIds.h"
 #include "routing/RouteKinds.h"
@@ -48,7 +49,7 @@ bool DeletePlanConnection(CZinkoDoc& doc, CComp& sensor, std::uint32_t channel, 
         ShowMessage(plan_menu_text::kConnectionUsedByRoomManager, MB_OK | MB_ICONWARNING);
         return false;
     }
-    doc.DeleteConnection(&sensor, channel, &actuator, dataPoint);
+    DeleteConnection(doc, &sensor, channel, &actuator, dataPoint);
     ForgetEnergyInput(actuator, dataPoint);
     UpdateHeatingActuatorLinks(doc, &sensor, channel, &actuator, dataPoint);
     doc.SetModifiedFlag();

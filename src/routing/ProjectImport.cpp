@@ -68,7 +68,7 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
         std::uint32_t id = previous + 1;
         // An id free in the open project may still be an old id of the other one.
         do {
-            id = own.NextFreeCompId(other.NextFreeCompId(id));
+            id = NextFreeCompId(own, NextFreeCompId(other, id));
         } while (other.FindCompById(id));
         previous = id;
         auto renumbered = std::make_unique<CComp>();
@@ -82,7 +82,7 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
         // component: it is moved over by itself, with nothing to re-point, and leaves the array
         // like every other one.
         if (other.FindCompById(oldId) == &first)
-            other.ReplaceComp(oldId, id, true);
+            ReplaceComp(other, oldId, id, true);
         else
             TransferComp(other, first, added, true);
     }
@@ -92,24 +92,24 @@ void RenumberTemplate(CZinkoDoc& other, const CZinkoDoc& own) {
 
 // An unknown device, or (unless renumbered as a template) an id this project uses already,
 // refuses the import with a message.
-bool CZinkoDoc::RefusesImport(const CZinkoDoc& other, bool asTemplate) const {
+bool RefusesImport(const CZinkoDoc& doc, const CZinkoDoc& other, bool asTemplate) {
     const bool refused = std::any_of(other.comps.begin(), other.comps.end(), [&](const auto& c) {
-        return c->IsSpecialKind32To40() || (!asTemplate && FindCompById(c->id));
+        return c->IsSpecialKind32To40() || (!asTemplate && doc.FindCompById(c->id));
     });
     if (refused) ShowMessage(transfer_text::kImportRefused, MB_OK | MB_ICONERROR);
     return refused;
 }
 
-void CZinkoDoc::OnImportProject() {
-    DeviceTransferUi* ui = Services().deviceTransferUi;
-    if (!ui || IsTransferRunning() || comps.empty()) return;
+void OnImportProject(CZinkoDoc& doc) {
+    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
+    if (!ui || IsTransferRunning() || doc.comps.empty()) return;
     ImportOptions options;
     if (!ui->AskImportOptions(options)) return;
-    ImportProject(options.asTemplate, options.withFrames, options.withNotes);
+    ImportProject(doc, options.asTemplate, options.withFrames, options.withNotes);
 }
 
-void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) {
-    DeviceTransferUi* ui = Services().deviceTransferUi;
+void ImportProject(CZinkoDoc& doc, bool asTemplate, bool withFrames, bool withNotes) {
+    DeviceTransferUi* ui = doc.Services().deviceTransferUi;
     if (!ui || IsTransferRunning()) return;
     std::filesystem::path path;
     if (!ui->AskImportPath(path)) return;
@@ -124,16 +124,16 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
         extent.maxX = std::max<std::int64_t>(extent.maxX, c->x);
         extent.maxY = std::max<std::int64_t>(extent.maxY, c->y);
     }
-    if (RefusesImport(*other, asTemplate)) return;
+    if (RefusesImport(doc, *other, asTemplate)) return;
     PlanPoint at;
     if (!ChoosePlanPoint(nullptr, transfer_text::kImportPickPoint, transfer_text::kImportCancelled,
                          at))
         return;
     // The pick runs the event loop: an undo or a new project may have changed this project's
     // ids and password meanwhile, so they are looked at again.
-    if (RefusesImport(*other, asTemplate)) return;
+    if (RefusesImport(doc, *other, asTemplate)) return;
     // Reading a secondary document never touches this project's password; only compare them.
-    const std::string ownPassword = CurrentPassword();
+    const std::string ownPassword = doc.CurrentPassword();
     const bool passwordsDiffer = other->password != ownPassword;
     const PlanRect plan = ui->PlanViewRect();
     if (extent.maxX + at.x + kImportMargin >= plan.right ||
@@ -142,50 +142,50 @@ void CZinkoDoc::ImportProject(bool asTemplate, bool withFrames, bool withNotes) 
         return;
     }
 
-    TellNamesNotKept(other->comps);
-    TellRemarksNotKept(other->comps);
-    if (withNotes) TellNoteTextsNotKept(other->notes);
+    CZinkoDoc::TellNamesNotKept(other->comps);
+    CZinkoDoc::TellRemarksNotKept(other->comps);
+    if (withNotes) CZinkoDoc::TellNoteTextsNotKept(other->notes);
     const WaitCursor wait;
-    if (asTemplate) RenumberTemplate(*other, *this);
+    if (asTemplate) RenumberTemplate(*other, doc);
     for (auto& c : other->comps) {
         if (passwordsDiffer) {
             c->SetPassword(ownPassword);
             c->pendingMask |= loadblocks::kPassword;
         }
-        if (!rootLevel->FindCompLevel(c.get())) c->area1 = c->area2 = c->area3 = 0;
+        if (!doc.rootLevel->FindCompLevel(c.get())) c->area1 = c->area2 = c->area3 = 0;
         c->x = OffsetWithin(c->x, at.x);
         c->y = OffsetWithin(c->y, at.y);
         c->pendingMask |= loadblocks::kPositionAndAreas;
         c->placed = 1;
-        comps.push_back(std::move(c));
-        UpdatePrcNumbers();
-        SetModifiedFlag();
+        doc.comps.push_back(std::move(c));
+        doc.UpdatePrcNumbers();
+        doc.SetModifiedFlag();
     }
     other->comps.clear();
     if (withFrames) {
         for (auto& frame : other->frames) {
             OffsetRect(frame->tracker.rect, at);
-            frames.push_back(std::move(frame));
+            doc.frames.push_back(std::move(frame));
         }
         other->frames.clear();
     }
     if (withNotes) {
-        NoteWindowParent* parent = view ? view->NoteParent() : nullptr;
+        NoteWindowParent* parent = doc.view ? doc.view->NoteParent() : nullptr;
         for (auto& note : other->notes) {
             OffsetRect(note->rect, at);
             note->DestroyWindow();
             note->ownerWindow = parent;
-            notes.push_back(std::move(note));
+            doc.notes.push_back(std::move(note));
         }
         other->notes.clear();
-        ShowNotes(showNotes != 0);
+        doc.ShowNotes(doc.showNotes != 0);
     }
-    if (passwordsDiffer && IsModified())
+    if (passwordsDiffer && doc.IsModified())
         ShowMessage(transfer_text::kImportPasswordTaken, MB_OK | MB_ICONINFORMATION);
-    CompleteNeighbourEntries();
-    PlaceNewComp();
+    CompleteNeighbourEntries(doc);
+    doc.PlaceNewComp();
     // The plan is filled anew with the larger project; what the user had picked on it goes.
-    if (view) view->ClearIconList();
+    if (doc.view) doc.view->ClearIconList();
     ui->UpdateAllViews();
     PushUndoSnapshot(false);
 }

@@ -1,6 +1,8 @@
 // The route search through the radio mesh and entering a connection into the devices' target,
 // routing and sensor tables.
 
+#include "routing/RouteCalculation.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -77,7 +79,7 @@ std::unique_ptr<CGroup> MakeGroup(CComp* sensor, std::uint32_t channel,
 class LinkOverrideScope {
 public:
     explicit LinkOverrideScope(CZinkoDoc& doc) : doc_(doc) {}
-    ~LinkOverrideScope() { doc_.ClearLinkOverrides(); }
+    ~LinkOverrideScope() { ClearLinkOverrides(doc_); }
     LinkOverrideScope(const LinkOverrideScope&) = delete;
     LinkOverrideScope& operator=(const LinkOverrideScope&) = delete;
 
@@ -211,25 +213,25 @@ void EnterDirectConnection(CComp& sensor, std::uint32_t channel, CComp& actuator
 
 // --- the document's part ---
 
-CComp* CZinkoDoc::RouteComp(std::uint32_t id) const {
-    if (!routeIndex) return FindCompById(id);
-    const auto it = routeIndex->find(id);
-    return it == routeIndex->end() ? nullptr : it->second;
+CComp* RouteComp(const CZinkoDoc& doc, std::uint32_t id) {
+    if (!doc.routeIndex) return doc.FindCompById(id);
+    const auto it = doc.routeIndex->find(id);
+    return it == doc.routeIndex->end() ? nullptr : it->second;
 }
 
-int CZinkoDoc::CalculateConnection(CComp* sensor, std::uint32_t channel, CComp* actuator,
-                                   std::uint32_t actuatorChannel, bool newEntry) {
-    if (!sensor || !actuator) return kRouteNoWay;
+int CalculateConnection(CZinkoDoc& doc, CComp* sensor, std::uint32_t channel, CComp* actuator,
+                        std::uint32_t actuatorChannel, bool newEntry) {
+    if (!sensor || !actuator) return CZinkoDoc::kRouteNoWay;
     // A Celvana sensor talks to its Celvana router directly.
     if (sensor->type == 68 && channel == 0 && actuator->type == 69) {
         if (newEntry) EnterDirectConnection(*sensor, channel, *actuator, actuatorChannel, false);
         return 0;
     }
-    const RouteCalculationScope scope(*this);
+    const RouteCalculationScope scope(doc);
     int result = 0;
     for (int limit : kHopLimits) {
         SetHopLimit(limit);
-        result = CalculateSensorChannel(sensor, channel, actuator, actuatorChannel, newEntry);
+        result = CalculateSensorChannel(doc, sensor, channel, actuator, actuatorChannel, newEntry);
         if (result == 0) break;
     }
     return result;
@@ -287,7 +289,7 @@ bool ServeChain(CZinkoDoc& doc, GroupList& chain) {
         CGroup& last = *chain.back();
         const std::size_t size = last.receivers.size();
         auto rest = MakeGroup(last.sensor, last.sensorChannel, last.actuatorChannel);
-        const std::size_t left = doc.SplitGroup(last, *rest);
+        const std::size_t left = SplitGroup(doc, last, *rest);
         if (left == 0) return true;
         if (left == size) return false;
         chain.push_back(std::move(rest));
@@ -369,13 +371,13 @@ void RemoveChannelRoutesExcept(CZinkoDoc& doc, std::uint32_t sensorId, std::uint
 
 }  // namespace
 
-int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
-                                      bool newEntry) {
-    const RouteCalculationScope scope(*this);
+int CalculateSensorChannel(CZinkoDoc& doc, CComp* S, std::uint32_t c, CComp* A, std::uint32_t a,
+                           bool newEntry) {
+    const RouteCalculationScope scope(doc);
     // Whatever changed since the last calculation.
     LinkValuesChanged();
     RoutingTablesChanged();
-    const LinkOverrideScope overrides(*this);
+    const LinkOverrideScope overrides(doc);
     GroupList groups;
     groups.push_back(MakeGroup(S, c, a));
     CGroup& g0 = *groups.front();
@@ -397,28 +399,28 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
         std::erase_if(A->sensorEntries, [added](const auto& e) { return e.get() == added; });
     };
 
-    const bool groupCase = MarkGroupEntries(1, g0, false);
+    const bool groupCase = MarkGroupEntries(doc, 1, g0, false);
     if (g0.receivers.empty()) {
         dropAdded();
-        return kRouteNoReceiver;
+        return CZinkoDoc::kRouteNoReceiver;
     }
-    LinkLanInterfaces(*this, *S, *A);
-    const std::vector<CLevel*> areas = AreasToSeparate(*this, *S, g0);
-    if (!areas.empty()) SeparateAreas(areas);
+    LinkLanInterfaces(doc, *S, *A);
+    const std::vector<CLevel*> areas = AreasToSeparate(doc, *S, g0);
+    if (!areas.empty()) SeparateAreas(doc, areas);
 
     ServeResult serve;
     if (!groupCase) {
-        serve.success = FindGroupMaster(g0, nullptr);
-        if (!serve.success) serve.errors |= kRouteNoWay;
+        serve.success = FindGroupMaster(doc, g0, nullptr);
+        if (!serve.success) serve.errors |= CZinkoDoc::kRouteNoWay;
         if (serve.success && !newEntry) {
             if (CSensorEntry* entry = EntryOfChannel(*g0.master, *S, c))
                 SetEntryFlag(*g0.master, *entry, CSensorEntry::kFlagAnswerInd, true);
         }
         if (serve.success) serve.served = std::move(groups);
     } else if (areas.empty()) {
-        serve = ServeGroups(*this, std::move(groups), false);
+        serve = ServeGroups(doc, std::move(groups), false);
     } else {
-        serve = ServeGroups(*this, SplitByArea(*this, g0, areas), true);
+        serve = ServeGroups(doc, SplitByArea(doc, g0, areas), true);
     }
     int errors = serve.errors;
     bool success = serve.success;
@@ -435,7 +437,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
             const std::int32_t usable = CurrentReceptionThresholds().usable;
             success = false;
             for (const auto& entry : S->neighbourEntries) {
-                CComp* n = RouteComp(entry->Adress);
+                CComp* n = RouteComp(doc, entry->Adress);
                 if (!n) continue;
                 const std::int32_t q = std::max(entry->EffectiveRssi(), n->GetNeighbourRssi(S->id));
                 if (q > usable || !n->HasRoutingTable() || n->aux27 == 0 ||
@@ -443,7 +445,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
                     continue;
                 }
                 const bool all = std::all_of(served.begin(), served.end(), [&](const auto& g) {
-                    return FindGroupMaster(*g, entry.get());
+                    return FindGroupMaster(doc, *g, entry.get());
                 });
                 if (all) {
                     commonFirst = entry.get();
@@ -451,7 +453,7 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
                     break;
                 }
             }
-            if (!success) errors |= kRouteNoFirstRouter;
+            if (!success) errors |= CZinkoDoc::kRouteNoFirstRouter;
         }
     }
 
@@ -461,25 +463,25 @@ int CZinkoDoc::CalculateSensorChannel(CComp* S, std::uint32_t c, CComp* A, std::
     }
 
     // Receivers that no group could serve keep the routes they had.
-    const auto removeRoutes = [&] { RemoveChannelRoutesExcept(*this, S->id, c, serve.unserved); };
+    const auto removeRoutes = [&] { RemoveChannelRoutesExcept(doc, S->id, c, serve.unserved); };
     removeRoutes();
     const bool several = served.size() > 1;
     for (const auto& group : served) {
         CComp* m = group->master;
         CSensorEntry* entry = EntryOfChannel(*m, *S, c);
         const std::uint32_t a2 = entry ? entry->ChannelAktor : a;
-        std::unique_ptr<CWay> way = SearchWay(S, c, m, a2, commonFirst, nullptr);
-        const bool entered = way && EnterRoutedConnection(*way, S, c, m, a2, several);
+        std::unique_ptr<CWay> way = SearchWay(doc, S, c, m, a2, commonFirst, nullptr);
+        const bool entered = way && EnterRoutedConnection(doc, *way, S, c, m, a2, several);
         if (!entered) {
             ShowMessage(kTextRouterFull, MB_OK, way ? kCodeNoRoom : kCodeNoWay, S->GetName(),
-                        DescribeChannel(S, static_cast<int>(c)));
+                        CZinkoDoc::DescribeChannel(S, static_cast<int>(c)));
             if (entry) entry->Flags |= CSensorEntry::kFlagBadConn;
             removeRoutes();
-            return errors | kRouteNoFirstRouter;
+            return errors | CZinkoDoc::kRouteNoFirstRouter;
         }
         if (!entry) continue;
         if (groupCase) {
-            MarkGroupEntries(2, *group, several);
+            MarkGroupEntries(doc, 2, *group, several);
             entry->Flags |= CSensorEntry::kFlagGroupMaster;
         } else {
             SetEntryFlag(*m, *entry, CSensorEntry::kFlagInGroup | CSensorEntry::kFlagResender,
@@ -607,15 +609,15 @@ void RunSearchStages(RouteCalculationState& st, int stage, const CComp& S, const
 
 }  // namespace
 
-std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, std::uint32_t,
-                                           const CNeighbourEntry* firstHop, const CGroup* group) {
+std::unique_ptr<CWay> SearchWay(CZinkoDoc& doc, CComp* S, std::uint32_t, CComp* T, std::uint32_t,
+                                const CNeighbourEntry* firstHop, const CGroup* group) {
     if (!S || !T) return nullptr;
-    const RouteCalculationScope scope(*this);
+    const RouteCalculationScope scope(doc);
     // A search inside a search (or across projects) gets buffers of its own.
     std::unique_ptr<RouteCalculationState> own;
-    RouteCalculationState* st = FreeStateOf(*this);
+    RouteCalculationState* st = FreeStateOf(doc);
     if (!st) {
-        own = std::make_unique<RouteCalculationState>(*this);
+        own = std::make_unique<RouteCalculationState>(doc);
         st = own.get();
     }
     const BuffersTaken taken(*st);
@@ -640,12 +642,13 @@ std::unique_ptr<CWay> CZinkoDoc::SearchWay(CComp* S, std::uint32_t, CComp* T, st
     return tree.MakeWay(tree.Best(st->found));
 }
 
-bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) {
+bool FindGroupMaster(CZinkoDoc& doc, CGroup& group, const CNeighbourEntry* firstHop) {
     WayList ways;
     for (CComp* receiver : group.receivers) {
         CSensorEntry* entry = EntryOfChannel(*receiver, *group.sensor, group.sensorChannel);
         const std::uint32_t a2 = entry ? entry->ChannelAktor : 0;
-        auto way = SearchWay(group.sensor, group.sensorChannel, receiver, a2, firstHop, nullptr);
+        auto way =
+            SearchWay(doc, group.sensor, group.sensorChannel, receiver, a2, firstHop, nullptr);
         if (entry) {
             entry->Flags = way ? entry->Flags & ~CSensorEntry::kFlagBadConn
                                : entry->Flags | CSensorEntry::kFlagBadConn;
@@ -654,7 +657,7 @@ bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) 
     }
     if (ways.empty()) return false;
     const std::size_t best = PickBestWay(ways);
-    group.master = RouteComp(ways[best]->GetLastHopAddress());
+    group.master = RouteComp(doc, ways[best]->GetLastHopAddress());
     group.referenceWay = std::move(ways[best]);
     for (CComp* receiver : group.receivers) {
         if (CSensorEntry* entry = EntryOfChannel(*receiver, *group.sensor, group.sensorChannel))
@@ -663,14 +666,14 @@ bool CZinkoDoc::FindGroupMaster(CGroup& group, const CNeighbourEntry* firstHop) 
     return group.master != nullptr;
 }
 
-std::size_t CZinkoDoc::SplitGroup(CGroup& group, CGroup& rest) {
-    if (!FindGroupMaster(group, nullptr)) return group.receivers.size();
+std::size_t SplitGroup(CZinkoDoc& doc, CGroup& group, CGroup& rest) {
+    if (!FindGroupMaster(doc, group, nullptr)) return group.receivers.size();
     if (group.receivers.size() < 2) return rest.receivers.size();
     const std::vector<CComp*> receivers = group.receivers;
     for (CComp* receiver : receivers) {
         if (receiver == group.master) continue;
         // A receiver that hears the master only over the LAN gets a group of its own.
-        auto way = SearchWay(receiver, 0, group.master, 0, nullptr, &group);
+        auto way = SearchWay(doc, receiver, 0, group.master, 0, nullptr, &group);
         if (way && way->WorstRssi != kRssiLanLink) continue;
         std::erase(group.receivers, receiver);
         rest.receivers.push_back(receiver);
@@ -678,12 +681,12 @@ std::size_t CZinkoDoc::SplitGroup(CGroup& group, CGroup& rest) {
     return rest.receivers.size();
 }
 
-bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
+bool MarkGroupEntries(CZinkoDoc& doc, int mode, CGroup& group, bool severalGroups) {
     if (mode == 2) {
-        AssignDelayClasses(1);
+        doc.AssignDelayClasses(1);
         group.SelectRouters();
     }
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         CComp* x = comp.get();
         std::optional<bool> member;  // looked up at the first entry of the channel
         for (const auto& e : x->sensorEntries) {
@@ -711,19 +714,19 @@ bool CZinkoDoc::MarkGroupEntries(int mode, CGroup& group, bool severalGroups) {
     return group.receivers.size() > 1;
 }
 
-bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c, CComp* A,
-                                      std::uint32_t a, bool severalGroups) {
+bool EnterRoutedConnection(CZinkoDoc& doc, const CWay& way, CComp* S, std::uint32_t c, CComp* A,
+                           std::uint32_t a, bool severalGroups) {
     if (way.Hops.empty()) return false;
     const std::uint32_t firstId = way.GetFirstHopAddress();
-    CComp* first = RouteComp(firstId);
+    CComp* first = RouteComp(doc, firstId);
     const std::uint32_t target = way.GetLastHopAddress();
     const std::size_t links = way.Hops.size() - 1;
     const bool oldFirmware = S->IsOldInputFirmware(c != 0) || A->IsOldInputFirmware(a != 0);
-    const bool pathSearch = autoPathSearch != 0 && links < 5 && !oldFirmware;
+    const bool pathSearch = doc.autoPathSearch != 0 && links < 5 && !oldFirmware;
     if (first && first->HasTargetTable()) {
         std::uint32_t flags = 0;
         if (!severalGroups && pathSearch &&
-            (!IsRemoteWithoutPathSearch(first->type) || remotePathSearch != 0)) {
+            (!IsRemoteWithoutPathSearch(first->type) || doc.remotePathSearch != 0)) {
             flags = CTargetEntry::kFlagBroadcast;
         }
         if (first->type == 65 || A->type == 65) flags |= CTargetEntry::kFlagNoPathSearch;
@@ -733,7 +736,7 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
             first->SetBlocksPending(loadblocks::kTargetTable, slot);
     }
     for (std::size_t k = 1; k < links; ++k) {
-        CComp* router = RouteComp(way.Hops[k]->Adress);
+        CComp* router = RouteComp(doc, way.Hops[k]->Adress);
         if (!router) return false;
         const std::uint32_t next = way.Hops[k + 1]->Adress;
         std::uint32_t flags = 0;
@@ -751,17 +754,17 @@ bool CZinkoDoc::EnterRoutedConnection(const CWay& way, CComp* S, std::uint32_t c
     return true;
 }
 
-int CZinkoDoc::RemoveRoutingEntriesEverywhere(std::uint32_t sensorId, std::uint32_t channel,
-                                              std::uint32_t targetId, std::uint32_t targetChannel) {
-    return RemoveRoutesWhere(*this, [&](const CRoutingEntry& e) {
+int RemoveRoutingEntriesEverywhere(CZinkoDoc& doc, std::uint32_t sensorId, std::uint32_t channel,
+                                   std::uint32_t targetId, std::uint32_t targetChannel) {
+    return RemoveRoutesWhere(doc, [&](const CRoutingEntry& e) {
         return e.AdressFirst == sensorId && e.ChannelFirst == channel &&
                (targetId == 0 || (e.AdressLast == targetId && e.ChannelLast == targetChannel));
     });
 }
 
-void CZinkoDoc::ClearLinkOverrides() {
+void ClearLinkOverrides(CZinkoDoc& doc) {
     bool changed = false;
-    for (const auto& comp : comps) {
+    for (const auto& comp : doc.comps) {
         for (const auto& entry : comp->neighbourEntries) {
             if (entry->RssiOverride == 0) continue;
             entry->RssiOverride = 0;
@@ -771,7 +774,7 @@ void CZinkoDoc::ClearLinkOverrides() {
     if (changed) LinkValuesChanged();
 }
 
-void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {
+void SeparateAreas(CZinkoDoc& doc, const std::vector<CLevel*>& areas) {
     std::vector<std::vector<CComp*>> members(areas.size());
     for (std::size_t i = 0; i < areas.size(); ++i) areas[i]->CollectComps(members[i], -1, true);
     auto inArea = [&](std::size_t i, const CComp* comp) {
@@ -780,7 +783,7 @@ void CZinkoDoc::SeparateAreas(const std::vector<CLevel*>& areas) {
     for (std::size_t i = 0; i < areas.size(); ++i) {
         for (CComp* comp : members[i]) {
             for (const auto& entry : comp->neighbourEntries) {
-                CComp* n = RouteComp(entry->Adress);
+                CComp* n = RouteComp(doc, entry->Adress);
                 if (n && inArea(i, n)) continue;
                 // Area interfaces of two listed areas keep their link.
                 bool otherListed = false;

@@ -42,6 +42,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/PictureDecoder.h"
 #include "platform/UserData.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/PlanMenuTextIds.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
@@ -672,7 +673,7 @@ TEST_F(ComponentLifetime, ALabelEditFollowsItsDeviceWhenAnotherLeavesThePlan) {
     Key(plan, Qt::Key_F2);
     ASSERT_TRUE(plan->IsEditingLabel());
     // The removal's idle step takes A out of the project while the user types.
-    ASSERT_TRUE(doc->DeleteComp(&a));
+    ASSERT_TRUE(DeleteComp(*doc, &a));
     auto* edit = plan->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     edit->setText("Flur");

@@ -27,6 +27,7 @@
 #include "comm/GatewayStringIds.h"
 #include "comm/GatewayTransport.h"
 #include "comm/ReceivePoll.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/Comp.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
@@ -146,7 +147,7 @@ TEST_F(GatewaySoftwareUpdate, ABrokenBootloaderLeavesNothingToChoose) {
         dialog->Control<QPushButton>(IDCANCEL)->click();
     };
     Soon(look);
-    doc->OnGatewaySoftwareUpdate();
+    OnGatewaySoftwareUpdate(*doc);
     EXPECT_TRUE(seen);
 }
 
@@ -211,7 +212,7 @@ TEST_F(GatewaySoftwareUpdate, AGatewayPulledDuringTheDownloadIsToldWithItsPort) 
         dialog->Control<QPushButton>(IDCANCEL)->click();
     };
     Soon(use);
-    doc->OnGatewaySoftwareUpdate();
+    OnGatewaySoftwareUpdate(*doc);
     ASSERT_TRUE(seen);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{gateway_text::kLostDuringSoftwareDownload});
     ASSERT_FALSE(ui.calls.empty());

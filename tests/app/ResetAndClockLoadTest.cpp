@@ -22,6 +22,7 @@
 #include "app/PlanListCtrl.h"
 #include "app/ZinkoApp.h"
 #include "app/ZinkoView.h"
+#include "comm/DocLoad.h"
 #include "comm/GatewayTransport.h"
 #include "comm/LinkSettings.h"
 #include "dialogs/RMTimeDateDlg.h"
@@ -163,7 +164,7 @@ TEST_F(ResetAllDevices, WithoutTheGatewayTheCommandIsGreyedAndEmptiesNothing) {
     ui.calls.clear();
     EXPECT_FALSE(Enabled(cmd::kResetAllDevices));
     ui.Answer(IDYES);
-    doc->OnLoadBasicSettings();  // as a stale shortcut would
+    OnLoadBasicSettings(*doc);  // as a stale shortcut would
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{});
     EXPECT_EQ(actuator->sensorEntries.size(), 1u);
     EXPECT_TRUE(button->HasTarget(0));

@@ -18,6 +18,7 @@
 #include "model/ZinkoDoc.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "routing/RouteCalculation.h"
 #include "support/ScriptedUi.h"
 #include "support/qt/ProgramFixture.h"
 
@@ -93,7 +94,7 @@ TEST_F(RoutingCommandsTest, RecalculatingAllFromTheMenuListsTheFailuresInTheInfo
     CComp& far = Place(16, 0x20002, "Fern");
     Link(s, r, 50);
     Link(r, a, 50);
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &a, 0, true), 0);
     far.AddSensorEntry(&s, 1, 0, 10, 2);  // channel 1 of the button reaches nobody
     Link(s, a, 50);                       // the button now hears the light itself
     const int undoBefore = app->History().Size();
@@ -133,8 +134,8 @@ TEST_F(RoutingCommandsTest, RecalculatingAllListsAChannelWhoseAreaGroupIsServedO
     Link(e1, near, 50);
     Link(e1, e2, 120);
     Link(e2, lan, 50);
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &near, 0, true), 0);
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &lan, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &near, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &lan, 0, true), 0);
     lost.AddSensorEntry(&s, 0, 0, 10, 2);
 
     bool dialogSeen = false;
@@ -154,7 +155,7 @@ TEST_F(RoutingCommandsTest, DeletingTheRoutingTablesFromTheMenuKeepsManualRoutes
     CComp& r = Place(52, 0x30001, "Router");
     Link(s, r, 50);
     Link(r, a, 50);
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &a, 0, true), 0);
     r.AddRoutingEntry(0x10009, 0, a.id, a.id, 0, CRoutingEntry::kFlagManualRouting);
     const int undoBefore = app->History().Size();
 
@@ -180,7 +181,7 @@ TEST_F(RoutingCommandsTest, DeletingADeviceFromThePlanRecalculatesItsConnections
     Link(*r, a, 50);
     Link(s, r2, 60);
     Link(r2, a, 60);
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &a, 0, true), 0);
     ASSERT_EQ(s.targetEntries[0]->AdressNext, r->id);
     app->Frame()->View()->UpdateAllViews();
     CPlanListCtrl* plan = app->Frame()->View()->Plan();

@@ -9,6 +9,7 @@
 #include "LinkTestSupport.h"
 #include "comm/DeviceLoader.h"
 #include "comm/MemoryStrings.h"
+#include "comm/MsgSend.h"
 #include "images/ParameterImage.h"
 #include "model/CompSender.h"
 #include "model/LoadBlocks.h"
@@ -26,7 +27,7 @@ constexpr std::uint32_t kLoadedDevice = 196608;
 // Sends the components' own requests straight through the gateway.
 class DirectSender final : public CompSender {
 public:
-    bool Send(CMsg& msg, bool repeat) override { return msg.Send(repeat, 0); }
+    bool Send(CMsg& msg, bool repeat) override { return SendMsg(msg, repeat, 0); }
 };
 
 class DeviceLoaderTest : public LinkTest {

@@ -6,6 +6,7 @@
 
 #include "TransferTestSupport.h"
 #include "comm/DeviceServices.h"
+#include "comm/DocEciList.h"
 #include "comm/TransferStringIds.h"
 #include "model/DeviceActionTextIds.h"
 #include "model/DeviceInfoTexts.h"
@@ -103,7 +104,7 @@ TEST_F(DeviceServices, EachSingleExchangeServesTheWindowsAndEndsOnAbbrechen) {
              std::string version;
              return CheckDeviceVersion(*doc, c, version) != kVersionNoAnswer;
          }},
-        {"interface list", 70, [this](CComp& c) { return doc->CompareDeviceEciList(c); }},
+        {"interface list", 70, [this](CComp& c) { return CompareDeviceEciList(*doc, c); }},
         {"meter key", 62, [&](CComp& c) { return WriteMepKey(*doc, c, key, false); }},
     };
     std::uint32_t id = kSilentId;

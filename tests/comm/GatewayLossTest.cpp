@@ -9,6 +9,8 @@
 #include <string>
 
 #include "TransferTestSupport.h"
+#include "comm/DocLoad.h"
+#include "comm/DocReadIn.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
 #include "comm/NetworkPing.h"
@@ -102,7 +104,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     // The stay-online telegram, the first device's name, and at the next telegram the gateway
     // is pulled.
     sim.UnplugAtCommand(sim::kFrameSendTelegram, 3);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     ASSERT_TRUE(IsLoadActive());
     RunLoad(20);
     EXPECT_LT(pumpsWhilePulled, kFewPumps);
@@ -126,7 +128,7 @@ TEST_F(GatewayLoss, ALoadEndsKeepsTheUnwrittenBlocksAndResumesOncePluggedBack) {
     EXPECT_LT(written, 3);
 
     PlugBackAndConnect();
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
     for (CComp* c : devices) {
@@ -144,7 +146,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
         installation.AddDevice(kFirstMains + static_cast<std::uint32_t>(i), 16, 7, 0, 7, 1);
     settings.SetInt("rssi", 1);
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(IsReadInActive());
     // Devices identified so far (the ones only announced are placeholders of type 32).
     std::map<std::uint32_t, std::uint32_t> readMasks;
@@ -171,7 +173,7 @@ TEST_F(GatewayLoss, AReadInEndsAndKeepsWhatItHasRead) {
 
     PlugBackAndConnect();
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     EXPECT_TRUE(IsReadInActive());
     SetAbortRequested(true);
     EXPECT_TRUE(ReadInEnds(20));
@@ -182,7 +184,7 @@ TEST_F(GatewayLoss, AReceptionQualityReadInEnds) {
     AddKnownDevice(kFirstMains + 1, 19, 8, true, 0);
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDYES);  // known reception data are kept
-    doc->OnReadReceptionQuality();
+    OnReadReceptionQuality(*doc);
     ASSERT_TRUE(IsReadInActive());
     ReadInStep(*doc);  // the start
     sim.UnplugAtCommand(sim::kCmdTelegram, 1);

@@ -12,6 +12,8 @@
 #include "LinkTestSupport.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/MsgSend.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
@@ -228,11 +230,11 @@ TEST_F(GatewayMenu, GatewayResetResetsAndConnectsAgain) {
     sim.ClearLog();
 
     SetLoadActive(true);
-    doc->OnGatewayReset();
+    OnGatewayReset(*doc);
     SetLoadActive(false);
     EXPECT_TRUE(TakenFrames().empty());
 
-    doc->OnGatewayReset();
+    OnGatewayReset(*doc);
     EXPECT_TRUE(doc->IsGatewayConnected());
     std::vector<Bytes> expected = {{0x5A, 4, 0x38, 0xA5}};
     expected.insert(expected.end(), kConnectFrames.begin(), kConnectFrames.end());
@@ -247,9 +249,9 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
     sim.ClearLog();
 
     // Without the dialog, or when it is cancelled, nothing happens.
-    doc->OnGatewayQualityTest();
+    OnGatewayQualityTest(*doc);
     Services().gatewayQualityDialog = [](CGateway&) { return false; };
-    doc->OnGatewayQualityTest();
+    OnGatewayQualityTest(*doc);
     EXPECT_TRUE(TakenFrames().empty());
 
     Services().gatewayQualityDialog = [](CGateway& link) {
@@ -260,7 +262,7 @@ TEST_F(GatewayMenu, QualityTestReconnectsWithAllFiveValues) {
         link.violationCountMaxRx = 3;
         return true;
     };
-    doc->OnGatewayQualityTest();
+    OnGatewayQualityTest(*doc);
     EXPECT_TRUE(doc->IsGatewayConnected());
     EXPECT_EQ(TakenCodes().front(), 0x0B);  // closed without the disconnect sequence
     EXPECT_EQ(Hex(sim.State().qualitySettings), Hex({40, 41, 5, 20, 3}));
@@ -282,7 +284,7 @@ TEST_F(GatewayMenu, DeleteAllTablesEmptiesAndMarksEveryTable) {
         for (auto& target : comp.targetEntries) target->AdressTarget = 77;
         ASSERT_EQ(comp.HasTarget(-1), comp.HasTargetTable());
     }
-    doc->OnDeleteAllTables();
+    OnDeleteAllTables(*doc);
     EXPECT_EQ(doc->tablesCleared, 1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const CComp& comp = *doc->comps[i];
@@ -324,8 +326,8 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
     EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{kFrameSendTelegram});
 
     // A repeat keeps the sequence number.
-    ASSERT_TRUE(request.Send(false, 0));
-    ASSERT_TRUE(request.Send(true, 0));
+    ASSERT_TRUE(SendMsg(request, false, 0));
+    ASSERT_TRUE(SendMsg(request, true, 0));
     const auto frames = TakenFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1][6] & 0x0F, frames[2][6] & 0x0F);
@@ -334,21 +336,21 @@ TEST_F(GatewayMenu, TelegramsTravelThroughTheLinkAndTheirAnswersComeBack) {
 
 TEST_F(GatewayMenu, SendingNeedsAnOpenInterfaceAndHoldsBackBehindAReception) {
     CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, kMenuDevice, 0, 0, 7, 120, NO_DATA);
-    EXPECT_FALSE(msg.Send(false, 0));
+    EXPECT_FALSE(SendMsg(msg, false, 0));
     CMsg invalid;
     OpenLine();
-    EXPECT_FALSE(invalid.Send(false, 0));
+    EXPECT_FALSE(SendMsg(invalid, false, 0));
 
     // Nothing received yet: no wait, however long the gap asked for and however young the
     // program (the clock counts from its start).
     const OwnWaitClock unheld;
-    EXPECT_TRUE(msg.Send(false, 600000));
+    EXPECT_TRUE(SendMsg(msg, false, 600000));
     EXPECT_LT(unheld.Ms(), 100);
 
     NoteRadioTelegramReceived(NowMs());
     const auto start = SteadyClock::now();
     const OwnWaitClock held;
-    EXPECT_TRUE(msg.Send(false, 150));
+    EXPECT_TRUE(SendMsg(msg, false, 150));
     EXPECT_GE(MillisSince(start), 140);
     EXPECT_LT(held.Ms(), 400);
 }

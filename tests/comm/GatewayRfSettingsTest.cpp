@@ -6,6 +6,7 @@
 #include "LinkTestSupport.h"
 #include "comm/GatewayLink.h"
 #include "comm/GatewayRfSettings.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/ZinkoDoc.h"
 #include "platform/Clock.h"
 #include "platform/ProgramServices.h"
@@ -53,10 +54,10 @@ protected:
 };
 
 TEST_F(GatewayRfSettingsTest, NothingOpensBeforeTheHandshakeGaveTheConfiguration) {
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     EXPECT_EQ(opened, 0);
     Link().config.assign(29, 1);  // a block of the wrong size
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     EXPECT_EQ(opened, 0);
 }
 
@@ -66,7 +67,7 @@ TEST_F(GatewayRfSettingsTest, TheDialogGetsTheGatewaysDataAndCancellingWritesNot
     sim.SetSerial(0x00C0FFEE);
     Connect();
     accept = false;
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(shown.config[0], 1);
     EXPECT_EQ(shown.config[29], 30);
@@ -80,7 +81,7 @@ TEST_F(GatewayRfSettingsTest, TheDialogGetsTheGatewaysDataAndCancellingWritesNot
 TEST_F(GatewayRfSettingsTest, LadenWritesTheConfigurationWithTheRadioOff) {
     Connect();
     edit = [](GatewayRfSettings& s) { s.config[0] = 0x62; };
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     Bytes config = sim.Config();
     EXPECT_EQ(config[0], 0x62);
@@ -96,7 +97,7 @@ TEST_F(GatewayRfSettingsTest, AConfigurationTheGatewayRefusesIsTriedThreeTimesAn
     Connect();
     CurrentGatewayTiming().replyTimeoutMs = kUnansweredReplyMs;
     sim.SetCommandFault(0x20, sim::Fault::NoAnswer);
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     EXPECT_EQ(TakenCodes(), (std::vector<std::uint8_t>{0x1A, 0x20, 0x1A, 0x20, 0x1A, 0x20, 0x1A}));
     EXPECT_EQ(sim.State().radioMode, 1);  // the radio is on again all the same
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{49202});
@@ -125,7 +126,7 @@ TEST_F(GatewayRfSettingsTest, TheFirstMarkedChoiceIsTheOneWritten) {
             s.config[0] = 0xEE;  // not written by these choices
             c.mark(s);
         };
-        doc->OnGatewayRfSettings();
+        OnGatewayRfSettings(*doc);
         EXPECT_EQ(TakenCodes(), std::vector<std::uint8_t>{c.code}) << c.what;
     }
     EXPECT_EQ(sim.Name(), "Neu");
@@ -141,7 +142,7 @@ TEST_F(GatewayRfSettingsTest, TheFirstMarkedChoiceIsTheOneWritten) {
 TEST_F(GatewayRfSettingsTest, ContinuousSendingOnIsRemembered) {
     Connect();
     edit = [](GatewayRfSettings& s) { s.switchOn = true; };
-    doc->OnGatewayRfSettings();
+    OnGatewayRfSettings(*doc);
     ASSERT_TRUE(sim.WaitUntilLineTaken());
     EXPECT_TRUE(sim.State().switchOn);
     EXPECT_TRUE(Link().switchState);

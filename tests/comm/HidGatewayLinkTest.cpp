@@ -18,6 +18,7 @@
 #include "comm/GatewayTransport.h"
 #include "comm/HidTransport.h"
 #include "comm/ReceivePoll.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/ZinkoDoc.h"
 #include "platform/ProgramServices.h"
 #include "platform/Settings.h"
@@ -253,7 +254,7 @@ TEST_F(HidLink, AGatewayPulledAtItsResetIsToldOnceAsLost) {
                 if (code == kResetCommand) pull();
             };
         }
-        doc->OnGatewayReset();
+        OnGatewayReset(*doc);
         EXPECT_EQ(ui.MessageIds(), c.messages);
         for (const auto& call : ui.calls) {
             if (call.stringId != gateway_text::kConnectionLostReset) continue;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "TransferTestSupport.h"
+#include "comm/DocEciList.h"
+#include "comm/DocLoad.h"
 #include "comm/TransferStringIds.h"
 #include "images/ImageEncoding.h"
 #include "images/ParameterImage.h"
@@ -36,7 +38,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     edited.pendingMask = loadblocks::kName;
     other.pendingMask = 0;
     edited.name = "Küche";
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     ASSERT_TRUE(IsLoadActive());
     EXPECT_EQ(windows.windowsCreated, 1);
     RunLoad();
@@ -48,7 +50,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
     EXPECT_EQ(history.Size(), 1);  // the end turn's snapshot starts the history afresh
     EXPECT_EQ(ui.CountMessages(transfer_text::kNotAllLoaded), 0);
 
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     EXPECT_FALSE(IsLoadActive());
     EXPECT_EQ(ui.CountMessages(transfer_text::kNothingToLoad), 1);
     EXPECT_EQ(windows.windowsCreated, 1);
@@ -56,7 +58,7 @@ TEST_F(LoadDevices, OnlyThePendingBlocksAreWrittenThenNothingIsLeft) {
 
 TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
     AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     const std::size_t before = TakenFrames().size();
     LoadDevicesStep(*doc);
     const std::vector<sim::Bytes> all = sim.HostFrames();
@@ -70,14 +72,14 @@ TEST_F(LoadDevices, TheFirstTurnSendsTheStayOnlineTelegramBetweenRadioModes) {
 
 TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
     AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     EXPECT_EQ(OperationState().phase, OperationPhase::Battery);
     EXPECT_FALSE(windows.log.buttonVisible);
     SetAbortRequested(true);
     RunLoad();
 
     AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     EXPECT_EQ(OperationState().phase, OperationPhase::Mains);
     EXPECT_TRUE(windows.log.buttonVisible);
     LoadDevicesStep(*doc);  // loads the mains-powered device
@@ -88,7 +90,7 @@ TEST_F(LoadDevices, ThePhaseFollowsWhatIsPending) {
 
 TEST_F(LoadDevices, BatteryDevicesAreServedOnlyAfterAnnouncingAndAcknowledging) {
     CComp& battery = AddKnownDevice(kBattery, 1, 5, false, loadblocks::kName);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
 
     // A stranger announces itself: the wait starts again.
     installation.Actuate(kUnknownId, true, 1000);
@@ -145,7 +147,7 @@ TEST_F(LoadDevices, ASelectionCyclesAndKeepsTheDeviceThatNeverAnswers) {
     sim.SetDeviceFault(kMainsB, sim::Fault::NoAnswer);
     doc->selection.assign({&a, &b, &c});
     doc->singleTarget = &a;
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     for (int turn = 0; turn < 6 && IsLoadActive(); ++turn) LoadDevicesStep(*doc);
     EXPECT_TRUE(IsLoadActive());
     EXPECT_EQ(doc->selection.size(), 1u);
@@ -188,7 +190,7 @@ TEST_F(LoadDevices, ADeviceThatNoPassCanLoadDoesNotKeepTheLoadRunning) {
         k.spoil(device);
         ASSERT_EQ(k.eci, doc->eciList.ValidateDataPointList() != 0);
 
-        doc->OnLoadChanges();
+        OnLoadChanges(*doc);
         ASSERT_TRUE(IsLoadActive());
         RunLoad();
         EXPECT_FALSE(IsLoadActive());
@@ -213,7 +215,7 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     // gone.
     const int piece = input.GetMaxBytesPerTelegram();
     installation.VanishAtTelegram(1 + 1 + (10 + piece - 1) / piece + 1);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     LoadDevicesStep(*doc);
     EXPECT_EQ(input.pendingMask & loadblocks::kName, 0u);
     EXPECT_NE(input.pendingMask & loadblocks::kTargetTable, 0u);
@@ -229,7 +231,7 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
     doc->OnDisconnectGateway();
     doc->OnConnectGateway();
     input.SetRetries(0);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     EXPECT_EQ(input.pendingMask & loadblocks::kAll, 0u);
     EXPECT_EQ(input.targetEntries[1]->Changed, 0u);
@@ -238,7 +240,7 @@ TEST_F(LoadDevices, AVanishedGatewayLeavesExactlyTheUnwrittenBlocksPending) {
 TEST_F(LoadDevices, ResendsAreLoggedAtTheEndNeverSent) {
     AddKnownDevice(kMainsA, 16, 7, true, loadblocks::kName);
     sim.SetDeviceFault(kMainsA, sim::Fault::AnswerOnSecondTry);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     const CMsg& last = *doc->messageLog.back();
     EXPECT_EQ(last.payload, (std::vector<std::uint8_t>{0x02, 0x33, 0x01}));  // 5A 06 02 33 01 A5
@@ -250,14 +252,14 @@ TEST_F(LoadDevices, LoadingAllIsRefusedWhileADeviceIsNotFullyKnown) {
     CComp& found = AddKnownDevice(kMainsB, 16, 7, true, 0);
     found.readMask &= ~loadblocks::kSensorTable;
     ui.Answer(IDYES);
-    doc->OnLoadAll();
+    OnLoadAll(*doc);
     EXPECT_EQ(ui.CountMessages(transfer_text::kLoadAllRefused), 1);
     EXPECT_EQ(known.pendingMask, 0u);
     EXPECT_EQ(doc->deferredLoadRequest, 0);
 
     found.readMask = loadblocks::kAll;
     ui.Answer(IDYES);
-    doc->OnLoadAll();
+    OnLoadAll(*doc);
     EXPECT_EQ(known.pendingMask &
                   (loadblocks::kName | loadblocks::kParameters | loadblocks::kRoutingTable |
                    loadblocks::kPassword | loadblocks::kPositionAndAreas),
@@ -270,7 +272,7 @@ TEST_F(LoadDevices, ResettingAllDevicesEmptiesTheProjectPasswordBeforeTheLoad) {
     SetProjectPassword("geheim");
     doc->password = "geheim";
     ui.Answer(IDYES);
-    doc->OnLoadBasicSettings();
+    OnLoadBasicSettings(*doc);
     EXPECT_EQ(GetProjectPassword(), "");
     EXPECT_EQ(doc->password, "");
     EXPECT_EQ(doc->deferredLoadRequest, 1);
@@ -294,7 +296,7 @@ TEST_F(LoadDevices, AnOldSendersTargetIsPutRightAndLoadedWithItsOtherChanges) {
     button.targetEntries[1]->Changed = 0;
     button.pendingMask = loadblocks::kName;
     router.pendingMask = lamp.pendingMask = 0;
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     EXPECT_EQ(button.targetEntries[1]->AdressTarget, lamp.id);
     EXPECT_EQ(button.targetEntries[1]->AdressNext, router.id);
@@ -313,11 +315,11 @@ TEST_F(LoadDevices, AnInterfacesListHeaderIsComparedWithTheProjects) {
     doc->UpdateEciList();
     constexpr std::uint32_t kList = 0x80016800;
     sim.SetDeviceMemory(kUnknownId, kList, doc->eciList.image);
-    EXPECT_TRUE(doc->CompareDeviceEciList(eci));
+    EXPECT_TRUE(CompareDeviceEciList(*doc, eci));
     std::vector<std::uint8_t> other = doc->eciList.image;
     other[9] ^= 1;  // another length
     sim.SetDeviceMemory(kUnknownId, kList, other);
-    EXPECT_FALSE(doc->CompareDeviceEciList(eci));
+    EXPECT_FALSE(CompareDeviceEciList(*doc, eci));
 }
 
 // Memory reads the device got.
@@ -337,7 +339,7 @@ TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
     CComp& plain = AddKnownDevice(kMainsB, 67, 3, true, loadblocks::kName);
     plain.roomManager.softwareVersion[0] = 37;
     plain.roomManager.characterSet = 255;
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     EXPECT_FALSE(IsLoadActive());
     EXPECT_EQ(rm.pendingMask & loadblocks::kAll, 0u);
@@ -348,7 +350,7 @@ TEST_F(LoadDevices, ReplacedCharactersAreReportedOnceAfterTheDevicesLoad) {
     // The flag is the build's own: a later load of a clean device says nothing.
     SetCharactersReplaced();
     plain.pendingMask |= loadblocks::kName;
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     EXPECT_EQ(ui.CountMessages(transfer_text::kCharactersReplaced), 1);
 }
@@ -373,7 +375,7 @@ TEST_F(LoadDevices, ADivoZovavezHasThreeSecondsToSettleAfterItsParameterBlock) {
     CComp& rm = AddKnownDevice(kMainsA, 67, 3, true, loadblocks::kParameters);
     rm.roomManager.softwareVersion[0] = 37;
     AddKnownDevice(kMainsB, 16, 7, true, loadblocks::kName);  // loaded after it
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     RunLoad();
     ASSERT_FALSE(IsLoadActive());
     EXPECT_EQ(rm.pendingMask & loadblocks::kParameters, 0u);
@@ -434,7 +436,7 @@ TEST_F(LoadDevices, AnEthernetInterfaceOfAnotherVersionClassStartsAfresh) {
         }
         EXPECT_EQ(eci.swMajor, k.deviceMajor);  // the identification is taken in every case
         EXPECT_EQ(eci.swMinor, k.deviceMinor);
-        doc->ShowEciVersionMessage();
+        ShowEciVersionMessage(*doc);
         EXPECT_EQ(ui.CountMessages(eci_text::kOneEciReset), k.reset ? 1 : 0);
         EXPECT_EQ(OperationState().changedVersionCount, 0u);
         ui.calls.clear();
@@ -452,7 +454,7 @@ TEST_F(LoadDevices, TheEndOfALoadCountsTheInterfacesThatStartedAfresh) {
     doc->UpdateEciList();
     for (std::uint32_t id : {kUnknownId, kUnknownId + 1})
         sim.SetDeviceMemory(id, kEciList, doc->eciList.image);
-    doc->OnLoadChanges();
+    OnLoadChanges(*doc);
     for (int turn = 0; turn < 6 && OperationState().changedVersionCount < 2; ++turn)
         LoadDevicesStep(*doc);
     EXPECT_EQ(OperationState().changedVersionCount, 2u);

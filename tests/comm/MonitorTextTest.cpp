@@ -6,6 +6,7 @@
 #include "TelegramFrames.h"
 #include "comm/MonitorText.h"
 #include "comm/SecretMemory.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/Msg.h"
 #include "model/RoutingRecords.h"
 #include "model/TelegramTypes.h"
@@ -465,7 +466,7 @@ TEST_F(MonitorTextTest, TheLogKeepsNoSecretOfAMeterItWritesTo) {
                                     0x00, 0x80, 0x00, 0x00, 0x00,        // source: the tool
                                     0x00, 0x58, 0x02, 0x00, 0x00,        // destination: 600
                                     0x06, 0x00, 222,  0x00, 0x02, 0x5E, 0x17});
-    doc.HandleGatewayFrame(ReceivedFrame(telegram));
+    HandleGatewayFrame(doc, ReceivedFrame(telegram));
     ASSERT_EQ(doc.messageLog.size(), 1u);
     const CMsg& logged = *doc.messageLog.back();
     ASSERT_TRUE(logged.valid);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "TransferTestSupport.h"
+#include "comm/DocReadIn.h"
 #include "comm/LinkSettings.h"
 #include "model/DocServiceTextIds.h"
 #include "model/LoadBlocks.h"
@@ -66,7 +67,7 @@ TEST_F(ReadIn, AnEmptyProjectFindsTheWholeInstallation) {
                         sim::Bytes(switchName.begin(), switchName.end()));
     settings.SetInt("rssi", 1);  // reception quality is read with the installation
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     EXPECT_EQ(OperationState().kind, OperationKind::ReadInWithCleanup);
     ASSERT_TRUE(IsReadInActive());
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -116,7 +117,7 @@ TEST_F(ReadIn, TheRenameBoxComesOncePerDeviceHoweverOftenABatteryDeviceIsPressed
     ReadInRequest answer;
     answer.renameAfterwards = true;
     dialogs.answers.push_back(answer);
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
 
     OperationState().phase = OperationPhase::Battery;
@@ -138,7 +139,7 @@ TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
     BuildInstallation();
     settings.SetInt("rssi", 1);  // the read-in with the clean-up of the reception tables
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(StepUntil([&] { return ReadComps() == 3; }));
     ASSERT_TRUE(StepUntil([&] { return ReadInProcess().state == ReadInState::kSearch; }));
     doc->progress->OnEnd();  // "Beenden" while searching: the clean-up follows
@@ -154,7 +155,7 @@ TEST_F(ReadIn, ASecondEndDuringTheCleanUpEndsTheReadIn) {
 }
 
 TEST_F(ReadIn, ACancelledPasswordDialogLeavesNothingBehind) {
-    doc->OnReadIn();  // no answer scripted: the dialog is cancelled
+    OnReadIn(*doc);  // no answer scripted: the dialog is cancelled
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_FALSE(IsReadInActive());
     EXPECT_EQ(windows.windowsCreated, 0);
@@ -169,7 +170,7 @@ TEST_F(ReadIn, APasswordSelectiveReadInKeepsItsPasswordOnlyWhileItRuns) {
     answer.password = "anders";
     answer.passwordSelective = true;
     dialogs.answers.push_back(answer);
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(IsReadInActive());
     ASSERT_TRUE(doc->loader->selectiveReadIn.has_value());
     EXPECT_EQ(doc->loader->selectiveReadIn->password, "anders");
@@ -203,7 +204,7 @@ TEST_F(ReadIn, WithoutApplicationDataOnlyTheDelayClassIsWrittenDuringTheReadIn) 
         answer.passwordSelective = true;
         answer.noApplicationData = noApplicationData;
         dialogs.answers.push_back(answer);
-        doc->OnReadIn();
+        OnReadIn(*doc);
         ASSERT_TRUE(IsReadInActive());
         ASSERT_TRUE(StepUntil([&] { return !Writes(id).empty(); }, 20));
         ReadInStep(*doc);
@@ -236,7 +237,7 @@ TEST_F(ReadIn, TheEndPreparesTheTargetsOfOldSendersForTheNextLoad) {
         std::make_unique<CRoutingEntry>(button.id, 1, lamp.id, lamp.id, 3, 0));
     lamp.sensorEntries.push_back(std::make_unique<CSensorEntry>(button.id, 1, 3, 10, 0));
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(IsReadInActive());
     SetAbortRequested(true);
     ASSERT_TRUE(StepUntil([&] { return !IsReadInActive() && ReadInProcess().state == 0; }, 20));
@@ -266,7 +267,7 @@ TEST_F(ReadIn, ForgettingReceptionInSelectionModeKeepsWhatOthersHeard) {
         &ProgramServices::planSelectionQuery, [&](const CComp& x) { return &x == &a || &x == &b; });
     dialogs.answers.push_back(ReadInRequest{});
     ui.Answer(IDNO);  // known reception data are not kept
-    doc->OnReadReceptionQuality();
+    OnReadReceptionQuality(*doc);
     ASSERT_TRUE(IsReadInActive());
     EXPECT_EQ(a.GetNeighbourRssi(kInput), 120);
     EXPECT_EQ(b.GetNeighbourRssi(kSwitch), 120);
@@ -284,14 +285,14 @@ TEST_F(ReadIn, ReceptionQualityOfABatteryDeviceReleasesNoOtherDevicesTestMessage
     CComp& battery = AddKnownDevice(kButton, 1, 5, false, 0);
     doc->singleTarget = &battery;
     dialogs.answers.push_back(ReadInRequest{});
-    doc->OnReadIn();
+    OnReadIn(*doc);
     ASSERT_TRUE(IsReadInActive());
     EXPECT_EQ(OperationState().kind, OperationKind::ReceptionQuality);
     EXPECT_FALSE(dialogs.asked[0].fullReadIn);
     // Start, then the mains-powered devices' tables are deleted.
     ASSERT_TRUE(StepUntil([&] { return ReadInProcess().subStep == 2; }, 10));
     EXPECT_EQ(ReadInProcess().receptionTarget, &battery);
-    EXPECT_EQ(doc->CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 1);
+    EXPECT_EQ(CountOpenTasks(*doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 1);
     EXPECT_EQ((battery.readMask & CZinkoDoc::kTaskTestMessage), 0u);
     EXPECT_NE((mains.readMask & CZinkoDoc::kTaskTestMessage), 0u);
     EXPECT_EQ(doc->batchIndex, static_cast<int>(doc->comps.size()));
@@ -318,7 +319,7 @@ protected:
                               {kReadInSensor, kReadInRouter, 66}});
         dialogs.answers.push_back(ReadInRequest{});
         ui.Answer(IDYES);  // known reception data are kept
-        doc->OnReadReceptionQuality();
+        OnReadReceptionQuality(*doc);
     }
     // The test messages (a probe, type 18) each device got.
     int Probes(std::uint32_t id) const {
@@ -334,7 +335,7 @@ protected:
         return n;
     }
     static bool Done(const CComp* c, std::uint32_t bit) { return (c->readMask & bit) != 0; }
-    int Open(int mode, std::uint32_t bit) const { return doc->CountOpenTasks(mode, bit); }
+    int Open(int mode, std::uint32_t bit) const { return CountOpenTasks(*doc, mode, bit); }
 
     CComp* sw = nullptr;
     CComp* input = nullptr;

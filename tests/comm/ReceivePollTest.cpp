@@ -9,6 +9,7 @@
 
 #include "LinkTestSupport.h"
 #include "comm/GatewayStringIds.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "model/ZinkoDoc.h"
@@ -110,11 +111,11 @@ protected:
 };
 
 TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
-    doc.HandleGatewayFrame(sim::MakeFrame(2, {7, 1}));
-    doc.HandleGatewayFrame(sim::MakeFrame(49, Bytes(13, 1)));
-    doc.HandleGatewayFrame(BatteryFrame(2, 1));
-    doc.HandleGatewayFrame(sim::MakeFrame(7, {1, 2}));  // no notice
-    doc.HandleGatewayFrame({0x5A, 3, 2});               // too short
+    HandleGatewayFrame(doc, sim::MakeFrame(2, {7, 1}));
+    HandleGatewayFrame(doc, sim::MakeFrame(49, Bytes(13, 1)));
+    HandleGatewayFrame(doc, BatteryFrame(2, 1));
+    HandleGatewayFrame(doc, sim::MakeFrame(7, {1, 2}));  // no notice
+    HandleGatewayFrame(doc, {0x5A, 3, 2});               // too short
     ASSERT_EQ(doc.messageLog.size(), 3u);
     for (const auto& msg : doc.messageLog) {
         EXPECT_EQ(msg->msgType, kGatewayNoticeMsgType);
@@ -124,9 +125,9 @@ TEST_F(FrameHandling, NoticesAreLoggedAndInfoNoticesBeepOnlyWhenAsked) {
     EXPECT_EQ(Beeps(), 0);
 
     SetBeepOnError(true);
-    doc.HandleGatewayFrame(sim::MakeFrame(2, {7, 1}));
+    HandleGatewayFrame(doc, sim::MakeFrame(2, {7, 1}));
     EXPECT_EQ(Beeps(), 2);
-    doc.HandleGatewayFrame(sim::MakeFrame(49, Bytes(13, 1)));
+    HandleGatewayFrame(doc, sim::MakeFrame(49, Bytes(13, 1)));
     EXPECT_EQ(Beeps(), 2);
 }
 
@@ -153,13 +154,13 @@ TEST_F(FrameHandling, GatewayBatteryIsReportedOnlyWhileItRunsOnIt) {
         int disconnects = 0;
         doc.gateway = std::make_unique<CountingPort>(disconnects);
         ui.calls.clear();
-        doc.HandleGatewayFrame(BatteryFrame(c.status, c.powerSource));
+        HandleGatewayFrame(doc, BatteryFrame(c.status, c.powerSource));
         EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
         EXPECT_EQ(disconnects, c.disconnects);
         doc.gateway.reset();
     }
     // A battery frame cut before its power-source byte says nothing.
-    doc.HandleGatewayFrame({0x5A, 6, 54, 0, 4, 0xA5});
+    HandleGatewayFrame(doc, {0x5A, 6, 54, 0, 4, 0xA5});
     EXPECT_TRUE(ui.MessageIds().empty());
 }
 
@@ -169,7 +170,7 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
     comp.batteryState = 7;
     other.batteryState = 7;
     const std::uint32_t before = NowMs();
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginAnswer, 3));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON, kOriginAnswer, 3));
     const std::uint32_t after = NowMs();
 
     ASSERT_EQ(doc.messageLog.size(), 1u);
@@ -186,12 +187,12 @@ TEST_F(FrameHandling, TelegramGoesToLogAnswersAndItsComponent) {
 
 TEST_F(FrameHandling, UserEventSelectsTheIconUnlessTheSelectionModeIsOn) {
     AddComp(kPolledDevice);
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
     EXPECT_TRUE(Selected(kPolledDevice));
 
     ui.calls.clear();
     Services().planSelectionModeQuery = [] { return true; };
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent));
     EXPECT_FALSE(Selected(kPolledDevice));
 }
 
@@ -201,7 +202,7 @@ TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
     doc.ExpectAnswer(0, 0, -1, 0);
     Bytes frame = RadioFrame(kPolledDevice, MSG_ON, kOriginUserEvent, 2);
     frame[10] ^= 0x01;
-    doc.HandleGatewayFrame(frame);
+    HandleGatewayFrame(doc, frame);
     EXPECT_EQ(doc.messageLog.size(), 1u);
     EXPECT_FALSE(doc.messageLog[0]->valid);
     EXPECT_TRUE(doc.answers.empty());
@@ -214,7 +215,7 @@ TEST_F(FrameHandling, TelegramWithABadCrcIsOnlyLoggedAndBeepedAt) {
 TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
     SetSampleCaseNumber(1);  // serials 61470 to 61499
     for (const std::uint32_t serial : {61469u, 61470u, 61499u, 61500u}) {
-        doc.HandleGatewayFrame(RadioFrame(serial, MSG_ON));
+        HandleGatewayFrame(doc, RadioFrame(serial, MSG_ON));
     }
     EXPECT_EQ(doc.messageLog.size(), 4u);
     ASSERT_EQ(doc.answers.size(), 2u);
@@ -224,18 +225,18 @@ TEST_F(FrameHandling, SampleCaseLetsOnlyItsOwnDevicesThrough) {
 
 TEST_F(FrameHandling, UnknownSendersBecomePlaceholdersWhileAnnouncementsAreWanted) {
     AddComp(kPolledDevice);
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 1, MSG_ALLIVE));
     EXPECT_EQ(doc.comps.size(), 1u);  // not asked for
 
     doc.announcementWanted = 1;
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ALLIVE));      // known
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // announced
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // now known
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 2, MSG_ON));      // not awaited
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ALLIVE));      // known
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // announced
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 1, MSG_ALLIVE));  // now known
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 2, MSG_ON));      // not awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 1);
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 3, MSG_ON, kOriginUserEvent, 4));  // awaited
     doc.ExpectAnswer(0, MSG_ON, -1, 2);
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 4, MSG_ON, kOriginUserEvent, 4));  // mode 2
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 4, MSG_ON, kOriginUserEvent, 4));  // mode 2
 
     ASSERT_EQ(doc.comps.size(), 3u);
     EXPECT_EQ(doc.comps[1]->id, kPolledDevice + 1);
@@ -284,7 +285,7 @@ TEST_F(FrameHandling, ExpectedAnswerMatching) {
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         doc.ExpectAnswer(c.serial, c.msgType, c.address, c.mode);
-        EXPECT_EQ(doc.IsExpectedAnswer(msg), c.matches);
+        EXPECT_EQ(IsExpectedAnswer(doc, msg), c.matches);
     }
 
     // Mode 1 wants a battery device, modes 1 and 2 a user event.
@@ -302,22 +303,22 @@ TEST_F(FrameHandling, ExpectedAnswerMatching) {
         msg.origin = o.origin;
         msg.batteryState = o.battery;
         doc.ExpectAnswer(0, 0, -1, o.mode);
-        EXPECT_EQ(doc.IsExpectedAnswer(msg), o.matches)
+        EXPECT_EQ(IsExpectedAnswer(doc, msg), o.matches)
             << "origin " << o.origin << " battery " << o.battery << " mode " << o.mode;
     }
 }
 
 TEST_F(FrameHandling, AMatchNarrowsTheExpectationToThatAnswer) {
     doc.ExpectAnswer(0, 0, -1, 0);
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_ON));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_ON));
     EXPECT_EQ(doc.answered, 1);
     EXPECT_EQ(doc.expectedSerial, kPolledDevice);
     EXPECT_EQ(doc.expectedMsgType, MSG_ON);
     EXPECT_EQ(doc.answerDstSerial, CMsg::kToolSerial);
 
     doc.answered = 0;
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice + 1, MSG_ON));
-    doc.HandleGatewayFrame(RadioFrame(kPolledDevice, MSG_OFF));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice + 1, MSG_ON));
+    HandleGatewayFrame(doc, RadioFrame(kPolledDevice, MSG_OFF));
     EXPECT_EQ(doc.answered, 0);
     EXPECT_EQ(doc.answers.size(), 3u);  // every telegram is kept, awaited or not
 }

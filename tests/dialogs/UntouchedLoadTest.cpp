@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include "app/CommandIds.h"
+#include "comm/DocReadIn.h"
 #include "comm/TransferStringIds.h"
 #include "dialogs/DeviceDialog.h"
 #include "model/DocServiceTextIds.h"
@@ -626,7 +627,7 @@ TEST_F(UntouchedLoad, AnUnknownVersionIsRefusedByNameAndNeverWritten) {
     comp.name = "Licht Flur";
     comp.pendingMask |= loadblocks::kAll;  // all it would be given, waiting
     ui.calls.clear();
-    doc->RemoveRejectedDevices();  // the end of the read-in
+    RemoveRejectedDevices(*doc);  // the end of the read-in
     EXPECT_EQ(doc->FindCompById(serial), nullptr);
     ASSERT_EQ(ui.MessageIds().size(), 1u);
     const std::string told = ui.calls.back().text;

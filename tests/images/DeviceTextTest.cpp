@@ -47,12 +47,12 @@ TEST_F(RoomManagerImageTest, CharacterSetsWriteAndReadTheirLetters) {
     for (const CharsetCase& k : kCharsetCases) {
         CComp& rm = RoomManager(k.version, k.variant);
         ClearCharactersReplaced();
-        ASSERT_TRUE(rm.ImagePutDeviceString(k.variant, rm.parameterImage, std::string("a") + k.text,
-                                            100, 4));
+        ASSERT_TRUE(ImagePutDeviceString(rm, k.variant, rm.parameterImage,
+                                         std::string("a") + k.text, 100, 4));
         const std::string what = std::to_string(k.variant) + " " + k.text;
         EXPECT_EQ(Hex(ImageBytesAt(rm, 100, 4)), Hex({'a', k.written, 0, 0})) << what;
         EXPECT_EQ(WereCharactersReplaced(), k.replaced) << what;
-        EXPECT_EQ(rm.ImageGetDeviceString(k.variant, rm.parameterImage, 100, 4),
+        EXPECT_EQ(ImageGetDeviceString(rm, k.variant, rm.parameterImage, 100, 4),
                   std::string("a") + k.readBack)
             << what;
     }
@@ -70,11 +70,11 @@ TEST_F(RoomManagerImageTest, TheBuilderWritesTextsInTheConfigurationsCharacterSe
 TEST_F(RoomManagerImageTest, ReadingStopsAtTheWidthAndAtTheEndOfTheImage) {
     CComp& rm = RoomManager(37);
     const Bytes image = {'A', 'B', 'C', 'D'};
-    EXPECT_EQ(rm.ImageGetDeviceString(255, image, 0, 3), "ABC");
-    EXPECT_EQ(rm.ImageGetDeviceString(255, image, 2, 20), "CD");
-    EXPECT_EQ(rm.ImageGetDeviceString(255, image, 9, 20), "");
+    EXPECT_EQ(ImageGetDeviceString(rm, 255, image, 0, 3), "ABC");
+    EXPECT_EQ(ImageGetDeviceString(rm, 255, image, 2, 20), "CD");
+    EXPECT_EQ(ImageGetDeviceString(rm, 255, image, 9, 20), "");
     Bytes small(4, kFiller);
-    EXPECT_FALSE(rm.ImagePutDeviceString(255, small, "Name", 2, 20));
+    EXPECT_FALSE(ImagePutDeviceString(rm, 255, small, "Name", 2, 20));
     EXPECT_EQ(small, Bytes(4, kFiller));
 }
 

@@ -18,6 +18,7 @@
 #include "model/ReceptionThresholds.h"
 #include "model/TypeSettingsCopy.h"
 #include "platform/Archive.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/DeviceTransfer.h"
 #include "support/DocTestSupport.h"
 #include "support/ServiceSlot.h"
@@ -65,7 +66,7 @@ public:
         return true;
     }
     bool TransferVirtualDevices(CZinkoDoc& doc) override {
-        for (auto [v, r] : virtualPairs) doc.TransferVirtualDevice(v, r, true);
+        for (auto [v, r] : virtualPairs) TransferVirtualDevice(doc, v, r, true);
         return true;
     }
     void UpdateAllViews() override { ++viewUpdates; }
@@ -136,7 +137,7 @@ TEST_F(DeviceTransferTest, NextFreeCompIdIsTheLowestUnusedIdFromTheStartAndNever
     for (const Case& c : cases) {
         CZinkoDoc doc(true);
         for (std::uint32_t id : c.used) AddComp(doc, 16, id);
-        EXPECT_EQ(doc.NextFreeCompId(c.start), c.expected) << c.start;
+        EXPECT_EQ(NextFreeCompId(doc, c.start), c.expected) << c.start;
     }
 }
 
@@ -438,7 +439,7 @@ TEST_F(DeviceTransferTest, RemoteControlBecomesTwelveKeyRemoteWithReorderedTarge
     actuator.SetNeighbour(1000, 40);
     actuator.SetNeighbour(2000, 60);
 
-    const int count = doc.ReplaceComp(1000, 2000, true);
+    const int count = ReplaceComp(doc, 1000, 2000, true);
 
     ASSERT_EQ(doc.FindCompById(1000), nullptr);
     CComp* result = doc.FindCompById(2000);
@@ -476,7 +477,7 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
     button.SetTarget(0, 1000, 1000, 0, 0);
     old.sensorEntries.push_back(std::make_unique<CSensorEntry>(3000, 0, 0, 15, 0));
 
-    EXPECT_EQ(doc.ReplaceComp(1000, 2000, false), 2);
+    EXPECT_EQ(ReplaceComp(doc, 1000, 2000, false), 2);
 
     EXPECT_EQ(std::vector<int>({fresh.x, fresh.y, fresh.area1}), std::vector<int>({500, 700, 2}));
     EXPECT_EQ(fresh.description, "Flur");
@@ -487,7 +488,7 @@ TEST_F(DeviceTransferTest, ReplaceMovesPlaceTablesAndDelayClassAndRepointsTarget
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, 2000u);
     EXPECT_EQ(button.targetEntries[0]->AdressNext, 2000u);
     EXPECT_TRUE(button.pendingMask & loadblocks::kTargetTable);
-    EXPECT_EQ(doc.ReplaceComp(1000, 2000, false), -1);  // the old one is gone
+    EXPECT_EQ(ReplaceComp(doc, 1000, 2000, false), -1);  // the old one is gone
 }
 
 TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTheCount) {
@@ -496,14 +497,14 @@ TEST_F(DeviceTransferTest, ReplaceCommandIsRefusedWithUnknownDevicesAndReportsTh
     AddComp(doc, 16, 2000);
     doc.comps.push_back(std::make_unique<CComp>(32, 9000, false, 0));
     transferUi.replacement = std::pair<std::uint32_t, std::uint32_t>{1000, 2000};
-    doc.OnReplaceDevice();
+    OnReplaceDevice(doc);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kUnknownCompsPresent}));
     EXPECT_EQ(doc.comps.size(), 3u);
-    doc.OnTransferVirtualDevices();
+    OnTransferVirtualDevices(doc);
     EXPECT_EQ(ui.CountMessages(kUnknownCompsPresent), 2);
 
     doc.comps.pop_back();
-    doc.OnReplaceDevice();
+    OnReplaceDevice(doc);
     ASSERT_EQ(ui.CountMessages(kReplaceDone), 1);
     EXPECT_EQ(ui.calls.back().text, "Vorgang abgeschlossen, es wurden 0 Einträge geändert.");
     EXPECT_EQ(Ids(doc), std::vector<std::uint32_t>({2000}));
@@ -518,7 +519,7 @@ TEST_F(DeviceTransferTest, VirtualDeviceTransferMovesConnectionsAndReceptionOnto
     button.SetTarget(0, 196608, 196608, 0, 0);
     planned.SetNeighbour(3000, 30);
     transferUi.virtualPairs = {{196608, 5000}};
-    doc.OnTransferVirtualDevices();
+    OnTransferVirtualDevices(doc);
     EXPECT_EQ(Ids(doc), std::vector<std::uint32_t>({5000, 3000}));
     EXPECT_EQ(button.targetEntries[0]->AdressTarget, 5000u);
     EXPECT_EQ(real.GetNeighbourRssi(3000), 30);
@@ -641,7 +642,7 @@ protected:
 
 TEST_F(PasteTest, CopiesGetFreshIdsAndOnlyTheirConnectionAmongThemselves) {
     transferUi.points = {{1000, 500}};
-    doc.PasteCopiedDevices(nullptr, nullptr);
+    PasteCopiedDevices(doc, nullptr, nullptr);
     ASSERT_EQ(doc.comps.size(), 5u);
     const CComp& sensorCopy = *doc.comps[3];
     const CComp& actuatorCopy = *doc.comps[4];
@@ -662,25 +663,25 @@ TEST_F(PasteTest, CopiesGetFreshIdsAndOnlyTheirConnectionAmongThemselves) {
 TEST_F(PasteTest, ASingleDeviceIsPastedWithoutAnyConnection) {
     doc.copyBuffer.ids = {actuator->id};
     const PlanPoint at{300, 300};
-    doc.PasteCopiedDevices(nullptr, &at);
+    PasteCopiedDevices(doc, nullptr, &at);
     ASSERT_EQ(doc.comps.size(), 4u);
     EXPECT_TRUE(doc.comps[3]->sensorEntries.empty());
     EXPECT_TRUE(transferUi.prompts.empty());
 }
 
 TEST_F(PasteTest, RefusalsEmptyTheListButACancelledPickKeepsIt) {
-    doc.PasteCopiedDevices(nullptr, nullptr);  // no point scripted: the pick is cancelled
+    PasteCopiedDevices(doc, nullptr, nullptr);  // no point scripted: the pick is cancelled
     EXPECT_EQ(ui.MessageIds(), std::vector<int>({kPasteCancelled}));
     EXPECT_EQ(doc.copyBuffer.ids.size(), 2u);
 
     transferUi.points = {{19900, 100}};
-    doc.PasteCopiedDevices(nullptr, nullptr);
+    PasteCopiedDevices(doc, nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteNoRoom), 1);
     EXPECT_TRUE(doc.copyBuffer.ids.empty());
 
     doc.comps.push_back(std::make_unique<CComp>(33, 9000, false, 0));
     doc.copyBuffer.ids = {sensor->id, doc.comps.back()->id};
-    doc.PasteCopiedDevices(nullptr, nullptr);
+    PasteCopiedDevices(doc, nullptr, nullptr);
     EXPECT_EQ(ui.CountMessages(kPasteUnknownDevice), 1);
     EXPECT_TRUE(doc.copyBuffer.ids.empty());
     EXPECT_EQ(doc.comps.size(), 4u);
@@ -691,7 +692,7 @@ TEST_F(PasteTest, AtHalfZoomThePointIsTakenAtFullSizeAndAnAreaNodeGivesTheAreas)
     ASSERT_NE(area, nullptr);
     transferUi.half = true;
     transferUi.points = {{504, 254}};
-    doc.PasteCopiedDevices(area, nullptr);
+    PasteCopiedDevices(doc, area, nullptr);
     ASSERT_EQ(doc.comps.size(), 5u);
     EXPECT_EQ(doc.comps[3]->x, 1000);
     EXPECT_EQ(doc.comps[3]->y, 500);
@@ -701,8 +702,8 @@ TEST_F(PasteTest, AtHalfZoomThePointIsTakenAtFullSizeAndAnAreaNodeGivesTheAreas)
 // The pick runs the event loop: what was copied, and the area, are looked up again after it.
 TEST_F(PasteTest, ACopiedDeviceRemovedDuringThePickStopsThePasteWithNothingDone) {
     transferUi.points = {{1000, 500}};
-    transferUi.duringPick = [&] { doc.DeleteComp(actuator); };
-    doc.PasteCopiedDevices(nullptr, nullptr);
+    transferUi.duringPick = [&] { DeleteComp(doc, actuator); };
+    PasteCopiedDevices(doc, nullptr, nullptr);
     EXPECT_EQ(doc.comps.size(), 2u);
 }
 
@@ -712,12 +713,12 @@ TEST_F(PasteTest, AnAreaDeletedDuringThePickStopsThePasteWithNothingDone) {
     const int number = area->number;
     transferUi.points = {{1000, 500}};
     transferUi.duringPick = [&] { doc.rootLevel->DeleteChild(number); };
-    doc.PasteCopiedDevices(area, nullptr);
+    PasteCopiedDevices(doc, area, nullptr);
     EXPECT_EQ(doc.comps.size(), 3u);
 }
 
 TEST_F(PasteTest, ADeletedComponentLeavesTheCopyList) {
-    doc.DeleteComp(actuator);
+    DeleteComp(doc, actuator);
     EXPECT_EQ(doc.copyBuffer.ids, std::vector<std::uint32_t>({sensor->id}));
 }
 
@@ -728,7 +729,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesLieInColumnsOfTenWithFreshIds) {
     AddComp(doc, 16, 196608);
     transferUi.choice = {17, 5, 25};
     transferUi.points = {{100, 50}};
-    doc.InsertDevices(nullptr, 0);
+    InsertDevices(doc, nullptr, 0);
     ASSERT_EQ(doc.comps.size(), 26u);
     std::map<int, int> columns;
     for (std::size_t i = 1; i < doc.comps.size(); ++i) {
@@ -753,13 +754,13 @@ TEST_F(DeviceTransferTest, VirtualDevicesForAnAreaDeletedDuringThePickAreNotInse
     transferUi.choice = {17, 5, 3};
     transferUi.points = {{100, 50}};
     transferUi.duringPick = [&] { doc.rootLevel->DeleteChild(number); };
-    doc.InsertDevices(nullptr, 0, area);
+    InsertDevices(doc, nullptr, 0, area);
     EXPECT_TRUE(doc.comps.empty());
     // With the area still there they go into it.
     area = doc.rootLevel->AddChild(-1);
     transferUi.points = {{100, 50}};
     transferUi.duringPick = nullptr;
-    doc.InsertDevices(nullptr, 0, area);
+    InsertDevices(doc, nullptr, 0, area);
     ASSERT_EQ(doc.comps.size(), 3u);
     EXPECT_EQ(doc.comps[0]->area1, area->number);
 }
@@ -768,7 +769,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesOfVersionZeroGetNoSuffix) {
     CZinkoDoc doc(true);
     CComp prototype(18, 0, true, 0);
     transferUi.points = {{100, 50}};
-    doc.InsertDevices(&prototype, 1);
+    InsertDevices(doc, &prototype, 1);
     ASSERT_EQ(doc.comps.size(), 1u);
     EXPECT_EQ(doc.comps[0]->name, doc.comps[0]->GetDefaultTypeName());
 }
@@ -789,7 +790,7 @@ TEST_F(DeviceTransferTest, VirtualDevicesNeedRoomAtThePickedPoint) {
         CZinkoDoc doc(true);
         CComp prototype(16, 0, true, 0);
         transferUi.points = {c.at};
-        doc.InsertDevices(&prototype, c.count);
+        InsertDevices(doc, &prototype, c.count);
         EXPECT_EQ(doc.comps.size(), c.fits ? std::size_t(c.count) : 0u) << c.at.x << "," << c.at.y;
         EXPECT_EQ(local.CountMessages(kInsertNoRoom), c.fits ? 0 : 1) << c.at.x << "," << c.at.y;
     }
@@ -808,7 +809,7 @@ protected:
     }
     void Import(const fs::path& file, bool asTemplate, bool frames = true, bool notes = true) {
         transferUi.paths.push_back(file);
-        doc->ImportProject(asTemplate, frames, notes);
+        ImportProject(*doc, asTemplate, frames, notes);
     }
     std::unique_ptr<CZinkoDoc> doc;
 };

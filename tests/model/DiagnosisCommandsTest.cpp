@@ -8,6 +8,7 @@
 #include "model/LoadBlocks.h"
 #include "model/RoutingRecords.h"
 #include "platform/ProgramServices.h"
+#include "routing/DocDiagnosisServices.h"
 #include "support/DocTestSupport.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(DiagnosisTest, AllHearEachOtherCompletesTheNeverReadDevicesAndSetsGoodRec
     CComp& read = Add(kSwitch, 0x10003, "Gelesen");
     read.readMask &= ~kNeverRead;
     a.SetNeighbour(read.id, 90);  // an existing entry gets the value too
-    doc->OnAllHearEachOther();
+    OnAllHearEachOther(*doc);
 
     ASSERT_EQ(a.neighbourEntries.size(), 2u);
     EXPECT_TRUE(a.IsNeighbour(b.id));
@@ -62,7 +63,7 @@ TEST_F(DiagnosisTest, AllHearEachOtherCompletesTheNeverReadDevicesAndSetsGoodRec
         for (const auto& n : comp->neighbourEntries) EXPECT_EQ(n->Rssi, 64);
     EXPECT_EQ(history.Size(), 2);
 
-    doc->OnNobodyHears();
+    OnNobodyHears(*doc);
     for (const auto& comp : doc->comps)
         for (const auto& n : comp->neighbourEntries) EXPECT_EQ(n->Rssi, kRssiUnreachable);
     EXPECT_EQ(a.neighbourEntries.size(), 2u) << "nobody hears: no entry added or removed";
@@ -70,8 +71,8 @@ TEST_F(DiagnosisTest, AllHearEachOtherCompletesTheNeverReadDevicesAndSetsGoodRec
 }
 
 TEST_F(DiagnosisTest, TestComponentsTakeTheNextFreeIdsAndTheirTypeAndVersion) {
-    CComp* first = doc->AddTestComponent(kDivo, 293);
-    CComp* second = doc->AddTestComponent(kSwitch, 6);
+    CComp* first = AddTestComponent(*doc, kDivo, 293);
+    CComp* second = AddTestComponent(*doc, kSwitch, 6);
     ASSERT_EQ(doc->comps.size(), 2u);
     EXPECT_EQ(first->id, 196608u);
     EXPECT_EQ(second->id, 196609u);
@@ -93,13 +94,13 @@ TEST_F(DiagnosisTest, OneToNReportsTheLargestFanOutOfEachRoutingTable) {
     CComp& single = Add(kSwitch, 0x10002, "Einzeln");
     AddRoute(single, 0x20000, 1);
     AddRoute(single, 0x20001, 1);
-    EXPECT_EQ(doc->OneToNDistributionText(), "Gerät: Router (1:3) \n");
+    EXPECT_EQ(OneToNDistributionText(*doc), "Gerät: Router (1:3) \n");
 
-    doc->OnOneToN();
+    OnOneToN(*doc);
     EXPECT_EQ(ui.calls.back().text, "Gerät: Router (1:3) \n");
 
     router.routingEntries.clear();
-    doc->OnOneToN();
+    OnOneToN(*doc);
     EXPECT_EQ(ui.MessageIds().back(), diagnosis_text::kNoOneToN);
     EXPECT_EQ(ui.calls.back().text, "Keine 1:N - Verteilungen gefunden!");
 }
@@ -107,8 +108,8 @@ TEST_F(DiagnosisTest, OneToNReportsTheLargestFanOutOfEachRoutingTable) {
 TEST_F(DiagnosisTest, DelayListNamesEveryComponentWithItsClass) {
     Add(kSwitch, 0x10001, "Licht").SetDelayClass(40);
     Add(kButton, 0x10002, "Taster");
-    EXPECT_EQ(doc->DelayClassListText(), "Licht: 40\nTaster: 0\n");
-    doc->OnCalculateDelays(1);
+    EXPECT_EQ(DelayClassListText(*doc), "Licht: 40\nTaster: 0\n");
+    OnCalculateDelays(*doc, 1);
     EXPECT_EQ(ui.calls.back().text, "Licht: 40\nTaster: 0\n");
     EXPECT_EQ(history.Size(), 2);
 }
@@ -118,7 +119,7 @@ TEST_F(DiagnosisTest, RadioTestValuesGoToEveryDeviceBatteryDevicesOnlyTheAckTime
     CComp& battery = Add(kButton, 0x10002, "Taster");
     const devicesettings::RadioTestValues before = devicesettings::RadioTestValuesOf(battery);
     devicesettings::RadioTestValues values{10, 20, 30, 40, 5, 2550};
-    doc->ApplyRadioTestValuesToAll(values);
+    ApplyRadioTestValuesToAll(*doc, values);
 
     const auto m = devicesettings::RadioTestValuesOf(mains);
     EXPECT_EQ(std::tie(m.classSpacing, m.minWait, m.minRssiLearning, m.minRssiRouting, m.maxHops,
@@ -135,7 +136,7 @@ TEST_F(DiagnosisTest, RadioTestValuesGoToEveryDeviceBatteryDevicesOnlyTheAckTime
 }
 
 TEST_F(DiagnosisTest, RadioTestValuesOfAnEmptyProjectOnlyTakeTheUndoCopy) {
-    doc->ApplyRadioTestValuesToAll({});
+    ApplyRadioTestValuesToAll(*doc, {});
     EXPECT_TRUE(doc->comps.empty());
     EXPECT_EQ(history.Size(), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "comm/DocEciList.h"
 #include "model/EciList.h"
 #include "model/LoadBlocks.h"
 #include "model/ProgressEciText.h"
@@ -414,12 +415,12 @@ TEST_F(DocEciTest, LanRoutingChangeMarksEveryInterfaceAndRebuildsTheList) {
     doc.UpdateEciList();
     doc.eciList.RebuildHeader(1000);
     for (CComp* c : {&a, &b}) c->pendingMask = 0;
-    EXPECT_FALSE(doc.ApplyLanRoutingToEcis());  // already in line: nothing to load
+    EXPECT_FALSE(ApplyLanRoutingToEcis(doc));  // already in line: nothing to load
     EXPECT_EQ(a.pendingMask, 0u);
     EXPECT_EQ(doc.eciList.timeStamp, 1000u);
 
     settings.SetInt("LAN-Routing", 1);
-    EXPECT_TRUE(doc.ApplyLanRoutingToEcis());
+    EXPECT_TRUE(ApplyLanRoutingToEcis(doc));
     for (CComp* c : {&a, &b}) {
         EXPECT_EQ(c->ethernetCI.flags & 1, 1);
         EXPECT_TRUE(c->pendingMask & loadblocks::kParameters);
@@ -451,7 +452,7 @@ TEST_F(DocEciMergeTest, RefusesMissingShortOrCorruptedImagesAndTakesAnEmptyHeade
         {DeviceList({}, 500), 0},
     };
     for (const auto& [image, expected] : cases) {
-        EXPECT_EQ(doc.MergeDeviceEciList(image), expected) << image.size();
+        EXPECT_EQ(MergeDeviceEciList(doc, image), expected) << image.size();
     }
     EXPECT_EQ(doc.comps.size(), 1u);  // nothing joined the project
     EXPECT_EQ(doc.eciList.entries.size(), 1u);
@@ -464,7 +465,7 @@ TEST_F(DocEciMergeTest, UnknownInterfacesJoinAndTheListTakesTheDevicesTimeStamp)
     const Bytes device =
         DeviceList({Ipv4Entry(1, {10, 0, 0, 1}, 0x2), Ipv4Entry(5, {10, 0, 0, 5}, 0x4)}, 900);
 
-    EXPECT_EQ(doc.MergeDeviceEciList(device), 1);  // the lists are now the same
+    EXPECT_EQ(MergeDeviceEciList(doc, device), 1);  // the lists are now the same
     EXPECT_EQ(doc.eciList.image, device);
     ASSERT_EQ(doc.comps.size(), 2u);
     const CComp& joined = *doc.comps[1];
@@ -475,7 +476,7 @@ TEST_F(DocEciMergeTest, UnknownInterfacesJoinAndTheListTakesTheDevicesTimeStamp)
     EXPECT_EQ(joined.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 5}));
     EXPECT_GT(joined.x + joined.y, 0);  // given a place on the plan
 
-    EXPECT_EQ(doc.MergeDeviceEciList(device), 0);  // nothing new: both equal
+    EXPECT_EQ(MergeDeviceEciList(doc, device), 0);  // nothing new: both equal
 }
 
 TEST_F(DocEciMergeTest, AListThatStaysDifferentGetsANewTimeStamp) {
@@ -484,10 +485,10 @@ TEST_F(DocEciMergeTest, AListThatStaysDifferentGetsANewTimeStamp) {
     doc.UpdateEciList();
     doc.eciList.RebuildHeader(400);
     const Bytes device = DeviceList({Ipv4Entry(5, {10, 0, 0, 5})}, 900);
-    EXPECT_EQ(doc.MergeDeviceEciList(device), 2);
+    EXPECT_EQ(MergeDeviceEciList(doc, device), 2);
     EXPECT_EQ(doc.eciList.entries.size(), 3u);
     EXPECT_GT(doc.eciList.timeStamp, 900u);
-    EXPECT_EQ(doc.MergeDeviceEciList(device), 3);  // nothing to take, still different
+    EXPECT_EQ(MergeDeviceEciList(doc, device), 3);  // nothing to take, still different
 }
 
 TEST_F(DocEciMergeTest, ANewerDeviceEntryWinsAndFillsAnUnknownAddress) {
@@ -496,15 +497,15 @@ TEST_F(DocEciMergeTest, ANewerDeviceEntryWinsAndFillsAnUnknownAddress) {
     doc.eciList.RebuildHeader(400);
     doc.eciList.entries[0].timeStamp = 400;
 
-    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 300)), 3);
+    EXPECT_EQ(MergeDeviceEciList(doc, DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 300)), 3);
     EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{0, 0, 0, 0}));  // the device's is older
 
-    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 900)), 1);
+    EXPECT_EQ(MergeDeviceEciList(doc, DeviceList({Ipv4Entry(1, {10, 0, 0, 1})}, 900)), 1);
     EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 1}));
     EXPECT_EQ(doc.eciList.entries[0].ipv4, (std::array<std::uint8_t, 4>{10, 0, 0, 1}));
 
     eci.ethernetCI.ipAddress = {10, 0, 0, 2};  // an address the project knows stays
-    EXPECT_EQ(doc.MergeDeviceEciList(DeviceList({Ipv4Entry(1, {10, 0, 0, 3})}, 1900)), 1);
+    EXPECT_EQ(MergeDeviceEciList(doc, DeviceList({Ipv4Entry(1, {10, 0, 0, 3})}, 1900)), 1);
     EXPECT_EQ(eci.ethernetCI.ipAddress, (Ipv4Address{10, 0, 0, 2}));
 }
 
@@ -524,7 +525,7 @@ TEST_F(DocEciTest, VersionMessageTellsTheResetInterfacesOnce) {
     for (const Case& c : cases) {
         ui.calls.clear();
         OperationState().changedVersionCount = c.count;
-        doc.ShowEciVersionMessage();
+        ShowEciVersionMessage(doc);
         EXPECT_EQ(OperationState().changedVersionCount, 0u);
         if (c.message == 0) {
             EXPECT_TRUE(ui.MessageIds().empty());
@@ -616,7 +617,7 @@ public:  // the cases below arrange through the fixture
 
 TEST_F(NetworkTestTest, StartsOnlyWhenTheDeviceHoldsTheValidProjectList) {
     CComp& eci = *doc->comps[0];
-    doc->StartNetworkTest(eci);
+    StartNetworkTest(*doc, eci);
     EXPECT_EQ(windows.networkTests, std::vector<std::uint32_t>{77});
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].address, 0x80016800u);
@@ -633,7 +634,7 @@ TEST_F(NetworkTestTest, StartsOnlyWhenTheDeviceHoldsTheValidProjectList) {
 TEST_F(NetworkTestTest, RefusesAnInvalidListWithoutAskingTheDevice) {
     doc->comps[0]->ethernetCI.ipAddress = {0, 0, 0, 0};
     doc->UpdateEciList();
-    doc->StartNetworkTest(*doc->comps[0]);
+    StartNetworkTest(*doc, *doc->comps[0]);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{eci_text::kNetworkTestListInvalid});
     EXPECT_TRUE(reads.empty());
     EXPECT_TRUE(windows.networkTests.empty());
@@ -654,7 +655,7 @@ TEST_F(NetworkTestTest, RefusesWhenTheDevicesListDiffersOrCannotBeRead) {
         SetUp();
         ui.calls.clear();
         c.arrange(*this);
-        doc->StartNetworkTest(*doc->comps[0]);
+        StartNetworkTest(*doc, *doc->comps[0]);
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{eci_text::kNetworkTestListDiffers}) << c.what;
         EXPECT_TRUE(windows.networkTests.empty()) << c.what;
         TearDown();

@@ -1,6 +1,7 @@
 // What a load of changes counts and marks, the component password checks, and the read-in's
 // bookkeeping of task bits, batches and rounds.
 
+#include "comm/DocReadIn.h"
 #include "model/LoadBlocks.h"
 #include "model/TransferStates.h"
 #include "model/VersionGates.h"
@@ -107,38 +108,38 @@ protected:
 
 TEST_F(ReadInHelpersTest, TestBatchesReleaseFortyAtATimeAndWrap) {
     for (std::uint32_t i = 0; i < 50; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
-    EXPECT_TRUE(doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
-    EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 40);
+    EXPECT_TRUE(ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
+    EXPECT_EQ(CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 40);
     EXPECT_EQ(doc.batchIndex, 40);
-    EXPECT_TRUE(doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
-    EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 50);
+    EXPECT_TRUE(ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
+    EXPECT_EQ(CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 50);
     EXPECT_EQ(doc.batchIndex, 50);
 }
 
 TEST_F(ReadInHelpersTest, ASmallInstallationIsOneBatch) {
     for (std::uint32_t i = 0; i < 3; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
-    EXPECT_FALSE(doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
+    EXPECT_FALSE(ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false));
     EXPECT_EQ(doc.batchIndex, 3);
 }
 
 TEST_F(ReadInHelpersTest, LargeOldInstallationsUseSmallBatches) {
     for (std::uint32_t i = 0; i < 12; ++i) Device(196608 + i, true, 0).readMask = loadblocks::kAll;
     doc.comps[3]->swMajor = version_gate::kOldMainsGeneration;
-    doc.ReleaseTestBatch(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false);
-    EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 10);
+    ReleaseTestBatch(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage, false);
+    EXPECT_EQ(CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskTestMessage), 10);
     OperationState().kind = OperationKind::ReceptionQuality;  // needs 18 devices then
-    EXPECT_FALSE(doc.IsLargeOldInstallation());
+    EXPECT_FALSE(IsLargeOldInstallation(doc));
 }
 
 TEST_F(ReadInHelpersTest, SearchRoundsEndBySevenOrFifteenHundred) {
     OperationState().phase = OperationPhase::None;
-    EXPECT_FALSE(doc.IsSearchExhausted(6));
-    EXPECT_TRUE(doc.IsSearchExhausted(7));
+    EXPECT_FALSE(IsSearchExhausted(doc, 6));
+    EXPECT_TRUE(IsSearchExhausted(doc, 7));
     OperationState().phase = OperationPhase::Mains;
-    EXPECT_FALSE(doc.IsSearchExhausted(1499));
-    EXPECT_TRUE(doc.IsSearchExhausted(1500));
+    EXPECT_FALSE(IsSearchExhausted(doc, 1499));
+    EXPECT_TRUE(IsSearchExhausted(doc, 1500));
     OperationState().kind = OperationKind::LoadOrPlainReadIn;
-    EXPECT_FALSE(doc.IsSearchExhausted(100000));
+    EXPECT_FALSE(IsSearchExhausted(doc, 100000));
 }
 
 TEST_F(ReadInHelpersTest, TheTurnCounterContinuesAtTwoAfterOneHundredThousand) {
@@ -153,8 +154,8 @@ TEST_F(ReadInHelpersTest, CompletingTaskBitsCountsOnlyOpenOnes) {
     Device(196608, true, 0).readMask = 0;
     Device(196609, true, 0).readMask = CZinkoDoc::kTaskReadTable;
     Device(196610, false, 0).readMask = 0;
-    EXPECT_EQ(doc.CompleteTaskBits(CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, false), 1);
-    EXPECT_EQ(doc.CountOpenTasks(CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable), 1);
+    EXPECT_EQ(CompleteTaskBits(doc, CZinkoDoc::kMainsDevices, CZinkoDoc::kTaskReadTable, false), 1);
+    EXPECT_EQ(CountOpenTasks(doc, CZinkoDoc::kAllDevices, CZinkoDoc::kTaskReadTable), 1);
 }
 
 TEST_F(ReadInHelpersTest, BatteryDevicesTakeTheValuesTheirMainsNeighboursMeasured) {
@@ -162,7 +163,7 @@ TEST_F(ReadInHelpersTest, BatteryDevicesTakeTheValuesTheirMainsNeighboursMeasure
     CComp& battery = Device(196609, false, 0);
     mains.SetNeighbour(battery.id, 61);
     battery.SetNeighbour(mains.id, 120);
-    doc.MirrorBatteryRssi();
+    MirrorBatteryRssi(doc);
     EXPECT_EQ(battery.GetNeighbourRssi(mains.id), 61);
 }
 
@@ -171,10 +172,10 @@ TEST_F(ReadInHelpersTest, KnownDevicesBecomeNeighboursAndDanglingOnesGo) {
     CComp& b = Device(196609, true, 0);
     a.readMask = b.readMask = loadblocks::kIdentification;
     a.SetNeighbour(777, 50);
-    doc.LinkKnownNeighbours();
+    LinkKnownNeighbours(doc);
     EXPECT_EQ(a.GetNeighbourRssi(b.id), 120);
     EXPECT_TRUE(b.IsNeighbour(a.id));
-    doc.RemoveDanglingNeighbours();
+    RemoveDanglingNeighbours(doc);
     EXPECT_FALSE(a.IsNeighbour(777));
 }
 

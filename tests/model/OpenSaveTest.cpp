@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "ScriptedProjectDialogs.h"
+#include "comm/DocReadIn.h"
 #include "model/DiagnosisTextIds.h"
 #include "model/DocServiceTextIds.h"
 #include "model/DocServices.h"
@@ -752,7 +753,7 @@ TEST_F(ProjectFixture, RejectedDevicesAreDeletedAndCounted) {
     Add(33, "Unbekannt N");
     Add(16, "Gut");
 
-    doc.RemoveRejectedDevices();
+    RemoveRejectedDevices(doc);
 
     ASSERT_EQ(doc.comps.size(), 1u);
     EXPECT_EQ(doc.comps[0]->name, "Gut");
@@ -777,7 +778,7 @@ TEST_F(ProjectFixture, RejectedDeviceMessageHasOnlyTheLinesWithDevices) {
     both.badVersion = 1;  // counted once, as incompatible
     both.wrongPassword = 1;
     named += RefusedLine(both);
-    doc.RemoveRejectedDevices();
+    RemoveRejectedDevices(doc);
     EXPECT_EQ(ui.calls.back().text,
               "Es wurden 4 Geräte mit inkompatibler Version gefunden und nicht weiter eingelesen.\n" +
                   named +
@@ -785,7 +786,7 @@ TEST_F(ProjectFixture, RejectedDeviceMessageHasOnlyTheLinesWithDevices) {
 
     ui.calls.clear();
     Add(33, "Platzhalter");
-    doc.RemoveRejectedDevices();
+    RemoveRejectedDevices(doc);
     EXPECT_TRUE(doc.comps.empty());
     EXPECT_TRUE(ui.MessageIds().empty());
 }
@@ -809,7 +810,7 @@ TEST_F(FoundDevices, RightPasswordConfirmsTheDeviceAndBecomesTheProjects) {
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Ok("haus"));
     ui.Answer(IDYES);
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     ASSERT_EQ(dialogs.foundRequests.size(), 1u);
     EXPECT_EQ(
@@ -829,7 +830,7 @@ TEST_F(FoundDevices, ConfirmedDeviceTakesTheKeptProjectPassword) {
     CComp& device = Found(16, "Licht", "haus");
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Ok("haus", false));
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     EXPECT_FALSE(dialogs.foundRequests[0].useAsProjectPassword);
     EXPECT_EQ(GetProjectPassword(), "projekt");
@@ -847,7 +848,7 @@ TEST_F(FoundDevices, CancelThenNoAsksAgain) {
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Ok("haus", false));
     ui.Answer(IDNO);
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     EXPECT_EQ(dialogs.foundRequests.size(), 3u);
     EXPECT_EQ(ui.MessageIds(),
@@ -863,7 +864,7 @@ TEST_F(FoundDevices, CancelThenYesDeletesTheUnconfirmedFinds) {
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Cancel());
     ui.Answer(IDYES);
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     ASSERT_EQ(live.comps.size(), 1u);
     EXPECT_EQ(live.comps[0]->name, "Geplant");
@@ -878,7 +879,7 @@ TEST_F(FoundDevices, SkippingResetsTheFindsAndLetsTheLoadRemoveTheRest) {
     CComp& actuator = Found(16, "Aktor", "x");
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Skip());
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     EXPECT_EQ(dialogs.foundRequests.size(), 1u);
     EXPECT_EQ(sensor.password, "");
@@ -897,7 +898,7 @@ TEST_F(FoundDevices, SkippingWithNothingToLoadDeletesTheFinds) {
     Add(live, 16, "Geplant");
     dialogs.foundAnswers.push_back(ScriptedProjectDialogs::Skip());
 
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
 
     ASSERT_EQ(live.comps.size(), 1u);
     EXPECT_EQ(live.comps[0]->name, "Geplant");
@@ -907,7 +908,7 @@ TEST_F(FoundDevices, SkippingWithNothingToLoadDeletesTheFinds) {
 TEST_F(FoundDevices, NothingToAskWithoutLockedFinds) {
     CComp& c = Add(live, 16, "Gefunden", false);
     c.readMask &= ~kPassword;
-    live.AskPasswordOfFoundDevices();
+    AskPasswordOfFoundDevices(live);
     EXPECT_TRUE(dialogs.foundRequests.empty());
 }
 

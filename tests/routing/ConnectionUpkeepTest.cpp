@@ -4,7 +4,9 @@
 #include "model/UndoHistory.h"
 #include "platform/Format.h"
 #include "routing/AreaRouteRecalc.h"
+#include "routing/ConnectionUpkeep.h"
 #include "routing/HeatingLinks.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteTestSupport.h"
 #include "support/ServiceSlot.h"
 
@@ -77,7 +79,7 @@ TEST_F(UpkeepTest, RecalculatingAllKeepsManualRoutesAndListsFailures) {
     const std::uint32_t manualFlags = Entry(*a2, *s2)->Flags;
 
     ui.Answer(IDYES);
-    doc->RecalcAllConnectionsCommand();
+    RecalcAllConnectionsCommand(*doc);
 
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{62077});
     ASSERT_EQ(info.shown.size(), 1u);
@@ -99,12 +101,12 @@ TEST_F(UpkeepTest, RecalculatingAllWithoutFailureSaysSoAndNoKeepsAll) {
     MakeRoutedConnection();
     ui.calls.clear();
     ui.Answer(IDNO);
-    doc->RecalcAllConnectionsCommand();
+    RecalcAllConnectionsCommand(*doc);
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a->id});
     EXPECT_FALSE(doc->IsModified());
 
     ui.Answer(IDYES);
-    doc->RecalcAllConnectionsCommand();
+    RecalcAllConnectionsCommand(*doc);
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{62077, 62077, 62079}));
     EXPECT_TRUE(info.shown.empty());
     // One search window for the whole run, closed before the result is told.
@@ -122,7 +124,7 @@ TEST_F(UpkeepTest, DeletingRoutingTablesKeepsManualEntries) {
     MakeRoutedConnection();
     MakeManualConnection(*r);
     ClearPending();
-    doc->DeleteAutomaticRoutingTables();
+    DeleteAutomaticRoutingTables(*doc);
     EXPECT_EQ(Nexts(*r), std::vector<std::uint32_t>{a2->id});
     EXPECT_EQ(r->pendingMask, loadblocks::kRoutingTable);
 }
@@ -132,7 +134,7 @@ TEST_F(UpkeepTest, DeletingRoutingTablesKeepsManualEntries) {
 TEST_F(UpkeepTest, DeletingTheOnlyConnectionMarksTheSensorTableOnly) {
     MakeRoutedConnection();
     ClearPending();
-    doc->DeleteConnection(s, 0, a, 0);
+    DeleteConnection(*doc, s, 0, a, 0);
     EXPECT_TRUE(a->sensorEntries.empty());
     EXPECT_TRUE(r->routingEntries.empty());
     EXPECT_FALSE(s->HasTarget(0));
@@ -145,7 +147,7 @@ TEST_F(UpkeepTest, WithConmode2TheSlotTurnsToTheNextReceiver) {
     MakeRoutedConnection();
     CComp& other = Add(kSwitch, 0x20009, "B");
     other.AddSensorEntry(s, 0, 3, 10, 2);
-    doc->DeleteConnection(s, 0, a, 0);
+    DeleteConnection(*doc, s, 0, a, 0);
     EXPECT_EQ(s->targetEntries[0]->AdressTarget, other.id);
     EXPECT_EQ(s->targetEntries[0]->AdressNext, other.id);
     EXPECT_EQ(s->targetEntries[0]->ChannelTarget, 3u);
@@ -159,7 +161,7 @@ TEST_F(UpkeepTest, DeletingAGroupMemberRecalculatesTheOthers) {
     Link(a1, b, 60);
     ASSERT_EQ(Connect(*s, a1), 0);
     ASSERT_EQ(Connect(*s, b), 0);
-    doc->DeleteConnection(s, 0, &a1, 0);
+    DeleteConnection(*doc, s, 0, &a1, 0);
     // A2 alone now, reached over A1.
     EXPECT_EQ(s->targetEntries[0]->AdressNext, a1.id);
     EXPECT_EQ(s->targetEntries[0]->AdressTarget, b.id);
@@ -195,7 +197,7 @@ TEST_F(UpkeepTest, GroupRecalculationThatFailsIsReported) {
             b.neighbourEntries.clear();
             a1.neighbourEntries.erase(a1.neighbourEntries.begin() + a1.FindNeighbour(b.id));
         }
-        doc->DeleteConnection(s, 0, &a1, 0);
+        DeleteConnection(*doc, s, 0, &a1, 0);
         ASSERT_EQ(ui.MessageIds(), std::vector<int>{62066});
         const std::string& text = ui.calls.back().text;
         EXPECT_EQ(text.rfind(Format(LoadString(62066), ""), 0), 0u) << text;
@@ -214,7 +216,7 @@ TEST_F(UpkeepTest, GroupLeftWithoutReceiversShowsNothing) {
     MakeRoutedConnection();
     Entry(*a, *s)->Flags |= CSensorEntry::kFlagInGroup;
     ClearPending();
-    doc->DeleteConnection(s, 0, a, 0);
+    DeleteConnection(*doc, s, 0, a, 0);
     EXPECT_TRUE(ui.MessageIds().empty());
     EXPECT_EQ(a->pendingMask, loadblocks::kSensorTable);
 }
@@ -226,14 +228,14 @@ TEST_F(UpkeepTest, ManualRouteIsWalkedBackFromTheActuator) {
     a = &Add(kSwitch, 0x20001, "A");
     r1.AddRoutingEntry(s->id, 0, r2.id, a->id, 0, 16);
     r2.AddRoutingEntry(s->id, 0, a->id, a->id, 0, 16);
-    EXPECT_EQ(doc->RemoveManualRoute(s->id, 0, a->id, 0), 2);
+    EXPECT_EQ(RemoveManualRoute(*doc, s->id, 0, a->id, 0), 2);
     EXPECT_TRUE(r1.routingEntries.empty());
     EXPECT_TRUE(r2.routingEntries.empty());
 
     // Entries that point at each other end the walk instead of keeping it going.
     r1.AddRoutingEntry(s->id, 0, r2.id, a->id, 0, 16);
     r2.AddRoutingEntry(s->id, 0, r1.id, a->id, 0, 16);
-    EXPECT_LE(doc->RemoveManualRoute(s->id, 0, r1.id, 0), 2);
+    EXPECT_LE(RemoveManualRoute(*doc, s->id, 0, r1.id, 0), 2);
 }
 
 // --- taking a component out ---
@@ -244,11 +246,11 @@ TEST_F(UpkeepTest, DryRunChangesNothingAndReportsWhatTheRealRunFinds) {
     CComp& r2 = Add(kRouter, 0x30002, "R2");
     for (CComp* end : {s, a, s2, a2}) Link(*end, r2, 60);
     const std::vector<std::uint8_t> before = doc->WriteProjectBytes();
-    const int dry = doc->RecalcConnectionsOf(r, true, true, false);
+    const int dry = RecalcConnectionsOf(*doc, r, true, true, false);
     EXPECT_EQ(doc->WriteProjectBytes(), before);
     EXPECT_EQ(dry, CZinkoDoc::kRecalcRouter | CZinkoDoc::kRecalcNeeded | CZinkoDoc::kRecalcManual);
 
-    const int real = doc->RecalcConnectionsOf(r, true, false, false);
+    const int real = RecalcConnectionsOf(*doc, r, true, false, false);
     EXPECT_EQ(real & ~(CZinkoDoc::kRecalcSucceeded | CZinkoDoc::kRecalcFailed), dry);
     EXPECT_EQ(real & CZinkoDoc::kRecalcSucceeded, CZinkoDoc::kRecalcSucceeded);
     EXPECT_EQ(s->targetEntries[0]->AdressNext, r2.id);
@@ -287,11 +289,11 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
         if (c.aRead) Link(sender, a1, 110);
         if (c.bRead) Link(s2, b1, 110);
         ui.Answer(IDYES);
-        doc->RecalcAllConnectionsCommand();
+        RecalcAllConnectionsCommand(*doc);
         ASSERT_EQ(info.shown.size(), 1u);
         if (c.removeB) {
-            doc->DeleteComp(&b1);
-            doc->ShowRouteFailures();
+            DeleteComp(*doc, &b1);
+            ShowRouteFailures(*doc);
             ASSERT_EQ(info.shown.size(), 2u);
         }
         const std::string list = "* S => A \n* S2 => B \n";
@@ -313,7 +315,7 @@ TEST_F(UpkeepTest, RecalculatingAllNamesDevicesWhoseReceptionWasNeverRead) {
     target.AddSensorEntry(&sender, 0, 0, 10, 2);
     Link(sender, target, 110);
     ui.Answer(IDYES);
-    doc->RecalcAllConnectionsCommand();
+    RecalcAllConnectionsCommand(*doc);
     ASSERT_EQ(info.shown.size(), 1u);
     EXPECT_EQ(info.shown[0].text, "* S => A \n");
 }
@@ -322,8 +324,8 @@ TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {
     MakeRoutedConnection();
     // A receiver is also the last address of the router's entry.
     const int both = CZinkoDoc::kRecalcEndpoint | CZinkoDoc::kRecalcRouter;
-    EXPECT_EQ(doc->RecalcConnectionsOf(a, true, true, true), both);
-    EXPECT_EQ(doc->RecalcConnectionsOf(a, true, false, true), both);
+    EXPECT_EQ(RecalcConnectionsOf(*doc, a, true, true, true), both);
+    EXPECT_EQ(RecalcConnectionsOf(*doc, a, true, false, true), both);
     EXPECT_TRUE(a->sensorEntries.empty());
     EXPECT_TRUE(r->routingEntries.empty());
     EXPECT_FALSE(s->HasTarget(0));
@@ -332,7 +334,7 @@ TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {
     // Without another way the connection through the router fails and is listed.
     doc->comps.clear();
     MakeRoutedConnection();
-    const int mask = doc->RecalcConnectionsOf(r, true, false, false);
+    const int mask = RecalcConnectionsOf(*doc, r, true, false, false);
     EXPECT_NE(mask & CZinkoDoc::kRecalcFailed, 0);
     EXPECT_EQ(doc->routeFailureText, "* S => A \n");
 }
@@ -341,17 +343,17 @@ TEST_F(UpkeepTest, EndpointLosesItsConnectionsAndFailuresAreCollected) {
 
 TEST_F(UpkeepTest, RecalculatingViaARouter) {
     Add(kRouter, 0x30009, "Idle");
-    EXPECT_EQ(doc->RecalcConnectionsVia(doc->comps.back().get(), 0), 0);
+    EXPECT_EQ(RecalcConnectionsVia(*doc, doc->comps.back().get(), 0), 0);
     EXPECT_TRUE(ui.MessageIds().empty());
-    EXPECT_EQ(doc->RecalcConnectionsVia(nullptr, 0), -1);
+    EXPECT_EQ(RecalcConnectionsVia(*doc, nullptr, 0), -1);
 
     MakeRoutedConnection();
     CComp& r2 = Add(kRouter, 0x30002, "R2");
     Link(*s, r2, 60);
     Link(r2, *a, 60);
     Link(*s, *r, 89);                               // R lost S
-    EXPECT_EQ(doc->RecalcConnectionsVia(r, 2), 0);  // LAN entries only: none
-    EXPECT_EQ(doc->RecalcConnectionsVia(r, 0), 1);
+    EXPECT_EQ(RecalcConnectionsVia(*doc, r, 2), 0);  // LAN entries only: none
+    EXPECT_EQ(RecalcConnectionsVia(*doc, r, 0), 1);
     EXPECT_TRUE(r->routingEntries.empty());
     EXPECT_EQ(Nexts(r2), std::vector<std::uint32_t>{a->id});
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{62079});
@@ -376,13 +378,13 @@ TEST_F(UpkeepTest, AreaRecalculationKeepsConnectionsAndRecomputesThem) {
 TEST_F(UpkeepTest, FullRoutersAreListedWithTheFailures) {
     MakeRoutedConnection();
     for (std::uint32_t i = 0; i < 10; ++i) r->AddRoutingEntry(0x50000 + i, 0, a->id, a->id, 0, 0);
-    EXPECT_TRUE(doc->ListFullRouters().empty());  // 11 of 15: one left beyond the reserve
+    EXPECT_TRUE(ListFullRouters(*doc).empty());  // 11 of 15: one left beyond the reserve
     r->AddRoutingEntry(0x60000, 0, a->id, a->id, 0, 0);
-    EXPECT_EQ(doc->ListFullRouters(), LoadString(62363) + "\n\nR\n");
-    doc->ShowRouteFailures();
+    EXPECT_EQ(ListFullRouters(*doc), LoadString(62363) + "\n\nR\n");
+    ShowRouteFailures(*doc);
     EXPECT_TRUE(info.shown.empty());  // nothing failed
     doc->routeFailureText = "* X => Y \n";
-    doc->ShowRouteFailures();
+    ShowRouteFailures(*doc);
     ASSERT_EQ(info.shown.size(), 1u);
     EXPECT_EQ(info.shown[0].text, "* X => Y \n" + LoadString(62363) + "\n\nR\n");
 }
@@ -390,8 +392,8 @@ TEST_F(UpkeepTest, FullRoutersAreListedWithTheFailures) {
 TEST_F(UpkeepTest, ConnectionEntriesAreCountedOneOrBothWays) {
     MakeRoutedConnection();
     r->AddRoutingEntry(a->id, 0, s->id, s->id, 0, 0);
-    EXPECT_EQ(doc->CountConnectionEntries(s->id, 0, a->id, 0, false), 1);
-    EXPECT_EQ(doc->CountConnectionEntries(s->id, 0, a->id, 0, true), 2);
+    EXPECT_EQ(CountConnectionEntries(*doc, s->id, 0, a->id, 0, false), 1);
+    EXPECT_EQ(CountConnectionEntries(*doc, s->id, 0, a->id, 0, true), 2);
 }
 
 TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
@@ -412,7 +414,7 @@ TEST_F(UpkeepTest, RoomManagerOutputFollowsItsReceivers) {
         std::uint32_t id = 0x40000;
         for (int type : c.types) Add(type, ++id, "R").AddSensorEntry(&m, 121, 0, 10, 2);
         if (c.answer) ui.Answer(c.answer);
-        doc->ClassifyRoomManagerOutput(m, 121, true);
+        ClassifyRoomManagerOutput(*doc, m, 121, true);
         EXPECT_EQ(m.roomManager.outputs[1]->actuatorType, c.commonType);
         EXPECT_EQ(m.roomManager.outputs[1]->analog, c.analog);
         EXPECT_EQ(ui.CountMessages(62505), c.asked ? 1 : 0);
@@ -426,13 +428,13 @@ TEST_F(UpkeepTest, DeletedComponentLeavesEveryList) {
     doc->singleTarget = a;
     doc->selection.push_back(a);
     doc->pendingRemovals.push_back(a);
-    EXPECT_TRUE(doc->DeleteComp(a));
+    EXPECT_TRUE(DeleteComp(*doc, a));
     EXPECT_EQ(doc->singleTarget, nullptr);
     EXPECT_TRUE(doc->selection.empty());
     EXPECT_TRUE(doc->pendingRemovals.empty());
     EXPECT_EQ(doc->FindCompById(0x20001), nullptr);
     CComp stranger(kSwitch, 0x99999, true, 0);
-    EXPECT_FALSE(doc->DeleteComp(&stranger));
+    EXPECT_FALSE(DeleteComp(*doc, &stranger));
 }
 
 TEST_F(UpkeepTest, UnknownAddressesGetPlaceholders) {
@@ -441,7 +443,7 @@ TEST_F(UpkeepTest, UnknownAddressesGetPlaceholders) {
     s->SetTarget(0, 0x77777, 0x77777, 0, 0);
     a->AppendSensorEntry(0x88888, 0, 0);
     a->AppendSensorEntry(0x88888, 1, 0);
-    doc->ResolveDeviceLinks();
+    ResolveDeviceLinks(*doc);
     ASSERT_EQ(doc->comps.size(), 4u);
     EXPECT_EQ(doc->FindCompById(0x77777)->type, 37);
     EXPECT_EQ(doc->FindCompById(0x88888)->type, 36);
@@ -452,7 +454,7 @@ TEST_F(UpkeepTest, ThermostatConnectionUnknownToTheReceiverGoes) {
     a = &Add(kSwitch, 0x20001, "A");
     ASSERT_TRUE(t.SetTarget(0, a->id, a->id, 0, 0));
     a->readMask |= loadblocks::kSensorTable;  // its sensor table was read: no entry for T
-    doc->ResolveDeviceLinks();
+    ResolveDeviceLinks(*doc);
     EXPECT_FALSE(t.HasTarget(0));
 }
 
@@ -559,14 +561,14 @@ TEST_F(UpkeepTest, TakingAReceiverOutRestoresTheSendersObjectsAndLinks) {
     a = &Add(kSwitch, 0x20001, "A");
     Link(m, *a, 50);
     Link(t, *a, 50);
-    ASSERT_EQ(doc->CalculateConnection(&m, 121, a, 0, true), 0);
-    ASSERT_EQ(doc->CalculateConnection(&t, 0, a, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &m, 121, a, 0, true), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &t, 0, a, 0, true), 0);
     m.roomManager.SetObjectName(121, "Licht", "");
     const std::string renamed = m.roomManager.outputs[1]->Name();
     t.heizVentil.HeatingLinkField() = CHeizVentil::kLinkedToRoomManager;
     ClearPending();
 
-    const int mask = doc->RecalcConnectionsOf(a, false, false, false);
+    const int mask = RecalcConnectionsOf(*doc, a, false, false, false);
     EXPECT_EQ(mask, CZinkoDoc::kRecalcEndpoint);
     EXPECT_TRUE(a->sensorEntries.empty());
     EXPECT_NE(m.roomManager.outputs[1]->Name(), renamed);  // back to its default name
@@ -587,7 +589,7 @@ TEST_F(UpkeepTest, RecalculatingAllCountsAThermostatsRoutesAndStopsInterfaceBroa
     gateway.targetEntries[0]->Flags = CTargetEntry::kFlagBroadcast;
     ClearPending();
 
-    EXPECT_FALSE(doc->RecalcAllConnections());
+    EXPECT_FALSE(RecalcAllConnections(*doc));
     EXPECT_EQ(t.heizVentil.RoutedConnectionCount(), 1);
     EXPECT_NE(t.pendingMask & loadblocks::kParameters, 0u);
     EXPECT_EQ(gateway.targetEntries[0]->Flags & CTargetEntry::kFlagBroadcast, 0u);

@@ -5,6 +5,7 @@
 #include "model/LoadBlocks.h"
 #include "model/VersionGates.h"
 #include "routing/Group.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteTestSupport.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST_F(RouteTest, AreasWithAreaInterfacesAreSeparated) {
 
     e1.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
     e2.ethernetCI.flags |= CEthernetCI::kFlagEthernetNode;
-    ASSERT_EQ(doc->CalculateConnection(&s, 0, &a, 0, false), 0);
+    ASSERT_EQ(CalculateConnection(*doc, &s, 0, &a, 0, false), 0);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
     EXPECT_EQ(Nexts(e1), std::vector<std::uint32_t>{e2.id});
     EXPECT_EQ(Nexts(e2), std::vector<std::uint32_t>{a.id});
@@ -218,11 +219,11 @@ TEST_F(RouteTest, ReceiverHeardOnlyOverTheLanGetsAGroupOfItsOwn) {
     group.receivers = {&e1, &e2, &a};
     for (CComp* r : group.receivers) r->AddSensorEntry(&s, 0, 0, 10, 2);
     CGroup rest;
-    EXPECT_EQ(doc->SplitGroup(group, rest), 1u);
+    EXPECT_EQ(SplitGroup(*doc, group, rest), 1u);
     EXPECT_EQ(group.master, &e1);
     EXPECT_EQ(group.receivers, (std::vector<CComp*>{&e1, &a}));
     EXPECT_EQ(rest.receivers, std::vector<CComp*>{&e2});
-    doc->ClearLinkOverrides();
+    ClearLinkOverrides(*doc);
 }
 
 TEST_F(RouteTest, GroupOfReceiversIsMarkedAndRouted) {
@@ -336,14 +337,14 @@ TEST_F(RouteTest, FullRouterRefusesTheWayAndPathSearchFlagsFollowTheOptions) {
     way.AddHop(CNeighbourEntry(a.id, 50), 0);
 
     doc->autoPathSearch = 1;
-    ASSERT_TRUE(doc->EnterRoutedConnection(way, &s, 0, &a, 0, false));
+    ASSERT_TRUE(EnterRoutedConnection(*doc, way, &s, 0, &a, 0, false));
     EXPECT_EQ(s.targetEntries[0]->Flags, CTargetEntry::kFlagBroadcast);
     EXPECT_EQ(r.routingEntries[0]->Flags, CRoutingEntry::kFlagAnswer | CRoutingEntry::kFlagSearch |
                                               CRoutingEntry::kFlagBroadcast);
 
     for (std::uint32_t i = 1; r.routingEntries.size() < 15; ++i)
         r.AddRoutingEntry(0x50000 + i, 0, a.id, a.id, 0, 0);
-    EXPECT_FALSE(doc->EnterRoutedConnection(way, &s, 1, &a, 0, false));
+    EXPECT_FALSE(EnterRoutedConnection(*doc, way, &s, 1, &a, 0, false));
 }
 
 TEST_F(RouteTest, RouterWithoutRoomWhileEnteringStopsWithTheSpecialErrorAndLeavesNoRoutes) {
@@ -404,7 +405,7 @@ TEST_F(RouteTest, AreaGroupThatSplitsIntoAMasterlessRestServesTheRestAndReportsI
 
     // The group without master is left out and the others are served, but the channel is not
     // served whole: the longer hop limits were tried, and the failure is reported.
-    EXPECT_EQ(doc->CalculateConnection(&s, 0, &a1, 0, false), CZinkoDoc::kRouteGroupFailed);
+    EXPECT_EQ(CalculateConnection(*doc, &s, 0, &a1, 0, false), CZinkoDoc::kRouteGroupFailed);
     EXPECT_EQ(HopLimit(), 20);
     EXPECT_EQ(s.targetEntries[0]->AdressNext, e1.id);
     EXPECT_EQ(Nexts(e1), (std::vector<std::uint32_t>{a1.id, e2.id}));
@@ -546,7 +547,7 @@ TEST_F(AreaMeshTest, RecalculationKeepsTheRoutesOfAReceiverItCannotServe) {
     r3->neighbourEntries.clear();
     a2->neighbourEntries.clear();
 
-    EXPECT_EQ(doc->CalculateConnection(s, 0, a1, 0, false), CZinkoDoc::kRouteGroupFailed);
+    EXPECT_EQ(CalculateConnection(*doc, s, 0, a1, 0, false), CZinkoDoc::kRouteGroupFailed);
     EXPECT_EQ(HopLimit(), 20);
     EXPECT_EQ(Nexts(*r3), std::vector<std::uint32_t>{a2->id});
     EXPECT_NE(Entry(*a2, *s)->Flags & CSensorEntry::kFlagBadConn, 0u);

@@ -7,6 +7,7 @@
 
 #include "model/DeviceTypes.h"
 #include "model/ReceptionThresholds.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteReport.h"
 #include "routing/RouteSearch.h"
 #include "support/DocTestSupport.h"
@@ -61,7 +62,7 @@ protected:
         return i < 0 ? nullptr : actuator.sensorEntries[static_cast<std::size_t>(i)].get();
     }
     int Connect(CComp& s, CComp& a, std::uint32_t channel = 0) {
-        return doc->CalculateConnection(&s, channel, &a, 0, true);
+        return CalculateConnection(*doc, &s, channel, &a, 0, true);
     }
     bool AnyOverrideLeft() const {
         for (const auto& comp : doc->comps) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "routing/Group.h"
+#include "routing/RouteCalculation.h"
 #include "routing/RouteKinds.h"
 #include "routing/RouteTestSupport.h"
 #include "routing/WayChoice.h"
@@ -156,7 +157,7 @@ protected:
         }
         const CGroup* g = withGroup ? &group : nullptr;
         const auto model = ModelSearch(*doc, s, t, first, g);
-        const auto search = doc->SearchWay(&s, 0, &t, 0, first, g);
+        const auto search = SearchWay(*doc, &s, 0, &t, 0, first, g);
         found += search ? 1 : 0;
         EXPECT_EQ(Figures(search.get()), Figures(model.get()))
             << std::hex << s.id << " to " << t.id << (first ? " with first hop" : "")
@@ -193,25 +194,25 @@ TEST_F(WaySearchModelTest, SearchesOfOneCalculationSeeItsChangesBetweenThem) {
                                     random() % 2 ? kRssiLanLink : kRssiUnreachable);
                     break;
                 case 1:
-                    doc->ClearLinkOverrides();
+                    ClearLinkOverrides(*doc);
                     break;
                 case 2:
                     // Overrides, sorted tables and entered routes of a whole calculation.
-                    doc->CalculateConnection(&Pick(random), 0, &Pick(random), 0, true);
+                    CalculateConnection(*doc, &Pick(random), 0, &Pick(random), 0, true);
                     break;
                 case 3: {
                     // A way entered fills the routers it passes.
                     CComp& s = Pick(random);
                     CComp& t = Pick(random);
-                    if (const auto way = doc->SearchWay(&s, 0, &t, 0, nullptr, nullptr)) {
+                    if (const auto way = SearchWay(*doc, &s, 0, &t, 0, nullptr, nullptr)) {
                         for (int n = 0; n < 8; ++n)
-                            doc->EnterRoutedConnection(*way, &s, static_cast<std::uint32_t>(n), &t,
-                                                       0, true);
+                            EnterRoutedConnection(*doc, *way, &s, static_cast<std::uint32_t>(n), &t,
+                                                  0, true);
                     }
                     break;
                 }
                 default:
-                    doc->RemoveRoutingEntriesEverywhere(Pick(random).id, 0, 0, 0);
+                    RemoveRoutingEntriesEverywhere(*doc, Pick(random).id, 0, 0, 0);
                     break;
             }
         }
@@ -255,11 +256,11 @@ TEST_F(WaySearchModelTest, TableEditsInsideOneScopeGiveTheWayOfAFreshSearch) {
         if (c.r1FullAtStart) Fill(r1);
 
         const RouteCalculationScope scope(*doc);
-        const auto before = doc->SearchWay(&s, 0, &t, 0, nullptr, nullptr);
+        const auto before = SearchWay(*doc, &s, 0, &t, 0, nullptr, nullptr);
         ASSERT_NE(before, nullptr);
         EXPECT_EQ(before->Hops[1]->Adress, c.r1FullAtStart ? r2.id : r1.id);
         c.edit(r1, t);
-        const auto after = doc->SearchWay(&s, 0, &t, 0, nullptr, nullptr);
+        const auto after = SearchWay(*doc, &s, 0, &t, 0, nullptr, nullptr);
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->Hops[1]->Adress, c.r1FullAtStart ? r1.id : r2.id);
         EXPECT_EQ(Figures(after.get()), Figures(ModelSearch(*doc, s, t, nullptr, nullptr).get()));

@@ -29,6 +29,7 @@
 #include "comm/LinkSettings.h"
 #include "comm/MonitorRows.h"
 #include "comm/ServiceStringIds.h"
+#include "comm/ZinkoDocGateway.h"
 #include "model/DocStringIds.h"
 #include "model/Msg.h"
 #include "platform/ProgramServices.h"
@@ -222,7 +223,7 @@ protected:
         dialog->versionLine = "Gateway: V ?? / ??";
         dialog->Create();
     }
-    void Receive(const sim::Bytes& frame) { doc.HandleGatewayFrame(frame); }
+    void Receive(const sim::Bytes& frame) { HandleGatewayFrame(doc, frame); }
     template <class T>
     T* Ctl(int id) {
         return FindControl<T>(dialog.get(), id);

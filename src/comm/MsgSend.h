@@ -1,0 +1,10 @@
+#pragma once
+// Sending a telegram through the gateway.
+
+class CMsg;
+
+// Encodes the telegram and writes it to the gateway for transmission. With a minimum gap it
+// first waits until that long has passed since the last radio reception (at most 3000 ms).
+// False when no interface is open, the message cannot be encoded or the frame was not written
+// whole.
+bool SendMsg(CMsg& msg, bool repeat, int minGapMs);
