@@ -53,6 +53,8 @@ public:
 
     explicit CPropPageRMLogik(const DevicePageRequest& request);
 
+    // Its five rows of links make it the tallest page and one of the widest.
+    bool LikelyLargest() const override { return true; }
     bool OnSetActive() override;
     void OnOK() override;
 

@@ -177,15 +177,28 @@ QList<QWidget*> HiddenLaidOutControls(const QWidget& dialog) {
 // screen, so that showing and hiding controls later never makes the window jump. A window
 // bounded by the screen scrolls where its layout lets it (the pages of a property sheet).
 void Dialog::TakeSizeOfLargestState() {
-    if (!layout()) return;
-    const QList<QWidget*> hidden = HiddenLaidOutControls(*this);
+    TakeSize(LargestStateHint());
+}
+
+QSize Dialog::HintWithHiddenControlsShown(QWidget& part) {
+    const QList<QWidget*> hidden = HiddenLaidOutControls(part);
     for (QWidget* w : hidden) w->setVisible(true);
-    QSize wanted = sizeHint();
+    const QSize wanted = part.sizeHint();
     for (QWidget* w : hidden) w->setVisible(false);
+    return wanted;
+}
+
+QSize Dialog::LargestStateHint() {
+    if (!layout()) return {};
+    const QSize wanted = HintWithHiddenControlsShown(*this);
+    if (!wanted.isValid()) return {};
+    return WithScrollBarRoom(wanted, RoomForDialog(*this),
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void Dialog::TakeSize(const QSize& wanted) {
     if (!wanted.isValid()) return;
-    const QSize room = RoomForDialog(*this);
-    wanted = WithScrollBarRoom(wanted, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
+    resize(wanted.boundedTo(RoomForDialog(*this)).expandedTo(minimumSizeHint()));
 }
 
 void Dialog::EndDialog(int result) {

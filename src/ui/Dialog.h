@@ -70,6 +70,9 @@ private:
 class Dialog : public QDialog, public WindowBase {
     Q_OBJECT
 public:
+    // The size hint of `part` (a window or a part of one) with every control its layouts place
+    // shown, as the largest state measures it; the hidden ones are hidden again.
+    static QSize HintWithHiddenControlsShown(QWidget& part);
     // `resourceId` numbers the dialog itself (its objectName), as its controls are numbered.
     explicit Dialog(int resourceId, QWidget* parent = nullptr);
     ~Dialog() override;
@@ -108,6 +111,11 @@ protected:
 
     // Sizes the dialog for the largest state of what it shows (run as it opens, unless sized).
     void TakeSizeOfLargestState();
+    // The size the dialog wants in its largest state, with room for the scroll bars a page too
+    // large for the screen needs; invalid without a layout. Not bounded by the screen.
+    QSize LargestStateHint();
+    // Takes `wanted` (a LargestStateHint) as far as the screen allows; nothing when invalid.
+    void TakeSize(const QSize& wanted);
 
 private:
     bool PressDefaultCommand();

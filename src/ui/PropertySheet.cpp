@@ -51,10 +51,25 @@ void PropertyPage::BuildControls() {
 void PropertyPage::Create() {
     if (created_) return;
     created_ = true;
+    if (measureWhenBuilt_) BuildAsMeasured();
     BuildControls();
     OnInitDialog();
     RegisterOpeningStates(this);
     MeasureCombosAgain();
+}
+
+// A page the first sheet of its key did not need to measure is built as the measure of every
+// page builds it, so that it looks the same whichever sheet of the key shows it first: out of
+// sight, and measured with all its controls shown before it is filled (a combo box keeps the size
+// it first worked out, a layout what it first measured).
+void PropertyPage::BuildAsMeasured() {
+    measureWhenBuilt_ = false;
+    if (built_) return;
+    const bool shown = isVisible();
+    if (shown) hide();
+    BuildControls();
+    Dialog::HintWithHiddenControlsShown(*this);
+    if (shown) show();
 }
 
 // A combo box sized by its contents on first show keeps the size it first worked out; the sheet
@@ -264,17 +279,48 @@ void PropertySheet::BuildEveryPage() {
     for (PropertyPage* page : pages_) page->BuildControls();
 }
 
-// The pages the sheet's size is measured on: one of every set of pages that build alike stands
-// for the others, which are built when first shown.
-void PropertySheet::BuildPagesToMeasure() {
+// The pages the sheet's size is measured on (all, or those likely largest): one of every set of
+// pages that build alike stands for the others, which are built when first shown.
+void PropertySheet::BuildPagesToMeasure(bool likelyLargestOnly) {
     std::vector<const PropertyPage*> built;
     for (PropertyPage* page : pages_) {
         const bool twin = std::any_of(built.begin(), built.end(), [page](const PropertyPage* b) {
             return page->BuildsLike(*b);
         });
         if (twin) continue;
+        if (page->built_) {
+            built.push_back(page);
+            continue;
+        }
+        if (likelyLargestOnly && !page->LikelyLargest()) continue;
         page->BuildControls();
         built.push_back(page);
+    }
+}
+
+// The layouts keep the sizes they measured: pages built since then (hidden, so their layouts
+// were not told) count only once those are forgotten.
+void PropertySheet::ForgetMeasures() {
+    for (PropertyPage* page : pages_) {
+        if (QWidget* viewport = page->parentWidget()) {
+            if (QWidget* scroller = viewport->parentWidget()) scroller->updateGeometry();
+        }
+    }
+    tabs_->updateGeometry();
+    if (layout()) layout()->invalidate();
+}
+
+// The pages a measure of every page would have built but which the first sheet of the key left
+// for when they are shown (see BuildPagesToMeasure).
+void PropertySheet::MarkPagesLeftUnmeasured() {
+    std::vector<const PropertyPage*> measured;
+    for (PropertyPage* page : pages_) {
+        const bool twin =
+            std::any_of(measured.begin(), measured.end(),
+                        [page](const PropertyPage* b) { return page->BuildsLike(*b); });
+        if (twin) continue;
+        measured.push_back(page);
+        if (!page->built_) page->measureWhenBuilt_ = true;
     }
 }
 
@@ -296,13 +342,23 @@ std::string PropertySheet::MeasureKey() const {
 }
 
 // Measured before: the size then, grown where what is built now (the first page, filled) asks
-// for more; a page shown later grows the sheet as any page does. Not measured yet: every page is
-// built and measured, and the size is kept for the next sheet of the key. A sheet without a key,
-// or one its owner sized, is sized as any dialog is.
+// for more; a page shown later grows the sheet as any page does. Not measured yet: the pages are
+// measured, and the size is kept for the next sheet of the key. The sheet's size only grows with
+// every page built and stops at the screen's room: where the pages built so far fill it both ways,
+// the others cannot change it and are built when shown; otherwise every page is built and
+// measured. A sheet without a key, or one its owner sized, is sized as any dialog is.
 void PropertySheet::TakeFirstSize() {
     if (sizeKey_.empty() || testAttribute(Qt::WA_Resized)) return;
     const std::string key = MeasureKey();
-    TakeSizeOfLargestState();
+    QSize wanted = LargestStateHint();
+    const QSize room = RoomForDialog(*this);
+    if (measuring_ && !(wanted.width() >= room.width() && wanted.height() >= room.height())) {
+        BuildPagesToMeasure(false);
+        ForgetMeasures();
+        wanted = LargestStateHint();
+    }
+    if (measuring_) MarkPagesLeftUnmeasured();
+    TakeSize(wanted);
     if (!testAttribute(Qt::WA_Resized)) return;
     auto [known, added] = MeasuredSheets().try_emplace(key, size());
     if (!added) resize(size().expandedTo(known->second).boundedTo(RoomForDialog(*this)));
@@ -310,7 +366,9 @@ void PropertySheet::TakeFirstSize() {
 
 bool PropertySheet::OnInitDialog() {
     active_ = -1;
-    if (sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey())) BuildPagesToMeasure();
+    measuring_ = sizeKey_.empty() || !MeasuredSheets().contains(MeasureKey());
+    // A sheet of a key measures the pages likely largest first, the rest only where needed.
+    if (measuring_) BuildPagesToMeasure(!sizeKey_.empty());
     const int start = startPage_ >= 0 && startPage_ < PageCount() ? startPage_ : 0;
     if (PageCount() > 0) ActivatePage(start);
     TakeFirstSize();

@@ -8,7 +8,12 @@
 // filled it makes the sheet grow, within the screen.
 // A sheet given a size key measures its pages only the first time a sheet of that key opens on a
 // screen of its room: later ones start at that size (or larger, where their first page asks for
-// more) and build a page's controls when it is first shown.
+// more) and build a page's controls when it is first shown. The first one measures its first page
+// and the pages likely to be largest; only where these leave room on the screen does it build and
+// measure the others (the sheet never grows past the screen, so pages that already fill it decide).
+// A page it leaves so is built when first shown as the measure would have built it (out of sight,
+// measured with its hidden controls shown, then filled), so that a tab shows it as a sheet that
+// measured every page does.
 // A page runs OnInitDialog only when it is first shown ("created"), so a page the user never
 // opens writes nothing. Leaving a page asks its OnKillActive (the base validates with
 // UpdateData(true)); false keeps the page. A page shown again refreshes its controls from its
@@ -54,6 +59,10 @@ public:
     // Whether the page builds the same controls as `other`, a page of the same sheet, so that it
     // measures as that one does before either is filled.
     virtual bool BuildsLike(const PropertyPage& /*other*/) const { return false; }
+    // Whether the page is likely to be among the largest of its sheet: such pages are measured
+    // first, and where they already fill the screen the others are built only when shown. A
+    // guess that is wrong costs time, never size.
+    virtual bool LikelyLargest() const { return false; }
 
     // The page interface the sheet calls.
     virtual bool OnSetActive();
@@ -73,10 +82,13 @@ private:
     void BuildControls();
     void Create();
     void MeasureCombosAgain();
+    void BuildAsMeasured();
 
     PropertySheet* sheet_ = nullptr;
     QString caption_;
     bool built_ = false;
+    // The first sheet of the page's key left it unbuilt where a measure of every page builds it.
+    bool measureWhenBuilt_ = false;
     bool created_ = false;
     bool shownBefore_ = false;
     bool modified_ = false;
@@ -135,8 +147,10 @@ private:
     void OnTabChanged(int index);
     void GrowForPage(const PropertyPage& page);
     void KeepOnScreen();
-    void BuildPagesToMeasure();
+    void BuildPagesToMeasure(bool likelyLargestOnly);
     void TakeFirstSize();
+    void ForgetMeasures();
+    void MarkPagesLeftUnmeasured();
     std::string MeasureKey() const;
 
     std::vector<PropertyPage*> pages_;
@@ -145,6 +159,8 @@ private:
     int active_ = -1;
     int startPage_ = 0;
     std::string sizeKey_;
+    // The sheet measures its pages while it opens (the first of its key, or one without a key).
+    bool measuring_ = false;
     bool switching_ = false;
     bool snapshotRequested_ = false;
     std::function<void()> appliedHandler_;

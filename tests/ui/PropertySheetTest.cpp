@@ -1,9 +1,14 @@
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +20,7 @@
 #include "UiTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "ui/PropertySheet.h"
+#include "ui/ScreenRoom.h"
 
 namespace {
 
@@ -401,4 +407,139 @@ TEST(PropertySheet, OneOfThePagesThatBuildAlikeMeasuresThemAll) {
         EXPECT_TRUE(RunLoopUntil([&] { return sheet.ActivePage()->height() >= 300; }));
         EXPECT_EQ(sheet.size(), eachBuilt);
     });
+}
+
+namespace {
+
+// A page that says it is likely among the largest of its sheet.
+class LikelyLargePage : public SizedPage {
+public:
+    using SizedPage::SizedPage;
+    bool LikelyLargest() const override { return true; }
+};
+
+struct MeasureCase {
+    const char* key;
+    // The pages' sizes, and whether each says it is likely largest; the sheet opens at the first.
+    QList<std::pair<QSize, bool>> pages;
+    // Which pages are built once the first sheet of the key is up.
+    QList<bool> built;
+};
+
+// Opens a sheet (keyed or not) of the case's pages; `look` runs once it is up.
+void OpenCase(const MeasureCase& c, bool keyed, const std::function<void(PropertySheet&)>& look) {
+    PropertySheet sheet("Zentrale");
+    if (keyed) sheet.SetSizeKey(c.key);
+    for (const auto& [size, likely] : c.pages) {
+        sheet.AddPage(likely ? new LikelyLargePage(size) : new SizedPage(size));
+    }
+    Soon([&] {
+        look(sheet);
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
+}
+
+}  // namespace
+
+// The first sheet of a key measures its first page and those likely largest; where these fill the
+// screen both ways the others are built only as they are shown, otherwise every page is measured.
+// Either way it takes the size a sheet that builds every page takes, and a wrong guess costs only
+// time.
+TEST(PropertySheet, PagesThatFillTheScreenDecideTheFirstSizeAlone) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize beyond = screen + QSize(300, 300);
+    const MeasureCase cases[] = {
+        {"fills-the-screen",
+         {{{200, 100}, false}, {beyond, true}, {{460, 80}, false}},
+         {true, true, false}},
+        {"guess-too-small",
+         {{{200, 100}, false}, {{300, 200}, true}, {{600, 500}, false}},
+         {true, true, true}},
+        {"wide-but-not-tall",
+         {{{200, 100}, false}, {{screen.width() + 300, 100}, true}, {{300, 500}, false}},
+         {true, true, true}},
+        {"no-guess", {{{200, 100}, false}, {{600, 500}, false}}, {true, true}},
+    };
+    for (const MeasureCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        QSize everyPageBuilt;
+        OpenCase(c, false, [&](PropertySheet& sheet) { everyPageBuilt = sheet.size(); });
+        OpenCase(c, true, [&](PropertySheet& sheet) {
+            for (int i = 0; i < sheet.PageCount(); ++i) EXPECT_EQ(Built(sheet, i), c.built[i]) << i;
+            EXPECT_EQ(sheet.size(), everyPageBuilt);
+            // A page left unbuilt is built as it is shown, in a sheet that keeps its size.
+            const int last = sheet.PageCount() - 1;
+            sheet.SetActivePage(last);
+            EXPECT_TRUE(Built(sheet, last));
+            EXPECT_TRUE(RunLoopUntil([&] {
+                return sheet.ActivePage()->height() >= c.pages[last].first.height() ||
+                       sheet.height() == RoomForDialog(sheet).height();
+            }));
+            EXPECT_EQ(sheet.size(), everyPageBuilt);
+        });
+    }
+}
+
+namespace {
+
+// A page whose look depends on when it was measured: a combo box sized by its entries when first
+// asked (more come as the page is filled) and a wide field hidden until the user asks for it, both
+// inside a group of their own.
+class LateFilledPage : public PropertyPage {
+public:
+    LateFilledPage() : PropertyPage(0, "Gefüllt") {}
+
+protected:
+    void CreateControls() override {
+        auto* layout = new QVBoxLayout(this);
+        auto* group = new QGroupBox("Gruppe", this);
+        auto* grid = new QGridLayout(group);
+        combo_ = new QComboBox(group);
+        combo_->addItems({"Aus", "Ein"});
+        grid->addWidget(combo_, 0, 0);
+        auto* wide = new QLineEdit(group);
+        wide->setMinimumWidth(640);
+        wide->hide();
+        grid->addWidget(wide, 1, 0);
+        layout->addWidget(group);
+        layout->addStretch(1);
+    }
+    bool OnInitDialog() override {
+        combo_->addItem("Ein Eintrag, der erst beim Füllen dazukommt");
+        return PropertyPage::OnInitDialog();
+    }
+
+private:
+    QComboBox* combo_ = nullptr;
+};
+
+// Opens a sheet (keyed or not) of a small first page, a page beyond the screen that says it is
+// likely largest, and the late-filled page; returns the picture of the late-filled page shown.
+QImage LateFilledPagePicture(const char* key) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    PropertySheet sheet("Zentrale");
+    if (key) sheet.SetSizeKey(key);
+    sheet.AddPage(new SizedPage({200, 100}));
+    sheet.AddPage(new LikelyLargePage(screen + QSize(300, 300)));
+    sheet.AddPage(new LateFilledPage);
+    QImage picture;
+    Soon([&] {
+        sheet.SetActivePage(2);
+        RunLoopUntil([&] { return sheet.ActivePage()->isVisible(); });
+        picture = sheet.grab().toImage();
+        sheet.Control<QAbstractButton>(IDCANCEL)->click();
+    });
+    sheet.DoModal();
+    return picture;
+}
+
+}  // namespace
+
+// A page the first sheet of a key leaves unbuilt, because others fill the screen, looks as it does
+// in a sheet that measured every page.
+TEST(PropertySheet, APageLeftUnmeasuredDrawsAsAMeasuredOne) {
+    const QImage everyPageMeasured = LateFilledPagePicture(nullptr);
+    ASSERT_FALSE(everyPageMeasured.isNull());
+    EXPECT_TRUE(LateFilledPagePicture("late-filled") == everyPageMeasured);
 }
