@@ -7,6 +7,7 @@
 
 #include "LinkTestSupport.h"
 #include "comm/Gateway.h"
+#include "comm/MsgSend.h"
 #include "model/Msg.h"
 #include "model/TelegramTypes.h"
 #include "platform/Clock.h"
@@ -105,7 +106,7 @@ TEST_F(GatewayCommands, RadioModeKeepsTheGatewayQuietBeforeWhatComesNext) {
         {"a radio telegram",
          [] {
              CMsg msg(MSG_STATUS, 1, 1, 0, 4, 0, CMsg::kToolSerial, 0, 4711, 0, 0, 7, 120, NO_DATA);
-             EXPECT_TRUE(msg.Send(false, 0));
+             EXPECT_TRUE(SendMsg(msg, false, 0));
          },
          40, 2},
         {"a wait for the radio", [&doc] { WaitForGateway(doc, 0, 10, 10); }, 50, 1},
