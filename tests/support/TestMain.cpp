@@ -27,6 +27,10 @@ class ServicesPerTest : public testing::EmptyTestEventListener {
         PrepareTestState();
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // A set the test installed and left in force would outlive the state it names.
+        if (&Services() != services_.get()) {
+            ADD_FAILURE() << "the test left services of its own in force";
+        }
         CheckTestStateAtEnd();
         scope_.reset();
         services_.reset();
